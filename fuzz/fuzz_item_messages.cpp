@@ -163,9 +163,9 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
         case 14: slots.RequestBuyItem(npc, a % 4, b % 40, 0x280001 + uint32_t(c % 3), count, d & 1); break;
         case 15: slots.TryGetFromBank(npc, item, a % 41, count); break;
         case 16: slots.TryGetFromCostumeBank(npc, item, a % 41, count); break;
-        case 17: slots.TryTakeConsignmentItem(item, b % 41); break;
+        case 17: slots.TryTakeFromConsignStorage(item); break;
         case 18: slots.TryTakeMagicBoxItem(npc, 0x280001 + uint32_t(c % 3)); break;
-        case 19: slots.TryTakeEventItem(b % 41, 0x280001 + uint32_t(c % 3)); break;
+        case 19: slots.RequestGetEventItem(b % 41, 0x280001 + uint32_t(c % 3)); break;
         case 20: slots.TryTakeMallItem(b % 41, item); break;
         case 21: slots.TryTakeExchangeItem(b % 41, item); break;
         case 22: slots.TryPlaceObject(item, 1, a % 41); break;

@@ -9,7 +9,16 @@
 #include "Frame/DocFrameManager.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/WebMallCall.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Composition/UIEquipMentReinforce.h"
+#include "Interface3/Composition/UITranscendenceStoneDlg.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/NpcService/UIConsignmentSellMgr.h"
+#include "Interface3/NpcService/UIStatusExchange.h"
+#include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
 #include "Interface3/NpcService/UITradeSearch.h"
@@ -27,6 +36,7 @@
 #include "Network/WorldMessageKit.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Skill/PartyMgr.h"
+#include "Skill/SkillSlotManager.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -179,6 +189,12 @@ void MsgBoxChangeAttitude(CUIMsgBox& box, int, std::string& collected) {
         if (level >= 31 && level <= 50) limit = MsgBoxReserved(8, 13);
         else if (level >= 52) limit = MsgBoxReserved(8, 15);
     }
+    if (worldmsg::ContentOn(198))
+        if (auto* kills = dynamic_cast<CUIAssassinKillPoint*>(MsgBoxWindow(CUIAssassinKillPoint::kWindowId)))
+            if (!kills->IsKillPointSpent()) {
+                collected = worldmsg::Text(2924);
+                return;
+            }
     if (MsgBoxLocalMoney() >= limit) {
         MsgBoxRequest().U8(assassin ? 0 : 1).Send(kChangeAttitudeOpcode);
         return;
@@ -219,6 +235,91 @@ void MsgBoxRunLoginSheetRetry() {
         login->RetryChannelLogin();
 }
 
+// Kinds 26, 27, 38: the point reset item's use starts in window 24; any other answer cancels it.
+void MsgBoxStartPointReset(const CUIMsgBox& box, uint32_t opcode) {
+    if (!MsgBoxLocalPlayer()) return;
+    if (auto* reset = dynamic_cast<CPointResetItemUse*>(MsgBoxWindow(CPointResetItemUse::kWindowId)))
+        reset->StartUse(box.GetIdentity(), opcode, 1);
+}
+
+void MsgBoxCancelPointReset(CUIMsgBox& box, int, std::string&) {
+    if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
+        slots->UseStatPointResetItemResult(84, box.GetIdentity(), 0, 0, 0, 0);
+}
+
+// Kind 34: the class change item, for a player whose type word has bit 1.
+void MsgBoxChangeClass(CUIMsgBox& box, int, std::string&) {
+    CPlayer* player = MsgBoxLocalPlayer();
+    if (!player || !(player->key.type & 2u)) return;
+    const NuvorItem* item = MsgBoxBoxItem(box);
+    if (!item) return;
+    MsgBoxRequest()
+        .U32(MsgBoxOv1(box))
+        .U32(MsgBoxOv2(box))
+        .U8(uint8_t(item->GetInven()))
+        .U8(uint8_t(item->GetSlot()))
+        .U32(player->key.type ^ 1u)
+        .Send(0x141C);
+}
+
+// Kind 65: the carried item of the box leaves the bags, or stays; the cursor lets go either way.
+void MsgBoxGroundDrop(CUIMsgBox& box, int answer, std::string&) {
+    NuvorItemSlotManager* slots = MsgBoxLocalSlots();
+    NuvorItem* item = MsgBoxBoxItem(box);
+    if (!slots || !item) return;
+    slots->ReleasePendingFlags();
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (answer == 1 && mouse)
+        if (auto* inventory = dynamic_cast<CItemInventory*>(MsgBoxWindow(CItemInventory::kWindowId)))
+            inventory->MoveItemTo(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
+                                  item->GetAttribute(IAT_CUR_STACK));
+    if (mouse) mouse->Clear();
+}
+
+// Kind 70: the consignment register page takes the box's item, which stays in use meanwhile.
+void MsgBoxConsignItem(CUIMsgBox& box, int answer, std::string&) {
+    NuvorItemSlotManager* slots = MsgBoxLocalSlots();
+    NuvorItem* item = MsgBoxBoxItem(box);
+    auto* window = dynamic_cast<CUIConsignmentSellMgr*>(MsgBoxWindow(CUIConsignmentSellMgr::kWindowId));
+    if (!slots || !item || !window) return;
+    if (answer == 1) {
+        window->GetRegisterPage()->SetItem(item);
+        item->inUse = true;
+        slots->request.requestPending = 1;
+    } else {
+        item->inUse = false;
+        slots->request.requestPending = 0;
+    }
+}
+
+// Kinds 88-90: the status exchange's three confirmations, each in its order.
+void MsgBoxStatusExchange(int mode) {
+    auto* window = dynamic_cast<CUIStatusExchange*>(MsgBoxWindow(CUIStatusExchange::kWindowId));
+    if (!window) return;
+    if (mode == 1) {
+        window->SendExchange();
+        window->applied = true;
+        window->SetMode(1);
+    } else if (mode == 2) {
+        window->SetMode(2);
+        window->SendExchange();
+    } else {
+        window->SendExchange();
+        window->SetMode(0);
+    }
+    window->ReleaseItem();
+    window->waiting = false;
+}
+
+void MsgBoxStatusWaitingOff() {
+    if (auto* window = dynamic_cast<CUIStatusExchange*>(MsgBoxWindow(CUIStatusExchange::kWindowId))) window->waiting = false;
+}
+
+template <typename Window>
+Window* MsgBoxFind() {
+    return dynamic_cast<Window*>(MsgBoxWindow(Window::kWindowId));
+}
+
 const MsgBoxAction kMsgBoxActions[] = {
     {12, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, 0x1C04, true, 7633, t); }},
     {13, MsgBoxAnswer::kOkOrCancel,
@@ -243,6 +344,10 @@ const MsgBoxAction kMsgBoxActions[] = {
     {23, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U32(MsgBoxOv1(b)).U8(1).Send(kRecallListValueOpcode); }},
     {24, MsgBoxAnswer::kOk, MsgBoxChangeAttitude},
+    {26, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1417); }},
+    {26, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},
+    {27, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1418); }},
+    {27, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},
     {28, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (MsgBoxLocalPlayer()) SendExpRecovery(EntityKey(MsgBoxOv1(b), MsgBoxOv2(b)));
@@ -259,6 +364,12 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox&, int, std::string&) {
          if (g_QuitCountdown < 1) g_QuitCountdown = 1;
      }},
+    {34, MsgBoxAnswer::kOk, MsgBoxChangeClass},
+    {34, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
+             slots->UseTransJobItemResult(104, b.GetIdentity(), 0);
+     }},
     {35, MsgBoxAnswer::kOkOrCancel,
      [](CUIMsgBox& b, int a, std::string&) {
          if (MsgBoxLocalPlayer() && g_pGuildDataMgr) g_pGuildDataMgr->AnswerWarEndRequest(int32_t(MsgBoxOv2(b)), a == 1);
@@ -269,6 +380,13 @@ const MsgBoxAction kMsgBoxActions[] = {
          if (MsgBoxLocalPlayer()) RefuseExpRecoveryItem(b.GetIdentity());
      }},
     {37, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, kReleaseMurdererOpcode); }},
+    {37, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
+             slots->UseReleaseMurdererItemResult(104, b.GetIdentity(), 0, 0);
+     }},
+    {38, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1433); }},
+    {38, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},
     {39, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, 0x210D, false, 61017, t); }},
     {40, MsgBoxAnswer::kOkOrCancel,
      [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOv2(b)).Send(0x210E); }},
@@ -280,6 +398,10 @@ const MsgBoxAction kMsgBoxActions[] = {
     {43, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U8(0).U16(0).Send(0x2111); }},
     {44, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyIn(); }},
     {45, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyOut(); }},
+    {47, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (CPlayer* player = MsgBoxLocalPlayer()) player->GetSkillSlots().SendPendingSkillRequest(b.GetExtraValue());
+     }},
     {48, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRequest().U32(1).Send(kSkillGuildPointsOpcode); }},
     {49, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
@@ -293,13 +415,60 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {51, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).Send(kCancelAffectOpcode); }},
+    {53, MsgBoxAnswer::kAny,
+     [](CUIMsgBox&, int a, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->AnswerRideConfirm(a == 1);
+     }},
     {54, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendDivorce(); }},
+    {55, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->UsePendingItem(nullptr, true);
+     }},
+    {56, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmPendingItemA();
+     }},
+    {56, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ReleasePendingFlags();
+     }},
     {57, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKindOpcode); }},
     {58, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKind2Opcode); }},
+    {59, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* search = MsgBoxFind<CUITradeSearch>()) search->UseSearchTicket();
+     }},
     {59, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox&, int, std::string&) {
          CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
          if (MsgBoxWindow(CUITradeSearch::kWindowId) && boxes && boxes->HasBoxOfKind(59)) MsgBoxCloseKind(59);
+     }},
+    {60, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* composition = MsgBoxFind<CCompositionWindowMgr>()) composition->OnMsgBoxOk();
+     }},
+    {60, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* composition = MsgBoxFind<CCompositionWindowMgr>()) composition->OnMsgBoxCancel();
+     }},
+    {61, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) {
+             slots->ReleasePendingFlags();
+             slots->UsePendingCharacterItem();
+         }
+     }},
+    {61, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ReleasePendingFlags();
+     }},
+    {62, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmPendingItemB();
+     }},
+    {62, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ReleasePendingFlags();
      }},
     {63, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
@@ -316,28 +485,44 @@ const MsgBoxAction kMsgBoxActions[] = {
          }
      }},
     // The ground-drop question: OK throws the carried item's whole stack away; either answer lets go.
-    {65, MsgBoxAnswer::kAny,
-     [](CUIMsgBox&, int a, std::string&) {
-         CMouseHandler* mouse = CMouseHandler::GetInstance();
-         NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
-         if (!item) return;
-         CUIMgr* ui = CUIMgr::GetInstance();
-         auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr;
-         if (a == 1 && inventory)
-             inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
-                                         item->GetAttribute(IAT_CUR_STACK));
-     }},
+    {65, MsgBoxAnswer::kAny, MsgBoxGroundDrop},
     {66, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
     {67, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
     {68, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRunLoginSheetRetry(); }},
     {68, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
     {69, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxCloseKind(69); }},
+    {70, MsgBoxAnswer::kAny, MsgBoxConsignItem},
+    {71, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* inventory = MsgBoxFind<CItemInventory>()) inventory->GetItemOpenPage().SendOpenRequest();
+     }},
+    {72, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         auto* mall = MsgBoxFind<CWebMallCall>();
+         if (!mall) return;
+         const std::string text = b.GetData() && b.GetDataLength() > 0
+                                      ? std::string(static_cast<const char*>(b.GetData()),
+                                                    strnlen(static_cast<const char*>(b.GetData()), size_t(b.GetDataLength())))
+                                      : std::string();
+         mall->OpenMallPage(text.empty() ? nullptr : text.c_str());
+     }},
     {73, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { plat::PostQuitMessage(0); }},
     // The box's own copy of the counted-item request, never more than its 30 bytes.
     {75, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (b.GetData() && b.GetDataLength() >= CUIMsgBox::kUseRequestSize)
              MsgBoxRequest().Bytes(static_cast<const uint8_t*>(b.GetData()), CUIMsgBox::kUseRequestSize).Send(0x1459);
+     }},
+    {76, MsgBoxAnswer::kOk,
+     [](CUIMsgBox&, int, std::string&) {
+         auto* reset = MsgBoxFind<CUIIndunRestrictDelete>();
+         if (reset && reset->IsActive()) reset->SendDelete();
+     }},
+    {76, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox&, int, std::string&) {
+         auto* reset = MsgBoxFind<CUIIndunRestrictDelete>();
+         CUIMgr* ui = CUIMgr::GetInstance();
+         if (reset && reset->IsActive() && ui) ui->CloseWindowLater(CUIIndunRestrictDelete::kWindowId);
      }},
     {77, MsgBoxAnswer::kAny,
      [](CUIMsgBox&, int a, std::string&) {
@@ -364,6 +549,20 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox&, int, std::string&) {
          if (auto* call = dynamic_cast<CCommWebPageCall*>(MsgBoxWindow(CCommWebPageCall::kWindowId))) call->OpenWebPage();
      }},
+    {86, MsgBoxAnswer::kCancel,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* reinforce = MsgBoxFind<CUIEquipMentReinforce>()) reinforce->ReleaseHeldItem();
+     }},
+    {87, MsgBoxAnswer::kCancel,
+     [](CUIMsgBox&, int, std::string&) {
+         if (auto* stone = MsgBoxFind<CUITranscendenceStoneDlg>()) stone->ReleaseHeldItem();
+     }},
+    {88, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(1); }},
+    {89, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(2); }},
+    {90, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(0); }},
+    {88, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusWaitingOff(); }},
+    {89, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusWaitingOff(); }},
+    {90, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusWaitingOff(); }},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ constexpr uint32_t kBankPinCheckOpcode = 0x8005;
 constexpr uint32_t kBankPinChangeOpcode = 0x8006;
 constexpr uint32_t kMsg8007Opcode = 0x8007;
 constexpr uint32_t kBankOpenRemoteOpcode = 0x1448;
+constexpr uint32_t kBankOpenRemoteExOpcode = 0x1449;
 
 // The digest field: 32 upper-case hexadecimal digits of the MD5 digest, zero-padded to 41 bytes.
 constexpr int kPinDigestField = 41;

@@ -1,4 +1,8 @@
 #include "Network/ItemMessages.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/Inventory/UIEventItemInvenExt.h"
+#include "Interface3/Inventory/UIMallItemInvenExt.h"
+#include "Network/WorldMessageKit.h"
 
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
@@ -169,6 +173,10 @@ int Unflat_ItemPickup(CProtocolData* packet) {
     if (result != 0) {
         if (slots) slots->request.requestPending = 0;
         ShowError(result);
+        if (ContentOn(156))
+            if (CUIMgr* ui = CUIMgr::GetInstance())
+                if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId)))
+                    assistant->ResetPickUpPhase();
         return 0;
     }
     // Every answer ends the wait, a skipped one too.
@@ -533,7 +541,7 @@ namespace {
 int Unflat_BankWithdraw(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, RCM_BANK_WITHDRAW, kBankWithdrawAnswerSize)) return 1;
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankWithdrawResult(body.U8(0), body.U8(1), body.U8(2));
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->GetFromBankResult(body.U8(0), body.U8(1), body.U8(2));
     return 0;
 }
 // A refusal ends the request too: left pending, it would refuse every later item request.
@@ -541,7 +549,7 @@ int Unflat_CostumeBankWithdraw(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, RCM_COSTUME_BANK_WITHDRAW, kBankWithdrawAnswerSize)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots())
-        slots->CostumeBankWithdrawResult(body.U8(0), body.U8(1), body.U8(2));
+        slots->CostumeGetResult(body.U8(0), body.U8(1), body.U8(2));
     return 0;
 }
 int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
@@ -699,16 +707,23 @@ int Unflat_DungeonItemUpdate(CProtocolData* packet) {
     return slots->DungeonItemResult(body.U8(0), record) ? 0 : int(0x80004005);
 }
 
-int TakeWithRecord(const MessageBody& body, uint32_t opcode, int32_t size, int32_t recordAt) {
+using TakeResultOf = bool (NuvorItemSlotManager::*)(int, const QR_ITEM&);
+int TakeWithRecord(const MessageBody& body, uint32_t opcode, int32_t size, int32_t recordAt,
+                   TakeResultOf result = &NuvorItemSlotManager::TakeItemResult) {
     if (ShortAnswer(body, opcode, size)) return 1;
     QR_ITEM record;
     ReadRecord(body, recordAt, record);
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->TakeItemResult(body.U8(0), record);
+    if (NuvorItemSlotManager* slots = LocalSlots()) (slots->*result)(body.U8(0), record);
     return 0;
 }
 
 int Unflat_ConsignStorageTake(CProtocolData* packet) {
-    return TakeWithRecord(MessageBody(packet), RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize, 1);
+    MessageBody body(packet);
+    if (ShortAnswer(body, RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize)) return 1;
+    QR_ITEM record;
+    ReadRecord(body, 1, record);
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->ConsignStorageResult(record, body.U8(0));
+    return 0;
 }
 int Unflat_MagicBoxTake(CProtocolData* packet) {
     MessageBody body(packet);
@@ -725,14 +740,24 @@ void DeleteTakenEntry(CWaitingItemInven* container, const MessageBody& body, int
 int Unflat_EventItemGet(CProtocolData* packet) {
     // One read of the body: the packet's bytes are consumed by it.
     const MessageBody body(packet);
-    if (TakeWithRecord(body, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1)) return 1;
+    if (TakeWithRecord(body, RCM_EVENT_ITEM_GET, kEventItemAnswerSize, 1, &NuvorItemSlotManager::GetEventItemResult))
+        return 1;
     if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetEventItemInventory(), body, 62);
     return 0;
 }
 int Unflat_MallItemGet(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (TakeWithRecord(body, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5)) return 1;
+    if (TakeWithRecord(body, RCM_MALL_ITEM_GET, kMallItemAnswerSize, 5, &NuvorItemSlotManager::GetMallItemResult))
+        return 1;
     if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), body, 1);
+    // The paged mall window counts the taken item out and asks for its page again.
+    auto* window = ContentOn(161) ? worldmsg::FindWindow<CUIMallItemInvenExt>() : nullptr;
+    CMallItemInven* mall = g_pPlayerEntity ? g_pPlayerEntity->GetMallItemInventory() : nullptr;
+    if (window && body.Size() > 0 && body.U8(0) == 0) {
+        window->SetTotalCount(window->total - 1, ContentOn(232));
+        if (mall) mall->RequestPage(window->currentPage & 0xFF);
+        window->pageLocked = true;
+    }
     return 0;
 }
 
@@ -788,8 +813,10 @@ int Unflat_MallItemList(CProtocolData* packet) { return WaitingList(packet, kMal
 int Unflat_EventItemPage(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kEventPageOpcode, kWaitingPageSize)) return 1;
+    auto* window = worldmsg::FindWindow<CUIEventItemInvenExt>();
     if (body.U8(0) != 0) {
         ShowError(body.U8(0));
+        if (window && ContentOn(220)) window->RestorePreviousPage();
         return 0;
     }
     CPlayer* player = g_pPlayerEntity;
@@ -798,6 +825,7 @@ int Unflat_EventItemPage(CProtocolData* packet) {
     CWaitingItemInven* container = player->GetEventItemInventory();
     container->DeleteItems(CWaitingItemInven::kSlots);
     AddWaitingRecords(container, body, kWaitingPageHeader, std::min<int>(body.U8(3), CWaitingItemInven::kSlots));
+    if (window) window->SetTotalCount(body.U16(1), false);
     return 0;
 }
 
@@ -811,20 +839,27 @@ int Unflat_MallItemPage(CProtocolData* packet) {
         player->CreateMallItemInventory();
         if (CMallItemInven* mall = player->GetMallItemInventory()) mall->SetCount(total);
     }
+    auto* window = worldmsg::FindWindow<CUIMallItemInvenExt>();
     if (body.U8(0) != 0) {
         CUIMgr* ui = CUIMgr::GetInstance();
         if (count != 0) ShowError(body.U8(0));
         else if (ui && ui->IsWindowOpen(247)) NuvorItemManager::PostLine(NuvorItemManager::Text(1902017), 12);
+        if (window && ContentOn(161)) {
+            window->RestorePreviousPage();
+            if (ContentOn(232)) window->SetTotalCount(total, true);
+        }
         return 0;
     }
     if (CMallItemInven* mall = player->GetMallItemInventory()) {
         mall->DeleteItems(CWaitingItemInven::kSlots);
         AddWaitingRecords(mall, body, kWaitingPageHeader, count);
     }
+    if (window) window->SetTotalCount(total, ContentOn(232));
     return 0;
 }
 int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
-    return TakeWithRecord(MessageBody(packet), RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5);
+    return TakeWithRecord(MessageBody(packet), RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5,
+                          &NuvorItemSlotManager::GetExchangeMallItemResult);
 }
 
 }  // namespace

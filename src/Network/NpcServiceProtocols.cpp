@@ -1,4 +1,5 @@
 #include "Network/NpcServiceProtocols.h"
+#include "Network/BankPinMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -185,12 +186,12 @@ void OpenBankWith(CUIBase* window, BankItemTable& table, bool& waiting, const Me
     }
 }
 
-int UnflatBankList(CProtocolData* packet, int32_t size, int sizeAt, int countAt, int recordsAt) {
+int UnflatBankList(CProtocolData* packet, int32_t size, int sizeAt, int countAt, int recordsAt, int moneyAt = 1) {
     const MessageBody in(packet);
     if (!in.Has(0, size)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) return 0;
-    int64_t money = int64_t(uint64_t(in.U32(1)) | (uint64_t(in.U32(5)) << 32));
+    int64_t money = int64_t(uint64_t(in.U32(moneyAt)) | (uint64_t(in.U32(moneyAt + 4)) << 32));
     if (worldmsg::ContentOn(139)) {
         auto* bank = dynamic_cast<CUIBankMgr*>(ui->FindWindowById(CUIBankMgr::kWindowId));
         if (!bank) return 0;
@@ -207,6 +208,19 @@ int UnflatBankList(CProtocolData* packet, int32_t size, int sizeAt, int countAt,
 
 int Unflat_BankOpen(CProtocolData* packet) { return UnflatBankList(packet, 11, 9, 10, 11); }
 int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(packet, 19, 9, 18, 19); }
+
+// The bank opened by the remote bank item: the list as from a banker, then the item's use ends
+// (its place, the stack left, and whether the bank refused).
+int UnflatRemoteBank(CProtocolData* packet, int32_t size, int countAt, int recordsAt) {
+    if (UnflatBankList(packet, size, 20, countAt, recordsAt, 12)) return 1;
+    const MessageBody in(packet);
+    if (CPlayer* player = g_pPlayerEntity)
+        if (NuvorItemSlotManager* slots = player->GetItemSlotManager())
+            slots->RemoteBankItemResult(in.U8(9), in.U8(10), in.U8(11), in.U8(0) != 0);
+    return 0;
+}
+int Unflat_BankOpenRemote(CProtocolData* packet) { return UnflatRemoteBank(packet, 22, 21, 22); }
+int Unflat_BankOpenRemoteEx(CProtocolData* packet) { return UnflatRemoteBank(packet, 30, 29, 30); }
 
 int Unflat_CostumeBankOpen(CProtocolData* packet) {
     const MessageBody in(packet);
@@ -230,6 +244,8 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kPinStatusOpcode, Flat_Bytes1, Unflat_PinStatus, link0);
     RegisterProtocolKind(core, kBankOpenOpcode, Flat_Bytes9, Unflat_BankOpen, link0);
     RegisterProtocolKind(core, kBankOpenExOpcode, Flat_Bytes9, Unflat_BankOpenEx, link0);
+    RegisterProtocolKind(core, kBankOpenRemoteOpcode, Flat_Bytes10, Unflat_BankOpenRemote, link0);
+    RegisterProtocolKind(core, kBankOpenRemoteExOpcode, Flat_Bytes10, Unflat_BankOpenRemoteEx, link0);
     RegisterProtocolKind(core, kCostumeBankOpcode, Flat_Bytes8, Unflat_CostumeBankOpen, link0);
     RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, nullptr, link0);

@@ -18,6 +18,7 @@
 #include "Network/PartyMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
+#include "Network/MsgBoxRequestMessages.h"
 #include "Network/MessengerMessages.h"
 #include "Network/TalkNoticeMessages.h"
 #include "Network/NetGameFunction.h"
@@ -117,6 +118,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterMessengerProtocols,
         RegisterTalkNoticeProtocols,
         RegisterItemUseProtocols,
+        RegisterMsgBoxRequestProtocols,
     };
     return registrars;
 }

@@ -111,18 +111,14 @@ int Unflat_ReleaseMurderer(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kReleaseMurdererOpcode, kMurdererSize)) return 1;
     const uint8_t result = body.U8(0);
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (result != 0) {
-        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(result);
+        if (slots) slots->UseReleaseMurdererItemResult(result, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+        else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(result);
         return 0;
     }
     if (!g_pPlayerEntity) return 0;
-    if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager()) {
-        NuvorItem* item = slots->GetItem(body.U8(9), body.U8(10));
-        if (item && item->GetId() == NuvorID2(body.U32(1), body.U32(5)))
-            slots->DeleteSlotItem(item, __LINE__, "Network/NetGameFunction", "RCM_MAP_RELEASE_MURDERER");
-        else
-            SendBugReport(33, "Use ReleaseMurderer Item Slot diff", "RCM_MAP_RELEASE_MURDERER");
-    }
+    if (slots) slots->UseReleaseMurdererItemResult(0, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
     if (CClientPvPSystem* pvp = LocalPvP()) pvp->timer.Set(1, 0);
     Post(Text(9902), 12);
     g_pPlayerEntity->StartCatalogEffect(5, 72);

@@ -248,3 +248,8 @@ bool CSkillSlotManager::RequestGuildAreaSkill(uint16_t kind, uint32_t target, ui
     if (target != 0 && value == 0) return Refuse(1905190, 10);
     return SendSkillUseEx(kind, target, value, target != 0 ? 1 : 0) == 0;
 }
+
+bool CSkillSlotManager::SendPendingSkillRequest(int kind) {
+    if (kind <= 0 || kind > 0xFFFF) return false;
+    return RequestLevelUpSkill(uint16_t(kind));
+}

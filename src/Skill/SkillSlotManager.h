@@ -202,6 +202,8 @@ public:
     void RefreshAfterReset();
     // The skill windows' learn button: 0x1601 when the next level may be learned; silent otherwise.
     bool RequestLevelUpSkill(uint16_t kind);
+    // The learn request a confirmation box waited on (box kind 47 carries the skill kind).
+    bool SendPendingSkillRequest(int kind);
     bool CanLearnLevel(uint32_t typeWord, uint16_t kind, int level, int playerLevel);
     bool TreeAllowsLearning(int skillClass, uint16_t kind) const;
     bool TreeAllowsRemoval(int skillClass, uint16_t kind) const;

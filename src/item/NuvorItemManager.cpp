@@ -1,5 +1,7 @@
 #include "item/NuvorItemManager.h"
 
+#include "Interface/MouseHandler.h"
+
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -401,4 +403,13 @@ int NuvorItemManager::CheckCarryRoom(EntityObjectClass* entity, const NuvorItem*
 CItemScriptManager* GetItemScriptManager() {
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     return items ? items->GetItemScriptManager() : nullptr;
+}
+
+bool NuvorItemManager::CheckHeldItemTradeLock() const {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    const NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
+    if (!item) return false;
+    if ((item->GetOption(76) & 2) == 0 && !GetTradeRestriction(item)) return false;
+    PostLine(Text(6507), 12);
+    return true;
 }

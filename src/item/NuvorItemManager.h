@@ -188,6 +188,9 @@ public:
 
     // Item rules.
     bool GetTradeRestriction(const NuvorItem* item) const;
+    // The item the cursor carries may not leave the player (option 76 bit 1 or a trade
+    // restriction): text 6507 and true.
+    bool CheckHeldItemTradeLock() const;
     static bool CanDivideItem(const NuvorItem* item);
     static int CountOptions(const NuvorItemBase* item);
     int GetShieldDefenceBonus(uint32_t playerType, const NuvorItem* item) const;

@@ -165,6 +165,7 @@ bool NuvorItemSlotManager::TryDepositToGuildWarehouse(uint32_t guildValue, uint3
         NuvorItemManager::PostLine(NuvorItemManager::Text(2124), 6);
         return false;
     }
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance(); items && items->CheckHeldItemTradeLock()) return false;
     worldmsg::Request body;
     body.U32(guildValue).U32(itemId).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()))
         .U8(uint8_t(CGuildWareHouse::PageToWireCode(page))).U8(uint8_t(slot));

@@ -1618,40 +1618,11 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
     return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
 }
 
-bool NuvorItemSlotManager::TryTakeConsignmentItem(NuvorItem* item, int slot) {
-    if (RefuseContainerTake() || !item) return false;
-    ItemRequestBlock block;
-    block.U32(item->GetId().type).U32(item->GetId().id);
-    return SendTake(0x1D1D, block.Data(), item, slot, 0);
-}
-
 bool NuvorItemSlotManager::TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType) {
     if (RefuseContainerTake() || itemType == 0) return false;
     ItemRequestBlock block;
     block.U32(itemType).U32(box.id);
     return SendTake(0x1411, block.Data(), nullptr, -1, 0);
-}
-
-bool NuvorItemSlotManager::TryTakeGuildWarehouseItem(const NuvorID2&, NuvorItem* item, int tab, int slot,
-                                                     int targetInven, int targetSlot) {
-    if (RefuseContainerTake() || !item) return false;
-    ItemRequestBlock block;
-    block.U32(item->GetId().type).U32(item->GetId().id).U8(tab).U8(slot).U8(targetInven).U8(targetSlot);
-    return SendTake(0x1D22, block.Data(), item, slot, tab);
-}
-
-bool NuvorItemSlotManager::TryTakeEventItem(int slot, uint32_t itemType) {
-    if (request.requestPending) {
-        ShowError(96);
-        return false;
-    }
-    if (const int reason = GetItemLockReason()) {
-        ShowError(reason);
-        return false;
-    }
-    ItemRequestBlock block;
-    block.U32(uint32_t(slot)).U32(itemType);
-    return SendTake(0x141B, block.Data(), nullptr, slot, 0);
 }
 
 bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
@@ -1749,7 +1720,7 @@ bool NuvorItemSlotManager::PlaceWithdrawnItem(BankItemTable* table, int inven, i
     return false;
 }
 
-void NuvorItemSlotManager::BankWithdrawResult(int code, int inven, int slot) {
+void NuvorItemSlotManager::GetFromBankResult(int code, int inven, int slot) {
     BankItemTable* table = CurrentBankItems();
     if (table && code != 0) {
         ShowError(code);
@@ -1764,7 +1735,7 @@ void NuvorItemSlotManager::BankWithdrawResult(int code, int inven, int slot) {
     UpdateWeight();
 }
 
-void NuvorItemSlotManager::CostumeBankWithdrawResult(int code, int inven, int slot) {
+void NuvorItemSlotManager::CostumeGetResult(int code, int inven, int slot) {
     BankItemTable* table = CostumeBankItems();
     if (table && code != 0) {
         ShowError(code);

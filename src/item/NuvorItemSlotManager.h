@@ -190,11 +190,13 @@ public:
     // the request until the answer. False when nothing went out.
     bool TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
     bool TryGetFromCostumeBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
-    bool TryTakeConsignmentItem(NuvorItem* item, int slot);
+    bool TryTakeFromConsignStorage(NuvorItem* item);
     bool TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType);
-    bool TryTakeGuildWarehouseItem(const NuvorID2& keeper, NuvorItem* item, int tab, int slot, int targetInven,
-                                   int targetSlot);
-    bool TryTakeEventItem(int slot, uint32_t itemType);
+    // The guild warehouse take (0x1D22): the master or a member of grade 4 and above; pages 0-8
+    // cost the item's guild bank fee.
+    bool TryTakeFromGuildWarehouse(uint32_t guildValue, uint32_t itemId, int page, int inven, int slot, int count);
+    // The event container's entry at index (0x141B): pending is set whether or not it was queued.
+    bool RequestGetEventItem(int index, uint32_t typeWord);
     // Items with a level range (attributes 154/155 or 156/157) ask in box 81 or 82 first.
     bool TryTakeMallItem(int slot, NuvorItem* item);
     // The take itself, sent when a level box is confirmed.
@@ -208,8 +210,8 @@ public:
     // The withdrawal answers of the bank windows: the window lets go of the recorded item and the bags
     // take it at (inven, slot). An item the window does not hold is not placed; a place the bags
     // refuse gives the item back to the window. The request ends either way.
-    void BankWithdrawResult(int code, int inven, int slot);
-    void CostumeBankWithdrawResult(int code, int inven, int slot);
+    void GetFromBankResult(int code, int inven, int slot);
+    void CostumeGetResult(int code, int inven, int slot);
     // The dungeon item's answer: the dungeon inventory holding the record's id takes the new record;
     // false when none holds it.
     bool DungeonItemResult(int code, const QR_ITEM& record);
@@ -468,6 +470,48 @@ public:
     // The fishing item's answer (0x1479): a refusal is shown while fishing; success hands the
     // record to the idle roulette window.
     void FishingItemResult(int code, const QR_ITEM& record);
+    // ---- Confirmed uses and the ends of item uses (NuvorItemSlotPending.cpp) ----
+    // The items a confirmation box waits on: the first (request.useItem) and a second one.
+    NuvorItem* pendingExtraItem2 = nullptr;
+    // Remembers the item a confirmation box is about to use; it stays in use until the answer.
+    void SetPendingExtraItem(NuvorItem* item, NuvorItem* second = nullptr);
+    // Busy cleared, the waiting items' in-use marks cleared; the first waiting item is returned.
+    NuvorItem* ReleasePendingFlags();
+    // The confirmed uses of the waiting item, each sending its item reference (10 bytes) after the
+    // lock and pending checks: 0x0353, 0x2306, 0x1452 and the mount's 0x1446. True when sent.
+    bool UsePendingItem(NuvorItem* item, bool confirmed);
+    bool ConfirmPendingItemA();
+    bool ConfirmPendingItemB();
+    bool AnswerRideConfirm(bool yes);
+    // The waiting item goes through the ordinary use (the character windows' route).
+    bool UsePendingCharacterItem();
+    // The ends of the single-item uses: the item is no longer busy, a code is shown, a success
+    // takes the item down to stack (deleted at 0). A place that differs is reported.
+    void UseStatPointResetItemResult(int code, const NuvorID2& id, int inven, int slot, int stack, int points);
+    void UseTransJobItemResult(int code, const NuvorID2& id, int stack);
+    void UseSkillPointResetItemResult(int code, const NuvorID2& id, int points);
+    void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
+    bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
+
+    // ---- Takes from the storages and the arrivals they answer with (NuvorItemSlotTakes.cpp) ----
+    // The consignment storage's answer: the carried storage item is let go; a success raises the
+    // stack of the item at the record's place or places a new one; a refusal goes to window 43.
+    bool ConsignStorageResult(const QR_ITEM& record, int code);
+    // The container answers: a code is shown; else the held item of the record's id takes the
+    // record's stack, or the item is made and placed. The request ends and the weight follows.
+    bool GetEventItemResult(int code, const QR_ITEM& record);
+    bool GetMallItemResult(int code, const QR_ITEM& record);
+    bool GetExchangeMallItemResult(int code, const QR_ITEM& record);
+    bool GetVirtualItemResult(int code, const QR_ITEM& record);
+    bool ArrivedRecordResult(int code, const QR_ITEM& record, const char* stackTag, const char* newTag);
+    // The remote bank item (kind 158): the bank opens anywhere but where the ground forbids it.
+    void TryUseRemoteBankItem(NuvorItem* item);
+    void RemoteBankItemResult(int inven, int slot, int stack, bool failed);
+    bool remoteBankUsed = false;
+    // The fishing roulette item (kind 263) and the items the fishing game hands over.
+    bool TryUseFishingRouletteItem(NuvorItem* item);
+    void FishingCatchResult(const QR_ITEM& record);
+    void ExchangeFishingItemResult(const QR_ITEM& record);
 
 private:
     std::unique_ptr<NuvorItem> ridingItem;

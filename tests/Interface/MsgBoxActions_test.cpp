@@ -3,7 +3,24 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/WebMallCall.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Composition/UIEquipMentReinforce.h"
+#include "Interface3/Composition/UITranscendenceStoneDlg.h"
+#include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/NpcService/UIConsignmentSellMgr.h"
+#include "Interface3/NpcService/UIStatusExchange.h"
+#include "Interface3/NpcService/UITradeSearch.h"
+#include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/ItemKit.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
@@ -20,11 +37,14 @@
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "tables/RegionMgr.h"
+#include "tables/DataTableSchemas.h"
 #include "tables/ReservedDef.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,7 +99,7 @@ protected:
 
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{85, 992, 7401, 7633, 7768, 61017, 400024, 2906};
+    kit::ChatTexts texts{85, 992, 2924, 7401, 7633, 7768, 11778, 61017, 400024, 2906};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -250,6 +270,271 @@ TEST_F(MsgBoxActions, QuitCounterWebPagesFeesAndTheBoxsOwnRequestBlock) {
     EXPECT_EQ(boxes.GetBoxes().size(), 1u);
     boxes.Update(0.0f);
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+
+// The kinds whose step acts on an item of the box or on a window: the request each answer sends
+// (byte for byte), or what it changes in the item, the slot manager or the window.
+class MsgBoxItemActions : public MsgBoxActions {
+protected:
+    static constexpr uint32_t kItemType = 0x280010, kItemId = 77;
+    void SetUp() override {
+        MsgBoxActions::SetUp();
+        kit::WriteRequiredItemData(root);
+        const TableLayout& layout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(layout);
+        kit::AddItemRecord(weapons, layout, int(kItemType), "Potion", 24);
+        weapons.WriteTo(root, "data/ItemWeapon.bin");
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        slots = local->GetItemSlotManager();
+        ASSERT_NE(slots, nullptr);
+        slots->SetOwner(local);
+        item = items->CreateItemFromID2(NuvorID2(kItemType, kItemId));
+        item->SetAttribute(IAT_CUR_STACK, 5);
+        ASSERT_TRUE(slots->SetItem(1, 3, item, nullptr));
+    }
+    void TearDown() override {
+        if (slots) slots->Reset();
+        MsgBoxActions::TearDown();
+    }
+    CUIMsgBox* ItemBox(int kind) {
+        return boxes.ShowMsgBox(0, kind, int(kItemType), int(kItemId), 0, 0, 0, 0, "?", true, true);
+    }
+    template <typename Window>
+    Window* Open() {
+        auto* window = new Window(&ui);
+        ui.AddWindow(window);
+        window->Activate();
+        return window;
+    }
+    std::vector<uint8_t> Ref() const { return V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3)); }
+
+    kit::TempDataRoot root;
+    std::unique_ptr<NuvorItemManager> items;
+    NuvorItemSlotManager* slots = nullptr;
+    NuvorItem* item = nullptr;
+};
+
+struct RecordingCompositionPage : CompositionConfirmPage {
+    int ok = 0, cancel = 0;
+    void OnMsgBoxOk() override { ++ok; }
+    void OnMsgBoxCancel() override { ++cancel; }
+};
+
+TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
+    auto* reset = Open<CPointResetItemUse>();
+    auto* search = Open<CUITradeSearch>();
+    auto* composition = Open<CCompositionWindowMgr>();
+    auto* consign = Open<CUIConsignmentSellMgr>();
+    auto* restrict = Open<CUIIndunRestrictDelete>();
+    auto* reinforce = Open<CUIEquipMentReinforce>();
+    auto* stone = Open<CUITranscendenceStoneDlg>();
+    auto* exchange = Open<CUIStatusExchange>();
+    RecordingCompositionPage page;
+    composition->SetCurrentPage(&page);
+    for (int i = 0; i < CUIStatusExchange::kRequestSize; ++i) exchange->exchangeRequest[i] = uint8_t(0xA0 + i);
+    const std::vector<uint8_t> exchangeBody(exchange->exchangeRequest,
+                                            exchange->exchangeRequest + CUIStatusExchange::kRequestSize);
+    const std::vector<uint8_t> ticket(CUITradeSearch::kTicketRequestSize, 0x5A);
+
+    struct Case {
+        int kind, answer;
+        std::function<void()> before;
+        uint16_t opcode;  // 0: nothing is sent
+        std::vector<uint8_t> body;
+        std::function<bool()> after;  // what the step changed
+    };
+    auto none = [] {};
+    auto yes = [] { return true; };
+    auto waiting = [&] { slots->SetPendingExtraItem(item); };
+    const std::vector<Case> cases = {
+        // Point reset items: the request leaves once the three-second gauge ran; Cancel ends the use.
+        {26, 1, none, 0x1417, Ref(), [&] { return reset->IsBusy(); }},
+        {27, 1, none, 0x1418, V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U8(1)), yes},
+        {38, 1, none, 0x1433, Ref(), yes},
+        {26, 0, [&] { item->inUse = true; }, 0, {}, [&] { return !item->inUse && !reset->IsBusy(); }},
+        // The class change needs bit 1 of the type word; Cancel ends the use with 104.
+        {34, 1, none, 0, {}, yes},
+        {34, 1, [&] { local->key.type = 0x30102; }, 0x141C,
+         V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x30103)), [&] {
+             local->key.type = 0x30100;
+             return true;
+         }},
+        {34, 0, [&] { item->inUse = true; }, 0, {}, [&] { return !item->inUse; }},
+        {36, 1, none, 0x181F, Ref(), yes},
+        {37, 1, none, 0x1A15, Ref(), yes},
+        {37, 2, [&] { item->inUse = true; }, 0, {}, [&] { return !item->inUse && slots->FindItem(item->GetId()); }},
+        // The item a box waits on: each OK sends its reference, each other answer lets it go.
+        {53, 1, waiting, 0x1446, Ref(), [&] { return slots->IsRequestPending(); }},
+        {53, 0, waiting, 0, {}, [&] { return !item->inUse && !slots->request.useItem; }},
+        {55, 1, waiting, 0x0353, Ref(), yes},
+        {56, 1, waiting, 0x2306, Ref(), yes},
+        {56, 0, waiting, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
+        {62, 1, waiting, 0x1452, Ref(), yes},
+        {62, 0, waiting, 0, {}, [&] { return !item->inUse; }},
+        {61, 0, waiting, 0, {}, [&] { return !item->inUse; }},
+        // Windows.
+        {59, 1, [&] { search->ticketRequest = ticket; }, 0x144A, ticket, [&] { return search->ticketPending; }},
+        {59, 1, none, 0, {}, yes},  // the ticket's search was sent once
+        {60, 1, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 0; }},
+        {60, 0, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 1; }},
+        {70, 1, none, 0, {}, [&] {
+             return consign->GetRegisterPage()->GetItem() == item && item->inUse && slots->IsRequestPending();
+         }},
+        {70, 0, none, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
+        {76, 1, [&] { slots->SetPendingExtraItem(item), restrict->ChooseRoom(0x01020304, 9); }, 0x2528,
+         V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x01020304).U8(9)),
+         [&] { return !restrict->roomChosen; }},
+        {76, 1, none, 0, {}, yes},  // no room chosen again
+        {77, 1, none, 0x2502, {1}, yes},
+        {77, 0, none, 0x2502, {2}, yes},
+        {86, 0, [&] { reinforce->SetItem(item), item->inUse = true; }, 0, {},
+         [&] { return !reinforce->GetItem() && !item->inUse; }},
+        {86, 1, [&] { reinforce->SetItem(item); }, 0, {}, [&] { return reinforce->GetItem() == item; }},
+        {87, 0, [&] { stone->SetItem(item), item->inUse = true; }, 0, {},
+         [&] { return !stone->GetItem() && !item->inUse; }},
+        {88, 1, [&] { exchange->exchangeItemId = kItemId, item->inUse = true, exchange->waiting = true; }, 0x1850,
+         exchangeBody,
+         [&] { return exchange->mode == 1 && exchange->applied && !item->inUse && !exchange->waiting; }},
+        {89, 1, none, 0x1850, exchangeBody, [&] { return exchange->mode == 2; }},
+        {90, 1, none, 0x1850, exchangeBody, [&] { return exchange->mode == 0; }},
+        {89, 0, [&] { exchange->waiting = true, exchange->mode = 2; }, 0, {},
+         [&] { return !exchange->waiting && exchange->mode == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " answer " << c.answer);
+        slots->ClearPendingRequest();
+        slots->pendingExtraItem2 = nullptr;
+        item->inUse = false;
+        reinforce->SetItem(nullptr);
+        c.before();
+        CUIMsgBox* box = ItemBox(c.kind);
+        ASSERT_NE(box, nullptr);
+        box->OnResult(c.answer);
+        if (c.kind == 26 || c.kind == 27 || c.kind == 38) {
+            EXPECT_TRUE(Sent(0).empty());  // not before the gauge ran
+            ui.Update(CPointResetItemUse::kGaugeSeconds);
+            reset->Update(CPointResetItemUse::kGaugeSeconds);
+        }
+        const auto frames = Sent(c.opcode ? 1 : 0);
+        if (c.opcode == 0) {
+            EXPECT_TRUE(frames.empty());
+        } else {
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_EQ(frames[0].opcode, c.opcode);
+            EXPECT_EQ(frames[0].body, c.body);
+        }
+        EXPECT_TRUE(c.after());
+        if (reset->IsBusy()) reset->OnUseResult(1, false);
+        boxes.CloseAllBoxes();
+    }
+}
+
+// The point reset use repeats its request every three seconds until the answer ends it: the
+// answer's stack left (2) stays on the item and the window is free again.
+TEST_F(MsgBoxItemActions, PointResetUseRepeatsUntilItsAnswer) {
+    auto* reset = Open<CPointResetItemUse>();
+    ItemBox(26)->OnResult(1);
+    for (int i = 0; i < 2; ++i) {
+        reset->Update(CPointResetItemUse::kGaugeSeconds);
+        const auto frames = Sent(1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].opcode, 0x1417);
+    }
+    ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1).U8(3).U8(2)
+                                               .At(188).I32(7).U8(1))));
+    ASSERT_TRUE(kit::Eventually([&] {
+        core.ProcessNetwork(kFrameGame);
+        return !reset->IsBusy();
+    }, 3000));
+    EXPECT_EQ(item->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_EQ(local->GetStatus()->statPoints, 7);
+    reset->Update(CPointResetItemUse::kGaugeSeconds);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(MsgBoxItemActions, GroundDropMovesTheCarriedStackAndTheCursorLetsGo) {
+    CMouseHandler mouse;
+    ui.AddWindow(new CItemInventory(&ui, 0, 0, 256, 300));
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        mouse.SetPickedItem(item);
+        mouse.SetSourceContainer(1);
+        mouse.SetSourceSlot(3);
+        slots->SetPendingExtraItem(item);
+        ItemBox(65)->OnResult(answer);
+        EXPECT_FALSE(mouse.GetPickedItem());
+        const auto frames = Sent(answer == 1 ? 1 : 0);
+        if (answer == 0) {
+            EXPECT_TRUE(frames.empty());
+            EXPECT_FALSE(item->inUse);
+        } else {
+            // The whole stack of five leaves from where the cursor took it (0x1502).
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_EQ(frames[0].opcode, 0x1502);
+            EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U8(5)));
+        }
+        boxes.CloseAllBoxes();
+    }
+}
+
+TEST_F(MsgBoxItemActions, AttitudeChangeWaitsForTheAssassinsTimeToRunOut) {
+    auto* kills = Open<CUIAssassinKillPoint>();
+    Switch(198, true);
+    local->conditionWord |= CPlayer::kAssassinMode;
+    kills->remaining = 30;
+    CUIMsgBox* box = boxes.ShowMsgBox(0, 24, int(other->key.type), int(other->key.id), 0, 0, 0, 0, "?", true, true);
+    box->OnResult(1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T2924"});
+    EXPECT_TRUE(Sent(0).empty());
+    kills->remaining = 0;
+    box->OnResult(1);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x180E);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});  // in assassin mode
+    Switch(198, false);
+}
+
+TEST_F(MsgBoxItemActions, MallBoxOpensItsAddressOrTheLoginPage) {
+    g_boxPages.clear();
+    auto* mall = Open<CWebMallCall>();
+    (void)mall;
+    const plat::BrowserHandler previous = plat::SetBrowserHandler(&RecordBoxPage);
+    CUIMsgBox* box = Box(72);
+    const char* address = "https://mall.example/item?5";
+    ASSERT_TRUE(box->SetUserData(address, int(std::strlen(address)), true));
+    box->OnResult(1);
+    boxes.CloseAllBoxes();
+    Box(72)->OnResult(1);
+    boxes.CloseAllBoxes();
+    Box(72)->OnResult(0);
+    plat::SetBrowserHandler(previous);
+    ASSERT_EQ(g_boxPages.size(), 2u);
+    EXPECT_EQ(g_boxPages[0], address);
+    EXPECT_EQ(g_boxPages[1].rfind(CWebMallCall::kMallLoginPage, 0), 0u);
+    EXPECT_NE(g_boxPages[1].find("id="), std::string::npos);
+}
+
+// 0x2502: a refusal of kind 2 closes every summon question (kind 21); other refusals name the
+// dungeon's reason; an accepted state goes to the party member.
+TEST_F(MsgBoxActions, DungeonMemberStateAnswerClosesTheSummonQuestions) {
+    Box(21);
+    Box(21);
+    Box(15);
+    ASSERT_TRUE(server.SendFrame(0x2502, V(kit::LeBytes().U8(2).U8(0).U32(kOther))));
+    ASSERT_TRUE(kit::Eventually([&] {
+        core.ProcessNetwork(kFrameGame);
+        boxes.Update(0.0f);
+        return boxes.GetBoxes().size() == 1u;
+    }, 3000));
+    EXPECT_FALSE(boxes.HasBoxOfKind(21));
+    ASSERT_TRUE(server.SendFrame(0x2502, V(kit::LeBytes().U8(5).U8(0).U32(kOther))));
+    ASSERT_TRUE(kit::Eventually([&] {
+        core.ProcessNetwork(kFrameGame);
+        return !chat.lines.empty();
+    }, 3000));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T11778"});
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "Interface3/Chat/UISendMail.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/NpcService/UIConsignmentSellMgr.h"
 #include "support/BugReportRecorder.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/Disposer.h"
@@ -54,7 +56,7 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124, 4508, 4509, 6507};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -749,6 +751,18 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_FALSE(slots->WithdrawMoneyFromBank(5, banker));
     EXPECT_EQ(LastLine(), "T2120");
     EXPECT_TRUE(Sent(0).empty());
+    // With the banker showing 900, 500 come out (0x1D11, 16 bytes: amount, banker).
+    auto* bankerWindow = new CUINpcBanker(&ui);
+    ui.AddWindow(bankerWindow);
+    ui.OpenWindow(CUINpcBanker::kWindowId, 0);
+    bankerWindow->bankMoney[0] = 900;
+    EXPECT_FALSE(slots->WithdrawMoneyFromBank(901, banker));
+    ASSERT_TRUE(slots->WithdrawMoneyFromBank(500, banker));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D11);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(500).U32(0).U32(0x50002).U32(0x99)));
+    ui.CloseWindow(CUINpcBanker::kWindowId);
 
     // The guild warehouse: the item travels with the page's code; money with the guild value.
     GuildDataManager guild;
@@ -786,6 +800,109 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(300).U32(0)));
     EXPECT_EQ(f[1].opcode, 0x1D24);
     EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(0xAB).U32(1000).U32(0)));
+}
+
+// Takes out of the storages: the guild warehouse's permission and fee, the event container's
+// entry, the consignment storage's answer, and the remote bank item's end.
+TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) {
+    GuildDataManager guild;
+    guild.EnsureWarehouse();
+    CGuildWareHouse& house = *guild.GetWareHouse();
+    NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kSword, 0x4001));
+    sword->SetAttribute(IAT_CUR_STACK, 1);
+    sword->GetScript()->guildBankFee = 500;
+    ASSERT_TRUE(house.SetSlotItem(3, 2, sword));
+    player->SetGuildId(900);  // a member, not the master
+    player->guildLevel = 3;
+    player->GetStatus()->money = 499;
+    struct Case {
+        int grade;
+        int64_t money;
+        int page;
+        bool sent;
+        uint8_t pageCode;
+    };
+    const Case cases[] = {
+        {3, 10000, 3, false, 0},  // grade 3: result 110
+        {4, 499, 3, false, 0},    // an ordinary page's fee of 500: result 111
+        {4, 500, 3, true, 154},
+        {4, 0, 10, true, 171},    // special pages cost nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        player->guildLevel = c.grade;
+        player->GetStatus()->money = c.money;
+        slots->ClearPendingRequest();
+        EXPECT_EQ(slots->TryTakeFromGuildWarehouse(0xAB, 0x4001, c.page, 255, 255, 1), c.sent);
+        const auto f = Sent(c.sent ? 1 : 0);
+        if (!c.sent) {
+            EXPECT_TRUE(f.empty());
+            continue;
+        }
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].opcode, 0x1D22);
+        EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(0x4001).U8(c.pageCode).U8(255).U8(255).U8(1)));
+        EXPECT_TRUE(slots->IsRequestPending());
+    }
+    // A pending request refuses with code 96.
+    EXPECT_FALSE(slots->TryTakeFromGuildWarehouse(0xAB, 0x4001, 10, 255, 255, 1));
+    EXPECT_FALSE(slots->RequestGetEventItem(4, kPotion));
+    EXPECT_TRUE(Sent(0).empty());
+
+    // The event container's entry: 0x141B {index, type word}, pending until its answer.
+    slots->ClearPendingRequest();
+    ASSERT_TRUE(slots->RequestGetEventItem(4, kPotion));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x141B);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4).U32(kPotion)));
+    EXPECT_TRUE(slots->IsRequestPending());
+    // The answer places a new item; a second answer for the same id raises its stack only.
+    kit::QrItemBytes potion;
+    potion.type = kPotion, potion.id = 0x4100, potion.inventory = 1, potion.slot = 9, potion.stack = 2;
+    AnswerPending(0x141B, Bytes(kit::LeBytes(66).At(0).U8(0).Bytes(potion.Bytes()).At(62).I32(4)));
+    ASSERT_NE(slots->GetItem(1, 9), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 9)->GetAttribute(IAT_CUR_STACK), 2);
+
+    // The consignment storage: the take sends the item's identity; a refusal goes to window 43 and
+    // the request ends; a success raises the stack of the item at the record's place.
+    auto* consign = new CUIConsignmentSellMgr(&ui);
+    ui.AddWindow(consign);
+    NuvorItem* stored = items->CreateItemFromID2(NuvorID2(kPotion, 0x4200));
+    ASSERT_TRUE(slots->TryTakeFromConsignStorage(stored));
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1D1D);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x4200)));
+    EXPECT_FALSE(slots->TryTakeFromConsignStorage(stored));  // one at a time
+    AnswerPending(0x1D1D, Bytes(kit::LeBytes(62).At(0).U8(7).Bytes(potion.Bytes())));
+    EXPECT_EQ(consign->lastStorageError, 7);
+    ASSERT_TRUE(slots->TryTakeFromConsignStorage(stored));
+    Sent(1);
+    potion.stack = 6;
+    AnswerPending(0x1D1D, Bytes(kit::LeBytes(62).At(0).U8(0).Bytes(potion.Bytes())));
+    EXPECT_EQ(slots->GetItem(1, 9)->GetAttribute(IAT_CUR_STACK), 6);
+    delete stored;
+
+    // The remote bank item: refused beside an open bank window, ended by the bank's answer.
+    NuvorItem* remote = Give(kPotion, 0x4300, 1, 12, 3);
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    ui.OpenWindow(CUINpcBanker::kWindowId, 0);
+    window.lines.clear();
+    slots->TryUseRemoteBankItem(remote);
+    EXPECT_EQ(LastLine(), "T4508");
+    EXPECT_TRUE(Sent(0).empty());
+    remote->inUse = true;
+    slots->RemoteBankItemResult(1, 12, 2, true);
+    EXPECT_FALSE(remote->inUse);
+    EXPECT_EQ(remote->GetAttribute(IAT_CUR_STACK), 3);  // refused: nothing used
+    slots->RemoteBankItemResult(1, 12, 2, false);
+    EXPECT_EQ(remote->GetAttribute(IAT_CUR_STACK), 2);
+    slots->RemoteBankItemResult(1, 12, 0, false);
+    EXPECT_EQ(slots->GetItem(1, 12), nullptr);
+    EXPECT_TRUE(slots->remoteBankUsed);
+    player->SetGuildId(0);
 }
 
 // ---- counted items ----

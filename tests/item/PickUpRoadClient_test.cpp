@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double: a pouch lies a few steps from the
 // player; the pick-up key walks there and asks for it (0x1504, 8 bytes); the server's answer puts
 // the sample short sword into the bag and the inventory window shows its icon; three waiting event
-// items make the client ask for their list.
+// items make the client ask for their list and the mini map show its event button.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,12 +92,34 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
     EXPECT_NEAR(right - left + 1, 32, 2);
     EXPECT_NEAR(bottom - top + 1, 32, 2);
 
-    // Three event items wait (0x1419): the client asks for their list at once, with an empty body.
+    // Three event items wait (0x1419): the client asks for their list at once, with an empty body,
+    // and the mini map marks them: on this service (notice bar on) the bar under the mini map
+    // pulses its mall-and-event icon, where the screen was still before.
+    PressKey(client, "i");  // the inventory window covers the bar
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, 0, 0, shot.width, shot.height) == 0;
+    }, 8000)) << client.Stderr();
+    const int W = shot.width;
+    auto bar = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 165; y < 220; ++y)
+            for (int x = W - 300; x < W; ++x) pixels.push_back(shot.At(x, y));
+        return pixels;
+    };
+    auto pulsing = [&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        const auto first = bar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return shot.Read(client.x, client.window) && bar() != first;
+    };
+    EXPECT_FALSE(pulsing() || pulsing()) << "the bar moved before any event item waited";
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x1419, kit::ToVector(kit::LeBytes().I32(3).Str())));
     ASSERT_TRUE(road.WaitForRequest(0x141A, 10000)) << client.Stderr();
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x141A) EXPECT_TRUE(frame.body.empty());
+    EXPECT_TRUE(kit::Eventually(pulsing, 8000)) << "the event mark never showed\n" << client.Stderr();
+    shot.SaveIfAsked("pickup-event-button");
     client.process.Kill();
 }
 

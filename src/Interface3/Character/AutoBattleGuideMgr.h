@@ -33,6 +33,13 @@ public:
     // The assistant's own notices by number (8: another item is already registered).
     void ShowMessage(int number) { m_message = number; }
     int GetLastMessage() const { return m_message; }
+    // The pick-up step of the running assistant (3: waiting for the pick-up answer); a refused
+    // pick-up sends it back to its start.
+    static constexpr int kPickUpWaiting = 3;
+    int pickUpPhase = 0;
+    void ResetPickUpPhase() {
+        if (pickUpPhase == kPickUpWaiting) pickUpPhase = 0;
+    }
 
 private:
     CUIMgr* m_manager;

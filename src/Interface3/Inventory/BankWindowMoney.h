@@ -10,4 +10,6 @@ struct BankWindowMoney {
     int64_t thirdValue = 0;   // sent with the money-in request
     double exchangeDeadline = 0.0;
     int32_t exchangeValues[2] = {};
+    // The remote bank item that opened the bank (its type and id), none for a banker.
+    uint32_t remoteItem[2] = {};
 };

@@ -5,6 +5,7 @@
 // manager. It has no result entry: the slot manager applies every item answer and the window draws
 // the inventories from it every frame.
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/UIItemOpen.h"
 
 #include <array>
 #include <cstdint>
@@ -182,4 +183,13 @@ private:
     CIconBase* m_iconToDelete = nullptr;
     CMoneyExplain* m_moneyExplain = nullptr;
     CUINewGuildSendMoney* m_sendMoney = nullptr;
+
+public:
+    // The ground-drop box's OK: the carried item goes out of the bags (0x1502) unless a trade,
+    // consignment, bank or mail window is open; the drop target is reset.
+    void MoveItemTo(NuvorItem* item, int container, int slot, int count);
+    CUIItemOpen& GetItemOpenPage() { return m_itemOpen; }
+
+private:
+    CUIItemOpen m_itemOpen;
 };

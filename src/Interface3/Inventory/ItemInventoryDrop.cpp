@@ -179,7 +179,7 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kConsignItem, true, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeConsignmentItem(CarriedItem(mouse), mouse.GetSourceSlot());
+         return slots.TryTakeFromConsignStorage(CarriedItem(mouse));
      }},
     {CMouseHandler::kMagicBoxItem, false, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
@@ -188,13 +188,14 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kGuildWarehouseItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeGuildWarehouseItem(SourceNpc(mouse), CarriedItem(mouse), mouse.GetSourceContainer(),
-                                                mouse.GetSourceSlot(), 255, 255);
+         const NuvorItem* item = CarriedItem(mouse);
+         return item && slots.TryTakeFromGuildWarehouse(SourceNpc(mouse).id, item->GetId().id, mouse.GetSourceContainer(),
+                                                        255, 255, item->GetAttribute(IAT_CUR_STACK));
      }},
     {CMouseHandler::kEventItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
          const NuvorItem* item = CarriedItem(mouse);
-         return item && slots.TryTakeEventItem(mouse.GetSourceSlot(), item->GetId().type);
+         return item && slots.RequestGetEventItem(mouse.GetSourceSlot(), item->GetId().type);
      }},
     {CMouseHandler::kMallItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
@@ -507,4 +508,10 @@ void CItemInventory::SellCarriedToShop() {
     if (!shop) return;
     slots->TrySellItem(shop->GetNpc(), item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
                        item->GetAttribute(IAT_CUR_STACK));
+}
+
+void CItemInventory::MoveItemTo(NuvorItem* item, int container, int slot, int count) {
+    DropItemOnGround(item, container, slot, count);
+    m_dropInventory = -1;
+    m_dropSlot = -1;
 }

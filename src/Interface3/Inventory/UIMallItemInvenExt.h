@@ -1,10 +1,11 @@
 #pragma once
 // Window 247, laid out by "07_Moll_Inventory_30.ui".
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/WaitingItemPager.h"
 
 class CUIMgr;
 
-class CUIMallItemInvenExt : public CUIBase {
+class CUIMallItemInvenExt : public CUIBase, public WaitingItemPager {
 public:
     static constexpr int kWindowId = 247;
     explicit CUIMallItemInvenExt(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -16,6 +16,10 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
     // The three feeds the server sends this window, each kept whole as it last arrived.
     std::vector<uint8_t> killPointFeed, killRecordFeed, killValueFeed;
+    // Seconds of the assassin mode still to run (0 once a new point record arrives).
+    int64_t remaining = 0;
+    // True when the local player is in assassin mode and no time remains.
+    bool IsKillPointSpent() const;
 
 private:
     CUIMgr* m_manager;

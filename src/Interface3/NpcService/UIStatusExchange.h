@@ -19,6 +19,16 @@ public:
     bool exchangePending = false;
     uint32_t exchangeItemId = 0;          // the item the exchange holds busy
 
+    // The confirmation box's steps: the prepared 18-byte request goes out (0x1850), the page state
+    // (0, 1, 2) switches, the held item is let go.
+    static constexpr int kRequestSize = 18;
+    uint8_t exchangeRequest[kRequestSize] = {};
+    int mode = 0;
+    bool applied = false, waiting = false;
+    bool SendExchange();
+    void SetMode(int value) { mode = value; }
+    void ReleaseItem();
+
 private:
     CUIMgr* m_manager;
 };

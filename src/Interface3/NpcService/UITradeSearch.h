@@ -15,6 +15,11 @@ public:
     }
     CUIMgr* GetManager() const { return m_manager; }
     std::vector<uint8_t> searchAnswer;  // the last successful search answer, kept whole
+    // The search that waits for the ticket's confirmation (31 bytes), sent once by UseSearchTicket.
+    static constexpr int kTicketRequestSize = 31;
+    std::vector<uint8_t> ticketRequest;
+    bool ticketPending = false;
+    bool UseSearchTicket();
 
 private:
     CUIMgr* m_manager;

@@ -11,6 +11,16 @@ public:
         LoadLayout("edungeon_list.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The reset of the chosen room's entry restriction (0x2528, 15 bytes) with the item whose use
+    // is pending: false when no room was chosen or no item waits.
+    static constexpr uint32_t kDeleteOpcode = 0x2528;
+    bool roomChosen = false;
+    uint32_t chosenRoomId = 0;
+    uint8_t chosenDungeonType = 0;
+    void ChooseRoom(uint32_t roomId, uint8_t dungeonType) {
+        roomChosen = true, chosenRoomId = roomId, chosenDungeonType = dungeonType;
+    }
+    bool SendDelete();
 
 private:
     CUIMgr* m_manager;

@@ -404,6 +404,10 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     ui.AddWindow(new CUICostumeBanker(&ui));
     std::unique_ptr<NuvorItem> held(items->CreateItemFromID2(NuvorID2(kSword, 0x4321)));
+    // The guild warehouse take names an item the warehouse holds: page 2 travels as code 153.
+    GuildDataManager guilds;
+    guilds.EnsureWarehouse();
+    ASSERT_TRUE(guilds.GetWareHouse()->SetSlotItem(2, 7, held.get()));
     const auto key = [](const kit::LeBytes& b) { return kit::ToVector(b.Str()); };
     const struct {
         int kind;
@@ -415,7 +419,7 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
         {28, 0x1D31, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, true},
         {15, 0x1D1D, key(kit::LeBytes().U32(kSword).U32(0x4321)), false, false},
         {16, 0x1411, key(kit::LeBytes().U32(kSword).U32(0x77)), false, false},
-        {18, 0x1D22, key(kit::LeBytes().U32(kSword).U32(0x4321).U8(2).U8(7).U8(255).U8(255)), true, false},
+        {18, 0x1D22, key(kit::LeBytes().U32(0x77).U32(0x4321).U8(153).U8(255).U8(255).U8(1)), true, false},
         {20, 0x141B, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
         {21, 0x1426, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
         {22, 0x144E, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
@@ -439,6 +443,7 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
         held->inUse = false;
         cursor.Mouse().Clear();
     }
+    guilds.GetWareHouse()->ClearSlot(2, 7);
 
     // The event item's answer places the item where its record says; a refusal shows its error.
     cursor.Mouse().SetPickedObject(held.get(), 20);
@@ -649,7 +654,7 @@ TEST_F(Inventory, LevelBoxesAndTheGroundDropBoxActOnTheirOk) {
     }
     NuvorItem* sword = Give(kSword, 9, 1, 2);
     Carry(sword, 1, 2);
-    boxes.ShowMsgBox(277, 65, 0, 0, 0, 0, 0, 0, "", true, true);
+    boxes.ShowMsgBox(277, 65, int(kSword), 9, 0, 0, 0, 0, "", true, true);
     boxes.FindBoxByKind(65)->OnResult(0);
     EXPECT_TRUE(NothingSent());
     boxes.FindBoxByKind(65)->OnResult(1);

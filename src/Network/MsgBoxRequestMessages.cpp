@@ -1,0 +1,105 @@
+#include "Network/MsgBoxRequestMessages.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Network/Disposer.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "Skill/PartyMgr.h"
+#include "item/NuvorItemSlotManager.h"
+
+namespace {
+
+constexpr int32_t kIndunMemberStateSize = 6;
+constexpr int kIndunMemberStateFailure = int(0x80004005u);
+
+// 0x2502: u8 result, u8 state, u32 member id.
+int Unflat_IndunMemberState(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kIndunMemberStateOpcode, kIndunMemberStateSize, "RCM_INDUN_MEMBER_STATE"))
+        return kIndunMemberStateFailure;
+    const int result = body.U8(0);
+    if (result == 2) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, 21, true);
+        return kIndunMemberStateFailure;
+    }
+    if (result != 0) {
+        ShowIndunError(result);
+        return kIndunMemberStateFailure;
+    }
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    if (CPartyMember* member = party ? party->FindMember(body.U32(2)) : nullptr) member->dungeonState = body.U8(1);
+    return 0;
+}
+
+// The point reset items' answers (0x1417, 0x1433 without the stack byte, 0x1418): window 24's use
+// ends first, then the item's.
+int PointResetAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool hasStack, bool skill) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, opcode, size, "RCM_ITEM_USE_STAT_RESET")) return 1;
+    const int result = body.U8(0);
+    const NuvorID2 item(body.U32(1), body.U32(5));
+    const int shift = hasStack ? 0 : -1;
+    const int stack = hasStack ? body.U8(11) : 0;
+    const int points = body.I32(188 + shift);
+    const bool shown = body.U8(192 + shift) != 0;
+    if (auto* use = worldmsg::FindWindow<CPointResetItemUse>()) use->OnUseResult(result, result == 0 && shown);
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return 0;
+    if (skill) slots->UseSkillPointResetItemResult(result, item, points);
+    else slots->UseStatPointResetItemResult(result, item, body.U8(9), body.U8(10), stack, points);
+    return 0;
+}
+int Unflat_StatResetItem(CProtocolData* packet) {
+    return PointResetAnswer(packet, kMsgBoxStatResetOpcode, 205, true, false);
+}
+int Unflat_StatResetItemEx(CProtocolData* packet) {
+    return PointResetAnswer(packet, kMsgBoxStatResetExOpcode, 204, false, false);
+}
+int Unflat_SkillResetItem(CProtocolData* packet) {
+    return PointResetAnswer(packet, kMsgBoxSkillResetOpcode, 194, true, true);
+}
+
+}  // namespace
+
+int IndunErrorText(int code) {
+    if (code >= 9 && code <= 21) return 11754 + (code - 9);
+    if (code >= 23 && code <= 31) return 11767 + (code - 23);
+    if (code >= 35 && code <= 38) return 11790 + (code - 35);
+    if (code >= 39 && code <= 42) return 11798 + (code - 39);
+    switch (code) {
+        case 2: return 11777;
+        case 3: return 11776;
+        case 4: return 11750;
+        case 5: return 11778;
+        case 6: return 11751;
+        case 7: return 11752;
+        case 8: return 11802;
+        case 22: return 11779;
+        case 32: return 11780;
+        case 33: case 34: return 11789;
+        case 43: return 11817;
+        default: return 11803;
+    }
+}
+
+void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(code)), 12); }
+
+void RegisterMsgBoxRequestProtocols(CDisposer& core) {
+    const uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kMsgBoxStatResetOpcode, Flat_Bytes10, Unflat_StatResetItem, link0);
+    RegisterProtocolKind(core, kMsgBoxSkillResetOpcode, Flat_Bytes11, Unflat_SkillResetItem, link0);
+    RegisterProtocolKind(core, kMsgBoxStatResetExOpcode, Flat_Bytes10, Unflat_StatResetItemEx, link0);
+    RegisterProtocolKind(core, kMsgBoxClassChangeOpcode, Flat_Bytes14, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxBreakSealOpcode, Flat_Bytes10, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxTimedBuffOpcode, Flat_Bytes10, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxItemOpenOpcode, Flat_Bytes17, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, nullptr, link0);
+    RegisterProtocolKind(core, kIndunMemberStateOpcode, Flat_Bytes1, Unflat_IndunMemberState, link0);
+}

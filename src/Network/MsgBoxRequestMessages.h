@@ -1,0 +1,26 @@
+#pragma once
+// The requests that answered message boxes send for item uses and windows (each packed from its
+// argument block), and the dungeon member-state answer (0x2502) to the box of kind 77.
+#include <cstdint>
+
+class CDisposer;
+
+enum MsgBoxRequestOpcode : uint32_t {
+    kMsgBoxStatResetOpcode = 0x1417,
+    kMsgBoxSkillResetOpcode = 0x1418,
+    kMsgBoxStatResetExOpcode = 0x1433,
+    kMsgBoxClassChangeOpcode = 0x141C,
+    kMsgBoxRechargeOpcode = 0x0353,
+    kMsgBoxProcessOpcode = 0x2306,
+    kMsgBoxBreakSealOpcode = 0x1452,
+    kMsgBoxTimedBuffOpcode = 0x1446,
+    kMsgBoxTradeSearchTicketOpcode = 0x144A,
+    kMsgBoxItemOpenOpcode = 0x145A,
+    kMsgBoxIndunTicketOpcode = 0x2528,
+    kIndunMemberStateOpcode = 0x2502,
+};
+
+void RegisterMsgBoxRequestProtocols(CDisposer& core);
+// The dungeon text of a result code (type 12).
+void ShowIndunError(int code);
+int IndunErrorText(int code);

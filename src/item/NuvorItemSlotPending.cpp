@@ -1,0 +1,158 @@
+// The item uses that wait on a confirmation box (the box's answer sends them or lets the item go)
+// and the ends of the single-item uses that a box can also cancel.
+#include "item/NuvorItemSlotManager.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Network/Disposer.h"
+#include "Network/WorldMessageKit.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemRequestBlock.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "tables/RegionMgr.h"
+
+namespace {
+
+constexpr uint32_t kPendingRechargeOpcode = 0x0353, kPendingProcessOpcode = 0x2306, kPendingSealOpcode = 0x1452,
+                   kPendingRideOpcode = 0x1446;
+constexpr int kResetBarredText = 1900068;
+
+void PendingShowItemError(int code) { NuvorItemManager::ShowError(code); }
+
+}  // namespace
+
+void NuvorItemSlotManager::SetPendingExtraItem(NuvorItem* item, NuvorItem* second) {
+    request.useItem = item;
+    pendingExtraItem2 = second;
+    if (item) item->inUse = true;
+    if (second) second->inUse = true;
+}
+
+NuvorItem* NuvorItemSlotManager::ReleasePendingFlags() {
+    request.requestPending = 0;
+    if (request.useItem) request.useItem->inUse = false;
+    if (pendingExtraItem2) pendingExtraItem2->inUse = false;
+    return request.useItem;
+}
+
+// The waiting item must still lie in the bags; the lock and a pending request refuse.
+bool NuvorItemSlotManager::SendPendingItemRef(uint32_t opcode, NuvorItem* item) {
+    if (!item) return false;
+    int inven = -1, slot = -1;
+    if (!Locate(item, inven, slot)) {
+        if (request.useItem == item) request.useItem = nullptr;
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        PendingShowItemError(reason);
+        return false;
+    }
+    if (request.requestPending) return false;
+    ItemRequestBlock block;
+    block.Ref(item);
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core || core->SendProtocol(opcode, block.Data(), NuvorID2()) != 0) return false;
+    request.requestPending = 1;
+    request.opcode = opcode;
+    request.itemId = item->GetId().id;
+    item->inUse = true;
+    return true;
+}
+
+bool NuvorItemSlotManager::UsePendingItem(NuvorItem* item, bool confirmed) {
+    if (!confirmed) return false;
+    return SendPendingItemRef(kPendingRechargeOpcode, item ? item : request.useItem);
+}
+
+bool NuvorItemSlotManager::ConfirmPendingItemA() { return SendPendingItemRef(kPendingProcessOpcode, request.useItem); }
+
+bool NuvorItemSlotManager::ConfirmPendingItemB() { return SendPendingItemRef(kPendingSealOpcode, request.useItem); }
+
+bool NuvorItemSlotManager::AnswerRideConfirm(bool yes) {
+    if (yes) return SendPendingItemRef(kPendingRideOpcode, request.useItem);
+    if (request.useItem) request.useItem->inUse = false;
+    request.useItem = nullptr;
+    return false;
+}
+
+bool NuvorItemSlotManager::UsePendingCharacterItem() {
+    NuvorItem* item = request.useItem;
+    int inven = -1, slot = -1;
+    if (!item || !Locate(item, inven, slot)) return false;
+    request.useItem = nullptr;
+    return UseItem(item);
+}
+
+void NuvorItemSlotManager::UseStatPointResetItemResult(int code, const NuvorID2& id, int inven, int slot, int stack,
+                                                       int points) {
+    CPlayer* player = dynamic_cast<CPlayer*>(m_owner);
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (player && regions && regions->IsInRoom124(player->position)) {
+        worldmsg::Post(worldmsg::Text(kResetBarredText), 12);
+        return;
+    }
+    request.requestPending = 0;
+    if (NuvorItem* item = FindItem(id)) {
+        item->inUse = false;
+        if (code != 0) {
+            PendingShowItemError(code);
+        } else {
+            int heldInven = -1, heldSlot = -1;
+            if (Locate(item, heldInven, heldSlot) && (heldInven != inven || heldSlot != slot))
+                ReportMissingItem("Use Stat Point Init Item", "UseStatPointResetItemResult", id.type, id.id);
+            if (stack > 0) item->SetAttribute(IAT_CUR_STACK, stack);
+            else DeleteSlotItem(item, __LINE__, __FILE__, "Use StatPointReset Item");
+            if (CharacterStatusRecord* status = player ? player->GetStatus() : nullptr) status->statPoints = int16_t(points);
+        }
+    } else if (code != 0) {
+        PendingShowItemError(code);
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+}
+
+void NuvorItemSlotManager::UseSkillPointResetItemResult(int code, const NuvorID2& id, int points) {
+    ClearPendingRequest();
+    NuvorItem* item = FindItem(id);
+    if (item) item->inUse = false;
+    if (code != 0) {
+        PendingShowItemError(code);
+    } else if (item) {
+        DeleteSlotItem(item, __LINE__, __FILE__, "Use SkillPointResetItem");
+        if (auto* player = dynamic_cast<CPlayer*>(m_owner))
+            if (CharacterStatusRecord* status = player->GetStatus()) status->skillPoints = int16_t(points);
+    }
+    UpdateWeight(true);
+}
+
+void NuvorItemSlotManager::UseTransJobItemResult(int code, const NuvorID2& id, int stack) {
+    request.requestPending = 0;
+    NuvorItem* item = FindItem(id);
+    if (item) item->inUse = false;
+    if (code != 0) {
+        PendingShowItemError(code);
+    } else if (item) {
+        if (stack > 0) item->SetCurStack(stack, "Use TransJob Item");
+        else DeleteSlotItem(item, __LINE__, __FILE__, "Use TransJob Item");
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+}
+
+void NuvorItemSlotManager::UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot) {
+    NuvorItem* item = FindItem(id);
+    if (item) item->inUse = false;
+    if (code != 0) {
+        PendingShowItemError(code);
+        return;
+    }
+    if (!item) {
+        ReportMissingItem("Use ReleaseMurderer Item Slot diff", "UseReleaseMurdererItemResult", id.type, id.id);
+        return;
+    }
+    int heldInven = -1, heldSlot = -1;
+    if (Locate(item, heldInven, heldSlot) && (heldInven != inven || heldSlot != slot))
+        ReportMissingItem("Use ReleaseMurderer Item Slot diff", "UseReleaseMurdererItemResult", id.type, id.id);
+    DeleteSlotItem(item, __LINE__, __FILE__, "UseReleaseMurdererItemResult");
+    UpdateWeight(true);
+}

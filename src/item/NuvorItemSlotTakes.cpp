@@ -1,0 +1,243 @@
+// Taking items out of the storages (guild warehouse, consignment storage, the event container),
+// the remote bank item, and the answers that bring a storage's item into the bags.
+#include "item/NuvorItemSlotManager.h"
+
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWareHouse.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/Inventory/UIBank_SecretNum.h"
+#include "Interface3/NpcService/UIConsignmentSellMgr.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Network/Disposer.h"
+#include "Network/WorldMessageKit.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemRequestBlock.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+
+namespace {
+
+constexpr uint32_t kTakeGuildOpcode = 0x1D22, kTakeConsignOpcode = 0x1D1D, kTakeEventOpcode = 0x141B,
+                   kRemoteBankOpcode = 0x1448, kRemoteBankExOpcode = 0x1449;
+constexpr int kPendingCode = 96;
+
+bool TakesSend(uint32_t opcode, const ItemRequestBlock& block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
+}
+
+void TakesGuildResult(int code) {
+    if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
+}
+
+void TakesPickupSound(const NuvorItem* item) {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    if (script && sound && !script->pickupSound.empty()) sound->PlaySound(script->pickupSound.c_str(), false, 0.0f);
+}
+
+bool TakesWindowOpen(int id) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui && ui->IsWindowOpen(id);
+}
+
+}  // namespace
+
+bool NuvorItemSlotManager::TryTakeFromGuildWarehouse(uint32_t guildValue, uint32_t itemId, int page, int inven,
+                                                     int slot, int count) {
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return false;
+    if (request.requestPending) {
+        NuvorItemManager::ShowError(kPendingCode);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        NuvorItemManager::ShowError(reason);
+        return false;
+    }
+    // A guild member takes only as the master or from grade 4 on.
+    if (player->GetGuildId() != 0) {
+        const bool master = g_pGuildDataMgr && g_pGuildDataMgr->HasGuild() && player->IsGuildMaster();
+        if (!master && player->guildLevel < 4) {
+            TakesGuildResult(110);
+            return false;
+        }
+    }
+    CGuildWareHouse* house = g_pGuildDataMgr ? g_pGuildDataMgr->GetWareHouse() : nullptr;
+    int heldPage = 0, heldSlot = 0;
+    NuvorItem* item = house ? house->FindItemById(itemId, &heldPage, &heldSlot) : nullptr;
+    if (!item) return false;
+    const CItemScript* script = item->GetScript();
+    const CharacterStatusRecord* status = player->GetStatus();
+    if (CGuildWareHouse::IsOrdinaryPage(page) && script && status && script->guildBankFee > status->money) {
+        TakesGuildResult(111);
+        return false;
+    }
+    ItemRequestBlock block;
+    block.U32(guildValue).U32(itemId).U8(CGuildWareHouse::PageToWireCode(page)).U8(inven).U8(slot).U8(count);
+    if (!TakesSend(kTakeGuildOpcode, block)) return false;
+    request.requestPending = 1;
+    request.opcode = kTakeGuildOpcode;
+    request.item = item;
+    request.itemId = itemId;
+    return true;
+}
+
+bool NuvorItemSlotManager::TryTakeFromConsignStorage(NuvorItem* item) {
+    if (request.requestPending || !item) return false;
+    ItemRequestBlock block;
+    block.Id(item);
+    if (!TakesSend(kTakeConsignOpcode, block)) return false;
+    request = PendingItemRequest();
+    request.requestPending = 1;
+    request.opcode = kTakeConsignOpcode;
+    request.item = item;
+    return true;
+}
+
+bool NuvorItemSlotManager::ConsignStorageResult(const QR_ITEM& record, int code) {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->IsKind(CMouseHandler::kConsignItem))
+        mouse->Clear();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUIConsignmentSellMgr*>(ui->FindWindowById(CUIConsignmentSellMgr::kWindowId))
+                      : nullptr;
+    if (code == 0) {
+        if (NuvorItem* held = GetItem(record.inventory, record.slot)) {
+            held->SetAttribute(IAT_CUR_STACK, record.stack);
+            TakesPickupSound(held);
+        } else if (NuvorItem* item = PlaceArrivedItem(record, "MoveItemFromConsignStorageToInvenResult true",
+                                                      "consign storage item create fail")) {
+            TakesPickupSound(item);
+        }
+    } else if (window) {
+        window->ShowStorageError(code);
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::RequestGetEventItem(int index, uint32_t typeWord) {
+    if (!g_pPlayerEntity) return false;
+    if (request.requestPending) {
+        NuvorItemManager::ShowError(kPendingCode);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) {
+        NuvorItemManager::ShowError(reason);
+        return false;
+    }
+    ItemRequestBlock block;
+    block.U32(uint32_t(index)).U32(typeWord);
+    TakesSend(kTakeEventOpcode, block);
+    request.requestPending = 1;
+    request.opcode = kTakeEventOpcode;
+    return true;
+}
+
+bool NuvorItemSlotManager::ArrivedRecordResult(int code, const QR_ITEM& record, const char* stackTag,
+                                               const char* newTag) {
+    ReleasePendingItem();
+    NuvorItem* item = nullptr;
+    if (code != 0) {
+        NuvorItemManager::ShowError(code);
+    } else if ((item = FindItemByItemId(record.id)) != nullptr) {
+        item->SetCurStack(record.stack, stackTag);
+    } else {
+        item = PlaceArrivedItem(record, newTag, "take item create fail");
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return code == 0 && item;
+}
+
+bool NuvorItemSlotManager::GetEventItemResult(int code, const QR_ITEM& record) {
+    return ArrivedRecordResult(code, record, "GetEventItem Ret", "Get EventItem");
+}
+bool NuvorItemSlotManager::GetMallItemResult(int code, const QR_ITEM& record) {
+    return ArrivedRecordResult(code, record, "GetMallItem Ret", "Get MallItem");
+}
+bool NuvorItemSlotManager::GetExchangeMallItemResult(int code, const QR_ITEM& record) {
+    return ArrivedRecordResult(code, record, "GetExchangeMallItem Ret", "Get MallItem");
+}
+bool NuvorItemSlotManager::GetVirtualItemResult(int code, const QR_ITEM& record) {
+    return ArrivedRecordResult(code, record, "GetVirtualItem Ret", "Get GetVirtualItem");
+}
+
+void NuvorItemSlotManager::TryUseRemoteBankItem(NuvorItem* item) {
+    CPlayer* player = g_pPlayerEntity;
+    if (!player || !item) return;
+    if (TakesWindowOpen(35)) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return;
+    }
+    if (const int reason = GetItemLockReason()) {
+        NuvorItemManager::ShowError(reason);
+        return;
+    }
+    if (request.requestPending || item->inUse) return;
+    if (TakesWindowOpen(CUINpcBanker::kWindowId) || TakesWindowOpen(CUIBankMgr::kWindowId) ||
+        TakesWindowOpen(CUIBank_SecretNum::kWindowId)) {
+        worldmsg::Post(worldmsg::Text(4508), 6);
+        return;
+    }
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    const Vector3& at = player->position;
+    if (!terrain || !terrain->GetAttribute(1, at.x, at.y, at.z)) {
+        worldmsg::Post(worldmsg::Text(4509), 6);
+        return;
+    }
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    // A bank PIN is asked first; the PIN window sends the request with this item.
+    auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId));
+    if (worldmsg::ContentOn(144) && pin && pin->bankPinSet) {
+        pin->SetNpc(EntityKey());
+        pin->remoteItemPending = true;
+        pin->remoteItem[0] = int32_t(item->GetId().type);
+        pin->remoteItem[1] = int32_t(item->GetId().id);
+        pin->remoteItemPlace[0] = uint8_t(item->GetInven());
+        pin->remoteItemPlace[1] = uint8_t(item->GetSlot());
+        pin->pendingAction = 1;
+        ui->OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+        item->inUse = true;
+        return;
+    }
+    const bool managed = worldmsg::ContentOn(139);
+    const int bankId = managed ? CUIBankMgr::kWindowId : CUINpcBanker::kWindowId;
+    ui->CloseWindow(bankId);
+    CUIBase* window = ui->FindWindowById(bankId);
+    bool* waiting = nullptr;
+    NpcServiceWindow* service = nullptr;
+    BankWindowMoney* money = nullptr;
+    if (auto* bank = dynamic_cast<CUIBankMgr*>(window)) waiting = &bank->requestPending, service = bank, money = bank;
+    if (auto* banker = dynamic_cast<CUINpcBanker*>(window)) waiting = &banker->requestPending, service = banker, money = banker;
+    if (!waiting || *waiting) return;
+    *waiting = true;
+    ItemRequestBlock block;
+    block.Ref(item);
+    TakesSend(worldmsg::ContentOn(104) ? kRemoteBankExOpcode : kRemoteBankOpcode, block);
+    service->SetNpc(EntityKey());
+    money->remoteItem[0] = item->GetId().type;
+    money->remoteItem[1] = item->GetId().id;
+    item->inUse = true;
+}
+
+void NuvorItemSlotManager::RemoteBankItemResult(int inven, int slot, int stack, bool failed) {
+    NuvorItem* item = GetItem(inven, slot);
+    if (!item) return;
+    item->inUse = false;
+    request.requestPending = 0;
+    if (failed) return;
+    if (stack > 0) item->SetCurStack(stack, "Used Remote BankItem");
+    else DeleteSlotItem(item, __LINE__, __FILE__, "Used Remote BankItem");
+    ClearPendingRequest();
+    UpdateWeight(true);
+    remoteBankUsed = true;
+}
