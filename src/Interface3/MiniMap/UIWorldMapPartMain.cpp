@@ -38,11 +38,7 @@ CUIWorldMapPartMain::CUIWorldMapPartMain(CWorldMapManager* manager, int x, int y
     }
     UpdateChildPositions();
     SetMapOrigin();
-    if (!hud::ContentOn(kSearchContent))
-        if (CUIControlBase* search = GetControl(kSearchButton)) {
-            search->SetVisible(false);
-            search->SetEnabled(false);
-        }
+    ApplyContentSwitches();
     if (m_manager) {
         m_manager->memoMarkTemplate = dynamic_cast<CUIControlButton*>(GetControl(kMemoTemplate));
         for (int i = 0; i < 5; ++i)
@@ -55,6 +51,13 @@ CUIWorldMapPartMain::CUIWorldMapPartMain(CWorldMapManager* manager, int x, int y
 }
 
 CUIWorldMapPartMain::~CUIWorldMapPartMain() { ClearSearchMarks(); }
+
+void CUIWorldMapPartMain::ApplyContentSwitches() {
+    if (!IsValid()) return;
+    CUIBase* self = this;
+    hud::ContentOn(kSearchContent) ? KavelUIHelper::ShowControl(self, kSearchButton)
+                                   : KavelUIHelper::HideControl(self, kSearchButton);
+}
 
 void CUIWorldMapPartMain::SetMapOrigin() {
     if (CUIControlBase* box = GetMapBox()) {

@@ -5,6 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
+#include "utility/UIHelper.h"
 
 #include <cstring>
 
@@ -61,13 +62,16 @@ CUIWorldMapTile::CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileMe
     }
     UpdateChildPositions();
     SetMapOrigin();
-    if (!hud::ContentOn(kSearchContent))
-        if (CUIControlBase* search = GetControl(member.searchButton)) {
-            search->SetEnabled(false);
-            search->SetVisible(false);
-        }
+    ApplyContentSwitches();
     labelShown = false;
     for (const M::Link& link : member.teleportButtons) AddTeleportLink(link.control, link.value);
+}
+
+void CUIWorldMapTile::ApplyContentSwitches() {
+    if (!IsValid()) return;
+    CUIBase* self = this;
+    hud::ContentOn(kSearchContent) ? KavelUIHelper::ShowControl(self, m_member.searchButton)
+                                   : KavelUIHelper::HideControl(self, m_member.searchButton);
 }
 
 void CUIWorldMapTile::SetMapOrigin() {

@@ -6,6 +6,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIWorldMapTile.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
+#include "utility/UIHelper.h"
 
 #include <cstring>
 
@@ -78,18 +79,20 @@ CUIWorldMapTown::CUIWorldMapTown(CWorldMapManager* manager, const WorldMapTownMe
     }
     UpdateChildPositions();
     SetMapOrigin();
-    if (member.searchNeedsContent && !hud::ContentOn(kSearchContent)) Hide(member.searchButton);
-    if (hud::ContentOn(kTownButtonContent) == member.hiddenWhen63On)
-        for (int control : member.hiddenBySwitch63) Hide(control);
-    for (int control : member.alwaysHidden) Hide(control);
+    ApplyContentSwitches();
     labelShown = false;
 }
 
-void CUIWorldMapTown::Hide(int control) {
-    if (CUIControlBase* c = GetControl(control)) {
-        c->SetEnabled(false);
-        c->SetVisible(false);
-    }
+void CUIWorldMapTown::ApplyContentSwitches() {
+    if (!IsValid()) return;
+    CUIBase* self = this;
+    auto show = [&](int control, bool shown) {
+        shown ? KavelUIHelper::ShowControl(self, control) : KavelUIHelper::HideControl(self, control);
+    };
+    if (m_member.searchNeedsContent) show(m_member.searchButton, hud::ContentOn(kSearchContent));
+    const bool townButtons = hud::ContentOn(kTownButtonContent) != m_member.hiddenWhen63On;
+    for (int control : m_member.hiddenBySwitch63) show(control, townButtons);
+    for (int control : m_member.alwaysHidden) show(control, false);
 }
 
 void CUIWorldMapTown::SetMapOrigin() {

@@ -72,6 +72,8 @@ public:
     void SetRect(int x, int y, int width, int height) override;
     bool HitTest() override { return IsMouseInRect(); }
     void SetMapOrigin() override;
+    // Search button by switch 53, the town buttons by switch 63, the always hidden ones.
+    void ApplyContentSwitches() override;
     void MapCellToPoint(int cellColumn, int mapRow, int* x, int* y) override;
     CUIControlTextBox* GetHoverTextBox() override { return TextBoxAt(kHoverLabel); }
     CUIControlBase* GetMapBox() override { return BoxAt(kMapBox); }
@@ -79,7 +81,6 @@ public:
     enum Control { kTitleBar = 0, kCloseButton = 1, kMapBox = 2, kFollowButton = 3, kBackButton = 4, kHoverLabel = 5 };
 
 private:
-    void Hide(int control);
     bool IsSwitchedOff(int control) const;
     void WriteTitle();
     void DrawHoverLabel();

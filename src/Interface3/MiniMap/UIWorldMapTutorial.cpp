@@ -12,6 +12,7 @@
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "tables/RegionMgr.h"
+#include "utility/UIHelper.h"
 
 #include <algorithm>
 #include <string>
@@ -35,12 +36,15 @@ CUIWorldMapTutorialBase::CUIWorldMapTutorialBase(CUIMgr* manager, const WorldMap
     }
     UpdateChildPositions();
     SetMapOrigin();
-    if (!hud::ContentOn(kSearchContent))
-        if (CUIControlBase* search = GetControl(member.searchButton)) {
-            search->SetEnabled(false);
-            search->SetVisible(false);
-        }
+    ApplyContentSwitches();
     LoadMarkTextures();
+}
+
+void CUIWorldMapTutorialBase::ApplyContentSwitches() {
+    if (!IsOpenable()) return;
+    CUIBase* self = this;
+    hud::ContentOn(kSearchContent) ? KavelUIHelper::ShowControl(self, m_member.searchButton)
+                                   : KavelUIHelper::HideControl(self, m_member.searchButton);
 }
 
 CUIControlTextBox* CUIWorldMapTutorialBase::GetHoverTextBox() {

@@ -48,6 +48,8 @@ public:
     void Deactivate() override { CUIBase::Deactivate(); }
     void SetRect(int x, int y, int width, int height) override;
     bool HitTest() override { return IsMouseInRect(); }
+    // The search button by switch 53.
+    void ApplyContentSwitches() override;
 
     int mapOriginX = 0, mapOriginY = 0;
     int arrowOffsetX = 0, arrowOffsetY = 0;

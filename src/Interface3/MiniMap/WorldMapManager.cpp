@@ -559,6 +559,11 @@ void CWorldMapManager::Deactivate() {
     teleportPending = false;
 }
 
+void CWorldMapManager::ApplyContentSwitches() {
+    for (CWorldMapParent* map : m_maps)
+        if (map) map->ApplyContentSwitches();
+}
+
 void CWorldMapManager::OnResolutionChanged() {
     CUIWorldMapPartMain* world = GetWholeWorldMap();
     if (!world) return;

@@ -127,6 +127,8 @@ public:
     bool HitTest() override;
     void OnResolutionChanged() override;
     void ResetPosition() override;
+    // Every map window's switched buttons.
+    void ApplyContentSwitches() override;
     CUIControlTextBox* GetHoverTextBox() override { return nullptr; }
     CUIControlBase* GetMapBox() override { return nullptr; }
 

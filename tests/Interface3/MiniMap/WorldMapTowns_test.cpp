@@ -255,17 +255,16 @@ TEST_F(WorldMapTowns, SwitchesHideTheTownButtons) {
     for (int control : {10, 17, 21, 22}) EXPECT_TRUE(hidden(29, control)) << control;
     EXPECT_TRUE(hidden(10, 16) && hidden(13, 14) && hidden(29, 31));
     EXPECT_FALSE(hidden(22, 14));  // M keeps its search button
-    ui.RemoveWindow(map);
-    added.clear();
-    delete map;
 
+    // The service named at login turns both on: the window made before it follows.
     contents.RegisterContent(63, 1, TAG_0_0_0_0, -1);
     contents.RegisterContent(53, 1, TAG_0_0_0_0, -1);
-    Make();
+    map->ApplyContentSwitches();
     EXPECT_FALSE(hidden(10, 19) || hidden(10, 24));
     EXPECT_TRUE(hidden(17, 19) && hidden(17, 24));
     for (int control : {10, 17, 21, 22}) EXPECT_TRUE(hidden(29, control)) << control;
     EXPECT_FALSE(hidden(10, 16));
+    EXPECT_TRUE(map->GetWholeWorldMap()->GetControl(CUIWorldMapPartMain::kSearchButton)->IsVisible());
 }
 
 TEST_F(WorldMapTowns, ClicksChooseMapsSearchAndClose) {
