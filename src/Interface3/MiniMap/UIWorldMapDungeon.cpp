@@ -160,24 +160,13 @@ bool CUIWorldMapDungeon::OnMouseMove() {
         m_manager->MoveAllMaps(cx - m_grabX, cy - m_grabY);
         SetMapOrigin();
     }
-    for (CUIControlBase* control : m_controls)
-        if (control->OnMouseMove()) {
-            if (auto* button = dynamic_cast<CUIControlButton*>(control);
-                button && control->GetType() == CUIControlBase::kButton && m_manager)
-                button->SetTooltipOn(m_manager->partyLabelFree);
-            return true;
-        }
+    if (PassMoveToControls(nullptr, !m_manager || m_manager->partyLabelFree)) return true;
     if (m_manager && m_manager->npcLabelShown) return true;
     return IsPointInside(cx, cy);
 }
 
 bool CUIWorldMapDungeon::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     if (!m_manager) return true;
     if (index == kCloseButton) {

@@ -175,12 +175,7 @@ bool CUIWorldMapPartMain::OnMouseMove() {
 }
 
 bool CUIWorldMapPartMain::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     const RegionButton* region = nullptr;
     for (const RegionButton& button : RegionButtons())

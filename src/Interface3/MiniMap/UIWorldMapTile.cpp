@@ -101,14 +101,7 @@ bool CUIWorldMapTile::OnMouseMove() {
         SetMapOrigin();
     }
     // The label follows the cursor: it never takes the move itself.
-    CUIControlBase* label = GetHoverTextBox();
-    for (CUIControlBase* control : m_controls)
-        if (control != label && control->OnMouseMove()) {
-            if (auto* button = dynamic_cast<CUIControlButton*>(control);
-                button && control->GetType() == CUIControlBase::kButton && m_manager)
-                button->SetTooltipOn(m_manager->partyLabelFree);
-            return true;
-        }
+    if (PassMoveToControls(GetHoverTextBox(), !m_manager || m_manager->partyLabelFree)) return true;
     if (m_manager && m_manager->npcLabelShown) return true;
     labelShown = false;
     int cx = 0, cy = 0;
@@ -160,12 +153,7 @@ void CUIWorldMapTile::Show() {
 }
 
 bool CUIWorldMapTile::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     if (!m_manager) return true;
     auto click = [] { hud::PlayUiSound("click.wav"); };

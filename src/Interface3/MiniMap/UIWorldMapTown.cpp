@@ -158,15 +158,7 @@ bool CUIWorldMapTown::OnMouseMove() {
             m_manager->MoveAllMaps(cx - m_grabX, cy - m_grabY);
         SetMapOrigin();
     }
-    CUIControlBase* label = GetHoverTextBox();
-    for (CUIControlBase* control : m_controls)
-        if (control != label && control->OnMouseMove()) {
-            if (auto* button = dynamic_cast<CUIControlButton*>(control);
-                button && control->GetType() == CUIControlBase::kButton && m_manager)
-                button->SetTooltipOn(m_manager->partyLabelFree);
-            return true;
-        }
-    return IsPointInside(cx, cy);
+    return PassMoveToControls(GetHoverTextBox(), !m_manager || m_manager->partyLabelFree) || IsPointInside(cx, cy);
 }
 
 bool CUIWorldMapTown::IsSwitchedOff(int control) const {
@@ -199,12 +191,7 @@ void CUIWorldMapTown::Show() {
 }
 
 bool CUIWorldMapTown::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     if (!m_manager) return true;
     auto click = [] { hud::PlayUiSound("click.wav"); };

@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
+#include "Interface3/MiniMap/WorldMapParent.h"
 #include "tables/RegionMgr.h"
 #include "utility/UIHelper.h"
 
@@ -140,12 +141,7 @@ bool CUIWorldMapTutorialBase::OnMouseMove() {
 }
 
 bool CUIWorldMapTutorialBase::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     if (index == kCloseButton) {
         hud::PlayUiSound("click.wav");

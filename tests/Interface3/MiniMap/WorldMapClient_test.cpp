@@ -51,6 +51,18 @@ void ClickAt(kit::ShownClient& client, int x, int y) {
     ASSERT_TRUE(client.x.Click(client.window.window, x, y));
 }
 
+// The mini map (150 x 176, 4 pixels from the top right corner) has its world-map button 132 pixels
+// right and 20 down from its corner, 16 pixels square: clicked once it shows.
+bool ClickWorldMapButton(kit::ShownClient& client, kit::WindowShot& shot) {
+    const int miniLeft = client.window.width - 4 - 150;
+    if (!kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
+        }, 20000))
+        return false;
+    return client.x.Click(client.window.window, miniLeft + 140, 4 + 28);
+}
+
 TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCloseTheMaps) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -69,13 +81,7 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     ASSERT_TRUE(shot.Read(client.x, client.window));
     EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
 
-    // The mini map (150 x 176, 4 pixels from the top right corner) has its world-map button 132
-    // pixels right and 20 down from its corner, 16 pixels square.
-    const int miniLeft = client.window.width - 4 - 150;
-    ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
-    }, 20000)) << "no world-map button\n" << client.Stderr();
-    ClickAt(client, miniLeft + 140, 4 + 28);
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << "no world-map button\n" << client.Stderr();
     const bool opened = WaitForPicture(client, shot, kTileColour, wx, wy, 10000);
     shot.SaveIfAsked("worldmap-tile");
     ASSERT_TRUE(opened) << client.Stderr();
@@ -150,11 +156,7 @@ TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
     kit::ShownClient& client = road.client;
     kit::WindowShot shot;
     const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - kLayoutHeight / 2;
-    const int miniLeft = client.window.width - 4 - 150;
-    ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
-    }, 20000)) << "no world-map button\n" << client.Stderr();
-    ClickAt(client, miniLeft + 140, 4 + 28);
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << "no world-map button\n" << client.Stderr();
     const bool town = WaitForPicture(client, shot, kTownColour, wx, wy, 10000);
     shot.SaveIfAsked("worldmap-town");
     ASSERT_TRUE(town) << client.Stderr();
