@@ -1,6 +1,8 @@
 // One frame of window 13 showing a region tile: the tile picture, the 300 dots of a running route,
 // the player arrow, 5 party marks, 40 non-player character marks and the search arrow, against the
-// same sprites handed straight to the batcher at precomputed places.
+// same sprites handed straight to the batcher at precomputed places. The same for the town map of
+// map 10 (its 40 marks placed through the town's cell conversion) and for the dungeon map (the
+// room picture, the arrow and the five party marks).
 #include "EntityObject/PlayerEntity.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface/UIControlButton.h"
@@ -22,6 +24,7 @@
 
 #include "support/ClientProcess.h"
 #include "support/EngineTestKit.h"
+#include "support/LeBytes.h"
 #include "support/NaviFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -38,7 +41,8 @@
 namespace {
 
 constexpr float kWorldMapTile = 262144.0f;
-constexpr int kWorldMapNpcs = 40, kWorldMapParty = 5, kWorldMapWaypoints = 300;
+constexpr int kWorldMapNpcs = 40, kWorldMapParty = 5, kWorldMapWaypoints = 300, kDungeonCell = 300;
+constexpr int kTownMapNumber = 10;
 
 struct WorldMapFrameSetup {
     kit::TempDataRoot root;
@@ -64,8 +68,16 @@ struct WorldMapFrameSetup {
         regions.WriteTo(root, "data/Region.bin");
         kit::RecordFileBuilder rooms(RoomTableLayout());
         rooms.Add().Set("ID", 2).Set("KoreanName", "Barn").Set("MapIndex", 4);
+        rooms.Add().Set("ID", 3).Set("KoreanName", "Crypt").Set("MapIndex", -1);
         rooms.WriteTo(root, "data/Room.bin");
-        root.WriteFile("world/region/1-1.rdf", kit::MakeRdfFile({{10, 20, kit::RegionRoomCell(1, 0)}}));
+        root.WriteFile("world/region/1-1.rdf", kit::MakeRdfFile({{10, 20, kit::RegionRoomCell(1, 0)},
+                                                                 {kDungeonCell, kDungeonCell, kit::RegionRoomCell(1, 3)}}));
+        // The dungeon room's picture, 128 x 128 over the whole tile.
+        root.WriteFile("world/minimap/crypt.qtx", kit::TargaQtxFile({128, 128, 32, false, false, 0, kit::CheckerPixels}));
+        kit::LeBytes pictures(72);
+        pictures.At(0).I32(3).F32(kWorldMapTile).F32(2 * kWorldMapTile).F32(2 * kWorldMapTile).F32(kWorldMapTile);
+        pictures.At(20).Text("crypt.qtx", 52);
+        root.WriteFile("data/MinimapRegistDetail.bin", pictures.Str());
         // The pictures of the sample layouts' image ids, so that every mark and button draws as in the game.
         root.WriteFile("bitmaps/interface4/ui/frame.qtx", picture);
         for (int n = 0; n <= 28; ++n)
@@ -82,6 +94,8 @@ struct WorldMapFrameSetup {
         images->SetPathFlag(true);
         map = new CWorldMapManager(ui.get(), 100, 0, 700, 600);
         ui->AddWindow(map);
+        // The mini map's place: the dungeon map draws its arrow only while window 12 exists.
+        ui->AddWindow(new CUIBase(12, 0, 0, 150, 176));
         paths = std::make_unique<PathFindManager>();
 
         // A party of six: the player and five members on the same tile.
@@ -128,13 +142,41 @@ struct WorldMapFrameSetup {
     }
 };
 
+// Shows a map the way the frame would and gives it the 40 marks and the search target.
+void ShowBenchMap(WorldMapFrameSetup& s, int number, const Vector3& player) {
+    s.player->SetPosition(player.x, player.y, player.z);
+    if (number == CWorldMapManager::kDungeonNumber) {
+        s.map->ChooseMap(false, 0);
+    } else {
+        s.map->ChooseMap(true, number);
+    }
+    s.map->Update(0.016f);
+    for (int i = 0; i < kWorldMapNpcs; ++i) {
+        WorldMapNpcMark mark;
+        mark.mapNumber = s.map->shownMap;
+        mark.cellColumn = 65 + 3 * i;
+        mark.mapRow = 310 + 2 * (i % 40);
+        mark.isQuestNpc = i % 4 == 0;
+        s.map->npcMarks.push_back(mark);
+    }
+    s.map->targetSet = true;
+    s.map->targetMap = s.map->shownMap;
+    s.map->targetColumn = 100;
+    s.map->targetRow = 350;
+}
+
 WorldMapFrameSetup& WorldMapShared() {
     static WorldMapFrameSetup* setup = new WorldMapFrameSetup();
     return *setup;
 }
 
-void BM_WorldMapFrame(benchmark::State& state) {
+const Vector3 kBenchTilePlayer(kWorldMapTile + 500.0f, 0, kWorldMapTile + 500.0f);
+const Vector3 kBenchDungeonPlayer(kWorldMapTile + kDungeonCell * 512 + 256, 0, kWorldMapTile + kDungeonCell * 512 + 256);
+
+// The frame of one shown map; the tile's setup is restored afterwards.
+void RunMapFrame(benchmark::State& state, int number, const Vector3& player) {
     WorldMapFrameSetup& s = WorldMapShared();
+    if (number != 1) ShowBenchMap(s, number, player);
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     size_t sprites = 0;
     for (auto _ : state) {
@@ -145,13 +187,13 @@ void BM_WorldMapFrame(benchmark::State& state) {
     }
     state.counters["sprites"] = double(sprites);
     state.counters["party"] = double(s.map->partyMarks.size());
-
+    if (number != 1) ShowBenchMap(s, 1, kBenchTilePlayer);
 }
-BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond);
 
 // The same textures at the same places, queued directly: what the frame costs beyond the sprites.
-void BM_PlainSpriteQueue(benchmark::State& state) {
+void RunPlainQueue(benchmark::State& state, int number, const Vector3& player) {
     WorldMapFrameSetup& s = WorldMapShared();
+    if (number != 1) ShowBenchMap(s, number, player);
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     s.map->Update(0.016f);
     s.map->Show();
@@ -164,10 +206,31 @@ void BM_PlainSpriteQueue(benchmark::State& state) {
         batcher->Clear();
     }
     state.counters["sprites"] = double(recorded.size());
+    if (number != 1) ShowBenchMap(s, 1, kBenchTilePlayer);
 }
+
+void BM_WorldMapFrame(benchmark::State& state) { RunMapFrame(state, 1, kBenchTilePlayer); }
+BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond);
+void BM_PlainSpriteQueue(benchmark::State& state) { RunPlainQueue(state, 1, kBenchTilePlayer); }
 BENCHMARK(BM_PlainSpriteQueue)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapTownFrame(benchmark::State& state) { RunMapFrame(state, kTownMapNumber, kBenchTilePlayer); }
+BENCHMARK(BM_WorldMapTownFrame)->Unit(benchmark::kMicrosecond);
+void BM_PlainTownSpriteQueue(benchmark::State& state) { RunPlainQueue(state, kTownMapNumber, kBenchTilePlayer); }
+BENCHMARK(BM_PlainTownSpriteQueue)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapDungeonFrame(benchmark::State& state) {
+    RunMapFrame(state, CWorldMapManager::kDungeonNumber, kBenchDungeonPlayer);
+}
+BENCHMARK(BM_WorldMapDungeonFrame)->Unit(benchmark::kMicrosecond);
+void BM_PlainDungeonSpriteQueue(benchmark::State& state) {
+    RunPlainQueue(state, CWorldMapManager::kDungeonNumber, kBenchDungeonPlayer);
+}
+BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 0);
+KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 0);
+KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 0);
 KAVEL_BENCH_MAIN()

@@ -58,6 +58,8 @@
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectServices.h"
+#include "effectengine/EffectSystem.h"
+#include "effectengine/GameEffectTable.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
 #include "EntityManager/EnviornmentSystem.h"
 #include "platform/Clock.h"
@@ -562,6 +564,14 @@ void GameDocFrameClass::DrawRegionCacheGrid() {
     font->PutStringToRect(2, gfx::Rect{0, 12, 200, 24}, 8, 0xFFFFFF00u, 3, "[%d - %d]", highArea, highBlock);
 }
 
+namespace {
+// The arrow's row of the effect table; false when the table lacks it.
+bool FindGuideArrowEffect(GameEffectInfo& info) {
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    return table && table->GetEtcEffect(GuideArrow::kEffectGroup, GuideArrow::kEffectNumber, info) && info.id >= 0;
+}
+}  // namespace
+
 void GuideArrow::SetDestination(const Vector3& position, float radius) {
     m_destination = position;
     m_arriveRadius = radius;
@@ -571,12 +581,18 @@ void GuideArrow::SetDestination(const Vector3& position, float radius) {
 bool GuideArrow::Show() {
     if (!g_pPlayerEntity || !g_pPlayerEntity->GetEffectList() || !m_active) return false;
     m_shown = true;
+    GameEffectInfo info;
+    if (!FindGuideArrowEffect(info)) return false;
+    CreateEffectByName(g_pPlayerEntity, 0, info, g_pPlayerEntity->GetEffectList(), nullptr, 0);
     return true;
 }
 
 bool GuideArrow::Hide() {
     if (!g_pPlayerEntity || !g_pPlayerEntity->GetEffectList()) return false;
     m_shown = false;
+    GameEffectInfo info;
+    if (!FindGuideArrowEffect(info)) return false;
+    StopEntityEffect(g_pPlayerEntity->GetEffectList(), int(uint32_t(info.id) << 16), 1);
     return true;
 }
 
@@ -586,3 +602,11 @@ void GuideArrow::Update() {
     const float dx = m_destination.x - p.x, dy = m_destination.y - p.y, dz = m_destination.z - p.z;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) < m_arriveRadius) Hide();
 }
+
+void SetTargetGuide(const Vector3& position, float distance) {
+    if (g_pGuideArrow) g_pGuideArrow->SetDestination(position, distance);
+}
+
+bool StartTargetGuideEffect() { return g_pGuideArrow && g_pGuideArrow->Show(); }
+
+bool StopTargetGuideEffect() { return g_pGuideArrow && g_pGuideArrow->Hide(); }

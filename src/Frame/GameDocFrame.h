@@ -229,21 +229,29 @@ private:
 // outside the game.
 extern GameDocFrameClass* g_pGameDocFrame;
 
-// An arrow around the player that points to a searched destination (catalogue effect 193).
+// An arrow around the player that points to a searched destination (catalogue effect 193 of the
+// "etc" group 0). One object, made by the application at start-up; the game frame updates it.
 class GuideArrow {
 public:
+    static constexpr int kEffectGroup = 0;
     static constexpr int kEffectNumber = 193;
     GuideArrow() = default;
     virtual ~GuideArrow() = default;
 
+    // Stores the destination and the distance at which the arrow goes out; the target is set.
     void SetDestination(const Vector3& position, float radius);
+    // Attaches the effect to the local player; false without a player, its effect list, a set
+    // target or the effect in the table.
     bool Show();
+    // Removes it; false without a player or its effect list, or when the table lacks the effect.
     bool Hide();
+    // Hides the arrow once the player is within the distance; otherwise turns it to the destination.
     void Update();
 
     bool IsActive() const { return m_active; }
     bool IsShown() const { return m_shown; }
     float GetArriveRadius() const { return m_arriveRadius; }
+    const Vector3& GetDestination() const { return m_destination; }
 
 private:
     Vector3 m_destination;
@@ -252,3 +260,8 @@ private:
     float m_arriveRadius = 600.0f;
 };
 extern GuideArrow* g_pGuideArrow;
+
+// The target guide of the searches, on the one arrow (nothing, or false, without it).
+void SetTargetGuide(const Vector3& position, float distance);
+bool StartTargetGuideEffect();
+bool StopTargetGuideEffect();

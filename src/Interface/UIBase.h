@@ -97,6 +97,9 @@ public:
     virtual int GetControlIndexByName(std::string name) { return 0; }
     virtual void OnResolutionChanged() {}
     virtual void ResetPosition() {}
+    // The login has named the service: a window made before it shows or hides again what the
+    // content switches decide.
+    virtual void ApplyContentSwitches() {}
 
     // A chat shortcut (backslash or space) typed into an edit control this window owns (chat
     // windows and the two note windows take it); true when the window acted on it.

@@ -627,6 +627,7 @@ int CUIMgr::CreateSwitchedWindows() {
         const RegistryRow& row = kRegistry[i];
         CUIBase*& slot = m_registryMade[i];
         if (slot) {
+            slot->ApplyContentSwitches();
             previous = slot;
             continue;
         }

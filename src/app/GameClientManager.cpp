@@ -25,6 +25,7 @@
 #include "EntityManager/WorldServices.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/FrameServices.h"
+#include "Frame/GameDocFrame.h"
 #include "Frame/LoginFrames.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/MousePicker.h"
@@ -495,6 +496,8 @@ bool GameClientManagerClass::StartServices() {
     // 31. Frames and DirectInput.
     delete DocFrameManagerClass2::GetInstance();
     if (Create<DocFrameManagerClass2>()) RegisterLoginFrames();
+    delete g_pGuideArrow;
+    g_pGuideArrow = new GuideArrow();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) {
         if (!input->CreateDirectInput()) plat::ShowMessageBox("create dx mouse error", "kavel", plat::MB_OK);
     }
@@ -707,7 +710,10 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<CBgmMgr>();
     DeleteInstance<CStaticProjectShadowManager>();
     Step("shutdown: frame manager");
+    if (g_pGuideArrow) g_pGuideArrow->Hide();
     DeleteInstance<DocFrameManagerClass2>();
+    delete g_pGuideArrow;
+    g_pGuideArrow = nullptr;
     // After the frames: a game screen's own guild data gives the application's back on its way out.
     delete g_pGuildDataMgr;
     DeleteInstance<ProjectileControllerManager>();

@@ -380,7 +380,9 @@ TEST_F(GameFrame, GuideArrowHidesWithinItsRadius) {
     Enter();
     arrow.SetDestination(Vector3(1000, 10, 1700), 600.0f);
     player->effectList = std::make_unique<CEntityEffectList>(player);
-    ASSERT_TRUE(arrow.Show());
+    // Without effect 193 in the effect table the arrow is marked shown but nothing is attached.
+    EXPECT_FALSE(arrow.Show());
+    ASSERT_TRUE(arrow.IsShown());
     arrow.Update();
     EXPECT_TRUE(arrow.IsShown());  // 700 away
     player->position = Vector3(1000, 10, 1099);

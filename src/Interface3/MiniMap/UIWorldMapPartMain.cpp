@@ -38,11 +38,7 @@ CUIWorldMapPartMain::CUIWorldMapPartMain(CWorldMapManager* manager, int x, int y
     }
     UpdateChildPositions();
     SetMapOrigin();
-    if (!hud::ContentOn(kSearchContent))
-        if (CUIControlBase* search = GetControl(kSearchButton)) {
-            search->SetVisible(false);
-            search->SetEnabled(false);
-        }
+    ApplyContentSwitches();
     if (m_manager) {
         m_manager->memoMarkTemplate = dynamic_cast<CUIControlButton*>(GetControl(kMemoTemplate));
         for (int i = 0; i < 5; ++i)
@@ -55,6 +51,13 @@ CUIWorldMapPartMain::CUIWorldMapPartMain(CWorldMapManager* manager, int x, int y
 }
 
 CUIWorldMapPartMain::~CUIWorldMapPartMain() { ClearSearchMarks(); }
+
+void CUIWorldMapPartMain::ApplyContentSwitches() {
+    if (!IsValid()) return;
+    CUIBase* self = this;
+    hud::ContentOn(kSearchContent) ? KavelUIHelper::ShowControl(self, kSearchButton)
+                                   : KavelUIHelper::HideControl(self, kSearchButton);
+}
 
 void CUIWorldMapPartMain::SetMapOrigin() {
     if (CUIControlBase* box = GetMapBox()) {
@@ -172,12 +175,7 @@ bool CUIWorldMapPartMain::OnMouseMove() {
 }
 
 bool CUIWorldMapPartMain::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     const RegionButton* region = nullptr;
     for (const RegionButton& button : RegionButtons())

@@ -44,6 +44,8 @@ public:
     ~CUIWorldMapPartMain() override;
 
     void SetMapOrigin() override;
+    // The NPC search button by switch 53.
+    void ApplyContentSwitches() override;
     CUIControlTextBox* GetHoverTextBox() override;
     CUIControlBase* GetMapBox() override;
 

@@ -5,6 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
+#include "utility/UIHelper.h"
 
 #include <cstring>
 
@@ -61,13 +62,16 @@ CUIWorldMapTile::CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileMe
     }
     UpdateChildPositions();
     SetMapOrigin();
-    if (!hud::ContentOn(kSearchContent))
-        if (CUIControlBase* search = GetControl(member.searchButton)) {
-            search->SetEnabled(false);
-            search->SetVisible(false);
-        }
+    ApplyContentSwitches();
     labelShown = false;
     for (const M::Link& link : member.teleportButtons) AddTeleportLink(link.control, link.value);
+}
+
+void CUIWorldMapTile::ApplyContentSwitches() {
+    if (!IsValid()) return;
+    CUIBase* self = this;
+    hud::ContentOn(kSearchContent) ? KavelUIHelper::ShowControl(self, m_member.searchButton)
+                                   : KavelUIHelper::HideControl(self, m_member.searchButton);
 }
 
 void CUIWorldMapTile::SetMapOrigin() {
@@ -97,14 +101,7 @@ bool CUIWorldMapTile::OnMouseMove() {
         SetMapOrigin();
     }
     // The label follows the cursor: it never takes the move itself.
-    CUIControlBase* label = GetHoverTextBox();
-    for (CUIControlBase* control : m_controls)
-        if (control != label && control->OnMouseMove()) {
-            if (auto* button = dynamic_cast<CUIControlButton*>(control);
-                button && control->GetType() == CUIControlBase::kButton && m_manager)
-                button->SetTooltipOn(m_manager->partyLabelFree);
-            return true;
-        }
+    if (PassMoveToControls(GetHoverTextBox(), !m_manager || m_manager->partyLabelFree)) return true;
     if (m_manager && m_manager->npcLabelShown) return true;
     labelShown = false;
     int cx = 0, cy = 0;
@@ -156,12 +153,7 @@ void CUIWorldMapTile::Show() {
 }
 
 bool CUIWorldMapTile::OnLButtonUp() {
-    int index = -1;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) {
-            index = int(i);
-            break;
-        }
+    const int index = ReleasedControlIndex(m_controls);
     if (index < 0) return false;
     if (!m_manager) return true;
     auto click = [] { hud::PlayUiSound("click.wav"); };

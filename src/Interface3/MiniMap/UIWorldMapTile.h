@@ -47,6 +47,8 @@ public:
     void SetRect(int x, int y, int width, int height) override;
     bool HitTest() override { return IsMouseInRect(); }
     void SetMapOrigin() override;
+    // The NPC search button by switch 53.
+    void ApplyContentSwitches() override;
     CUIControlTextBox* GetHoverTextBox() override;
     CUIControlBase* GetMapBox() override;
 

@@ -14,10 +14,13 @@
 #include "Interface3/MainInterface/UIPositionMarkList.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMapPartMain.h"
+#include "Interface3/MiniMap/UIWorldMapDungeon.h"
 #include "Interface3/MiniMap/UIWorldMapTile.h"
+#include "Interface3/MiniMap/UIWorldMapTown.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommandStates.h"
 #include "PathFind/PathFindManager.h"
+#include "Frame/GameDocFrame.h"
 #include "Skill/PartyMgr.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
@@ -80,17 +83,14 @@ const char* const kCreationOrder[] = {
     "CUIWorldMap_0_2", "CUIWorldMap_Town_Deka", "CUIWorldMapDungeon", "CUIWorldMapTownTrinity",
 };
 
-std::map<std::string, CWorldMapManager::MapFactory>& MapFactories() {
-    static std::map<std::string, CWorldMapManager::MapFactory> factories;
-    return factories;
-}
-
 CWorldMapParent* CreateWorldMapWindow(const char* className, CWorldMapManager* manager, int x, int y, int w, int h) {
     if (std::strcmp(className, "CUIWorldMapPartMain") == 0) return new CUIWorldMapPartMain(manager, x, y, w, h);
+    if (std::strcmp(className, "CUIWorldMapDungeon") == 0) return new CUIWorldMapDungeon(manager, x, y, w, h);
     if (const WorldMapTileMember* member = CUIWorldMapTile::MemberOf(className))
         return new CUIWorldMapTile(manager, *member, x, y, w, h);
-    const auto factory = MapFactories().find(className);
-    return factory != MapFactories().end() && factory->second ? factory->second(manager, x, y, w, h) : nullptr;
+    if (const WorldMapTownMember* member = CUIWorldMapTown::MemberOf(className))
+        return new CUIWorldMapTown(manager, *member, x, y, w, h);
+    return nullptr;
 }
 
 struct TileNumber {
@@ -141,10 +141,6 @@ const CWorldMapManager::MapEntry& CWorldMapManager::EntryOf(int number) {
         if (entry.number == kWholeWorldKey) whole = &entry;
     }
     return *whole;
-}
-
-void CWorldMapManager::RegisterMapFactory(const char* className, MapFactory factory) {
-    if (className) MapFactories()[className] = factory;
 }
 
 CWorldMapManager* FindWorldMapManager() {
@@ -376,6 +372,7 @@ void CWorldMapManager::OpenNpcSearch() {
 
 void CWorldMapManager::ClearNpcSearch() {
     targetSet = false;
+    StopTargetGuideEffect();
     if (CUIWorldMapPartMain* world = GetWholeWorldMap()) world->ClearSearchMarks();
 }
 
@@ -560,6 +557,11 @@ void CWorldMapManager::Deactivate() {
     CUIPositionMarkList::Global().mapKind = CUIPositionMarkList::kNone;
     if (m_manager) m_manager->CloseWindow(kNpcSearchWindow);
     teleportPending = false;
+}
+
+void CWorldMapManager::ApplyContentSwitches() {
+    for (CWorldMapParent* map : m_maps)
+        if (map) map->ApplyContentSwitches();
 }
 
 void CWorldMapManager::OnResolutionChanged() {

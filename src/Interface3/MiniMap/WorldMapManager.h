@@ -59,9 +59,8 @@ public:
     static constexpr int kNpcSearchWindow = 278;
     static constexpr int kOccupationWarMapWindow = 13;
 
-    // A map window of the table: who makes it (null while the class does not exist yet), its
-    // window id and layout, and the tile whose non-player characters it shows.
-    using MapFactory = CWorldMapParent* (*)(CWorldMapManager* manager, int x, int y, int width, int height);
+    // A map window of the table: its class, window id and layout, and the tile whose non-player
+    // characters it shows.
     struct MapEntry {
         int number;
         const char* className;
@@ -72,8 +71,6 @@ public:
     static const std::vector<MapEntry>& MapTable();
     // The entry of a map number; numbers without a window of their own give the whole-world map's.
     static const MapEntry& EntryOf(int number);
-    // The classes of later map windows (towns, the dungeon) register here before window 13 is made.
-    static void RegisterMapFactory(const char* className, MapFactory factory);
 
     CWorldMapManager(CUIMgr* manager, int x, int y, int width, int height);
     ~CWorldMapManager() override;
@@ -130,6 +127,8 @@ public:
     bool HitTest() override;
     void OnResolutionChanged() override;
     void ResetPosition() override;
+    // Every map window's switched buttons.
+    void ApplyContentSwitches() override;
     CUIControlTextBox* GetHoverTextBox() override { return nullptr; }
     CUIControlBase* GetMapBox() override { return nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -46,6 +47,22 @@ int CWorldMapBase::UseTeleportLink(int controlIndex) {
 
 CWorldMapParent::CWorldMapParent(int windowId, int x, int y, int width, int height)
     : CUIBase(windowId, x, y, width, height) {}
+
+int ReleasedControlIndex(const std::vector<CUIControlBase*>& controls) {
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i]->OnLButtonUp()) return int(i);
+    return -1;
+}
+
+bool CWorldMapParent::PassMoveToControls(const CUIControlBase* skip, bool tooltipOn) {
+    for (CUIControlBase* control : m_controls)
+        if (control != skip && control->OnMouseMove()) {
+            if (auto* button = dynamic_cast<CUIControlButton*>(control); button && control->GetType() == CUIControlBase::kButton)
+                button->SetTooltipOn(tooltipOn);
+            return true;
+        }
+    return false;
+}
 
 bool CWorldMapParent::PressMapControl(int dragControl) {
     return dragControl >= 0 && hud::PressAndStartDrag(*this, size_t(dragControl), m_grabX, m_grabY);

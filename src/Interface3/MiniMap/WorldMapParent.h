@@ -12,6 +12,9 @@ class CUIControlBase;
 class CUIControlTextBox;
 class NuvorItem;
 
+// The index of the first control that takes the release, or -1 (the map windows' click tables).
+int ReleasedControlIndex(const std::vector<CUIControlBase*>& controls);
+
 class CWorldMapBase {
 public:
     virtual ~CWorldMapBase() = default;
@@ -67,6 +70,9 @@ protected:
     // Left press shared by the map windows: the first control to take it; a press on dragControl
     // keeps the grab offset.
     bool PressMapControl(int dragControl);
+    // The mouse move offered to the controls but skip until one takes it; a button that does
+    // shows its tooltip as tooltipOn says.
+    bool PassMoveToControls(const CUIControlBase* skip, bool tooltipOn);
     // The control at index when it is a text box.
     CUIControlTextBox* TextBoxAt(int index) const;
     // The control at index when it is a box.

@@ -388,7 +388,7 @@ void CUIQuestInfos::OnCloseButton(const UIEventRecord&) {
 
 void CUIQuestInfos::OnFindNpc(const UIEventRecord&) {
     auto* search = InfosWindow<CUIWorldMapNpcSearch>(m_manager);
-    if (search && search->SearchNpc(m_npcName)) m_manager->OpenWindow(CUIWorldMapNpcSearch::kWindowId, 0);
+    if (search && search->SearchByName(m_npcName)) m_manager->OpenWindow(CUIWorldMapNpcSearch::kWindowId, 0);
 }
 
 void CUIQuestInfos::OnGotoNpc(const UIEventRecord&) {

@@ -9,14 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace world_map_client {
 
-// The colour pictures data/ui/worldmap.txt gives the two layouts (80 x 80 in their lower left
+// The colour pictures data/ui/worldmap.txt gives the layouts (80 x 80 in their lower left
 // corner, 4 pixels in), the player arrow "minimap_charpos.qtx" and the layouts' size.
 constexpr uint32_t kTileColour = 0xD88E36;   // WorldMap_3.ui
 constexpr uint32_t kWorldColour = 0xD83636;  // WorldMap_1.ui
+constexpr uint32_t kTownColour = 0x8036D8;   // WorldMap_Einhorn.ui
+constexpr uint32_t kSearchColour = 0xD8A836; // WorldMap_NPC_1.ui
+constexpr uint32_t kMarkColour = 0xFF00FF;   // "WorldMap_Arrow.qtx", the search result's mark
 constexpr uint32_t kArrowColour = 0xFAE61E;  // 250 230 30
 constexpr uint32_t kFrameBorder = 0xC8B478;  // the buttons' frame picture
 constexpr int kTolerance = 8;
@@ -46,6 +51,18 @@ void ClickAt(kit::ShownClient& client, int x, int y) {
     ASSERT_TRUE(client.x.Click(client.window.window, x, y));
 }
 
+// The mini map (150 x 176, 4 pixels from the top right corner) has its world-map button 132 pixels
+// right and 20 down from its corner, 16 pixels square: clicked once it shows.
+bool ClickWorldMapButton(kit::ShownClient& client, kit::WindowShot& shot) {
+    const int miniLeft = client.window.width - 4 - 150;
+    if (!kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
+        }, 20000))
+        return false;
+    return client.x.Click(client.window.window, miniLeft + 140, 4 + 28);
+}
+
 TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCloseTheMaps) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -64,13 +81,7 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     ASSERT_TRUE(shot.Read(client.x, client.window));
     EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
 
-    // The mini map (150 x 176, 4 pixels from the top right corner) has its world-map button 132
-    // pixels right and 20 down from its corner, 16 pixels square.
-    const int miniLeft = client.window.width - 4 - 150;
-    ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, miniLeft + 132, 24, 16, 16) >= 16;
-    }, 20000)) << "no world-map button\n" << client.Stderr();
-    ClickAt(client, miniLeft + 140, 4 + 28);
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << "no world-map button\n" << client.Stderr();
     const bool opened = WaitForPicture(client, shot, kTileColour, wx, wy, 10000);
     shot.SaveIfAsked("worldmap-tile");
     ASSERT_TRUE(opened) << client.Stderr();
@@ -112,6 +123,73 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     kit::Eventually([] { return false; }, 100);
     client.x.SendKey(client.window.window, "m", false);
     EXPECT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
+    client.process.Kill();
+}
+
+// Typed as X key events: capitals with the shift modifier.
+void TypeKeys(kit::ShownClient& client, const std::string& text) {
+    for (char c : text) {
+        const std::string key(1, c);
+        const unsigned shift = c >= 'A' && c <= 'Z' ? 1u : 0u;
+        client.x.SendKey(client.window.window, key.c_str(), true, shift);
+        client.x.SendKey(client.window.window, key.c_str(), false, shift);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+// In the sample town room of map 10 (room 1, cells 30 to 60 of tile 1-1): the mini map's button
+// shows the town map WorldMap_Einhorn.ui; its back button the tile WorldMap_3.ui, whose own-map
+// button brings the town again; the town's search button opens window 278, where the guide's name
+// typed and the search button show the whole-world map with the result's mark at the guide's
+// overview point.
+TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.x = 262144.0f + 45 * 512 + 256;
+    road.scene.y = 3916.0f;
+    road.scene.z = 262144.0f + 45 * 512 + 256;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+    const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - kLayoutHeight / 2;
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << "no world-map button\n" << client.Stderr();
+    const bool town = WaitForPicture(client, shot, kTownColour, wx, wy, 10000);
+    shot.SaveIfAsked("worldmap-town");
+    ASSERT_TRUE(town) << client.Stderr();
+
+    // Back (80 x 18 at (4, 52)) shows the tile; the tile's own-map button (4, 30) the town again.
+    ClickAt(client, wx + 44, wy + 61);
+    ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
+    ClickAt(client, wx + 44, wy + 39);
+    ASSERT_TRUE(WaitForPicture(client, shot, kTownColour, wx, wy, 8000)) << client.Stderr();
+
+    // The town's search button (4, 74) opens the 300 x 200 search window in the middle of the
+    // screen with its colour picture.
+    ClickAt(client, wx + 44, wy + 83);
+    const int sx = client.window.width / 2 - 150, sy = client.window.height / 2 - 100;
+    const bool opened = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kSearchColour, kTolerance, sx, sy, 300, 200) >= 40 * 20;
+    }, 8000);
+    shot.SaveIfAsked("worldmap-search");
+    ASSERT_TRUE(opened) << client.Stderr();
+    // The name box (200 x 20 at (80, 32)), the name typed, then the search button (80 x 20 at (8, 150)).
+    ClickAt(client, sx + 180, sy + 42);
+    TypeKeys(client, "Guide");
+    kit::Eventually([] { return false; }, 200);
+    ClickAt(client, sx + 48, sy + 160);
+    ASSERT_TRUE(WaitForPicture(client, shot, kWorldColour, wx, wy, 8000)) << client.Stderr();
+    // The guide (304056, 285486) of tile (1, 1): overview x 139 + 103 * (1 + 0.160),
+    // y 597 - 100 * (1 + 0.089); the 32 x 32 mark lies 4 right and 8 down of its centre.
+    const int mx = wx + 258 + 4, my = wy + 489 + 8;
+    const bool marked = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kMarkColour, kTolerance, mx - 16, my - 16, 32, 32) > 40;
+    }, 4000);
+    shot.SaveIfAsked("worldmap-search-result");
+    EXPECT_TRUE(marked) << mx << "," << my;
     client.process.Kill();
 }
 
