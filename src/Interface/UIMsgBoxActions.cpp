@@ -1,6 +1,7 @@
 // What answering a plain message box does: one row per box kind and answer, each naming the step
 // the feature that opened the box asked for.
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -294,6 +295,10 @@ const MsgBoxAction kMsgBoxActions[] = {
     {51, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).Send(kCancelAffectOpcode); }},
     {54, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendDivorce(); }},
+    {CCharacterWindowManager::kBindBoxKind, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) { CCharacterWindowManager::OnBindAnswer(b.GetIdentity(), true); }},
+    {CCharacterWindowManager::kBindBoxKind, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox& b, int, std::string&) { CCharacterWindowManager::OnBindAnswer(b.GetIdentity(), false); }},
     {57, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKindOpcode); }},
     {58, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKind2Opcode); }},
     {59, MsgBoxAnswer::kNotOk,
