@@ -5,6 +5,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -22,6 +23,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/ChatKit.h"
+#include "support/ClientLink.h"
 #include "support/ClientProcess.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -47,7 +49,7 @@ std::vector<uint8_t> CharBytes(const kit::LeBytes& b) { return kit::ToVector(b.S
 std::string StyleRow(int32_t id, const std::string& name, int32_t type, int32_t price, int32_t humanMan, int32_t petCritical) {
     kit::LeBytes row(220);
     row.At(4).I32(id);
-    row.At(58).Raw(name.data(), name.size());
+    row.At(58).Bytes(name);
     row.At(108).I32(type).I32(price);
     row.At(116).I32(humanMan);
     row.At(116 + 4 * 21).I32(petCritical);
@@ -135,7 +137,7 @@ TEST_F(CharacterWindows, LevelBonusesAndTheForwardSpeedOfTheHalfElf) {
         EXPECT_EQ(CCharacterStatusWindow::GetManaBonusAtLevel(c.level), c.mana) << c.level;
     }
     contents.RegisterContent(76, 1, TAG_1_0_0_0, -1);
-    CVariable forward("cl_forwardspeed", 600.0f);
+    CVariable forward("cl_forwardspeed", "600");
     CVariable* saved = g_cvForwardSpeed;
     g_cvForwardSpeed = &forward;
     self->key.type = 0x30400;
@@ -170,7 +172,7 @@ TEST_F(CharacterWindows, RaiseSendsOnceUntilItsAnswerAndTheBoxChecksThePoints) {
     answer.At(0).U32(self->key.type).U32(self->key.id).I32(42);
     answer.At(8 + 52).I32(500);
     answer.At(8 + 176).I16(4);
-    EXPECT_EQ(kit::DispatchUnpack(core, kCharStatusUpdateOpcode, CharBytes(answer)), 0);
+    EXPECT_EQ(kit::DispatchBody(core, kCharStatusUpdateOpcode, CharBytes(answer)), 0);
     EXPECT_FALSE(status.IsPending());
     EXPECT_EQ(self->GetStatus()->statPoints, 4);
     status.Show();
