@@ -186,7 +186,7 @@ bool CCharacterPage::DropOnSlot(int control, bool& goOn) {
         return true;
     }
     NuvorItemManager* items = NuvorItemManager::GetInstance();
-    if (CharacterPageBindsOnEquip(*carried) && items && !items->GetTradeRestriction(carried)) {
+    if (CharacterPageBindsOnEquip(*carried) && !(items && items->GetTradeRestriction(carried))) {
         // Binding asks first; the box's answer equips into the drop target of that moment.
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
             const NuvorID2 id = carried->GetId();

@@ -69,6 +69,10 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     // "Characterstatus_Hcs.ui" at (20, 60), 300 x 520; the equipment page beside it at (320, 60).
     const int statusX = 20, statusY = 60, pageX = 320;
     const int closedStatus = borders(statusX, statusY, 300, 520), closedPage = borders(pageX, statusY, 240, 520);
+    // A first key focuses the game window, as a person's first key or click does.
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::Eventually([] { return false; }, 200);
     client.x.SendKey(client.window.window, "c", true);
     client.x.SendKey(client.window.window, "c", false);
     EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) > closedStatus + 300; }, 5000))

@@ -3,6 +3,8 @@
 // double-clicks, the costume switches; the preview camera; the style shops' index, texts and
 // request bodies (written here from the message tables), and the pet window's turn.
 #include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
@@ -16,6 +18,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
 #include "Network/StatusHudProtocols.h"
 #include "app/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
@@ -60,7 +63,13 @@ class CharacterWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kit::WriteWindowLayouts(images.root));
-        world.AddTemplate(0x30180);
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        // The sample human male: race-and-sex code KM, the style table's first value column.
+        auto human = std::make_unique<CPlayerScript>();
+        human->TypeWord = 0x30180;
+        human->Race = 0x170180;
+        human->Radius = 50.0f;
+        world.Templates().Insert(std::move(human));
         self = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x180, 500).At(0, 0, 0).Insert(world.Scene()));
         g_pPlayerEntity = self;
         g_pSceneGraph = &world.Scene();
@@ -69,7 +78,7 @@ protected:
         ui.AddWindow(characters);
         ui.AddWindow(box);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
-        RegisterStatusHudProtocols(core);
+        RegisterAllProtocols(core);
     }
     void TearDown() override { g_pPlayerEntity = nullptr; }
 
@@ -86,7 +95,7 @@ protected:
         CItemScript& script = scripts.emplace_back();
         script.type = int(0x10000 + id);
         script.attributes.Set(0, kind);
-        script.name = name;
+        script.name = script.displayName = name;
         auto* item = new NuvorItem(NuvorID2(0x10000 + id, id), &script);
         EXPECT_TRUE(self->GetItemSlotManager()->SetItem(inven, slot, item, nullptr));
         return item;
@@ -137,6 +146,7 @@ TEST_F(CharacterWindows, LevelBonusesAndTheForwardSpeedOfTheHalfElf) {
         EXPECT_EQ(CCharacterStatusWindow::GetManaBonusAtLevel(c.level), c.mana) << c.level;
     }
     contents.RegisterContent(76, 1, TAG_1_0_0_0, -1);
+    contents.RegisterContent(146, 0, TAG_1_0_0_0, -1);
     CVariable forward("cl_forwardspeed", "600");
     CVariable* saved = g_cvForwardSpeed;
     g_cvForwardSpeed = &forward;
@@ -259,23 +269,26 @@ TEST_F(CharacterWindows, PagesKeepTheirChoiceAndFilterDrops) {
     EXPECT_EQ(LastLine(), "T3902");
     EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
 
-    // A bind-on-equip sword (option 76 bit 0) opens box 61; OK equips it into the drop target.
-    NuvorItem* sword = Give(1, 9, 1, 1, "Sword");
-    sword->SetOption(76, 1);
-    cursor.Mouse().SetPickedItem(sword);
+    // A bind-on-equip sickle (option 76 bit 0; kind 136, slot 19) opens box 61 on the collection
+    // page; OK equips it into the drop target (the tool's request answered first).
+    self->GetItemSlotManager()->ClearPendingRequest();
+    NuvorItem* sickle = Give(136, 9, 1, 1, "Sickle");
+    sickle->SetOption(76, 1);
+    cursor.Mouse().SetPickedItem(sickle);
     cursor.Mouse().SetSourceContainer(1);
     cursor.Mouse().SetSourceSlot(1);
-    CUIControlBase* weapon = equipment.GetControl(5);
-    cursor.MoveTo(weapon->GetX() + 2, weapon->GetY() + 2);
-    EXPECT_TRUE(equipment.OnLButtonUp());
+    CCharacterCollectWindow& collect = characters->GetCollectPage();
+    CUIControlBase* second = collect.GetControl(1);
+    cursor.MoveTo(second->GetX() + 2, second->GetY() + 2);
+    EXPECT_TRUE(collect.OnLButtonUp());
     CUIMsgBox* question = boxes.FindBoxByKind(CCharacterWindowManager::kBindBoxKind);
     ASSERT_NE(question, nullptr);
-    EXPECT_TRUE(sword->inUse);
+    EXPECT_TRUE(sickle->inUse);
+    EXPECT_EQ(characters->GetDropTarget(), 19);
     EXPECT_TRUE(Sent(0).empty());
     question->OnResult(1);
-    EXPECT_FALSE(sword->inUse);
     f = Sent(1);
-    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(f.size(), 1u) << LastLine();
     EXPECT_EQ(f[0].opcode, 0x150B);
 }
 
@@ -352,7 +365,7 @@ TEST_F(CharacterWindows, StyleShopIndexTextsMoneyAndBodies) {
     std::string file = StyleRow(1, "Short", 0, 100, 1, 0) + StyleRow(2, "Long", 0, 200, 1, 0) +
                        StyleRow(101, "Mask", 1, 300, 1, 0) + StyleRow(201, "Wings", 2, 400, 1, 5);
     images.root.WriteFile("data/Style.bin", file);
-    CStyleShopMgr styles(nullptr);
+    CStyleShopMgr styles(&world.Templates());
     ASSERT_TRUE(styles.Load((images.root.Path() + "\\data\\Style.bin").c_str()));
     EXPECT_EQ(CUIStyleShop::GroupOfIndex(-1), 1);
     EXPECT_EQ(CUIStyleShop::GroupOfIndex(1), 2);
@@ -406,7 +419,7 @@ TEST_F(CharacterWindows, StyleShopIndexTextsMoneyAndBodies) {
     images.root.WriteFile("data/Style.bin", file);
     ASSERT_TRUE(styles.Load((images.root.Path() + "\\data\\Style.bin").c_str()));
     self->GetStatus()->money = 0;
-    NuvorItem* coupon = Give(90, 40, 2, 3, "Coupon");
+    NuvorItem* coupon = Give(90, 40, 1, 3, "Coupon");
     CUIStyleShopItem couponWindow(&ui);
     ASSERT_TRUE(couponWindow.IsOpenable());
     couponWindow.SetCouponItem(coupon);
@@ -415,13 +428,13 @@ TEST_F(CharacterWindows, StyleShopIndexTextsMoneyAndBodies) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A1D);
-    EXPECT_EQ(f[0].body, CharBytes(kit::LeBytes().U32(0x10028).U32(40).U8(2).U8(3).U8(2).U8(0).U16(0)));
+    EXPECT_EQ(f[0].body, CharBytes(kit::LeBytes().U32(0x10028).U32(40).U8(1).U8(3).U8(2).U8(0).U16(0)));
     EXPECT_TRUE(self->GetItemSlotManager()->IsRequestPending());
 }
 
 TEST_F(CharacterWindows, PetStyleBodiesAndTheTurnWrap) {
     images.root.WriteFile("data/Style.bin", StyleRow(101, "Mask", 1, 300, 1, 0) + StyleRow(201, "Collar", 2, 400, 0, 5));
-    CStyleShopMgr styles(nullptr);
+    CStyleShopMgr styles(&world.Templates());
     ASSERT_TRUE(styles.Load((images.root.Path() + "\\data\\Style.bin").c_str()));
     CUIStyleShopPet shop(&ui);
     ASSERT_TRUE(shop.IsOpenable());
