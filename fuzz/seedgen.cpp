@@ -433,6 +433,23 @@ void NetworkSeeds(const fs::path& dir) {
     chat.push_back({0x2301, {0, 2, 7, 0}});
     chat.push_back({0x230E, {0, 7}});
     chat.push_back({0x251F, {0}});
+    // The character window's status answer (key, 192-byte record with points and base values) and
+    // the style answers: the shop's and the coupon's result byte, the pet style answers' 13 bytes.
+    {
+        std::vector<uint8_t> b;
+        le(b, 0x30180, 4), le(b, 77, 4), le(b, 25, 4);
+        b.resize(8 + 176, 0);
+        le(b, 3, 2), le(b, 0, 2);
+        for (int i = 0; i < 6; ++i) le(b, uint32_t(10 + i), 2);
+        chat.push_back({0x1808, b});
+        chat.push_back({0x1A0C, {3}});
+        chat.push_back({0x1A1D, {0}});
+        std::vector<uint8_t> pet;
+        le(pet, 0, 1), le(pet, 0x3E0001, 4), le(pet, 9, 4), le(pet, 0x0201, 4);
+        chat.push_back({0x0116, pet});
+        pet[0] = 29;
+        chat.push_back({0x011F, pet});
+    }
     for (size_t i = 0; i < chat.size(); ++i) {
         const auto& [op, body] = chat[i];
         std::vector<uint8_t> frames;

@@ -156,7 +156,7 @@ EntityObjectClass* PhysicsClass::RayCastEntities(EntityKey ignore, const GV& fro
         GV hit, normal;
     } nearest, item;
     for (EntityObjectClass* e : RangeCA(from, (to - from).Length())) {
-        if (e->key == ignore || !e->GetActor() || !CollisionTemplate(e)) continue;
+        if (e->key == ignore || e->previewOnly || !e->GetActor() || !CollisionTemplate(e)) continue;
         const int kind = e->key.Kind();
         if (KindIn(kind, {EntityKinds::kMonster, EntityKinds::kPet, EntityKinds::kTrap}) && LifeOf(e) <= 0) continue;
         EntityCollisionBase* shape = e->GetCollisionBase();

@@ -101,6 +101,8 @@ public:
 
     int32_t pushResistance = 0;
     uint8_t released = 0;
+    // A window's preview copy (the style and costume previews): never picked by the mouse.
+    uint8_t previewOnly = 0;
     Vector3 position;
     Vector3 angles;
     Vector3 velocity;

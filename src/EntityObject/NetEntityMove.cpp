@@ -7,6 +7,7 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -705,7 +706,14 @@ void NetEntityClass2::OnGatherEndAnswer(int result, int16_t proficiency) {
         ShowGatherError(result);
         if (targetSelect) targetSelect->StopAttack();
     } else {
-        if (auto* player = dynamic_cast<CPlayer*>(this)) player->gatherProficiency = proficiency;
+        if (auto* player = dynamic_cast<CPlayer*>(this)) {
+            player->gatherProficiency = proficiency;
+            // The character window's gathering gauge and grade follow the proficiency.
+            CUIMgr* ui = player == g_pPlayerEntity ? CUIMgr::GetInstance() : nullptr;
+            if (auto* window = ui ? dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId))
+                                  : nullptr)
+                window->GetCollectPage().UpdateGradeGauge();
+        }
         if (gatheringTarget && gatheringTarget->GetKind() == EntityKinds::kMarkedItem2)
             if (auto* object = dynamic_cast<NetEntityClass2*>(gatheringTarget)) object->SetNextState(0xD0001);
     }

@@ -314,6 +314,8 @@ public:
     int32_t craftType[2] = {};
     int32_t craftLevel = 0;
     int32_t gatherProficiency = 0;
+    int32_t craftExperience = 0;
+    int32_t gatherGrade = 0;  // set from the proficiency by the character window's collection page
     int32_t secondRank = 0;
     int32_t secondRankFlag = 0;
     std::string guildName;

@@ -1,6 +1,7 @@
 // What answering a plain message box does: one row per box kind and answer, each naming the step
 // the feature that opened the box asked for.
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -451,16 +452,18 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox&, int, std::string&) {
          if (auto* composition = MsgBoxFind<CCompositionWindowMgr>()) composition->OnMsgBoxCancel();
      }},
-    {61, MsgBoxAnswer::kOk,
-     [](CUIMsgBox&, int, std::string&) {
-         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) {
-             slots->ReleasePendingFlags();
-             slots->UsePendingCharacterItem();
-         }
+    // The bind-on-equip question: an item dropped on the character window is equipped there, any
+    // other waiting item goes through the ordinary use.
+    {CCharacterWindowManager::kBindBoxKind, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         NuvorItemSlotManager* slots = MsgBoxLocalSlots();
+         if (slots) slots->ReleasePendingFlags();
+         if (!CCharacterWindowManager::OnBindAnswer(b.GetIdentity(), true) && slots) slots->UsePendingCharacterItem();
      }},
-    {61, MsgBoxAnswer::kNotOk,
-     [](CUIMsgBox&, int, std::string&) {
+    {CCharacterWindowManager::kBindBoxKind, MsgBoxAnswer::kNotOk,
+     [](CUIMsgBox& b, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ReleasePendingFlags();
+         CCharacterWindowManager::OnBindAnswer(b.GetIdentity(), false);
      }},
     {62, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {

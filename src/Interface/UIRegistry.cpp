@@ -545,7 +545,7 @@ const RegistryRow kRegistry[] = {
     {530, "CUIPVPBattlefieldForHonorStatus", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIPVPBattlefieldForHonorStatus(m); }},
     {531, "CUIPVPBattlefieldForHonorResult", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIPVPBattlefieldForHonorResult(m); }},
     {532, "CUIPVPBattlefieldForHonorMall", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIPVPBattlefieldForHonorMall(m); }},
-    {534, "CUISetValueBox", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUISetValueBox(m, 5, 0, 0); }},
+    {534, "CUISetValueBox", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUISetValueBox(m); }},
     {544, "CUIFantasyItemExchange", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIFantasyItemExchange(); }},
     {548, "CUIItemOperationResultSuccess", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIItemOperationResultSuccess(m); }},
     {549, "CUIItemOperationResultFail", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIItemOperationResultFail(m); }},

@@ -4,6 +4,9 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/UIStyleShop.h"
+#include "Interface3/Character/UIStyleShopPet.h"
+#include "EntityObject/ItemPetErrors.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int32_t kStyleBuySize = 1, kStyleChangeSize = 12, kSideEffectSize = 5, kEntityEffectSize = 10;
 constexpr int32_t kDivorceSize = 1;
+constexpr int32_t kPetStyleAnswerSize = 13;
 constexpr int kWeddingRingKind = 130;
 
 bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
@@ -31,10 +35,14 @@ CUIStyleShop* StyleShop() {
     return ui ? dynamic_cast<CUIStyleShop*>(ui->FindWindowById(CUIStyleShop::kWindowId)) : nullptr;
 }
 
-// The style shop's answer: 0 prints text 5600, other codes are the window's errors.
+// The style shop's answer texts; without the shop window nothing shows them.
 void ShowStyleResult(int result) {
-    if (CUIStyleShop* shop = StyleShop()) shop->lastResult = result;
-    if (result == 0) Post(Text(5600), 12);
+    if (CUIStyleShop* shop = StyleShop()) shop->OnBuyResult(result);
+}
+
+CUIStyleShopItem* StyleCoupon() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIStyleShopItem*>(ui->FindWindowById(CUIStyleShopItem::kWindowId)) : nullptr;
 }
 
 int FormEffectEntry(uint32_t typeWord) { return typeWord == 213046 ? 228 : typeWord == 213047 ? 229 : 64; }
@@ -53,6 +61,43 @@ int Unflat_StyleBuy(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kStyleBuyOpcode, kStyleBuySize)) return 0;
     ShowStyleResult(body.U8(0));
+    return 0;
+}
+
+int Unflat_StyleCoupon(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kStyleCouponOpcode, kStyleBuySize)) return 0;
+    if (CUIStyleShopItem* coupon = StyleCoupon()) coupon->OnCouponResult(body.U8(0));
+    return 0;
+}
+
+// The pet style answers: result, the pet item (type word, id) and its new style (option 60).
+void ApplyPetStyleAnswer(const MessageBody& body) {
+    const int result = body.U8(0);
+    if (result != 0) {
+        ShowItemPetError(result);
+        return;
+    }
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (NuvorItem* item = slots ? slots->FindItem(NuvorID2(body.U32(1), body.U32(5))) : nullptr)
+        item->SetOption(60, int32_t(body.U32(9)));
+}
+
+int Unflat_PetStyleBuy(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPetStyleBuyOpcode, kPetStyleAnswerSize)) return 0;
+    ApplyPetStyleAnswer(body);
+    return 0;
+}
+
+int Unflat_PetStyleCoupon(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (Short(body, kPetStyleCouponOpcode, kPetStyleAnswerSize)) return 0;
+    ApplyPetStyleAnswer(body);
+    if (body.U8(0) != 0) return 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = ui ? dynamic_cast<CUIStyleShopPetItem*>(ui->FindWindowById(CUIStyleShopPetItem::kWindowId)) : nullptr)
+        window->OnCouponResult(0);
     return 0;
 }
 
@@ -128,6 +173,9 @@ void RegisterAppearanceNoticeProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kStyleBuyOpcode, Flat_Bytes8, Unflat_StyleBuy, link0);
     RegisterProtocolKind(core, kStyleChangeOpcode, nullptr, Unflat_StyleChange, link0);
+    RegisterProtocolKind(core, kStyleCouponOpcode, Flat_Bytes14, Unflat_StyleCoupon, link0);
+    RegisterProtocolKind(core, kPetStyleBuyOpcode, Flat_Bytes16, Unflat_PetStyleBuy, link0);
+    RegisterProtocolKind(core, kPetStyleCouponOpcode, Flat_Bytes22, Unflat_PetStyleCoupon, link0);
     RegisterProtocolKind(core, kSideEffectOpcode, nullptr, Unflat_SideEffect, link0);
     RegisterProtocolKind(core, kEntityEffectOpcode, nullptr, Unflat_EntityEffect, link0);
     RegisterProtocolKind(core, kSetDivorceOpcode, Flat_Empty, Unflat_SetDivorce, link0);

@@ -7,6 +7,9 @@
 
 constexpr uint32_t kStyleBuyOpcode = 0x1A0C;
 constexpr uint32_t kStyleChangeOpcode = 0x1A0D;
+constexpr uint32_t kStyleCouponOpcode = 0x1A1D;
+constexpr uint32_t kPetStyleBuyOpcode = 0x0116;
+constexpr uint32_t kPetStyleCouponOpcode = 0x011F;
 constexpr uint32_t kSideEffectOpcode = 0x182F;
 constexpr uint32_t kEntityEffectOpcode = 0x1846;
 constexpr uint32_t kSetDivorceOpcode = 0x1A1A;
@@ -18,6 +21,9 @@ int SendDivorce();
 
 int Unflat_StyleBuy(CProtocolData* packet);
 int Unflat_StyleChange(CProtocolData* packet);
+int Unflat_StyleCoupon(CProtocolData* packet);
+int Unflat_PetStyleBuy(CProtocolData* packet);
+int Unflat_PetStyleCoupon(CProtocolData* packet);
 int Unflat_SideEffect(CProtocolData* packet);
 int Unflat_EntityEffect(CProtocolData* packet);
 int Unflat_SetDivorce(CProtocolData* packet);

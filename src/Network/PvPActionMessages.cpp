@@ -6,6 +6,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -176,6 +177,9 @@ int Unflat_CharOption(CProtocolData* packet) {
     const uint32_t bits = body.U32(1);
     g_pPlayerEntity->SetCharacterOptions(bits);
     ApplyCostumeOptions(g_pPlayerEntity, bits);
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* character = dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId)))
+            character->GetCostumePage().SetCostumeView(bits != 0);
     Post(Text(5619), 12);
     return 0;
 }

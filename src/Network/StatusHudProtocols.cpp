@@ -42,6 +42,7 @@ void RegisterStatusHudProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kCancelAffectOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatPointUseOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kCharStatusUpdateOpcode, nullptr, Unflat_CharStatusUpdate, 0, 1);
+    RegisterProtocolKind(core, kStatPointsUseOpcode, Flat_Bytes6, nullptr, kProtoFlagLink0);
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kCharStatusOpcode, nullptr, Unflat_CharStatus, link0);
     RegisterProtocolKind(core, kCharStatusRefreshOpcode, nullptr, Unflat_CharStatusRefresh, link0);
@@ -74,6 +75,7 @@ int Unflat_CharStatusUpdate(CProtocolData* body) {
     if (CUIMgr* ui = CUIMgr::GetInstance())
         if (auto* sheet = dynamic_cast<CUICharacterInfoWindow*>(ui->FindWindowById(CUICharacterInfoWindow::kWindowId)))
             sheet->ClearStatRequestPending();
+    if (CCharacterStatusWindow* page = CCharacterStatusWindow::Find()) page->ClearPending();
     uint8_t bytes[kBodySize];
     if (!body || body->ReadBytes(kBodySize, bytes) != 0) return 0;
     const EntityKey key(Le32(bytes), Le32(bytes + 4));

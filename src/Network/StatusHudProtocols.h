@@ -8,6 +8,8 @@
 constexpr uint32_t kCancelAffectOpcode = 0x1609;
 constexpr uint32_t kStatPointUseOpcode = 0x1807;
 constexpr uint32_t kCharStatusUpdateOpcode = 0x1808;
+// Several stat points at once: {u32 stat, u16 amount}.
+constexpr uint32_t kStatPointsUseOpcode = 0x1844;
 constexpr uint32_t kCharStatusOpcode = 0x1801;
 constexpr uint32_t kCharStatusRefreshOpcode = 0x1A0B;
 constexpr uint32_t kLifeManaOpcode = 0x1806;

@@ -91,6 +91,12 @@ int RaceSexCodeByIndex(int index) {
     return kRaceSexCodes[index];
 }
 
+int GetCharacterTypeIndex(int raceCode) {
+    for (int i = 0; i < CEquipManager::EquipItemManager::kRaceSexFiles; ++i)
+        if (kRaceSexCodes[i] == raceCode) return i;
+    return -1;
+}
+
 int PetTableKeyByIndex(int index) {
     if (index < 0 || index >= CEquipManager::EquipItemManager::kPetFiles) {
         ReportInvalidIndex();

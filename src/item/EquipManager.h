@@ -150,5 +150,8 @@ private:
 
 // The character-type code of race and sex file i (0-16); -1 and a report for any other index.
 int RaceSexCodeByIndex(int index);
+// The race-and-sex index 0..16 (KM, KW, WM, WW, AM, AW, NM, NW, ZM, ZW, EM, EW, TM, TR, TN, DM, DW) of a
+// character-type code; -1 for any other code.
+int GetCharacterTypeIndex(int raceCode);
 // The pet table key of pet file i (0-18); -1 and a report for any other index.
 int PetTableKeyByIndex(int index);

@@ -1533,6 +1533,19 @@ bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
     return ToggleEquip(item) > 0;
 }
 
+void NuvorItemSlotManager::ConsumeCouponItem(const NuvorID2& id) {
+    request.requestPending = 0;
+    NuvorItem* coupon = FindItem(id);
+    if (!coupon) return;
+    coupon->inUse = false;
+    const int stack = coupon->GetAttribute(IAT_CUR_STACK);
+    if (stack > 1)
+        coupon->SetAttribute(IAT_CUR_STACK, stack - 1);
+    else
+        DeleteSlotItem(coupon, __LINE__, __FILE__, "ConsumeCouponItem");
+    UpdateWeight();
+}
+
 bool NuvorItemSlotManager::TradeWindowBlocks() { return TradeWindowOpen(); }
 
 bool NuvorItemSlotManager::CanUseItemNow(const NuvorItem* item) { return item && CheckTeleportCooldown(item); }

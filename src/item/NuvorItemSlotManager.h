@@ -116,6 +116,9 @@ public:
     // The double-click rule: equip, exchange or take off as the item's equipment slot requires; -1
     // for an item no slot takes.
     int ToggleEquip(NuvorItem* item);
+    // A style coupon the server accepted: one of its stack goes (the last leaves its slot) and the
+    // pending request and the coupon's busy mark end.
+    void ConsumeCouponItem(const NuvorID2& coupon);
     // Whether the bow or crossbow in slot 5 has its ammunition: 0 ready, 1 arrows or 2 bolts missing,
     // 8 not applicable. An empty ammunition slot first gets the first fitting arrows (bolts).
     int CheckAmmunition(NuvorItem* weapon);

@@ -58,6 +58,12 @@ public:
     int GetTypedStyleCount() const { return m_typedStyleCount; }
     int GetUntypedStyleCount() const { return m_untypedStyleCount; }
     int GetTypeCount() const { return int(m_typedStyles.size()); }
+    // The style types (group codes) in ascending order, with the row count of each.
+    std::vector<std::pair<int, int>> GetTypeSizes() const {
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& [type, rows] : m_typedStyles) sizes.emplace_back(type, int(rows.size()));
+        return sizes;
+    }
 
 private:
     const StyleRecord* FindRow(int type, int index) const;

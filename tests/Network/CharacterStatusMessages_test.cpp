@@ -121,13 +121,14 @@ TEST_F(CharacterStatusMessages, StatusRecordsReachThePlayerAndTheStatusPage) {
     std::vector<uint8_t> record(192, 0);
     record[52] = 0x2C, record[53] = 0x01;    // maximum life 300 in the status block
     record[176] = 5;                         // unspent stat points
-    const int16_t base[6] = {11, 12, 13, 14, 15, 16};  // ids 0, 3, 1, 2, 4, 5
+    const int16_t base[6] = {11, 12, 13, 14, 15, 16};  // b0..b5: ids 0, 3, 2, 4, 1, 5
     for (int i = 0; i < 6; ++i) record[180 + 2 * i] = uint8_t(base[i]);
     EXPECT_EQ(Dispatch(kCharStatusOpcode, record), 0);
     EXPECT_EQ(local->GetStatus()->statPoints, 5);
     EXPECT_EQ(sheet->GetBaseStats().statPoints, 5);
     EXPECT_EQ(sheet->GetStatSheet().GetStat(3), 12);
-    EXPECT_EQ(sheet->GetStatSheet().GetStat(1), 13);
+    EXPECT_EQ(sheet->GetStatSheet().GetStat(1), 15);
+    EXPECT_EQ(sheet->GetStatSheet().GetStat(2), 13);
 
     // The refresh applies only with result 0.
     std::vector<uint8_t> refresh(1, 1);

@@ -1,5 +1,6 @@
 #pragma once
-// Window 534, laid out by "stat_point_input.ui".
+// Window 534, laid out by "stat_point_input.ui" (OK, Cancel, the edit box, the title): how many stat
+// points go into one base stat at once. The status page sets the stat and resets the box.
 #include "Interface/UIBase.h"
 
 class CUIMgr;
@@ -7,14 +8,31 @@ class CUIMgr;
 class CUISetValueBox : public CUIBase {
 public:
     static constexpr int kWindowId = 534;
-    // The three values are the box's own: a kind and two numbers.
-    CUISetValueBox(CUIMgr* manager, int kind, int first, int second)
-        : CUIBase(kWindowId), m_manager(manager), m_kind(kind), m_first(first), m_second(second) {
-        LoadLayout("stat_point_input.ui");
-    }
+    static constexpr size_t kControlCount = 4;
+    static constexpr int kOk = 0, kCancel = 1, kEdit = 2, kTitle = 3;
+    static constexpr uint32_t kStatPointsOpcode = 0x1844;
+    static constexpr int kTooManyPointsText = 2929;
+
+    explicit CUISetValueBox(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void OnKillFocus() override;
+
+    // Amount 0, edit text "0".
+    void Reset();
+    int GetAmount() const { return m_amount; }
+    // The base stat the points go to (0..5).
+    int statIndex = 0;
+
 private:
+    // OK: an amount below 1 keeps the box open; else it closes and, with window 339, either text
+    // 2929 (more than the remaining points) or 0x1844 {u32 stat, u16 amount}.
+    void Confirm();
     CUIMgr* m_manager;
-    int m_kind, m_first, m_second;
+    int m_amount = 0;
 };

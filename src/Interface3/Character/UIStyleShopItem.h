@@ -1,17 +1,3 @@
 #pragma once
-// Window 343, laid out by "07_Style.ui".
-#include "Interface/UIBase.h"
-
-class CUIMgr;
-
-class CUIStyleShopItem : public CUIBase {
-public:
-    static constexpr int kWindowId = 343;
-    explicit CUIStyleShopItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_Style.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
-};
+// Window 343, the style coupon window: a twin of the style shop (see UIStyleShop.h).
+#include "Interface3/Character/UIStyleShop.h"

@@ -13,6 +13,8 @@ public:
     }
     CUIMgr* GetManager() const { return m_manager; }
     bool openedAtNpc = false;
+    // The recipe answer filled the list; a new request from the character window clears it.
+    bool filled = false;
 
 private:
     CUIMgr* m_manager;

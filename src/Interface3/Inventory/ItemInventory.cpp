@@ -195,18 +195,23 @@ bool CItemInventory::LinkCarriedIntoChat() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     GameKeyboardClass* keyboard = GetGameKeyboard();
     NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
-    if (!item || m_pickItem || !keyboard || !keyboard->IsShiftHeld() || !m_manager) return true;
-    auto* chats = dynamic_cast<CUIChatWindow2Mgr*>(m_manager->FindWindowById(CUIChatWindow2Mgr::kWindowId));
+    if (!item || m_pickItem || !keyboard || !keyboard->IsShiftHeld()) return true;
+    return LinkItemIntoChat(m_manager, *item);
+}
+
+bool CItemInventory::LinkItemIntoChat(CUIMgr* manager, const NuvorItem& item) {
+    if (!manager) return true;
+    auto* chats = dynamic_cast<CUIChatWindow2Mgr*>(manager->FindWindowById(CUIChatWindow2Mgr::kWindowId));
     CUIChatWindow2* main = chats ? chats->GetMainChatWindow() : nullptr;
     if (!main || !main->HasInput()) return true;
     EditControlClass& input = main->Input();
     char buffer[1024] = {};
     input.GetText(buffer);
     std::string text = buffer;
-    const std::string name = item->GetName();
+    const std::string name = item.GetName();
     // The chat line holds 160 characters and three links.
     if (text.size() + name.size() + 2 > size_t(CChatWindows::kMaxChatText) || input.GetLinkCount() >= 3) return false;
-    input.AddItemLink(1, uint16_t(text.size()), uint16_t(text.size() + name.size() + 2), *item);
+    input.AddItemLink(1, uint16_t(text.size()), uint16_t(text.size() + name.size() + 2), item);
     text += "[" + name + "]";
     input.SetText(text.c_str());
     input.EndInput();

@@ -161,6 +161,13 @@ private:
     // Shift on a carried item that is not the window's own pick: its name as a link in the main chat
     // line; false when the line has no room for it.
     bool LinkCarriedIntoChat();
+
+public:
+    // The item's name as a link at the end of the main chat line; false when the line has no room
+    // for it (160 characters, three links). True, doing nothing, without a main chat input.
+    static bool LinkItemIntoChat(CUIMgr* manager, const NuvorItem& item);
+
+private:
     void HandleCountInput(bool& frameGoesOn);
     void HandleConfirmResult();
     void ReleaseBusyMarks();

@@ -1,0 +1,163 @@
+// The real client in the game frame against the server double: the character key opens the
+// character window with its status and equipment pages; a stat button sends the one-point raise and
+// the double's status answer changes the shown value. A right click on the sample world's stylist
+// and its style row open the style shop, whose snapshot box shows the player's copy; the next hair
+// and Buy send the purchase.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
+constexpr uint32_t kSnapshotClear = 0x0E1922;
+constexpr uint32_t kStylist = 0x50005;      // job 1036: the style shop row (data/tables/NPC.tsv)
+constexpr uint32_t kStylistId = 605;
+constexpr uint32_t kPlayerType = 0x30180;   // the sample human male
+
+std::vector<uint8_t> CharacterBytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+const kit::GameServerDouble::Frame* CharacterFrame(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t op) {
+    for (const auto& frame : frames)
+        if (frame.opcode == op) return &frame;
+    return nullptr;
+}
+
+// 0x1808: the player's key, then the 192-byte status record: strength (byte 0), the unspent stat
+// points (byte 176) and the six base values (bytes 180..191).
+std::vector<uint8_t> StatusAnswer(uint32_t type, uint32_t id, int32_t strength, int16_t points) {
+    kit::LeBytes body(200);
+    body.At(0).U32(type).U32(id).I32(strength);
+    body.At(8 + 52).I32(500);  // maximum life
+    body.At(8 + 176).I16(points).I16(0);
+    for (int i = 0; i < 6; ++i) body.I16(int16_t(10 + i));
+    return CharacterBytes(body);
+}
+
+TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = kPlayerType;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    const auto& scene = road.scene;
+    auto borders = [&](int x, int y, int w, int h) {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, x, y, w, h) : -1;
+    };
+    auto save = [&](const char* name) {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
+    };
+    kit::Eventually([] { return false; }, 800);
+
+    // "Characterstatus_Hcs.ui" at (20, 60), 300 x 520; the equipment page beside it at (320, 60).
+    const int statusX = 20, statusY = 60, pageX = 320;
+    const int closedStatus = borders(statusX, statusY, 300, 520), closedPage = borders(pageX, statusY, 240, 520);
+    // A first key focuses the game window, as a person's first key or click does.
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::Eventually([] { return false; }, 200);
+    client.x.SendKey(client.window.window, "c", true);
+    client.x.SendKey(client.window.window, "c", false);
+    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) > closedStatus + 300; }, 5000))
+        << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return borders(pageX, statusY, 240, 520) > closedPage + 300; }, 5000))
+        << client.Stderr();
+    save("character-window");
+
+    // Three stat points from the double; the value text of strength (control 14 at (60, 120)).
+    ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, uint32_t(scene.characterId), 25, 3)));
+    const int valueX = statusX + 60, valueY = statusY + 120;
+    std::vector<uint32_t> before;
+    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(client.x.ReadPixels(client.window.window, valueX, valueY, 56, 14, before));
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, statusX + 120 + 8, statusY + 120 + 8, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x1807, 5000)) << client.Stderr();
+    EXPECT_EQ(CharacterFrame(road.server.Received(), 0x1807)->body, (std::vector<uint8_t>{0, 0, 0, 0}));
+    ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, uint32_t(scene.characterId), 926, 2)));
+    EXPECT_TRUE(kit::Eventually([&] {
+        std::vector<uint32_t> now;
+        return client.x.ReadPixels(client.window.window, valueX, valueY, 56, 14, now) && now != before;
+    }, 5000)) << client.Stderr();
+    save("character-raised");
+    // The key again closes the window.
+    client.x.SendKey(client.window.window, "c", true);
+    client.x.SendKey(client.window.window, "c", false);
+    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 5000));
+
+    // The stylist beside the player; a right click down the middle of the screen finds it.
+    ASSERT_TRUE(road.server.SendFrame(0x1202, CharacterBytes(kit::LeBytes()
+                                                                 .U32(kStylist).U32(kStylistId).F32(scene.x).F32(scene.y)
+                                                                 .F32(scene.z).F32(0).F32(0).F32(0)
+                                                                 .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    kit::Eventually([] { return false; }, 800);
+    const int menuX = (W - 260) / 2, menuY = (H - 300) / 2;  // NpcTalk.ui, centred
+    std::vector<uint32_t> noMenu;
+    ASSERT_TRUE(client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, noMenu));
+    auto menuShown = [&] {
+        std::vector<uint32_t> now;
+        if (!client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, now) || now.size() != noMenu.size()) return false;
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != noMenu[i];
+        return differ * 2 > now.size();
+    };
+    bool menu = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(client.x.Click(client.window.window, W / 2, H / 2 + dy, 3));
+        if ((menu = kit::Eventually(menuShown, 400))) break;
+    }
+    save("stylist-menu");
+    ASSERT_TRUE(menu) << client.Stderr();
+
+    // "Style_Shop.ui": left-anchored 20 px from the edge, centred 40 px below the middle.
+    const int shopX = 20, shopY = H / 2 + 40 - 250;
+    const int closedShop = borders(shopX, shopY, 280, 500);
+    bool opened = false;
+    for (int row = 32; row < 220 && !opened; row += 6) {
+        ASSERT_TRUE(client.x.Click(client.window.window, menuX + 60, menuY + row, 1));
+        opened = kit::Eventually([&] { return borders(shopX, shopY, 280, 500) > closedShop + 300; }, 400);
+    }
+    save("style-shop");
+    ASSERT_TRUE(opened) << client.Stderr();
+    // The snapshot box (12, 24, 256 x 256) shows snapshot target 0, rendered from the player's copy
+    // once its actor loaded: the target's clear colour fills the box. (The sample player model adds
+    // no pixels of its own, in the world view as here.)
+    EXPECT_TRUE(kit::Eventually([&] {
+        std::vector<uint32_t> box;
+        if (!client.x.ReadPixels(client.window.window, shopX + 12, shopY + 24, 256, 256, box)) return false;
+        return size_t(kit::CountNear(box, kSnapshotClear, 6)) > box.size() / 2;
+    }, 8000)) << client.Stderr();
+    save("style-shop-copy");
+
+    // Money for the purchase, the next hair (control 4), Buy (control 12).
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    kit::Eventually([] { return false; }, 300);
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, shopX + 244 + 12, shopY + 290 + 10, 1));
+    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(client.x.Click(client.window.window, shopX + 20 + 55, shopY + 460 + 13, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x1A0C, 5000)) << client.Stderr();
+    // NPC id, no style part (group 0, position 0), variant 1.
+    EXPECT_EQ(CharacterFrame(road.server.Received(), 0x1A0C)->body,
+              (std::vector<uint8_t>{0x5D, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00}));
+    client.process.Kill();
+}
+
+}  // namespace
