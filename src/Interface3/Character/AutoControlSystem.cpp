@@ -70,7 +70,7 @@ std::vector<uint8_t> CAutoControlSystem::EncodeSettings(const Settings& s) {
 }
 
 CAutoControlSystem::CAutoControlSystem(CAutoBattleMgr* owner) : CUIBase(kInnerWindowId), m_owner(owner) {
-    LoadUI("\\Bitmaps\\Interface4\\UI\\07_Auto1.ui");
+    LoadLayout("\\Bitmaps\\Interface4\\UI\\07_Auto1.ui");
     if (GetControlCount() != kControlCount) {
         SetOpenable(false);
         return;

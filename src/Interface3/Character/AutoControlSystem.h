@@ -4,6 +4,7 @@
 // Start sends the whole set to the server (0x1A1B) and locks the window until stop or death;
 // nothing here acts on the client side.
 #include "Interface/UIBase.h"
+#include "Network/EntityRequests.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ struct SkillSlotEntry;
 class CAutoControlSystem : public CUIBase {
 public:
     static constexpr size_t kControlCount = 83;
-    static constexpr uint16_t kSettingsOpcode = 0x1A1B;
+    static constexpr uint32_t kSettingsOpcode = kAutoControlOpcode;
     static constexpr size_t kSettingsSize = 205;
     static constexpr int kSkillSlots = 10, kFirstItemSlot = 10, kSlotCount = 12;
     static constexpr int kMaxInterval = 7200, kIntervalStep = 10;

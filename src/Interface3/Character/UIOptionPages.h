@@ -16,6 +16,11 @@ public:
     CUIOptionMgr* GetOwner() const { return m_owner; }
     // The open flag alone, as the window's tabs set it (no activation, no snapshot).
     void SetOpenFlag(bool on) { m_active = on; }
+    // The pages move with the window.
+    void SetRect(int x, int y, int width, int height) override {
+        CUIBase::SetRect(x, y, width, height);
+        UpdateChildPositions();
+    }
 
 protected:
     // Cancel and close: the snapshots back, window 16 closed.

@@ -37,7 +37,7 @@ bool InFixedModeTable(int width, int height) {
     return false;
 }
 
-int OsMajorVersion() { return g_pDxDiagInfo ? g_pDxDiagInfo->OSMajorVersion : CUIVideoOption::kOldSystemMajor; }
+int OsMajorVersion() { return g_pDxDiagInfo ? g_pDxDiagInfo->OSMajorVersion : CUIVideoOption::kModernSystemMajor; }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ std::vector<int> CUIVideoOption::ListModes(const std::vector<VideoModeEntry>& mo
         if (i >= 1 && SameMode(m, modes[i - 1])) continue;
         if (m.windowed) continue;
         bool keep;
-        if (osMajor >= kOldSystemMajor) keep = allWide ? m.width > 800 : InFixedModeTable(m.width, m.height);
+        if (osMajor >= kModernSystemMajor) keep = allWide ? m.width > 800 : InFixedModeTable(m.width, m.height);
         else keep = (m.width == 800 || m.width == 1024) && (m.height == 600 || m.height == 768);
         if (keep) rows.push_back(int(i));
     }
@@ -270,8 +270,12 @@ bool CUIVideoOption::SwitchToRow(int row) {
     if (row < 0 || size_t(row) >= m_rows.size()) return false;
     const VideoModeEntry mode = m_modes[size_t(m_rows[size_t(row)])];
     GameClientManagerClass* app = GameClientManagerClass::GetInstance();
-    // A mode the window system refuses leaves the screen, the stored option and the row as they were.
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    const double windowMode = vars ? vars->GetValue("WINDOWMODE") : 0.0;
+    // A mode the window system refuses leaves the screen, the stored option, the window-mode
+    // variable and the row as they were.
     if (!app || !app->ChangeDisplayMode(mode.windowed, mode.width, mode.height, mode.bits, true)) {
+        if (vars) vars->SetFloat("WINDOWMODE", windowMode);
         std::fprintf(stderr, "display mode %dx%d %d bits refused; the screen stays as it is\n", mode.width, mode.height,
                      mode.bits);
         if (list) list->SetCurSel(m_currentRow);
@@ -282,6 +286,14 @@ bool CUIVideoOption::SwitchToRow(int row) {
     if (list) list->SetCurSel(row);
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnResolutionChanged();
     return true;
+}
+
+bool CUIVideoOption::PickRow(int row) {
+    if (row < 0 || size_t(row) >= m_rows.size() || row == m_currentRow) {
+        if (CUIControlComboBox* list = ModeList()) list->SetCurSel(m_currentRow);
+        return false;
+    }
+    return SwitchToRow(row);
 }
 
 bool CUIVideoOption::OnLButtonDown() {
@@ -295,10 +307,7 @@ bool CUIVideoOption::OnLButtonUp() {
     if (list && list->IsOpen()) {
         // The dropped list takes the click; a row other than the current one switches the screen.
         list->OnLButtonUp();
-        const int picked = list->GetCurSel();
-        if (!list->IsOpen() && picked >= 0 && picked != m_currentRow && size_t(picked) < m_rows.size()) {
-            if (SwitchToRow(picked)) PlayClick();
-        }
+        if (!list->IsOpen() && PickRow(list->GetCurSel())) PlayClick();
         return true;
     }
     for (size_t i = 0; i < m_controls.size(); ++i) {

@@ -25,7 +25,7 @@ public:
     };
     static constexpr uint64_t kLowPhysicalMemory = 268435456ull;
     static constexpr int kRowColour = 13;
-    static constexpr int kOldSystemMajor = 5;
+    static constexpr int kModernSystemMajor = 5;
 
     explicit CUIVideoOption(CUIOptionMgr* owner);
 
@@ -43,6 +43,9 @@ public:
     void Revert(bool fromLowSpec);
     bool IsModeListed(int width, int height, int bits) const;
     void ShowSliderValues();
+    // A row picked in the dropped list: another valid row switches the screen to its mode at once;
+    // false when nothing changed (the current row, a bad row, or a mode the system refused).
+    bool PickRow(int row);
 
     int GetCurrentRow() const { return m_currentRow; }
     int GetStartRow() const { return m_snapshot.startRow; }
