@@ -825,10 +825,10 @@ void MainWindow::InjectInput(const InputEvent& e) {
 }
 
 void MainWindow::SetHeadlessDisplayModes(const std::vector<std::pair<int, int>>& sizes) {
-    SetHeadlessDisplayModes(HeadlessModesOfSizes(sizes));
+    SetHeadlessDisplayModeList(HeadlessModesOfSizes(sizes));
 }
 
-void MainWindow::SetHeadlessDisplayModes(const std::vector<DisplayModeDesc>& modes) {
+void MainWindow::SetHeadlessDisplayModeList(const std::vector<DisplayModeDesc>& modes) {
     WindowState& s = State();
     s.headlessModes = modes;
     if (s.headless) s.headless->SetModes(modes);

@@ -274,7 +274,7 @@ public:
     // both depths, or whole modes. A headless window that exists offers the new ones at once.
     static void InjectInput(const InputEvent& e);
     static void SetHeadlessDisplayModes(const std::vector<std::pair<int, int>>& sizes);
-    static void SetHeadlessDisplayModes(const std::vector<DisplayModeDesc>& modes);
+    static void SetHeadlessDisplayModeList(const std::vector<DisplayModeDesc>& modes);
 };
 
 // Queue operations of the main thread, named after the calls they replace.

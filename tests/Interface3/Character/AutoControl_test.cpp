@@ -22,6 +22,7 @@
 #include "item/NuvorItem.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
+#include "support/ClientProcess.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -81,6 +82,7 @@ protected:
     CContentsManager contents;
     kit::CursorState cursor;
     kit::TextQueue queue;
+    kit::TextInputRig rig;
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     kit::ChatTexts texts{{9200, 9201, 9202, 1900071}};
     CProtocolDataPool pool{64, 16};
@@ -211,35 +213,43 @@ TEST_F(AutoControl, AnItemOfKind81IsRefusedAndOthersOnlyOfTheTimedKinds) {
 }
 
 TEST_F(AutoControl, ASlotDroppedOnTheWorldOrItsSkillForgottenIsEmptied) {
+    // The game screen makes its own windows, window 335 among them: the test uses that one.
+    GameDocFrameClass frame(DOCFRAME_GAME);
+    ui.RemoveWindow(window);
+    Page* found = CAutoBattleMgr::FindControlPage();
+    ASSERT_NE(found, nullptr);
+    Page& page = *found;
     ui.OpenWindow(CAutoBattleMgr::kWindowId, 0);
     SkillSlotEntry skill(129, 1, 0);
-    ASSERT_TRUE(P().RegisterSkill(2, &skill));
+    ASSERT_TRUE(page.RegisterSkill(2, &skill));
     // Pressed on its slot and moved: the cursor carries slot 2.
-    const CUIControlBase* slot = P().GetControl(Page::kFirstSkillSlot + 2);
+    const CUIControlBase* slot = page.GetControl(Page::kFirstSkillSlot + 2);
     cursor.MoveTo(slot->GetX() + 16, slot->GetY() + 16);
     ui.OnLButtonDown();
-    EXPECT_TRUE(P().IsDraggingSkill());
+    EXPECT_TRUE(page.IsDraggingSkill());
     ui.OnMouseMove();
-    EXPECT_TRUE(cursor.Mouse().IsKind(CMouseHandler::kAutoEntry));
-    EXPECT_EQ(cursor.Mouse().GetQuickSlotValue(), 2);
+    CMouseHandler& mouse = *CMouseHandler::GetInstance();
+    EXPECT_TRUE(mouse.IsKind(CMouseHandler::kAutoEntry));
+    EXPECT_EQ(mouse.GetQuickSlotValue(), 2);
     // Let go over the world.
-    GameDocFrameClass frame(DOCFRAME_GAME);
     frame.ReleaseOnWorld(nullptr, Vector3(0, 0, 0));
-    EXPECT_EQ(P().GetSlotIcon(2), nullptr);
-    EXPECT_EQ(P().GetSkillId(2), 0);
-    EXPECT_FALSE(P().IsDraggingSkill());
+    EXPECT_EQ(page.GetSlotIcon(2), nullptr);
+    EXPECT_EQ(page.GetSkillId(2), 0);
+    EXPECT_FALSE(page.IsDraggingSkill());
 
     // A skill the player's skill slots give up leaves its slot.
     CSkillSlotManager& skills = player->GetSkillSlots();
     skills.GrantSkill(129);
     SkillSlotEntry* learned = skills.GetSkill(129);
     ASSERT_NE(learned, nullptr);
-    ASSERT_TRUE(P().RegisterSkill(4, learned));
-    P().OnSkillRemoved(nullptr);
-    EXPECT_EQ(P().GetSkillId(4), 129);
+    ASSERT_TRUE(page.RegisterSkill(4, learned));
+    page.OnSkillRemoved(nullptr);
+    EXPECT_EQ(page.GetSkillId(4), 129);
     skills.RevokeSkill(129);
-    EXPECT_EQ(P().GetSkillId(4), 0);
-    EXPECT_EQ(P().GetSlotIcon(4), nullptr);
+    EXPECT_EQ(page.GetSkillId(4), 0);
+    EXPECT_EQ(page.GetSlotIcon(4), nullptr);
+    delete window;
+    window = nullptr;
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
     }
+    // Opened again, the page finds the screen's mode among its rows by itself.
+    ASSERT_TRUE(shutByButton(kCancelX, kCancelY)) << client.Stderr();
+    ASSERT_TRUE(openWithKey()) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return faceInk() > 0; }, 4000)) << client.Stderr();
     client.process.Kill();
 }
 

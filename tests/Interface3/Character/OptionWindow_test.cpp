@@ -16,9 +16,10 @@
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
-#include "Frame/DocFrame.h"
+#include "Frame/DocFrameManager.h"
 #include "platform/Window.h"
 #include "support/ChatKit.h"
+#include "support/ClientProcess.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -98,6 +99,8 @@ protected:
     void SetUp() override {
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         Switch(69, false);
+        Switch(70, false);
+        Switch(71, false);
         ASSERT_TRUE(kit::WriteWindowLayouts(root));
         plat::MainWindow::UseHeadless(true);
         ASSERT_NE(plat::MainWindow::Create("Kavel", 1024, 768, &plat::DefWindowProcedure), nullptr);
@@ -132,9 +135,10 @@ protected:
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
     // The display offers these modes; the engine's device lists them; window 16 is made and filled.
     void Build(const std::vector<plat::DisplayModeDesc>& modes) {
-        plat::MainWindow::SetHeadlessDisplayModes(modes);
+        plat::MainWindow::SetHeadlessDisplayModeList(modes);
         engine = std::make_unique<kit::RecordingEngine>();
-        ASSERT_TRUE(engine->Start());
+        const std::string module = root.Path() + "/client";  // the data root stays the test's
+        ASSERT_TRUE(engine->Start(nullptr, module.c_str()));
         app = std::make_unique<GameClientManagerClass>(GameClientManagerClass::LoopOnly{});
         options.reset();
         options = std::make_unique<SetterLog>();
@@ -244,7 +248,7 @@ TEST_F(OptionWindow, APickSwitchesAtOnceCancelSwitchesBackAndARefusedModeKeepsTh
 
     // The display no longer offers 1280 x 1024: the switch is refused and nothing moves.
     Open();
-    plat::MainWindow::SetHeadlessDisplayModes(Modes32({{1024, 768}, {800, 600}}));
+    plat::MainWindow::SetHeadlessDisplayModeList(Modes32({{1024, 768}, {800, 600}}));
     const int storedWidth = options->screenWidth;
     EXPECT_FALSE(Video().PickRow(3));
     EXPECT_EQ(Video().GetCurrentRow(), 0);
