@@ -19,6 +19,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
+#include "Interface3/Character/AutoControlSystem.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -1170,9 +1171,9 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         } else if (!PvPBattlefieldState::OnOwnDeath()) {
                             if (ui) ui->OpenWindow(85, 0);
                         }
-                        if (ContentOn(155) && ui)
-                            if (auto* assistant = dynamic_cast<CAutoBattleMgr*>(ui->FindWindowById(CAutoBattleMgr::kWindowId)))
-                                assistant->SetRunning(false);
+                        // The auto-control settings stop running; the player's active flag stays.
+                        if (ContentOn(155))
+                            if (CAutoControlSystem* autoControl = CAutoBattleMgr::FindControlPage()) autoControl->StopRunning();
                         // A dead player walks no further along its path.
                         if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
                     }

@@ -295,6 +295,10 @@ public:
     int stylePartVariant = -1;
     int previousStylePart = -1;
     int previousStylePartVariant = -1;
+    // The auto-control window's copies of its option bits 14, 13 and 15, and whether the server runs
+    // the player's timed skills and items (the flag the window sends).
+    uint8_t autoControlOption14 = 0, autoControlOption13 = 0, autoControlOption15 = 0;
+    uint8_t autoControlActive = 0;
     uint32_t conditionWord = 0;  // bit 0 assassin mode, bit 1 open fight, restriction bits 0x20-0x80
     int16_t weaponKind = -1;
     int16_t currentAttackAnimation = -1;

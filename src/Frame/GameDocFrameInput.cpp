@@ -22,6 +22,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIWindowRules.h"
+#include "Interface3/Character/AutoBattleMgr.h"
+#include "Interface3/Character/AutoControlSystem.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/MainInterface3.h"
@@ -561,6 +563,13 @@ void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3&
                 if (auto* slots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId))
                                      : nullptr)
                     slots->ClearSlot(bar->GetIndex(), mouse->GetQuickSlotValue());
+            break;
+        case CMouseHandler::kAutoEntry:
+            // An auto-control slot dragged out of its window and let go over the world empties it.
+            if (CAutoControlSystem* autoControl = CAutoBattleMgr::FindControlPage()) {
+                if (autoControl->IsDraggingSkill()) autoControl->RemoveSkillSlot(mouse->GetQuickSlotValue());
+                else autoControl->RemoveItemSlot(mouse->GetQuickSlotValue());
+            }
             break;
         default: break;
     }

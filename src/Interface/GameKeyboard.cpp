@@ -16,6 +16,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIWindowRules.h"
+#include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -167,7 +168,13 @@ bool KeyURequest(GameKeyboardClass&, bool) {
     if (ContentOn(155)) SendKeyURequest();
     return false;
 }
-bool OptionKey(GameKeyboardClass& k, bool) { return Toggle(k, kOptions); }
+bool OptionKey(GameKeyboardClass& k, bool) {
+    // Closing by the key drops what the open page changed and did not keep.
+    CUIMgr* ui = Ui();
+    if (auto* options = ui ? dynamic_cast<CUIOptionMgr*>(ui->FindWindowById(kOptions)) : nullptr; options && options->IsPageOpen())
+        options->RevertOptions();
+    return Toggle(k, kOptions);
+}
 bool PartyKey(GameKeyboardClass& k, bool) { return Toggle(k, kParty); }
 bool QuickSlotKey(GameKeyboardClass& k, bool) { return Toggle(k, kQuickSlots); }
 bool SkillKey(GameKeyboardClass& k, bool) { return Toggle(k, kSkills); }

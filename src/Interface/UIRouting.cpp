@@ -6,6 +6,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIWindowRules.h"
+#include "Interface3/Character/UIOptionMgr.h"
 #include "app/ContentsManager.h"
 
 #include <algorithm>
@@ -199,7 +200,11 @@ void CUIMgr::OnEditEnter(const void* editWindow) {
 void CUIMgr::CloseTopWindow() {
     for (auto it = m_openWindows.rbegin(); it != m_openWindows.rend(); ++it) {
         CUIBase& window = **it;
-        switch (UIWindowRules::RuleOf(window)) {
+        const auto rule = UIWindowRules::RuleOf(window);
+        if (rule == UIWindowRules::kNeverClosed || rule == UIWindowRules::kBusy) continue;
+        // The option window closed this way drops its pages' unkept changes.
+        if (auto* options = dynamic_cast<CUIOptionMgr*>(&window)) options->RevertOptions();
+        switch (rule) {
             case UIWindowRules::kNeverClosed:
             case UIWindowRules::kBusy:
                 continue;

@@ -9,6 +9,7 @@ constexpr uint32_t kPathMoveReportOpcode = 0x1211;
 constexpr uint32_t kPullReportOpcode = 0x8003;
 constexpr uint32_t kLeaveAttackOpcode = 0x1308;
 constexpr uint32_t kKeyURequestOpcode = 0x1A1C;
+constexpr uint32_t kAutoControlOpcode = 0x1A1B;  // 205 bytes: the auto-control window's settings
 constexpr uint32_t kAttackRequestOpcode = 0x1307;
 constexpr uint32_t kGatherStartOpcode = 0x2302;
 constexpr uint32_t kGatherCancelOpcode = 0x2303;

@@ -244,6 +244,7 @@ void CSkillSlot::RemoveSkill(uint16_t kind) {
             m_active.erase(it);
             break;
         }
+    if (auto it = m_learned.find(kind); it != m_learned.end()) OnLearnedSkillRemoved(it->second);
     m_learned.erase(kind);
 }
 
@@ -310,7 +311,11 @@ void CSkillSlot::ClearLearnedSkills() {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_active.clear();
     m_currentToggle = m_currentChannel = nullptr;
-    for (auto& [kind, entry] : m_learned) delete entry;
+    for (auto& [kind, entry] : m_learned) {
+        // The whole list goes: guild skills and those of negative kind are not reported.
+        if (!IsGuildKind(kind) && int16_t(kind) >= 0) OnLearnedSkillRemoved(entry);
+        delete entry;
+    }
     m_learned.clear();
 }
 

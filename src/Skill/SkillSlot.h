@@ -160,6 +160,8 @@ public:
     bool AddSkillFromRecord(const uint8_t* record);
     // Unlinks and forgets the entry of the kind; the caller deletes it.
     void RemoveSkill(uint16_t kind);
+    // A learned skill is about to go (the entry is still valid).
+    virtual void OnLearnedSkillRemoved(const SkillSlotEntry* entry) { (void)entry; }
     bool AddActiveSkill(SkillSlotEntry* entry);
     bool RemoveActiveSkill(SkillSlotEntry* entry);
     int RemoveGuildSkills();

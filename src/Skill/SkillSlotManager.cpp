@@ -10,6 +10,8 @@
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/AutoBattleMgr.h"
+#include "Interface3/Character/AutoControlSystem.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildSkillMessageManager.h"
@@ -133,6 +135,11 @@ int CSkillSlotManager::GetAffectGrade(int kind) const {
 
 bool CSkillSlotManager::IsLocalPlayer() const {
     return m_owner && g_pPlayerEntity && m_owner == static_cast<EntityObjectClass*>(g_pPlayerEntity);
+}
+
+void CSkillSlotManager::OnLearnedSkillRemoved(const SkillSlotEntry* entry) {
+    if (!IsLocalPlayer()) return;
+    if (CAutoControlSystem* autoControl = CAutoBattleMgr::FindControlPage()) autoControl->OnSkillRemoved(entry);
 }
 
 EntityKey CSkillSlotManager::ResolveCaster(uint32_t caster) const {

@@ -28,6 +28,8 @@ public:
     // Once per frame from the owner's update: the request time-outs, affect expiry and the cooldown
     // watchdog (the local player's); other entities only expire affects.
     void Update() override;
+    // The local player's: the auto-control window forgets the skill.
+    void OnLearnedSkillRemoved(const SkillSlotEntry* entry) override;
 
     // The skill whose cool-down a skill shows: the 0x34036 class that learned 8201 shares four pairs.
     int GetCooldownSkillId(int kind) const;

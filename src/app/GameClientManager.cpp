@@ -37,6 +37,9 @@
 #include "Interface/IconMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/UIOptionMgr.h"
+#include "Interface3/Character/UIOptionPages.h"
+#include "Interface3/Character/UIVideoOption.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Consign/ConsignWebBrowser.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -376,7 +379,11 @@ bool GameClientManagerClass::StartEngine(bool windowed, bool fullScreenDesktop) 
             std::snprintf(text, sizeof text, "window manager: %zu windows, %zu name a layout file, %zu laid out from it",
                           ui->AllWindows().size(), named, laidOut);
             DeveloperTrace(text);
-            DeveloperTrace(DescribeListControls(CountListControls(ui->AllWindows())).c_str());
+            // The option window's pages hold its controls (the mode list among them).
+            std::vector<CUIBase*> withPages = ui->AllWindows();
+            if (auto* options = dynamic_cast<CUIOptionMgr*>(ui->FindWindowById(CUIOptionMgr::kWindowId)))
+                withPages.insert(withPages.end(), {&options->GetVideoPage(), &options->GetSoundPage(), &options->GetGamePage()});
+            DeveloperTrace(DescribeListControls(CountListControls(withPages)).c_str());
         }
     // Beside the window manager: the item operations' effects and the screen icons.
     if (!CUIEffectMgr::HasInstance())

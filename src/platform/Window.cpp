@@ -220,9 +220,17 @@ void InputTranslator::Translate(const InputEvent& e, WindowHandle w, uint32_t ti
 
 namespace {
 
+// Every size at 16 and 32 bits, 60 Hz.
+std::vector<DisplayModeDesc> HeadlessModesOfSizes(const std::vector<std::pair<int, int>>& sizes) {
+    std::vector<DisplayModeDesc> modes;
+    for (const auto& size : sizes)
+        for (int bits : {16, 32}) modes.push_back({size.first, size.second, bits, 60});
+    return modes;
+}
+
 class HeadlessBackend final : public WindowBackend {
 public:
-    explicit HeadlessBackend(std::vector<std::pair<int, int>> modes) : m_modes(std::move(modes)) {
+    explicit HeadlessBackend(std::vector<DisplayModeDesc> modes) : m_modes(std::move(modes)) {
         for (auto& channel : m_gamma)
             for (int i = 0; i < 256; ++i) channel[i] = uint16_t(i * 257);
     }
@@ -263,9 +271,8 @@ public:
         m_cursorY = y;
     }
     bool TestDisplayMode(int w, int h, int depth) override {
-        if (depth != 16 && depth != 32) return false;
-        for (auto& m : m_modes)
-            if (m.first == w && m.second == h) return true;
+        for (const DisplayModeDesc& m : m_modes)
+            if (m.width == w && m.height == h && m.bits == depth) return true;
         return false;
     }
     bool SetDisplayMode(bool fullScreen, int w, int h, int depth) override {
@@ -277,17 +284,18 @@ public:
     }
     bool IsFullScreen() const override { return m_fullScreen; }
     void ListDisplayModes(std::vector<DisplayModeDesc>& out) const override {
-        for (auto& m : m_modes)
-            for (int bits : {16, 32}) out.push_back({m.first, m.second, bits, 60});
+        out.insert(out.end(), m_modes.begin(), m_modes.end());
     }
     void DesktopSize(int& w, int& h) const override {
         w = h = 0;
-        for (auto& m : m_modes)
-            if (m.first * m.second > w * h) {
-                w = m.first;
-                h = m.second;
+        for (const DisplayModeDesc& m : m_modes)
+            if (int64_t(m.width) * m.height > int64_t(w) * h) {
+                w = m.width;
+                h = m.height;
             }
     }
+    // The display offers other modes from now on (a monitor changed).
+    void SetModes(std::vector<DisplayModeDesc> modes) { m_modes = std::move(modes); }
     bool GetGammaRamp(GammaRampTable& ramp) const override {
         std::memcpy(ramp, m_gamma, sizeof m_gamma);
         return true;
@@ -301,7 +309,7 @@ public:
     int gammaChanges = 0;
 
 private:
-    std::vector<std::pair<int, int>> m_modes;
+    std::vector<DisplayModeDesc> m_modes;
     std::vector<InputEvent> m_pending;
     int m_width = 0, m_height = 0, m_cursorX = 0, m_cursorY = 0;
     bool m_fullScreen = false;
@@ -608,7 +616,7 @@ struct WindowState {
     WindowProcedure procedure = nullptr;
     bool headlessRequested = false;
     InputTranslator translator;
-    std::vector<std::pair<int, int>> headlessModes{{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+    std::vector<DisplayModeDesc> headlessModes = HeadlessModesOfSizes({{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}});
     std::vector<InputEvent> events;
     std::vector<WindowMessage> translated;
     bool cursorShown = true;
@@ -817,7 +825,13 @@ void MainWindow::InjectInput(const InputEvent& e) {
 }
 
 void MainWindow::SetHeadlessDisplayModes(const std::vector<std::pair<int, int>>& sizes) {
-    State().headlessModes = sizes;
+    SetHeadlessDisplayModeList(HeadlessModesOfSizes(sizes));
+}
+
+void MainWindow::SetHeadlessDisplayModeList(const std::vector<DisplayModeDesc>& modes) {
+    WindowState& s = State();
+    s.headlessModes = modes;
+    if (s.headless) s.headless->SetModes(modes);
 }
 
 bool PeekWindowMessage(WindowMessage& msg, uint32_t removeFlag) {

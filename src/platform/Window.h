@@ -269,10 +269,12 @@ public:
 
     // Headless mode for windows created from now on.
     static void UseHeadless(bool headless);
-    // Headless backend: input as the device would deliver it, and the display modes it accepts
-    // (by default 640x480, 800x600, 1024x768, 1280x1024 at 16 or 32 bits).
+    // Headless backend: input as the device would deliver it, and the display modes it offers and
+    // accepts (by default 640x480, 800x600, 1024x768, 1280x1024 at 16 or 32 bits, 60 Hz): sizes at
+    // both depths, or whole modes. A headless window that exists offers the new ones at once.
     static void InjectInput(const InputEvent& e);
     static void SetHeadlessDisplayModes(const std::vector<std::pair<int, int>>& sizes);
+    static void SetHeadlessDisplayModeList(const std::vector<DisplayModeDesc>& modes);
 };
 
 // Queue operations of the main thread, named after the calls they replace.

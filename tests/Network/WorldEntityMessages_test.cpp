@@ -15,6 +15,7 @@
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
+#include "Interface3/Character/AutoControlSystem.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "Frame/GameDocFrame.h"
 #include "rules/IndunSystem.h"
@@ -489,7 +490,9 @@ TEST_F(WorldEntityMessages, TheLocalPlayersDeathOpensTheWindowOfWhereItDied) {
     ui.AddWindow(box);
     auto* assistant = new CAutoBattleMgr(&ui);
     ui.AddWindow(assistant);
-    assistant->SetRunning(true);
+    CAutoControlSystem& autoControl = assistant->GetControlPage();
+    autoControl.Start();
+    ASSERT_TRUE(autoControl.IsRunning());
     texts.Texts().AddTextRecord(11838, "T11838", "", "", 0.0f);
     auto die = [&] {
         local->SetNextState(0x80002);
@@ -504,7 +507,7 @@ TEST_F(WorldEntityMessages, TheLocalPlayersDeathOpensTheWindowOfWhereItDied) {
     };
     die();
     EXPECT_TRUE(ui.IsWindowOpen(85));
-    EXPECT_TRUE(assistant->IsRunning());  // switch 155 off
+    EXPECT_TRUE(autoControl.IsRunning());  // switch 155 off
     revive();
 
     GameDocFrameClass frame(DOCFRAME_GAME);
@@ -516,7 +519,8 @@ TEST_F(WorldEntityMessages, TheLocalPlayersDeathOpensTheWindowOfWhereItDied) {
     EXPECT_FALSE(ui.IsWindowOpen(85));
     EXPECT_TRUE(ui.IsWindowOpen(CUIIndunMsgBox::kWindowId));
     ASSERT_NE(box->GetDeathDialog(), nullptr);
-    EXPECT_FALSE(assistant->IsRunning());
+    EXPECT_FALSE(autoControl.IsRunning());
+    EXPECT_EQ(local->autoControlActive, 1);  // the player's flag stays as it was
     revive();
     // A dungeon being left (stage state 2) gives no dialog.
     frame.GetIndunLogic()->SetStageState(2);

@@ -1,19 +1,34 @@
 #pragma once
-// Window 335.
+// Window 335, the auto-control window: no layout of its own, one page (CAutoControlSystem) that is
+// both its current page and its control page, to which it passes its window operations.
 #include "Interface/UIBase.h"
 
+#include <memory>
+
 class CUIMgr;
+class CAutoControlSystem;
 
 class CAutoBattleMgr : public CUIBase {
 public:
     static constexpr int kWindowId = 335;
-    explicit CAutoBattleMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    explicit CAutoBattleMgr(CUIMgr* manager);
+    ~CAutoBattleMgr() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // The hunting assistant's auto-control page runs until stopped; a death stops it.
-    bool IsRunning() const { return m_running; }
-    void SetRunning(bool running) { m_running = running; }
+    CAutoControlSystem& GetControlPage() const { return *m_page; }
+    // The page of window 335 when the window exists.
+    static CAutoControlSystem* FindControlPage();
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool HitTest() override;
+    bool OnMouseWheel(int delta) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override;
 
 private:
     CUIMgr* m_manager;
-    bool m_running = false;
+    std::unique_ptr<CAutoControlSystem> m_page;
 };

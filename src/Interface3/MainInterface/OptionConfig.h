@@ -60,43 +60,44 @@ public:
 
     // ---- graphics ----
     // False (the option off) when the device cannot render to textures.
-    bool SetWaterReflection(bool on);
-    void SetShadows(bool on);
-    void SetTextureLevel(int level);
-    void SetPostEffects(bool on);
-    void SetViewRange(int level);
-    void SetActorRange(int level);
-    void SetFarObjectRange(int level);
-    void SetVisibleCharacters(int count);
-    void SetVisibleCharactersAuto(bool on);
-    void SetBloomLevel(int level);
+    virtual bool SetWaterReflection(bool on);
+    virtual void SetShadows(bool on);
+    virtual void SetTextureLevel(int level);
+    virtual void SetPostEffects(bool on);
+    virtual void SetViewRange(int level);
+    virtual void SetActorRange(int level);
+    virtual void SetFarObjectRange(int level);
+    virtual void SetVisibleCharacters(int count);
+    virtual void SetVisibleCharactersAuto(bool on);
+    virtual void SetBloomLevel(int level);
     void SetBloomParameters(int level, float first, float base);
-    void SetFrameRateLevel(int level);
-    void SetGamma(int value);
-    void SetBrightness(int value);
-    void SetContrast(int value);
-    void SetLowSpecMode(bool on);
+    virtual void SetFrameRateLevel(int level);
+    virtual void SetGamma(int value);
+    virtual void SetBrightness(int value);
+    virtual void SetContrast(int value);
+    virtual void SetLowSpecMode(bool on);
     // The ramp from gamma, brightness and contrast; full screen only.
     void ApplyGamma();
     void ApplyAll();
 
     // ---- sound ----
-    void SetMasterOn(bool on);
-    void SetMusicOn(bool on);
-    void SetEffectsOn(bool on);
-    void SetMasterVolume(int value);
-    void SetMusicVolume(int value);
-    void SetEffectsVolume(int value);
-    void SetListenAtCharacter(bool on);
-    void SetScreenshotJpg(bool on) { screenshotJpg = on; }
+    virtual void SetMasterOn(bool on);
+    virtual void SetMusicOn(bool on);
+    virtual void SetEffectsOn(bool on);
+    virtual void SetMasterVolume(int value);
+    virtual void SetMusicVolume(int value);
+    virtual void SetEffectsVolume(int value);
+    virtual void SetListenAtCharacter(bool on);
+    virtual void SetScreenshotJpg(bool on) { screenshotJpg = on; }
+    virtual void SetScreenshotBmp(bool on) { screenshotBmp = on; }
     void ApplySoundOptions();
 
     // The voice choices: which of the two voice sets the text voices use (1 the male, 2 the
     // female voice). The text tables follow the female switch.
-    void SetVoiceSet1(bool on);
-    void SetVoiceSet2(bool on);
+    virtual void SetVoiceSet1(bool on);
+    virtual void SetVoiceSet2(bool on);
     // The system-voice switch; the application object keeps its own copy taken at start-up.
-    void SetSystemVoice(bool on);
+    virtual void SetSystemVoice(bool on);
     bool IsMaleVoice() const { return voiceSet1; }
     bool IsFemaleVoice() const { return voiceSet2; }
 

@@ -1,5 +1,7 @@
 #include "platform/gfx/GLDevice.h"
 
+#include "platform/Window.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -730,13 +732,11 @@ private:
         } else {
             m_adapter.desktop = DisplayMode{1024, 768, 60, fmt::X8R8G8B8};
         }
-        int count = SDL_GetNumDisplayModes(display);
-        for (int i = 0; i < count; ++i) {
-            if (SDL_GetDisplayMode(display, i, &dm) != 0) continue;
-            m_adapter.modes.push_back(DisplayMode{uint32_t(dm.w), uint32_t(dm.h),
-                                                  uint32_t(dm.refresh_rate > 0 ? dm.refresh_rate : 60),
-                                                  FormatFromBits(SDL_BITSPERPIXEL(dm.format))});
-        }
+        // The modes are the window part's (the main window's display); without it the desktop's alone.
+        for (const plat::DisplayModeDesc& mode : plat::MainWindow::ListDisplayModes())
+            m_adapter.modes.push_back(DisplayMode{uint32_t(mode.width), uint32_t(mode.height),
+                                                  uint32_t(mode.refreshRate > 0 ? mode.refreshRate : 60),
+                                                  FormatFromBits(mode.bits)});
         if (m_adapter.modes.empty()) m_adapter.modes.push_back(m_adapter.desktop);
         m_adapter.combinationAdapterFormats = {fmt::X8R8G8B8, fmt::R5G6B5};
         // No portable query exists; every GL 3.3 adapter we run on has far more than the engine asks.

@@ -1,5 +1,7 @@
 #include "platform/gfx/RecordingDevice.h"
 
+#include "platform/Window.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +22,14 @@ RecordingDevice::RecordingDevice() {
     adapter.description = "Recording Adapter";
     adapter.desktop = DisplayMode{1280, 1024, 60, fmt::X8R8G8B8};
     adapter.modes = {{800, 600, 60, fmt::X8R8G8B8}, {1024, 768, 60, fmt::X8R8G8B8}, {1280, 1024, 60, fmt::X8R8G8B8}};
+    // Under a (headless) main window the modes are the window part's, as the OpenGL device's are.
+    if (plat::MainWindow::Exists()) {
+        std::vector<DisplayMode> offered;
+        for (const plat::DisplayModeDesc& m : plat::MainWindow::ListDisplayModes())
+            offered.push_back(DisplayMode{uint32_t(m.width), uint32_t(m.height), uint32_t(m.refreshRate),
+                                          m.bits >= 24 ? fmt::X8R8G8B8 : fmt::R5G6B5});
+        if (!offered.empty()) adapter.modes = offered;
+    }
     adapter.combinationAdapterFormats = {fmt::X8R8G8B8};
     adapter.availableTextureMemory = 256u << 20;
     textureFormats = {fmt::A8R8G8B8, fmt::X8R8G8B8, fmt::R5G6B5, fmt::A4R4G4B4, fmt::A1R5G5B5, fmt::DXT1, fmt::DXT2,

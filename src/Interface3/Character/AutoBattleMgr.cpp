@@ -1,0 +1,42 @@
+#include "Interface3/Character/AutoBattleMgr.h"
+
+#include "Interface/UIMgr.h"
+#include "Interface3/Character/AutoControlSystem.h"
+
+CAutoBattleMgr::CAutoBattleMgr(CUIMgr* manager)
+    : CUIBase(kWindowId), m_manager(manager), m_page(std::make_unique<CAutoControlSystem>(this)) {
+    // The window is its page: same rectangle, and it opens only when the page's layout is right.
+    CopyLayout(m_page.get());
+    SetOpenable(m_page->IsOpenable());
+}
+
+CAutoBattleMgr::~CAutoBattleMgr() = default;
+
+CAutoControlSystem* CAutoBattleMgr::FindControlPage() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CAutoBattleMgr*>(ui->FindWindowById(kWindowId)) : nullptr;
+    return window ? &window->GetControlPage() : nullptr;
+}
+
+bool CAutoBattleMgr::OnLButtonDown() { return m_page->OnLButtonDown(); }
+bool CAutoBattleMgr::OnLButtonUp() { return m_page->OnLButtonUp(); }
+bool CAutoBattleMgr::OnMouseMove() { return m_page->OnMouseMove(); }
+bool CAutoBattleMgr::HitTest() { return m_page->HitTest(); }
+bool CAutoBattleMgr::OnMouseWheel(int delta) { return m_page->OnMouseWheel(delta); }
+void CAutoBattleMgr::Show() { m_page->Show(); }
+
+void CAutoBattleMgr::Activate() {
+    m_active = true;
+    m_page->Activate();
+}
+
+void CAutoBattleMgr::Deactivate() {
+    m_active = false;
+    m_page->Deactivate();
+}
+
+void CAutoBattleMgr::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    m_page->SetPosition(x, y);
+}

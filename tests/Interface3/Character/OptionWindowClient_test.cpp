@@ -1,0 +1,130 @@
+// The real client in the game frame against the server double: the option key opens window 16;
+// the video page's post-effect box and OK write "Option.cfg" in the user's folder with that switch
+// changed, a toggle and Cancel leave the file as it was; and picking the display's own mode in the
+// mode list switches the client to it and makes it the current row.
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
+constexpr uint32_t kFrameInside = 0x283246;  // and its inside
+
+std::string ReadOptionFile(const kit::TempDataRoot& root) {
+    // The client's own folder below the user's data folder.
+    std::ifstream in(root.UserDataDir() + "/kavel/Option.cfg", std::ios::binary);
+    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : std::string();
+}
+
+TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCancelDoesNot) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    // "Option_Video.ui": 300 x 300 in the middle of the screen.
+    const int X = W / 2 - 150, Y = H / 2 - 150;
+    auto framePixels = [&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return -1;
+        return shot.CountIn(kFrameBorder, 8, X, Y, 300, 300) + shot.CountIn(kFrameInside, 8, X, Y, 300, 300);
+    };
+    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::Eventually([] { return false; }, 200);
+    const int closed = framePixels();
+    ASSERT_GE(closed, 0);
+    auto openWithKey = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            client.x.SendKey(client.window.window, "o", true);
+            kit::Eventually([] { return false; }, 120);
+            client.x.SendKey(client.window.window, "o", false);
+            if (kit::Eventually([&] { return framePixels() > closed + 2000; }, 4000)) return true;
+        }
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-not-open");
+        std::fprintf(stderr, "frame pixels %d, closed %d\n", framePixels(), closed);
+        return false;
+    };
+    auto click = [&](int x, int y) {
+        ASSERT_TRUE(client.x.Click(client.window.window, X + x, Y + y, 1));
+        kit::Eventually([] { return false; }, 150);
+    };
+    auto shutByButton = [&](int x, int y) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(x, y);
+            if (kit::Eventually([&] { return framePixels() < closed + 2000; }, 3000)) return true;
+        }
+        return false;
+    };
+    // Video page controls: post-effect box (10, 110), OK (160, 270), Cancel (230, 270).
+    constexpr int kPostEffectX = 18, kPostEffectY = 118, kOkX = 190, kOkY = 280, kCancelX = 260, kCancelY = 280;
+
+    // The key opens window 16; OK writes the record as it stands.
+    ASSERT_TRUE(openWithKey()) << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-window");
+    }
+    ASSERT_TRUE(shutByButton(kOkX, kOkY)) << client.Stderr();
+    std::string before;
+    ASSERT_TRUE(kit::Eventually([&] { return (before = ReadOptionFile(root)).size() == 212; }, 4000)) << client.Stderr();
+
+    // The post-effect box and OK: the file with field 13 (post effects) changed, nothing else.
+    ASSERT_TRUE(openWithKey()) << client.Stderr();
+    click(kPostEffectX, kPostEffectY);
+    ASSERT_TRUE(shutByButton(kOkX, kOkY)) << client.Stderr();
+    std::string after;
+    ASSERT_TRUE(kit::Eventually([&] { return (after = ReadOptionFile(root)) != before && after.size() == 212; }, 4000))
+        << client.Stderr();
+    for (size_t field = 0; field < 53; ++field) {
+        if (field == 12) continue;
+        EXPECT_EQ(after.substr(field * 4, 4), before.substr(field * 4, 4)) << "field " << field + 1;
+    }
+    EXPECT_NE(after.substr(12 * 4, 4), before.substr(12 * 4, 4));
+
+    // A toggle and Cancel: the file stays, and so does the record (OK again writes the same).
+    ASSERT_TRUE(openWithKey()) << client.Stderr();
+    click(kPostEffectX, kPostEffectY);
+    ASSERT_TRUE(shutByButton(kCancelX, kCancelY)) << client.Stderr();
+    kit::Eventually([] { return false; }, 300);
+    EXPECT_EQ(ReadOptionFile(root), after);
+    ASSERT_TRUE(openWithKey()) << client.Stderr();
+    ASSERT_TRUE(shutByButton(kOkX, kOkY)) << client.Stderr();
+    kit::Eventually([] { return false; }, 300);
+    EXPECT_EQ(ReadOptionFile(root), after);
+
+    // The mode list (150 x 16 at (140, 50), its drop button at its right end): the display's own
+    // mode picked from it becomes the current row, written on the list's face.
+    ASSERT_TRUE(openWithKey()) << client.Stderr();
+    auto faceInk = [&] {
+        std::vector<uint32_t> face;
+        // The face's text is centred on the face's picture, a little below the control's top.
+        return client.x.ReadPixels(client.window.window, X + 140, Y + 48, 150, 28, face) ? int(kit::CountNear(face, 0xFFFFFF, 40)) : -1;
+    };
+    EXPECT_EQ(faceInk(), 0);  // the window of the client is no listed mode
+    click(140 + 134 + 8, 50 + 8);
+    click(140 + 40, 50 + 16 + 8);
+    EXPECT_TRUE(kit::Eventually([&] { return faceInk() > 0; }, 8000)) << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
+    }
+    client.process.Kill();
+}
+
+}  // namespace
