@@ -269,6 +269,15 @@ bool NuvorItemManager::GetTradeRestriction(const NuvorItem* item) const {
     return false;
 }
 
+bool NuvorItemManager::CheckHeldItemTradeLock() const {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    const NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
+    if (!item) return false;
+    if ((item->GetOption(76) & 2) == 0 && !GetTradeRestriction(item)) return false;
+    PostLine(Text(6507), 12);
+    return true;
+}
+
 bool NuvorItemManager::CanDivideItem(const NuvorItem* item) {
     if (!item) return false;
     switch (item->GetAttribute(IAT_DESCRIPTION)) {

@@ -188,6 +188,9 @@ public:
 
     // Item rules.
     bool GetTradeRestriction(const NuvorItem* item) const;
+    // The item the cursor carries may not change hands (option 76 bit 2, or its trade
+    // restriction): text 6507 is posted and true returned.
+    bool CheckHeldItemTradeLock() const;
     static bool CanDivideItem(const NuvorItem* item);
     static int CountOptions(const NuvorItemBase* item);
     int GetShieldDefenceBonus(uint32_t playerType, const NuvorItem* item) const;
