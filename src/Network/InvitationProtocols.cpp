@@ -13,6 +13,7 @@
 #include "Actor/SceneGraph.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Interface3/MainInterface/PartyChiefMenu.h"
 #include "Interface3/MainInterface/PartyMenu.h"
 #include "Skill/PartyMgr.h"
 #include "app/GameClientManager.h"
@@ -137,8 +138,7 @@ int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
     if (!in.Has(0, 12) || !self) return 0;
     if (in.U8(0) != 0) {
         CUIMgr* ui = CUIMgr::GetInstance();
-        if (auto* menu = ui ? dynamic_cast<CPartyMenu*>(ui->FindWindowById(CPartyMenu::kWindowId)) : nullptr)
-            menu->ShowError(in.U8(0));
+        if (ui && ui->FindWindowById(CPartyMenu::kWindowId)) CPartyChiefMenu::PrintTeleportError(in.U8(0));
         return 0;
     }
     NuvorItemSlotManager* slots = self->GetItemSlotManager();

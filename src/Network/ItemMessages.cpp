@@ -850,6 +850,7 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},
         {RCM_GM_ITEM_LOCK, nullptr, Unflat_GmItemLock},
         {RCM_GM_RESTRICTION_NOTICE, nullptr, Unflat_GmRestrictionNotice},
+        {RCM_GM_REPORT_PLAYER, Flat_Bytes21, nullptr},
         {RCM_BANK_WITHDRAW, Flat_Bytes9, Unflat_BankWithdraw},
         {RCM_COSTUME_BANK_WITHDRAW, Flat_Bytes9, Unflat_CostumeBankWithdraw},
         {RCM_CONSIGN_STORAGE_TAKE, Flat_Bytes8, Unflat_ConsignStorageTake},

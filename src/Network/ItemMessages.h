@@ -48,6 +48,8 @@ enum ItemMessageOpcode : uint32_t {
     RCM_GM_TRADE_RESTRICTION = 0x1B16,
     RCM_GM_ITEM_LOCK = 0x1B17,
     RCM_GM_RESTRICTION_NOTICE = 0x1B18,
+    // The game master's report of a player (the player menu; 21 bytes: the name).
+    RCM_GM_REPORT_PLAYER = 0x1B25,
 };
 
 // Answer sizes; a shorter answer fails its message and changes nothing.
