@@ -213,6 +213,8 @@ void CUIClientTrade::OfferHeldItem() {
         hud::ChatLine(hud::GameText(1004), 6);
         return;
     }
+    // No free slot would take a 31st item once the server agreed.
+    if (myItemCount >= kMaxItems) return;
     NuvorItemSlotManager* slots = TradeSlots();
     if (!slots || !slots->RequestTradeItem(item)) return;
     if (const CItemScript* script = item->GetScript(); script && !script->dropSound.empty())
