@@ -10,6 +10,7 @@
 #include "Interface3/MainInterface/PartyRestrictMenu.h"
 #include "Interface3/MainInterface/PlayerFloatMenu.h"
 #include "Network/Disposer.h"
+#include "Network/InvitationProtocols.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessengerMessages.h"
 #include "Network/ProtocolData.h"
@@ -57,7 +58,7 @@ protected:
         g_pPlayerEntity = player.get();
         other = kit::EntityBuilder(3, 0x100, kOther).At(600, 0, 800).Insert(world.Scene());
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
-        RegisterItemProtocols(core);
+        RegisterInvitationProtocols(core);
         RegisterMessengerProtocols(core);
         for (CUIBase* menu : std::initializer_list<CUIBase*>{playerMenu = new CPlayerFloatMenu(&ui), chief = new CPartyChiefMenu(&ui),
                                                               member = new CPartyMenu(&ui), restrict = new CPartyRestrictMenu(&ui)})
