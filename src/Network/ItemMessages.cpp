@@ -459,7 +459,12 @@ int HandToWindow(CProtocolData* packet, uint32_t opcode, int32_t size) {
 }  // namespace
 
 int Unflat_ItemFantasyExchange(CProtocolData* packet) {
-    return HandToWindow<CUIFantasyItemExchange>(packet, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize);
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize)) return 1;
+    CUIMgr* windows = CUIMgr::GetInstance();
+    auto* window = windows ? dynamic_cast<CUIFantasyItemExchange*>(windows->FindWindowById(CUIFantasyItemExchange::kWindowId)) : nullptr;
+    if (window) window->OnExchangeAnswer(body.Bytes(0), size_t(kFantasyExchangeAnswerSize));
+    return 0;
 }
 
 int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {

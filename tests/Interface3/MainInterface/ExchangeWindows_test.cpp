@@ -8,6 +8,7 @@
 #include "Interface3/MainInterface/UIExchangeInven1.h"
 #include "Interface3/MainInterface/UIExchangeInven2.h"
 #include "Interface3/MainInterface/UIExchangeMsgBox.h"
+#include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/NetLocker.h"
@@ -81,6 +82,17 @@ std::string BoxLayout() {
     return file.Bytes();
 }
 
+// "fantasy_exchage.ui": title, close, exchange, cancel, the item cell.
+std::string FantasyLayout() {
+    kit::UiLayoutFile file;
+    file.width = 200;
+    file.height = 120;
+    file.controls = {kit::LayoutControl(0, 0, 0, 176, 24), kit::LayoutControl(0, 176, 2, 20, 20),
+                     kit::LayoutControl(0, 12, 88, 70, 22), kit::LayoutControl(0, 118, 88, 70, 22),
+                     kit::LayoutControl(0, 84, 40, 32, 32)};
+    return file.Bytes();
+}
+
 class ExchangeWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +100,7 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/08_exchange_inv_1.ui", SendLayout());
         root.WriteFile("bitmaps/interface4/ui/08_exchange_inv_2.ui", ReceivedLayout());
         root.WriteFile("bitmaps/interface4/ui/08_msgbox.ui", BoxLayout());
+        root.WriteFile("bitmaps/interface4/ui/fantasy_exchage.ui", FantasyLayout());
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
@@ -156,7 +169,7 @@ protected:
     kit::CursorState cursor;
     CContentsManager contents;
     CUIMgr ui{false};
-    kit::ChatTexts texts{600030, 70419, 1500092, 192040};
+    kit::ChatTexts texts{600030, 70419, 1500092, 192040, 1990001, 1990002};
     kit::RecordingChatWindow chat;
     kit::EntityWorld world;
     std::unique_ptr<NuvorItemManager> items;
@@ -288,6 +301,42 @@ TEST_F(ExchangeWindows, ThePageButtonHandsTheConfiguredAddressToTheBrowser) {
     plat::SetBrowserHandler(previous);
     ASSERT_EQ(g_pagesOpened.size(), 1u);
     EXPECT_EQ(g_pagesOpened[0], "https://shop.example.net/Exchange/Exchange.html");
+}
+
+// Window 544: the exchange request (0x151A, 10 bytes) once; closing while it waits keeps the item
+// marked; the answer replaces the item.
+TEST_F(ExchangeWindows, TheFantasyExchangeKeepsItsItemMarkedUntilTheAnswer) {
+    auto* fantasy = new CUIFantasyItemExchange();
+    ui.AddWindow(fantasy);
+    ui.OpenWindow(CUIFantasyItemExchange::kWindowId, 0);
+    NuvorItem* item = Give(0x51, 6);
+    cursor.Mouse().SetPickedItem(item);
+    Release(*fantasy, CUIFantasyItemExchange::kCell);
+    ASSERT_EQ(fantasy->placedItem, item);
+    EXPECT_TRUE(item->inUse);
+    Release(*fantasy, CUIFantasyItemExchange::kExchange);
+    Release(*fantasy, CUIFantasyItemExchange::kExchange);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, CUIFantasyItemExchange::kExchangeOpcode);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(kSword).U32(0x51).U8(1).U8(6).Str()));
+    ui.CloseWindow(CUIFantasyItemExchange::kWindowId);
+    EXPECT_TRUE(item->inUse);
+    EXPECT_EQ(fantasy->placedItem, item);
+
+    kit::QrItemBytes made;
+    made.type = kSword;
+    made.id = 0x99;
+    made.inventory = 1;
+    made.slot = 7;
+    kit::LeBytes answer(72);
+    answer.At(0).Bytes(made.Bytes());
+    kit::DispatchBody(core, CUIFantasyItemExchange::kExchangeOpcode, kit::ToVector(answer.Str()));
+    EXPECT_EQ(slots->GetItem(1, 6), nullptr);
+    ASSERT_NE(slots->GetItem(1, 7), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 7)->GetId().id, 0x99u);
+    EXPECT_FALSE(fantasy->waitingAnswer);
+    EXPECT_EQ(chat.lines.back().text, "T1990002");
 }
 
 }  // namespace exchange_windows_test
