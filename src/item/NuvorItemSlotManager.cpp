@@ -795,6 +795,11 @@ void NuvorItemSlotManager::ExpireUnansweredMove() {
 
 bool NuvorItemSlotManager::RequestTradeItem(NuvorItem* item) {
     if (!item || IsRequestPending()) return false;
+    // A mail being written holds its attachments.
+    if (WindowOpen(483)) {
+        Post(TextOf(7000083), 6);
+        return false;
+    }
     ItemRequestBlock block;
     block.Ref(item);
     PendingItemRequest record;
