@@ -390,6 +390,23 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x171D, answer});
         chat.push_back({0x171D, std::vector<uint8_t>(answer.begin(), answer.end() - 1)});
     }
+    // The player trade: the invitation, the answers of each kind, an item index past the 30 slots and
+    // a completion whose count claims more records than the body holds.
+    {
+        std::vector<uint8_t> invite, accepted{0, 1}, added{0}, money{0}, removed{0}, cancel{15, 0, 0, 0, 0}, confirm{0},
+            done;
+        le(invite, 601, 4), le(invite, 77, 4);
+        le(accepted, 601, 4), le(accepted, 77, 4);
+        le(added, 601, 4), added.push_back(3), added.resize(67, 0), added[6] = 0x11, added[8] = 0x28, added[56] = 1, added[57] = 2;
+        le(money, 601, 4), le(money, 500, 4), le(money, 0, 4);
+        le(removed, 601, 4), removed.push_back(31);
+        le(confirm, 601, 4);
+        le(done, 900, 4), le(done, 0, 4), le(done, 31, 4), done.resize(1842, 0);
+        for (const auto& [op, body] : std::vector<std::pair<uint16_t, std::vector<uint8_t>>>{
+                 {0x1901, invite}, {0x1902, accepted}, {0x1903, added}, {0x1904, money}, {0x1905, removed},
+                 {0x1906, cancel}, {0x1907, confirm}, {0x1908, done}})
+            chat.push_back({op, body});
+    }
     // The messenger's lists with counts above what they hold (81 friends, 51 blocks, 51 found),
     // their additions, and the talk and guild notices with a talk line whose length runs past it.
     {

@@ -27,6 +27,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/PlayerFloatMenu.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/NpcService/UINpcMenu.h"
@@ -361,7 +362,8 @@ void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
             } else if (CRegionMgr* regions = CRegionMgr::GetInstance(); regions && regions->IsInRoom124(g_pPlayerEntity->position)) {
                 PrintText(1900090, 12);
             } else if (CUIMgr* ui = CUIMgr::GetInstance()) {
-                ui->OpenWindow(kPlayerMenu, int(entity->GetId()));
+                if (auto* menu = dynamic_cast<CPlayerFloatMenu*>(ui->FindWindowById(kPlayerMenu)))
+                    menu->Open(entity->GetTypeWord(), entity->GetId());
             }
             break;
         case kKindNpc:

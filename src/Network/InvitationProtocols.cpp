@@ -6,6 +6,7 @@
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
+#include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -13,13 +14,18 @@
 #include "Actor/SceneGraph.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Interface3/MainInterface/PartyChiefMenu.h"
 #include "Interface3/MainInterface/PartyMenu.h"
 #include "Skill/PartyMgr.h"
 #include "app/GameClientManager.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/QrItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -133,8 +139,7 @@ int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
     if (!in.Has(0, 12) || !self) return 0;
     if (in.U8(0) != 0) {
         CUIMgr* ui = CUIMgr::GetInstance();
-        if (auto* menu = ui ? dynamic_cast<CPartyMenu*>(ui->FindWindowById(CPartyMenu::kWindowId)) : nullptr)
-            menu->ShowError(in.U8(0));
+        if (ui && ui->FindWindowById(CPartyMenu::kWindowId)) CPartyChiefMenu::PrintTeleportError(in.U8(0));
         return 0;
     }
     NuvorItemSlotManager* slots = self->GetItemSlotManager();
@@ -173,6 +178,130 @@ int Unflat_TradeRequest(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+
+CUIClientTrade* TradeWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIClientTrade*>(ui->FindWindowById(CUIClientTrade::kWindowId)) : nullptr;
+}
+
+bool OwnPlayerId(uint32_t id) { return g_pPlayerEntity && g_pPlayerEntity->GetId() == id; }
+
+void EndTradeSlotRequest(int result) {
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->SetTradeResult(result);
+}
+
+}  // namespace
+
+// 10 bytes: result, accepted flag, the two players' ids.
+int Unflat_TradeAnswer(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CUIClientTrade* trade = TradeWindow();
+    if (!in.Has(0, 10) || !trade) return 0;
+    if (const uint8_t result = in.U8(0); result != 0) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+            boxes->CloseBoxes(CUIClientTradeMsgBox::kWindowId, CUIClientTradeMsgBox::kKind, true);
+        CUIClientTrade::ShowTradeError(result);
+        return 0;
+    }
+    if (in.U8(1) == 0) return Post(Text(1005), 6), 0;
+    const uint32_t first = in.U32(2), second = in.U32(6);
+    trade->partnerKey = NuvorID2(0, OwnPlayerId(first) ? second : first);
+    if (CUIMgr* ui = trade->GetManager()) ui->OpenWindow(CUIClientTrade::kWindowId, 0);
+    return 0;
+}
+
+// 67 bytes: result, the side's player id, the trade slot, the item record.
+int Unflat_TradeAddItem(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 67)) return 0;
+    EndTradeSlotRequest(in.U8(0));
+    CUIClientTrade* trade = TradeWindow();
+    if (!trade) return 0;
+    if (const uint8_t result = in.U8(0); result != 0) {
+        trade->SendCancel();
+        trade->EndWithError(result);
+        return 0;
+    }
+    if (OwnPlayerId(in.U32(1))) {
+        trade->requestPending = false;
+        return 0;
+    }
+    QR_ITEM record;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!QR_ITEM::Read(in.Bytes(6), QR_ITEM::kSize, record) || !items) return 0;
+    if (NuvorItem* copy = items->CreateItem(record)) {
+        copy->SetSlot(in.U8(5));
+        trade->AddPartnerItem(copy);
+    }
+    return 0;
+}
+
+// 13 bytes: result, the side's player id, the amount (low word, signed high word).
+int Unflat_TradeSetMoney(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CUIClientTrade* trade = TradeWindow();
+    if (!in.Has(0, 13) || !trade) return 0;
+    if (const uint8_t result = in.U8(0); result != 0) {
+        trade->SendCancel();
+        trade->EndWithError(result);
+        return 0;
+    }
+    if (OwnPlayerId(in.U32(1))) trade->requestPending = false;
+    else trade->SetPartnerMoney(int64_t(in.U64(5)));
+    return 0;
+}
+
+// 6 bytes: result, the side's player id, the trade slot (below 30).
+int Unflat_TradeRemoveItem(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 6)) return 0;
+    EndTradeSlotRequest(in.U8(0));
+    CUIClientTrade* trade = TradeWindow();
+    if (!trade) return 0;
+    if (const uint8_t result = in.U8(0); result != 0) {
+        trade->EndWithError(result);
+        return 0;
+    }
+    if (in.U8(5) < CUIClientTrade::kMaxItems) trade->RemoveItem(in.U8(5), in.U32(1));
+    trade->requestPending = false;
+    return 0;
+}
+
+// 5 bytes: the reason, 4 bytes not read. Only an open trade ends.
+int Unflat_TradeCancel(CProtocolData* packet) {
+    const MessageBody in(packet);
+    CUIClientTrade* trade = TradeWindow();
+    CUIMgr* ui = trade ? trade->GetManager() : nullptr;
+    if (!in.Has(0, 1) || !ui || !ui->IsWindowOpen(CUIClientTrade::kWindowId)) return 0;
+    trade->EndWithError(in.U8(0) == 0 ? 15 : in.U8(0));
+    return 0;
+}
+
+// 5 bytes: 1 byte not read, the confirming player's id.
+int Unflat_TradeConfirm(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 5)) return 0;
+    if (CUIClientTrade* trade = TradeWindow()) trade->OnPartnerConfirmed(in.U32(1));
+    return 0;
+}
+
+// 1842 bytes: the new money, the record count, room for 30 records. The count is held to 30 and to
+// the records the body carries.
+int Unflat_TradeComplete(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 12)) return 0;
+    if (CUIClientTrade* trade = TradeWindow()) {
+        const int carried = (in.Size() - 12) / int(QR_ITEM::kSize);
+        const int count = std::clamp(in.I32(8), 0, std::min(carried, int(CUIClientTrade::kMaxItems)));
+        trade->Complete(int64_t(in.U64(0)), in.Bytes(12), count);
+    }
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->UpdateWeight();
+    return 0;
+}
+
 void RegisterInvitationProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kPartyInviteOpcode, Flat_Bytes8, Unflat_PartyInvite, f);
@@ -183,6 +312,13 @@ void RegisterInvitationProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kPartyMatchingReplyOpcode, Flat_Bytes10, Unflat_PartyMatchingReply, f);
     RegisterProtocolKind(core, kPartyTeleportToLeaderOpcode, Flat_Bytes27, Unflat_PartyTeleportToLeader, f);
     RegisterProtocolKind(core, kTradeRequestOpcode, Flat_Bytes8, Unflat_TradeRequest, f);
-    RegisterProtocolKind(core, kTradeAnswerOpcode, Flat_Bytes9, nullptr, f);
-    RegisterProtocolKind(core, kTradeCancelOpcode, Flat_Empty, nullptr, f);
+    RegisterProtocolKind(core, kTradeAnswerOpcode, Flat_Bytes9, Unflat_TradeAnswer, f);
+    RegisterProtocolKind(core, kTradeAddItemOpcode, Flat_Bytes10, Unflat_TradeAddItem, f);
+    RegisterProtocolKind(core, kTradeSetMoneyOpcode, Flat_Bytes8, Unflat_TradeSetMoney, f);
+    RegisterProtocolKind(core, kTradeRemoveItemOpcode, Flat_Bytes9, Unflat_TradeRemoveItem, f);
+    RegisterProtocolKind(core, kTradeCancelOpcode, Flat_Empty, Unflat_TradeCancel, f);
+    RegisterProtocolKind(core, kTradeConfirmOpcode, Flat_Empty, Unflat_TradeConfirm, f);
+    RegisterProtocolKind(core, kTradeCompleteOpcode, nullptr, Unflat_TradeComplete, f);
+    // The player menu's report of a player to the game masters: the name, no answer of its own.
+    RegisterProtocolKind(core, RCM_GM_REPORT_PLAYER, Flat_Bytes21, nullptr, f);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Invitations answered through message boxes: party invitations (0x1701,
 // 0x170C) and their replies (0x1702, 0x170D, 0x1712), the party summon's answer (0x1719) and the
-// trade request (0x1901) with its answer and cancel (0x1902, 0x1906).
+// player trade (0x1901-0x1908): the invitation, its answer, the offers, confirmation, cancel and
+// the exchange.
 #include "Network/Disposer.h"
 
 constexpr uint32_t kPartyInviteOpcode = 0x1701;
@@ -13,6 +14,13 @@ void RegisterInvitationProtocols(CDisposer& core);
 int Unflat_PartyInvite(CProtocolData* packet);
 int Unflat_PartyInviteName(CProtocolData* packet);
 int Unflat_TradeRequest(CProtocolData* packet);
+int Unflat_TradeAnswer(CProtocolData* packet);
+int Unflat_TradeAddItem(CProtocolData* packet);
+int Unflat_TradeSetMoney(CProtocolData* packet);
+int Unflat_TradeRemoveItem(CProtocolData* packet);
+int Unflat_TradeCancel(CProtocolData* packet);
+int Unflat_TradeConfirm(CProtocolData* packet);
+int Unflat_TradeComplete(CProtocolData* packet);
 int Unflat_PartyInviteReply(CProtocolData* packet);
 int Unflat_PartyInviteNameReply(CProtocolData* packet);
 int Unflat_PartyMatchingInvite(CProtocolData* packet);

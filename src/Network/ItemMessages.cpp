@@ -14,9 +14,13 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/MainInterface/UIExchangeInven1.h"
+#include "Interface3/MainInterface/UIExchangeInven2.h"
+#include "Interface3/MainInterface/UIExchangeMsgBox.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
+#include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
@@ -465,7 +469,12 @@ int HandToWindow(CProtocolData* packet, uint32_t opcode, int32_t size) {
 }  // namespace
 
 int Unflat_ItemFantasyExchange(CProtocolData* packet) {
-    return HandToWindow<CUIFantasyItemExchange>(packet, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize);
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize)) return 1;
+    CUIMgr* windows = CUIMgr::GetInstance();
+    auto* window = windows ? dynamic_cast<CUIFantasyItemExchange*>(windows->FindWindowById(CUIFantasyItemExchange::kWindowId)) : nullptr;
+    if (window) window->OnExchangeAnswer(body.Bytes(0), size_t(kFantasyExchangeAnswerSize));
+    return 0;
 }
 
 int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {
@@ -858,8 +867,46 @@ int Unflat_MallItemPage(CProtocolData* packet) {
     return 0;
 }
 int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
-    return TakeWithRecord(MessageBody(packet), RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5,
-                          &NuvorItemSlotManager::GetExchangeMallItemResult);
+    const MessageBody body(packet);
+    if (TakeWithRecord(body, RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5,
+                       &NuvorItemSlotManager::GetExchangeMallItemResult))
+        return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (body.U8(0) == 0)
+        if (auto* received = ui ? dynamic_cast<CUIExchangeInven2*>(ui->FindWindowById(CUIExchangeInven2::kWindowId)) : nullptr)
+            received->RemovePageItem(body.Bytes(0), size_t(body.Size()));
+    return 0;
+}
+// 1 byte: the send's result. Sent items leave the inventory; the box closes either way.
+int Unflat_ExchangeSend(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (g_pNetLocker) g_pNetLocker->Unlock(RCM_ITEM_EXCHANGE_SEND);
+    if (ShortNotice(body, RCM_ITEM_EXCHANGE_SEND, kExchangeSendAnswerSize)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (body.U8(0) != 0) ShowError(body.U8(0));
+    else if (auto* send = ui ? dynamic_cast<CUIExchangeInven1*>(ui->FindWindowById(CUIExchangeInven1::kWindowId)) : nullptr)
+        send->DeleteSentItems();
+    if (ui) ui->CloseWindow(CUIExchangeMsgBox::kWindowId);
+    return 0;
+}
+// 615 bytes: result, the total waiting, ten records.
+int Unflat_ExchangePage(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (g_pNetLocker) g_pNetLocker->Unlock(RCM_ITEM_EXCHANGE_PAGE);
+    if (ShortNotice(body, RCM_ITEM_EXCHANGE_PAGE, kExchangePageAnswerSize)) return 1;
+    if (body.U8(0) != 0) return ShowError(body.U8(0)), 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* received = ui ? dynamic_cast<CUIExchangeInven2*>(ui->FindWindowById(CUIExchangeInven2::kWindowId)) : nullptr)
+        received->FillPage(body.Bytes(0), size_t(body.Size()));
+    if (body.I32(1) < 1) SetExchangeItemsWaiting(false);
+    return 0;
+}
+// 4 bytes: the count of items waiting at the exchange.
+int Unflat_ExchangeWaiting(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_EXCHANGE_WAITING, 4)) return 1;
+    if (body.I32(0) > 0) SetExchangeItemsWaiting(true);
+    return 0;
 }
 
 }  // namespace
@@ -927,6 +974,9 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},
+        {RCM_ITEM_EXCHANGE_SEND, Flat_Bytes307, Unflat_ExchangeSend},
+        {RCM_ITEM_EXCHANGE_PAGE, Flat_Bytes1, Unflat_ExchangePage},
+        {RCM_ITEM_EXCHANGE_WAITING, nullptr, Unflat_ExchangeWaiting},
         {RCM_INDUN_ITEM_UPDATE, Flat_Bytes8, Unflat_DungeonItemUpdate},
     };
     int registered = 0;

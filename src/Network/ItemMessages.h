@@ -45,10 +45,15 @@ enum ItemMessageOpcode : uint32_t {
     RCM_EVENT_ITEM_GET = 0x141B,
     RCM_MALL_ITEM_GET = 0x1426,
     RCM_ITEM_EXCHANGE_MALL_GET = 0x144E,
+    RCM_ITEM_EXCHANGE_WAITING = 0x144F,
+    RCM_ITEM_EXCHANGE_PAGE = 0x1450,
+    RCM_ITEM_EXCHANGE_SEND = 0x1451,
     RCM_INDUN_ITEM_UPDATE = 0x2512,
     RCM_GM_TRADE_RESTRICTION = 0x1B16,
     RCM_GM_ITEM_LOCK = 0x1B17,
     RCM_GM_RESTRICTION_NOTICE = 0x1B18,
+    // The game master's report of a player (the player menu; 21 bytes: the name).
+    RCM_GM_REPORT_PLAYER = 0x1B25,
 };
 
 // Answer sizes; a shorter answer fails its message and changes nothing.
@@ -81,6 +86,8 @@ enum : int32_t {
     kWarehouseTakeAnswerSize = 7,
     kEventItemAnswerSize = 66,       // result, QR_ITEM, event slot
     kMallItemAnswerSize = 66,        // result, mall slot (or 4 bytes), QR_ITEM
+    kExchangeSendAnswerSize = 1,
+    kExchangePageAnswerSize = 615,   // result, total, ten QR_ITEM
 };
 
 // The transcendence mall window's purchase: its two selection values and the item.

@@ -9,6 +9,8 @@
 #include "Network/Disposer.h"
 #include "Network/PvPActionMessages.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIClientTrade.h"
+#include "tables/RegionMgr.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -114,6 +116,9 @@ void CBasicAction::DoAction(int action) {
         case kPickUp:
             if (PassesLock(false) && PassesRiding(1400008)) PickUpTarget();
             break;
+        case kTrade:
+            TradeWithSelectedTarget();
+            break;
         case kBasicActionFlag:
             // Cleared again when the kind-96 item that allows it leaves equipment slot 14.
             g_pPlayerEntity->basicActionFlag = 1;
@@ -123,6 +128,25 @@ void CBasicAction::DoAction(int action) {
             break;
         default: break;
     }
+}
+
+void CBasicAction::TradeWithSelectedTarget() {
+    CPlayer* self = g_pPlayerEntity;
+    if (CRegionMgr* regions = CRegionMgr::GetInstance(); regions && regions->IsInRoom124(self->position))
+        return PrintText(1900094, kSystemMessage);
+    if (!PassesLock(false)) return;
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!(contents && contents->IsContentEnabled(228)) && !PassesRiding(1400020)) return;
+    if (self->IsAssassinMode()) return PrintText(995, kSystemMessage);
+    TargetSelectClass* targets = Targets();
+    if (!targets) return;
+    const EntityKey selected = targets->GetTargetId();
+    if (auto* other = dynamic_cast<CPlayer*>(g_pSceneGraph ? g_pSceneGraph->FindPlayerById(selected.id) : nullptr);
+        other && other->IsAssassinMode())
+        return PrintText(996, kSystemMessage);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* trade = ui ? dynamic_cast<CUIClientTrade*>(ui->FindWindowById(CUIClientTrade::kWindowId)) : nullptr)
+        trade->RequestTrade(selected);
 }
 
 void CBasicAction::AttackSelectedTarget() {

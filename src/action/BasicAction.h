@@ -7,7 +7,7 @@
 
 class CBasicAction : public Singleton<CBasicAction> {
 public:
-    enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAutoRun = 10, kBasicActionFlag = 21 };
+    enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kTrade = 5, kAutoRun = 10, kBasicActionFlag = 21 };
 
     static constexpr int kIconEntries = 100;
     static constexpr int kIconSwitch = 115;
@@ -27,6 +27,8 @@ public:
     // The attack step: the selected target becomes the attack target, unless the busy flag is set,
     // it already is the last attack target, or the last attack change is under 2 seconds old.
     void AttackSelectedTarget();
+    // Action 5: the trade window asks the selected player (refusals: room 124, lock, riding, assassins).
+    void TradeWithSelectedTarget();
 
     bool IsBusy() const { return m_busy; }
     void SetBusy(bool on) { m_busy = on; }

@@ -791,6 +791,31 @@ void NuvorItemSlotManager::ExpireUnansweredMove() {
     MoveItemResult(false);
 }
 
+// ---- Player trade ----
+
+bool NuvorItemSlotManager::RequestTradeItem(NuvorItem* item) {
+    if (!item || IsRequestPending()) return false;
+    // A mail being written holds its attachments.
+    if (WindowOpen(483)) {
+        Post(TextOf(7000083), 6);
+        return false;
+    }
+    ItemRequestBlock block;
+    block.Ref(item);
+    PendingItemRequest record;
+    record.item = item;
+    record.itemId = item->GetId().id;
+    record.srcInven = item->inven;
+    record.srcSlot = item->slot;
+    // The trade window keeps the item marked while it is offered.
+    return SendAndRecord(0x1903, block.Data(), record, nullptr);
+}
+
+void NuvorItemSlotManager::SetTradeResult(int result) {
+    (void)result;
+    if (request.requestPending && request.opcode == 0x1903) request.Clear();
+}
+
 // ---- Moves ----
 
 bool NuvorItemSlotManager::TryMoveItem(int inven, int slot, int targetInven, int targetSlot) {

@@ -140,6 +140,10 @@ public:
     bool ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* tag);
     // The first item of the kind whose level requirement (attribute 5) the owner meets.
     NuvorItem* FindUsableItemOfKind(int kind) const;
+    // The player trade's item offer: 0x1903 {type, id, bag, slot}, refused while a request is
+    // pending; the trade's add or remove answer ends it (SetTradeResult).
+    bool RequestTradeItem(NuvorItem* item);
+    void SetTradeResult(int result);
     // The player trade window (35) is open.
     static bool IsTradeWindowOpen();
     // The production gauge (window 346) is up or the owner gathers or produces.

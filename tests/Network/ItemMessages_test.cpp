@@ -152,14 +152,19 @@ TEST_F(ItemMessages, AnswersOutsideTheInventoriesPlaceNothing) {
     EXPECT_EQ(Dispatch(0x150A, kit::SwapAnswer(0, {0x280001, 5, 1, 9}, {0x280001, 7, 1, 4})), 0);
     EXPECT_EQ(slots->GetItem(1, 4), item);
     EXPECT_EQ(slots->GetItem(1, 9), other);
-    // A fantasy-exchange answer goes whole to its window.
+    // A failed fantasy exchange: the placed item loses its mark and stays; the wait ends.
     auto* exchange = new CUIFantasyItemExchange();
     ui.AddWindow(exchange);
-    exchange->SetExchangeRequested(true);
-    std::vector<uint8_t> record(72, 0x5A);
-    EXPECT_EQ(Dispatch(0x151A, record), 0);
-    EXPECT_EQ(exchange->GetAnswer(), record);
+    exchange->placedItem = item;
+    item->inUse = true;
+    exchange->waitingAnswer = true;
+    std::vector<uint8_t> answer(72, 0);
+    answer[71] = 1;
+    EXPECT_EQ(Dispatch(0x151A, answer), 0);
     EXPECT_FALSE(exchange->IsExchangeRequested());
+    EXPECT_FALSE(item->inUse);
+    EXPECT_EQ(exchange->placedItem, nullptr);
+    EXPECT_EQ(slots->GetItem(1, 4), item);
 }
 
 }  // namespace

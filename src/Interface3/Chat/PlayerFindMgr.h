@@ -103,7 +103,7 @@ public:
     explicit CFriendList(CPlayerFindMgr* owner);
 
     void RequestFriendList();
-    void RequestAddFriendByName(const std::string& name);
+    static void RequestAddFriendByName(const std::string& name);
     static void RequestAddFriendById(uint32_t playerId);
     void RequestDeleteFriend();
     void OpenAddFriendDialog();

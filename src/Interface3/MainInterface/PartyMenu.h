@@ -1,5 +1,6 @@
 #pragma once
-// Window 436, laid out by "Mini_Party_Click_2.ui".
+// Window 436, laid out by "Mini_Party_Click_2.ui": a member's menu on another member (friend
+// request, whisper, close).
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
 
@@ -10,16 +11,20 @@ class CUIMgr;
 class CPartyMenu : public CUIBase {
 public:
     static constexpr int kWindowId = 436;
-    explicit CPartyMenu(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Mini_Party_Click_2.ui");
-    }
+    explicit CPartyMenu(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // The member's menu: the member becomes the target when in view (target window opened), and
-    // the menu opens at the mouse.
-    void OpenFor(const NuvorID2& member, const std::string& name);
-    NuvorID2 member;
-    // A refused summons: the party text of the result code.
-    static void ShowError(int code);
+    void Open(uint32_t typeWord, uint32_t id, const std::string& name);
+    void RunEntry(int entry);
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void SetPosition(int x, int y) override;
+    void OnKillFocus() override;
+
+    EntityKey target;
+    std::string targetName;
 
 private:
     CUIMgr* m_manager;

@@ -1,16 +1,52 @@
 #pragma once
-// Window 363, laid out by "08_Exchange_Inv_1.ui".
+// Window 363, laid out by "08_Exchange_Inv_1.ui": five inventory items placed for the server's item
+// exchange (0x1451). It moves together with window 364.
 #include "Interface/UIBase.h"
 
+#include <array>
+#include <cstdint>
+
 class CUIMgr;
+class NuvorItem;
+
+constexpr uint32_t kExchangeSendOpcode = 0x1451;
+constexpr uint32_t kExchangePageOpcode = 0x1450;
+constexpr uint32_t kExchangeWaitingOpcode = 0x144F;
+
+// Window 21's exchange marks (its form follows content switch 231): items wait at the exchange,
+// and which exchange window was shown last.
+void SetExchangeItemsWaiting(bool on);
+void SetExchangeSendWindowLast(bool on);
 
 class CUIExchangeInven1 : public CUIBase {
 public:
     static constexpr int kWindowId = 363;
-    explicit CUIExchangeInven1(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_Exchange_Inv_1.ui");
-    }
+    static constexpr int kControlCount = 9;
+    static constexpr int kCells = 5;
+    enum Control { kTitle = 0, kClose = 1, kFirstCell = 2, kToReceived = 7, kSend = 8 };
+    explicit CUIExchangeInven1(CUIMgr* manager);
+    ~CUIExchangeInven1() override;
     CUIMgr* GetManager() const { return m_manager; }
+    bool IsLaidOutAsExpected() const { return int(GetControlCount()) == kControlCount; }
+
+    void ReleaseItems();
+    void DeleteSentItems();
+    // 0x1451: the count and five records, the placed ones first; false when it did not go out.
+    bool SendItems();
+
+    void Activate() override;
+    void Deactivate() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void SetPosition(int x, int y) override;
+
+    int dragOffsetX = 0, dragOffsetY = 0;
+    int hoveredCell = -1;
+    std::array<NuvorItem*, kCells> sendItems{};
+    bool keepItems = false;
 
 private:
     CUIMgr* m_manager;

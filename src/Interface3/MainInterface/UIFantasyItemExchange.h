@@ -1,27 +1,36 @@
 #pragma once
-// Window 544, laid out by "fantasy_exchage.ui".
+// Window 544, laid out by "fantasy_exchage.ui": one inventory item exchanged for another at the
+// server (0x151A). The placed item stays marked while the answer is awaited.
 #include "Interface/UIBase.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-class CUIMgr;
+class NuvorItem;
 
 class CUIFantasyItemExchange : public CUIBase {
 public:
     static constexpr int kWindowId = 544;
-    CUIFantasyItemExchange() : CUIBase(kWindowId) { LoadLayout("fantasy_exchage.ui"); }
-    bool IsExchangeRequested() const { return m_exchangeRequested; }
-    void SetExchangeRequested(bool on) { m_exchangeRequested = on; }
-    // The server's answer record, kept whole for the window's result step.
-    void TakeAnswer(const uint8_t* record, size_t size) {
-        m_answer.assign(record, record + size);
-        m_exchangeRequested = false;
-    }
-    const std::vector<uint8_t>& GetAnswer() const { return m_answer; }
+    static constexpr uint32_t kExchangeOpcode = 0x151A;
+    static constexpr size_t kAnswerSize = 72;
+    enum Control { kTitle = 0, kClose = 1, kExchange = 2, kCancel = 3, kCell = 4 };
+    CUIFantasyItemExchange();
+    bool IsExchangeRequested() const { return waitingAnswer; }
 
-private:
-    std::vector<uint8_t> m_answer;
-    bool m_exchangeRequested = false;
+    // The 72-byte answer: the new item's record, 10 bytes, the failure flag.
+    void OnExchangeAnswer(const uint8_t* answer, size_t size);
+    // The placed item loses its mark and leaves the cell.
+    void ReleasePlacedItem();
+
+    void Activate() override;
+    void Deactivate() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void OnResolutionChanged() override { RescaleAndMove(); }
+
+    int dragOffsetX = 0, dragOffsetY = 0;
+    NuvorItem* placedItem = nullptr;
+    bool waitingAnswer = false;
 };

@@ -10,6 +10,10 @@ class CUIMgr;
 
 class CUIMiniMapBarBase : public CUIBase {
 public:
+    // The exchange's marks: items wait there (0x144F, 0x1450), and the send window (363) rather than
+    // the received-items window (364) was the last exchange window shown.
+    bool exchangeItemsWaiting = false;
+    bool exchangeSendWindowLast = false;
     static constexpr int kWindowId = 21;
     static constexpr int kQuestTracker = 455;
     CUIMiniMapBarBase(CUIMgr* manager, int talkTextControl)

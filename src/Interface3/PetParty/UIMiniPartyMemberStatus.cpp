@@ -269,9 +269,9 @@ void CUIMiniPartyMemberStatus::OpenMenuFor(int row) {
     chosenMemberId = member->key.id;
     if (party && party->IsLeader(self->GetCharacterId())) {
         if (auto* menu = dynamic_cast<CPartyChiefMenu*>(m_manager->FindWindowById(CPartyChiefMenu::kWindowId)))
-            menu->OpenFor(member->key);
+            menu->Open(member->key.type, member->key.id);
     } else if (auto* menu = dynamic_cast<CPartyMenu*>(m_manager->FindWindowById(CPartyMenu::kWindowId))) {
-        menu->OpenFor(member->key, "");
+        menu->Open(member->key.type, member->key.id, member->name);
     }
 }
 
