@@ -20,6 +20,7 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "item/QrItem.h"
 
 namespace {
 

@@ -101,6 +101,10 @@ size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int toleranc
 // Writes pixels as read by ReadPixels to a binary PPM file (for looking at a failing test's screen).
 bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 
+// The sample interface's frame picture (frame.qtx.ppm): its border and its inside.
+constexpr uint32_t kFramePictureBorder = 0xC8B478;
+constexpr uint32_t kFramePictureInside = 0x283246;
+
 // A whole window's pixels read at once, with the colour searches the screen tests make.
 struct WindowShot {
     int width = 0, height = 0;

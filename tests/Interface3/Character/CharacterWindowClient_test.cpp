@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr uint32_t kSnapshotClear = 0x0E1922;
 constexpr uint32_t kStylist = 0x50005;      // job 1036: the style shop row (data/tables/NPC.tsv)
 constexpr uint32_t kStylistId = 605;
@@ -58,7 +57,7 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     const auto& scene = road.scene;
     auto borders = [&](int x, int y, int w, int h) {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, x, y, w, h) : -1;
+        return shot.Read(client.x, client.window) ? shot.CountIn(kit::kFramePictureBorder, 8, x, y, w, h) : -1;
     };
     auto save = [&](const char* name) {
         kit::WindowShot shot;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
-constexpr uint32_t kFrameInside = 0x283246;  // and its inside
 
 std::string ReadOptionFile(const kit::TempDataRoot& root) {
     // The client's own folder below the user's data folder.
@@ -40,7 +38,7 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     auto framePixels = [&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return -1;
-        return shot.CountIn(kFrameBorder, 8, X, Y, 300, 300) + shot.CountIn(kFrameInside, 8, X, Y, 300, 300);
+        return shot.CountIn(kit::kFramePictureBorder, 8, X, Y, 300, 300) + shot.CountIn(kit::kFramePictureInside, 8, X, Y, 300, 300);
     };
     kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
     client.x.SendKey(client.window.window, "Shift_L", true);
