@@ -150,3 +150,8 @@ private:
     void RenderSoundInfo();
     Vector3 shakeOffset;
 };
+
+// Whether the sounds of an entity's animations are heard: always with content switch 191 off; with it
+// on, an entity of kind 8 is heard only when it is the one the local player is linked to (a boarded
+// vehicle).
+bool IsEntitySoundAudible(const EntityObjectClass* entity);

@@ -298,7 +298,7 @@ public:
     uint8_t attackKind = 1;
     float speedMultiplier = 1.0f;
     std::vector<int32_t> effectIds;
-    std::unique_ptr<ActionCommandList> actionCommands;
+    std::unique_ptr<ActionCommandQueue> actionCommands;
     AttachedMarker* attachedMarker = nullptr;
     uint8_t impactPending = 0;
     Vector3 impactOffset;

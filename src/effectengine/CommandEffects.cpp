@@ -107,5 +107,5 @@ int StartSkillActionEffect(const NetCommand* command, CEntityEffectList* list) {
 }
 
 void ReleaseAttachedActions(NetEntityClass2* entity) {
-    if (entity && entity->actionCommands) entity->actionCommands->clear();
+    if (entity && entity->actionCommands) entity->actionCommands->Clear();
 }
