@@ -1336,7 +1336,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
         }
         targetSelect->AttackTarget(target);
     };
-    auto skillActionEffect = [&] { StartSkillActionEffect(currentNetCommand, GetEffectList()); };
+    auto skillActionEffect = [&] { PresentSkillFire(currentNetCommand, GetEffectList()); };
     // The PvP bookkeeping of a skill on another player, unless the skill helps (no fight then).
     auto notePvP = [&](NetEntityClass2* target, NetCommand* command) {
         if (target && target->IsPlayer() && command && !CSkillSlotManager::IsBeneficialKind(command->skillId))
@@ -1366,8 +1366,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     const bool dead = living && (living->GetLife() <= 0 || living->IsInDeathStateGroup());
                     if (target && (!dead || MayTargetDead(skill))) {
                         show(0xE0001);
-                        StartEffectOn(this, FindSkillEffect(skill, 1));
-                        PlaySkillPhaseVoice(this, skill, kSkillSoundCasting);
+                        PresentSkillCast(command, GetEffectList());
                         if (target != this) FaceEntity(target);
                     } else {
                         command->cast.castType = 1;

@@ -1,3 +1,4 @@
+#include "EntityObject/PlayerEntity.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 
 #include "Actor/SceneGraph.h"
@@ -21,6 +22,16 @@ void CUIClientTrade::AnswerRequest(int answer) {
         body[5 + i] = uint8_t(myKey.id >> (8 * i));
     }
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kTradeAnswerOpcode, body, g_NullNuvorID2);
+}
+
+bool CUIClientTrade::AskTrade(const NuvorID2& invited) {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core || !g_pPlayerEntity) return false;
+    uint8_t body[8];
+    const uint32_t ids[2] = {g_pPlayerEntity->key.id, invited.id};
+    for (int w = 0; w < 2; ++w)
+        for (int b = 0; b < 4; ++b) body[4 * w + b] = uint8_t(ids[w] >> (8 * b));
+    return core->SendProtocol(kTradeRequestOpcode, body, g_NullNuvorID2) >= 0;
 }
 
 void CUIClientTrade::SendCancel() {

@@ -23,6 +23,8 @@ public:
     // The question's answer (1 accept, 0 refuse): 0x1902 {answer, requester id, own id}.
     void AnswerRequest(int answer);
     void SendCancel();
+    // Invites another player: 0x1901 {own player id, invited player id}.
+    bool AskTrade(const NuvorID2& invited);
 
     NuvorID2 myKey;
     NuvorID2 requesterKey;
