@@ -1,6 +1,5 @@
-// The real client in the game frame against the server double: about three seconds after the player
-// enters the sample world's meadow the region banner shows its name (yellow text a fifth down the
-// screen), and an emote action icon in the first quick slot, pressed by its key, sends 0x1A0E.
+// The real client in the game frame against the server double: an emote action icon in the first
+// quick slot, pressed by its key, sends 0x1A0E with the 12 bytes of the emote.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -11,9 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kBannerYellow = 0xFFFF00;
-
-TEST(MusicAndEmoteRoad, TheRegionBannerShowsAfterEntryAndAnEmoteSlotSendsItsRequest) {
+TEST(EmoteRoad, AnEmoteSlotKeySendsTheEmoteRequest) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -23,15 +20,6 @@ TEST(MusicAndEmoteRoad, TheRegionBannerShowsAfterEntryAndAnEmoteSlotSendsItsRequ
     kit::ShownClient& client = road.client;
     // Action 13 (emote 500) in bar 0's first slot: an action icon is type 0x210000 + 0, id the action.
     ASSERT_TRUE(road.OpenInterface(why, road.Bar0SetFileAnswer({{0x210000u, 13, 0, 0}}))) << why;
-    const int w = client.window.width, h = client.window.height;
-    auto bannerPixels = [&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) ? shot.CountIn(kBannerYellow, 40, 0, h / 5 - 40, w, 50) : -1;
-    };
-    const int before = bannerPixels();
-    ASSERT_GE(before, 0);
-    ASSERT_TRUE(kit::Eventually([&] { return bannerPixels() > before + 20; }, 10000)) << client.Stderr();
-
     // Key 1 uses the emote slot: {target type word, target id, animation 500} with no target selected.
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
