@@ -25,6 +25,7 @@
 #include "tables/TextMgr.h"
 #include "EntityManager/WorldShadows.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
+#include "effectengine/EffectServices.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "platform/Clock.h"
 
@@ -572,7 +573,13 @@ bool StaticActorClass::Render(int pass, EntityObjectClass* owner, NuvorActorInst
     if (!PrepareSceneDraw(pass, owner)) return false;
     if (pass != 0) return DrawOwner(owner, second, 255, 255);
     bool drawn = false;
-    if (fade.current == 1 && billboardPicture && billboardPicture->IsValid())
+    // A model of LOD type 2 asks the billboard textures of BillboardLODData.bin first.
+    if (fade.current == 1 && GetScript() && GetScript()->ActorLodType == 2)
+        if (Billboard_LOD_Texture_Handler* handler = Billboard_LOD_Texture_Handler::GetInstance())
+            drawn = handler->DrawBillboard(owner->key.type,
+                                           gfx::Vector3(owner->position.x, owner->position.y, owner->position.z),
+                                           DrawAlpha());
+    if (!drawn && fade.current == 1 && billboardPicture && billboardPicture->IsValid())
         if (ActorBillboard* billboards = g_pNuvor3D ? g_pNuvor3D->GetActorBillboard() : nullptr) {
             ActorBillboard::Entry entry;
             entry.position = gfx::Vector3(owner->position.x, owner->position.y, owner->position.z);

@@ -136,6 +136,9 @@ public:
     // Head height over the owner measured while it stood (0 until then): the names over heads
     // keep their place while the body bobs or bends.
     float cachedHeadHeight = 0.0f;
+    const CEntityScript* GetScript() const { return m_script; }
+    // The attack form of the last attack animation (12: the second form, with its own hit effects).
+    int32_t attackVariant = 0;
 
 protected:
     // Steps 1-3 of a scene draw shared by both actor kinds: false when nothing is to be drawn.

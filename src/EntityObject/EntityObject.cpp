@@ -534,3 +534,11 @@ void EntityObjectClass::ResetForReuse() {
     collisionBase.reset();
     ClearReusableFields();
 }
+
+bool IsEntitySoundAudible(const EntityObjectClass* entity) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || !contents->IsContentEnabled(191)) return true;
+    if (!g_pPlayerEntity || !entity) return false;
+    if (entity->key.Kind() != 8) return true;
+    return entity->key.id == g_pPlayerEntity->linkedEntityId;
+}

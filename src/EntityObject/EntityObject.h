@@ -142,6 +142,13 @@ public:
     int32_t renderPassWord = 0; // 0 normal, 2 shadow pass, 3 reflection pass
     uint32_t suppressionWord = 0;  // while not 0 the entity is drawn without its label
     uint8_t drawTilted = 0;  // the last advance stood the actor on its ground normal
+    // The point light a hit switches on at the struck entity.
+    struct HitLight {
+        bool on = false;
+        float duration = 0.0f, range = 0.0f;
+        Vector3 position, colour;
+        float attenuation[3] = {};
+    } hitLight;
 
 private:
     void ClearReusableFields();
@@ -152,3 +159,8 @@ private:
     void RenderSoundInfo();
     Vector3 shakeOffset;
 };
+
+// Whether the sounds of an entity's animations are heard: always with content switch 191 off; with it
+// on, an entity of kind 8 is heard only when it is the one the local player is linked to (a boarded
+// vehicle).
+bool IsEntitySoundAudible(const EntityObjectClass* entity);

@@ -58,7 +58,7 @@ double FrameSeconds() {
 
 void ReportEntityError(const char* text, int line) { NuvorException(10, text, "no function info", kModule, line); }
 
-NetEntityClass2::NetEntityClass2() : actionCommands(std::make_unique<ActionCommandList>()) {
+NetEntityClass2::NetEntityClass2() : actionCommands(std::make_unique<ActionCommandQueue>()) {
     skillSlots.SetOwner(this);
 }
 
@@ -77,7 +77,7 @@ void NetEntityClass2::ReleaseMainThreadLinks() {
     ReleaseAttachedActions(this);
     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
         projectiles->DropEntityProjectiles(key);
-    if (actionCommands) actionCommands->clear();
+    if (actionCommands) actionCommands->Clear();
     if (auto* player = dynamic_cast<CPlayer*>(this)) player->ReleasePlayerLinks();
 }
 
@@ -501,7 +501,7 @@ bool NetEntityClass2::CanBeStruck() const {
 }
 
 void NetEntityClass2::ClearActionCommands() {
-    if (actor && actionCommands) actionCommands->clear();
+    if (actor && actionCommands) actionCommands->Clear();
 }
 
 bool NetEntityClass2::IsRidingPlayer() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct NetCommand;
+class CEffectInstance;
 class NuvorItem;
 class CItemScript;
 
@@ -303,7 +304,7 @@ public:
     uint8_t attackKind = 1;
     float speedMultiplier = 1.0f;
     std::vector<int32_t> effectIds;
-    std::unique_ptr<ActionCommandList> actionCommands;
+    std::unique_ptr<ActionCommandQueue> actionCommands;
     AttachedMarker* attachedMarker = nullptr;
     uint8_t impactPending = 0;
     Vector3 impactOffset;
@@ -328,7 +329,10 @@ public:
     int32_t netMoveMode = 0;
     float netMoveFields[3] = {};
     float netMoveValue = 0.0f;  // the facing the server last gave
-    int32_t keptValues[2] = {};  // values an appear message leaves on the entity
+    int32_t keptValues[2] = {};
+    // A monster's own effect of its last hit, kept with the attack variant it was started for.
+    int32_t hitSelfVariant = 0;
+    CEffectInstance* hitSelfEffect = nullptr;  // values an appear message leaves on the entity
     int32_t ownerGuild = 0;      // a guild-war statue's guild (0: none)
     std::string skillText;       // the text a guild skill notice carries (36923)
     float rateFactor = 1.0f;     // skill 2067's pace, 0.5-2.0

@@ -235,7 +235,7 @@ void NetEntityClass2::ApplyHitsAtTempo() {
             if (!target) continue;
             if (!IsMonster() && report != 4) target->shakeCounter = 0.0f;
             if (skill && report != 4) PlaySkillHitEffect(command->skillId, this, target);
-            ShowHitResultEffect(command, target, i, 1);
+            PresentAttackHit(command, GetEffectList(), i, 1);
             if (report != 4 && count == 1 && IsPlayer() && !target->IsPlayer()) ApplyPush(target);
             if (report == 2) {
                 if (command->targets[i].result == 258 && IsLocalPlayer()) ShakeCamera();
@@ -276,7 +276,7 @@ void NetEntityClass2::ApplyHitsAtTempoAll() {
         if (!target) continue;
         target->shakeCounter = 0.0f;
         if (skill) PlaySkillHitEffect(command->skillId, this, target);
-        ShowHitResultEffect(command, target, i, 1);
+        PresentAttackHit(command, GetEffectList(), i, 1);
         if (count == 1 && IsPlayer() && !target->IsPlayer()) ApplyPush(target);
         if (report == 2) {
             if (command->targets[i].result == 258 && IsLocalPlayer()) ShakeCamera();
@@ -326,7 +326,7 @@ int NetEntityClass2::ApplyHitToTarget(int index, NetEntityClass2* target) {
         if (!IsMonster()) target->shakeCounter = 0.0f;
         const bool skill = NetCommand::IsSkillCode(command->skillId);
         if (!skill || PlaySkillHitEffect(command->skillId, this, target) == -1)
-            ShowHitResultEffect(command, target, index, 1);
+            PresentAttackHit(command, GetEffectList(), index, 1);
         if (IsPlayer() && !target->IsPlayer()) ApplyPush(target);
     }
     if (command->targets[index].result == 258 && IsLocalPlayer()) ShakeCamera();
@@ -357,7 +357,7 @@ bool NetEntityClass2::ApplyAllHits() {
         if (!target) continue;
         if (ApplyHitEntry(i, target) != kHitApplied) break;
         if (!IsMonster()) target->shakeCounter = 0.0f;
-        ShowHitResultEffect(command, target, i, 2);
+        PresentAttackHit(command, GetEffectList(), i, 2);
         if (sf) sf->hitState = 3;
     }
     return true;

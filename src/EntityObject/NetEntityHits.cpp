@@ -222,7 +222,7 @@ void NetEntityClass2::ApplyRemainingHits() {
         NetEntityClass2* target = FindNet(command->targets[i].target);
         if (!target) continue;
         if (!skill || PlaySkillHitEffect(command->skillId, this, target) == -1)
-            ShowHitResultEffect(command, target, i, 2);
+            PresentAttackHit(command, GetEffectList(), i, 2);
         const int result = ApplyHitEntry(i, target);
         if (result >= 1 && result <= 3) break;
     }
@@ -246,7 +246,7 @@ bool NetEntityClass2::ApplyHitOfListedCommand(NetCommand* command, int index, Ne
     if (result == kHitNoTarget || result == kHitBadIndex) return false;
     if (!IsMonster() && previous != 4) target->shakeCounter = 0.0f;
     PlaySkillHitEffect(command->skillId, this, target);
-    ShowHitResultEffect(command, target, index, 2);
+    PresentAttackHit(command, GetEffectList(), index, 2);
     return true;
 }
 

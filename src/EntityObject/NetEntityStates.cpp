@@ -113,14 +113,14 @@ void NetEntityClass2::StartStateActions(uint32_t state) {
     if (!actor || !actionCommands) return;
     CActionMaster* master = CActionMaster::GetInstance();
     // What the last animation still owed is played out before the new list loads.
-    if (master && !actionCommands->empty()) master->RunDueCommands(*actionCommands, 1, 100.0f, this);
-    actionCommands->clear();
+    if (actionCommands->CountCommands(ActionCommand::kSound) != 0) actionCommands->RunDueCommands(1, 100.0f, this);
+    actionCommands->Clear();
     CAniNameTable* names = GetAniNameTable();
     if (!master || !names) return;
     const std::string animation = names->GetName(actor->GetAnimation());
     uint32_t modelKey = key.type;
     if (ContentOn(52) && (skillSlots.HasAffect(16425) || skillSlots.HasAffect(16406))) modelKey = 0x3F0FF;
-    master->CopyCommands(modelKey, animation, "ass", *actionCommands);
+    master->GetCommands(modelKey, animation, "ass", *actionCommands);
 }
 
 namespace {
@@ -162,8 +162,7 @@ void NetEntityClass2::UpdateStateActions() {
                         player->AddFootprint(true);
                         break;
                     }
-    if (progress <= 100.0f && actionCommands)
-        if (CActionMaster* master = CActionMaster::GetInstance()) master->RunDueCommands(*actionCommands, 1, progress, this);
+    if (progress <= 100.0f && actionCommands) actionCommands->RunDueCommands(ActionCommand::kSound, progress, this);
 }
 
 void NetEntityClass2::SetAidItem(uint32_t itemId, int count) {
@@ -1338,7 +1337,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
         }
         targetSelect->AttackTarget(target);
     };
-    auto skillActionEffect = [&] { StartSkillActionEffect(currentNetCommand, GetEffectList()); };
+    auto skillActionEffect = [&] { PresentSkillFire(currentNetCommand, GetEffectList()); };
     // The PvP bookkeeping of a skill on another player, unless the skill helps (no fight then).
     auto notePvP = [&](NetEntityClass2* target, NetCommand* command) {
         if (target && target->IsPlayer() && command && !CSkillSlotManager::IsBeneficialKind(command->skillId))
@@ -1369,8 +1368,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     const bool dead = living && (living->GetLife() <= 0 || living->IsInDeathStateGroup());
                     if (target && (!dead || MayTargetDead(skill))) {
                         show(0xE0001);
-                        StartEffectOn(this, FindSkillEffect(skill, 1));
-                        PlaySkillPhaseVoice(this, skill, kSkillSoundCasting);
+                        PresentSkillCast(command, GetEffectList());
                         if (target != this) FaceEntity(target);
                     } else {
                         command->cast.castType = 1;

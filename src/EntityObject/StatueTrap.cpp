@@ -400,7 +400,7 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
                 case kStateEventEnter:
                     if (currentNetCommand) {
                         StartState(0xE0002);
-                        StartSkillActionEffect(currentNetCommand, GetEffectList());
+                        PresentSkillFire(currentNetCommand, GetEffectList());
                     }
                     return true;
                 case kStateEventUpdate:

@@ -387,7 +387,10 @@ void GameDocFrameClass::Update(double stepSeconds) {
         const Vector3& p = g_pPlayerEntity->position;
         siege->UpdateVisibility(SiegeVec3{p.x, p.y, p.z});
     }
-    if (CBgmMgr* music = CBgmMgr::GetInstance()) music->Update(stepSeconds);
+    if (CBgmMgr* music = CBgmMgr::GetInstance()) {
+        music->SetListenerPosition(g_pPlayerEntity->position.x, g_pPlayerEntity->position.y, g_pPlayerEntity->position.z);
+        music->Update(stepSeconds);
+    }
     // Every received message, on every tick.
     if (core) core->ProcessNetwork(DOCFRAME_GAME);
     if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr) {

@@ -16,7 +16,21 @@
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
 
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Frame/MsgRoute.h"
+#include "Interface/InputDeviceClass.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MainInterface/UIJukeBox.h"
+#include "Interface3/MiniGame/FishManager.h"
+#include "effectengine/BgmMgr.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+
+#include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -102,8 +116,56 @@ bool CBasicAction::PassesRiding(int riddenText) const {
     return false;
 }
 
+bool CBasicAction::PassesTransformed(int text) const {
+    if (!g_pPlayerEntity->GetSkillSlots().IsAffectedBy16406Or16425()) return true;
+    PrintText(text, kSystemMessage);
+    return false;
+}
+
+bool CBasicAction::PassesCommon(int transformedText, int riddenText) const {
+    return PassesLock(false) && PassesTransformed(transformedText) && (riddenText == 0 || PassesRiding(riddenText));
+}
+
+namespace {
+
+bool BasicContentOn(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+// The usage type (1-4) of the costume in equipment slot 14; 0 without one.
+int Slot14UsageType() {
+    NuvorItem* item = g_pPlayerEntity ? g_pPlayerEntity->GetEquippedItem(14) : nullptr;
+    const auto* costume = item ? dynamic_cast<const CCostumeScript*>(item->GetScript(__LINE__, __FILE__)) : nullptr;
+    return costume ? costume->danceType : 0;
+}
+
+bool Slot14Allows(int first, int second) {
+    const int type = Slot14UsageType();
+    return type == first || type == second;
+}
+
+// The emotes of actions 13 to 27.
+constexpr int kEmotes[] = {500, 505, 501, 502, 503, 504, 506, 520, 521, 522, 523, 524, 525, 526, 527};
+
+CPlayer* SelectedPlayer() {
+    TargetSelectClass* targets = Targets();
+    EntityObjectClass* selected = targets ? Find(targets->GetTargetId()) : nullptr;
+    return selected && selected->key.Kind() == 3 ? dynamic_cast<CPlayer*>(selected) : nullptr;
+}
+
+void SelectAndShowTarget(EntityObjectClass* entity) {
+    TargetSelectClass* targets = Targets();
+    if (!entity || !targets) return;
+    targets->SelectTarget(entity);
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
+}
+
+}  // namespace
+
 void CBasicAction::DoAction(int action) {
     if (!g_pPlayerEntity) return;
+    if (CFishManager* fishing = g_pPlayerEntity->GetFishing(); fishing && fishing->IsActive()) return;
     for (int id : kBusyWindows)
         if (WindowOpen(id)) return;
     switch (action) {
@@ -116,8 +178,39 @@ void CBasicAction::DoAction(int action) {
         case kPickUp:
             if (PassesLock(false) && PassesRiding(1400008)) PickUpTarget();
             break;
+        case kAssist:
+            if (!PassesLock(false) || !PassesRiding(1400004)) break;
+            if (CPlayer* player = SelectedPlayer())
+                if (TargetSelectClass* theirs = player->GetTargetSelect()) SelectAndShowTarget(Find(theirs->GetTargetId()));
+            break;
+        case kTargetPlayer:
+            if (!PassesLock(false) || !PassesRiding(1400004)) break;
+            if (CPlayer* player = SelectedPlayer())
+                if (TargetSelectClass* targets = Targets()) targets->SetAttackTarget(player);
+            break;
         case kTrade:
-            TradeWithSelectedTarget();
+            Trade();
+            break;
+        case kShowPosition:
+            if (!BasicContentOn(79)) break;
+            for (auto [format, value] : {std::pair{"X : %f", g_pPlayerEntity->position.x},
+                                         std::pair{"Y : %f", g_pPlayerEntity->position.y},
+                                         std::pair{"Z : %f", g_pPlayerEntity->position.z}}) {
+                char line[64];
+                std::snprintf(line, sizeof line, format, double(value));
+                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
+            }
+            break;
+        case kNextNearby:
+            if (BasicContentOn(78) && PassesLock(false) && PassesRiding(1400004) && g_pSceneGraph)
+                SelectAndShowTarget(g_pSceneGraph->NextMonsterRoundRobin());
+            break;
+        case kNextPlayer:
+            if (PassesLock(false) && PassesRiding(1400004) && g_pSceneGraph)
+                SelectAndShowTarget(g_pSceneGraph->NextPlayerForCycling());
+            break;
+        case kPersonalStore:
+            PersonalStore();
             break;
         case kBasicActionFlag:
             // Cleared again when the kind-96 item that allows it leaves equipment slot 14.
@@ -126,27 +219,178 @@ void CBasicAction::DoAction(int action) {
         case kAutoRun:
             if (PassesLock(false) && g_pGameDocFrame) g_pGameDocFrame->SetAutoRun(!g_pGameDocFrame->IsAutoRun());
             break;
-        default: break;
+        case kMount:
+            if (BasicContentOn(83)) Mount();
+            break;
+        case kDismount:
+            if (BasicContentOn(83)) Dismount();
+            break;
+        case kJukeboxOrDance:
+            if (BasicContentOn(27)) {
+                CUIMgr* ui = CUIMgr::GetInstance();
+                if (ui && ui->FindWindowById(CUIJukeBox::kWindowId)) ui->ToggleWindow(CUIJukeBox::kWindowId);
+            } else if (PassesCommon(3601, 1400005)) {
+                Emote(528);
+            }
+            break;
+        case kTango:
+            if (!BasicContentOn(83) || !PassesCommon(3601, 1400005)) break;
+            if (!Slot14Allows(2, 4) || (g_pPlayerEntity->conditionWord & 0xF0) != 0) break;
+            EventEmote(601, "tango.mp3", false);
+            break;
+        case kDance602:
+            if (BasicContentOn(120) && PassesCommon(3601, 1400005) && Slot14Allows(1, 4)) Emote(602);
+            break;
+        case kEmote611:
+        case kEmote612: {
+            if (!PassesCommon(3601, 1400005)) break;
+            NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager();
+            if (!slots || !slots->HasItemOfKindWithSubtype(124, action == kEmote611 ? 1 : 2)) {
+                PrintText(1660, kSystemMessage);
+                break;
+            }
+            Emote(action == kEmote611 ? 611 : 612);
+            break;
+        }
+        case kEmote610:
+            if (PassesCommon(3601, 1400005)) Emote(610);
+            break;
+        case kWorldCup1:
+        case kWorldCup2:
+            if (!BasicContentOn(58) || !PassesCommon(3601, 1400005)) break;
+            if (!Slot14Allows(3, 4)) {
+                PrintText(1900104, kSystemMessage);
+                break;
+            }
+            if (action == kWorldCup1)
+                EventEmote(530, "EventMusic\\worldcupevent1.mp3", false);
+            else
+                EventEmote(531, nullptr, true);
+            break;
+        default:
+            if (action >= kFirstEmote && action < kFirstEmote + int(std::size(kEmotes)) && PassesCommon(3601, 1400005))
+                Emote(kEmotes[action - kFirstEmote]);
+            break;
     }
 }
 
-void CBasicAction::TradeWithSelectedTarget() {
-    CPlayer* self = g_pPlayerEntity;
-    if (CRegionMgr* regions = CRegionMgr::GetInstance(); regions && regions->IsInRoom124(self->position))
-        return PrintText(1900094, kSystemMessage);
-    if (!PassesLock(false)) return;
-    CContentsManager* contents = CContentsManager::GetInstance();
-    if (!(contents && contents->IsContentEnabled(228)) && !PassesRiding(1400020)) return;
-    if (self->IsAssassinMode()) return PrintText(995, kSystemMessage);
+bool CBasicAction::Emote(int animation) {
+    TargetSelectClass* targets = Targets();
+    const EntityKey target = targets ? targets->GetTargetId() : EntityKey();
+    if (!g_pPlayerEntity->RequestSocialAni(animation)) return false;
+    if (MsgRoute* router = MsgRoute::GetInstance())
+        router->SendMsgNow(kMsgChangeState, g_pPlayerEntity->key, g_pPlayerEntity->key, StateId(0x70001));
+    uint8_t body[kSocialActionBodySize];
+    const uint32_t words[3] = {target.type, target.id, uint32_t(animation)};
+    for (int w = 0; w < 3; ++w)
+        for (int b = 0; b < 4; ++b) body[4 * w + b] = uint8_t(words[w] >> (8 * b));
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(kSocialActionOpcode, body, NuvorID2()) >= 0;
+}
+
+void CBasicAction::EventEmote(int animation, const char* track, bool stopOnly) {
+    if (!Emote(animation)) return;
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    std::string current = CurrentBgmName;
+    if (sound && !current.empty() && sound->IsStreamPlaying(current)) sound->StopStream(current, 0.0f);
+    if (!stopOnly && track) PlayBgm(track, 0);
+}
+
+void CBasicAction::Trade() {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (regions && regions->IsInRoom124(g_pPlayerEntity->position)) {
+        PrintText(1900094, kSystemMessage);
+        return;
+    }
+    if (!PassesLock(false) || !PassesTransformed(3600)) return;
+    if (!BasicContentOn(228) && !PassesRiding(1400020)) return;
+    if (g_pPlayerEntity->IsAssassinMode()) {
+        PrintText(995, kSystemMessage);
+        return;
+    }
     TargetSelectClass* targets = Targets();
     if (!targets) return;
-    const EntityKey selected = targets->GetTargetId();
-    if (auto* other = dynamic_cast<CPlayer*>(g_pSceneGraph ? g_pSceneGraph->FindPlayerById(selected.id) : nullptr);
-        other && other->IsAssassinMode())
-        return PrintText(996, kSystemMessage);
+    // A selected player in the scene in assassin mode is refused; any other selection is asked.
+    if (CPlayer* other = SelectedPlayer(); other && other->IsAssassinMode()) {
+        PrintText(996, kSystemMessage);
+        return;
+    }
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* trade = ui ? dynamic_cast<CUIClientTrade*>(ui->FindWindowById(CUIClientTrade::kWindowId)) : nullptr)
-        trade->RequestTrade(selected);
+        trade->RequestTrade(targets->GetTargetId());
+}
+
+void CBasicAction::PersonalStore() {
+    if (BasicContentOn(193) && g_pPlayerEntity->GetLevel() < 15) {
+        CTextMgr* texts = CTextMgr::GetInstance();
+        CChatWindows* chat = CChatWindows::GetInstance();
+        if (texts && chat) {
+            char line[512];
+            std::snprintf(line, sizeof line, texts->GetText(1500300), 15);
+            chat->AddMessage(line, kSystemMessage);
+        }
+        return;
+    }
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (regions && regions->IsInRoom124(g_pPlayerEntity->position)) {
+        PrintText(1900095, kSystemMessage);
+        return;
+    }
+    if (!PassesCommon(3600, 1400004)) return;
+    NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager();
+    if (slots && slots->IsRequestPending()) return;
+    if (PvPBattlefieldState::IsInBattlefield()) {
+        PrintText(1931054, kSystemMessage);
+        return;
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kMyStoreWindow, 0);
+}
+
+void CBasicAction::Mount() {
+    if (!Slot14Allows(2, 4)) {
+        PrintText(1901111, kSystemMessage);
+        return;
+    }
+    if (g_pPlayerEntity->mountedFlag) return;
+    if (!PassesCommon(3601, 1400005)) return;
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    if (skills.HasAffect(1032) || skills.HasAffect(516)) {
+        PrintText(1901112, kSystemMessage);
+        return;
+    }
+    if (skills.HasAffect(576)) {
+        PrintText(1901113, kSystemMessage);
+        return;
+    }
+    g_pPlayerEntity->mountedFlag = 1;
+    if (g_pPlayerEntity->GetState() == 0x60001) g_pPlayerEntity->SetNextState(0x60007);
+}
+
+void CBasicAction::Dismount() {
+    if (!g_pPlayerEntity->mountedFlag || !PassesLock(false)) return;
+    g_pPlayerEntity->mountedFlag = 0;
+    if (g_pPlayerEntity->GetState() == 0x60007) g_pPlayerEntity->SetNextState(0x60001);
+}
+
+int CBasicAction::ActionTooltipText(int action) {
+    if (action >= 0 && action <= 10) return 800 + action;
+    if (action == 11) return 827;
+    if (action == 12) return 828;
+    if (action >= 13 && action <= 28) return 811 + (action - 13);
+    if (action == 29) return 829;
+    return 0;
+}
+
+void CBasicAction::ShowActionTooltip(int action) {
+    const int text = ActionTooltipText(action);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (!text || !ui || !texts) return;
+    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
+    if (auto* box = dynamic_cast<CUIInfoBoxBase*>(ui->FindWindowById(CUIInfoBox::kWindowId))) {
+        if (InputDeviceClass* input = InputDeviceClass::GetInstance()) box->SetPosition(input->m_MouseX, input->m_MouseY);
+        box->AddString(texts->GetText(text), 13, true);
+    }
 }
 
 void CBasicAction::AttackSelectedTarget() {
@@ -164,13 +408,7 @@ void CBasicAction::AttackSelectedTarget() {
 }
 
 void CBasicAction::SitOrStand() {
-    if (!PassesLock(false)) return;
-    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
-    if (skills.IsAffectedBy16406Or16425()) {
-        PrintText(3600, kSystemMessage);
-        return;
-    }
-    if (!PassesRiding(1400004)) return;
+    if (!PassesCommon(3600, 1400004)) return;
     const uint32_t state = g_pPlayerEntity->GetState();
     if (state == 0xD0001 || state == 0xD0003 || state == 0xD0005 || state == 0xD0006 || WindowOpen(kMyStoreWindow))
         return;

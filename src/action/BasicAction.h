@@ -5,9 +5,17 @@
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "app/base/Singleton.h"
 
+#include <cstdint>
+
 class CBasicAction : public Singleton<CBasicAction> {
 public:
-    enum Action : int { kAttack = 0, kSitOrStand = 1, kPickUp = 2, kTrade = 5, kAutoRun = 10, kBasicActionFlag = 21 };
+    enum Action : int {
+        kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAssist = 3, kTargetPlayer = 4, kTrade = 5, kShowPosition = 6,
+        kNextNearby = 7, kNextPlayer = 8, kPersonalStore = 9, kAutoRun = 10, kMount = 11, kDismount = 12,
+        kFirstEmote = 13, kBasicActionFlag = 21, kJukeboxOrDance = 28, kTango = 29, kDance602 = 30, kEmote611 = 31,
+        kEmote610 = 32, kEmote612 = 33, kWorldCup1 = 34, kWorldCup2 = 35, kActionCount = 36
+    };
+    static constexpr uint32_t kSocialActionBodySize = 12;
 
     static constexpr int kIconEntries = 100;
     static constexpr int kIconSwitch = 115;
@@ -22,13 +30,17 @@ public:
     ResHandle GetActionIcon(int action) const;
     ResHandle GetIconEntry(int entry) const { return entry >= 0 && entry < kIconEntries ? m_icons[entry] : ResHandle(); }
 
-    // Runs an action; numbers without an action of their own here do nothing.
+    // Runs an action 0-35; other numbers do nothing.
     void DoAction(int action);
+    // The game text of an action's tooltip (0 for none), and the info box with it at the mouse.
+    static int ActionTooltipText(int action);
+    void ShowActionTooltip(int action);
+    // The emote step: the player must accept the social animation; then 0x1A0E {target type word,
+    // target id, n}. False when refused or not sent.
+    bool Emote(int animation);
     // The attack step: the selected target becomes the attack target, unless the busy flag is set,
     // it already is the last attack target, or the last attack change is under 2 seconds old.
     void AttackSelectedTarget();
-    // Action 5: the trade window asks the selected player (refusals: room 124, lock, riding, assassins).
-    void TradeWithSelectedTarget();
 
     bool IsBusy() const { return m_busy; }
     void SetBusy(bool on) { m_busy = on; }
@@ -40,6 +52,14 @@ private:
     // The common refusals of most actions; false stops the action. riddenText 0: riding allowed.
     bool PassesLock(bool allowLock120002) const;
     bool PassesRiding(int riddenText) const;
+    bool PassesTransformed(int text) const;
+    // Checks 1-4 in order; riddenText 0 allows riding.
+    bool PassesCommon(int transformedText, int riddenText) const;
+    void EventEmote(int animation, const char* track, bool stopOnly);
+    void Trade();
+    void PersonalStore();
+    void Mount();
+    void Dismount();
     void SitOrStand();
     void PickUpTarget();
 

@@ -587,7 +587,10 @@ bool GameClientManagerClass::StartServices() {
     if (itemReinforce) itemReinforce->Load((rootPath + "\\data\\itemreinforce.bin").c_str());
 
     // 41.
-    if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) billboards->SetupTextures();
+    if (Billboard_LOD_Texture_Handler* billboards = Create<Billboard_LOD_Texture_Handler>()) {
+        billboards->SetupTextures();
+        billboards->LoadTextures();
+    }
     Create<CSnapShot>();
     Create<ProjectileControllerManager>();
     // The player-model folder's transformation bundle, its pool of instances and their timer.

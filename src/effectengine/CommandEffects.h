@@ -4,6 +4,8 @@
 // sound, and the release of the action objects attached to an entity.
 #include "effectengine/EffectSystem.h"
 
+#include "Network/NuvorID.h"
+
 #include <cstdint>
 
 class EntityObjectClass;
@@ -22,20 +24,30 @@ int StartEffectOn(EntityObjectClass* entity, const GameEffectInfo& info);
 int StartTypeEffect(EntityObjectClass* entity, int slot);
 // The skill's hit on the target; -1 when the skill has no hit effect.
 int PlaySkillHitEffect(uint16_t skill, EntityObjectClass* attacker, EntityObjectClass* target);
-// The hit result effect of entry `index` of the command on the target.
-int ShowHitResultEffect(const NetCommand* command, EntityObjectClass* target, int index, int mode);
-// The sounds of a hit result on the target (mode 4 is silent): a player's block, the attacking
-// player's weapon hit or critical sound.
-void PlayHitResultSound(const NetCommand* command, EntityObjectClass* target, int result, int mode);
+// What the hit of entry `targetIndex` of an attack shows and sounds: the hit light, the item,
+// elemental, monster and guard hit effects, the combat text and the hit sounds. Mode 4 shows and
+// plays nothing. Always -1.
+int PresentAttackHit(NetCommand* command, CEntityEffectList* list, int targetIndex, int mode);
+// A skill cast starts: the phase's row on the caster and the casting voice. -1 without a caster or
+// a row.
+int PresentSkillCast(const NetCommand* command, CEntityEffectList* list);
+// A skill is released: the casting effects stop, the active row starts (on the target for skills
+// 32798 and 32800, else on the caster) and the firing voice plays. The effect handle or -1.
+int PresentSkillFire(const NetCommand* command, CEntityEffectList* list);
+// A skill's state changed on an entity (phase 1 end, 3 casting, 4 release, 6 affect begins, 7 affect
+// ends, 8 affect runs); `other` is the other party of the affect. Always -1.
+int PresentSkillState(const EntityKey& entity, const EntityKey& other, uint16_t skill, uint8_t phase);
+bool IsSkill32798Or32800(int skill);
+// Stops the SKILLSECOND and SKILL rows of a skill phase on a player of race bit 0x8000.
+void StopPlayerSkillPhaseEffects(int skill, int phase, EntityObjectClass* entity);
+// The skill's begin-end row (SKILL subtype 22) on the entity.
+void StartSkillBeginEndEffect(EntityObjectClass* entity, int skill);
+void StopSkillBeginEndEffect(EntityObjectClass* entity, int skill);
 // The weapon swing sound of a hit command.
 void PlayCommandSwingSound(const NetCommand* command);
 // Stops the casting effect of the command's skill on the entity.
 void StopCommandCastEffect(const NetCommand* command, EntityObjectClass* entity);
 // The cast's effect on its listed targets.
 void ShowCastTargetEffects(const NetCommand* command);
-// The release or skill-attack effect of a command, on the given effect list: a monster's or a
-// guard's own row of the skill, else the skill's active row. It shows on the acting entity, on the
-// primary target for skills 32798 and 32800. The effect handle, -1 when nothing started.
-int StartSkillActionEffect(const NetCommand* command, CEntityEffectList* list);
 // Deletes the action objects attached to a server-driven entity.
 void ReleaseAttachedActions(NetEntityClass2* entity);

@@ -1,4 +1,5 @@
 #include "effectengine/SkillEffectNotice.h"
+#include "effectengine/CommandEffects.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -21,13 +22,8 @@ void SendSkillEffectNotice(const SkillEffectNotice& notice) {
         ++g_noticeCount;
         g_lastNotice = notice;
     }
-    // The voices of an affect on its entity.
-    EntityObjectClass* on = g_pSceneGraph ? g_pSceneGraph->FindEntity(notice.target) : nullptr;
-    if (!on) return;
-    if (notice.state == SkillEffectNotice::kAffectAdded) PlaySkillPhaseVoice(on, notice.kind, kSkillSoundBeginEffect);
-    if (notice.state == SkillEffectNotice::kAffectRemoved && on == static_cast<EntityObjectClass*>(g_pPlayerEntity) &&
-        IsCureSoundSkill(notice.kind))
-        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("cure.wav", false, 0.0f);
+    // The skill's state effects and voices on its entity, the caster as the other party.
+    PresentSkillState(notice.target, notice.caster, notice.kind, uint8_t(notice.state));
 }
 
 uint64_t GetSkillEffectNoticeCount() {

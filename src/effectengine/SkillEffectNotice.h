@@ -14,8 +14,8 @@ struct SkillEffectNotice {
     EntityKey target;
 };
 
-// Takes a notice: the effect system counts the notices and keeps the last one (the skill effects
-// they name are not started yet: the catalogue of skill effects is not read by the client).
+// Takes a notice: the effect system counts the notices, keeps the last one and presents the skill's
+// state on the entity.
 void SendSkillEffectNotice(const SkillEffectNotice& notice);
 // How many notices were taken since start-up, and the last one (tests and developer traces).
 uint64_t GetSkillEffectNoticeCount();

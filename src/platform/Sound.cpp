@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <fcntl.h>
 #include <mpg123.h>
 #include <sndfile.h>
@@ -564,6 +565,13 @@ SoundVector RecordingSoundDevice::GetListenerPosition() { return m_listeners[m_c
 
 void RecordingSoundDevice::Update() { Log("Update"); }
 
+bool RecordingSoundDevice::ClearReverb() {
+    Log("ClearReverb");
+    if (!m_script.reverb) return false;
+    m_hasReverb = false;
+    return true;
+}
+
 bool RecordingSoundDevice::SetReverb(const SoundReverb& reverb) {
     Log(Format("SetReverb %d", reverb.environment));
     if (!m_script.reverb) return false;
@@ -812,8 +820,10 @@ public:
         return output == snd::kOutputWaveOut || output == snd::kOutputDirect;
     }
     int GetNumDrivers() override { return m_device ? 1 : 0; }
-    // Software mixing only: no hardware 3D, no EAX.
-    uint32_t GetDriverCaps(int) override { return 0; }
+    // Software mixing only: no hardware 3D, no EAX; room reverb through EFX when the device has it.
+    uint32_t GetDriverCaps(int) override {
+        return m_device && alcIsExtensionPresent(m_device, "ALC_EXT_EFX") ? snd::kCapsSoftwareReverb : 0;
+    }
     bool SetDriver(int driver) override { return m_device && driver == 0; }
     bool SetWindow(void*) override { return true; }
     void GetHardwareChannels(int& hw2d, int& hw3d, int& total) override { hw2d = hw3d = total = 0; }
@@ -840,6 +850,7 @@ public:
                 return false;
             }
         }
+        InitReverb();
         return true;
     }
 
@@ -853,6 +864,9 @@ public:
         m_streams.clear();
         for (Slot& s : m_slots) alDeleteSources(1, &s.source);
         m_slots.clear();
+        if (m_efx.effectSlot) m_efx.deleteSlots(1, &m_efx.effectSlot);
+        if (m_efx.effect) m_efx.deleteEffects(1, &m_efx.effect);
+        m_efx = Efx{};
         alcMakeContextCurrent(nullptr);
         if (m_context) alcDestroyContext(m_context);
         if (m_device) alcCloseDevice(m_device);
@@ -999,9 +1013,35 @@ public:
         }
     }
 
-    bool SetReverb(const SoundReverb&) override {
-        m_lastError = snd::kErrNoEax;
-        return false;
+    // The engine's room (EAX-style, millibels) as an EFX reverb on the one auxiliary slot every
+    // source sends to.
+    bool SetReverb(const SoundReverb& r) override {
+        if (!m_efx.effectSlot) {
+            m_lastError = snd::kErrNoEax;
+            return false;
+        }
+        auto gain = [](int millibels) { return std::clamp(std::pow(10.0f, float(millibels) / 2000.0f), 0.0f, 1.0f); };
+        const ALuint e = m_efx.effect;
+        m_efx.effecti(e, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+        m_efx.effectf(e, AL_REVERB_DENSITY, std::clamp(r.density / 100.0f, 0.0f, 1.0f));
+        m_efx.effectf(e, AL_REVERB_DIFFUSION, std::clamp(r.envDiffusion, 0.0f, 1.0f));
+        m_efx.effectf(e, AL_REVERB_GAIN, std::min(gain(r.room), AL_REVERB_MAX_GAIN));
+        m_efx.effectf(e, AL_REVERB_GAINHF, std::min(gain(r.roomHF), AL_REVERB_MAX_GAINHF));
+        m_efx.effectf(e, AL_REVERB_DECAY_TIME, std::clamp(r.decayTime, AL_REVERB_MIN_DECAY_TIME, AL_REVERB_MAX_DECAY_TIME));
+        m_efx.effectf(e, AL_REVERB_DECAY_HFRATIO,
+                      std::clamp(r.decayHFRatio, AL_REVERB_MIN_DECAY_HFRATIO, AL_REVERB_MAX_DECAY_HFRATIO));
+        m_efx.effectf(e, AL_REVERB_REFLECTIONS_GAIN, std::min(gain(r.reflections) , AL_REVERB_MAX_REFLECTIONS_GAIN));
+        m_efx.effectf(e, AL_REVERB_REFLECTIONS_DELAY, std::clamp(r.reflectionsDelay, 0.0f, AL_REVERB_MAX_REFLECTIONS_DELAY));
+        m_efx.effectf(e, AL_REVERB_LATE_REVERB_GAIN, std::min(gain(r.reverb), AL_REVERB_MAX_LATE_REVERB_GAIN));
+        m_efx.effectf(e, AL_REVERB_LATE_REVERB_DELAY, std::clamp(r.reverbDelay, 0.0f, AL_REVERB_MAX_LATE_REVERB_DELAY));
+        m_efx.effectf(e, AL_REVERB_ROOM_ROLLOFF_FACTOR, std::clamp(r.roomRolloffFactor, 0.0f, 10.0f));
+        m_efx.slotEffect(m_efx.effectSlot, AL_EFFECTSLOT_EFFECT, ALint(e));
+        return alGetError() == AL_NO_ERROR;
+    }
+    bool ClearReverb() override {
+        if (!m_efx.effectSlot) return false;
+        m_efx.slotEffect(m_efx.effectSlot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        return true;
     }
 
     SoundStream* OpenStream(const std::string& path, uint32_t) override {
@@ -1216,6 +1256,44 @@ private:
         s = Slot{};
         s.source = source;
         s.generation = generation > 0xFFFFFu ? 1 : generation;
+    }
+
+    // The EFX entry points and the one reverb effect and slot; all zero without EFX.
+    struct Efx {
+        LPALGENEFFECTS genEffects = nullptr;
+        LPALDELETEEFFECTS deleteEffects = nullptr;
+        LPALEFFECTI effecti = nullptr;
+        LPALEFFECTF effectf = nullptr;
+        LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+        LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+        LPALAUXILIARYEFFECTSLOTI slotEffect = nullptr;
+        ALuint effect = 0, effectSlot = 0;
+    } m_efx;
+
+    void InitReverb() {
+        if (!alcIsExtensionPresent(m_device, "ALC_EXT_EFX")) return;
+        Efx f;
+        f.genEffects = reinterpret_cast<LPALGENEFFECTS>(alGetProcAddress("alGenEffects"));
+        f.deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
+        f.effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
+        f.effectf = reinterpret_cast<LPALEFFECTF>(alGetProcAddress("alEffectf"));
+        f.genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
+        f.deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+        f.slotEffect = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
+        if (!f.genEffects || !f.deleteEffects || !f.effecti || !f.effectf || !f.genSlots || !f.deleteSlots || !f.slotEffect)
+            return;
+        alGetError();
+        f.genEffects(1, &f.effect);
+        f.genSlots(1, &f.effectSlot);
+        if (alGetError() != AL_NO_ERROR) {
+            if (f.effectSlot) f.deleteSlots(1, &f.effectSlot);
+            if (f.effect) f.deleteEffects(1, &f.effect);
+            return;
+        }
+        m_efx = f;
+        // Every channel sends to the slot; an empty slot adds nothing.
+        for (Slot& s : m_slots) alSource3i(s.source, AL_AUXILIARY_SEND_FILTER, ALint(m_efx.effectSlot), 0, AL_FILTER_NULL);
+        alGetError();
     }
 
     ALCdevice* m_device = nullptr;

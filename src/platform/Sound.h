@@ -38,6 +38,8 @@ namespace snd {
 constexpr int kOutputWaveOut = 1;
 constexpr int kOutputDirect = 2;
 constexpr uint32_t kCapsHardware3D = 0x1, kCapsEax2 = 0x2, kCapsEax3 = 0x10;
+// Room reverb mixed in software (OpenAL Soft's EFX), with or without hardware 3D.
+constexpr uint32_t kCapsSoftwareReverb = 0x100;
 constexpr uint32_t kLoopOff = 0x1, kLoopNormal = 0x2, kBits16 = 0x10, kSigned = 0x20, kMono = 0x100,
                    kHardware3D = 0x1000, kLoadMemory = 0x8000, kMpegAccurate = 0x20000, kForceMono = 0x40000,
                    kHardware2D = 0x80000;
@@ -127,6 +129,8 @@ public:
     virtual SoundVector GetListenerPosition() = 0;  // of the current listener
     virtual void Update() = 0;
     virtual bool SetReverb(const SoundReverb& reverb) = 0;
+    // Takes the room reverb away again.
+    virtual bool ClearReverb() = 0;
 
     // ---- streams ----
     virtual SoundStream* OpenStream(const std::string& path, uint32_t mode) = 0;
@@ -198,6 +202,7 @@ public:
     SoundVector GetListenerPosition() override;
     void Update() override;
     bool SetReverb(const SoundReverb& reverb) override;
+    bool ClearReverb() override;
     SoundStream* OpenStream(const std::string& path, uint32_t mode) override;
     bool SetStreamLoop(SoundStream* stream, bool loop) override;
     int PlayStreamPaused(SoundStream* stream) override;

@@ -20,12 +20,12 @@ TEST(ActionStartup, ClientReadsTheGeneratedActionCommandFile) {
     // What the tool wrote reads back as data/action/actions.txt says.
     CActionMaster master;
     ASSERT_TRUE(master.LoadCommands(root.Path() + "/data/KavelActionMaster.act"));
-    ActionCommandList run;
-    master.CopyCommands(0x30100, "ani_char_run", "ass", run);
-    ASSERT_EQ(run.size(), 2u);
-    EXPECT_EQ(run[0].text[0], "step_left.wav");
-    EXPECT_FLOAT_EQ(run[0].time, 20.0f);
-    EXPECT_FLOAT_EQ(run[0].Volume(), 0.8f);
+    ActionCommandQueue run;
+    master.GetCommands(0x30100, "ani_char_run", "ass", run);
+    ASSERT_EQ(run.Size(), 2u);
+    EXPECT_EQ(run.At(0)->text[0], "step_left.wav");
+    EXPECT_FLOAT_EQ(run.At(0)->time, 20.0f);
+    EXPECT_FLOAT_EQ(run.At(0)->Volume(), 0.8f);
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     // Seven commands of the sample, the hit tempo filed under its own group "Ass".

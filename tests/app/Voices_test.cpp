@@ -142,15 +142,20 @@ TEST_F(Voices, TheDuckingVoiceLowersTheMusic) {
     EXPECT_TRUE(music.IsDucking());
     EXPECT_EQ(music.GetDuckSeconds(), 11.0f);
     EXPECT_NEAR(music.GetDuckStartLevel(), 0.36f, 1e-6);
-    Advance(2.0);
-    options.musicVolume = 100;
-    app->PlayTextVoice(103);
-    EXPECT_EQ(music.GetDuckStartLevel(), 1.0f);
-    music.Update(5.5);
-    EXPECT_NEAR(music.GetDuckLevel(), 0.5f, 1e-5);
-    music.Update(6.0);
+    // With switch 98 the duck silences the music within two ticks, then brings it back to the player's
+    // own volume (0.36), not to full volume.
+    Switch(98, true);
+    music.Update(1.1);
+    EXPECT_NEAR(music.GetDuckLevel(), 0.0f, 1e-6);
+    Advance(11.0);
+    for (float expected : {0.09f, 0.18f, 0.27f}) {
+        music.Update(1.1);
+        EXPECT_TRUE(music.IsDucking());
+        EXPECT_NEAR(music.GetDuckLevel(), expected, 1e-5);
+    }
+    music.Update(1.1);
     EXPECT_FALSE(music.IsDucking());
-    EXPECT_EQ(music.GetDuckLevel(), 1.0f);
+    EXPECT_NEAR(music.GetDuckLevel(), 0.36f, 1e-5);
 }
 
 TEST_F(Voices, RenderPlaysThePendingVoiceOnceUnderSwitch100) {

@@ -69,7 +69,8 @@ protected:
         ASSERT_TRUE(device->ProbeOutput(plat::snd::kOutputDirect, 44100, 32));
         ASSERT_TRUE(device->SetOutput(plat::snd::kOutputDirect));
         ASSERT_EQ(device->GetNumDrivers(), 1);
-        EXPECT_EQ(device->GetDriverCaps(0), 0u);  // no hardware 3D, no EAX
+        // No hardware 3D, no EAX; OpenAL Soft mixes room reverb itself (EFX).
+        EXPECT_EQ(device->GetDriverCaps(0), plat::snd::kCapsSoftwareReverb);
         ASSERT_TRUE(device->SetDriver(0));
         ASSERT_TRUE(device->Init(44100, 32));
         device->SetStreamBufferSize(1000);
@@ -119,7 +120,6 @@ TEST_F(NullOutput, PlaysAWavAsA2DAndA3DSample) {
     EXPECT_TRUE(EndsWithin(a, 3.0));
     EXPECT_TRUE(EndsWithin(b, 3.0));
     EXPECT_FALSE(device->SetVolume(a, 10));  // the handle went stale
-    EXPECT_FALSE(device->SetReverb(plat::SoundReverb{}));
     device->FreeSample(flat);
     device->FreeSample(spatial);
     EXPECT_EQ(device->LoadSample(root.Path() + "/none.wav", plat::snd::kHardware2D), nullptr);
@@ -197,6 +197,26 @@ TEST_F(NullOutput, WithTwoEarsA3DSoundIsAttenuatedByItsDistanceWithoutPanning) {
     ASSERT_TRUE(device->Set3DAttributes(channel, {1, 0, 2}, {}));
     EXPECT_TRUE(placedAhead(2.0f));
     device->FreeSample(spatial);
+}
+
+TEST_F(NullOutput, RoomReverbGoesOnAndOffThroughEfx) {
+    plat::SoundReverb room;
+    room.room = -1000;
+    room.roomHF = -500;
+    room.decayTime = 3.92f;
+    room.decayHFRatio = 0.7f;
+    room.reflections = -1230;
+    room.reflectionsDelay = 0.02f;
+    room.reverb = -2;
+    room.reverbDelay = 0.029f;
+    room.envDiffusion = 1.0f;
+    room.density = 100.0f;
+    EXPECT_TRUE(device->SetReverb(room));
+    EXPECT_TRUE(device->ClearReverb());
+    // Out-of-range fields are held to what the reverb takes.
+    room.decayTime = 1000.0f;
+    room.room = 5000;
+    EXPECT_TRUE(device->SetReverb(room));
 }
 
 }  // namespace

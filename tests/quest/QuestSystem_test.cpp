@@ -257,25 +257,30 @@ TEST_F(QuestSystemTest, WalkingIntoTheSampleTownRoomReportsTheMovementObjective)
     } regionsGone;
     AcceptNow(13);
     CBgmMgr music;
+    // The music manager looks at the listener once more than a second has gathered.
+    auto follow = [&] {
+        music.SetListenerPosition(player->GetX(), 0, player->GetZ());
+        music.Update(1.5);
+    };
     player->SetPosition(296056, 0, 285486);
-    music.FollowPlayerRoom();
-    music.FollowPlayerRoom();
+    follow();
+    follow();
     EXPECT_TRUE(Sent(0).empty());
     EXPECT_EQ(CRegionMgr::GetInstance()->GetRoomId(player->GetX(), player->GetZ()), 0);
     // A step within the meadow changes neither region nor room.
     player->SetPosition(296056 - 1024, 0, 285486);
-    music.FollowPlayerRoom();
+    follow();
     EXPECT_TRUE(Sent(0).empty());
     // Into the town: the room changes, the movement objective matches and reports its index.
     player->SetPosition(262144 + 45 * 512 + 256, 0, 285486);
     ASSERT_EQ(CRegionMgr::GetInstance()->GetRoomId(player->GetX(), player->GetZ()), 1);
-    music.FollowPlayerRoom();
+    follow();
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(13).U8(0)));
     // Staying in the room fires nothing more.
-    music.FollowPlayerRoom();
+    follow();
     EXPECT_TRUE(Sent(0).empty());
     Answer(0x1A04, Bytes(kit::LeBytes().U8(0).U32(13).U8(0)), [&] { return quests->WasSubQuestConfirmed(13, 0); });
 }

@@ -152,6 +152,7 @@ int32_t NuvorSoundSystem::Init(void* window) {
         return noDevice();
     for (int driver = 0; driver < device->GetNumDrivers(); ++driver) {
         const uint32_t caps = device->GetDriverCaps(driver);
+        if (driver == 0 && (caps & plat::snd::kCapsSoftwareReverb)) m_softwareReverb = true;
         if (caps & plat::snd::kCapsHardware3D) {
             m_hardwareDriver = true;
             m_eax2 = (caps & plat::snd::kCapsEax2) != 0;
@@ -509,11 +510,21 @@ bool NuvorSoundSystem::GetReverbPreset(int index, plat::SoundReverb& out) const 
 bool NuvorSoundSystem::ApplyReverb(int index) {
     plat::SoundReverb reverb;
     if (!m_device || !GetReverbPreset(index, reverb)) return false;
+    if (m_reverbLevel != kNoReverbLevel) reverb.room = m_reverbLevel;
     return m_device->SetReverb(reverb);
 }
 
+void NuvorSoundSystem::SetReverbLevel(int level) { m_reverbLevel = level; }
+
+bool NuvorSoundSystem::ResetReverb() {
+    if (!m_enabled || !m_device) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_device->ClearReverb();
+}
+
 bool NuvorSoundSystem::SetReverbPreset(int index) {
-    if (!m_outputDirect || !(m_eax2 || m_eax3) || g_hardware3DChannels < 25) return false;
+    const bool hardware = m_outputDirect && (m_eax2 || m_eax3) && g_hardware3DChannels >= 25;
+    if (!m_enabled || (!hardware && !m_softwareReverb)) return false;
     if (index < 0 || index >= kReverbPresetCount) return false;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     return ApplyReverb(index);

@@ -1,0 +1,100 @@
+// The basic actions the hot keys and action icons run, against the game-server double.
+#include "action/BasicAction.h"
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/TargetSelect.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolData.h"
+#include "Network/PvPActionMessages.h"
+#include "app/ContentsManager.h"
+#include "support/ClientLink.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BasicActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Insert(world.Scene()));
+        wolf = kit::EntityBuilder(4, 0x2A, 77).At(200, 0, 0).Insert(world.Scene());
+        g_pPlayerEntity = player;
+        g_pSceneGraph = &world.Scene();
+        RegisterPvPActionProtocols(core);
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        g_pSceneGraph = nullptr;
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) { return kit::TakeSentFrames(core, server, count); }
+
+    kit::EntityWorld world;
+    CContentsManager contents;
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+    CBasicAction actions;
+    CPlayer* player = nullptr;
+    EntityObjectClass* wolf = nullptr;
+};
+
+TEST_F(BasicActions, EmotesSendTheTargetAndTheAnimationInTwelveBytes) {
+    player->GetTargetSelect()->SelectTarget(wolf);
+    struct Case {
+        int action, animation;
+    } cases[] = {{13, 500}, {14, 505}, {27, 527}, {32, 610}};
+    for (const Case& c : cases) {
+        player->currentState = StateId(0x60006);
+        actions.DoAction(c.action);
+        auto f = Sent(1);
+        ASSERT_EQ(f.size(), 1u) << c.action;
+        EXPECT_EQ(f[0].opcode, 0x1A0E);
+        const std::vector<uint8_t> expected = {0x2A, 0x00, 0x04, 0x00, 77, 0, 0, 0, uint8_t(c.animation & 0xFF),
+                                               uint8_t(c.animation >> 8), 0, 0};
+        EXPECT_EQ(f[0].body, expected) << c.action;
+    }
+    // A state that refuses the social animation sends nothing.
+    player->currentState = StateId(0x60001);
+    actions.DoAction(13);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(BasicActions, SitOrStandFollowsTheFlagWhichOnlyTheAnswerChanges) {
+    actions.DoAction(CBasicAction::kSitOrStand);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1802);
+    EXPECT_TRUE(f[0].body.empty());
+    EXPECT_TRUE(actions.IsStanding());
+    actions.SetStanding(false);
+    actions.DoAction(CBasicAction::kSitOrStand);
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1804);
+    // The seated states refuse it.
+    player->currentState = StateId(0xD0003);
+    actions.DoAction(CBasicAction::kSitOrStand);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(BasicActions, ActionElevenOutsideTheRunStateSetsOnlyTheFlagAndTooltipsFollowTheTable) {
+    struct Tip {
+        int action, text;
+    } tips[] = {{0, 800}, {10, 810}, {11, 827}, {12, 828}, {13, 811}, {28, 826}, {29, 829}, {30, 0}, {36, 0}};
+    for (const Tip& t : tips) EXPECT_EQ(CBasicAction::ActionTooltipText(t.action), t.text) << t.action;
+    // Without a costume of usage 2 or 4 in slot 14 the mount is refused.
+    contents.RegisterContent(83, 1, TAG_1_0_0_0, -1);
+    actions.DoAction(CBasicAction::kMount);
+    EXPECT_EQ(player->mountedFlag, 0);
+    // Numbers past the table do nothing.
+    actions.DoAction(36);
+    actions.DoAction(-1);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+}  // namespace
