@@ -245,7 +245,7 @@ void MsgBoxStartPointReset(const CUIMsgBox& box, uint32_t opcode) {
 
 void MsgBoxCancelPointReset(CUIMsgBox& box, int, std::string&) {
     if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
-        slots->UseStatPointResetItemResult(84, box.GetIdentity(), 0, 0, 0, 0);
+        slots->UseStatPointResetItemResult(84, box.GetIdentity().type, box.GetIdentity().id, 0, 0, 0, 0);
 }
 
 // Kind 34: the class change item, for a player whose type word has bit 1.
@@ -369,7 +369,7 @@ const MsgBoxAction kMsgBoxActions[] = {
     {34, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
-             slots->UseTransJobItemResult(104, b.GetIdentity(), 0);
+             slots->JobChangeItemResult(104, b.GetIdentity().type, b.GetIdentity().id, 0);
      }},
     {35, MsgBoxAnswer::kOkOrCancel,
      [](CUIMsgBox& b, int a, std::string&) {

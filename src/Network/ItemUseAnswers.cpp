@@ -198,9 +198,15 @@ int Unflat_ItemPointResetInfo(CProtocolData* packet) {
 
 namespace {
 // The stat reset answers (0x1417 at base 0, 0x1433 one byte shorter with no stack byte).
+// Window 24's repeating use ends first, then the item's.
+void UaEndPointResetUse(int result, bool shown) {
+    if (auto* use = worldmsg::FindWindow<CPointResetItemUse>()) use->OnUseResult(result, result == 0 && shown);
+}
+
 void UaStatReset(const MessageBody& body, bool withStack) {
     const int shift = withStack ? 0 : -1;
     const int result = body.U8(0);
+    UaEndPointResetUse(result, body.U8(192 + shift) != 0);
     UaResetSound(result);
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return;
@@ -241,6 +247,7 @@ int Unflat_ItemUseSkillReset(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_USE_SKILL_RESET, kSkillResetAnswerSize)) return 1;
     const int result = body.U8(0);
+    UaEndPointResetUse(result, body.U8(192) != 0);
     UaResetSound(result);
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;

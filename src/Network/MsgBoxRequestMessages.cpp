@@ -35,34 +35,6 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
     return 0;
 }
 
-// The point reset items' answers (0x1417, 0x1433 without the stack byte, 0x1418): window 24's use
-// ends first, then the item's.
-int PointResetAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool hasStack, bool skill) {
-    MessageBody body(packet);
-    if (MessageBodyTooShort(body, opcode, size, "RCM_ITEM_USE_STAT_RESET")) return 1;
-    const int result = body.U8(0);
-    const NuvorID2 item(body.U32(1), body.U32(5));
-    const int shift = hasStack ? 0 : -1;
-    const int stack = hasStack ? body.U8(11) : 0;
-    const int points = body.I32(188 + shift);
-    const bool shown = body.U8(192 + shift) != 0;
-    if (auto* use = worldmsg::FindWindow<CPointResetItemUse>()) use->OnUseResult(result, result == 0 && shown);
-    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
-    if (!slots) return 0;
-    if (skill) slots->UseSkillPointResetItemResult(result, item, points);
-    else slots->UseStatPointResetItemResult(result, item, body.U8(9), body.U8(10), stack, points);
-    return 0;
-}
-int Unflat_StatResetItem(CProtocolData* packet) {
-    return PointResetAnswer(packet, kMsgBoxStatResetOpcode, 205, true, false);
-}
-int Unflat_StatResetItemEx(CProtocolData* packet) {
-    return PointResetAnswer(packet, kMsgBoxStatResetExOpcode, 204, false, false);
-}
-int Unflat_SkillResetItem(CProtocolData* packet) {
-    return PointResetAnswer(packet, kMsgBoxSkillResetOpcode, 194, true, true);
-}
-
 }  // namespace
 
 int IndunErrorText(int code) {
@@ -90,16 +62,9 @@ void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(cod
 
 void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, kMsgBoxStatResetOpcode, Flat_Bytes10, Unflat_StatResetItem, link0);
-    RegisterProtocolKind(core, kMsgBoxSkillResetOpcode, Flat_Bytes11, Unflat_SkillResetItem, link0);
-    RegisterProtocolKind(core, kMsgBoxStatResetExOpcode, Flat_Bytes10, Unflat_StatResetItemEx, link0);
-    RegisterProtocolKind(core, kMsgBoxClassChangeOpcode, Flat_Bytes14, nullptr, link0);
     RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, nullptr, link0);
     RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, nullptr, link0);
-    RegisterProtocolKind(core, kMsgBoxBreakSealOpcode, Flat_Bytes10, nullptr, link0);
-    RegisterProtocolKind(core, kMsgBoxTimedBuffOpcode, Flat_Bytes10, nullptr, link0);
     RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, nullptr, link0);
-    RegisterProtocolKind(core, kMsgBoxItemOpenOpcode, Flat_Bytes17, nullptr, link0);
     RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, nullptr, link0);
     RegisterProtocolKind(core, kIndunMemberStateOpcode, Flat_Bytes1, Unflat_IndunMemberState, link0);
 }

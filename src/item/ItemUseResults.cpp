@@ -141,7 +141,10 @@ bool NuvorItemSlotManager::UseStatPointResetItemResult(int code, uint32_t type, 
     }
     request.requestPending = 0;
     NuvorItem* item = FindItem(NuvorID2(type, id));
-    if (!item) return false;
+    if (!item) {
+        if (code != 0) NuvorItemManager::ShowError(code);
+        return false;
+    }
     item->inUse = false;
     if (code != 0) {
         NuvorItemManager::ShowError(code);

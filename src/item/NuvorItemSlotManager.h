@@ -492,11 +492,6 @@ public:
     bool AnswerRideConfirm(bool yes);
     // The waiting item goes through the ordinary use (the character windows' route).
     bool UsePendingCharacterItem();
-    // The ends of the single-item uses: the item is no longer busy, a code is shown, a success
-    // takes the item down to stack (deleted at 0). A place that differs is reported.
-    void UseStatPointResetItemResult(int code, const NuvorID2& id, int inven, int slot, int stack, int points);
-    void UseTransJobItemResult(int code, const NuvorID2& id, int stack);
-    void UseSkillPointResetItemResult(int code, const NuvorID2& id, int points);
     void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
     bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
 

@@ -83,62 +83,6 @@ bool NuvorItemSlotManager::UsePendingCharacterItem() {
     return UseItem(item);
 }
 
-void NuvorItemSlotManager::UseStatPointResetItemResult(int code, const NuvorID2& id, int inven, int slot, int stack,
-                                                       int points) {
-    CPlayer* player = dynamic_cast<CPlayer*>(m_owner);
-    CRegionMgr* regions = CRegionMgr::GetInstance();
-    if (player && regions && regions->IsInRoom124(player->position)) {
-        worldmsg::Post(worldmsg::Text(kResetBarredText), 12);
-        return;
-    }
-    request.requestPending = 0;
-    if (NuvorItem* item = FindItem(id)) {
-        item->inUse = false;
-        if (code != 0) {
-            PendingShowItemError(code);
-        } else {
-            int heldInven = -1, heldSlot = -1;
-            if (Locate(item, heldInven, heldSlot) && (heldInven != inven || heldSlot != slot))
-                ReportMissingItem("Use Stat Point Init Item", "UseStatPointResetItemResult", id.type, id.id);
-            if (stack > 0) item->SetAttribute(IAT_CUR_STACK, stack);
-            else DeleteSlotItem(item, __LINE__, __FILE__, "Use StatPointReset Item");
-            if (CharacterStatusRecord* status = player ? player->GetStatus() : nullptr) status->statPoints = int16_t(points);
-        }
-    } else if (code != 0) {
-        PendingShowItemError(code);
-    }
-    ClearPendingRequest();
-    UpdateWeight(true);
-}
-
-void NuvorItemSlotManager::UseSkillPointResetItemResult(int code, const NuvorID2& id, int points) {
-    ClearPendingRequest();
-    NuvorItem* item = FindItem(id);
-    if (item) item->inUse = false;
-    if (code != 0) {
-        PendingShowItemError(code);
-    } else if (item) {
-        DeleteSlotItem(item, __LINE__, __FILE__, "Use SkillPointResetItem");
-        if (auto* player = dynamic_cast<CPlayer*>(m_owner))
-            if (CharacterStatusRecord* status = player->GetStatus()) status->skillPoints = int16_t(points);
-    }
-    UpdateWeight(true);
-}
-
-void NuvorItemSlotManager::UseTransJobItemResult(int code, const NuvorID2& id, int stack) {
-    request.requestPending = 0;
-    NuvorItem* item = FindItem(id);
-    if (item) item->inUse = false;
-    if (code != 0) {
-        PendingShowItemError(code);
-    } else if (item) {
-        if (stack > 0) item->SetCurStack(stack, "Use TransJob Item");
-        else DeleteSlotItem(item, __LINE__, __FILE__, "Use TransJob Item");
-    }
-    ClearPendingRequest();
-    UpdateWeight(true);
-}
-
 void NuvorItemSlotManager::UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot) {
     NuvorItem* item = FindItem(id);
     if (item) item->inUse = false;

@@ -19,7 +19,7 @@ void CPointResetItemUse::StartUse(const NuvorID2& item, uint32_t opcode, int mod
     NuvorItemSlotManager* slots = ResetUseSlots();
     if (!slots || m_busy) return;
     if (!slots->FindItem(item)) {
-        slots->UseStatPointResetItemResult(kResetCancelledCode, item, 0, 0, 0, 0);
+        slots->UseStatPointResetItemResult(kResetCancelledCode, item.type, item.id, 0, 0, 0, 0);
         return;
     }
     m_item = item;
@@ -47,7 +47,7 @@ void CPointResetItemUse::CancelUse() {
     m_busy = false;
     m_elapsed = 0.0f;
     if (NuvorItemSlotManager* slots = ResetUseSlots()) {
-        slots->UseStatPointResetItemResult(kResetCancelledCode, m_item, 0, 0, 0, 0);
+        slots->UseStatPointResetItemResult(kResetCancelledCode, m_item.type, m_item.id, 0, 0, 0, 0);
         m_item = NuvorID2();
     }
 }
