@@ -577,7 +577,9 @@ TEST_F(RealOutput, AGeneratedWavPlaysIn2DAnd3DAndAClipPlaysAsAStreamToItsEnd) {
     NuvorSoundSystem sound(nullptr, nullptr, root.Path().c_str());
     ASSERT_TRUE(sound.IsEnabled());
     ASSERT_FALSE(sound.Device()->IsSilent());
-    EXPECT_FALSE(sound.SetReverbPreset(7));  // no EAX here
+    // No EAX here: room reverb only where the device mixes it itself (EFX).
+    const bool efx = (sound.Device()->GetDriverCaps(0) & plat::snd::kCapsSoftwareReverb) != 0;
+    EXPECT_EQ(sound.SetReverbPreset(7), efx);
 
     std::string click = "CLICK.wav", attack = "Monster\\Orc\\Attack.wav", music = "BG_Short.mp3";
     const int flat = sound.PlaySound(click, false, 0.0f);

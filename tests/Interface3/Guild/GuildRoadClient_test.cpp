@@ -78,8 +78,8 @@ TEST(GuildRoadClient, ASeenPlayerOfAWarringGuildIsAttackedUntilTheWarEnds) {
         for (const auto& t : tried) near = near || (std::abs(t.first - cells[i].first) < 32 && std::abs(t.second - cells[i].second) < 32);
         if (near) continue;
         tried.push_back(cells[i]);
-        // A right click (it only shows a menu on release over the same player) moves the pointer there.
-        client.x.Click(client.window.window, cells[i].first, cells[i].second, 3);
+        // The pointer resting there (a right click would open the player's menu under it).
+        client.x.MovePointer(client.window.window, cells[i].first, cells[i].second);
         if (kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 600)) over = cells[i];
     }
     ASSERT_GE(over.first, 0) << cells.size() << " cells, first at " << cells[0].first << "," << cells[0].second << "\n"

@@ -161,10 +161,13 @@ TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
     shot.SaveIfAsked("worldmap-town");
     ASSERT_TRUE(town) << client.Stderr();
 
-    // Back (80 x 18 at (4, 52)) shows the tile; the tile's own-map button (4, 30) the town again.
+    // Back (80 x 18 at (4, 52)) shows the tile; the mini map's button closes the maps, and opened
+    // again they follow the player to the town.
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
-    ClickAt(client, wx + 44, wy + 39);
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
+    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
     ASSERT_TRUE(WaitForPicture(client, shot, kTownColour, wx, wy, 8000)) << client.Stderr();
 
     // The town's search button (4, 74) opens the 300 x 200 search window in the middle of the
