@@ -255,7 +255,7 @@ void NetworkSeeds(const fs::path& dir) {
     }
     Seed(dir, "gate-road-whole", 0xFF, road);
     // One valid chat answer per kind, in the game frame.
-    auto le = [](std::vector<uint8_t>& b, uint32_t v, int n) {
+    auto le = [](std::vector<uint8_t>& b, uint64_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
     };
     auto name = [](std::vector<uint8_t>& b, const char* text) {
