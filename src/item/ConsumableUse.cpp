@@ -144,9 +144,16 @@ PendingItemRequest NuvorItemSlotManager::UseRequestOf(NuvorItem* item) {
 
 // ---------------------------------------------------------------- cool-downs
 
-bool NuvorItemSlotManager::CheckCooldown1105(const NuvorItem* item) {
+namespace {
+// The item's kind is still cooling on the frame clock (lengths in milliseconds).
+bool KindCooling(const NuvorItemSlotManager& slots, const NuvorItem* item) {
     const int kind = ConsumeKind(item);
-    if (FrameClockNow() < GetCoolDownStart(kind) + GetCoolDownTime(kind) * 0.001) {
+    return FrameClockNow() < slots.GetCoolDownStart(kind) + slots.GetCoolDownTime(kind) * 0.001;
+}
+}  // namespace
+
+bool NuvorItemSlotManager::CheckCooldown1105(const NuvorItem* item) {
+    if (KindCooling(*this, item)) {
         ConsumePost(1105, 12);
         return false;
     }
@@ -154,8 +161,7 @@ bool NuvorItemSlotManager::CheckCooldown1105(const NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::CheckCooldown1900000(const NuvorItem* item) {
-    const int kind = ConsumeKind(item);
-    if (FrameClockNow() < GetCoolDownStart(kind) + GetCoolDownTime(kind) * 0.001) {
+    if (KindCooling(*this, item)) {
         ConsumePost(1900000, 12);
         return false;
     }
@@ -163,8 +169,7 @@ bool NuvorItemSlotManager::CheckCooldown1900000(const NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::CheckPotionCooldown(const NuvorItem* item) {
-    const int kind = ConsumeKind(item);
-    if (FrameClockNow() < GetCoolDownStart(kind) + GetCoolDownTime(kind) * 0.001) {
+    if (KindCooling(*this, item)) {
         ConsumePost(1108, 12);
         ConsumeVoice(kRefusedVoice);
         return false;

@@ -65,16 +65,13 @@ void CCharacterCostumePreview::Activate() {
 void CCharacterCostumePreview::Deactivate() {
     RemovePlayerCopy();
     m_copy = nullptr;
-    if (m_image) m_image->ReleaseTexture();
-    if (g_pNuvor3D)
-        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleasePreviewTarget(kSnapshotTarget);
+    ReleasePreviewPicture(m_image.get(), kSnapshotTarget);
     m_active = false;
 }
 
 void CCharacterCostumePreview::Update(float seconds) {
     (void)seconds;
-    NuvorActorClass* actor = m_copy ? m_copy->GetActor() : nullptr;
-    if (actor && actor->GetAnimation() != kIdleAnimation) actor->SetAnimation(kIdleAnimation, true, 1);
+    KeepPreviewIdle(m_copy, kIdleAnimation);
     m_camera.StepZoom(float(GetPerformanceTime()));
     m_camera.Turn();
     NuvorActorInstance* instance = CostumeCopyInstance(m_copy);

@@ -1,6 +1,10 @@
 #include "Interface3/Character/CharacterPreviewCamera.h"
 
+#include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
@@ -129,4 +133,15 @@ CPlayer* CreatePlayerCopy(bool standAtOrigin) {
 void RemovePlayerCopy() {
     if (!g_pSceneGraph) return;
     if (EntityObjectClass* copy = g_pSceneGraph->FindPlayerById(0)) g_pSceneGraph->DeleteNetEntity(copy->key);
+}
+
+void ReleasePreviewPicture(NuvorTexture2* picture, int snapshotTarget) {
+    if (picture) picture->ReleaseTexture();
+    if (g_pNuvor3D)
+        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleasePreviewTarget(snapshotTarget);
+}
+
+void KeepPreviewIdle(CPlayer* copy, int animation) {
+    NuvorActorClass* actor = copy ? copy->GetActor() : nullptr;
+    if (actor && actor->GetAnimation() != animation) actor->SetAnimation(animation, true, 1);
 }

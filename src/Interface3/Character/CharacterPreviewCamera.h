@@ -6,6 +6,7 @@
 
 class CPlayer;
 class EntityObjectClass;
+class NuvorTexture2;
 
 struct PreviewView {
     float eye[3];
@@ -50,3 +51,7 @@ struct CharacterPreviewCamera {
 // otherwise 500 below the player with the player's angles. Null without a player or scene.
 CPlayer* CreatePlayerCopy(bool standAtOrigin);
 void RemovePlayerCopy();
+// A closing preview window gives back its picture and its snapshot target.
+void ReleasePreviewPicture(NuvorTexture2* picture, int snapshotTarget);
+// The copy keeps playing the given idle animation, looped.
+void KeepPreviewIdle(CPlayer* copy, int animation);

@@ -23,6 +23,15 @@ void COptionPage::CommitAndClose() {
     m_owner->Close();
 }
 
+bool COptionPage::DispatchReleasedButton() {
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (!m_controls[i]->OnLButtonUp()) continue;
+        OnButton(int(i));
+        return true;
+    }
+    return false;
+}
+
 // ---- game page ----
 
 CUIGameOption::CUIGameOption(CUIOptionMgr* owner) : COptionPage(owner) {
@@ -83,12 +92,7 @@ bool CUIGameOption::OnMouseMove() {
 }
 
 bool CUIGameOption::OnLButtonUp() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        OnButton(int(i));
-        return true;
-    }
-    return false;
+    return DispatchReleasedButton();
 }
 
 void CUIGameOption::OnButton(int control) {
@@ -228,12 +232,7 @@ bool CUISoundOption::OnMouseMove() {
 }
 
 bool CUISoundOption::OnLButtonUp() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        OnButton(int(i));
-        return true;
-    }
-    return false;
+    return DispatchReleasedButton();
 }
 
 void CUISoundOption::OnButton(int control) {

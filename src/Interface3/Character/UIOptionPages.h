@@ -26,6 +26,9 @@ protected:
     // Cancel and close: the snapshots back, window 16 closed.
     void RevertAndClose();
     void CommitAndClose();
+    // The control that takes the release gets its button step; false when none does.
+    bool DispatchReleasedButton();
+    virtual void OnButton(int control) = 0;
 
     CUIOptionMgr* m_owner;
     int m_dragX = 0, m_dragY = 0;
@@ -52,7 +55,7 @@ public:
     void Show() override;
 
 private:
-    void OnButton(int control);
+    void OnButton(int control) override;
     // The record's 13 bytes this page looks after, in snapshot order.
     void ReadRecord(bool (&values)[kSnapshotSize]) const;
 
@@ -95,7 +98,7 @@ private:
         int masterVolume = 100, musicVolume = 36, effectVolume = 100;
         bool output = true, voice = true, male = false, female = true;
     };
-    void OnButton(int control);
+    void OnButton(int control) override;
     void OnMaleBox();
     void OnFemaleBox();
     // Stops the test voice that plays and plays one of the list at random.

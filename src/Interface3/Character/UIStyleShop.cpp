@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface3/Character/CharacterCostumePreview.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/MoneyExplain.h"
@@ -167,16 +168,13 @@ void CStyleWindowBase::Activate() {
 void CStyleWindowBase::Deactivate() {
     RemovePlayerCopy();
     m_copy = nullptr;
-    if (m_image) m_image->ReleaseTexture();
-    if (g_pNuvor3D)
-        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleasePreviewTarget(kSnapshotTarget);
+    ReleasePreviewPicture(m_image.get(), kSnapshotTarget);
     m_active = false;
 }
 
 void CStyleWindowBase::Update(float seconds) {
     (void)seconds;
-    NuvorActorClass* actor = m_copy ? m_copy->GetActor() : nullptr;
-    if (actor && actor->GetAnimation() != 131) actor->SetAnimation(131, true, 1);
+    KeepPreviewIdle(m_copy, CCharacterCostumePreview::kIdleAnimation);
     m_camera.StepZoom(float(GetPerformanceTime()));
     m_camera.Turn();
     if (!StyleCopyInstance(m_copy)) return;

@@ -109,9 +109,7 @@ void CPetStyleWindowBase::Deactivate() {
         RemovePreviewPet();
         m_hasPetItem = false;
     }
-    if (m_image) m_image->ReleaseTexture();
-    if (g_pNuvor3D)
-        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->ReleasePreviewTarget(kSnapshotTarget);
+    ReleasePreviewPicture(m_image.get(), kSnapshotTarget);
     m_active = false;
 }
 

@@ -310,12 +310,7 @@ bool CUIVideoOption::OnLButtonUp() {
         if (!list->IsOpen() && PickRow(list->GetCurSel())) PlayClick();
         return true;
     }
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonUp()) continue;
-        OnButton(int(i));
-        return true;
-    }
-    return false;
+    return DispatchReleasedButton();
 }
 
 void CUIVideoOption::OnButton(int control) {
