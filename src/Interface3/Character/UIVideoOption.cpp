@@ -8,6 +8,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
@@ -272,6 +273,8 @@ bool CUIVideoOption::SwitchToRow(int row) {
     GameClientManagerClass* app = GameClientManagerClass::GetInstance();
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
     const double windowMode = vars ? vars->GetValue("WINDOWMODE") : 0.0;
+    // The arrangement of the old mode is what the windows are re-placed from after the switch.
+    if (MainInterfaceClass* main = GetMainInterface()) main->CaptureWindowPositions();
     // A mode the window system refuses leaves the screen, the stored option, the window-mode
     // variable and the row as they were.
     if (!app || !app->ChangeDisplayMode(mode.windowed, mode.width, mode.height, mode.bits, true)) {

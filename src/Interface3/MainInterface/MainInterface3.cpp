@@ -506,6 +506,12 @@ void MainInterfaceClass::RequestSave() {
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, NuvorID2());
 }
 
+void MainInterfaceClass::CaptureWindowPositions() {
+    const int saveRequested = m_setFile->saveRequested;
+    m_setFile->CaptureLayout(m_ui, m_icons);
+    m_setFile->saveRequested = saveRequested;
+}
+
 void MainInterfaceClass::OnServerTime() {
     if (!m_setFile->saveRequested) return;
     // Without a player there is nothing to save; the request ends all the same.

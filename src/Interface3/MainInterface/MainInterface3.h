@@ -73,6 +73,9 @@ public:
     bool UploadSetFile(std::string path);
     // Opening the exit dialog or the restart window asks the server's time, whose answer saves.
     void RequestSave();
+    // Records where the windows stand on the current screen, so that the layout follows them to the
+    // next display mode; a save already asked for stays asked.
+    void CaptureWindowPositions();
     // The server's time came: the layout is captured, saved and uploaded when a save was asked.
     void OnServerTime();
     // The countdown of a zone timer at t seconds with its limit, centred a fifth down the screen.

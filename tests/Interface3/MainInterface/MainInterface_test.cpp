@@ -349,6 +349,21 @@ TEST_F(SetFileEntry, ADamagedCopyLeavesTheLocalFileAndAnotherCodeLoadsItUnchange
     EXPECT_EQ(ui.FindWindowById(1)->GetX(), 300);
 }
 
+TEST_F(SetFileEntry, APositionCaptureBeforeAModeChangeCarriesMovedWindowsAndKeepsAnAskedSave) {
+    Answer(200, WindowOneAt(300));
+    ui.FindWindowById(1)->SetRect(512, 384, 50, 40);
+    main->RequestSave();
+    main->CaptureWindowPositions();
+    EXPECT_EQ(main->GetSetFileManager()->saveRequested, 1);
+    EXPECT_EQ(main->GetSetFileManager()->screenWidth, 1024);
+    options.screenWidth = 2048;
+    options.screenHeight = 1536;
+    main->GetSetFileManager()->ReapplyLayout(&ui);
+    // Relative positions round down by at most a pixel; the file's own place would give 600.
+    EXPECT_NEAR(ui.FindWindowById(1)->GetX(), 1024, 1);
+    EXPECT_NEAR(ui.FindWindowById(1)->GetY(), 768, 1);
+}
+
 TEST_F(SetFileEntry, AnOlderVersionGivesTheDefaults) {
     Answer(200, WindowOneAt(300, 2.1f));
     EXPECT_TRUE(ui.IsWindowOpen(229));
