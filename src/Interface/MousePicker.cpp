@@ -206,7 +206,9 @@ EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {
     EntityObjectClass* nearest = nullptr;
     float nearestDistance = 1.0e9f;
     for (EntityObjectClass* candidate : g_pSceneGraph->GetRangeResults()) {
-        if (!candidate || candidate == static_cast<EntityObjectClass*>(g_pPlayerEntity) || !candidate->GetActor())
+        // Preview copies (the style and costume windows' models) are pictures, never targets.
+        if (!candidate || candidate == static_cast<EntityObjectClass*>(g_pPlayerEntity) || !candidate->GetActor() ||
+            candidate->previewOnly)
             continue;
         const int kind = candidate->GetKind();
         if (IsLivingKind(kind)) {

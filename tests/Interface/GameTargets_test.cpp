@@ -285,6 +285,12 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     // The hover pick: the monster's box under the cursor finds it; beside the box, still inside its
     // culling sphere, nothing is hovered.
     EXPECT_EQ(picker.PickEntityUnderCursor(), monster);
+    // A preview copy under the cursor is neither hovered nor clicked.
+    monster->previewOnly = 1;
+    EXPECT_EQ(picker.PickEntityUnderCursor(), nullptr);
+    ASSERT_TRUE(picker.PickUnderCursor(true, picked, point));
+    EXPECT_EQ(picked, nullptr);
+    monster->previewOnly = 0;
     ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1230, 100, 1300), px, py));
     input.m_MouseX = px;
     input.m_MouseY = py;
