@@ -69,6 +69,8 @@ void CSnapShot::RenderEntity(int index, EntityObjectClass* entity, float eyeX, f
     if (NuvorActorInstance* instance = actor->GetActorInstance()) {
         instance->Place(gfx::Vector3(0, 0, 0), gfx::Vector3(rotationX, rotationY, rotationZ), 1.0f);
         instance->Update(NuvorSystemClass::GetInstance() ? NuvorSystemClass::GetInstance()->StepTime : 0.0, true);
+        // Queued here so that the flush below draws the model into the target.
+        instance->Render(255, 255, 255, 255, 1, 0, 0, 0, 1);
     }
     g_pNuvor3D->FlushFrame(false);
     target->EndScene();

@@ -136,13 +136,15 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     save("style-shop");
     ASSERT_TRUE(opened) << client.Stderr();
     // The snapshot box (12, 24, 256 x 256) shows snapshot target 0, rendered from the player's copy
-    // once its actor loaded: the target's clear colour fills the box. (The sample player model adds
-    // no pixels of its own, in the world view as here.)
+    // once its actor loaded: the target's clear colour around the copy's body.
+    size_t clearPixels = 0, modelPixels = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         std::vector<uint32_t> box;
         if (!client.x.ReadPixels(client.window.window, shopX + 12, shopY + 24, 256, 256, box)) return false;
-        return size_t(kit::CountNear(box, kSnapshotClear, 6)) > box.size() / 2;
-    }, 8000)) << client.Stderr();
+        clearPixels = size_t(kit::CountNear(box, kSnapshotClear, 6));
+        modelPixels = box.size() - clearPixels;
+        return clearPixels > box.size() / 2 && modelPixels > 800;
+    }, 8000)) << "clear " << clearPixels << " model " << modelPixels << "\n" << client.Stderr();
     save("style-shop-copy");
 
     // Money for the purchase, the next hair (control 4), Buy (control 12).
