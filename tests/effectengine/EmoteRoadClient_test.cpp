@@ -1,4 +1,5 @@
-// The real client in the game frame against the server double: an emote action icon in the first
+// The real client in the game frame against the server double, standing on the sample meadow: the
+// region banner names the meadow a few seconds after entry, and an emote action icon in the first
 // quick slot, pressed by its key, sends 0x1A0E with the 12 bytes of the emote.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -10,11 +11,14 @@
 
 namespace {
 
-TEST(EmoteRoad, AnEmoteSlotKeySendsTheEmoteRequest) {
+TEST(EmoteRoad, TheMeadowsBannerShowsAndAnEmoteSlotKeySendsTheEmoteRequest) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
+    // The meadow (region 1 of the sample region grid, tile 1-1); the default start has no region.
+    road.scene.x = 296056.0f;
+    road.scene.z = 285486.0f;
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
@@ -25,6 +29,20 @@ TEST(EmoteRoad, AnEmoteSlotKeySendsTheEmoteRequest) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && road.Bar0Drawn(shot);
     }, 8000)) << client.Stderr();
+    // The banner: "Meadow" in large yellow letters across the top middle, about 3 s after the
+    // first region update.
+    const int W = client.window.width;
+    int yellow = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        std::vector<uint32_t> band;
+        if (!client.x.ReadPixels(client.window.window, W / 2 - 150, 90, 300, 80, band)) return false;
+        yellow = 0;
+        for (uint32_t p : band) {
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            yellow += r > 150 && g > 150 && b < 90;
+        }
+        return yellow > 300;
+    }, 8000)) << "yellow pixels " << yellow << "\n" << client.Stderr();
     road.server.ClearReceived();
     client.x.SendKey(client.window.window, "1", true);
     kit::Eventually([] { return false; }, 100);
