@@ -36,7 +36,7 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     CEffectFileReader reader;
     CParticleFactoryRegistry factories(nullptr);
     factories.RegisterDefaults();
-    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 6);
+    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 7);
     // The three NPC quest marks, each on its own one-colour picture in the effect bitmap folder.
     for (const char* mark : {"Quest_Open", "Quest_Success", "Quest_Ing"}) {
         const CEffectTemplate* effect = templates.FindTemplate(mark);
@@ -46,6 +46,12 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
         EXPECT_TRUE(root.Exists("bitmaps/effect/" + texture)) << texture;
         EXPECT_EQ(effect->polygonDefs[0]->GetKeyCount(1), 1) << mark;
     }
+    // The critical burst plays once, on its own picture there too.
+    const CEffectTemplate* critical = templates.FindTemplate("Kavel_Sample_Critical");
+    ASSERT_NE(critical, nullptr);
+    ASSERT_EQ(critical->polygonDefs.size(), 1u);
+    EXPECT_TRUE(root.Exists("bitmaps/effect/" + critical->polygonDefs[0]->GetTextureFileName()));
+    EXPECT_EQ(critical->polygonDefs[0]->GetKeyCount(0), 1);
     const CEffectTemplate* hit = templates.FindTemplate("Kavel_Sample_Hit");
     ASSERT_NE(hit, nullptr);
     ASSERT_EQ(hit->polygonDefs.size(), 1u);
@@ -72,10 +78,10 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     EXPECT_EQ(orbit.GetPoints().size(), 5u);
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
-    // Three sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
+    // Four sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
-    EXPECT_NE(client.Stderr().find("effect system: 6 effect templates, 2 programmatic effects, 2 model effects, "
-                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 6 catalogue effects"),
+    EXPECT_NE(client.Stderr().find("effect system: 7 effect templates, 2 programmatic effects, 2 model effects, "
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 7 catalogue effects"),
               std::string::npos)
         << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;

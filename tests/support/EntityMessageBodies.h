@@ -1,7 +1,8 @@
 #pragma once
 // Bodies of the world-entity messages the game server sends, laid out from their byte tables: a
 // player appearing (0x1209, 237 bytes), a non-player entity appearing (0x1202, 51 bytes), an
-// entity's move (0x1205, 44 bytes) and a chat line (0x1F03-0x1F29).
+// entity's move (0x1205, 44 bytes), an attack's combat result (0x1301, 368 bytes) and a chat line
+// (0x1F03-0x1F29).
 #include "support/LeBytes.h"
 
 #include <cstdint>
@@ -66,6 +67,19 @@ inline std::vector<uint8_t> EntityAppearBody(uint32_t type, uint32_t id, float x
     const std::string s =
         LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0).I32(life).I32(life).I32(0).I32(0)
             .U16(level).U8(0).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// The 368-byte combat result (0x1301) of an actor's plain attack on one target: key at 0, kind 1,
+// no skill, one 35-byte target result at 18 {leading value, target key, flags, damage, extra damage,
+// remaining life, value, u16, bool}; the nine other results stay zero.
+inline std::vector<uint8_t> AttackResultBody(uint32_t actorType, uint32_t actorId, uint32_t targetType,
+                                             uint32_t targetId, uint32_t flags, int32_t damage, int32_t lifeLeft) {
+    const std::string s = LeBytes(368)
+                              .At(0).U32(actorType).U32(actorId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(1)
+                              .At(18).I32(0).U32(targetType).U32(targetId).U32(flags).I32(damage).I32(0)
+                              .I32(lifeLeft).I32(0).U16(0).U8(0)
+                              .Str();
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
