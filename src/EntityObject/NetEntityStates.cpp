@@ -314,6 +314,8 @@ bool NetEntityClass2::RequestAttack() {
     SendAttackRequest(target, mode, position, IsForceAttackHeld());
     targetSelect->SetAttackMode(TargetSelectClass::kModeServerAttack);
     targetSelect->SetLastTargetId(target);
+    // The attack started now: a change of target within 2 s of it is refused.
+    targetSelect->SetClickBlockTime(float(FrameClockNow()));
     return true;
 }
 

@@ -4,9 +4,15 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/PvPActionMessages.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "support/ChatKit.h"
+#include "support/UiKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -94,6 +100,40 @@ TEST_F(BasicActions, ActionElevenOutsideTheRunStateSetsOnlyTheFlagAndTooltipsFol
     // Numbers past the table do nothing.
     actions.DoAction(36);
     actions.DoAction(-1);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(BasicActions, ATargetChangeWithinTwoSecondsOfTheAttackStartIsRefusedAndBusyWindowsBlockAll) {
+    kit::TextInputRig rig;
+    kit::ChatTexts texts{1303};
+    CChatWindows chat;
+    kit::RecordingChatWindow lines;
+    CUIMgr ui{false};
+    ui.AddWindow(new CUIBase(346, 0, 0, 10, 10));
+    EntityObjectClass* second = kit::EntityBuilder(4, 0x2A, 78).At(300, 0, 0).Insert(world.Scene());
+    TargetSelectClass* targets = player->GetTargetSelect();
+    targets->SetClickBlockTime(float(FrameClockNow()) - 10.0f);
+    targets->SelectTarget(wolf);
+    actions.DoAction(0);
+    ASSERT_EQ(targets->GetAttackTargetId(), wolf->key);
+    // The attack request goes out: the attack has started.
+    RegisterEntityRequests(core);
+    ASSERT_TRUE(player->RequestAttack());
+    ASSERT_EQ(Sent(1).size(), 1u);
+    targets->SelectTarget(second);
+    actions.DoAction(0);
+    EXPECT_EQ(targets->GetAttackTargetId(), wolf->key);
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back().text, "T1303");
+    // While the production gauge is open no action does anything.
+    const size_t before = lines.lines.size();
+    ui.OpenWindow(346, 0);
+    targets->SetClickBlockTime(float(FrameClockNow()) - 10.0f);
+    actions.DoAction(0);
+    actions.DoAction(13);
+    actions.DoAction(CBasicAction::kSitOrStand);
+    EXPECT_EQ(targets->GetAttackTargetId(), wolf->key);
+    EXPECT_EQ(lines.lines.size(), before);
     EXPECT_TRUE(Sent(0).empty());
 }
 
