@@ -333,12 +333,11 @@ int Unflat_ItemCronChange(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_ITEM_CRON_CHANGE, kCronChangeAnswerSize)) return 1;
     const int32_t result = body.I32(0);
     if (result != 0) NuvorItemManager::ShowError(result);
+    // The exchanged item may leave the bags below: the window lets go of it first.
+    if (auto* window = worldmsg::FindWindow<CUICronChangeWindow>(); window && result == 0 && worldmsg::ContentOn(107))
+        window->ForgetPlacedItem();
     if (NuvorItemSlotManager* slots = UaSlots())
         slots->ExchangeMoneyResult(result == 0, body.U8(4), body.U8(5), body.U8(6), int64_t(body.U64(7)));
-    if (auto* window = worldmsg::FindWindow<CUICronChangeWindow>()) {
-        window->lastOutcome = result == 0 ? 1 : 0;
-        if (worldmsg::ContentOn(107) && result == 0) window->busy = false;
-    }
     return 0;
 }
 

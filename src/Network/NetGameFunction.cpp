@@ -244,7 +244,7 @@ int Unflat_Warp(CProtocolData* packet) {
 
 // --- Answers ---
 
-bool ContentOn(int number) {
+bool LoginContentOn(int number) {
     CContentsManager* contents = CContentsManager::GetInstance();
     return contents && contents->IsContentEnabled(number);
 }
@@ -270,7 +270,7 @@ CLoadingSheet* TakeStepAnswer(const char* subject) {
 
 // A refused step: the sheet reports it and the chain stops (unless content 162 keeps quiet).
 int RefuseStep(CLoadingSheet* sheet, uint32_t opcode, int result) {
-    if (!ContentOn(kContentNoGateLoginBox)) sheet->LoginFail(int(opcode), result);
+    if (!LoginContentOn(kContentNoGateLoginBox)) sheet->LoginFail(int(opcode), result);
     return 1;
 }
 
@@ -403,7 +403,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         player = g_pSceneGraph->AddLocalPlayer(record);
     }
     if (!player) ApplicationStopFlag = true;
-    if (window311 == 1 && ContentOn(117) && !ContentOn(158)) ShowWindow(311);
+    if (window311 == 1 && LoginContentOn(117) && !LoginContentOn(158)) ShowWindow(311);
     if (player) {
         player->characterOptions = info.displayFlags;
         if (CClientPvPSystem* pvp = player->GetPvP()) {
@@ -414,7 +414,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
             if (body.U8(96) == 3) pvp->timer.Set(3, body.I32(109));
         }
         player->SetAuraGrade(auraGrade);
-        if (info.mapNumber == 191 && ContentOn(158))
+        if (info.mapNumber == 191 && LoginContentOn(158))
             if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorialMgr();
         if (info.mapNumber == 446) CMersTrialMgr::GetInstance().Start(player->GetTypeWord());
         if (CharacterStatusRecord* status = player->GetStatus())
@@ -615,7 +615,7 @@ namespace {
 int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
     CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_COMPLETION_QUEST_LIST ");
     if (!sheet) return 1;
-    if (!ContentOn(kContentQuests)) {
+    if (!LoginContentOn(kContentQuests)) {
         TryLoginStepByStep();
         return 0;
     }

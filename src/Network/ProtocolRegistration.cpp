@@ -13,6 +13,7 @@
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/EventRewardMessages.h"
 #include "Network/GuildMessages.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/PartyMessages.h"
@@ -119,6 +120,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterTalkNoticeProtocols,
         RegisterItemUseProtocols,
         RegisterMsgBoxRequestProtocols,
+        RegisterEventRewardProtocols,
     };
     return registrars;
 }

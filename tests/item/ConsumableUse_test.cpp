@@ -474,11 +474,10 @@ TEST_F(ConsumableUse, TheSpecialUseAnswersConsumeTheirItemsAndApplyWhatTheyGive)
         {"the cron exchange posts the money gained and takes the item's new stack",
          [&] {
              status->money = 1000;
-             Give(kGem, 0xE7, 1, 36, 1);
-             cron->busy = true;
+             cron->placedItem = Give(kGem, 0xE7, 1, 36, 1);
          },
          0x1439, [&] { return UseBytes(kit::LeBytes().I32(0).U8(1).U8(36).U8(0).U64(1235567)); },
-         [&] { return status->money == 1235567 && !slots->GetItem(1, 36) && !cron->busy && cron->lastOutcome == 1; }},
+         [&] { return status->money == 1235567 && !slots->GetItem(1, 36) && !cron->placedItem; }},
         {"a broken seal lowers the used item and places the new one",
          [&] { Give(kGem, 0xE8, 1, 37, 2); }, 0x1452,
          [&] { return UseBytes(kit::LeBytes().U8(0).U32(0xE8).Bytes(record(kExpItem, 0x504, 1, 43, 1))); },

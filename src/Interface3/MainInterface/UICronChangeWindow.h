@@ -1,21 +1,44 @@
 #pragma once
-// Window 305, laid out by "Npc_Exchange.ui".
+// Window 305 ("Npc_Exchange.ui"): an item of class 113 exchanged at the NPC that opened the window
+// (0x1439). The placed item carries its in-trade mark until it leaves the cell.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+
 class CUIMgr;
+class NuvorItem;
 
 class CUICronChangeWindow : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 305;
-    explicit CUICronChangeWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Npc_Exchange.ui");
-    }
+    static constexpr uint32_t kExchangeOpcode = 0x1439;
+    static constexpr int kControlCount = 5;
+    static constexpr int kExchangeItemClass = 113;
+    enum Control { kTitle = 0, kClose = 1, kExchange = 2, kCancel = 3, kCell = 4 };
+
+    explicit CUICronChangeWindow(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // The exchange answer: its outcome (1 success, 0 failure, -1 none yet) and the busy mark.
-    int lastOutcome = -1;
-    bool busy = false;
+
+    // The placed item loses its mark and leaves the cell.
+    void ReleasePlacedItem();
+    // A successful exchange changed the item: the cell no longer holds it.
+    void ForgetPlacedItem() { placedItem = nullptr; }
+    // The 18-byte request for the placed item; false without one or when the send failed.
+    bool SendExchange();
+
+    void Deactivate() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void OnResolutionChanged() override { RescaleAndMove(); }
+
+    NuvorItem* placedItem = nullptr;
 
 private:
+    // The carried item onto the cell, when the cell takes it; true when it did.
+    bool TakeDrop();
+
     CUIMgr* m_manager;
 };

@@ -7,10 +7,12 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIExchangeInven1.h"
 #include "Interface3/MainInterface/UIExchangeInven2.h"
+#include "Interface3/MainInterface/UICronChangeWindow.h"
 #include "Interface3/MainInterface/UIExchangeMsgBox.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolData.h"
 #include "app/ContentsManager.h"
@@ -337,6 +339,43 @@ TEST_F(ExchangeWindows, TheFantasyExchangeKeepsItsItemMarkedUntilTheAnswer) {
     EXPECT_EQ(slots->GetItem(1, 7)->GetId().id, 0x99u);
     EXPECT_FALSE(fantasy->waitingAnswer);
     EXPECT_EQ(chat.lines.back().text, "T1990002");
+}
+
+// The NPC exchange (305): only class 113 goes on the cell; the exchange names the NPC and the item
+// in 18 bytes; cancel gives the item back its freedom.
+TEST_F(ExchangeWindows, TheNpcExchangeTakesOnlyItsClassAndSendsTheNpcAndTheItem) {
+    root.WriteFile("bitmaps/interface4/ui/Npc_Exchange.ui", FantasyLayout());
+    RegisterItemUseProtocols(core);
+    auto* cron = new CUICronChangeWindow(&ui);
+    ui.AddWindow(cron);
+    ASSERT_TRUE(cron->IsOpenable());
+    cron->SetNpc(EntityKey(0x50007, 0x2A));
+    ui.OpenWindow(CUICronChangeWindow::kWindowId, 0);
+    NuvorItem* sword = Give(0x51, 6);
+    NuvorItem* token = Give(0x52, 7);
+    token->SetAttribute(IAT_ITEM_TYPE, CUICronChangeWindow::kExchangeItemClass);
+    cursor.Mouse().SetPickedItem(sword);
+    Release(*cron, CUICronChangeWindow::kCell);
+    EXPECT_EQ(cron->placedItem, nullptr);
+    EXPECT_FALSE(sword->inUse);
+    cursor.Mouse().Clear();
+    cursor.Mouse().SetPickedItem(token);
+    Release(*cron, CUICronChangeWindow::kCell);
+    ASSERT_EQ(cron->placedItem, token);
+    EXPECT_TRUE(token->inUse);
+    Release(*cron, CUICronChangeWindow::kExchange);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, CUICronChangeWindow::kExchangeOpcode);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(0x50007).U32(0x2A).U32(kSword >> 16).U32(0x52).U8(1).U8(7).Str()));
+    Release(*cron, CUICronChangeWindow::kCancel);
+    EXPECT_FALSE(ui.IsWindowOpen(CUICronChangeWindow::kWindowId));
+    EXPECT_FALSE(token->inUse);
+    EXPECT_EQ(cron->placedItem, nullptr);
+
+    root.WriteFile("bitmaps/interface4/ui/Npc_Exchange.ui", ReceivedLayout());
+    CUICronChangeWindow broken(&ui);
+    EXPECT_FALSE(broken.IsOpenable());
 }
 
 }  // namespace exchange_windows_test
