@@ -59,7 +59,7 @@ int PlayerLevel(CPlayer& player) {
 
 CCharacterMiniStatus::CCharacterMiniStatus(CUIMgr* manager, int x, int y, int width, int height)
     : CUIBase(kWindowId, x, y, width, height), m_manager(manager), m_moneyExplain(std::make_unique<CMoneyExplain>()) {
-    LoadLayoutKeepingRect("CharacterMiniStatus.ui");
+    LoadLayout("CharacterMiniStatus.ui");
     RegisterControlNames();
     UpdateChildPositions();
     if (auto* kills = dynamic_cast<CUIControlTextBox*>(GetControl(kKillText))) {

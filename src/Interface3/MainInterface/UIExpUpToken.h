@@ -33,6 +33,8 @@ public:
     bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
     void OnResolutionChanged() override;
+    // The mini status hangs the window under itself: the children follow.
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 
     int homeX = 0, homeY = 0;
     uint8_t bonusFlags[2] = {};
