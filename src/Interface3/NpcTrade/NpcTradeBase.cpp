@@ -14,15 +14,19 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIDisCount.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "item/InventorySlotManager.h"
 #include "item/ItemAttributes.h"
+#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -70,6 +74,8 @@ void PlaySound(const std::string& name) {
 
 // The item kinds sold 250 at a time.
 bool IsBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
+// An inventory item of this kind is a discount coupon.
+constexpr int kCouponKind = 36;
 
 int64_t PlayerMoney() {
     CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
@@ -240,9 +246,96 @@ void CNpcTradeBase::ShowTradeError(int code) {
     }
 }
 
-void CNpcTradeBase::OpenCouponDialog() { couponMode = 0; }
+void CNpcTradeBase::OpenCouponDialog() {
+    if (!SelectedGoods()) return;
+    if (m_couponDialog) m_couponDialog->Deactivate();
+    m_couponDialog = std::make_unique<CUIDisCount>();
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    m_couponDialog->SetPosition(cx, cy);
+    m_couponDialog->Activate();
+}
 
-void CNpcTradeBase::CancelCouponDialog() { couponMode = 0; }
+void CNpcTradeBase::PlaceCoupon() {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    NuvorItem* carried = mouse ? mouse->GetPickedItem() : nullptr;
+    if (!m_couponDialog || !carried || carried->inven <= 0 || carried->inUse) return;
+    if (carried->GetAttribute(IAT_ITEM_TYPE) != kCouponKind) {
+        ShowTradeError(53);
+        return;
+    }
+    // A second coupon replaces the first as the one to send; the first keeps its mark.
+    coupon = carried;
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+        m_couponDialog->itemImage = items->GetItemIconTexture(carried);
+    carried->inUse = true;
+    mouse->Clear();
+}
+
+bool CNpcTradeBase::HasMoneyForCount() const {
+    if (CNpcTrade* frame = Frame())
+        if (CUIPartyBootyDivision::IsMoneyStakedIn(frame->GetManager())) return false;
+    NuvorItem* goods = SelectedGoods();
+    if (!goods) return false;
+    const int64_t unit = goods->GetAttribute(IAT_PRICE);
+    const int64_t price = IsBundleKind(goods->GetAttribute(IAT_ITEM_TYPE)) ? unit : unit * count;
+    if (PlayerMoney() < price) {
+        ShowTradeError(7);
+        return false;
+    }
+    return true;
+}
+
+void CNpcTradeBase::SendCouponBuy(int64_t amount) {
+    NuvorItem* goods = SelectedGoods();
+    CNpcTrade* frame = Frame();
+    if (!coupon || !goods || !frame) return;
+    m_npcKeyCopy = frame->npcKey;
+    ItemRequestBlock block;
+    block.U32(m_npcKeyCopy.type).U32(m_npcKeyCopy.id);
+    block.U32(goods->GetId().type).U32(goods->GetId().id).U8(m_selectedInventory).U8(m_selectedSlot);
+    block.U8(amount <= 0 ? 1 : int(amount & 0xFF));
+    block.U32(coupon->GetId().id).U8(coupon->inven).U8(coupon->slot);
+    block.U8(frame->tradeMode == 2 ? 1 : 0);
+    coupon->inUse = true;
+    CDisposer* core = CDisposer::GetInstance();
+    if (core && core->SendProtocol(RCM_ITEM_BUY_DISCOUNT, block.Data(), g_NullNuvorID2) == 0) EndCouponDialog();
+}
+
+void CNpcTradeBase::CloseCouponDialog() {
+    if (m_couponDialog) m_couponDialog->Deactivate();
+    m_couponDialog.reset();
+    couponMode = 0;
+    count = -1;
+}
+
+void CNpcTradeBase::CancelCouponDialog() {
+    if (coupon) coupon->inUse = false;
+    if (m_couponDialog) m_couponDialog->itemImage = nullptr;
+    coupon = nullptr;
+    CloseCouponDialog();
+}
+
+void CNpcTradeBase::EndCouponDialog() {
+    // The answer removes the used coupon; until then it stays marked.
+    coupon = nullptr;
+    CloseCouponDialog();
+}
+
+void CNpcTradeBase::OnCouponDialogResult(int result) {
+    if (result == CUIDisCount::kCancelled) {
+        CancelCouponDialog();
+        return;
+    }
+    if (result != CUIDisCount::kAccepted) return;
+    if (!HasMoneyForCount()) {
+        CancelCouponDialog();
+        return;
+    }
+    if (coupon) SendCouponBuy(count);
+    else SendPurchase(count <= 0 ? 1 : int64_t(uint16_t(count)));
+    CloseCouponDialog();
+}
 
 // ---- window slots ----
 
@@ -299,6 +392,14 @@ bool CNpcTradeBase::BaseLButtonDown() {
     return false;
 }
 
+bool CNpcTradeBase::CouponDialogLButtonUp() {
+    if (!m_couponDialog->IsMouseInRect()) return false;
+    PlaceCoupon();
+    if (!m_couponDialog->OnLButtonUp()) return false;
+    OnCouponDialogResult(m_couponDialog->GetResult());
+    return true;
+}
+
 bool CNpcTradeBase::BaseLButtonUp() {
     m_hovered = nullptr;
     if (m_countInput) return m_countInput->OnLButtonUp();
@@ -339,6 +440,8 @@ bool CNpcTradeBase::BaseMouseMove() {
 
 bool CNpcTradeBase::OnLButtonDown() {
     if (!IsLaidOutAsExpected()) return false;
+    // While the coupon dialog is up the presses are its own.
+    if (m_couponDialog) return m_couponDialog->HitTest() && m_couponDialog->OnLButtonDown();
     if (BaseLButtonDown()) return true;
     if (Spec().guard == CountInputGuard::kPress && m_countInput) return false;
     int hit = -1;
@@ -372,6 +475,7 @@ bool CNpcTradeBase::OnLButtonDown() {
 
 bool CNpcTradeBase::OnLButtonUp() {
     if (!IsLaidOutAsExpected()) return false;
+    if (m_couponDialog) return CouponDialogLButtonUp();
     if (BaseLButtonUp()) return true;
     if (Spec().guard == CountInputGuard::kRelease && m_countInput) return false;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
@@ -411,6 +515,7 @@ bool CNpcTradeBase::OnLButtonUp() {
 
 bool CNpcTradeBase::OnMouseMove() {
     if (!IsLaidOutAsExpected()) return false;
+    if (m_couponDialog) return m_couponDialog->OnMouseMove();
     if (BaseMouseMove()) return true;
     auto* title = dynamic_cast<CUIControlButton*>(GetControl(0));
     if (title && title->IsPressed()) {
@@ -431,7 +536,9 @@ bool CNpcTradeBase::OnMouseWheel(int delta) {
     return true;
 }
 
-bool CNpcTradeBase::HitTest() { return (m_countInput && m_countInput->HitTest()) || IsMouseInRect(); }
+bool CNpcTradeBase::HitTest() {
+    return (m_countInput && m_countInput->HitTest()) || (m_couponDialog && m_couponDialog->HitTest()) || IsMouseInRect();
+}
 
 void CNpcTradeBase::SetRangeFromShop() {
     const CInventorySlotManager* shop = ShopGoods();
@@ -546,4 +653,5 @@ void CNpcTradeBase::Show() {
     if (m_hovered)
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemInfo(m_hovered, true, true, false, false, 0, 0);
+    if (m_couponDialog) m_couponDialog->Show();
 }

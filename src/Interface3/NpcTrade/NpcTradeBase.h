@@ -15,6 +15,7 @@ class CNpc;
 class CNpcTrader;
 class CNpcTrade;
 class CUIControlScrollBar;
+class CUIDisCount;
 class CUIItemCountInput;
 class CInventorySlotManager;
 class NuvorItem;
@@ -46,9 +47,16 @@ public:
     // inventory := the page's shop inventory; true (slot := cellIndex) when the NPC exists and the
     // index lies below that inventory's slot count.
     bool GetGoodsSlot(int cellIndex, int& inventory, int& slot) const;
-    // The coupon purchase comes with its own dialog; until it is opened the mode is dropped.
+    // The coupon purchase: its dialog at the cursor, the coupon dropped into it, the money check
+    // and the 26-byte purchase, and the three ways the dialog closes.
     void OpenCouponDialog();
+    void PlaceCoupon();
+    bool HasMoneyForCount() const;
+    void SendCouponBuy(int64_t amount);
+    void CloseCouponDialog();
     void CancelCouponDialog();
+    void EndCouponDialog();
+    CUIDisCount* GetCouponDialog() const { return m_couponDialog.get(); }
 
     // ---- window slots ----
     bool OnLButtonDown() override;
@@ -84,6 +92,8 @@ public:
     uint8_t countInputPending = 0;
     uint8_t couponMode = 0;
     int lastCount = 0;
+    // The inventory item put into the coupon dialog (not owned; marked in use while placed).
+    NuvorItem* coupon = nullptr;
 
 protected:
     CNpcTrade* Frame() const;
@@ -96,10 +106,14 @@ protected:
     void ClearSelection();
     void CloseCountInput();
     void SendPurchase(int64_t amount);
+    // The OK or Cancel the coupon dialog reported.
+    void OnCouponDialogResult(int result);
     // The base handlers of every page (a count input first; the sale; the scroll bar).
     bool BaseLButtonDown();
     bool BaseLButtonUp();
     bool BaseMouseMove();
+    // A release while the coupon dialog is up: the coupon drop, then the dialog's OK or Cancel.
+    bool CouponDialogLButtonUp();
     void DrawCells();
     void DrawControls();
     void ShowPrice();
@@ -117,6 +131,7 @@ private:
     int m_selectedInventory = -1, m_selectedSlot = -1;
     CUIControlScrollBar* m_scrollBar = nullptr;
     std::unique_ptr<CUIItemCountInput> m_countInput;
+    std::unique_ptr<CUIDisCount> m_couponDialog;
     // The goods of the last purchase made through the count input: NPC, inventory and slot.
     EntityKey m_lastNpc;
     int m_lastInventory = -1, m_lastSlot = -1;

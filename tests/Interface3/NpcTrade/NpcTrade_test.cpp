@@ -14,6 +14,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Interface3/MainInterface/UIDisCount.h"
 #include "Interface3/NpcTrade/NpcTradeBase.h"
 #include "Interface3/NpcTrade/NpcTradeTables.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
@@ -190,7 +191,7 @@ protected:
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
     CChatWindows chat;
-    kit::ChatTexts texts{1095, 2101, 2300, 2321, 2322, 400003, 4001, 4006};
+    kit::ChatTexts texts{1095, 2101, 2300, 2321, 2322, 2501, 400003, 4001, 4006};
     kit::EntityWorld world;
     CUIMgr ui{false};
     CProtocolDataPool pool{64, 16};
@@ -613,6 +614,79 @@ TEST_F(NpcShop, CarriedGoodsLeaveTheMouseWhenTheirShopIsGone) {
     EXPECT_FALSE(cursor.Mouse().HasPickedObject());
     shop->BuySelected();  // the goods are gone: nothing to buy
     EXPECT_TRUE(Sent(0).empty());
+}
+
+// The coupon purchase: the coupon-buy control opens the dialog at the cursor; only a coupon goes
+// into it; OK sends the 26-byte purchase and the coupon stays marked for the answer; Cancel frees
+// a placed coupon; OK without a coupon buys as usual.
+TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
+    kit::UiLayoutFile dialog;
+    dialog.width = 200;
+    dialog.height = 120;
+    dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
+                       kit::LayoutControl(0, 84, 40, 32, 32)};
+    root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    Goods({{kSword, 0}});
+    Open();
+    NuvorItem* couponItem = items->CreateItemFromID2(NuvorID2(kPotion, 0x71));
+    couponItem->SetAttribute(IAT_ITEM_TYPE, 36);
+    ASSERT_TRUE(slots->SetItem(1, 5, couponItem, nullptr));
+    NuvorItem* other = items->CreateItemFromID2(NuvorID2(kPotion, 0x72));
+    ASSERT_TRUE(slots->SetItem(1, 6, other, nullptr));
+    auto release = [&](int control) {
+        CUIControlBase* c = Page()->GetCouponDialog()->GetControl(control);
+        cursor.MoveTo(c->GetX() + 4, c->GetY() + 4);
+        shop->OnLButtonDown();
+        return shop->OnLButtonUp();
+    };
+    auto openDialog = [&] {
+        PickCell(0);
+        PressControl(37);  // the coupon-buy control of the first weapon page
+        ASSERT_NE(Page()->GetCouponDialog(), nullptr);
+        EXPECT_EQ(Page()->couponMode, 1);
+    };
+    openDialog();
+    // Not a coupon: text 2501 and the item stays on the mouse.
+    cursor.Mouse().SetPickedItem(other);
+    release(CUIDisCount::kCouponSlot);
+    EXPECT_EQ(LastChat(), "T2501/6");
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), other);
+    EXPECT_EQ(Page()->coupon, nullptr);
+    cursor.Mouse().Clear();
+    cursor.Mouse().SetPickedItem(couponItem);
+    release(CUIDisCount::kCouponSlot);
+    ASSERT_EQ(Page()->coupon, couponItem);
+    EXPECT_TRUE(couponItem->inUse);
+    EXPECT_FALSE(cursor.Mouse().HasPickedObject());
+    EXPECT_TRUE(release(CUIDisCount::kOk));
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1514);
+    // NPC key, goods type and serial, shop page and slot, count 1, coupon serial and place, mode 0.
+    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kSword).U32(0).U8(0).U8(0).U8(1)
+                                        .U32(0x71).U8(1).U8(5).U8(0)));
+    EXPECT_EQ(Page()->GetCouponDialog(), nullptr);
+    EXPECT_EQ(Page()->couponMode, 0);
+    EXPECT_EQ(Page()->count, -1);
+    EXPECT_TRUE(couponItem->inUse);  // until the answer removes it
+
+    // Cancel gives a placed coupon back.
+    couponItem->inUse = false;
+    slots->ClearPendingRequest();
+    openDialog();
+    cursor.Mouse().SetPickedItem(couponItem);
+    release(CUIDisCount::kCouponSlot);
+    EXPECT_TRUE(release(CUIDisCount::kCancel));
+    EXPECT_FALSE(couponItem->inUse);
+    EXPECT_EQ(Page()->GetCouponDialog(), nullptr);
+    EXPECT_TRUE(Sent(0).empty());
+
+    // OK without a coupon: the ordinary purchase.
+    openDialog();
+    EXPECT_TRUE(release(CUIDisCount::kOk));
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1513);
 }
 
 }  // namespace
