@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Interface/EditControl.h"
+#include "Interface/EditTextInput.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
@@ -74,6 +75,12 @@ void CUIWorldMapMemo::Show() {
 }
 
 void CUIWorldMapMemo::Activate() { m_active = true; }
+
+void CUIWorldMapMemo::Deactivate() {
+    CUIBase::Deactivate();
+    if (!m_input || !m_input->HasFocus()) return;
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->EndAllInputs();
+}
 
 void CUIWorldMapMemo::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);

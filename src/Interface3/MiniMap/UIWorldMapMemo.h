@@ -27,6 +27,8 @@ public:
     bool OnLButtonUp() override;
     void Show() override;
     void Activate() override;
+    // The typing goes back to the game when the editor closes.
+    void Deactivate() override;
     void SetRect(int x, int y, int width, int height) override;
     bool HitTest() override { return IsMouseInRect(); }
 
