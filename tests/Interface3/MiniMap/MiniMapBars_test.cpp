@@ -12,7 +12,11 @@
 #include "app/ContentsManager.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
+#include "Interface3/MainInterface/UIMeetPlace.h"
+#include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
+#include "support/TableKit.h"
+#include "support/WorldFiles.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
@@ -306,4 +310,34 @@ TEST_F(MiniMapBars, MailButtonIsNotTakenWithoutItsReservedValueAndSendsTheMailOp
     EXPECT_TRUE(bar.IsMailOpenGuardRunning());  // exactly one minute is not yet past the limit
     bar.Update(0.5f);
     EXPECT_FALSE(bar.IsMailOpenGuardRunning());
+}
+
+TEST_F(MiniMapBars, TheTutorialRoomsDisableTheEventMallAndMeetingPlaceButtons) {
+    // Tile (4, 1): room 191 on cell (0, 0), an ordinary room on cell (1, 0).
+    root.WriteFile("world/region/4-1.rdf", kit::MakeRdfFile({{0, 0, kit::RegionRoomCell(3, 191)},
+                                                             {1, 0, kit::RegionRoomCell(3, 5)}}));
+    CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+    for (int n : {137, 161}) contents.RegisterContent(n, 1, TAG_0_0_0_0, -1);
+    CUIBase* events = new CUIBase(246, 0, 0, 10, 10);
+    CUIBase* mall = new CUIBase(247, 0, 0, 10, 10);
+    auto* meeting = new CUIMeetPlace(&ui);
+    for (CUIBase* w : {events, mall, static_cast<CUIBase*>(meeting)}) ui.AddWindow(w);
+    CUIMiniMapSub bar(&ui);
+    struct Case {
+        int cx;
+        bool tutorial;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        player.position = Vector3(kit::CellCentre(4, c.cx), 0.0f, kit::CellCentre(1, 0));
+        EXPECT_EQ(CUIMiniMapBarBase::IsInTutorialRooms(), c.tutorial) << c.cx;
+        EXPECT_TRUE(Click(bar, CUIMiniMapSub::CO_EVENT_ICON));
+        EXPECT_TRUE(Click(bar, CUIMiniMapSub::CO_MALL_ICON));
+        EXPECT_EQ(ui.IsWindowOpen(246), !c.tutorial) << c.cx;
+        EXPECT_EQ(ui.IsWindowOpen(247), !c.tutorial) << c.cx;
+        // The meeting place skips its checks in the tutorial rooms; outside, a player without
+        // inventory slots is refused by them.
+        EXPECT_TRUE(Click(bar, CUIMiniMapSub::CO_MEET_PLACE));
+        EXPECT_FALSE(ui.IsWindowOpen(313)) << c.cx;
+    }
+    DestroyRegionMgr();
 }
