@@ -46,6 +46,7 @@ constexpr int kTownMapNumber = 10;
 
 struct WorldMapFrameSetup {
     kit::TempDataRoot root;
+    kit::TextInputRig rig;  // the memo editor's text input
     kit::RecordingEngine engine;
     CContentsManager contents;
     kit::TextQueue queue;

@@ -96,6 +96,17 @@ bool CUIControlButton::OnMouseMove() {
     return false;
 }
 
+void CUIControlButton::ShowTooltipAtCursor() const {
+    CUIToolTipBox* tip = CUIToolTipBox::GetInstance();
+    if (!tip) return;
+    int cx = 0, cy = 0;
+    CursorPos(cx, cy);
+    tip->Deactivate();
+    tip->Activate();
+    tip->SetPosition(cx, cy);
+    tip->AddText(m_tooltip, 13);
+}
+
 void CUIControlButton::Show() {
     if (!m_visible) return;
     enum { kNormal, kHover, kPressed } state = kNormal;
@@ -104,15 +115,7 @@ void CUIControlButton::Show() {
     else if (m_pressed) image = 2, state = kPressed;
     else if (m_hover) image = 1, state = kHover;
     m_shownImage = image;
-    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver())
-        if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) {
-            int cx = 0, cy = 0;
-            CursorPos(cx, cy);
-            tip->Deactivate();
-            tip->Activate();
-            tip->SetPosition(cx, cy);
-            tip->AddText(m_tooltip, 13);
-        }
+    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver()) ShowTooltipAtCursor();
     if (CUIControlBase* picture = GetChild(size_t(image))) picture->Show();
     CUIControlTextBox* caption = GetCaption();
     if (!caption) return;

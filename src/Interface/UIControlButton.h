@@ -39,6 +39,10 @@ public:
     }
     void SetTooltipOn(bool on) { m_tooltipOn = on; }
     const std::string& GetTooltip() const { return m_tooltip; }
+    bool IsTooltipOn() const { return m_tooltipOn; }
+    // The shared tool-tip box at the cursor with the button's tip (and "[id]" of its text id
+    // while SHOW_UI_TEXT_INDEX is on).
+    void ShowTooltipAtCursor() const;
     CUIControlTextBox* GetCaption() const;
     // Which image the last Show drew (0, 1, 2; -1 for none yet).
     int GetShownImage() const { return m_shownImage; }

@@ -45,27 +45,17 @@ CWorldMapManager* WorldMap() {
 
 }  // namespace
 
-void PostMemoError(int code) {
-    int text = 0;
-    switch (code) {
-        case 1: text = 2512; break;
-        case 2: text = 2522; break;
-        case 5: text = 2521; break;
-        case 6: text = 2513; break;
-        case 7: text = 2514; break;
-        case 8: text = 2515; break;
-        default: Post("UnDefine error : " + std::to_string(code), 6); return;
-    }
-    Post(Text(text), 6);
-}
-
 int Unflat_MemoAdd(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kMemoAddOpcode, kResultSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
-    if (body.U8(0) != 0) PostMemoError(body.U8(0));
-    else map->AddPendingMemo();
+    if (body.U8(0) == 0) {
+        map->OnMemoAdded();
+    } else {
+        map->DropSentMemo(kMemoAddOpcode);
+        map->ShowMemoError(body.U8(0));
+    }
     return 0;
 }
 
@@ -74,12 +64,8 @@ int Unflat_MemoDelete(CProtocolData* packet) {
     if (Short(body, kMemoDeleteOpcode, kResultSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
-    if (body.U8(0) != 0) {
-        PostMemoError(6);
-        map->memoPending = false;
-    } else {
-        map->RemoveMemo(map->pendingMemo.x, map->pendingMemo.y, map->pendingMemo.mapId);
-    }
+    if (body.U8(0) == 0) map->OnMemoDeleted();
+    else map->OnMemoDeleteFailed();
     return 0;
 }
 
@@ -88,15 +74,9 @@ int Unflat_MemoList(CProtocolData* packet) {
     if (Short(body, kMemoListOpcode, kMemoListSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
-    if (body.U8(0) != 0) {
-        PostMemoError(7);
-        map->memoPending = false;
-        return 0;
-    }
-    const int count = body.U8(1) > kMaxMemos ? kMaxMemos : body.U8(1);
-    std::vector<MapMemo> memos;
-    for (int i = 0; i < count; ++i) memos.push_back(MapMemo::FromBytes(body.Bytes(2 + MapMemo::kSize * i)));
-    map->ReplaceMemos(memos);
+    // The body has room for 15 records whatever the count says.
+    if (body.U8(0) == 0) map->OnMemoList(body.U8(1) > kMaxMemos ? kMaxMemos : body.U8(1), body.Bytes(2));
+    else map->OnMemoListFailed();
     return 0;
 }
 
@@ -105,8 +85,12 @@ int Unflat_MemoChange(CProtocolData* packet) {
     if (Short(body, kMemoChangeOpcode, kResultSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
-    if (body.U8(0) != 0) PostMemoError(body.U8(0));
-    else map->StorePendingChange();
+    if (body.U8(0) == 0) {
+        map->OnMemoModified();
+    } else {
+        map->DropSentMemo(kMemoChangeOpcode);
+        map->ShowMemoError(body.U8(0));
+    }
     return 0;
 }
 

@@ -22,7 +22,6 @@ constexpr uint32_t kBattlefieldEntryStateOpcode = 0x280C;
 
 void RegisterWorldStateProtocols(CDisposer& core);
 // The memo error text of a result code (type 6); an unlisted code is printed as a number.
-void PostMemoError(int code);
 
 int Unflat_MemoAdd(CProtocolData* packet);
 int Unflat_MemoDelete(CProtocolData* packet);

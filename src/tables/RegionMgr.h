@@ -99,6 +99,7 @@ public:
     int GetRoom201QuestId(float x, float z);
     bool IsInRoom179(float x, float z) { return Positive(x, z) && InRoom(x, z, 4, 4, 179, 179); }
     bool IsInOccupationWarArea(float x, float z) { return InRoom(x, z, 4, 0, 181, 186); }
+    bool IsInArenaZone(float x, float z) { return InRoom(x, z, 4, 5, 1002, 1006); }
     bool IsInRooms184To186(float x, float z) { return InRoom(x, z, 4, 0, 184, 186); }
     int GetOccupationWarAreaIndex(float x, float z);
     int GetRoom191To194Group(float x, float z);
@@ -124,6 +125,7 @@ public:
     template <class V> int GetRoom201QuestId(const V& p) { return GetRoom201QuestId(p.x, p.z); }
     template <class V> bool IsInRoom179(const V& p) { return IsInRoom179(p.x, p.z); }
     template <class V> bool IsInOccupationWarArea(const V& p) { return IsInOccupationWarArea(p.x, p.z); }
+    template <class V> bool IsInArenaZone(const V& p) { return IsInArenaZone(p.x, p.z); }
     template <class V> bool IsInRooms184To186(const V& p) { return IsInRooms184To186(p.x, p.z); }
     template <class V> int GetOccupationWarAreaIndex(const V& p) { return GetOccupationWarAreaIndex(p.x, p.z); }
     template <class V> int GetRoom191To194Group(const V& p) { return GetRoom191To194Group(p.x, p.z); }

@@ -761,30 +761,20 @@ TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {
     ui.AddWindow(map);
     ui.AddWindow(entrance);
 
-    MapMemo memo;
-    memo.x = 512;
-    memo.y = 3;
-    memo.mapId = 0x01020304;
-    memo.text = "camp";
-    EXPECT_TRUE(map->RequestAddMemo(memo));
-    memo.x = 513;
-    EXPECT_FALSE(map->RequestAddMemo(memo));
     entrance->RequestEnter();
     static const uint8_t kZero = 0;
     core.SendProtocol(0x1464, &kZero, g_NullNuvorID2);
-    auto frames = Sent(3);
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[0].opcode, 0x1E01);
-    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()),
-              kit::LeBytes().U16(512).U16(3).U32(0x01020304).Text("camp", 31).Str());
-    EXPECT_EQ(frames[1].opcode, 0x2801);
-    EXPECT_EQ(frames[1].body, std::vector<uint8_t>(10, 0));
-    EXPECT_EQ(frames[2].opcode, 0x1464);
-    EXPECT_EQ(frames[2].body, std::vector<uint8_t>(1, 0));
+    auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0x2801);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(frames[1].opcode, 0x1464);
+    EXPECT_EQ(frames[1].body, std::vector<uint8_t>(1, 0));
     server.ClearReceived();
 
+    // Memo answers no request waits for change nothing; a refused list posts its text.
     EXPECT_EQ(Dispatch(kMemoAddOpcode, {0}), 0);
-    EXPECT_EQ(map->GetMemos().size(), 1u);
+    EXPECT_TRUE(map->GetMemos().empty());
     std::vector<uint8_t> list(587, 0);
     list[0] = 3;
     EXPECT_EQ(Dispatch(kMemoListOpcode, list), 0);

@@ -12,6 +12,8 @@ public:
         LoadLayout("07_Moll_Inventory_30.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The window's page state; the mini map's bar reads 10 to explain a disabled mall button.
+    int stateValue = 0;
 
 private:
     CUIMgr* m_manager;

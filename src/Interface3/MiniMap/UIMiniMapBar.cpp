@@ -8,6 +8,14 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "Frame/StateMachine.h"
+#include "Interface/UIControlButton.h"
+#include "Interface3/MainInterface/UIMeetPlace.h"
+#include "Interface3/Inventory/UIMallItemInvenExt.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "platform/Clock.h"
 #include "tables/RegionMgr.h"
 
 void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha) {
@@ -93,9 +101,110 @@ void CUIMiniMapBarBase::DrawQuestIcon(int index) {
     DrawPulsing(index, m_questAlpha, m_questDirection);
 }
 
-void CUIMiniMapBarBase::DrawDimmed(int index) { DrawButtonPictureAtAlpha(GetControl(index), 100); }
+void CUIMiniMapBarBase::DrawDimmed(int index) {
+    DrawButtonPictureAtAlpha(GetControl(index), 100);
+    DrawIconToolTip(index);
+}
 
 void CUIMiniMapBarBase::DrawPulsing(int index, int& alpha, int& direction) {
     StepPulse(alpha, direction);
     DrawButtonPictureAtAlpha(GetControl(index), alpha);
+}
+
+namespace {
+
+constexpr int kBarMeetingWindow = 313, kBarMallWindow = 247, kBarMatchingWindow = 315;
+
+bool PlayerStateIsOneOf(uint32_t state, std::initializer_list<uint32_t> list) {
+    for (uint32_t s : list)
+        if (state == s) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CUIMiniMapBarBase::CanOpenMeetingPlace() {
+    if (!g_pPlayerEntity || !g_pPlayerEntity->GetItemSlotManager()) return false;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (regions && regions->IsInRoom124(g_pPlayerEntity->position)) {
+        hud::ChatLine(hud::GameText(70381), 12);
+        return false;
+    }
+    if (NuvorItemSlotManager::IsTradeWindowOpen()) {
+        hud::ChatLine(hud::GameText(2314), 12);
+        return false;
+    }
+    const uint32_t state = g_pPlayerEntity->GetState();
+    if (state == 0xD0001 || state == 0xD0002) {
+        hud::ChatLine(hud::GameText(1400019), 12);
+        return false;
+    }
+    if (const int reason = g_pPlayerEntity->GetItemSlotManager()->GetItemLockReason(); reason != 0) {
+        NuvorItemManager::ShowError(reason);
+        return false;
+    }
+    if ((state >> 16) != 8 && PlayerStateIsOneOf(state, {0x20001, 0x20004, 0x50003, 0x50005, 0xA0001, 0xE0003, 0xE0004, 0xE0007})) {
+        hud::ChatLine(hud::GameText(70380), 12);
+        return false;
+    }
+    if (g_pPlayerEntity->skillSlots.IsAffected(1070) || g_pPlayerEntity->skillSlots.IsAffected(1089)) return false;
+    if (state == 0xE0001) {
+        hud::ChatLine(hud::GameText(105), 6);
+        return false;
+    }
+    if (CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP(); pvp && pvp->GetState() == 3) {
+        hud::ChatLine(hud::GameText(70382), 6);
+        return false;
+    }
+    return true;
+}
+
+int CUIMiniMapBarBase::MeetingWaitMinutes(int remainingMs) {
+    const int seconds = remainingMs / 1000;
+    return seconds % 60 != 0 ? remainingMs / 60000 + 1 : remainingMs / 60000;
+}
+
+void CUIMiniMapBarBase::OpenMeetingPlace() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    auto* meeting = ui ? dynamic_cast<CUIMeetPlace*>(ui->FindWindowById(kBarMeetingWindow)) : nullptr;
+    if (!meeting) return;
+    const uint32_t now = plat::TickCount();
+    if (meeting->HasBeenOpened() && int(now - meeting->GetLastOpenMs()) < m_meetingCooldownMs) {
+        const int remaining = m_meetingCooldownMs - int(now - meeting->GetLastOpenMs());
+        char line[64];
+        std::snprintf(line, sizeof line, "%d%s", MeetingWaitMinutes(remaining), hud::GameText(36));
+        hud::ChatLine(line, 12);
+        return;
+    }
+    if (CanOpenMeetingPlace()) ui->ToggleWindow(kBarMeetingWindow);
+}
+
+void CUIMiniMapBarBase::CheckMallNotice(int mallIndex) {
+    CUIControlBase* mall = GetControl(mallIndex);
+    if (!mall || mall->IsEnabled() || !hud::ContentOn(161)) return;
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    if (!mall->HitTest(cx, cy)) return;
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUIMallItemInvenExt*>(ui->FindWindowById(kBarMallWindow)) : nullptr;
+    if (window && window->stateValue == 10) hud::ChatLine(hud::GameText(1902016), 12);
+}
+
+void CUIMiniMapBarBase::ToggleMatchingWindow() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (!ui || !hud::ContentOn(133) || !ui->FindWindowById(kBarMatchingWindow)) return;
+    if (!ui->IsWindowOpen(kBarMatchingWindow)) {
+        hud::PlayUiSound("partymatching.wav");
+        ui->OpenWindow(kBarMatchingWindow, 0);
+    } else {
+        hud::PlayUiSound("openwindow.wav");
+        ui->CloseWindow(kBarMatchingWindow);
+    }
+}
+
+void CUIMiniMapBarBase::DrawIconToolTip(int index) {
+    auto* button = dynamic_cast<CUIControlButton*>(GetControl(index));
+    if (button && button->GetChildCount() >= 2 && button->IsMouseOver() && !button->GetTooltip().empty() &&
+        button->IsTooltipOn())
+        button->ShowTooltipAtCursor();
 }

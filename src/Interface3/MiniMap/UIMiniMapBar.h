@@ -30,6 +30,17 @@ public:
     // The player stands in one of the tutorial rooms.
     static bool IsInTutorialRooms();
 
+    // The meeting-place window's checks, in order; a refusal posts its text.
+    static bool CanOpenMeetingPlace();
+    // Whole minutes of a remaining wait, rounded up from whole seconds.
+    static int MeetingWaitMinutes(int remainingMs);
+    // Window 313 after its cooldown and the checks; the wait in minutes is posted otherwise.
+    void OpenMeetingPlace();
+    // A press on the disabled mall button tells why (content switch 232).
+    void CheckMallNotice(int mallIndex);
+    // Window 315 opened or closed by the party-matching button.
+    void ToggleMatchingWindow();
+
     void RegisterControlNames() override;
     int GetControlIndexByName(std::string name) override;
     bool OnLButtonDown() override;
@@ -47,6 +58,8 @@ protected:
     // The icon's picture at alpha 100 (tutorial rooms).
     void DrawDimmed(int index);
     void DrawPulsing(int index, int& alpha, int& direction);
+    // The icon's tool tip while the cursor is over it.
+    void DrawIconToolTip(int index);
     // The layout holds exactly the bar's controls; the names are those of the layout's controls.
     virtual const std::vector<std::string>& ControlNameList() const = 0;
     bool HasAllControls() const { return GetControlCount() == ControlNameList().size(); }

@@ -58,6 +58,7 @@ void CUIMiniMapSub::PlaceBelowMiniMap() {
 
 bool CUIMiniMapSub::OnLButtonUp() {
     static const std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (hud::ContentOn(232)) CheckMallNotice(CO_MALL_ICON);
     const int index = ReleasedControl(order);
     if (index < 0) return false;
     if (RefuseRestrictedPlayer()) return true;
@@ -91,11 +92,18 @@ bool CUIMiniMapSub::OnLButtonUp() {
             }
         return true;
     }
+    case CO_MEET_PLACE:
+        if (ui && hud::ContentOn(137) && ui->FindWindowById(313) && !ui->IsWindowOpen(313) && !IsInTutorialRooms())
+            OpenMeetingPlace();
+        return true;
+    case CO_PARTY_MATCHING_ICON:
+        ToggleMatchingWindow();
+        return true;
     case CO_ROTATE_ICON:
         LoadLayout(m_layout == 1 ? 0 : 1);
         return true;
     default:
-        // The pet icon stays locked; the talk count, meeting place and party matching act elsewhere.
+        // The pet icon stays locked; the talk count takes the click without an action.
         return true;
     }
 }

@@ -6,10 +6,19 @@
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Network/Disposer.h"
+#include "app/ServiceCode.h"
+#include "tables/RegionMgr.h"
+#include "tables/ReservedDef.h"
 
 namespace {
 
-constexpr int kMergedBarRecycleWindow = 477, kMergedBarRecycleResultWindow = 478;
+constexpr int kMergedBarRecycleWindow = 477, kMergedBarRecycleResultWindow = 478, kMergedBarDungeonWindow = 416;
+constexpr int kMergedBarEventWindow = 246, kMergedBarMallWindow = 247;
+constexpr int kMergedBarPvPSelection = 528, kMergedBarPvPWindow = 515, kMergedBarPvPEntrance = 529;
+constexpr uint32_t kDungeonListRequest = 0x251A, kMailOpenRequest = 0x260C;
+constexpr int kMailServiceService = 7;
 
 }  // namespace
 
@@ -100,7 +109,15 @@ void CUIMiniMapSubMerge::SetPosition(int a, int b) {
     }
 }
 
-void CUIMiniMapSubMerge::Update(float seconds) { m_frameSeconds = seconds; }
+void CUIMiniMapSubMerge::Update(float seconds) {
+    m_frameSeconds = seconds;
+    // The mail-open guard runs out after its limit in minutes (reserved value 312, 137).
+    if (!m_mailOpenRunning) return;
+    m_mailOpenElapsed += seconds;
+    CReservedDef* reserved = CReservedDef::GetInstance();
+    const int limit = reserved ? reserved->GetInt(312, 137) : -1;
+    if (m_mailOpenElapsed / 60.0f > float(limit)) m_mailOpenRunning = false;
+}
 
 void CUIMiniMapSubMerge::Slide() {
     const std::vector<int> list = ButtonList();
@@ -120,6 +137,7 @@ void CUIMiniMapSubMerge::Slide() {
 }
 
 bool CUIMiniMapSubMerge::OnLButtonUp() {
+    if (hud::ContentOn(232)) CheckMallNotice(CO_MALL);
     const int index = ReleasedControl(ButtonList());
     if (index < 0) return false;
     if (RefuseRestrictedPlayer()) return true;
@@ -130,6 +148,7 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
             hud::ChatLine(hud::GameText(1931042), 6);
             return false;
         }
+        ToggleMatchingWindow();
         return true;
     case CO_QUEST:
         if (auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(ui->FindWindowById(kQuestTracker)) : nullptr) {
@@ -139,6 +158,23 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
             if (otherTab) tracker->RefreshList();
             else ui->ToggleWindow(kQuestTracker);
         }
+        return true;
+    case CO_TALK:
+        return OnMailButton();
+    case CO_MALL:
+        OpenMall();
+        return true;
+    case CO_MEETPLACE:
+        if (ui && hud::ContentOn(137) && ui->FindWindowById(313) && !ui->IsWindowOpen(313) && !IsInTutorialRooms() &&
+            !PvPBattlefieldState::IsInBattlefield())
+            OpenMeetingPlace();
+        return true;
+    case CO_RESTRICT:
+        if (ui && ui->IsWindowOpen(kMergedBarDungeonWindow)) ui->ToggleWindow(kMergedBarDungeonWindow);
+        else if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kDungeonListRequest, nullptr, g_NullNuvorID2);
+        return true;
+    case CO_ARENA:
+        OpenArena();
         return true;
     case CO_ACHIEVE:
         if (ui) ui->ToggleWindow(kAchievements);
@@ -196,4 +232,72 @@ void CUIMiniMapSubMerge::Show() {
             DrawControl(GetControl(i));
         }
     }
+}
+
+void CUIMiniMapSubMerge::OpenMall() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (!ui || IsInTutorialRooms()) return;
+    const bool everyService = hud::ContentOn(161);
+    if (!everyService) {
+        const CUIMiniMap* map = dynamic_cast<CUIMiniMap*>(ui->FindWindowById(CUIMiniMap::kWindowId));
+        if (!map || !map->HasMallNotice()) return;
+    }
+    CUIBase* mall = ui->FindWindowById(kMergedBarMallWindow);
+    if (mall) mall->SetOpenable(true);
+    const bool eventsOpen = ui->IsWindowOpen(kMergedBarEventWindow), mallOpen = ui->IsWindowOpen(kMergedBarMallWindow);
+    if (eventsOpen) {
+        ui->CloseWindow(kMergedBarEventWindow);
+        if (mallOpen) ui->CloseWindow(kMergedBarMallWindow);
+        return;
+    }
+    if (mallOpen) {
+        ui->CloseWindow(kMergedBarMallWindow);
+        return;
+    }
+    const bool mallService = ServiceCode == kMailServiceService;
+    if (!everyService) {
+        ui->OpenWindow(mallService ? kMergedBarEventWindow : kMergedBarMallWindow, 0);
+        return;
+    }
+    // Each window's tab flag is its open parameter.
+    const int eventTab = mallService ? 1 : 0, mallTab = mallService ? 0 : 1;
+    if (mallService) {
+        ui->OpenWindow(kMergedBarMallWindow, mallTab);
+        ui->OpenWindow(kMergedBarEventWindow, eventTab);
+    } else {
+        ui->OpenWindow(kMergedBarEventWindow, eventTab);
+        ui->OpenWindow(kMergedBarMallWindow, mallTab);
+    }
+}
+
+void CUIMiniMapSubMerge::OpenArena() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (!ui) return;
+    if (ui->IsWindowOpen(kMergedBarPvPSelection)) {
+        ui->ToggleWindow(kMergedBarPvPSelection);
+        return;
+    }
+    bool closed = false;
+    for (int window : {kMergedBarPvPWindow, kMergedBarPvPEntrance})
+        if (ui->IsWindowOpen(window)) {
+            ui->ToggleWindow(window);
+            closed = true;
+        }
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool inArena = regions && g_pPlayerEntity && regions->IsInArenaZone(g_pPlayerEntity->position);
+    if (!closed && !inArena) ui->ToggleWindow(kMergedBarPvPSelection);
+}
+
+bool CUIMiniMapSubMerge::OnMailButton() {
+    CReservedDef* reserved = CReservedDef::GetInstance();
+    const int value = reserved ? reserved->GetInt(312, 138) : -1;
+    if (value == 0 || value == -1) return false;
+    if (m_mailOpenRunning) return true;  // the mail windows ask for both lists themselves
+    uint8_t body[8] = {};
+    const uint32_t id = g_pPlayerEntity ? g_pPlayerEntity->key.id : 0;
+    for (int i = 0; i < 4; ++i) body[i] = uint8_t(id >> (8 * i));
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kMailOpenRequest, body, g_NullNuvorID2);
+    m_mailOpenRunning = true;
+    m_mailOpenElapsed = 0.0f;
+    return true;
 }

@@ -20,6 +20,13 @@ public:
     bool IsHorizontal() const { return m_horizontal; }
     bool IsSliding() const { return m_sliding; }
     bool IsSlidingOut() const { return m_slidingOut; }
+    // The mail button: false (not taken) without the reserved value (312, 138); else the mail-open
+    // request 0x260C {own id, 0} unless the guard from the last one still runs.
+    bool OnMailButton();
+    bool IsMailOpenGuardRunning() const { return m_mailOpenRunning; }
+    // The item mall and event windows by the service code.
+    void OpenMall();
+    void OpenArena();
 
     void SetPosition(int x, int y) override;
     void Update(float seconds) override;
@@ -38,4 +45,6 @@ private:
     float m_frameSeconds = 0.0f;
     int m_firstX = 0;
     int m_mallAlpha = 0, m_mallDirection = 10;
+    bool m_mailOpenRunning = false;
+    float m_mailOpenElapsed = 0.0f;
 };

@@ -15,6 +15,8 @@
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMapPartMain.h"
 #include "Interface3/MiniMap/UIWorldMapDungeon.h"
+#include "Interface3/MiniMap/UIWorldMapMemo.h"
+#include "Interface3/MiniMap/UIWorldMapStoreSearch.h"
 #include "Interface3/MiniMap/UIWorldMapTile.h"
 #include "Interface3/MiniMap/UIWorldMapTown.h"
 #include "PathFind/PathFindCommandStateFSM.h"
@@ -153,6 +155,8 @@ CWorldMapManager::CWorldMapManager(CUIMgr* manager, int x, int y, int width, int
     markRecord.Reset();
     for (const char* name : kCreationOrder) m_maps.push_back(CreateWorldMapWindow(name, this, x, y, width, height));
     if (CUIWorldMapPartMain* world = GetWholeWorldMap()) CopyLayout(world);
+    memoWindow = new CUIWorldMapMemo(this);
+    if (!kUseNpcSearchWindow && hud::ContentOn(53)) storeSearch = new CUIWorldMapStoreSearch(this);
     m_playerArrowTexture = LoadMapTexture("\\bitmaps\\interface4\\MiniMap\\minimap_charpos.qtx");
     m_targetArrowTexture = LoadMapTexture("\\bitmaps\\interface4\\WorldMap\\WorldMap_Arrow.qtx");
     m_pathDotTexture = LoadMapTexture("\\bitmaps\\interface4\\MiniMap\\minimap_point_monstar.qtx");
@@ -162,6 +166,9 @@ CWorldMapManager::CWorldMapManager(CUIMgr* manager, int x, int y, int width, int
 CWorldMapManager::~CWorldMapManager() {
     DeleteNpcMarkers();
     for (CWorldMapParent* map : m_maps) delete map;
+    delete memoWindow;
+    delete storeSearch;
+    DeleteMemoMarkers();
 }
 
 CWorldMapParent* CWorldMapManager::GetMapWindow(int number) const {
@@ -364,10 +371,20 @@ void CWorldMapManager::MoveAllMaps(int x, int y) {
         }
     m_x = x;
     m_y = y;
+    if (CUIWorldMapPartMain* world = GetWholeWorldMap(); world && storeSearch)
+        storeSearch->SetRect(x + world->GetWidth() / 2 - storeSearch->GetWidth() / 2,
+                             y + world->GetHeight() / 2 - storeSearch->GetHeight() / 2, storeSearch->GetWidth(),
+                             storeSearch->GetHeight());
 }
 
 void CWorldMapManager::OpenNpcSearch() {
+    CloseMemoWindow();
+    if (storeSearch) storeSearch->Activate();
     if (m_manager) m_manager->OpenWindow(kNpcSearchWindow, 0);
+}
+
+void CWorldMapManager::CloseStoreSearch() {
+    if (storeSearch) storeSearch->Deactivate();
 }
 
 void CWorldMapManager::ClearNpcSearch() {
@@ -435,23 +452,34 @@ void CWorldMapManager::SearchStore(int number, int storeKind) {
                 SetTarget(info.position, number, int(info.typeWord), int(info.id));
                 break;
             }
-    if (targetSet)
+    if (targetSet) {
         ChooseMap(true, number);
-    else
+        CloseStoreSearch();
+    } else {
         ShowNoTargetBox();
+    }
 }
 
 // ---- window slots ----
 
-bool CWorldMapManager::OnLButtonDown() { return currentMap && currentMap->OnLButtonDown(); }
+bool CWorldMapManager::OnLButtonDown() {
+    if (MemoWindowOpen() && memoWindow->HitTest() && memoWindow->OnLButtonDown()) return true;
+    if (storeSearch && storeSearch->IsActive() && storeSearch->HitTest() && storeSearch->OnLButtonDown()) return true;
+    return currentMap && currentMap->OnLButtonDown();
+}
 
-bool CWorldMapManager::OnLButtonUp() { return currentMap && currentMap->OnLButtonUp(); }
-
-bool CWorldMapManager::OnLButtonDblClk() { return currentMap && currentMap->OnLButtonDblClk(); }
+bool CWorldMapManager::OnLButtonUp() {
+    if (MemoWindowOpen() && memoWindow->HitTest() && memoWindow->OnLButtonUp()) return true;
+    if (storeSearch && storeSearch->IsActive() && storeSearch->HitTest() && storeSearch->OnLButtonUp()) return true;
+    return currentMap && currentMap->OnLButtonUp();
+}
 
 bool CWorldMapManager::OnRButtonDblClk() { return currentMap && currentMap->OnRButtonDblClk(); }
 
-bool CWorldMapManager::OnMouseWheel(int delta) { return currentMap && currentMap->OnMouseWheel(delta); }
+bool CWorldMapManager::OnMouseWheel(int delta) {
+    if (storeSearch && storeSearch->IsActive() && storeSearch->OnMouseWheel(delta)) return true;
+    return currentMap && currentMap->OnMouseWheel(delta);
+}
 
 void CWorldMapManager::SetRect(int x, int y, int width, int height) {
     if (currentMap) currentMap->SetRect(x, y, width, height);
@@ -460,8 +488,15 @@ void CWorldMapManager::SetRect(int x, int y, int width, int height) {
 bool CWorldMapManager::HitTest() { return currentMap && currentMap->HitTest(); }
 
 bool CWorldMapManager::OnMouseMove() {
+    if (MemoWindowOpen()) {
+        memoWindow->OnMouseMove();
+        return true;
+    }
+    if (storeSearch && storeSearch->IsActive() && storeSearch->OnMouseMove()) return true;
     CUIPositionMarkList& list = CUIPositionMarkList::Global();
     if (list.IsMouseOverMark()) return true;
+    for (WorldMapMemo& record : m_memos)
+        if (record.marker) record.marker->OnMouseMove();
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
@@ -522,6 +557,7 @@ void CWorldMapManager::Update(float dt) {
     UpdatePlayerLocation();
     UpdatePlayerCell();
     CollectPartyMarks();
+    PlaceMemoMarkers();
     if (currentMap) currentMap->Update(dt);
 }
 
@@ -539,6 +575,7 @@ void CWorldMapManager::Activate() {
     UpdatePlayerLocation();
     UpdatePlayerCell();
     CollectPartyMarks();
+    if (!memoListLoaded) RequestMemoList();
     if (currentMap) {
         PlayOpenSound();
         currentMap->Activate();
@@ -554,6 +591,8 @@ void CWorldMapManager::Deactivate() {
         currentKey = kNoMap;
         userChose = false;
     }
+    CloseMemoWindow();
+    CloseStoreSearch();
     CUIPositionMarkList::Global().mapKind = CUIPositionMarkList::kNone;
     if (m_manager) m_manager->CloseWindow(kNpcSearchWindow);
     teleportPending = false;
@@ -569,6 +608,7 @@ void CWorldMapManager::OnResolutionChanged() {
     if (!world) return;
     world->RescaleToScreen();
     MoveAllMaps(world->GetX(), world->GetY());
+    CloseMemoWindow();
 }
 
 void CWorldMapManager::ResetPosition() {
@@ -577,6 +617,7 @@ void CWorldMapManager::ResetPosition() {
     world->SetRect(world->GetX(), world->GetY(), world->GetLayoutWidth(), world->GetLayoutHeight());
     world->ApplyAnchor(world->GetAnchorKind());
     MoveAllMaps(world->GetX(), world->GetY());
+    CloseMemoWindow();
 }
 
 // ---- drawing ----
@@ -591,6 +632,13 @@ void CWorldMapManager::Show() {
     DrawPartyMarks();
     PlaceNpcMarks();
     DrawSearchTarget();
+    for (WorldMapMemo& record : m_memos)
+        if (record.shown && record.marker) {
+            record.marker->SetVisible(true);
+            record.marker->Show();
+        }
+    if (MemoWindowOpen()) memoWindow->Show();
+    if (storeSearch && storeSearch->IsActive()) storeSearch->Show();
 }
 
 void CWorldMapManager::DrawRoute() {

@@ -9,6 +9,7 @@
 #include "Interface3/MiniMap/WorldMapParent.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <string>
 #include <vector>
@@ -17,19 +18,31 @@ class CUIMgr;
 class CUIControlButton;
 class CUIControlImage;
 class CUIWorldMapPartMain;
+class CUIWorldMapMemo;
+class CUIWorldMapStoreSearch;
 struct SearchResult;
 
-// One memo on the world map (39 bytes on the wire: u16 x, u16 y, u32 map id, char[31] text).
+// One memo on the world map (39 bytes on the wire: u16 x, u16 y, u32 map number, char[31] text).
 struct MapMemo {
     static constexpr int kSize = 39;
     static constexpr int kMaxCoordinate = 512;
     static constexpr int kTextSize = 31;
-    uint16_t x = 0, y = 0;
-    uint32_t mapId = 0;
+    static constexpr int kMaxTextLength = 30;
+    int map = 0;
+    int x = 0, y = 0;  // offsets from the map origin
     std::string text;
 
     static MapMemo FromBytes(const uint8_t* bytes);
+    // The block zero-filled; the text cut to 30 bytes.
     void ToBytes(uint8_t* out) const;
+    bool SameKey(const MapMemo& other) const { return map == other.map && x == other.x && y == other.y; }
+};
+
+// A memo of the list with its marker on the map.
+struct WorldMapMemo {
+    MapMemo memo;
+    bool shown = false;
+    CUIControlButton* marker = nullptr;  // owned by the manager
 };
 
 // A party member on the player's tile.
@@ -58,6 +71,8 @@ public:
     static constexpr int kDungeonNumber = -1;
     static constexpr int kNpcSearchWindow = 278;
     static constexpr int kOccupationWarMapWindow = 13;
+    // The build's choice between the NPC search window (278) and the store-search panel.
+    static constexpr bool kUseNpcSearchWindow = true;
 
     // A map window of the table: its class, window id and layout, and the tile whose non-player
     // characters it shows.
@@ -97,6 +112,8 @@ public:
     void SearchStore(int number, int storeKind);
     void MoveAllMaps(int x, int y);
     void OpenNpcSearch();
+    // The store-search panel's close button.
+    void CloseStoreSearch();
     void ClearNpcSearch();
     void ClearTargetIfNpc(int templateId);
 
@@ -132,20 +149,39 @@ public:
     CUIControlTextBox* GetHoverTextBox() override { return nullptr; }
     CUIControlBase* GetMapBox() override { return nullptr; }
 
-    // ---- memos (kept as they were) ----
-    bool RequestAddMemo(const MapMemo& memo);
-    bool RequestChangeMemo(const MapMemo& memo);
-    void RequestDeleteMemo(uint16_t x, uint16_t y, uint32_t mapId);
-    void AddPendingMemo();
-    void StorePendingChange();
-    void RemoveMemo(uint16_t x, uint16_t y, uint32_t mapId);
-    void ReplaceMemos(const std::vector<MapMemo>& memos) { m_memos = memos; }
-    const std::vector<MapMemo>& GetMemos() const { return m_memos; }
-    bool memoPending = false;
+    // ---- memos ----
+    static constexpr int kMaxMemos = 15;
+    static constexpr int kMapSize = 512;
+    void RequestMemoList();
+    // The memo window's buttons.
+    void SubmitMemo();
+    void RequestDeleteMemo();
+    void CloseMemoWindow();
+    void AddMemo(int map, int x, int y, const std::string& text);
+    void PlaceMemoMarkers();
+    // The server's answers. Each request keeps the memo it was sent for, so an answer changes that
+    // memo whatever is selected when it arrives.
+    void OnMemoAdded();
+    void OnMemoDeleted();
+    void OnMemoModified();
+    // records: count blocks of MapMemo::kSize bytes, at most 15 read.
+    void OnMemoList(int count, const uint8_t* records);
+    void ShowMemoError(int code);
+    void OnMemoDeleteFailed();
+    void OnMemoListFailed();
+    // A refused add or change: its request is no longer on its way.
+    void DropSentMemo(uint32_t opcode);
+    const std::vector<WorldMapMemo>& GetMemos() const { return m_memos; }
+    CUIWorldMapMemo* GetMemoWindow() const { return memoWindow; }
+    CUIWorldMapStoreSearch* GetStoreSearch() const { return storeSearch; }
+    MapMemo pendingMemo;
+    int selectedMemo = -1;
+    bool memoListLoaded = false;
+    CUIWorldMapMemo* memoWindow = nullptr;
+    CUIWorldMapStoreSearch* storeSearch = nullptr;
     // The mark of a teleport scroll's request on its way (the choice itself is teleportPending and
     // teleportDestination below).
     bool teleportSending = false;
-    MapMemo pendingMemo;
     MapMarkRecord markRecord;
 
     // ---- state read by the map windows and the item code ----
@@ -191,13 +227,18 @@ private:
     void SetTarget(const Vector3& position, int number, int npcTemplate, int npcId);
     void ShowNoTargetBox();
     static void PlayOpenSound();
-    bool MemoRequest(uint32_t opcode, const MapMemo& memo);
-    static bool IsMemoValid(const MapMemo& memo);
+    void SendMemo(uint32_t opcode, const MapMemo& memo, std::deque<MapMemo>& sent);
+    static bool TakeSentMemo(std::deque<MapMemo>& sent, MapMemo& out);
+    int FindMemo(const MapMemo& key) const;
+    void DeleteMemoMarkers();
+    bool MemoWindowOpen() const;
 
     CUIMgr* m_manager;
     std::vector<CWorldMapParent*> m_maps;  // creation order
     ResHandle m_playerArrowTexture, m_targetArrowTexture, m_pathDotTexture;
-    std::vector<MapMemo> m_memos;
+    std::vector<WorldMapMemo> m_memos;
+    // The memos of the requests on their way, in sending order, one queue per answer.
+    std::deque<MapMemo> m_sentAdds, m_sentDeletes, m_sentChanges;
 };
 
 // Window 13 when the window manager holds the world map.

@@ -1,6 +1,11 @@
-// The memo requests of the world map and their answers.
+// The world map's memos: the editor opened by a double click, the requests and their answers.
 #include "Interface3/MiniMap/WorldMapManager.h"
 
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlButton.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MiniMap/UIWorldMapMemo.h"
+#include "Interface3/MiniMap/UIWorldMapStoreSearch.h"
 #include "Network/Disposer.h"
 
 #include <algorithm>
@@ -8,7 +13,11 @@
 
 namespace {
 
-constexpr uint32_t kMemoAddOpcode = 0x1E01, kMemoDeleteOpcode = 0x1E02, kMemoChangeOpcode = 0x1E04;
+constexpr uint32_t kMemoAddRequest = 0x1E01, kMemoDeleteRequest = 0x1E02, kMemoListRequest = 0x1E03,
+                   kMemoChangeRequest = 0x1E04;
+// A user cannot have more requests than this on their way; older ones are forgotten first.
+constexpr size_t kMaxSentMemos = 32;
+constexpr int kMemoListFullText = 2521;
 
 void PutMemoU16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
@@ -19,71 +28,238 @@ void PutMemoU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
-void SendMemoRequest(uint32_t opcode, const uint8_t* body) {
+void SendMemoBlock(uint32_t opcode, const uint8_t* body) {
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, body, g_NullNuvorID2);
+}
+
+void PlaceMemoMarker(CUIControlButton* marker, int x, int y) {
+    marker->SetPosition(x - marker->GetWidth() / 2, y - marker->GetHeight() / 2);
+    marker->PlaceChildren();
 }
 
 }  // namespace
 
 MapMemo MapMemo::FromBytes(const uint8_t* b) {
     MapMemo memo;
-    memo.x = uint16_t(b[0] | b[1] << 8);
-    memo.y = uint16_t(b[2] | b[3] << 8);
-    memo.mapId = uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24;
+    memo.x = int(uint16_t(b[0] | b[1] << 8));
+    memo.y = int(uint16_t(b[2] | b[3] << 8));
+    memo.map = int32_t(uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24);
     const char* text = reinterpret_cast<const char*>(b + 8);
-    memo.text.assign(text, strnlen(text, kTextSize - 1));
+    memo.text.assign(text, strnlen(text, kTextSize));
+    if (memo.text.size() > size_t(kTextSize - 1)) memo.text.resize(size_t(kTextSize - 1));
     return memo;
 }
 
 void MapMemo::ToBytes(uint8_t* out) const {
     std::memset(out, 0, kSize);
-    PutMemoU16(out, x);
-    PutMemoU16(out + 2, y);
-    PutMemoU32(out + 4, mapId);
-    std::memcpy(out + 8, text.data(), std::min(text.size(), size_t(kTextSize - 1)));
+    PutMemoU16(out, uint16_t(x));
+    PutMemoU16(out + 2, uint16_t(y));
+    PutMemoU32(out + 4, uint32_t(map));
+    std::memcpy(out + 8, text.data(), std::min(text.size(), size_t(kMaxTextLength)));
 }
 
-bool CWorldMapManager::IsMemoValid(const MapMemo& memo) {
-    return memo.text.size() < size_t(MapMemo::kTextSize) && memo.x <= MapMemo::kMaxCoordinate &&
-           memo.y <= MapMemo::kMaxCoordinate;
+bool CWorldMapManager::MemoWindowOpen() const { return memoWindow && memoWindow->IsActive(); }
+
+void CWorldMapManager::RequestMemoList() {
+    uint8_t body[4] = {};
+    PutMemoU32(body, g_pPlayerEntity ? g_pPlayerEntity->key.id : 0);
+    SendMemoBlock(kMemoListRequest, body);
 }
 
-bool CWorldMapManager::MemoRequest(uint32_t opcode, const MapMemo& memo) {
-    if (!IsMemoValid(memo)) return false;
+void CWorldMapManager::SendMemo(uint32_t opcode, const MapMemo& memo, std::deque<MapMemo>& sent) {
     uint8_t body[MapMemo::kSize];
     memo.ToBytes(body);
-    pendingMemo = memo;
-    memoPending = true;
-    SendMemoRequest(opcode, body);
+    // The delete request is the first 8 bytes of the same block.
+    SendMemoBlock(opcode, body);
+    if (sent.size() >= kMaxSentMemos) sent.pop_front();
+    sent.push_back(memo);
+}
+
+bool CWorldMapManager::TakeSentMemo(std::deque<MapMemo>& sent, MapMemo& out) {
+    if (sent.empty()) return false;
+    out = sent.front();
+    sent.pop_front();
     return true;
 }
 
-bool CWorldMapManager::RequestAddMemo(const MapMemo& memo) { return MemoRequest(kMemoAddOpcode, memo); }
-
-bool CWorldMapManager::RequestChangeMemo(const MapMemo& memo) { return MemoRequest(kMemoChangeOpcode, memo); }
-
-void CWorldMapManager::RequestDeleteMemo(uint16_t x, uint16_t y, uint32_t mapId) {
-    uint8_t body[8];
-    PutMemoU16(body, x);
-    PutMemoU16(body + 2, y);
-    PutMemoU32(body + 4, mapId);
-    memoPending = true;
-    SendMemoRequest(kMemoDeleteOpcode, body);
+int CWorldMapManager::FindMemo(const MapMemo& key) const {
+    for (size_t i = 0; i < m_memos.size(); ++i)
+        if (m_memos[i].memo.SameKey(key)) return int(i);
+    return -1;
 }
 
-void CWorldMapManager::AddPendingMemo() {
-    m_memos.push_back(pendingMemo);
-    memoPending = false;
+bool CWorldMapManager::OnLButtonDblClk() {
+    const bool storeSearchOpen = storeSearch && storeSearch->IsActive();
+    if (shownMap == kWholeWorldKey || (m_manager && m_manager->IsWindowOpen(kNpcSearchWindow)) || storeSearchOpen)
+        return false;
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    CUIControlBase* box = currentMap ? currentMap->GetMapBox() : nullptr;
+    if (!box || !box->HitTest(cx, cy) || cx < currentMap->mapOriginX || cx >= currentMap->mapOriginX + kMapSize ||
+        cy < currentMap->mapOriginY || cy >= currentMap->mapOriginY + kMapSize || !memoWindow)
+        return currentMap && currentMap->OnLButtonDblClk();
+
+    const int originX = currentMap->mapOriginX, originY = currentMap->mapOriginY;
+    const int w = memoWindow->GetWidth(), h = memoWindow->GetHeight();
+    if (cx + w < originX + kMapSize && cy + h < originY + kMapSize)
+        memoWindow->SetRect(cx, cy, w, h);
+    else
+        memoWindow->SetRect(std::max(originX, cx - w), cy - h, w, h);
+    memoWindow->pointX = cx;
+    memoWindow->pointY = cy;
+
+    selectedMemo = -1;
+    if (memoMarkTemplate)
+        for (size_t i = 0; i < m_memos.size(); ++i)
+            if (m_memos[i].marker && m_memos[i].marker->HitTest(cx, cy) && m_memos[i].memo.map == shownMap) {
+                selectedMemo = int(i);
+                break;
+            }
+    if (selectedMemo < 0) {
+        if (m_memos.size() > size_t(kMaxMemos - 1)) {
+            hud::ChatLine(hud::GameText(kMemoListFullText), 6);
+            return false;
+        }
+        pendingMemo = MapMemo();
+        memoWindow->SetMemoText(pendingMemo.text.c_str());
+        memoWindow->editsExisting = 0;
+    } else {
+        pendingMemo = m_memos[size_t(selectedMemo)].memo;
+        memoWindow->editsExisting = 1;
+        memoWindow->SetMemoText(pendingMemo.text.c_str());
+    }
+    PlayOpenSound();
+    memoWindow->Activate();
+    return true;
 }
 
-void CWorldMapManager::StorePendingChange() {
-    for (MapMemo& memo : m_memos)
-        if (memo.x == pendingMemo.x && memo.y == pendingMemo.y && memo.mapId == pendingMemo.mapId) memo = pendingMemo;
-    memoPending = false;
+void CWorldMapManager::SubmitMemo() {
+    if (!memoWindow) return;
+    const int x = memoWindow->pointX - (currentMap ? currentMap->mapOriginX : 0);
+    const int y = memoWindow->pointY - (currentMap ? currentMap->mapOriginY : 0);
+    std::string text;
+    memoWindow->GetMemoText(text);
+    if (uint16_t(x) <= MapMemo::kMaxCoordinate && uint16_t(y) <= MapMemo::kMaxCoordinate) {
+        if (memoWindow->editsExisting == 0) {
+            if (!text.empty() && text.size() <= size_t(MapMemo::kTextSize)) {
+                if (text.size() > size_t(MapMemo::kMaxTextLength)) text.resize(size_t(MapMemo::kMaxTextLength));
+                pendingMemo.map = shownMap;
+                pendingMemo.x = x;
+                pendingMemo.y = y;
+                pendingMemo.text = text;
+                SendMemo(kMemoAddRequest, pendingMemo, m_sentAdds);
+            }
+        } else if (text.empty()) {
+            SendMemo(kMemoDeleteRequest, pendingMemo, m_sentDeletes);
+        } else {
+            pendingMemo.text = text.substr(0, size_t(MapMemo::kMaxTextLength));
+            SendMemo(kMemoChangeRequest, pendingMemo, m_sentChanges);
+        }
+    }
+    memoWindow->Deactivate();
 }
 
-void CWorldMapManager::RemoveMemo(uint16_t x, uint16_t y, uint32_t mapId) {
-    m_memos.erase(std::remove_if(m_memos.begin(), m_memos.end(),
-                                 [&](const MapMemo& m) { return m.x == x && m.y == y && m.mapId == mapId; }),
-                  m_memos.end());
+void CWorldMapManager::RequestDeleteMemo() {
+    SendMemo(kMemoDeleteRequest, pendingMemo, m_sentDeletes);
+    CloseMemoWindow();
+}
+
+void CWorldMapManager::CloseMemoWindow() {
+    if (memoWindow) memoWindow->Deactivate();
+}
+
+void CWorldMapManager::AddMemo(int map, int x, int y, const std::string& text) {
+    if (!currentMap || !memoMarkTemplate) return;
+    WorldMapMemo record;
+    record.memo.map = map;
+    record.memo.x = x;
+    record.memo.y = y;
+    record.memo.text = text;
+    record.marker = CUIControlButton::Clone(*memoMarkTemplate);
+    if (map == playerMap)
+        PlaceMemoMarker(record.marker, currentMap->mapOriginX + x, currentMap->mapOriginY + y);
+    else
+        PlaceMemoMarker(record.marker, m_x, m_y);
+    m_memos.push_back(record);
+}
+
+void CWorldMapManager::PlaceMemoMarkers() {
+    for (WorldMapMemo& record : m_memos) {
+        record.shown = currentMap && record.memo.map == shownMap && record.marker;
+        if (record.shown)
+            PlaceMemoMarker(record.marker, currentMap->mapOriginX + record.memo.x, currentMap->mapOriginY + record.memo.y);
+    }
+}
+
+void CWorldMapManager::DeleteMemoMarkers() {
+    for (WorldMapMemo& record : m_memos) delete record.marker;
+    m_memos.clear();
+}
+
+void CWorldMapManager::OnMemoAdded() {
+    MapMemo sent;
+    if (TakeSentMemo(m_sentAdds, sent)) AddMemo(sent.map, sent.x, sent.y, sent.text);
+}
+
+void CWorldMapManager::OnMemoDeleted() {
+    MapMemo sent;
+    if (!TakeSentMemo(m_sentDeletes, sent)) return;
+    const int index = FindMemo(sent);
+    if (index < 0) return;
+    delete m_memos[size_t(index)].marker;
+    m_memos.erase(m_memos.begin() + index);
+    if (selectedMemo == index) selectedMemo = -1;
+    else if (selectedMemo > index) --selectedMemo;
+}
+
+void CWorldMapManager::OnMemoModified() {
+    MapMemo sent;
+    if (!TakeSentMemo(m_sentChanges, sent)) return;
+    const int index = FindMemo(sent);
+    if (index >= 0) m_memos[size_t(index)].memo = sent;
+}
+
+void CWorldMapManager::OnMemoList(int count, const uint8_t* records) {
+    DeleteMemoMarkers();
+    const int n = std::clamp(count, 0, kMaxMemos);
+    for (int i = 0; i < n; ++i) {
+        const MapMemo memo = MapMemo::FromBytes(records + size_t(i) * MapMemo::kSize);
+        AddMemo(memo.map, memo.x, memo.y, memo.text);
+    }
+    memoListLoaded = true;
+    PlaceMemoMarkers();
+}
+
+void CWorldMapManager::ShowMemoError(int code) {
+    int text = 0;
+    switch (code) {
+        case 0: hud::ChatLine("", 6); return;
+        case 1: text = 2512; break;
+        case 2: text = 2522; break;
+        case 5: text = 2521; break;
+        case 6: text = 2513; break;
+        case 7: text = 2514; break;
+        case 8: text = 2515; break;
+        default: hud::ChatLine("UnDefine error : " + std::to_string(code), 6); return;
+    }
+    hud::ChatLine(hud::GameText(text), 6);
+}
+
+void CWorldMapManager::OnMemoDeleteFailed() {
+    MapMemo sent;
+    TakeSentMemo(m_sentDeletes, sent);
+    ShowMemoError(6);
+    memoListLoaded = false;
+}
+
+void CWorldMapManager::DropSentMemo(uint32_t opcode) {
+    MapMemo sent;
+    if (opcode == kMemoAddRequest) TakeSentMemo(m_sentAdds, sent);
+    else if (opcode == kMemoChangeRequest) TakeSentMemo(m_sentChanges, sent);
+    else if (opcode == kMemoDeleteRequest) TakeSentMemo(m_sentDeletes, sent);
+}
+
+void CWorldMapManager::OnMemoListFailed() {
+    ShowMemoError(7);
+    memoListLoaded = false;
 }

@@ -10,7 +10,17 @@
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestTimer.h"
 #include "app/ContentsManager.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
+#include "Interface3/MainInterface/UIMeetPlace.h"
+#include "tables/RegionMgr.h"
+#include "tables/ReservedDef.h"
+#include "support/TableKit.h"
+#include "support/WorldFiles.h"
 #include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -211,3 +221,123 @@ TEST_F(MiniMapBars, SecondQuestTimerSetsAndClearsTheQuestFlagOfTheBarOfItsSwitch
 }
 
 }  // namespace
+
+TEST_F(MiniMapBars, MeetingPlaceWaitIsWholeMinutesRoundedUpFromWholeSeconds) {
+    struct Case {
+        int remainingMs, minutes;
+    };
+    for (const Case& c : {Case{59000, 1}, Case{60000, 1}, Case{61000, 2}, Case{60500, 1}, Case{300000, 5}, Case{1000, 1}})
+        EXPECT_EQ(CUIMiniMapBarBase::MeetingWaitMinutes(c.remainingMs), c.minutes) << c.remainingMs;
+}
+
+TEST_F(MiniMapBars, SeventeenButtonsEndRowOneWithThePcRoomButton) {
+    contents.RegisterContent(231, 1, TAG_0_0_0_0, -1);
+    contents.RegisterContent(237, 1, TAG_0_0_0_0, -1);
+    CUIMiniMapSubMerge bar(&ui);
+    const std::vector<int> list = CUIMiniMapSubMerge::ButtonList();
+    ASSERT_EQ(list.size(), 17u);
+    ASSERT_TRUE(Click(bar, CUIMiniMapSubMerge::CO_ROTATE));
+    ASSERT_TRUE(bar.IsHorizontal());
+    bar.SetPosition(600, 100);
+    // c = 9: positions 0..9 make row one from a - 9w to a, button 22 last.
+    EXPECT_EQ(list[9], CUIMiniMapSubMerge::CO_PCBANG);
+    EXPECT_EQ(bar.GetControl(list[0])->GetX(), 600 - 9 * 24);
+    EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_PCBANG)->GetX(), 600);
+    EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_PCBANG)->GetY(), 130);
+    EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_ARENA)->GetX(), 600 - 9 * 24);
+    EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_ARENA)->GetY(), 100 + 24 + 36);
+}
+
+TEST_F(MiniMapBars, SlidingOutMovesEachButtonBySixtiethOfTheWayTwiceAFrameAndLeavesInHalfASecond) {
+    contents.RegisterContent(231, 1, TAG_0_0_0_0, -1);
+    CUIMiniMapSubMerge bar(&ui);
+    bar.SetPosition(600, 100);
+    const int width = CUIBase::GetScreenWidth();
+    const int firstX = bar.GetControl(CUIMiniMapSubMerge::ButtonList()[0])->GetX();
+    ASSERT_TRUE(Click(bar, CUIMiniMapSubMerge::CO_MOVEOUT));
+    const int before = bar.GetControl(CUIMiniMapSubMerge::CO_QUEST)->GetX();
+    bar.Update(1.0f / 60.0f);
+    bar.Show();
+    EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_QUEST)->GetX() - before, int(float(width - firstX) * (1.0f / 60.0f) * 2.0f));
+    EXPECT_EQ((width - firstX) / 30, 424 / 30);
+    int frames = 1;
+    while (bar.IsSliding() && frames < 100) {
+        bar.Show();
+        ++frames;
+    }
+    EXPECT_LE(frames, 31);
+    for (int i : CUIMiniMapSubMerge::ButtonList())
+        if (i != CUIMiniMapSubMerge::CO_MOVEIN && i != CUIMiniMapSubMerge::CO_MOVEOUT)
+            EXPECT_FALSE(bar.GetControl(i)->IsVisible()) << i;
+    ASSERT_TRUE(Click(bar, CUIMiniMapSubMerge::CO_MOVEIN));
+    for (frames = 0; bar.IsSliding() && frames < 100; ++frames) bar.Show();
+    EXPECT_LE(frames, 31);
+    EXPECT_TRUE(bar.GetControl(CUIMiniMapSubMerge::CO_QUEST)->IsVisible());
+}
+
+TEST_F(MiniMapBars, MailButtonIsNotTakenWithoutItsReservedValueAndSendsTheMailOpenRequestWithIt) {
+    contents.RegisterContent(231, 1, TAG_0_0_0_0, -1);
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    for (auto registrar : ProtocolRegistrars()) registrar(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    player.key.id = 0x01020304;
+    CUIMiniMapSubMerge bar(&ui);
+    EXPECT_FALSE(Click(bar, CUIMiniMapSubMerge::CO_TALK));  // no reserved table
+    {
+        CReservedDef reserved(root.Path().c_str());
+        EXPECT_FALSE(Click(bar, CUIMiniMapSubMerge::CO_TALK));  // the table without the value
+        ASSERT_EQ(reserved.ParseArgs("SKEY_MINIMAP = 0;", 312), 1);
+        EXPECT_FALSE(Click(bar, CUIMiniMapSubMerge::CO_TALK));
+    }
+    core.FlushSend();
+    server.WaitForFrames(0, 150);
+    EXPECT_TRUE(server.Received().empty());
+
+    CReservedDef reserved(root.Path().c_str());
+    ASSERT_EQ(reserved.ParseArgs("SKEY_MINIMAP = 1; SKEY_RENEW = 1;", 312), 2);
+    EXPECT_TRUE(Click(bar, CUIMiniMapSubMerge::CO_TALK));
+    EXPECT_TRUE(bar.IsMailOpenGuardRunning());
+    EXPECT_TRUE(Click(bar, CUIMiniMapSubMerge::CO_TALK));  // the guard runs: nothing more is sent
+    core.FlushSend();
+    server.WaitForFrames(1, 2000);
+    const auto frames = server.Received();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x260C);
+    EXPECT_EQ(std::string(frames[0].body.begin(), frames[0].body.end()), kit::LeBytes().U32(0x01020304).U32(0).Str());
+    bar.Update(60.0f);
+    EXPECT_TRUE(bar.IsMailOpenGuardRunning());  // exactly one minute is not yet past the limit
+    bar.Update(0.5f);
+    EXPECT_FALSE(bar.IsMailOpenGuardRunning());
+}
+
+TEST_F(MiniMapBars, TheTutorialRoomsDisableTheEventMallAndMeetingPlaceButtons) {
+    // Tile (4, 1): room 191 on cell (0, 0), an ordinary room on cell (1, 0).
+    root.WriteFile("world/region/4-1.rdf", kit::MakeRdfFile({{0, 0, kit::RegionRoomCell(3, 191)},
+                                                             {1, 0, kit::RegionRoomCell(3, 5)}}));
+    CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+    for (int n : {137, 161}) contents.RegisterContent(n, 1, TAG_0_0_0_0, -1);
+    CUIBase* events = new CUIBase(246, 0, 0, 10, 10);
+    CUIBase* mall = new CUIBase(247, 0, 0, 10, 10);
+    auto* meeting = new CUIMeetPlace(&ui);
+    for (CUIBase* w : {events, mall, static_cast<CUIBase*>(meeting)}) ui.AddWindow(w);
+    CUIMiniMapSub bar(&ui);
+    struct Case {
+        int cx;
+        bool tutorial;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        player.position = Vector3(kit::CellCentre(4, c.cx), 0.0f, kit::CellCentre(1, 0));
+        EXPECT_EQ(CUIMiniMapBarBase::IsInTutorialRooms(), c.tutorial) << c.cx;
+        EXPECT_TRUE(Click(bar, CUIMiniMapSub::CO_EVENT_ICON));
+        EXPECT_TRUE(Click(bar, CUIMiniMapSub::CO_MALL_ICON));
+        EXPECT_EQ(ui.IsWindowOpen(246), !c.tutorial) << c.cx;
+        EXPECT_EQ(ui.IsWindowOpen(247), !c.tutorial) << c.cx;
+        // The meeting place skips its checks in the tutorial rooms; outside, a player without
+        // inventory slots is refused by them.
+        EXPECT_TRUE(Click(bar, CUIMiniMapSub::CO_MEET_PLACE));
+        EXPECT_FALSE(ui.IsWindowOpen(313)) << c.cx;
+    }
+    DestroyRegionMgr();
+}

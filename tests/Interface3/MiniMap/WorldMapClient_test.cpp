@@ -5,6 +5,7 @@
 // the tile back; the tile's close button closes the world map, and the map key opens it again.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/LeBytes.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,17 @@ bool ClickWorldMapButton(kit::ShownClient& client, kit::WindowShot& shot) {
     return client.x.Click(client.window.window, miniLeft + 140, 4 + 28);
 }
 
+// Typed as X key events: capitals with the shift modifier.
+void TypeKeys(kit::ShownClient& client, const std::string& text) {
+    for (char c : text) {
+        const std::string key(1, c);
+        const unsigned shift = c >= 'A' && c <= 'Z' ? 1u : 0u;
+        client.x.SendKey(client.window.window, key.c_str(), true, shift);
+        client.x.SendKey(client.window.window, key.c_str(), false, shift);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
 TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCloseTheMaps) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -96,6 +108,43 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
         return shot.Read(client.x, client.window) && shot.CountIn(kArrowColour, kTolerance, ax - 10, ay - 10, 21, 21) > 20;
     }, 4000)) << ax << "," << ay;
 
+    // A double click at (200, 200) of the map opens the memo editor there; "camp" typed into its
+    // text (164 x 52 at (8, 24)) and its save button (50 x 20 at (122, 84)) send the add request.
+    const int px = wx + 91 + 200, py = wy + 71 + 200;
+    ClickAt(client, px, py);
+    ClickAt(client, px, py);
+    kit::Eventually([] { return false; }, 300);
+    shot.SaveIfAsked("worldmap-memo-editor");
+    ClickAt(client, px + 60, py + 40);
+    TypeKeys(client, "camp");
+    kit::Eventually([] { return false; }, 200);
+    road.server.ClearReceived();
+    ClickAt(client, px + 147, py + 94);
+    const std::string addedText = kit::LeBytes().U16(200).U16(200).U32(1).Text("camp", 31).Str();
+    const std::vector<uint8_t> added(addedText.begin(), addedText.end());
+    bool sent = false;
+    kit::Eventually([&] {
+        road.server.WaitForFrames(1, 200);
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x1E01) {
+                EXPECT_EQ(frame.body, added);
+                sent = true;
+            }
+        return sent;
+    }, 6000);
+    ASSERT_TRUE(sent) << client.Stderr();
+    // The server's {0} places the memo's marker (the frame picture, 12 x 12) on the point.
+    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    const int before = int(shot.CountIn(kFrameBorder, kTolerance, px - 6, py - 6, 12, 12));
+    ASSERT_TRUE(road.server.SendFrame(0x1E01, {0}));
+    const bool marked = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               int(shot.CountIn(kFrameBorder, kTolerance, px - 6, py - 6, 12, 12)) >= before + 12;
+    }, 4000);
+    shot.SaveIfAsked("worldmap-memo");
+    EXPECT_TRUE(marked) << before;
+
     // The tile's whole-world button (80 x 18 at (4, 52)).
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kWorldColour, wx, wy, 8000)) << client.Stderr();
@@ -126,17 +175,6 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     client.process.Kill();
 }
 
-// Typed as X key events: capitals with the shift modifier.
-void TypeKeys(kit::ShownClient& client, const std::string& text) {
-    for (char c : text) {
-        const std::string key(1, c);
-        const unsigned shift = c >= 'A' && c <= 'Z' ? 1u : 0u;
-        client.x.SendKey(client.window.window, key.c_str(), true, shift);
-        client.x.SendKey(client.window.window, key.c_str(), false, shift);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-}
-
 // In the sample town room of map 10 (room 1, cells 30 to 60 of tile 1-1): the mini map's button
 // shows the town map WorldMap_Einhorn.ui; its back button the tile WorldMap_3.ui, whose own-map
 // button brings the town again; the town's search button opens window 278, where the guide's name
@@ -161,14 +199,14 @@ TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
     shot.SaveIfAsked("worldmap-town");
     ASSERT_TRUE(town) << client.Stderr();
 
-    // Back (80 x 18 at (4, 52)) shows the tile; the mini map's button closes the maps, and opened
-    // again they follow the player to the town.
+    // Back (80 x 18 at (4, 52)) shows the tile; the tile's own-map button (80 x 18 at (4, 30))
+    // follows the player to the town again.
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
-    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
-    kit::Eventually([] { return false; }, 300);
-    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
-    ASSERT_TRUE(WaitForPicture(client, shot, kTownColour, wx, wy, 8000)) << client.Stderr();
+    ClickAt(client, wx + 44, wy + 39);
+    const bool back = WaitForPicture(client, shot, kTownColour, wx, wy, 8000);
+    shot.SaveIfAsked("worldmap-town-again");
+    ASSERT_TRUE(back) << client.Stderr();
 
     // The town's search button (4, 74) opens the 300 x 200 search window in the middle of the
     // screen with its colour picture.

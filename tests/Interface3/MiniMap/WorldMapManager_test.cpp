@@ -69,6 +69,7 @@ protected:
     }
 
     kit::TempDataRoot root;
+    kit::TextInputRig rig;  // the memo editor's text input
     kit::CursorState cursor;
     CContentsManager contents;
     CUIMgr ui{false};

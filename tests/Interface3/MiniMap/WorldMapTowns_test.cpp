@@ -154,6 +154,7 @@ protected:
     }
 
     kit::TempDataRoot root;
+    kit::TextInputRig input;  // the memo editor's and the search window's text inputs
     kit::RecordingEngine engine;
     kit::TextQueue queue;
     kit::CursorState cursor;
@@ -445,7 +446,6 @@ protected:
         return box ? box->GetText() : "<none>";
     }
     std::unique_ptr<FontClass> fonts;
-    kit::TextInputRig input;
     std::unique_ptr<EntityScriptManager> scripts;
     CNpcInfoManager placements;
 };

@@ -2,7 +2,8 @@
 // a party member's quest share offer opens window 459; the player's click on Accept asks for the
 // quest and answers the offer (both requests byte for byte); after the server's answer the quest
 // key (Q) opens the tracker, which lists both quests in the colour of their level; the summary key
-// (K) opens and closes the followed-quests window; the mini map bar's quest button toggles the tracker; a click on the login quest's row opens window 458
+// (K) opens and closes the followed-quests window; the mini map bar's quest button toggles the tracker
+// and its slide buttons move the bar off the screen and back; a click on the login quest's row opens window 458
 // beside the tracker with the quest's name; its give-up button asks first, and OK sends the give-up
 // request (byte for byte), whose answer takes that quest off the tracker.
 #include "support/ClientProcess.h"
@@ -226,6 +227,18 @@ TEST(QuestClient, TheMiniMapBarsQuestButtonTogglesTheTracker) {
             << open << "\n" << client.Stderr();
         if (open) shot.SaveIfAsked("minimap-bar-tracker");
     }
+    // The slide-out button (24 x 24, 3 pixels right of the bar's corner 32 pixels in from the mini
+    // map's right edge, right under it) takes the icons off the screen within half a second (plus a
+    // frame's read); the slide-in button in its place brings them back.
+    const int slideX = W - 4 - 32 + 3 + 12, slideY = 4 + 176 + 12;
+    auto iconShown = [&] {
+        return shot.Read(client.x, client.window) && Find(shot, kQuestIcon, W - 200, 150, 200, H - 150).count >= 100;
+    };
+    ASSERT_TRUE(client.x.Click(client.window.window, slideX, slideY));
+    EXPECT_TRUE(kit::Eventually([&] { return !iconShown(); }, 1000)) << client.Stderr();
+    shot.SaveIfAsked("minimap-bar-out");
+    ASSERT_TRUE(client.x.Click(client.window.window, slideX, slideY));
+    EXPECT_TRUE(kit::Eventually(iconShown, 3000)) << client.Stderr();
 }
 
 }  // namespace
