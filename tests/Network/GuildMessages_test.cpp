@@ -473,7 +473,7 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     // The rank page: my own rank is asked once while waiting; the block's counts share 14 records.
     ASSERT_TRUE(window->RequestRankInfo());
     EXPECT_FALSE(window->RequestRankInfo());
-    frames = Sent(1);
+    auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C18);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0}));
