@@ -76,14 +76,7 @@ void CGuildWindowMgr3::OnResolutionChanged() {
     MoveTo(m_x, m_y);
 }
 
-void CGuildWindowMgr3::ResetPosition() {
-    m_x = m_layoutX;
-    m_y = m_layoutY;
-    m_width = m_layoutWidth;
-    m_height = m_layoutHeight;
-    ApplyAnchor(m_anchorKind);
-    MoveTo(m_x, m_y);
-}
+void CGuildWindowMgr3::ResetPosition() { ResetToLayout(); }  // its SetPosition moves every page
 
 void CGuildWindowMgr3::ShowPage(int pageId) {
     if (pageId == kSkillPage && !hud::ContentOn(102)) {
