@@ -46,8 +46,6 @@ namespace {
 
 constexpr uint32_t kMe = 100;
 
-std::vector<uint8_t> GuildWinBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
 class GuildWindows : public ::testing::Test {
 protected:
     void SetUp() override {
