@@ -318,6 +318,15 @@ void NetworkSeeds(const fs::path& dir) {
         mark[0] = 5, mark[6] = 2, mark[16] = 16, mark[18] = 16, mark[20] = 32;
         chat.push_back({0x1C16, mark});
     }
+    // The guild information record of both kinds, every text filling its field to the last byte, and
+    // the member authority answer.
+    for (uint8_t kind : {0, 1}) {
+        kit::GuildInfoRecordBytes info{.kind = kind, .masterId = 500, .name = std::string(18, 'N'),
+                                       .master = std::string(21, 'M'), .members = 12,
+                                       .notice = std::string(101, '%'), .allyName = std::string(18, 'A')};
+        chat.push_back({0x1C03, info.Bytes()});
+    }
+    chat.push_back({0x1C0D, kit::MemberAuthorityBody(0, 300, 0x1F)});
     // The guild summary answer: id, allied id, the guild's name in its 18-byte field.
     {
         std::vector<uint8_t> b;

@@ -633,6 +633,9 @@ int CUIMgr::CreateSwitchedWindows() {
         }
         const bool switched = row.on[0] || row.on[1] || row.off;
         if (!switched || !RowWanted(row)) continue;
+        // The guild screens have one manager: the one start-up made stays when the service turns
+        // switch 97 on (the menu bar's guild button already names it).
+        if (row.id == CGuildWindowMgr3::kWindowId && FindWindowById(CGuildWindowMgr2::kWindowId)) continue;
         CUIBase* window = row.create(this, W, H);
         if (!window) {
             std::fprintf(stderr, "window %d (%s) could not be created\n", row.id, row.className);

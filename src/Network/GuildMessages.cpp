@@ -85,8 +85,10 @@ CUIGuildMsgManager* MsgManager() {
 
 void RefreshWindow287() {
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr)
+    if (auto* window = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr) {
         window->RefreshSkillPage();
+        window->RefreshMembers();
+    }
 }
 
 // Answers with a result byte alone: the success text, or the code's text.
@@ -110,8 +112,9 @@ int Unflat_GuildInfoBlock(CProtocolData* packet) {
     if (!m || Short(body, 0x1C03, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
     if (Short(body, 0x1C03, 168)) return 0;
-    m->ApplyGuildInfoBlock(body.Bytes(0));
-    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnGuildInfo(body.U8(1));
+    // Window 18 stores the record through its guild manager page; without it the model takes it.
+    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnGuildInfo(body.Bytes(0));
+    else m->ApplyGuildInfoRecord(body.Bytes(0));
     return 0;
 }
 
@@ -165,7 +168,7 @@ int Unflat_GuildGradeChanged(CProtocolData* packet) {
     for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
         for (GuildListMember& entry : *list)
             if (entry.characterId == member) entry.grade = grade;
-    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->UpdateMemberGrade(member, grade);
+    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->SetMemberGrade(int(member), grade);
     if (CPlayer* player = Local(); player && player->GetCharacterId() == member) player->SetGuildGrade(grade);
     return 0;
 }
@@ -287,7 +290,7 @@ int Unflat_RankList(CProtocolData* packet) {
         Other ? m->AddOtherRankMember(entry) : m->AddRankMember(entry);
     }
     if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>())
-        Other ? window->RefreshOtherMemberPage() : window->RefreshMemberPage();
+        Other ? window->RefreshOtherMemberList() : window->RefreshGuildMemberList();
     return 0;
 }
 
@@ -303,7 +306,7 @@ int Unflat_RankListPaged(CProtocolData* packet) {
     const int count = ClampCount(body.U8(7), guildmsg::kMemberListMax, body.Size(), 8, GuildListMember::kWireSize);
     for (int i = 0; i < count; ++i) m->AddRankMember(body.Bytes(8 + GuildListMember::kWireSize * i));
     if (body.U8(1) == body.U8(2))
-        if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->RefreshMemberPage();
+        if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->RefreshGuildMemberList();
     return 0;
 }
 
@@ -456,6 +459,7 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
     const uint32_t id = body.U32(0);
     m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
     if (id == player->GetCharacterId()) m->ClearMemberInfos();
+    else if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->RemoveMember(int(id));
     else m->memberInfos.erase(std::remove_if(m->memberInfos.begin(), m->memberInfos.end(),
                                              [id](const GuildMemberInfo& i) { return i.characterId == id; }),
                               m->memberInfos.end());
@@ -707,9 +711,10 @@ int Unflat_RankBlock(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || Short(body, op, 1)) return 0;
     CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>();
-    if (window && !Searched) window->StopRankWaiting();
+    if (window && !Searched) window->formationRequestPending = 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (window && !Short(body, op, CGuildWindowMgr2::kRankBlockSize)) window->OnRankBlock(body.Bytes(0), Searched);
+    if (!window || Short(body, op, CGuildWindowMgr2::kRankBlockSize)) return 0;
+    Searched ? window->OnFormationByName(body.Bytes(0)) : window->OnFormation(body.Bytes(0));
     return 0;
 }
 

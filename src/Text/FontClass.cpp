@@ -497,6 +497,19 @@ int FontClass::CheckTitle(const char* text) {
     return 0;
 }
 
+int FontClass::CheckGuildName(const char* text) {
+    if (!text) return 7;
+    const size_t length = std::strlen(text);
+    if (length < 4) return 1;
+    if (length > 20) return 2;
+    std::string copy = text;
+    if (FilterCurseWords(copy)) return 3;
+    for (size_t i = 0; i < length; ++i)
+        if (uint8_t(text[i]) <= ' ' || text[i] == 0x7F) return 4;
+    if (IsAllDigits(text)) return 6;
+    return 0;
+}
+
 bool FontClass::HasSpace(const char* text) { return text && std::strchr(text, ' ') != nullptr; }
 
 bool FontClass::IsAllDigits(const char* text) {

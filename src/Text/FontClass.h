@@ -98,6 +98,9 @@ public:
     // 7 null, 1 short, 2 long, 5 bad character, 3 listed word, 6 only digits, 0 good.
     int CheckName(const char* text);
     int CheckTitle(const char* text);
+    // Guild and member names: 7 null, 1 under 4 bytes, 2 over 20, 3 listed word, 4 a space or control
+    // character, 6 only digits, 0 good.
+    int CheckGuildName(const char* text);
     static bool HasSpace(const char* text);
     static bool IsAllDigits(const char* text);
     static bool ContainsNoCase(const char* text, const char* part);

@@ -291,8 +291,8 @@ TEST_F(GuildMessages, RequestsAreTheirHandWrittenBodies) {
     target->openToChallenge = true;
     guild.RequestChallenge(7, 1.0);
     guild.RequestChallenge(7, 100.0);
-    guild.RequestGradeSetting(9);
-    guild.RequestGradeSetting(-3);
+    guild.RequestGuildRate(9);
+    guild.RequestGuildRate(-3);
     auto frames = Sent(4);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].opcode, 0x1C12);
@@ -465,27 +465,15 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     Dispatch(0x1C09, V(kit::LeBytes().U8(0).U32(300).U8(1).U8(0)));
     EXPECT_EQ(window->MemberRows()[1].gradeName, "T7584");
 
-    // The member lookup: the name goes out in 21 bytes; the answer fills the tab, a failure clears it.
-    ASSERT_TRUE(window->RequestMemberAuthority("Ann"));
-    EXPECT_FALSE(window->RequestMemberAuthority(std::string(21, 'x')));
-    auto frames = Sent(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, 0x1C0D);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("Ann", 21)));
-    Dispatch(0x1C0D, V(kit::LeBytes().U8(0).U32(300).U8(0x24).U8(0)));
-    EXPECT_EQ(window->GetMemberAuthority().characterId, 300u);
-    EXPECT_EQ(window->GetMemberAuthority().shownName, "Ann");
-    EXPECT_EQ(window->GetMemberAuthority().bits, 0x24);
+    // A failed member lookup (the tab's own test is the guild windows') shows its result.
     chat.lines.clear();
     Dispatch(0x1C0D, V(kit::LeBytes().U8(15).U32(300).U8(0x24).U8(0)));
-    EXPECT_EQ(window->GetMemberAuthority().characterId, 0u);
-    EXPECT_TRUE(window->GetMemberAuthority().requestedName.empty());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7608"}));
 
     // The rank page: my own rank is asked once while waiting; the block's counts share 14 records.
     ASSERT_TRUE(window->RequestRankInfo());
     EXPECT_FALSE(window->RequestRankInfo());
-    frames = Sent(1);
+    auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C18);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0}));
@@ -496,7 +484,7 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     ASSERT_EQ(block.Str().size(), 483u);
     Dispatch(0x1C18, V(block));
     const CGuildWindowMgr2::RankPage& page = window->GetRankPage();
-    EXPECT_FALSE(page.waiting);
+    EXPECT_EQ(window->formationRequestPending, 0);
     EXPECT_FALSE(page.hasSecondHead);
     EXPECT_EQ(page.head.name, "Me");
     EXPECT_EQ(page.head.level, 50);
@@ -511,9 +499,9 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     info.U8(0).U8(0).I32(100).Text("Ours", 18).Text("Me", 21).I32(12).Text("Hello", 101).Text("Friends", 18);
     ASSERT_EQ(info.Str().size(), 168u);
     Dispatch(0x1C03, V(info));
-    EXPECT_EQ(window->ShownGuildName(), "Ours");
-    EXPECT_EQ(window->ShownNotice(), "Hello");
-    EXPECT_EQ(window->ShownAllyName(), "Friends");
+    EXPECT_EQ(guild.guildName, "Ours");
+    EXPECT_EQ(guild.guildMessage, "Hello");
+    EXPECT_EQ(guild.allyGuildName, "Friends");
 }
 
 // The guild-war window, the war information window and the mail recipient list follow the answers.

@@ -86,4 +86,26 @@ inline std::string MemberInfoBytes(uint32_t kindWord, uint32_t id, const std::st
         .U8(chartLevel).I16(chartIndex).U8(1).U8(1).Str();
 }
 
+// 0x1C03, 168 bytes: result, kind (0 own guild, 1 the ally), master id, guild name (18), master
+// name (21), member count, notice (101), ally guild name (18, kind 0 only). A text as long as its
+// field fills it to its last byte with no terminator.
+struct GuildInfoRecordBytes {
+    uint8_t result = 0, kind = 0;
+    int32_t masterId = 0;
+    std::string name, master;
+    int32_t members = 0;
+    std::string notice, allyName;
+    std::vector<uint8_t> Bytes() const {
+        const std::string s = LeBytes().U8(result).U8(kind).I32(masterId).Text(name, 18).Text(master, 21).I32(members)
+                                  .Text(notice, 101).Text(allyName, 18).Str();
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }
+};
+
+// 0x1C0D, 7 bytes: result, the member's character id, the authority bits, one unused byte.
+inline std::vector<uint8_t> MemberAuthorityBody(uint8_t result, uint32_t member, uint8_t bits) {
+    const std::string s = LeBytes().U8(result).U32(member).U8(bits).U8(0).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
 }  // namespace kit

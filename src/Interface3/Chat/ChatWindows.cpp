@@ -129,6 +129,17 @@ void CChatWindows::ShowErrorCode(int code) {
     }
 }
 
+void CChatWindows::ShowNameCheckError(int code) {
+    int textId = 1000008;
+    if (code == 1 || code == 2) textId = 1000002;
+    else if (code == 3 || code == 4) textId = 1000007;
+    else if (code == 5) textId = 1000004;
+    else if (code == 6) textId = 1000009;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(textId) : nullptr;
+    AddMessage(text ? text : "", 12);
+}
+
 void CChatWindows::BroadcastToWindows(short type, const std::string& text, int style, const uint8_t* linkKinds,
                                       CChattingLinkInfo* linkInfo, int linkCount) {
     if (m_history.size() >= kHistory) m_history.erase(m_history.begin());

@@ -42,6 +42,8 @@ public:
     // A general result code's text as message type 12 (code 8 also plays its system voice); a code
     // outside the table posts nothing.
     void ShowErrorCode(int code);
+    // The refusal of a typed name by its check code, as message type 12.
+    void ShowNameCheckError(int code);
     void BroadcastToWindows(short type, const std::string& text, int style, const uint8_t* linkKinds,
                             CChattingLinkInfo* linkInfo, int linkCount);
     // Style index of a message type; -1 for the dropped types.

@@ -18,6 +18,8 @@
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"
+#include "platform/CodePage.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,7 +98,10 @@ CGuildWindowMgr3* GuildWindow3() {
 }
 
 void RefreshGuildWindow3() {
-    if (CGuildWindowMgr3* window = GuildWindow3()) window->RefreshSkillPage();
+    if (CGuildWindowMgr3* window = GuildWindow3()) {
+        window->RefreshSkillPage();
+        window->RefreshMembers();
+    }
 }
 
 // A character's guild fields on its entity: guild id 0, no name, no grade, level or authority.
@@ -231,6 +236,12 @@ void GuildDataManager::EnsureWarehouse() {
 }
 
 void GuildDataManager::SetGuildName(const char* name) { guildName = BoundedText(name, kGuildNameMax); }
+
+size_t GuildDataManager::CopyTextField(uint8_t* field, size_t maxBytes, const std::string& text) {
+    const size_t n = plat::CharBoundaryPrefix(plat::MainWindow::Translator().CodePage(), text, maxBytes);
+    std::memcpy(field, text.data(), n);
+    return n;
+}
 
 void GuildDataManager::SetGuildMessage(const char* text) { guildMessage = BoundedText(text, kGuildMessageMax); }
 
@@ -711,11 +722,11 @@ void GuildDataManager::ApplyGuildInfo(const uint8_t* b) {
     if (guildId != 0) Block<4>().U32(0, uint32_t(guildId)).Send(0x212A);
 }
 
-void GuildDataManager::ApplyGuildInfoBlock(const uint8_t* b) {
+void GuildDataManager::ApplyGuildInfoRecord(const uint8_t* b) {
     const int kind = b[1];
     if (kind == 0) {
         guildId = I32(b + 2);
-        SetGuildName(Field(b + 6, 18).c_str());
+        guildName = Field(b + 6, 18);  // the whole field: the answer may fill it to its last byte
         masterName = Field(b + 24, 21);
         memberCount = I32(b + 45);
         guildMessage = Field(b + 49, 101);
@@ -960,7 +971,7 @@ void GuildDataManager::ApplyMemberTable(int count, const uint8_t* entries) {
 
 void GuildDataManager::RequestEndAlliance() { Block<0>().Send(0x1C11); }
 
-void GuildDataManager::RequestGradeSetting(int value) {
+void GuildDataManager::RequestGuildRate(int value) {
     Block<1>().U8(0, uint8_t(std::clamp(value, 0, 5))).Send(0x1C1F);
 }
 
@@ -982,7 +993,7 @@ void GuildDataManager::RequestAlliance(int32_t guild) {
     const GuildRecord* target = FindGuild(guild);
     if (!target) return;
     if (IsMyGuild(uint32_t(guild))) return ShowGuildResult(51);
-    if (HasAlly()) return ShowGuildResult(21);
+    if (HasAlliance()) return ShowGuildResult(21);
     if (!target->openToAlliance) return Post(GuildText(60088));
     if (target->name.empty() || target->name.size() > kGuildNameMax) return;
     Block<4>().U32(0, uint32_t(guild)).Send(0x1C0F);
@@ -1118,7 +1129,7 @@ bool MayLeave(GuildDataManager& m) {
 }  // namespace
 
 bool GuildDataManager::ConfirmLeaveGuild() { return MayLeave(*this) && OpenBox(kBoxLeave, 0, 0, GuildText(7508)); }
-bool GuildDataManager::ConfirmLeaveGuild2() { return MayLeave(*this) && OpenBox(kBoxLeave2, 0, 0, GuildText(7562)); }
+bool GuildDataManager::ConfirmLeaveGuildAlt() { return MayLeave(*this) && OpenBox(kBoxLeave2, 0, 0, GuildText(7562)); }
 bool GuildDataManager::ConfirmLeaveGuild3() { return MayLeave(*this) && OpenBox(kBoxLeave3, 0, 0, GuildText(7562)); }
 
 namespace {

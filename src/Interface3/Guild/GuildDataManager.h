@@ -118,13 +118,16 @@ public:
     void SetGuildName(const char* name);
     void SetGuildMessage(const char* text);
     const std::string& GetGuildName() const { return guildName; }
+    // Typed text into a zero-filled request field: at most maxBytes, cut on a character boundary
+    // (no half double-byte character goes out); copied as plain text. Returns the bytes copied.
+    static size_t CopyTextField(uint8_t* field, size_t maxBytes, const std::string& text);
     uint32_t GetOwnGuildId() const { return uint32_t(guildId); }
 
     // ---------------------------------------------------------------- queries
     bool IsMyGuild(uint32_t g) const;
     // True when the local player exists, has a guild id and the own guild's name is known.
     bool HasGuild() const;
-    bool HasAlly() const { return !allyGuildName.empty() || allyGuildId != 0; }
+    bool HasAlliance() const { return !allyGuildName.empty() || allyGuildId != 0; }
     bool IsAllyGuild(uint32_t g) const;
     // The attack rule between guilds: at war with mine, the ally of a guild at war with mine, and
     // the same through my ally.
@@ -214,7 +217,7 @@ public:
     void ApplyWarList(int count, const uint8_t* entries);
     void ApplyWarList2(int count, const uint8_t* entries);
     void ApplyGuildInfo(const uint8_t* body);      // 0x2103, 245 bytes
-    void ApplyGuildInfoBlock(const uint8_t* body);  // 0x1C03, 168 bytes
+    void ApplyGuildInfoRecord(const uint8_t* body);  // 0x1C03, 168 bytes
     void ApplyGuildSummary(const uint8_t* body);   // 0x212A, 52 bytes
     void OnMemberGuildChanged(uint32_t character, const std::string& name, int32_t g, const std::string& guild);
     void OnMemberJoined(uint32_t character, uint32_t kindWord, const std::string& name, int level, int32_t g,
@@ -236,7 +239,7 @@ public:
 
     // ---------------------------------------------------------------- requests and prompts
     void RequestEndAlliance();
-    void RequestGradeSetting(int value);
+    void RequestGuildRate(int value);
     void AnswerWarEndRequest(int32_t guild, bool accept);
     void RequestRelations(int32_t guild);
     void RequestAlliance(int32_t guild);
@@ -248,7 +251,7 @@ public:
     bool PromptInviteToGuild(uint32_t kindWord, uint32_t characterId);
     bool PromptJoinRequest(uint32_t kindWord, uint32_t characterId);
     bool ConfirmLeaveGuild();
-    bool ConfirmLeaveGuild2();
+    bool ConfirmLeaveGuildAlt();
     bool ConfirmLeaveGuild3();
     bool ShowGuildInvitation(uint32_t kindWord, uint32_t characterId);
     bool ShowJoinRequest(uint32_t kindWord, uint32_t characterId);

@@ -2,6 +2,12 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildHelp_2.h"
+#include "Interface3/Guild/GuildManager_2.h"
+#include "Interface3/Guild/RankManager_2.h"
+#include "Interface3/Guild/RankMemberListMgr.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "tables/TextMgr.h"
@@ -11,20 +17,16 @@
 
 namespace {
 
-uint32_t WindowU32(const uint8_t* p) {
+uint32_t GuildMgr2U32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-std::string WindowField(const uint8_t* p, size_t size) {
+std::string GuildMgr2Field(const uint8_t* p, size_t size) {
     const char* text = reinterpret_cast<const char*>(p);
     return std::string(text, strnlen(text, size));
 }
 
-// A request of the member-authority tab or the rank page by character name (21 bytes).
-bool SendNameRequest(uint32_t opcode, const std::string& name) {
-    if (name.empty() || name.size() > 20) return false;
-    uint8_t block[21] = {};
-    std::memcpy(block, name.data(), name.size());
+bool GuildMgr2Send(uint32_t opcode, const uint8_t* block) {
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
@@ -33,8 +35,8 @@ bool SendNameRequest(uint32_t opcode, const std::string& name) {
 
 CGuildWindowMgr2::RankRecord CGuildWindowMgr2::RankRecord::Parse(const uint8_t* r) {
     RankRecord record;
-    record.characterId = WindowU32(r);
-    record.name = WindowField(r + 4, 21);
+    record.characterId = GuildMgr2U32(r);
+    record.name = GuildMgr2Field(r + 4, 21);
     record.valueA = r[25];
     record.online = r[26] != 0;
     record.valueB = r[27];
@@ -42,19 +44,151 @@ CGuildWindowMgr2::RankRecord CGuildWindowMgr2::RankRecord::Parse(const uint8_t* 
     return record;
 }
 
-void CGuildWindowMgr2::OnGuildInfo(int kind) {
-    const GuildDataManager* m = g_pGuildDataMgr;
-    if (!m) return;
-    if (kind == 0) {
-        m_guildName = m->guildName;
-        m_masterName = m->masterName;
-        m_notice = m->guildMessage;
-        m_allyName = m->allyGuildName;
-    } else if (kind == 1) {
-        m_allyName = m->allyGuildName;
-        m_allyMasterName = m->allyMasterName;
-        m_allyNotice = m->allyGuildMessage;
+CGuildWindowMgr2::CGuildWindowMgr2(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
+    formationPage = new CRankManager_2(this);
+    memberListPage = new CRankMemberListMgr(this);
+    guildManagerPage = new CGuildManager_2(this);
+    helpPage = new CGuildHelp_2(this);
+    currentPage = formationPage;
+    LoadLayout("Guild_Mgr_Z.ui");
+    // The manager is a frame for its pages: a control of its own would take their input.
+    if (GetControlCount() != 0) SetOpenable(false);
+    else UpdateChildPositions();
+}
+
+CGuildWindowMgr2::~CGuildWindowMgr2() {
+    delete formationPage;
+    delete memberListPage;
+    delete guildManagerPage;
+    delete helpPage;
+    CloseExpelDialog();
+}
+
+void CGuildWindowMgr2::CloseExpelDialog() {
+    if (expelDialog) {
+        expelDialog->Deactivate();
+        delete expelDialog;
+        expelDialog = nullptr;
     }
+    expelMemberId = 0;
+}
+
+bool CGuildWindowMgr2::OnLButtonDown() {
+    if (expelDialog) return expelDialog->OnLButtonDown();
+    return currentPage && currentPage->OnLButtonDown();
+}
+
+bool CGuildWindowMgr2::OnLButtonUp() {
+    if (expelDialog) return expelDialog->OnLButtonUp();
+    return currentPage && currentPage->OnLButtonUp();
+}
+
+bool CGuildWindowMgr2::OnMouseMove() {
+    if (expelDialog) return expelDialog->OnMouseMove();
+    return currentPage && currentPage->OnMouseMove();
+}
+
+bool CGuildWindowMgr2::OnMouseWheel(int delta) {
+    if (!expelDialog && currentPage) currentPage->OnMouseWheel(delta);
+    return false;
+}
+
+void CGuildWindowMgr2::Update(float seconds) {
+    if (expelDialog) {
+        expelDialog->Update(seconds);
+        const int result = expelDialog->result;
+        if (result == 0) return;  // the page waits with the question
+        if (result == 1) {
+            uint8_t block[4];
+            for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(expelMemberId) >> (8 * i));
+            GuildMgr2Send(kExpelOpcode, block);
+        }
+        CloseExpelDialog();
+    }
+    if (currentPage) currentPage->Update(seconds);
+}
+
+void CGuildWindowMgr2::Show() {
+    if (currentPage) currentPage->Show();
+    if (expelDialog) expelDialog->Show();
+}
+
+void CGuildWindowMgr2::Activate() {
+    CUIBase::Activate();
+    if (currentPage) currentPage->Activate();
+}
+
+void CGuildWindowMgr2::Deactivate() {
+    m_active = false;
+    CloseExpelDialog();
+    if (currentPage) currentPage->Deactivate();
+}
+
+void CGuildWindowMgr2::SetRect(int x, int y, int, int) { MoveTo(x, y); }
+
+void CGuildWindowMgr2::SetPosition(int x, int y) { MoveTo(x, y); }
+
+bool CGuildWindowMgr2::HitTest() {
+    if (currentPage) return currentPage->HitTest();
+    return expelDialog && expelDialog->HitTest();
+}
+
+void CGuildWindowMgr2::ShowPage(int pageId) {
+    if (currentPage) currentPage->Deactivate();
+    switch (pageId) {
+        case kFormationPage: currentPage = formationPage; break;
+        case kMemberListPage: currentPage = memberListPage; break;
+        case kGuildManagerPage: currentPage = guildManagerPage; break;
+        case kHelpPage: currentPage = helpPage; break;
+        default: currentPage = nullptr; break;
+    }
+    if (currentPage) currentPage->Activate();
+}
+
+void CGuildWindowMgr2::MoveTo(int x, int y) {
+    SnapToScreenEdges(x, y, m_width, m_height);
+    m_x = x;
+    m_y = y;
+    for (CUIBase* page : {static_cast<CUIBase*>(formationPage), static_cast<CUIBase*>(memberListPage),
+                          static_cast<CUIBase*>(guildManagerPage), static_cast<CUIBase*>(helpPage)})
+        if (page) page->SetPosition(x, y);
+}
+
+void CGuildWindowMgr2::AskExpelMember(int memberId, const std::string& memberName) {
+    CloseExpelDialog();
+    if (memberId == 0) return;
+    expelMemberId = memberId;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* question = texts ? texts->GetText(kExpelText) : nullptr;
+    const std::string text = memberName + (question ? question : "");
+    expelDialog = new CUIChildDlg(134, 0, 0, 0, 0, text.c_str(), 0.0f, true, true, false, false, 32, false, 0);
+    expelDialog->Activate();
+    expelDialog->CenterAtTop();
+}
+
+void CGuildWindowMgr2::RefreshGuildMemberList() { BuildRows(false); }
+
+void CGuildWindowMgr2::RefreshOtherMemberList() { BuildRows(true); }
+
+void CGuildWindowMgr2::SetMemberGrade(int memberId, int grade) {
+    if (GuildDataManager* m = g_pGuildDataMgr)
+        for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
+            for (GuildListMember& entry : *list)
+                if (entry.characterId == uint32_t(memberId)) entry.grade = grade;
+    RefreshGuildMemberList();
+    RefreshOtherMemberList();
+}
+
+void CGuildWindowMgr2::OnFormation(const uint8_t* answer) { LoadRankBlock(answer, false); }
+
+void CGuildWindowMgr2::OnFormationByName(const uint8_t* answer) { LoadRankBlock(answer, true); }
+
+void CGuildWindowMgr2::OnGuildInfo(const uint8_t* answer) {
+    if (guildManagerPage) guildManagerPage->OnGuildInfo(answer);
+}
+
+void CGuildWindowMgr2::OnMemberAuthority(const uint8_t* answer) {
+    if (guildManagerPage) guildManagerPage->OnMemberAuthority(answer);
 }
 
 void CGuildWindowMgr2::BuildRows(bool other) {
@@ -81,59 +215,32 @@ void CGuildWindowMgr2::BuildRows(bool other) {
     }
 }
 
-void CGuildWindowMgr2::RefreshMemberPage() { BuildRows(false); }
-
-void CGuildWindowMgr2::RefreshOtherMemberPage() { BuildRows(true); }
-
 void CGuildWindowMgr2::SetShowOffline(bool on) {
     m_showOffline = on;
-    RefreshMemberPage();
-    RefreshOtherMemberPage();
-}
-
-void CGuildWindowMgr2::UpdateMemberGrade(uint32_t characterId, int grade) {
-    if (GuildDataManager* m = g_pGuildDataMgr)
-        for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
-            for (GuildListMember& entry : *list)
-                if (entry.characterId == characterId) entry.grade = grade;
-    RefreshMemberPage();
-    RefreshOtherMemberPage();
-}
-
-bool CGuildWindowMgr2::RequestMemberAuthority(const std::string& name) {
-    if (!SendNameRequest(0x1C0D, name)) return false;
-    m_authority.requestedName = name;
-    return true;
-}
-
-void CGuildWindowMgr2::OnMemberAuthority(const uint8_t* answer) {
-    const std::string requested = m_authority.requestedName;
-    m_authority = MemberAuthority{};
-    if (answer[0] != 0) return;  // the requested name goes as well
-    m_authority.requestedName = requested;
-    m_authority.characterId = m_authority.kindWord = WindowU32(answer + 1);
-    m_authority.shownName = requested;
-    m_authority.bits = answer[5];
+    RefreshGuildMemberList();
+    RefreshOtherMemberList();
 }
 
 bool CGuildWindowMgr2::RequestRankInfo() {
     CPlayer* player = g_pPlayerEntity;
-    CDisposer* core = CDisposer::GetInstance();
-    if (!player || !core || m_rank.waiting) return false;
+    if (!player || formationRequestPending) return false;
     uint8_t block[4];
     const uint32_t id = player->GetCharacterId();
     for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
-    if (core->SendProtocol(0x1C18, block, g_NullNuvorID2) != 0) return false;
-    m_rank.waiting = true;
+    if (!GuildMgr2Send(0x1C18, block)) return false;
+    formationRequestPending = 1;
     return true;
 }
 
-bool CGuildWindowMgr2::RequestRankFind(const std::string& name) { return SendNameRequest(0x1C19, name); }
+bool CGuildWindowMgr2::RequestRankFind(const std::string& name) {
+    if (name.empty() || name.size() > 20) return false;
+    uint8_t block[21] = {};
+    std::memcpy(block, name.data(), name.size());
+    return GuildMgr2Send(0x1C19, block);
+}
 
-void CGuildWindowMgr2::OnRankBlock(const uint8_t* b, bool searched) {
-    const bool waiting = m_rank.waiting;
+void CGuildWindowMgr2::LoadRankBlock(const uint8_t* b, bool searched) {
     m_rank = RankPage{};
-    m_rank.waiting = waiting;
     m_rank.searched = searched;
     m_rank.head = RankRecord::Parse(b + 1);
     m_rank.secondHead = RankRecord::Parse(b + 31);

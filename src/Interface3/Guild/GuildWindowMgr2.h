@@ -1,7 +1,8 @@
 #pragma once
-// Window 18, laid out by "Guild_Mgr_Z.ui": the guild screens of the newer guild messages (group
-// 0x1C). It keeps what its pages show: the guild information, the two member lists, the member
-// looked up for the authority tab and the rank page; the answers refresh them from the guild model.
+// Window 18, laid out by "Guild_Mgr_Z.ui" (which holds no control): the guild screens of the newer
+// guild messages (group 0x1C). It owns four pages (formation 123, member lists 124, guild manager 125,
+// help 127), shows one of them and routes input, update and drawing to it; moving it moves them all.
+// It also asks for a member's expulsion, and the 0x1Cxx answers reach the pages through it.
 #include "Interface/UIBase.h"
 
 #include <cstdint>
@@ -9,10 +10,18 @@
 #include <vector>
 
 class CUIMgr;
+class CUIChildDlg;
+class CRankManager_2;
+class CRankMemberListMgr;
+class CGuildManager_2;
+class CGuildHelp_2;
 
-class CGuildWindowMgr2 : public CUIBase {
+class CGuildWindowMgr2 : public CUIBase, public UIWindowGroup {
 public:
     static constexpr int kWindowId = 18;
+    enum PageId { kFormationPage = 123, kMemberListPage = 124, kGuildManagerPage = 125, kHelpPage = 127 };
+    static constexpr uint32_t kExpelOpcode = 0x1C07;
+    static constexpr int kExpelText = 7557;
     // One line of a member page.
     struct MemberRow {
         uint32_t characterId = 0;
@@ -30,63 +39,86 @@ public:
         static RankRecord Parse(const uint8_t* record);
     };
     struct RankPage {
-        bool waiting = false;   // a rank request is out
         bool searched = false;  // built from a search by name (the rank-head variant)
         RankRecord head;
         bool hasSecondHead = false;
         RankRecord secondHead;
         std::vector<RankRecord> members, subMembers;
     };
-    // The member of the member-authority tab, as the lookup by name answered.
-    struct MemberAuthority {
-        std::string requestedName, shownName;
-        uint32_t kindWord = 0, characterId = 0;
-        int result = 0, bits = 0;
-    };
     static constexpr int kRankBlockSize = 483, kRankRecordsMax = 14;
 
-    explicit CGuildWindowMgr2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Guild_Mgr_Z.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    explicit CGuildWindowMgr2(CUIMgr* manager);
+    ~CGuildWindowMgr2() override;
+    CUIMgr* GetManager() const { return windowMgr; }
 
-    // The guild information page after an information answer (kind 0 own guild, 1 the ally).
-    void OnGuildInfo(int kind);
-    const std::string& ShownGuildName() const { return m_guildName; }
-    const std::string& ShownMasterName() const { return m_masterName; }
-    const std::string& ShownNotice() const { return m_notice; }
-    const std::string& ShownAllyName() const { return m_allyName; }
-    const std::string& ShownAllyMasterName() const { return m_allyMasterName; }
-    const std::string& ShownAllyNotice() const { return m_allyNotice; }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnLButtonDblClk() override { return false; }
+    bool OnRButtonDown() override { return false; }
+    bool OnRButtonUp() override { return false; }
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override;
 
-    // The member pages list online members, and offline ones while the page's box is checked.
-    void RefreshMemberPage();
-    void RefreshOtherMemberPage();
+    // The page with that window id becomes current (any other id leaves none) and is activated.
+    void ShowPage(int pageId);
+    // Snapped to the screen with the manager's size; every page moves there.
+    void MoveTo(int x, int y);
+    void MoveGroup(int x, int y) { MoveTo(x, y); }
+    // Closes an open confirmation; a member id other than 0 asks anew with the member's name.
+    void AskExpelMember(int memberId, const std::string& memberName);
+
+    // Entry points of the 0x1Cxx answers.
+    void RefreshGuildMemberList();
+    void RefreshOtherMemberList();
+    void SetMemberGrade(int memberId, int grade);
+    void OnFormation(const uint8_t* answer);
+    void OnFormationByName(const uint8_t* answer);
+    void OnGuildInfo(const uint8_t* answer);
+    void OnMemberAuthority(const uint8_t* answer);
+
+    CUIBase* GetCurrentPage() const { return currentPage; }
+    CRankManager_2* GetFormationPage() const { return formationPage; }
+    CRankMemberListMgr* GetMemberListPage() const { return memberListPage; }
+    CGuildManager_2* GetGuildManagerPage() const { return guildManagerPage; }
+    CGuildHelp_2* GetHelpPage() const { return helpPage; }
+    CUIChildDlg* GetExpelDialog() const { return expelDialog; }
+    int GetExpelMemberId() const { return expelMemberId; }
+
+    // What the member list page and the formation page show, taken from the guild model: members
+    // online, and offline ones while the page's box is checked; the rank blocks of 0x1C18/0x1C19.
     void SetShowOffline(bool on);
     const std::vector<MemberRow>& MemberRows() const { return m_members; }
     const std::vector<MemberRow>& OtherMemberRows() const { return m_otherMembers; }
-    // A member's new grade in both member lists of the model, then both pages again.
-    void UpdateMemberGrade(uint32_t characterId, int grade);
-
-    // The member-authority tab asks for a member by name (1-20 bytes) and takes the 7-byte answer.
-    bool RequestMemberAuthority(const std::string& name);
-    void OnMemberAuthority(const uint8_t* answer);
-    const MemberAuthority& GetMemberAuthority() const { return m_authority; }
-
-    // The rank page: the player's own rank, or a member's found by name; the 483-byte block answers.
+    // The player's own formation (0x1C18, once while unanswered) and a member's found by name.
     bool RequestRankInfo();
     bool RequestRankFind(const std::string& name);
-    void StopRankWaiting() { m_rank.waiting = false; }
-    void OnRankBlock(const uint8_t* block, bool searched);
     const RankPage& GetRankPage() const { return m_rank; }
+
+    // Set while a formation refresh is unanswered; the 0x1C18 answer clears it.
+    uint8_t formationRequestPending = 0;
 
 private:
     void BuildRows(bool other);
+    void LoadRankBlock(const uint8_t* block, bool searched);
+    void CloseExpelDialog();
 
-    CUIMgr* m_manager;
-    std::string m_guildName, m_masterName, m_notice, m_allyName, m_allyMasterName, m_allyNotice;
+    CUIMgr* windowMgr;
+    CUIBase* currentPage = nullptr;
+    CRankMemberListMgr* memberListPage = nullptr;
+    CRankManager_2* formationPage = nullptr;
+    CGuildManager_2* guildManagerPage = nullptr;
+    CGuildHelp_2* helpPage = nullptr;
+    CUIChildDlg* expelDialog = nullptr;
+    int expelMemberId = 0;
+
     bool m_showOffline = false;
     std::vector<MemberRow> m_members, m_otherMembers;
-    MemberAuthority m_authority;
     RankPage m_rank;
 };

@@ -1,5 +1,8 @@
 #pragma once
-// Window 287, laid out by "Guild_Mgr_Z.ui".
+// Window 287, laid out by "Guild_Mgr_Z.ui" (which holds no control): the guild screens of the older
+// guild messages (group 0x21). It owns four pages (members 288, messages 291, guild skills 294, help
+// 295), shows one of them and routes input, update and drawing to it; moving it moves them all. A
+// player without a guild sees only the help page.
 #include "Interface/UIBase.h"
 #include "Interface3/Guild/UIGuildMsgManager.h"
 
@@ -7,25 +10,68 @@
 #include <vector>
 
 class CUIMgr;
+class CUIGuildMemberMgr;
+class CUIGuildSkill;
+class CUIGuildHelp;
 
-class CGuildWindowMgr3 : public CUIBase {
+class CGuildWindowMgr3 : public CUIBase, public UIWindowGroup {
 public:
     static constexpr int kWindowId = 287;
-    explicit CGuildWindowMgr3(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Guild_Mgr_Z.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    enum PageId { kMemberPage = 288, kMessagePage = 291, kSkillPage = 294, kHelpPage = 295 };
+    static constexpr int kNoGuildText = 1015, kNoSkillPageText = 106;
+
+    explicit CGuildWindowMgr3(CUIMgr* manager);
+    ~CGuildWindowMgr3() override;
+    CUIMgr* GetManager() const { return windowMgr; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    bool OnRButtonDown() override;
+    bool OnRButtonUp() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override;
+    void OnResolutionChanged() override;
+    void ResetPosition() override;
+
+    // The skill page only with content switch 102 (else text 106 and no change); without a guild
+    // always the help page.
+    void ShowPage(int pageId);
+    void MoveTo(int x, int y);
+    void MoveGroup(int x, int y) { MoveTo(x, y); }
+    // Entry points of the 0x21xx member answers.
+    void RemoveMember(int memberId);
+    void RefreshMembers();
+
+    CUIBase* GetCurrentPage() const { return currentPage; }
+    int HasGuildFlag() const { return hasGuild; }
+    CUIGuildMemberMgr* GetMemberPage() const { return memberPage; }
+    CUIGuildSkill* GetSkillPage() const { return skillPage; }
+    CUIGuildHelp* GetHelpPage() const { return helpPage; }
+
     // The skill page: the guild's skill points and the icons of the guild skills it holds, taken
     // again from the guild data.
     void RefreshSkillPage();
     int32_t GetShownSkillPoints() const { return m_skillPoints; }
     const std::vector<uint16_t>& GetSkillIcons() const { return m_skillIcons; }
     // The message page (page 291).
-    CUIGuildMsgManager& GetMsgManager() { return m_msgManager; }
+    CUIGuildMsgManager& GetMsgManager() { return *messagePage; }
 
 private:
-    CUIMgr* m_manager;
+    CUIMgr* windowMgr;
+    CUIBase* currentPage = nullptr;
+    int hasGuild = 1;
+    CUIGuildMemberMgr* memberPage = nullptr;
+    CUIGuildMsgManager* messagePage = nullptr;
+    CUIGuildSkill* skillPage = nullptr;
+    CUIGuildHelp* helpPage = nullptr;
     int32_t m_skillPoints = 0;
     std::vector<uint16_t> m_skillIcons;
-    CUIGuildMsgManager m_msgManager;
 };

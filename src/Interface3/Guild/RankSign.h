@@ -1,5 +1,7 @@
 #pragma once
-// Window 80, laid out by "Guild_Paper.ui".
+// Window 80, laid out by "Guild_Paper.ui": the sheet about guild membership the guild model opens when
+// the player enters a guild. Five entries in its list box (control 3), read once; controls 1 and 2
+// close it, the title (control 0) drags it.
 #include "Interface/UIBase.h"
 
 class CUIMgr;
@@ -7,11 +9,18 @@ class CUIMgr;
 class CRankSign : public CUIBase {
 public:
     static constexpr int kWindowId = 80;
-    explicit CRankSign(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Guild_Paper.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    enum Control { kTitle = 0, kClose = 1, kConfirm = 2, kList = 3 };
+    explicit CRankSign(CUIMgr* manager);
+    CUIMgr* GetManager() const { return windowMgr; }
+
+    bool OnLButtonDown() override { return PressAndStartDrag(m_dragX, m_dragY); }
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override { return DragByTitleButton(m_dragX, m_dragY); }
+    bool OnMouseWheel(int delta) override;
+    void Show() override;
+    void SetPosition(int x, int y) override { SnapMoveAndPlace(x, y); }
 
 private:
-    CUIMgr* m_manager;
+    CUIMgr* windowMgr;
+    int m_dragX = 0, m_dragY = 0;
 };
