@@ -74,6 +74,9 @@ bool CUIMiniMapSub::OnLButtonUp() {
         return true;
     case CO_TALK_ICON:
         return false;
+    case CO_PET_ICON:
+        if (ui && !m_petLocked) ui->ToggleWindow(kPetWindow);
+        return true;
     case CO_EVENT_ICON:
         if (ui && !IsInTutorialRooms())
             if (CUIBase* events = ui->FindWindowById(kMiniMapSubEventWindow)) {
@@ -95,7 +98,7 @@ bool CUIMiniMapSub::OnLButtonUp() {
         LoadLayout(m_layout == 1 ? 0 : 1);
         return true;
     default:
-        // The pet icon stays locked; the talk count, meeting place and party matching act elsewhere.
+        // The talk count, meeting place and party matching act elsewhere.
         return true;
     }
 }
