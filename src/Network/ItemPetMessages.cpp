@@ -25,6 +25,7 @@
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectSystem.h"
 #include "item/EquipManager.h"
+#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -191,8 +192,9 @@ bool RequestItemPetInfo() { return HasItemPet(Local()) && SendReferenced(kItemPe
 bool RequestItemPetDismiss() { return HasItemPet(Local()) && SendReferenced(kItemPetDismissOpcode); }
 
 bool RequestItemPetFeed(const NuvorItem& food) {
-    const std::vector<uint8_t> reference = PetItemReference(food);
-    return worldmsg::Request().Bytes(reference.data(), reference.size()).Send(kItemPetFeedOpcode) == 0;
+    ItemRequestBlock reference;
+    reference.Ref(&food);
+    return worldmsg::Request().Bytes(reference.Data(), 10).Send(kItemPetFeedOpcode) == 0;
 }
 
 bool RequestPetCarrierReady() {

@@ -13,6 +13,7 @@
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
+#include "Interface3/PetParty/UIPetKindWindow.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
@@ -322,7 +323,7 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     EXPECT_EQ(pet->styleValue, 5);
     EXPECT_TRUE(HasActiveItemPet(local));
     EXPECT_EQ(window->currentKind, 1);  // the cat's window
-    EXPECT_EQ(window->GetCurrentWindow(), window->KindWindowOfPet(1));
+    EXPECT_EQ(window->GetCurrentWindow(), static_cast<CUIBase*>(window->KindWindowOfPet(1)));
     EXPECT_EQ(cat->petOut, 1);
     EXPECT_EQ(spare->petOut, 1);
     EXPECT_TRUE(Posted("T5046"));

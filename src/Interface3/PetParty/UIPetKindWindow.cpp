@@ -110,9 +110,10 @@ PetKindClass PetKindClassOfPetNumber(int petNumber) {
 }
 
 int PetCountdownRemaining(int storedMs, double stampSeconds, double nowSeconds) {
+    // A nanosecond of slack: a whole second read off the clock may come out a rounding short.
     const double since = nowSeconds - stampSeconds;
     int remaining = storedMs;
-    if (since >= 1.0) remaining = int(double(storedMs) - since * 1000.0);
+    if (since >= 1.0 - 1e-9) remaining = int(double(storedMs) - since * 1000.0);
     return remaining < 1 ? 0 : remaining;
 }
 
@@ -123,16 +124,6 @@ std::string PetHoursText(int ms) {
     char text[48];
     std::snprintf(text, sizeof text, "%02d : %02d : %02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return text;
-}
-
-std::vector<uint8_t> PetItemReference(const NuvorItem& item) {
-    const uint32_t type = item.GetId().type, serial = item.GetId().id;
-    std::vector<uint8_t> bytes;
-    for (uint32_t word : {type, serial})
-        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(word >> (8 * i)));
-    bytes.push_back(uint8_t(item.inven));
-    bytes.push_back(uint8_t(item.slot));
-    return bytes;
 }
 
 int16_t& CUIPetKindWindow::ReminderCounter(PetKindClass kind) {
@@ -327,22 +318,8 @@ bool CUIPetKindWindow::OnMouseWheel(int delta) {
     return list ? list->OnMouseWheel(delta) : false;
 }
 
-bool CUIPetKindWindow::OnMouseMove() {
-    auto* bar = dynamic_cast<CUIControlButton*>(GetControl(kDragBar));
-    if (bar && bar->IsPressed()) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= grabX;
-        y -= grabY;
-        SnapToScreenEdges(x, y, m_width, m_height);
-        m_x = x;
-        m_y = y;
-        if (owner) owner->SetPosition(x, y);
-        else SetPosition(x, y);
-    }
-    for (CUIControlBase* control : m_controls) control->OnMouseMove();
-    return HitTest();
-}
+// The drag moves every kind window through the manager.
+bool CUIPetKindWindow::OnMouseMove() { return DragGroupByTitle(grabX, grabY, owner); }
 
 void CUIPetKindWindow::Minimize() {
     CUIMgr* ui = owner ? owner->GetManager() : nullptr;

@@ -63,9 +63,6 @@ struct PetAbilityRow {
     bool operator==(const PetAbilityRow& o) const { return text == o.text && colour == o.colour; }
 };
 
-// The ten-byte item reference of a request.
-std::vector<uint8_t> PetItemReference(const NuvorItem& item);
-
 class CUIPetKindWindow : public CUIBase {
 public:
     static constexpr int kWindowId = 277;

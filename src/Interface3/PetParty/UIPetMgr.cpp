@@ -111,14 +111,7 @@ void CUIPetMgr::OnResolutionChanged() {
     SetPosition(m_x, m_y);
 }
 
-void CUIPetMgr::ResetPosition() {
-    m_x = m_layoutX;
-    m_y = m_layoutY;
-    m_width = m_layoutWidth;
-    m_height = m_layoutHeight;
-    ApplyAnchor(m_anchorKind);
-    SetPosition(m_x, m_y);
-}
+void CUIPetMgr::ResetPosition() { ResetToLayout(); }
 
 void CUIPetMgr::SetPosition(int x, int y) {
     for (int entry = 0; entry < 15; ++entry) {

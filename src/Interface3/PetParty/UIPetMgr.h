@@ -13,7 +13,7 @@ class NuvorItem;
 class CUIPetKindWindow;
 class CUIMiniPetStatus;
 
-class CUIPetMgr : public CUIBase {
+class CUIPetMgr : public CUIBase, public UIWindowGroup {
 public:
     static constexpr int kWindowId = 50;
     static constexpr int kInfoSize = 38;

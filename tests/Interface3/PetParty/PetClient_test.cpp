@@ -32,16 +32,6 @@ void PetDoubleClick(kit::ShownClient& client, int x, int y) {
     client.x.Click(client.window.window, x, y, 1);
 }
 
-void PetDrag(kit::ShownClient& client, int fromX, int fromY, int toX, int toY) {
-    client.x.SendButton(client.window.window, fromX, fromY, 1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (int step = 1; step <= 6; ++step) {
-        client.x.MovePointer(client.window.window, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    client.x.SendButton(client.window.window, toX, toY, 1, false);
-}
-
 // The widest run of a colour on the rows of a rectangle.
 int PetWidestRun(const kit::WindowShot& shot, uint32_t colour, int x, int y, int w, int h) {
     int best = 0;
@@ -128,7 +118,7 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndEatsTheDroppedFood) {
     ASSERT_TRUE(road.server.SendFrame(0x0101, info(0)));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     road.server.ClearReceived();
-    PetDrag(client, (fl + fr) / 2, (ft + fb) / 2, left + 10 + 16, top + 28 + 16);
+    client.x.Drag(client.window.window, (fl + fr) / 2, (ft + fb) / 2, left + 10 + 16, top + 28 + 16);
     EXPECT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, left + 10, top + 28, 32, 32) > 600;
     }, 8000)) << client.Stderr();
