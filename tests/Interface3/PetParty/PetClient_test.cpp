@@ -71,12 +71,15 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndEatsTheDroppedFood) {
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    // The pet's cell wears the pet items' use sweep (and takes no use) for the first minute of the
+    // client's clock; the pet's icon shows once it has run out.
     int pl = 0, pt = 0, pr = 0, pb = 0, fl = 0, ft = 0, fr = 0, fb = 0, count = 0;
-    ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.BoxOf(kPetIcon, kPetTolerance, pl, pt, pr, pb, count) &&
-               shot.BoxOf(kFoodIcon, kPetTolerance, fl, ft, fr, fb, count);
-    }, 15000)) << client.Stderr();
+    const bool bag = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.BoxOf(kFoodIcon, kPetTolerance, fl, ft, fr, fb, count) &&
+               shot.BoxOf(kPetIcon, kPetTolerance, pl, pt, pr, pb, count) && count >= 32 * 32;
+    }, 75000);
     shot.SaveIfAsked("pet-inventory");
+    ASSERT_TRUE(bag) << client.Stderr();
 
     // The summon request names the pet item.
     road.server.ClearReceived();
@@ -119,9 +122,11 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndEatsTheDroppedFood) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     road.server.ClearReceived();
     client.x.Drag(client.window.window, (fl + fr) / 2, (ft + fb) / 2, left + 10 + 16, top + 28 + 16);
-    EXPECT_TRUE(kit::Eventually([&] {
+    const bool dropped = kit::Eventually([&] {
         return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, left + 10, top + 28, 32, 32) > 600;
-    }, 8000)) << client.Stderr();
+    }, 8000);
+    shot.SaveIfAsked("pet-dropped");
+    EXPECT_TRUE(dropped) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, left + 120 + 26, top + 300 + 11));
     ASSERT_TRUE(road.WaitForRequest(0x0104, 8000)) << "no feed request\n" << client.Stderr();
     std::vector<uint8_t> feed;

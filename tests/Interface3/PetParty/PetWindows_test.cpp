@@ -293,7 +293,7 @@ TEST_F(PetWindows, CountdownBlinkAndReminders) {
     speed->Update(0.0f);
     EXPECT_FALSE(Posted("T5058"));
     for (int minute = 0; minute < 4; ++minute) {
-        clock.AdvanceMs(60000);
+        clock.AdvanceMs(60001);  // a minute and a millisecond: the clock's seconds are rounded
         speed->Update(0.0f);
     }
     std::vector<std::string> reminders;
@@ -339,7 +339,23 @@ TEST_F(PetWindows, FeedingRefusalsTheRequestAndTheAnswer) {
     teleport->RequestFeed();
     EXPECT_TRUE(Posted("T5052"));
 
-    teleport->pendingFood = food;
+    // Dropped on the food slot: a food of another pet is refused with 5027, the Teleport's is held
+    // (in use), a second one is refused with 5026.
+    const CUIControlBase* slot = teleport->GetControl(CUIPetKindWindow::kFoodSlot);
+    auto drop = [&](NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        cursor.MoveTo(slot->GetX() + 4, slot->GetY() + 4);
+        EXPECT_FALSE(teleport->OnLButtonUp());
+    };
+    drop(PetItem(1));
+    EXPECT_TRUE(Posted("T5027"));
+    EXPECT_EQ(teleport->pendingFood, nullptr);
+    drop(food);
+    EXPECT_EQ(teleport->pendingFood, food);
+    EXPECT_TRUE(food->inUse);
+    drop(Give(kAnyFoodType, 0x4D9, 9));
+    EXPECT_TRUE(Posted("T5026"));
+    EXPECT_EQ(teleport->pendingFood, food);
     teleport->RequestFeed();
     sent = Sent(1);
     ASSERT_EQ(sent.size(), 1u);
