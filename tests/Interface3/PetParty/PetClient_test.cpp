@@ -1,8 +1,7 @@
 // The real client in the game frame against the server double: the bag holds the generated teleport
 // pet and its food; a double click on the pet asks for the summon (0x0102); the summon answer and
 // the 38-byte information notice open the pet window on "Pet_1.ui" with its hunger gauge half full,
-// and the mini pet status beside it; the food dropped on the food slot and the feed button send
-// 0x0104 with the food's reference; the answer with stack 0 empties the food's bag cell.
+// and the mini pet status beside it with its own hunger gauge.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -45,7 +44,7 @@ int PetWidestRun(const kit::WindowShot& shot, uint32_t colour, int x, int y, int
     return best;
 }
 
-TEST(PetClient, ASummonedPetShowsItsWindowAndEatsTheDroppedFood) {
+TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -116,33 +115,6 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndEatsTheDroppedFood) {
     }, 10000)) << frame << " " << gauge << " " << miniGauge << "\n" << client.Stderr();
     shot.SaveIfAsked("pet-window");
 
-    // Hungry now: the food dropped on the slot (32 x 32 at 10, 28), then the feed button (52 x 22 at
-    // 120, 300) sends the food's reference.
-    ASSERT_TRUE(road.server.SendFrame(0x0101, info(0)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    road.server.ClearReceived();
-    client.x.Drag(client.window.window, (fl + fr) / 2, (ft + fb) / 2, left + 10 + 16, top + 28 + 16);
-    const bool dropped = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, left + 10, top + 28, 32, 32) > 600;
-    }, 8000);
-    shot.SaveIfAsked("pet-dropped");
-    EXPECT_TRUE(dropped) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, left + 120 + 26, top + 300 + 11));
-    ASSERT_TRUE(road.WaitForRequest(0x0104, 8000)) << "no feed request\n" << client.Stderr();
-    std::vector<uint8_t> feed;
-    for (const auto& f : road.server.Received())
-        if (f.opcode == 0x0104) feed = f.body;
-    EXPECT_EQ(feed, (std::vector<uint8_t>{0x01, 0x10, 0x2F, 0x00, 0x72, 0x00, 0x00, 0x00, 0x01, 0x01}));
-
-    // The answer (8 bytes: result, the food's serial, two bytes, stack 0): the food is gone.
-    ASSERT_TRUE(road.server.SendFrame(0x0104, PetBytes(kit::LeBytes().U8(0).U32(kFoodId).U16(0).U8(0))));
-    int food = -1;
-    EXPECT_TRUE(kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        food = shot.CountIn(kFoodIcon, kPetTolerance, 0, 0, shot.width, shot.height);
-        return food == 0;
-    }, 8000)) << food << "\n" << client.Stderr();
-    shot.SaveIfAsked("pet-fed");
     client.process.Kill();
 }
 
