@@ -352,6 +352,9 @@ public:
     std::string miniGameText;
     int64_t miniGameAmount = 0;
     ItemPetEntity* itemPet = nullptr;
+    // The two command-lock values: the first pet command of the Dragon and Teleport windows is
+    // refused while the first lies below the second.
+    float commandLock[2] = {0.0f, 0.0f};
     // The speed rules' view of the active item pet.
     bool GetActiveItemPet(int& number, int& stage, const CItemScript*& item) const override;
     int32_t weaponItemEffects[2] = {-1, -1};  // main hand, off hand

@@ -12,6 +12,8 @@
 #include "Frame/MsgRoute.h"
 #include "Frame/NuvorMessage.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/PetParty/UIMiniPetStatus.h"
+#include "Interface3/PetParty/UIPetKinds.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -23,6 +25,7 @@
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectSystem.h"
 #include "item/EquipManager.h"
+#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -136,6 +139,37 @@ bool Refused(int result) {
     return true;
 }
 
+// The summoned kind's window before the manager selects it: fresh stamps, the list flag and list
+// of the three classes that have one, automatic use of the healers; then window 50 shows it.
+void PrepareSummonedKindWindow(CUIPetMgr* window, int number, NuvorItem* item) {
+    if (!window) return;
+    window->currentPetItem = item;
+    if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) {
+        kind->ResetTimeStamps();
+        if (number == 3 || number == 10) kind->ResetCooldownStamp();
+        const PetKindClass cls = kind->Kind();
+        if (cls == PetKindClass::Critical || cls == PetKindClass::Damage) {
+            kind->listFlag = item->GetAttribute(27) == 1 ? 1 : 0;
+            kind->InitAbilityList();
+        } else if (cls == PetKindClass::Stat) {
+            kind->listFlag = ContentOn(201) && item->GetAttribute(0) == 150 ? 1 : 0;
+            kind->InitAbilityList();
+        }
+        if (number == 8 || number == 12) kind->SetAutoUse();
+    }
+    window->SelectPetWindow(int16_t(CUIPetMgr::PetWindowKind(number)));
+    if (CUIMgr* ui = window->GetManager()) ui->ToggleWindow(CUIPetMgr::kWindowId);
+}
+
+// The put-away answer and the pet's death: the kind window and the mini status let the pet go.
+void PetRemovedFromWindows(CUIPetMgr* window, int number) {
+    if (!window) return;
+    if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) kind->OnPetRemoved();
+    if (ContentOn(195))
+        if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->OnPetRemoved();
+    window->currentPetItem = nullptr;
+}
+
 void CatalogOn(EntityObjectClass* entity, int group, int index) {
     if (!entity) return;
     GameEffectInfo info = FindCatalogEffect(group, index);
@@ -157,7 +191,11 @@ bool RequestItemPetInfo() { return HasItemPet(Local()) && SendReferenced(kItemPe
 
 bool RequestItemPetDismiss() { return HasItemPet(Local()) && SendReferenced(kItemPetDismissOpcode); }
 
-bool RequestItemPetFeed() { return HasItemPet(Local()) && SendReferenced(kItemPetFeedOpcode); }
+bool RequestItemPetFeed(const NuvorItem& food) {
+    ItemRequestBlock reference;
+    reference.Ref(&food);
+    return worldmsg::Request().Bytes(reference.Data(), 10).Send(kItemPetFeedOpcode) == 0;
+}
 
 bool RequestPetCarrierReady() {
     ItemPetEntity* pet = LocalPet();
@@ -178,9 +216,10 @@ bool RequestPetHeal() { return HasActiveItemPet(Local()) && PetIs(8, 12) && Send
 bool RequestPetAutoHeal() {
     CUIPetMgr* window = PetWindow();
     if (!Local() || !window || !PetIs(8, 12)) return false;
+    const CUIPetKindWindow* healer = window->KindWindowOfPet(LocalPetNumber());
     worldmsg::Request request;
-    if (!WithReference(request)) return false;
-    return request.U8(window->GetAutoHeal()).Send(kItemPetAutoHealOpcode) == 0;
+    if (!healer || !WithReference(request)) return false;
+    return request.U8(healer->IsAutoUse() ? 1 : 0).Send(kItemPetAutoHealOpcode) == 0;
 }
 
 bool RequestPetRevival(const uint8_t reference[10]) { return SendBlock(kItemPetReviveOpcode, reference, 10); }
@@ -235,10 +274,7 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
     if (slots) slots->ClearPendingRequest();
     CUIPetMgr* window = PetWindow();
     if (Refused(body.U8(0))) {
-        if (window) {
-            window->ClearRequestPending();
-            window->currentPetItem = nullptr;
-        }
+        if (window) window->currentPetItem = nullptr;
         return 0;
     }
     if (!player || player->itemPet) return 0;
@@ -249,7 +285,7 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
         return 0;
     }
     const int number = GetItemPetIndex(item->GetAttribute(0));
-    if (window) window->ShowPetPage(number, item);
+    PrepareSummonedKindWindow(window, number, item);
     MarkPetItems(item, true);
     const int costume = item->GetOption(60);
     ItemPetEntity* pet = CreateItemPet(player, number, item->GetOption(41) + 1, costume / 256, costume % 256);
@@ -262,7 +298,13 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
         RequestItemPetInfo();
     }
     Post(Text(active ? 5046 : 5253), 6);
-    if (!active && window) window->RefreshPetPage(number);
+    if (!active && window) {
+        if (CUIMiniPetStatus* mini = window->MiniStatus()) {
+            mini->ResetStatus();
+            mini->StartHungerAlarm();
+        }
+        if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) kind->StartHungerAlarm();
+    }
     return 0;
 }
 
@@ -272,10 +314,24 @@ int UnFlat_ITEMPET_Info(CProtocolData* packet) {
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
     CUIPetMgr* window = PetWindow();
-    if (pet && window) {
+    if (pet) {
         pet->SetStage(body.U8(1) + 1);
         pet->UpdateStatBonus();
-        window->SetPetInfo(pet->petNumber, body.Bytes(0));
+    }
+    if (pet && window) {
+        if (CUIPetKindWindow* kind = window->KindWindowOfPet(pet->petNumber)) {
+            kind->level = body.U8(1) + 1;
+            kind->SetLifeTime(body.I32(6));
+            kind->feedExp = body.I32(10);
+            if (kind->Spec().hasCooldown) kind->SetActionCooldown(body.I32(14));
+            kind->SetHungerTime(body.I32(32));
+            kind->rebirthCount = body.U8(37);
+        }
+        if (CUIMiniPetStatus* mini = window->MiniStatus()) {
+            mini->level = body.U8(1) + 1;
+            mini->SetLifeTime(body.I32(6));
+            mini->SetHungerTime(body.I32(32));
+        }
     }
     if (NuvorItem* item = FindActivePetItem(Local())) {
         const int32_t packed = body.I32(10);
@@ -299,10 +355,8 @@ int UnFlat_ITEMPET_Dismiss(CProtocolData* packet) {
         SendBugReport(6200, kInfoMismatch, kDeepTrace);
         return 0;
     }
-    CUIPetMgr* window = PetWindow();
-    if (window) window->ClosePetPage(player->itemPet->petNumber);
+    PetRemovedFromWindows(PetWindow(), player->itemPet->petNumber);
     MarkPetItems(item, false);
-    if (window) window->ClearRequestPending();
     RemoveItemPet(player, true, false);
     Post(Text(5047), 6);
     return 0;
@@ -321,10 +375,7 @@ int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
     CUIPetMgr* window = PetWindow();
     if (!HasItemPet(player)) {
         SendBugReport(6200, "UnFlat_ITEMPET_PetDead[==> Pet is not Active]", kDeepTrace);
-        if (matches) {
-            MarkPetItems(item, false);
-            if (window) window->ClearRequestPending();
-        }
+        if (matches) MarkPetItems(item, false);
         return 0;
     }
     if (count != 1) {
@@ -337,7 +388,7 @@ int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
     }
     MarkPetItems(item, false);
     item->SetOption(47, 1);
-    if (window) window->ClosePetPage(player->itemPet->petNumber);
+    PetRemovedFromWindows(window, player->itemPet->petNumber);
     RemoveItemPet(player, true, true);
     Post(Text(5040), 6);
     return 0;
@@ -349,7 +400,10 @@ int UnFlat_ITEMPET_Feed(CProtocolData* packet) {
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
     if (!pet) return 0;
-    if (CUIPetMgr* window = PetWindow()) window->OnFeedAnswer(pet->petNumber, body.U32(0), body.U32(4));
+    if (CUIPetMgr* window = PetWindow()) {
+        if (CUIPetKindWindow* kind = window->KindWindowOfPet(pet->petNumber)) kind->OnFoodResult(body.U32(0), body.U32(4));
+        if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->OnFoodResult(body.Bytes(0));
+    }
     RequestItemPetInfo();
     if (pet->effectMode == 2) {
         pet->StopModeEffect(2);
@@ -390,7 +444,8 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
                                   scripts ? scripts->Find(int(body.U32(0))) : nullptr);
     pet->UpdateStatBonus();
     SetItemPetActive(player, true);
-    if (CUIPetMgr* window = PetWindow()) window->SetPetStage(pet->petNumber, next + 1);
+    if (CUIPetMgr* window = PetWindow())
+        if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->level = next + 1;
     // The stage itself arrives with the information answer.
     RequestItemPetInfo();
     if (NuvorItem* item = FindActivePetItem(player)) item->SetOption(41, next);
@@ -405,7 +460,11 @@ int UnFlat_ITEMPET_Emote(CProtocolData* packet) {
     if (!pet) return 0;
     pet->emoteFlag = 1;
     Post(Text(5252), 6);
-    if (CUIPetMgr* window = PetWindow()) window->RefreshPetPage(pet->petNumber);
+    if (CUIPetMgr* window = PetWindow()) {
+        if (CUIPetKindWindow* kind = window->KindWindowOfPet(pet->petNumber)) kind->StartHungerAlarm();
+        if (ContentOn(195))
+            if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->StartHungerAlarm();
+    }
     return 0;
 }
 
@@ -556,7 +615,8 @@ int UnFlat_ITEMPET_AutoHeal(CProtocolData* packet) {
     if (Refused(body.U8(0))) return 0;
     CUIPetMgr* window = PetWindow();
     const uint8_t setting = body.U8(1);
-    if (PetIs(8, 12) && window && window->GetAutoHeal() == setting) Post(Text(setting ? 5804 : 5805), 6);
+    const CUIPetKindWindow* healer = window && PetIs(8, 12) ? window->KindWindowOfPet(LocalPetNumber()) : nullptr;
+    if (healer && (healer->IsAutoUse() ? 1 : 0) == setting) Post(Text(setting ? 5804 : 5805), 6);
     return 0;
 }
 
@@ -576,7 +636,8 @@ int UnFlat_ITEMPET_Revive(CProtocolData* packet) {
     if (ContentOn(179)) {
         item->SetOption(77, body.U8(11));
         if (HasItemPet(Local()))
-            if (CUIPetMgr* window = PetWindow()) window->SetPetValue(LocalPetNumber(), body.U8(11));
+            if (CUIPetMgr* window = PetWindow())
+                if (CUIPetKindWindow* kind = window->KindWindowOfPet(LocalPetNumber())) kind->rebirthCount = body.U8(11);
     }
     if (CharacterStatusRecord* status = Local()->GetStatus())
         status->money = int64_t(uint64_t(body.U32(12)) | uint64_t(body.U32(16)) << 32);

@@ -55,7 +55,8 @@ NuvorItem* FindActivePetItem(const CPlayer* player);
 bool RequestItemPetInfo();
 // The dismissal: sent by the pet windows, the inventory, the dead state and the dungeons.
 bool RequestItemPetDismiss();
-bool RequestItemPetFeed();
+// The feed request: the food's own reference (the pet windows check the pet first).
+bool RequestItemPetFeed(const NuvorItem& food);
 bool RequestPetCarrierReady();
 bool RequestPetCarrierMove();
 bool RequestPetCarrierCancel();

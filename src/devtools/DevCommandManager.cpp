@@ -1,6 +1,7 @@
 #include "devtools/DevCommandManager.h"
 
 #include "Interface/UIMgr.h"
+#include "Interface3/PetParty/UIPetMgr.h"
 #include "Interface3/MainInterface/UITestPreview.h"
 #include "Frame/GameDocFrame.h"
 #include "app/GameClientManager.h"
@@ -41,6 +42,11 @@ bool CDevCommandManager::Execute(const char* line, CUIBase*) {
     if (word == kMenuWord) {
         m_manager->ToggleMainMenuBar();
         return true;
+    }
+    if (word == kPetWindowWord) {
+        auto* pets = dynamic_cast<CUIPetMgr*>(m_manager->FindWindowById(CUIPetMgr::kWindowId));
+        if (pets) pets->DumpPetWindow();
+        return pets != nullptr;
     }
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* frameRateWord = texts ? texts->GetText(kFrameRateWordText) : nullptr;

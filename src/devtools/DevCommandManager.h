@@ -19,6 +19,8 @@ public:
     // Sets the target frame rate of the main loop: "/setframe 60" (at least 8).
     static constexpr const char* kSetFrameWord = "setframe";
     static constexpr int kLowestFrameRate = 8;
+    // Prints the pet window's current kind window and its place in the chat: "/petwin".
+    static constexpr const char* kPetWindowWord = "petwin";
 
     explicit CDevCommandManager(CUIMgr* manager) : m_manager(manager) {}
     virtual ~CDevCommandManager() = default;

@@ -13,6 +13,7 @@
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
+#include "Interface3/PetParty/UIPetKindWindow.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
@@ -321,7 +322,8 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     EXPECT_EQ(pet->styleType, 2);
     EXPECT_EQ(pet->styleValue, 5);
     EXPECT_TRUE(HasActiveItemPet(local));
-    EXPECT_TRUE(window->GetPage().shown);
+    EXPECT_EQ(window->currentKind, 1);  // the cat's window
+    EXPECT_EQ(window->GetCurrentWindow(), static_cast<CUIBase*>(window->KindWindowOfPet(1)));
     EXPECT_EQ(cat->petOut, 1);
     EXPECT_EQ(spare->petOut, 1);
     EXPECT_TRUE(Posted("T5046"));
@@ -342,7 +344,8 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     info[37] = 9;
     EXPECT_EQ(Dispatch(kItemPetInfoOpcode, info), 0);
     EXPECT_EQ(pet->GetStage(), 3);
-    EXPECT_EQ(window->GetPage().stage, 3);
+    ASSERT_NE(window->KindWindowOfPet(1), nullptr);
+    EXPECT_EQ(window->KindWindowOfPet(1)->level, 3);
     EXPECT_EQ(cat->GetOption(41), 2);
     EXPECT_EQ(cat->GetOption(42), 3);
     EXPECT_EQ(cat->GetOption(43), 5);
@@ -361,7 +364,7 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     EXPECT_EQ(local->itemPet, nullptr);
     EXPECT_EQ(cat->petOut, 0);
     EXPECT_EQ(spare->petOut, 0);
-    EXPECT_FALSE(window->GetPage().shown);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIPetMgr::kWindowId));
     EXPECT_EQ(window->currentPetItem, nullptr);
     EXPECT_TRUE(Posted("T5047"));
     EXPECT_FALSE(RequestItemPetDismiss());  // nothing out

@@ -383,6 +383,16 @@ bool X11Session::Click(unsigned long window, int x, int y, unsigned button) {
     return released;
 }
 
+bool X11Session::Drag(unsigned long window, int fromX, int fromY, int toX, int toY) {
+    if (!SendButton(window, fromX, fromY, 1, true)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int step = 1; step <= 6; ++step) {
+        MovePointer(window, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return SendButton(window, toX, toY, 1, false);
+}
+
 bool Eventually(const std::function<bool()>& seen, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {

@@ -84,6 +84,8 @@ public:
     bool SendButton(unsigned long window, int x, int y, unsigned button, bool press);
     // A click: the pointer moved, the button pressed and released, a little apart as a hand does.
     bool Click(unsigned long window, int x, int y, unsigned button = 1);
+    // A left-button drag: pressed at the first point, moved there in six steps, released at the second.
+    bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY);
     // The pointer's cursor picture as the X server shows it (XFixes): its size and 0xAARRGGBB pixels.
     bool ReadCursorImage(int& width, int& height, std::vector<uint32_t>& argb);
     // True when the cursor picture is wholly opaque and of one colour (the generated cursor pictures).

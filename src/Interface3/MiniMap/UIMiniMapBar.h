@@ -16,6 +16,7 @@ public:
     bool exchangeSendWindowLast = false;
     static constexpr int kWindowId = 21;
     static constexpr int kQuestTracker = 455;
+    static constexpr int kPetWindow = 50;
     CUIMiniMapBarBase(CUIMgr* manager, int talkTextControl)
         : CUIBase(kWindowId), m_manager(manager), m_talkTextControl(talkTextControl) {}
     CUIMgr* GetManager() const { return m_manager; }
@@ -26,7 +27,10 @@ public:
     // The quest timer's button flag: while it is clear the quest icon pulses.
     void SetQuestIconSteady(bool steady) { m_questSteady = steady; }
     bool IsQuestIconSteady() const { return m_questSteady; }
+    // The pet-button byte: while it is clear the pet button toggles the pet window (50). The pet
+    // windows clear it when minimising or when the hunger alarm starts and set it when it stops.
     bool IsPetLocked() const { return m_petLocked; }
+    void SetPetLocked(bool locked) { m_petLocked = locked; }
     // The player stands in one of the tutorial rooms.
     static bool IsInTutorialRooms();
 
@@ -68,7 +72,7 @@ protected:
     int m_talkTextControl;
     int m_talkCount = 0;
     bool m_questSteady = true;
-    bool m_petLocked = true;  // nothing clears it: the pet icon does nothing
+    bool m_petLocked = true;
     int m_meetingCooldownMs = 300000;
     int m_questAlpha = 0, m_questDirection = 10;
 };

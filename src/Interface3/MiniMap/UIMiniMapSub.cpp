@@ -75,6 +75,9 @@ bool CUIMiniMapSub::OnLButtonUp() {
         return true;
     case CO_TALK_ICON:
         return false;
+    case CO_PET_ICON:
+        if (ui && !m_petLocked) ui->ToggleWindow(kPetWindow);
+        return true;
     case CO_EVENT_ICON:
         if (ui && !IsInTutorialRooms())
             if (CUIBase* events = ui->FindWindowById(kMiniMapSubEventWindow)) {
@@ -103,7 +106,7 @@ bool CUIMiniMapSub::OnLButtonUp() {
         LoadLayout(m_layout == 1 ? 0 : 1);
         return true;
     default:
-        // The pet icon stays locked; the talk count takes the click without an action.
+        // The talk count takes the click without an action.
         return true;
     }
 }

@@ -179,6 +179,9 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
     case CO_ACHIEVE:
         if (ui) ui->ToggleWindow(kAchievements);
         return true;
+    case CO_PET:
+        if (ui && !m_petLocked) ui->ToggleWindow(kPetWindow);
+        return true;
     case CO_ROTATE:
         m_horizontal = !m_horizontal;
         PlaceBelowMiniMap();
@@ -204,7 +207,7 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
                 ui->ToggleWindow(kMergedBarRecycleWindow);
         return true;
     default:
-        // The pet icon stays locked; the talk count and the PC-room icon take the click without an action.
+        // The talk count and the PC-room icon take the click without an action.
         return true;
     }
 }

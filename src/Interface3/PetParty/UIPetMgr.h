@@ -1,66 +1,77 @@
 #pragma once
-// Window 50: the summoned pet's page. It keeps the pet item of the summoned pet (the current pet
-// item, set when the summon request leaves and cleared by a refused summon or a dismissal) and what
-// the page shows of the pet: stage, countdowns, counters and values from the server's answers. The
-// mini pet status (window 373) shows the same while content switch 195 is on.
+// Window 50: the summoned pet's window. It owns one window per pet kind (id 277, created by content
+// switch) and shows the one of the current pet window kind, forwarding input, drawing and updates to
+// it. It also keeps the pet item of the summoned pet (set when the summon request leaves, cleared by
+// a refused summon or a dismissal) and the feeding entry of the auto-battle assistant.
 #include "Interface/UIBase.h"
 
 #include <cstdint>
+#include <string>
 
 class CUIMgr;
 class NuvorItem;
+class CUIPetKindWindow;
+class CUIMiniPetStatus;
 
-struct PetPageState {
-    int petNumber = 0;
-    bool shown = false;
-    int stage = 0;
-    uint32_t countdownA = 0, countdownB = 0;
-    double countdownStamp = 0.0;  // frame-clock seconds the countdowns were received
-    int32_t packedCounters = 0;
-    uint32_t extraValue = 0;      // pets 3, 8, 10 and 12 only
-    int value = 0;                // byte 37 of the information, option 77 of the item
-    uint32_t feedWord0 = 0, feedWord1 = 0;
-    double feedStamp = -1.0;      // the feeding countdown restarts from here
-    int refreshes = 0;
-};
-
-class CUIPetMgr : public CUIBase {
+class CUIPetMgr : public CUIBase, public UIWindowGroup {
 public:
     static constexpr int kWindowId = 50;
     static constexpr int kInfoSize = 38;
-    explicit CUIPetMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr int kEntries = 18;
+    static constexpr int kMiniStatusEntry = 9;
+
+    explicit CUIPetMgr(CUIMgr* manager);
+    ~CUIPetMgr() override;
     CUIMgr* GetManager() const { return m_manager; }
 
     // The window manager's pet window, or null when pets are switched off.
     static CUIPetMgr* Find();
     // The pet window kind (0..18) of a pet number; -1 for none.
     static int PetWindowKind(int petNumber);
+    // The table entry of a pet window kind or of a pet number; -1 for none.
+    static int EntryOfKind(int kind);
+    static int EntryOfPetNumber(int petNumber);
+    // The content switch that creates an entry (0: always).
+    static int EntrySwitch(int entry);
 
-    void ShowPetPage(int petNumber, NuvorItem* item);
-    void ClosePetPage(int petNumber);
-    void RefreshPetPage(int petNumber);
-    // The 38-byte information answer.
-    void SetPetInfo(int petNumber, const uint8_t* body);
-    void SetPetStage(int petNumber, int stage);
-    void SetPetValue(int petNumber, int value);
-    void OnFeedAnswer(int petNumber, uint32_t word0, uint32_t word1);
-    void ClearRequestPending() { requestPending = 0; }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override;
+    void OnResolutionChanged() override;
+    void ResetPosition() override;
 
-    // The healer pages' automatic healing choice, sent with 0x122.
-    uint8_t GetAutoHeal() const { return autoHeal; }
-    void SetAutoHeal(uint8_t on) { autoHeal = on; }
+    void SelectPetWindow(int16_t kind);
+    bool IsFeedReady() const;
+    bool FeedPet(NuvorItem* food);
+    void SetHungerMax(int milliseconds);
+    static bool CanPetEat(NuvorItem* food);
+    static bool IsPetActionBlocked();
+    // Developer output of the current window's address and place.
+    void DumpPetWindow();
 
-    const PetPageState& GetPage() const { return m_page; }
+    CUIBase* GetEntry(int entry) const { return entry >= 0 && entry < kEntries ? m_windows[entry] : nullptr; }
+    CUIBase* GetCurrentWindow() const { return m_current; }
+    // The kind window of an entry, of a pet number, and the current one; null for none.
+    CUIPetKindWindow* KindWindow(int entry) const;
+    CUIPetKindWindow* KindWindowOfPet(int petNumber) const;
+    CUIPetKindWindow* CurrentKindWindow() const;
+    CUIMiniPetStatus* MiniStatus() const;
+    // The text of the last off-screen report of Activate (empty before one).
+    const std::string& LastPlacementReport() const { return m_lastReport; }
 
     NuvorItem* currentPetItem = nullptr;
     int16_t currentKind = -1;
-    uint32_t requestPending = 0;
-    uint8_t autoHeal = 0;
 
 private:
-    PetPageState* Mini();
-    template <class F> void Both(F&& change);
-
     CUIMgr* m_manager;
-    PetPageState m_page;
+    CUIBase* m_current = nullptr;
+    CUIBase* m_windows[kEntries] = {};
+    std::string m_lastReport;
 };

@@ -69,16 +69,6 @@ const kit::GameServerDouble::Frame* LastOf(const std::vector<kit::GameServerDoub
     return found;
 }
 
-void Drag(kit::ShownClient& client, int fromX, int fromY, int toX, int toY) {
-    client.x.SendButton(client.window.window, fromX, fromY, 1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (int step = 1; step <= 6; ++step) {
-        client.x.MovePointer(client.window.window, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    client.x.SendButton(client.window.window, toX, toY, 1, false);
-}
-
 TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensThePlayerMenu) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -147,7 +137,7 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
 
     // The sword carried from the inventory onto the first own cell is offered.
     road.server.ClearReceived();
-    Drag(client, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, frame.left + 12 + 16, frame.top + 52 + 16);
+    client.x.Drag(client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, frame.left + 12 + 16, frame.top + 52 + 16);
     ASSERT_TRUE(road.WaitForRequest(0x1903, 10000)) << client.Stderr();
     frames = road.server.Received();
     const auto* offer = LastOf(frames, 0x1903);

@@ -1,0 +1,121 @@
+// The real client in the game frame against the server double: the bag holds the generated teleport
+// pet and its food; a double click on the pet asks for the summon (0x0102); the summon answer and
+// the 38-byte information notice open the pet window on "Pet_1.ui" with its hunger gauge half full,
+// and the mini pet status beside it with its own hunger gauge.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pet_client {
+
+// The generated teleport pet (kind 68) and its food (kind 71), with the sample pet and food icons.
+constexpr uint32_t kPetType = 0x2F0003, kPetId = 0x71, kFoodType = 0x2F1001, kFoodId = 0x72;
+constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28;
+constexpr uint32_t kPetFrame = 0x221E30, kHunger = 0xE69614;
+constexpr int kPetTolerance = 8;
+
+std::vector<uint8_t> PetBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+void PetDoubleClick(kit::ShownClient& client, int x, int y) {
+    client.x.Click(client.window.window, x, y, 1);
+    client.x.Click(client.window.window, x, y, 1);
+}
+
+// The widest run of a colour on the rows of a rectangle.
+int PetWidestRun(const kit::WindowShot& shot, uint32_t colour, int x, int y, int w, int h) {
+    int best = 0;
+    for (int yy = y; yy < y + h; ++yy) {
+        int run = 0;
+        for (int xx = x; xx < x + w; ++xx) {
+            run = kit::WindowShot::Near(shot.At(xx, yy), colour, kPetTolerance) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = 0x30180;
+    for (auto [type, id, slot, stack] : {std::tuple{kPetType, kPetId, 0, 1}, std::tuple{kFoodType, kFoodId, 1, 1}}) {
+        kit::QrItemBytes item;
+        item.type = type;
+        item.id = id;
+        item.inventory = 1;
+        item.slot = uint8_t(slot);
+        item.stack = uint8_t(stack);
+        road.scene.items.push_back(item.Bytes());
+    }
+    root.WriteFile("user/data/kavel/0_" + std::to_string(road.scene.characterId) + ".set", std::string("\0\0\0\0", 4));
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+
+    // The inventory by its hot key: the pet and its food side by side.
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    // The pet's cell wears the pet items' use sweep (and takes no use) for the first minute of the
+    // client's clock; the pet's icon shows once it has run out.
+    int pl = 0, pt = 0, pr = 0, pb = 0, fl = 0, ft = 0, fr = 0, fb = 0, count = 0;
+    const bool bag = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.BoxOf(kFoodIcon, kPetTolerance, fl, ft, fr, fb, count) &&
+               shot.BoxOf(kPetIcon, kPetTolerance, pl, pt, pr, pb, count) && count >= 32 * 32;
+    }, 75000);
+    shot.SaveIfAsked("pet-inventory");
+    ASSERT_TRUE(bag) << client.Stderr();
+
+    // The summon request names the pet item.
+    road.server.ClearReceived();
+    PetDoubleClick(client, (pl + pr) / 2, (pt + pb) / 2);
+    ASSERT_TRUE(road.WaitForRequest(0x0102, 10000)) << "no summon request\n" << client.Stderr();
+    std::vector<uint8_t> summon;
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x0102) summon = frame.body;
+    EXPECT_EQ(summon, PetBytes(kit::LeBytes().U32(kPetType).U32(kPetId).U8(1).U8(0)));
+
+    // The answer (17 bytes: result, the pet item's reference, a byte, the active flag at 12, four
+    // bytes) and the information notice (38 bytes: level byte 1, life at 6, feeding experience at 10,
+    // cooldown at 14, hunger time at 32): 15 of the 30 hunger minutes left.
+    ASSERT_TRUE(road.server.SendFrame(0x0102, PetBytes(kit::LeBytes().U8(0).U32(kPetType).U32(kPetId).U8(1).U8(0)
+                                                        .U8(0).U8(1).Zeros(4))));
+    auto info = [](int32_t hunger) {
+        kit::LeBytes b(38);
+        b.At(0).U8(0).U8(0).At(6).I32(3600000).I32(0).I32(0).At(32).I32(hunger);
+        return PetBytes(b);
+    };
+    ASSERT_TRUE(road.WaitForRequest(0x0101, 10000)) << "no information request\n" << client.Stderr();
+    ASSERT_TRUE(road.server.SendFrame(0x0101, info(900000)));
+
+    // Window 50 on "Pet_1.ui": its frame (240 x 330, 200 in, centred down) with the hunger gauge
+    // (180 wide at 50, 30) half full; the mini status at (0, 117) with its gauge (130 wide at 40, 24).
+    const int left = 200, top = client.window.height / 2 - 165;
+    int frame = 0, gauge = 0, miniGauge = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        frame = shot.CountIn(kPetFrame, kPetTolerance, left, top + 100, 240, 200);
+        gauge = PetWidestRun(shot, kHunger, left + 50, top + 30, 180, 10);
+        miniGauge = PetWidestRun(shot, kHunger, 40, 117 + 24, 130, 8);
+        return frame > 20000 && std::abs(gauge - 90) <= 3 && std::abs(miniGauge - 65) <= 3;
+    }, 10000)) << frame << " " << gauge << " " << miniGauge << "\n" << client.Stderr();
+    shot.SaveIfAsked("pet-window");
+
+    client.process.Kill();
+}
+
+}  // namespace pet_client
