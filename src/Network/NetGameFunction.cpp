@@ -344,7 +344,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
 
     CharacterInfo& info = g_CharacterInfo;
     info = CharacterInfo();
-    info.value1 = body.U8(1);
+    info.authorityLevel = body.U8(1);
     info.characterId = body.I32(2);
     info.name = body.Text(6, 21);
     info.typeWord = body.U32(27);
@@ -395,6 +395,8 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         record.key = EntityKey(uint32_t(EntityKinds::kPlayer) << 16 | (info.typeWord & 0xFFFFu), uint32_t(info.characterId));
         record.name = info.name;
         record.position = position;
+        // The character answer's second byte is the server-given authority of the player.
+        record.authorityLevel = info.authorityLevel;
         // Without it the player would stand at level 0 until a level notice: no quest or skill
         // that asks for a level could be taken.
         record.level = int16_t(info.level);

@@ -162,11 +162,11 @@ TEST(CircleFenceLines, EdgePointsAlongTheMoveAndWithoutHorizontalChange) {
     f.radius = 100;
     f.centre = Vector3(0, 7, 0);
     Vector3 p[2];
-    CircleFenceManager::IntersectLine(Vector3(-50, 0, 0), Vector3(-50, 0, 400), f, p);  // no change in x
+    CircleFenceManager::GetCrossPoints(Vector3(-50, 0, 0), Vector3(-50, 0, 400), f, p);  // no change in x
     EXPECT_FLOAT_EQ(p[0].z, 100.0f);
     EXPECT_FLOAT_EQ(p[1].z, -100.0f);
     EXPECT_FLOAT_EQ(p[0].y, 7.0f);
-    CircleFenceManager::IntersectLine(Vector3(0, 0, 300), Vector3(0, 50, 300), f, p);  // no horizontal change
+    CircleFenceManager::GetCrossPoints(Vector3(0, 0, 300), Vector3(0, 50, 300), f, p);  // no horizontal change
     EXPECT_FLOAT_EQ(p[0].z, 100.0f);
     EXPECT_FLOAT_EQ(p[1].z, 100.0f);
 }
