@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -169,6 +170,26 @@ TEST(CircleFenceLines, EdgePointsAlongTheMoveAndWithoutHorizontalChange) {
     CircleFenceManager::GetCrossPoints(Vector3(0, 0, 300), Vector3(0, 50, 300), f, p);  // no horizontal change
     EXPECT_FLOAT_EQ(p[0].z, 100.0f);
     EXPECT_FLOAT_EQ(p[1].z, 100.0f);
+}
+
+TEST(CircleFenceLines, BothPointsLieOnTheCircleForAnyMoveLength) {
+    CircleFence f;
+    f.radius = 250;
+    f.centre = Vector3(1000, 42, -300);
+    for (float length : {0.01f, 1.0f, 37.0f, 5000.0f, 1.0e6f}) {
+        Vector3 p[2];
+        // A slanted move far from the fence: only its direction counts.
+        CircleFenceManager::GetCrossPoints(Vector3(-9000, 0, 70), Vector3(-9000 + 0.6f * length, 9, 70 + 0.8f * length), f, p);
+        for (const Vector3& point : p) {
+            SCOPED_TRACE(length);
+            EXPECT_NEAR(std::hypot(point.x - f.centre.x, point.z - f.centre.z), 250.0f, 0.01f);
+            // No terrain covers the points: they take the centre's height.
+            EXPECT_FLOAT_EQ(point.y, 42.0f);
+        }
+        EXPECT_NEAR(p[0].x - f.centre.x, 150.0f, 0.01f);
+        EXPECT_NEAR(p[0].z - f.centre.z, 200.0f, 0.01f);
+        EXPECT_NEAR(p[1].x - f.centre.x, -150.0f, 0.01f);
+    }
 }
 
 }  // namespace
