@@ -395,8 +395,6 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         record.key = EntityKey(uint32_t(EntityKinds::kPlayer) << 16 | (info.typeWord & 0xFFFFu), uint32_t(info.characterId));
         record.name = info.name;
         record.position = position;
-        // The character answer's second byte is the server-given authority of the player.
-        record.authorityLevel = info.authorityLevel;
         // Without it the player would stand at level 0 until a level notice: no quest or skill
         // that asks for a level could be taken.
         record.level = int16_t(info.level);
@@ -405,6 +403,8 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         player = g_pSceneGraph->AddLocalPlayer(record);
     }
     if (!player) ApplicationStopFlag = true;
+    // The character answer's second byte is the server-given authority of the player.
+    if (player) player->SetAuthorityLevel(info.authorityLevel);
     if (window311 == 1 && ContentOn(117) && !ContentOn(158)) ShowWindow(311);
     if (player) {
         player->characterOptions = info.displayFlags;
