@@ -9,6 +9,7 @@
 #include "Network/GmCommandMessages.h"
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
+#include "item/NuvorItemSlotManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@ struct GmWorld {
         player->SetCharacterId(7);
         player->name = "Me";
         player->authorityLevel = 250;
-        player->GetItemSlotManager()->SetOwner(player.get());
+        if (NuvorItemSlotManager* slots = player->GetItemSlotManager()) slots->SetOwner(player.get());
     }
 };
 
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CProtocol* kind = world.core.FindProtocol(opcode);
     CProtocolData body = CProtocolData::Wrap(int32_t(size - 2), data + 2);
     kind->unpack(&body);
-    world.player->GetItemSlotManager()->PurgeDeletedItems();
+    if (NuvorItemSlotManager* slots = world.player->GetItemSlotManager()) slots->PurgeDeletedItems();
     g_pPlayerEntity = nullptr;
     return 0;
 }
