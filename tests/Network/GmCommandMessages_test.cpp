@@ -39,6 +39,7 @@ protected:
         RegisterGmCommandProtocols(core);
         player.SetCharacterId(500);
         player.name = "Me";
+        ASSERT_NE(player.GetItemSlotManager(), nullptr);
         player.GetItemSlotManager()->SetOwner(&player);
         g_pPlayerEntity = &player;
     }
@@ -68,6 +69,7 @@ protected:
     CDisposer core{0, 20000};
     CUIMgr ui{false};
     kit::RecordingChatWindow window;
+    kit::EntityWorld world;  // the factory gives players their slot managers
     kit::TempDataRoot root;
     std::unique_ptr<NuvorItemManager> items = [this] {
         kit::WriteRequiredItemData(root);
@@ -186,7 +188,6 @@ TEST_F(GmAnswers, ItemBlockAndRestrictionOfTheLocalPlayerAndOthers) {
 }
 
 TEST_F(GmAnswers, HidePlayerHidesAShownPlayer) {
-    kit::EntityWorld world;
     auto* other = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x104, 900).Insert(world.Scene()));
     ASSERT_NE(other, nullptr);
     other->SetConditionFlags(0);

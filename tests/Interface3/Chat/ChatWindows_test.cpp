@@ -354,7 +354,8 @@ TEST_F(ChatSink, MainChatWindowTakesLinesAndSubmittedCommands) {
     EXPECT_STREQ(lines->GetItemText(0), "line");
     Content(kContentChatSubmit, true);
     SetGameStarted(true);  // typed lines count only in the world
-    sink.SubmitChatLine("/T100012");
+    // The line reaches the command table: the channel word with a text makes its channel current.
+    sink.SubmitChatLine("/T100012 hello");
     SetGameStarted(false);
     EXPECT_EQ(manager.GetMainChatWindow()->GetChatType(), 1);
     EXPECT_EQ(manager.GetMainChatWindow()->GetInputPrefix(), "T100063");
