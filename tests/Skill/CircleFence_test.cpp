@@ -1,13 +1,18 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "platform/Clock.h"
 #include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
+#include "support/TerrainFiles.h"
+#include "support/TestKit.h"
 #include "support/TimerKit.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +195,53 @@ TEST(CircleFenceLines, BothPointsLieOnTheCircleForAnyMoveLength) {
         EXPECT_NEAR(p[0].z - f.centre.z, 200.0f, 0.05f);
         EXPECT_NEAR(p[1].x - f.centre.x, -150.0f, 0.05f);
     }
+}
+
+// A terrain of one map piece (x, z from 0 to 2048) whose ground rises a quarter unit per unit of x;
+// past it no piece covers the ground.
+TEST(CircleFenceLines, PointsStandOnTheGroundAndTakeTheCentresHeightBeyondIt) {
+    kit::TempDataRoot root;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    NuvorTerrainManager terrain(engine.root.get(), nullptr, 10);
+    terrain.SetCellSize(4.0f);
+    terrain.SetHeightRange(0.0f, 65535.0f);
+    terrain.SetPieceBounds(16, 16);
+    constexpr int32_t kSide = 513;
+    std::vector<uint16_t> samples(size_t(kSide) * kSide);
+    for (int32_t z = 0; z < kSide; ++z)
+        for (int32_t x = 0; x < kSide; ++x) samples[size_t(z) * kSide + size_t(x)] = uint16_t(x);
+    root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
+    MapSettings& settings = terrain.GetMapSettings();
+    settings = MapSettings();
+    settings.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\0-0\\";
+    settings.heightMapName = "h.hgt";
+    auto piece = std::make_shared<NuvorMapPiece>(&terrain);
+    ASSERT_TRUE(piece->IsLoaded());
+    terrain.SetPiece(NuvorTerrainManager::KeyOf(0, 0), piece);
+
+    CircleFence f;
+    f.radius = 500;
+    f.centre = Vector3(1000, 77, 1000);
+    Vector3 p[2];
+    CircleFenceManager::GetCrossPoints(Vector3(0, 0, 1000), Vector3(10, 0, 1000), f, p);
+    EXPECT_NEAR(p[0].x, 1500.0f, 0.01f);
+    EXPECT_NEAR(p[0].y, 375.0f, 1.0f);
+    EXPECT_NEAR(p[1].x, 500.0f, 0.01f);
+    EXPECT_NEAR(p[1].y, 125.0f, 1.0f);
+    // A fence at the piece's edge: the point beyond it (x 2400) takes the centre's height, the
+    // other stands on the ground.
+    f.centre = Vector3(1900, 77, 1000);
+    CircleFenceManager::GetCrossPoints(Vector3(0, 0, 1000), Vector3(10, 0, 1000), f, p);
+    EXPECT_FLOAT_EQ(p[0].y, 77.0f);
+    EXPECT_NEAR(p[1].y, 350.0f, 1.0f);
+    // A move along z: the points straight up and down z from the centre.
+    f.centre = Vector3(1000, 77, 1000);
+    CircleFenceManager::GetCrossPoints(Vector3(300, 0, 0), Vector3(300, 0, 900), f, p);
+    EXPECT_NEAR(p[0].x, 1000.0f, 0.01f);
+    EXPECT_NEAR(p[0].z, 1500.0f, 0.01f);
+    EXPECT_NEAR(p[1].z, 500.0f, 0.01f);
+    EXPECT_NEAR(p[0].y, 250.0f, 1.0f);
 }
 
 }  // namespace
