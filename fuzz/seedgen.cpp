@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
+#include "Network/GmCommandMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
@@ -1227,6 +1228,49 @@ void PlayerAppearanceSeeds(const fs::path& dir) {
 
 // Answers of the NPC shop purchase (0x1513, 70 bytes) for the item-message target: its first byte
 // picks the handler among the registered ones, its second the pending request (6: a purchase).
+// The golden answers of group 0x1B as the answer tables lay them out, each with and without a local
+// player.
+void GmAnswerSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterGmCommandProtocols(core);
+    std::map<uint32_t, int> indexOf;
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry)
+        if (kind->unpack) indexOf[opcode] = index++;
+    kit::LeBytes info(63);
+    info.At(0).U8(0).U32(0x30105).U32(901).F32(1.5f).F32(2.0f).F32(-3.25f).I16(42).Text("Hero", 16).I32(900).I32(850);
+    kit::LeBytes full(289);
+    full.At(0).U8(0).I32(11).I32(22).At(199).Text("Second", 16).U64(1234567).At(247).I16(3).I16(5).Text("Hero", 21);
+    kit::LeBytes list(2464);
+    list.At(0).U8(0).U8(0).I16(61);
+    for (int i = 0; i < 60; ++i) list.At(size_t(4 + 41 * i)).Text("F", 18).Text("S", 21).I16(int16_t(i));
+    kit::LeBytes wars(14);
+    wars.At(0).U8(0).U32(1797415200u).U32(1797415261u).U32(1797501600u);
+    kit::QrItemBytes item;
+    item.type = 3001;
+    item.id = 0x77;
+    item.inventory = 1;
+    kit::LeBytes made;
+    made.U8(0).Bytes(item.Bytes());
+    kit::LeBytes block(31);
+    block.At(0).U8(0).U8(0).Text("Me", 29);
+    kit::LeBytes hide(9);
+    hide.At(0).U32(0).U32(900).U8(1);
+    const std::pair<uint32_t, std::string> answers[] = {
+        {0x1B05, info.Str()}, {0x1B19, full.Str()}, {0x1B26, list.Str()}, {0x1B29, wars.Str()},
+        {0x1B09, made.Str()}, {0x1B17, block.Str()}, {0x1B1F, hide.Str()},
+    };
+    for (const auto& [opcode, body] : answers)
+        for (uint8_t local : {uint8_t(0), uint8_t(1)}) {
+            std::vector<uint8_t> rest = {local};
+            rest.insert(rest.end(), body.begin(), body.end());
+            char name[32];
+            std::snprintf(name, sizeof name, "%04x-%d", unsigned(opcode), int(local));
+            Seed(dir, name, uint8_t(indexOf[opcode]), rest);
+        }
+}
+
 void ItemMessageSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
@@ -1378,8 +1422,7 @@ void ItemAnswerSeeds(const fs::path& dir) {
         {RCM_ITEM_BUY_DISCOUNT, {kDiscountAnswerSize, 14}}, {RCM_ITEM_FANTASY_EXCHANGE, {kFantasyExchangeAnswerSize, 255}},
         {RCM_ITEM_TRANSCENDENCE_MALL_BUY, {kTranscendenceMallAnswerSize, 255}},
         {RCM_ITEM_USE_POTION_ANSWER, {kPotionUseAnswerSize, 5}}, {RCM_ITEM_USE, {kUseItemAnswerSize, 5}},
-        {RCM_GUILD_SEND_MONEY, {kGuildMoneyAnswerSize, 255}}, {RCM_GM_TRADE_RESTRICTION, {kTradeRestrictionAnswerSize, 255}},
-        {RCM_GM_ITEM_LOCK, {kItemLockAnswerSize, 255}}, {RCM_GM_RESTRICTION_NOTICE, {kRestrictionNoticeSize, 255}},
+        {RCM_GUILD_SEND_MONEY, {kGuildMoneyAnswerSize, 255}},
         {RCM_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 15}}, {RCM_COSTUME_BANK_WITHDRAW, {kBankWithdrawAnswerSize, 16}},
         {RCM_CONSIGN_STORAGE_TAKE, {kRecordTakeAnswerSize, 17}}, {RCM_ITEM_MAGIC_BOX_TAKE, {kRecordTakeAnswerSize, 18}},
         {RCM_GUILD_WAREHOUSE_WITHDRAW, {kWarehouseTakeAnswerSize, 255}}, {RCM_EVENT_ITEM_GET, {kEventItemAnswerSize, 19}},
@@ -1485,6 +1528,7 @@ int main(int argc, char** argv) {
     SetFileSeeds(out / "fuzz_setfile");
     ItemMessageSeeds(out / "fuzz_item_messages");
     ItemAnswerSeeds(out / "fuzz_item_messages");
+    GmAnswerSeeds(out / "fuzz_gm_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
     BillboardSeeds(out / "fuzz_billboard");
     SkySeeds(out / "fuzz_skymesh");

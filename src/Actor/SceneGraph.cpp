@@ -271,6 +271,7 @@ EntityObjectClass* SceneGraphClass::AddNetEntity(const EntityAppearRecord* recor
     }
     if (auto* player = dynamic_cast<CPlayer*>(entity)) {
         player->ApplyCharacterInfo(placed);
+    player->SetAuthorityLevel(placed.authorityLevel);
     } else if (auto* living = dynamic_cast<CBiotic*>(entity)) {
         living->SetLife(record->life);
         living->SetMaxLife(record->maxLife);

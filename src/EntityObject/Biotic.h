@@ -42,6 +42,7 @@ struct CharacterStatusRecord {
     int16_t statPoints = 0;  // unspent stat points, from the status answers' records
     int32_t learnBonusValue = 0;  // tenths of a learn level
     int16_t skillPoints = 0;  // unspent skill points: the learn and erase answers and the level notice set them
+    int16_t gmValues[2] = {};  // the two values the game masters' set-value answers give
 };
 
 class CBiotic : public EntityObjectClass {

@@ -6,7 +6,7 @@
 #include <string>
 
 struct CharacterInfo {
-    uint8_t value1 = 0;
+    uint8_t authorityLevel = 0;  // the server-given authority of the player
     int32_t characterId = 0;
     std::string name;
     uint32_t typeWord = 0;

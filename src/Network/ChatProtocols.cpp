@@ -283,7 +283,7 @@ int Unflat_ChatMute(CProtocolData* body) {
     CChatWindows* sink = CChatWindows::GetInstance();
     if (result != 0 || !player || !sink) return 0;
     if (strcasecmp(name.c_str(), player->GetName().c_str()) == 0)
-        sink->StartChatBan(minutes);
+        sink->StartChatMute(minutes);
     else
         sink->AddMessageF(12, "%s%s %d %s", name.c_str(), ChatText(37).c_str(), minutes, ChatText(38).c_str());
     return 0;
@@ -483,7 +483,7 @@ void RegisterChatProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1F06, Flat_ChatLine, Unflat_ChatLineT1, f);
     RegisterProtocolKind(core, 0x1F07, Flat_ChatLine, Unflat_ChatLineT2, f);
     RegisterProtocolKind(core, 0x1F08, Flat_ChatShortLineIfPlayer, Unflat_ChatLineT4, f);
-    RegisterProtocolKind(core, 0x1F09, Flat_ChatGmNotice, nullptr, f);
+    RegisterProtocolKind(core, kChatGmNoticeOpcode, Flat_ChatGmNotice, nullptr, f);
     RegisterProtocolKind(core, kChatNoticeOpcode, nullptr, Unflat_ChatNotice, f);
     RegisterProtocolKind(core, 0x1F0C, nullptr, Unflat_GmNoticeBoxOpen, f);
     RegisterProtocolKind(core, 0x1F0D, nullptr, Unflat_GmNoticeBoxLine, f);

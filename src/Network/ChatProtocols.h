@@ -34,6 +34,8 @@ uint32_t ChatRequestOpcode(int chatType);
 
 inline constexpr uint32_t kChatLoginOpcode = 0x1F01;
 inline constexpr uint32_t kChatWhisperOpcode = 0x1F05;
+// The game masters' notice (kind, u16 length, the text).
+inline constexpr uint32_t kChatGmNoticeOpcode = 0x1F09;
 inline constexpr uint32_t kChatNoticeOpcode = 0x1F0A;
 inline constexpr uint32_t kChatMuteOpcode = 0x1F1B;
 inline constexpr uint32_t kChatWhisperSwitchOpcode = 0x1F1C;

@@ -319,6 +319,4 @@ void RegisterInvitationProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kTradeCancelOpcode, Flat_Empty, Unflat_TradeCancel, f);
     RegisterProtocolKind(core, kTradeConfirmOpcode, Flat_Empty, Unflat_TradeConfirm, f);
     RegisterProtocolKind(core, kTradeCompleteOpcode, nullptr, Unflat_TradeComplete, f);
-    // The player menu's report of a player to the game masters: the name, no answer of its own.
-    RegisterProtocolKind(core, RCM_GM_REPORT_PLAYER, Flat_Bytes21, nullptr, f);
 }

@@ -107,11 +107,6 @@ void ApplyStatus(const MessageBody& body, int32_t at) {
     g_pPlayerEntity->ApplyCharacterStatus(&message);
 }
 
-// The local player's name as the GM answers carry it (29 bytes).
-bool IsOwnName(const MessageBody& body, int32_t at) {
-    return g_pPlayerEntity && body.Text(at, 29 + 1).substr(0, 29) == g_pPlayerEntity->name;
-}
-
 }  // namespace
 
 void ApplyItemAnswerStatus(const MessageBody& body, int32_t at) { ApplyStatus(body, at); }
@@ -509,38 +504,6 @@ int Unflat_GuildMoneyTransfer(CProtocolData* packet) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* window = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr)
         window->SendMoneyResult(body.U8(0), Money(body, 1));
-    return 0;
-}
-
-int Unflat_GmTradeRestriction(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (ShortNotice(body, RCM_GM_TRADE_RESTRICTION, kTradeRestrictionAnswerSize)) return 1;
-    NuvorItemSlotManager* slots = LocalSlots();
-    if (!slots || !IsOwnName(body, 5)) return 0;
-    slots->SetTradeRestrictionMinutes(body.I32(1));
-    slots->restrictionStart = float(FrameClockNow());
-    return 0;
-}
-
-int Unflat_GmItemLock(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (ShortNotice(body, RCM_GM_ITEM_LOCK, kItemLockAnswerSize)) return 1;
-    NuvorItemSlotManager* slots = LocalSlots();
-    if (!slots || !IsOwnName(body, 2)) return 0;
-    slots->SetItemLock(body.U8(1) != 0 ? 0 : 1);
-    return 0;
-}
-
-int Unflat_GmRestrictionNotice(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (ShortNotice(body, RCM_GM_RESTRICTION_NOTICE, kRestrictionNoticeSize)) return 1;
-    NuvorItemSlotManager* slots = LocalSlots();
-    if (!slots) return 0;
-    if (body.U8(1) != 0) {
-        slots->SetTradeRestrictionMinutes(body.I32(7));
-        slots->restrictionStart = float(FrameClockNow());
-    }
-    if (body.U8(2) != 0) slots->SetItemLock(1);
     return 0;
 }
 
@@ -944,9 +907,6 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_TRANSCENDENCE_MALL_BUY, Flat_TranscendenceMallBuy, Unflat_ItemTranscendenceMallBuy},
         {RCM_ITEM_USE, Flat_Bytes10, Unflat_ItemUse},
         {RCM_GUILD_SEND_MONEY, Flat_Bytes8, Unflat_GuildMoneyTransfer},
-        {RCM_GM_TRADE_RESTRICTION, nullptr, Unflat_GmTradeRestriction},
-        {RCM_GM_ITEM_LOCK, nullptr, Unflat_GmItemLock},
-        {RCM_GM_RESTRICTION_NOTICE, nullptr, Unflat_GmRestrictionNotice},
         {RCM_BANK_WITHDRAW, Flat_Bytes9, Unflat_BankWithdraw},
         {RCM_COSTUME_BANK_WITHDRAW, Flat_Bytes9, Unflat_CostumeBankWithdraw},
         {RCM_CONSIGN_STORAGE_TAKE, Flat_Bytes8, Unflat_ConsignStorageTake},
@@ -983,6 +943,6 @@ void RegisterItemProtocols(CDisposer& core) {
     for (const Kind& kind : kKinds)
         if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;
     char line[96];
-    std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, 0x1B16-0x1B18, container takes)", registered);
+    std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, container takes)", registered);
     DeveloperTrace(line);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The inventory item messages (opcode group 0x15): sell, buy, drop, destroy, pick up, move, split,
 // merge, swap and the equipment requests with their answers, the money and pick-up notices and
-// the equipment notices of other players; and the item lock and trade-restriction answers of the
-// GM group (0x1B16-0x1B18). Every answer is handed to the local player's item slot manager.
+// the equipment notices of other players. Every answer is handed to the local player's item slot
+// manager.
 #include <cstdint>
 
 class CDisposer;
@@ -49,9 +49,6 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_EXCHANGE_PAGE = 0x1450,
     RCM_ITEM_EXCHANGE_SEND = 0x1451,
     RCM_INDUN_ITEM_UPDATE = 0x2512,
-    RCM_GM_TRADE_RESTRICTION = 0x1B16,
-    RCM_GM_ITEM_LOCK = 0x1B17,
-    RCM_GM_RESTRICTION_NOTICE = 0x1B18,
     // The game master's report of a player (the player menu; 21 bytes: the name).
     RCM_GM_REPORT_PLAYER = 0x1B25,
 };
@@ -74,9 +71,6 @@ enum : int32_t {
     kQuestItemNoticeSize = 66,
     kBuyAnswerSize = 70,
     kDiscountAnswerSize = 77,
-    kTradeRestrictionAnswerSize = 34,
-    kItemLockAnswerSize = 31,
-    kRestrictionNoticeSize = 11,
     kFantasyExchangeAnswerSize = 72,
     kTranscendenceMallAnswerSize = 78,
     kGuildMoneyAnswerSize = 9,

@@ -344,7 +344,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
 
     CharacterInfo& info = g_CharacterInfo;
     info = CharacterInfo();
-    info.value1 = body.U8(1);
+    info.authorityLevel = body.U8(1);
     info.characterId = body.I32(2);
     info.name = body.Text(6, 21);
     info.typeWord = body.U32(27);
@@ -403,6 +403,8 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         player = g_pSceneGraph->AddLocalPlayer(record);
     }
     if (!player) ApplicationStopFlag = true;
+    // The character answer's second byte is the server-given authority of the player.
+    if (player) player->SetAuthorityLevel(info.authorityLevel);
     if (window311 == 1 && LoginContentOn(117) && !LoginContentOn(158)) ShowWindow(311);
     if (player) {
         player->characterOptions = info.displayFlags;

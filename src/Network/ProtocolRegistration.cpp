@@ -14,6 +14,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/EventRewardMessages.h"
+#include "Network/GmCommandMessages.h"
 #include "Network/GuildMessages.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/PartyMessages.h"
@@ -61,7 +62,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x18, 63, "character status, quests, actions, NPC services, event windows", false},
         {0x19, 8, "player trade", true},
         {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
-        {0x1B, 52, "game-master answers and debug information", false},
+        {0x1B, 52, "game-master answers and debug information", true},
         {0x1C, 38, "guild and guild marks", true},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
         {0x1E, 10, "map memos, siege state, teleport, PvP", true},
@@ -121,6 +122,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemUseProtocols,
         RegisterMsgBoxRequestProtocols,
         RegisterEventRewardProtocols,
+        RegisterGmCommandProtocols,
     };
     return registrars;
 }

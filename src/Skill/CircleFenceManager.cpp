@@ -1,5 +1,6 @@
 #include "Skill/CircleFenceManager.h"
 
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -181,8 +182,8 @@ CircleFence* CircleFenceManager::FindNearestFenceOutside(float x, float y, float
     return best;
 }
 
-void CircleFenceManager::IntersectLine(const Vector3& start, const Vector3& end, const CircleFence& fence, Vector3 out[2]) {
-    float dx = (end.x - start.x) * 0.5f, dz = (end.z - start.z) * 0.5f;
+void CircleFenceManager::GetCrossPoints(const Vector3& start, const Vector3& end, const CircleFence& fence, Vector3 out[2]) {
+    float dx = end.x - start.x, dz = end.z - start.z;
     float length = std::hypot(dx, dz);
     if (length == 0.0f) {
         // No horizontal move: the edge point nearest the start, towards +x from the centre itself.
@@ -194,14 +195,20 @@ void CircleFenceManager::IntersectLine(const Vector3& start, const Vector3& end,
             dz = 0.0f;
             length = 1.0f;
         }
-        const Vector3 p(fence.centre.x + dx / length * fence.radius, fence.centre.y, fence.centre.z + dz / length * fence.radius);
-        out[0] = out[1] = p;
-        return;
+        out[0] = Vector3(fence.centre.x + dx / length * fence.radius, 0.0f, fence.centre.z + dz / length * fence.radius);
+        out[1] = out[0];
+    } else {
+        // The unit direction gives the same points as the slope form and stays finite along z.
+        const float ux = dx / length, uz = dz / length;
+        out[0] = Vector3(fence.centre.x + ux * fence.radius, 0.0f, fence.centre.z + uz * fence.radius);
+        out[1] = Vector3(fence.centre.x - ux * fence.radius, 0.0f, fence.centre.z - uz * fence.radius);
     }
-    const float ux = dx / length, uz = dz / length;
-    // Heights are the centre's: no terrain height is known to the fences.
-    out[0] = Vector3(fence.centre.x + ux * fence.radius, fence.centre.y, fence.centre.z + uz * fence.radius);
-    out[1] = Vector3(fence.centre.x - ux * fence.radius, fence.centre.y, fence.centre.z - uz * fence.radius);
+    // Each point on the ground; where no loaded map piece covers it, at the centre's height.
+    NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance();
+    for (int i = 0; i < 2; ++i) {
+        float height = 0.0f;
+        out[i].y = terrain && terrain->GetHeight(out[i].x, out[i].z, height) ? height : fence.centre.y;
+    }
 }
 
 Vector3 CircleFenceManager::ClampMoveTarget(const Vector3& target) const {
@@ -214,13 +221,13 @@ Vector3 CircleFenceManager::ClampMoveTarget(const Vector3& target) const {
     if (slots.IsFenceBound()) {
         CircleFence* own = FindFenceByOwner(player->key);
         if (CarriesFenceAffect(&slots) && own && !own->ContainsXZ(target)) {
-            IntersectLine(p, target, *own, edge);
+            GetCrossPoints(p, target, *own, edge);
             result = Nearer(edge, target);
         }
         for (const EntityKey& key : slots.GetLinkedEntities()) {
             CircleFence* f = FindFenceByOwner(key);
             if (!f || f->ContainsXZ(target)) continue;
-            IntersectLine(p, target, *f, edge);
+            GetCrossPoints(p, target, *f, edge);
             result = Nearer(edge, target);
         }
         return result;
@@ -231,7 +238,7 @@ Vector3 CircleFenceManager::ClampMoveTarget(const Vector3& target) const {
     CircleFence* nearest = found[0];
     for (int i = 1; i < n; ++i)
         if (Distance3(found[i]->centre, p) < Distance3(nearest->centre, p)) nearest = found[i];
-    IntersectLine(p, target, *nearest, edge);
+    GetCrossPoints(p, target, *nearest, edge);
     return Nearer(edge, p);
 }
 

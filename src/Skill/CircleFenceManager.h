@@ -66,9 +66,9 @@ public:
     void PullBackLinked(EntityObjectClass* entity);
     bool PullInside(CircleFence* fence, EntityObjectClass* entity);
     // The two points where the line through the fence's centre, parallel to the move start -> end,
-    // crosses its circle. A move without horizontal change gives twice the edge point nearest the
-    // start.
-    static void IntersectLine(const Vector3& start, const Vector3& end, const CircleFence& fence, Vector3 out[2]);
+    // crosses its circle, each on the terrain's ground (the centre's height where no map piece
+    // covers it). A move without horizontal change gives twice the edge point nearest the start.
+    static void GetCrossPoints(const Vector3& start, const Vector3& end, const CircleFence& fence, Vector3 out[2]);
 
     // Once per frame each: lays and draws the decals of the fences near the camera and in view.
     void PlaceDecals();

@@ -1,36 +1,91 @@
 #pragma once
-// Developer commands typed into the chat as "/word arguments" by game masters: window tools of the
-// window manager that made this object (layout preview, position reset, menu bar).
+// The slash-command table: every chat line that starts with "/" comes here without its slash. The
+// first word picks a command id through a word map built once from game texts and fixed words; the
+// local player's authority level decides which ids may run. Ids 0-14 are every player's chat and
+// action words; above them the game masters' requests and the developers' tools.
+#include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 
-class CUIBase;
+class CUIChatBaseWindow;
 class CUIMgr;
+
+// The arguments of one command line, split as every command reads them: words at single spaces
+// (runs skipped, tabs are no separator), the rest of the line verbatim, numbers from their leading
+// sign and digits.
+class CommandArguments {
+public:
+    explicit CommandArguments(std::string_view text) : m_text(text) {}
+    // The next word; false (out empty) when none is left.
+    bool Word(std::string& out);
+    // Everything after the separator that ended the last word; false when nothing follows.
+    bool Rest(std::string& out);
+    static int32_t Number(const std::string& word);
+    static int64_t Number64(const std::string& word);
+    // Underscores read as spaces (names of characters with a space in them).
+    static std::string Spaced(std::string word);
+
+private:
+    std::string_view m_text;
+    size_t m_at = 0;
+};
 
 class CDevCommandManager {
 public:
-    // Previews a layout of the interface folder in window 508: "/uitest Trade_Window.ui".
+    // The value of a word the table does not hold; never allowed.
+    static constexpr int kUnknownCommand = 145;
+    static constexpr int kRegistrationCount = 226;
+    static constexpr size_t kLineBuffer = 1024;
+
+    // Previews a layout of the interface folder in window 508: "/uitest Trade_Window.ui" (id 59).
     static constexpr const char* kPreviewWord = "uitest";
-    // Puts every window back where its layout file places it.
+    // Developer words after the table, for authority 250 only: every window back where its layout
+    // places it, and the main menu bar shown or hidden.
     static constexpr const char* kResetWord = "uireset";
-    // Shows or hides the main menu bar.
     static constexpr const char* kMenuWord = "uimenu";
-    // The word that flips the game frame's frame-rate display: game text 130005.
+    static constexpr uint8_t kDeveloperLevel = 250;
+    // The word that flips the game frame's frame-rate display: game text 130005 (id 62).
     static constexpr int kFrameRateWordText = 130005;
-    // Sets the target frame rate of the main loop: "/setframe 60" (at least 8).
+    // Sets the target frame rate of the main loop: "/setframe 60" (id 63, at least 8).
     static constexpr const char* kSetFrameWord = "setframe";
     static constexpr int kLowestFrameRate = 8;
     // Prints the pet window's current kind window and its place in the chat: "/petwin".
     static constexpr const char* kPetWindowWord = "petwin";
 
-    explicit CDevCommandManager(CUIMgr* manager) : m_manager(manager) {}
+    // Texts shown by the requests and the words of the switches.
+    static constexpr int kOnWordText = 110034, kOffWordText = 110035;
+    static constexpr int kSecondOnWordText = 110036, kSecondOffWordText = 110037;
+    static constexpr int kSwitchOnText = 140040, kSwitchOffText = 140041;
+    static constexpr int kMoneyRangeText = 1905207;
+    static constexpr int64_t kMaxMoney = 99999999999999LL;
+
+    // Builds the word map; the text tables must be loaded before.
+    explicit CDevCommandManager(CUIMgr* manager);
     virtual ~CDevCommandManager() = default;
 
-    // False when the line's first word is no command here or its argument is missing.
-    bool Execute(const char* line, CUIBase* window);
+    // Runs one line (the text after the slash, at most 1023 bytes are read). chatWindow is the window
+    // it was typed into, or null. False for an unknown, forbidden or incomplete command, and after
+    // some commands that did run; nothing is shown for a refusal.
+    bool Execute(const char* line, CUIChatBaseWindow* chatWindow);
+    // Whether the local player's authority level allows the id; false without a local player.
+    bool IsAllowed(int commandId) const;
+    static bool IsAllowedAt(uint8_t authorityLevel, int commandId);
+    // The id of a word; kUnknownCommand when it is not registered.
+    int FindCommand(const std::string& word) const;
+    size_t WordCount() const { return m_commands.size(); }
 
     // Replaces window 508 by a preview of the layout and opens it.
     bool PreviewLayout(const std::string& layoutFile);
 
 private:
+    bool RunChatCommand(int id, CommandArguments& args, CUIChatBaseWindow* chatWindow);
+    bool RunDeveloperCommand(int id, CommandArguments& args);
+    // The game masters' requests (DevCommandRequests.cpp): handled sets true when the id is one of
+    // theirs.
+    bool RunCharacterRequest(int id, CommandArguments& args, bool& handled);
+    bool RunValueRequest(int id, CommandArguments& args, bool& handled);
+
     CUIMgr* m_manager;
+    std::map<std::string, int> m_commands;
 };

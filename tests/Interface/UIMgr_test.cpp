@@ -621,8 +621,12 @@ TEST(DevCommands, PreviewReplacesWindow508AndTheOthersReachTheManager) {
     ui.AddWindow(menu);
     CDevCommandManager* commands = ui.GetDevCommands();
     ASSERT_NE(commands, nullptr);
+    // Lines come without their slash, from a developer (authority 250).
+    CPlayer developer;
+    developer.authorityLevel = 250;
+    g_pPlayerEntity = &developer;
 
-    EXPECT_TRUE(commands->Execute("/uitest Trade_Window.ui", nullptr));
+    EXPECT_TRUE(commands->Execute("uitest Trade_Window.ui", nullptr));
     CUIBase* first = ui.FindWindowById(CUITestPreview::kWindowId);
     ASSERT_NE(dynamic_cast<CUITestPreview*>(first), nullptr);
     EXPECT_EQ(first->GetControlCount(), 7u);
@@ -635,34 +639,40 @@ TEST(DevCommands, PreviewReplacesWindow508AndTheOthersReachTheManager) {
     EXPECT_EQ(ui.OpenWindows().back(), ui.FindWindowById(CUITestPreview::kWindowId));
     EXPECT_EQ(ui.OpenWindows().size(), 1u);
 
-    EXPECT_FALSE(commands->Execute("/uitest", nullptr));
-    EXPECT_FALSE(commands->Execute("/nosuchcommand x", nullptr));
+    EXPECT_FALSE(commands->Execute("uitest", nullptr));
+    EXPECT_FALSE(commands->Execute("nosuchcommand x", nullptr));
     EXPECT_FALSE(commands->Execute(nullptr, nullptr));
-    EXPECT_TRUE(commands->Execute("/uimenu", nullptr));
+    EXPECT_TRUE(commands->Execute("uimenu", nullptr));
     EXPECT_TRUE(ui.IsWindowOpen(0));
-    EXPECT_TRUE(commands->Execute("/uimenu", nullptr));
+    EXPECT_TRUE(commands->Execute("uimenu", nullptr));
     EXPECT_FALSE(ui.IsWindowOpen(0));
     menu->SetRect(40, 40, 10, 10);
     log.clear();
-    EXPECT_TRUE(commands->Execute("/uireset", nullptr));
+    EXPECT_TRUE(commands->Execute("uireset", nullptr));
     EXPECT_NE(log.find("0:ResetPosition"), std::string::npos);
 
-    // The frame-rate word is the game text's; "setframe" keeps at least 8 frames a second.
-    EXPECT_FALSE(commands->Execute("/framerate", nullptr));  // no text table: no such word
+    // The frame-rate word is the game text's (the table is built from the texts loaded before it);
+    // "setframe" keeps at least 8 frames a second.
+    EXPECT_FALSE(commands->Execute("framerate", nullptr));  // no text table: no such word
     CTextMgr texts(images.root.Path().c_str());
     texts.AddTextRecord(CDevCommandManager::kFrameRateWordText, "framerate", "", "", 0.0f);
+    CDevCommandManager withTexts(&ui);
     const bool shown = g_ShowFrameRate;
-    EXPECT_TRUE(commands->Execute("/framerate", nullptr));
+    EXPECT_TRUE(withTexts.Execute("framerate", nullptr));
     EXPECT_NE(g_ShowFrameRate, shown);
-    EXPECT_TRUE(commands->Execute("/framerate", nullptr));
+    EXPECT_TRUE(withTexts.Execute("framerate", nullptr));
     EXPECT_EQ(g_ShowFrameRate, shown);
     const int rate = g_TargetFrameRate;
-    EXPECT_TRUE(commands->Execute("/setframe 60", nullptr));
+    EXPECT_TRUE(commands->Execute("setframe 60", nullptr));
     EXPECT_EQ(g_TargetFrameRate, 60);
-    EXPECT_TRUE(commands->Execute("/setframe 3", nullptr));
+    EXPECT_TRUE(commands->Execute("setframe 3", nullptr));
     EXPECT_EQ(g_TargetFrameRate, 8);
-    EXPECT_FALSE(commands->Execute("/setframe", nullptr));
+    EXPECT_FALSE(commands->Execute("setframe", nullptr));
     g_TargetFrameRate = rate;
+    // Below authority 250 the window tools are refused.
+    developer.authorityLevel = 200;
+    EXPECT_FALSE(commands->Execute("uimenu", nullptr));
+    g_pPlayerEntity = nullptr;
 }
 
 class TimedEvents : public ::testing::Test {

@@ -68,7 +68,7 @@ TEST_F(ChatMessages, RequestsReachTheServerByteExact) {
     const std::pair<short, uint16_t> shortLines[] = {{4, 0x1F08}, {17, 0x1F1D}, {18, 0x1F22}, {19, 0x1F23}, {23, 0x1F29}};
     contents.RegisterContent(kContentGuildChat, 1, TAG_0_0_0_0, -1);
     auto send = [&](short type, const std::string& text, const std::string& name) {
-        sink.SendChat(type, text, name, &window, nullptr);
+        sink.SendChatLine(type, text, name, &window, nullptr);
         scripted.AdvanceMs(4000);  // outside the flood window
     };
     for (const auto& [type, op] : withLinks) send(type, "hey", "");

@@ -97,9 +97,6 @@ TEST_F(ItemMessages, EveryKindOfTheGroupIsRegistered) {
         EXPECT_NE(kind->unpack, nullptr) << std::hex << opcode;
     }
     EXPECT_EQ(group, 24);
-    EXPECT_NE(core.FindProtocol(0x1B16), nullptr);
-    EXPECT_NE(core.FindProtocol(0x1B17), nullptr);
-    EXPECT_NE(core.FindProtocol(0x1B18), nullptr);
     // The transcendence mall's own packer.
     CProtocolData packet(64);
     TranscendenceMallBuyRequest request{-2, 3, 0x280001, 0x10203040};
@@ -115,8 +112,7 @@ TEST_F(ItemMessages, ShortAnswersFailAndEndThePendingRequest) {
     } answers[] = {{0x1501, 12}, {0x1502, 12}, {0x1503, 9},  {0x1504, 67}, {0x1505, 16}, {0x1506, 17},
                    {0x1507, 21}, {0x1508, 23}, {0x1509, 23}, {0x150A, 21}, {0x150B, 187}, {0x150C, 19},
                    {0x150D, 187}, {0x150E, 12}, {0x150F, 197}, {0x1510, 19}, {0x1511, 66}, {0x1512, 12},
-                   {0x1513, 70}, {0x1514, 77}, {0x1515, 70}, {0x1516, 12}, {0x151A, 72}, {0x151B, 78},
-                   {0x1B16, 34}, {0x1B17, 31}, {0x1B18, 11}};
+                   {0x1513, 70}, {0x1514, 77}, {0x1515, 70}, {0x1516, 12}, {0x151A, 72}, {0x151B, 78}};
     kit::BugReportRecorder reports;
     for (const auto& answer : answers) {
         NuvorItem* item = Give(5, 1, 4, 3);

@@ -1,17 +1,23 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EngineLib/Src/render/NuvorMapPiece.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "platform/Clock.h"
 #include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
+#include "support/TerrainFiles.h"
+#include "support/TestKit.h"
 #include "support/TimerKit.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -162,13 +168,80 @@ TEST(CircleFenceLines, EdgePointsAlongTheMoveAndWithoutHorizontalChange) {
     f.radius = 100;
     f.centre = Vector3(0, 7, 0);
     Vector3 p[2];
-    CircleFenceManager::IntersectLine(Vector3(-50, 0, 0), Vector3(-50, 0, 400), f, p);  // no change in x
+    CircleFenceManager::GetCrossPoints(Vector3(-50, 0, 0), Vector3(-50, 0, 400), f, p);  // no change in x
     EXPECT_FLOAT_EQ(p[0].z, 100.0f);
     EXPECT_FLOAT_EQ(p[1].z, -100.0f);
     EXPECT_FLOAT_EQ(p[0].y, 7.0f);
-    CircleFenceManager::IntersectLine(Vector3(0, 0, 300), Vector3(0, 50, 300), f, p);  // no horizontal change
+    CircleFenceManager::GetCrossPoints(Vector3(0, 0, 300), Vector3(0, 50, 300), f, p);  // no horizontal change
     EXPECT_FLOAT_EQ(p[0].z, 100.0f);
     EXPECT_FLOAT_EQ(p[1].z, 100.0f);
+}
+
+TEST(CircleFenceLines, BothPointsLieOnTheCircleForAnyMoveLength) {
+    CircleFence f;
+    f.radius = 250;
+    f.centre = Vector3(1000, 42, -300);
+    for (float length : {0.5f, 1.0f, 37.0f, 5000.0f, 1.0e6f}) {
+        Vector3 p[2];
+        // A slanted move far from the fence: only its direction counts.
+        CircleFenceManager::GetCrossPoints(Vector3(-9.5f, 0, 7.25f), Vector3(-9.5f + 0.6f * length, 9, 7.25f + 0.8f * length), f, p);
+        for (const Vector3& point : p) {
+            SCOPED_TRACE(length);
+            EXPECT_NEAR(std::hypot(point.x - f.centre.x, point.z - f.centre.z), 250.0f, 0.01f);
+            // No terrain covers the points: they take the centre's height.
+            EXPECT_FLOAT_EQ(point.y, 42.0f);
+        }
+        EXPECT_NEAR(p[0].x - f.centre.x, 150.0f, 0.05f);
+        EXPECT_NEAR(p[0].z - f.centre.z, 200.0f, 0.05f);
+        EXPECT_NEAR(p[1].x - f.centre.x, -150.0f, 0.05f);
+    }
+}
+
+// A terrain of one map piece (x, z from 0 to 2048) whose ground rises a quarter unit per unit of x;
+// past it no piece covers the ground.
+TEST(CircleFenceLines, PointsStandOnTheGroundAndTakeTheCentresHeightBeyondIt) {
+    kit::TempDataRoot root;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    NuvorTerrainManager terrain(engine.root.get(), nullptr, 10);
+    terrain.SetCellSize(4.0f);
+    terrain.SetHeightRange(0.0f, 65535.0f);
+    terrain.SetPieceBounds(16, 16);
+    constexpr int32_t kSide = 513;
+    std::vector<uint16_t> samples(size_t(kSide) * kSide);
+    for (int32_t z = 0; z < kSide; ++z)
+        for (int32_t x = 0; x < kSide; ++x) samples[size_t(z) * kSide + size_t(x)] = uint16_t(x);
+    root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
+    MapSettings& settings = terrain.GetMapSettings();
+    settings = MapSettings();
+    settings.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\0-0\\";
+    settings.heightMapName = "h.hgt";
+    auto piece = std::make_shared<NuvorMapPiece>(&terrain);
+    ASSERT_TRUE(piece->IsLoaded());
+    terrain.SetPiece(NuvorTerrainManager::KeyOf(0, 0), piece);
+
+    CircleFence f;
+    f.radius = 500;
+    f.centre = Vector3(1000, 77, 1000);
+    Vector3 p[2];
+    CircleFenceManager::GetCrossPoints(Vector3(0, 0, 1000), Vector3(10, 0, 1000), f, p);
+    EXPECT_NEAR(p[0].x, 1500.0f, 0.01f);
+    EXPECT_NEAR(p[0].y, 375.0f, 1.0f);
+    EXPECT_NEAR(p[1].x, 500.0f, 0.01f);
+    EXPECT_NEAR(p[1].y, 125.0f, 1.0f);
+    // A fence at the piece's edge: the point beyond it (x 2400) takes the centre's height, the
+    // other stands on the ground.
+    f.centre = Vector3(1900, 77, 1000);
+    CircleFenceManager::GetCrossPoints(Vector3(0, 0, 1000), Vector3(10, 0, 1000), f, p);
+    EXPECT_FLOAT_EQ(p[0].y, 77.0f);
+    EXPECT_NEAR(p[1].y, 350.0f, 1.0f);
+    // A move along z: the points straight up and down z from the centre.
+    f.centre = Vector3(1000, 77, 1000);
+    CircleFenceManager::GetCrossPoints(Vector3(300, 0, 0), Vector3(300, 0, 900), f, p);
+    EXPECT_NEAR(p[0].x, 1000.0f, 0.01f);
+    EXPECT_NEAR(p[0].z, 1500.0f, 0.01f);
+    EXPECT_NEAR(p[1].z, 500.0f, 0.01f);
+    EXPECT_NEAR(p[0].y, 250.0f, 1.0f);
 }
 
 }  // namespace

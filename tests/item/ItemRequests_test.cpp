@@ -15,6 +15,7 @@
 #include "support/BugReportRecorder.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/Disposer.h"
+#include "Network/GmCommandMessages.h"
 #include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -86,6 +87,7 @@ protected:
         ASSERT_NE(slots, nullptr);
         slots->SetOwner(player.get());
         RegisterItemProtocols(core);
+        RegisterGmCommandProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {

@@ -49,7 +49,7 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
     LeBytes b;
     switch (opcode) {
         case 0xD101:
-            b.U8(result).U8(1).I32(s.characterId).Text(s.name, 21).U32(s.typeWord).U16(s.level);
+            b.U8(result).U8(s.authorityLevel).I32(s.characterId).Text(s.name, 21).U32(s.typeWord).U16(s.level);
             b.At(80).F32(s.x).F32(s.y).F32(s.z);
             b.At(113).I32(s.mapNumber);
             b.At(153).U8(3).U8(4).U8(s.aliveSeed);

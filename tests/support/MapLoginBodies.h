@@ -25,6 +25,8 @@ struct MapLoginScene {
     float x = 2000.0f, y = 3916.0f, z = 2000.0f;
     uint8_t aliveSeed = 9;
     uint16_t level = 10;  // as the character list shows it
+    // The authority the character answer gives the player (0 an ordinary player, 250 a developer).
+    uint8_t authorityLevel = 0;
     uint8_t auraGrade = 2;
     int32_t mapNumber = 1;
     std::vector<uint16_t> skills = {101, 102};

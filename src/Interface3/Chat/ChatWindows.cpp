@@ -235,7 +235,7 @@ CChattingLinkInfo* CChatWindows::LinksOfInput(EditTextInputClass* input) {
     return links;
 }
 
-void CChatWindows::SendChat(short type, const std::string& text, const std::string& whisperName,
+void CChatWindows::SendChatLine(short type, const std::string& text, const std::string& whisperName,
                             CUIChatBaseWindow* fromWindow, EditTextInputClass* linkSource) {
     if (type == 17 && !ChatContentOn(kContentGuildChat)) type = 2;
     const double now = FrameClockNow();
@@ -320,7 +320,7 @@ void CChatWindows::SetWhisperAccept(bool accept) {
     if (!text.empty()) AddMessage(text, kTypeGeneral);
 }
 
-void CChatWindows::StartChatBan(int minutes) {
+void CChatWindows::StartChatMute(int minutes) {
     m_banStart = FrameClockNow();
     m_banSeconds = double(minutes) * 60.0;
     AddMessageF(kTypeGeneral, "%s %d %s", ChatText(35).c_str(), minutes, ChatText(36).c_str());

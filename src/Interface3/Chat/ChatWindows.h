@@ -53,7 +53,7 @@ public:
     void AddChatLine(short type, const std::string& message, const std::string& senderName, int senderId,
                      bool isEcho, bool markB, bool markD, const uint8_t* linkKinds, CChattingLinkInfo* linkInfo,
                      int linkCount);
-    void SendChat(short type, const std::string& text, const std::string& whisperName,
+    void SendChatLine(short type, const std::string& text, const std::string& whisperName,
                   CUIChatBaseWindow* fromWindow, EditTextInputClass* linkSource);
     void SubmitChatLine(const std::string& line);
 
@@ -65,7 +65,7 @@ public:
     const std::string& GetPendingWhisperTarget() const { return m_pendingWhisperTarget; }
     void SetWhisperAccept(bool accept);
     bool GetWhisperAccept() const { return m_acceptWhispers; }
-    void StartChatBan(int minutes);
+    void StartChatMute(int minutes);
     double GetBanSeconds() const { return m_banSeconds; }
     void GetInputPrefix(short type, std::string& out);
     CUIChatBaseWindow* FindChatWindowByEditHandle(const EditTextInputClass* input) const;

@@ -439,11 +439,10 @@ void CUIChatWindow2::ProcessInputLine(const std::string& original) {
     }
     AddToHistory(line);
     if (line[0] == '/') {
-        // Slash lines pick the channel or, for game masters, run a developer command; nothing
-        // starting with "/" is ever sent as chat.
-        if (ParseSlashCommand(line.c_str())) RefreshInputPrefix();
-        else if (CUIMgr* ui = m_ui ? m_ui : CUIMgr::GetInstance(); ui && ui->GetDevCommands() && gmLevel >= kGameMasterLevel)
-            ui->GetDevCommands()->Execute(line.c_str(), this);
+        // The command table decides what a slash line does (its permissions included); a line it
+        // refuses is dropped, nothing starting with "/" is ever sent as chat.
+        if (CUIMgr* ui = m_ui ? m_ui : CUIMgr::GetInstance(); ui && ui->GetDevCommands())
+            if (ui->GetDevCommands()->Execute(line.c_str() + 1, this)) RefreshInputPrefix();
         return;
     }
     if (line.size() >= 2 && line[0] == '!' && line[1] == '*') {
@@ -453,7 +452,7 @@ void CUIChatWindow2::ProcessInputLine(const std::string& original) {
     if (!sink) return;
     const short type = GetChatType();
     const std::string name = type == 5 ? sink->GetWhisperTarget() : g_pPlayerEntity->GetName();
-    sink->SendChat(type, line, name, this, m_input);
+    sink->SendChatLine(type, line, name, this, m_input);
     RefreshInputPrefix();
 }
 

@@ -2,6 +2,8 @@
 // Window 274, laid out by "Gm_Score.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+
 class CUIMgr;
 
 class CUIGMBlackPoint : public CUIBase {
@@ -11,7 +13,11 @@ public:
         LoadLayout("Gm_Score.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The black-point value the server answered for the character asked about.
+    void SetBlackPoint(uint32_t value) { m_blackPoint = value; }
+    uint32_t GetBlackPoint() const { return m_blackPoint; }
 
 private:
     CUIMgr* m_manager;
+    uint32_t m_blackPoint = 0;
 };

@@ -333,13 +333,14 @@ TEST_F(ChatTabs, GameMastersRunLocalCommandsOthersDoNot) {
     Type("!*show target info off");
     EXPECT_FALSE(target->IsShowingTargetInfo());
     EXPECT_FALSE(second->IsShowingTargetInfo());
-    // Slash lines no channel takes are developer commands, for game masters only.
+    // Slash lines go to the command table, whose authority levels decide: the layout preview is
+    // open to level 11 and refused at level 3.
     Type("/uitest someone.ui");
     CUIBase* preview = ui.FindWindowById(508);
     ASSERT_NE(preview, nullptr);
     ui.RemoveWindow(preview);
     delete preview;
-    player.authorityLevel = 10;
+    player.authorityLevel = 3;
     Type("/uitest someone.ui");
     EXPECT_EQ(ui.FindWindowById(508), nullptr);
     player.authorityLevel = 0;

@@ -201,29 +201,29 @@ TEST_F(ChatSink, FloodingBlocksChatForFiveMinutesCountingDown) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     scripted.AdvanceMs(10000);  // past the first flood window, which starts at clock time 0
     for (int i = 0; i < 5; ++i) {
-        sink.SendChat(0, "x", "", &first, nullptr);
+        sink.SendChatLine(0, "x", "", &first, nullptr);
         scripted.AdvanceMs(100);
     }
     EXPECT_TRUE(first.lines.empty());
-    sink.SendChat(0, "x", "", &first, nullptr);
+    sink.SendChatLine(0, "x", "", &first, nullptr);
     ASSERT_EQ(first.lines.size(), 1u);
     EXPECT_EQ(first.lines[0].text, "T67");
     EXPECT_EQ(sink.GetBanSeconds(), 300.0);
-    sink.SendChat(0, "x", "", &first, nullptr);
+    sink.SendChatLine(0, "x", "", &first, nullptr);
     EXPECT_EQ(first.lines.back().text, "T35 6 T36");
     scripted.AdvanceMs(299 * 1000);
-    sink.SendChat(0, "x", "", &first, nullptr);
+    sink.SendChatLine(0, "x", "", &first, nullptr);
     EXPECT_EQ(first.lines.back().text, "T35 1 T36");
     scripted.AdvanceMs(2000);
     const size_t shown = first.lines.size();
-    sink.SendChat(0, "x", "", &first, nullptr);
+    sink.SendChatLine(0, "x", "", &first, nullptr);
     EXPECT_EQ(first.lines.size(), shown);
     EXPECT_EQ(sink.GetBanSeconds(), 0.0);
 
     // A mute replaces the block.
-    sink.StartChatBan(2);
+    sink.StartChatMute(2);
     EXPECT_EQ(first.lines.back().text, "T35 2 T36");
-    sink.SendChat(0, "x", "", &first, nullptr);
+    sink.SendChatLine(0, "x", "", &first, nullptr);
     EXPECT_EQ(first.lines.back().text, "T35 3 T36");  // 120 s left: whole minutes plus one
 }
 
@@ -231,12 +231,12 @@ TEST_F(ChatSink, SendingSetsTheWindowsTypeButNotForWhispersOrRefusedNames) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     Content(kContentGuildChat, false);
     first.SetChatType(0);
-    sink.SendChat(3, std::string(161, 'a'), "", &first, nullptr);
+    sink.SendChatLine(3, std::string(161, 'a'), "", &first, nullptr);
     EXPECT_EQ(first.GetChatType(), 3);  // too long: not sent, not shown, but the type changes
     EXPECT_TRUE(first.lines.empty());
-    sink.SendChat(17, "x", "", &first, nullptr);
+    sink.SendChatLine(17, "x", "", &first, nullptr);
     EXPECT_EQ(first.GetChatType(), 2);  // switch 16 off: type 17 goes as 2
-    sink.SendChat(5, "x", std::string(21, 'n'), &first, nullptr);
+    sink.SendChatLine(5, "x", std::string(21, 'n'), &first, nullptr);
     EXPECT_EQ(first.GetChatType(), 2);
     EXPECT_TRUE(first.lines.empty());
     EXPECT_EQ(sink.FindChatWindowByEditHandle(second.GetInputEditBox()), &second);
@@ -354,7 +354,8 @@ TEST_F(ChatSink, MainChatWindowTakesLinesAndSubmittedCommands) {
     EXPECT_STREQ(lines->GetItemText(0), "line");
     Content(kContentChatSubmit, true);
     SetGameStarted(true);  // typed lines count only in the world
-    sink.SubmitChatLine("/T100012");
+    // The line reaches the command table: the channel word with a text makes its channel current.
+    sink.SubmitChatLine("/T100012 hello");
     SetGameStarted(false);
     EXPECT_EQ(manager.GetMainChatWindow()->GetChatType(), 1);
     EXPECT_EQ(manager.GetMainChatWindow()->GetInputPrefix(), "T100063");

@@ -9,6 +9,7 @@
 #include "Interface3/MainInterface/PartyMenu.h"
 #include "Interface3/MainInterface/PartyRestrictMenu.h"
 #include "Interface3/MainInterface/PlayerFloatMenu.h"
+#include "Network/GmCommandMessages.h"
 #include "Network/Disposer.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/ItemMessages.h"
@@ -59,6 +60,7 @@ protected:
         other = kit::EntityBuilder(3, 0x100, kOther).At(600, 0, 800).Insert(world.Scene());
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
         RegisterInvitationProtocols(core);
+        RegisterGmCommandProtocols(core);
         RegisterMessengerProtocols(core);
         for (CUIBase* menu : std::initializer_list<CUIBase*>{playerMenu = new CPlayerFloatMenu(&ui), chief = new CPartyChiefMenu(&ui),
                                                               member = new CPartyMenu(&ui), restrict = new CPartyRestrictMenu(&ui)})

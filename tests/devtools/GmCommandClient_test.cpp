@@ -1,0 +1,144 @@
+// The real client in the game frame against the server double: a game master (authority 250 from
+// the map login) types "/create 3001" into the chat (X key events, Enter) and the item-creation
+// request leaves as its 165-byte block; the server's 62-byte answer puts the item into the bag and
+// its icon into the open inventory. The channel word sends the chat core's line. At authority 0 the
+// same create line sends nothing.
+#include "support/ChatKit.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The generated sample short sword and its icon's colour (as the inventory test reads it).
+constexpr uint32_t kItemType = 3001, kItemId = 0x77;
+constexpr uint32_t kIconColour = 0xE628C8;
+constexpr int kTolerance = 8;
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void Key(kit::ShownClient& client, const std::string& key) {
+    client.x.SendKey(client.window.window, key.c_str(), true);
+    client.x.SendKey(client.window.window, key.c_str(), false);
+}
+
+// Enter opens the chat input, the keys of the line, Enter sends it.
+void TypeLine(kit::ShownClient& client, const std::string& line) {
+    Key(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (char c : line) {
+        if (c == '/') Key(client, "slash");
+        else if (c == ' ') Key(client, "space");
+        else Key(client, std::string(1, c));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Key(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+std::vector<kit::GameServerDouble::Frame> FramesOf(kit::GameServerDouble& server, uint16_t opcode) {
+    std::vector<kit::GameServerDouble::Frame> found;
+    for (const auto& frame : server.Received())
+        if (frame.opcode == opcode) found.push_back(frame);
+    return found;
+}
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+// The chat core's normal line of the character: own id, length, no links, the text.
+std::vector<uint8_t> SayBody(int32_t characterId, const std::string& text) {
+    return kit::ChatBody().U32(uint32_t(characterId)).U16(uint32_t(text.size())).U16(0).U8(0).U8(0).U8(0).Bytes(text).Data();
+}
+
+TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.authorityLevel = 250;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+
+    // The inventory open and empty.
+    Key(client, "i");
+    kit::WindowShot shot;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    ASSERT_EQ(shot.CountIn(kIconColour, kTolerance, 0, 0, shot.width, shot.height), 0);
+
+    // The create line: the item's word as typed (no underscores here) and the count 1 it leaves out.
+    road.server.ClearReceived();
+    bool sent = false;
+    for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
+        TypeLine(client, "/create 3001");
+        sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 3000);
+    }
+    ASSERT_TRUE(sent) << client.Stderr();
+    const std::vector<uint8_t> request = Bytes(kit::LeBytes().Text("3001", 161).I32(1));
+    ASSERT_EQ(request.size(), 165u);
+    EXPECT_EQ(FramesOf(road.server, 0x1B09).front().body, request);
+    EXPECT_TRUE(FramesOf(road.server, 0x1F03).empty()) << "a slash line went out as chat";
+
+    // The answer: result 0 and the item record, into the first bag cell.
+    kit::QrItemBytes item;
+    item.type = kItemType;
+    item.id = kItemId;
+    item.inventory = 1;
+    item.slot = 0;
+    item.stack = 1;
+    const std::vector<uint8_t> answer = Bytes(kit::LeBytes().U8(0).Bytes(item.Bytes()));
+    ASSERT_EQ(answer.size(), 62u);
+    ASSERT_TRUE(road.server.SendFrame(0x1B09, answer));
+    int icon = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        icon = shot.CountIn(kIconColour, kTolerance, 0, 0, shot.width, shot.height);
+        return icon >= 32 * 32 / 2;
+    }, 15000)) << icon << "\n" << client.Stderr();
+    shot.SaveIfAsked("gm-create-item");
+
+    // The channel word with a text sends the chat core's request.
+    road.server.ClearReceived();
+    TypeLine(client, "/say hello");
+    ASSERT_TRUE(kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 5000)) << client.Stderr();
+    EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "hello"));
+    client.process.Kill();
+}
+
+TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.authorityLevel = 0;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    road.server.ClearReceived();
+    // The create line, then a chat line that must follow it out: once that is there, the create
+    // line has been handled.
+    bool said = false;
+    for (int attempt = 0; attempt < 5 && !said; ++attempt) {
+        TypeLine(client, "/create 3001");
+        TypeLine(client, "/say done");
+        said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 3000);
+    }
+    ASSERT_TRUE(said) << client.Stderr();
+    EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "done"));
+    EXPECT_TRUE(FramesOf(road.server, 0x1B09).empty());
+    client.process.Kill();
+}
+
+}  // namespace
