@@ -115,15 +115,16 @@ void CUIBasicActionPage::Show() {
 
 CUIBasicActionTab_Action::CUIBasicActionTab_Action(CUIBasicActionTab* owner)
     : CUIBasicActionPage(owner, 0, kLayoutFile, kControls) {
-    if (!IsOpenable()) return;
+    if (IsOpenable()) ApplyContentSwitches();
+}
+
+void CUIBasicActionTab_Action::ApplyContentSwitches() {
     for (const auto& [content, control] : {std::pair{78, 11}, std::pair{79, 10}})
-        if (!hud::ContentOn(content))
-            if (CUIControlBase* c = GetControl(control)) {
-                c->SetVisible(false);
-                c->SetEnabled(false);
-            }
-    if (!hud::ContentOn(88))
-        if (CUIControlBase* c = GetControl(kToExpression)) c->SetEnabled(false);
+        if (CUIControlBase* c = GetControl(control)) {
+            c->SetVisible(hud::ContentOn(content));
+            c->SetEnabled(hud::ContentOn(content));
+        }
+    if (CUIControlBase* c = GetControl(kToExpression)) c->SetEnabled(hud::ContentOn(88));
 }
 
 bool CUIBasicActionTab_Action::MayClick(int control) const {
@@ -134,12 +135,14 @@ bool CUIBasicActionTab_Action::MayClick(int control) const {
 
 CUIBasicActionTab_Expression::CUIBasicActionTab_Expression(CUIBasicActionTab* owner)
     : CUIBasicActionPage(owner, 1, kLayoutFile, kControls) {
-    if (!IsOpenable()) return;
-    if (!hud::ContentOn(58))
-        if (CUIControlBase* c = GetControl(19)) {
-            c->SetVisible(false);
-            c->SetEnabled(false);
-        }
+    if (IsOpenable()) ApplyContentSwitches();
+}
+
+void CUIBasicActionTab_Expression::ApplyContentSwitches() {
+    if (CUIControlBase* c = GetControl(19)) {
+        c->SetVisible(hud::ContentOn(58));
+        c->SetEnabled(hud::ContentOn(58));
+    }
 }
 
 bool CUIBasicActionTab_Expression::MayPress(int control) const {
@@ -175,6 +178,11 @@ CUIBasicActionTab::CUIBasicActionTab(CUIMgr* manager) : CUIBase(kWindowId), m_ma
 }
 
 CUIBasicActionTab::~CUIBasicActionTab() = default;
+
+void CUIBasicActionTab::ApplyContentSwitches() {
+    if (m_action && m_action->IsOpenable()) m_action->ApplyContentSwitches();
+    if (m_expression && m_expression->IsOpenable()) m_expression->ApplyContentSwitches();
+}
 
 CUIBasicActionPage* CUIBasicActionTab::GetCurrentTab() const {
     return m_tab == 1 ? static_cast<CUIBasicActionPage*>(m_expression.get())

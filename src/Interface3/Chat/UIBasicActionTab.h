@@ -46,6 +46,8 @@ public:
     int SwitchTarget() const override { return 1; }
     // Every control but close needs a player who is not action-restricted.
     bool MayClick(int control) const override;
+    // Switches 78 and 79 show actions 7 and 6, switch 88 the way to the expression tab.
+    void ApplyContentSwitches() override;
 };
 
 class CUIBasicActionTab_Expression : public CUIBasicActionPage {
@@ -61,6 +63,8 @@ public:
     int SwitchTarget() const override { return 0; }
     bool MayPress(int control) const override;
     bool MayClick(int control) const override;
+    // Switch 58 shows emote 29.
+    void ApplyContentSwitches() override;
 };
 
 class CUIBasicActionTab : public CUIBase {
@@ -89,6 +93,8 @@ public:
     bool HitTest() override;
     void OnResolutionChanged() override;
     void ResetPosition() override;
+    // The windows are made before the login names the service: the tabs follow its switches then.
+    void ApplyContentSwitches() override;
 
 private:
     void PlaceTabs();
