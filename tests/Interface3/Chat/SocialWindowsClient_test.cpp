@@ -37,10 +37,11 @@ double ChangedShare(kit::ShownClient& client, const Area& a, const std::vector<u
     return double(differ) / double(now.size());
 }
 
-const kit::GameServerDouble::Frame* Sent(kit::GameRoad& road, uint16_t opcode) {
+// The body of the first request of the opcode; "none" marks none sent.
+std::vector<uint8_t> Sent(kit::GameRoad& road, uint16_t opcode) {
     for (const auto& frame : road.server.Received())
-        if (frame.opcode == opcode) return &frame;
-    return nullptr;
+        if (frame.opcode == opcode) return frame.body;
+    return {'n', 'o', 'n', 'e'};
 }
 
 void Key(kit::ShownClient& client, const char* key) {
@@ -95,7 +96,7 @@ TEST_F(SocialWindowsClient, TheDKeyOpensTheEmotesAndAnEmoteClickSendsIt) {
     ASSERT_TRUE(road.WaitForRequest(0x1A0E, 5000)) << client.Stderr();
     // No target: type word and id 0, then animation 500.
     const std::vector<uint8_t> emote = {0, 0, 0, 0, 0, 0, 0, 0, 0xF4, 0x01, 0, 0};
-    EXPECT_EQ(Sent(road, 0x1A0E)->body, emote);
+    EXPECT_EQ(Sent(road, 0x1A0E), emote);
 }
 
 TEST_F(SocialWindowsClient, TheRecallersRowOpensTheRecallWindowAndARecallGoesOut) {
@@ -124,7 +125,7 @@ TEST_F(SocialWindowsClient, TheRecallersRowOpensTheRecallWindowAndARecallGoesOut
         asked = road.WaitForRequest(0x1A30, 300);
     }
     ASSERT_TRUE(asked) << client.Stderr();
-    EXPECT_EQ(Sent(road, 0x1A30)->body, std::vector<uint8_t>{0});
+    EXPECT_EQ(Sent(road, 0x1A30), std::vector<uint8_t>{0});
 
     // "KillingList_RC.ui": 300 x 300, centred; its list at (8, 46), 284 x 216.
     const Area recall{(W - 300) / 2, (H - 300) / 2, 300, 300};
@@ -167,12 +168,12 @@ TEST_F(SocialWindowsClient, TheRecallersRowOpensTheRecallWindowAndARecallGoesOut
         return right - left > 100;
     }, 4000)) << client.Stderr();
     Save("recall-confirm");
-    EXPECT_EQ(Sent(road, 0x1306), nullptr);
+    EXPECT_EQ(Sent(road, 0x1306), (std::vector<uint8_t>{'n', 'o', 'n', 'e'}));
     Click(left + 30, (top + bottom) / 2);
     ASSERT_TRUE(road.WaitForRequest(0x1306, 5000)) << client.Stderr();
     // The recaller's id, the chosen character's id, 1.
     const std::vector<uint8_t> recallBody = {0x5D, 0x02, 0, 0, 0x59, 0x1B, 0, 0, 1};
-    EXPECT_EQ(Sent(road, 0x1306)->body, recallBody);
+    EXPECT_EQ(Sent(road, 0x1306), recallBody);
 }
 
 }  // namespace
