@@ -1,6 +1,7 @@
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 
 #include "EntityObject/ClientPvPSystem.h"
+#include "Frame/GameDocFrame.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIControlEditBox.h"
@@ -858,6 +859,24 @@ void CUIPartyMatchingMgr::ApplyList(const uint8_t* page, size_t size) {
 void CUIPartyMatchingMgr::CloseAll() {
     if (CUIMgr* ui = MatchingUi(this)) ui->CloseWindow(kWindowId);
     ShowPage(kNoPage);
+}
+
+void CUIPartyMatchingMgr::OnMatchingButton() {
+    if ((g_pGameDocFrame && g_pGameDocFrame->GetIndunLogic()) || !hud::ContentOn(133)) return;
+    if (const int code = CUIPartyMatchingSystem::GetMatchingRefusal()) return CUIPartyMatchingSystem::ShowNotice(code);
+    CUIMgr* ui = MatchingUi(this);
+    const bool pageOpen = (m_list && m_list->IsActive()) || (m_help && m_help->IsActive());
+    const bool popupOpen = (m_register && m_register->IsActive()) || (m_invite && m_invite->IsActive()) || m_confirm;
+    if (!pageOpen) {
+        hud::PlayUiSound("partymatching.wav");
+        if (m_list) m_list->ResetToLevelBand();
+        if (ui) ui->OpenWindow(kWindowId, 0);
+        ShowPage(kListPage);
+    } else if (!popupOpen) {
+        hud::PlayUiSound("openwindow.wav");
+        if (ui) ui->CloseWindow(kWindowId);
+        ShowPage(kNoPage);
+    }
 }
 
 bool CUIPartyMatchingMgr::OnLButtonDown() {

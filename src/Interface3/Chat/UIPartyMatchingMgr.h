@@ -194,6 +194,9 @@ public:
     void ApplyList(const uint8_t* page, size_t size);
     // Closes the window, its page and pop-up (the list page's close and the help page's).
     void CloseAll();
+    // The mini-map bars' matching button: a refusal says why; else it opens the list at the
+    // player's band, or closes the window when no pop-up is up.
+    void OnMatchingButton();
 
     CUIPartyMatchingSystem* GetListPage() const { return m_list.get(); }
     CUIPartyMatchingHelp* GetHelpPage() const { return m_help.get(); }

@@ -1,5 +1,6 @@
 #include "Interface3/MiniMap/UIMiniMapSub.h"
 
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
@@ -91,11 +92,15 @@ bool CUIMiniMapSub::OnLButtonUp() {
             }
         return true;
     }
+    case CO_PARTY_MATCHING_ICON:
+        if (auto* matching = ui ? dynamic_cast<CUIPartyMatchingMgr*>(ui->FindWindowById(CUIPartyMatchingMgr::kWindowId)) : nullptr)
+            matching->OnMatchingButton();
+        return true;
     case CO_ROTATE_ICON:
         LoadLayout(m_layout == 1 ? 0 : 1);
         return true;
     default:
-        // The pet icon stays locked; the talk count, meeting place and party matching act elsewhere.
+        // The pet icon stays locked; the talk count and meeting place act elsewhere.
         return true;
     }
 }

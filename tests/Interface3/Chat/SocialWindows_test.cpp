@@ -406,6 +406,28 @@ TEST_F(PartyMatching, InvitationAndHelpPage) {
     EXPECT_EQ(band->GetNormalColour(), 0xFFFFFF00u);
 }
 
+// The mini-map button: a refusal says why; else it opens the list at the player's band, and a
+// second press closes the window.
+TEST_F(PartyMatching, TheMiniMapButtonOpensAndCloses) {
+    player.status->level = 120;
+    player.conditionWord = CPlayer::kAssassinMode;
+    Lines();
+    matching->OnMatchingButton();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T61064"});
+    EXPECT_FALSE(ui.IsWindowOpen(CUIPartyMatchingMgr::kWindowId));
+    player.conditionWord = 0;
+    Sent();
+    matching->OnMatchingButton();
+    EXPECT_TRUE(ui.IsWindowOpen(CUIPartyMatchingMgr::kWindowId));
+    EXPECT_EQ(matching->GetOpenPage(), page);
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, ListRequest(4, 1));
+    matching->OnMatchingButton();
+    EXPECT_FALSE(ui.IsWindowOpen(CUIPartyMatchingMgr::kWindowId));
+    EXPECT_EQ(matching->GetOpenPage(), nullptr);
+}
+
 TEST(MatchingPlaces, RestrictedLocations) {
     for (uint32_t a : {35u, 39u, 41u, 48u, 53u, 66u, 74u, 89u}) EXPECT_TRUE(CUIPartyMatchingSystem::IsRestrictedLocation(a, 0));
     for (uint32_t a : {34u, 42u, 47u, 54u, 90u}) EXPECT_FALSE(CUIPartyMatchingSystem::IsRestrictedLocation(a, 0));
