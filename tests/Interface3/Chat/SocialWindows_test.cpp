@@ -437,7 +437,7 @@ TEST(MatchingPlaces, RestrictedLocations) {
 
 // ---------------------------------------------------------------- basic actions
 
-class BasicActions : public SocialWindows {
+class BasicActionsWindow : public SocialWindows {
 protected:
     void SetUp() override {
         SocialWindows::SetUp();
@@ -446,7 +446,7 @@ protected:
     CBasicAction actions;
 };
 
-TEST_F(BasicActions, RestrictionsSwitchesAndTheEmoteItem) {
+TEST_F(BasicActionsWindow, RestrictionsSwitchesAndTheEmoteItem) {
     auto* window = Make<CUIBasicActionTab>();
     ASSERT_TRUE(window->IsOpenable());
     ui.OpenWindow(CUIBasicActionTab::kWindowId, 0);
