@@ -328,6 +328,33 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x1C03, info.Bytes()});
     }
     chat.push_back({0x1C0D, kit::MemberAuthorityBody(0, 300, 0x1F)});
+    // Party matching pages: a whole page of two, a count of eleven, a page cut inside its second
+    // entry; recall lists (list B) with a removed entry and a count past the fifty entries.
+    {
+        auto page = [&](uint16_t count, size_t size) {
+            std::vector<uint8_t> b;
+            le(b, 0, 1), le(b, 2, 1), le(b, 1, 2), le(b, 3, 2), le(b, count, 2);
+            for (uint32_t i = 0; i < 11; ++i) {
+                le(b, 100 + i, 4), name(b, "Ann"), le(b, 0x30100, 4), le(b, 115 + i, 2);
+                for (size_t k = 0; k < 41; ++k) b.push_back(k < 2 ? 'h' : 0);
+            }
+            b.resize(size, 0);
+            return b;
+        };
+        chat.push_back({0x1710, page(2, 728)});
+        chat.push_back({0x1710, page(11, 728)});
+        chat.push_back({0x1710, page(5, 8 + 72 + 30)});
+        for (uint32_t count : {3u, 60u}) {
+            std::vector<uint8_t> b;
+            le(b, 0, 1), le(b, 0, 1), le(b, count, 4), le(b, 0, 3);
+            for (uint32_t i = 0; i < 3; ++i) {
+                le(b, 0x30800, 4), le(b, 7000 + i, 4), name(b, "Bob"), b.resize(b.size() + 17 + 5, 0);
+                le(b, 0, 1), le(b, i == 1 ? 1 : 0, 1), le(b, 1, 1), le(b, i, 4), le(b, 0, 4), b.resize(b.size() + 16, 0);
+            }
+            b.resize(3909, 0);
+            chat.push_back({0x1A30, b});
+        }
+    }
     // The guild summary answer: id, allied id, the guild's name in its 18-byte field.
     {
         std::vector<uint8_t> b;

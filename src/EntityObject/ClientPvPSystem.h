@@ -50,6 +50,10 @@ public:
     const PvPKillEntry* FindFirstListRecord(uint32_t id);
     const PvPKillEntry* FindSecondListRecord(uint32_t id);
     void SetSecondListFlag(uint32_t id, uint8_t value);
+    // The recall list (the second rank list, the one 0x1A30 {0} asks for), in order; null at or past
+    // the count.
+    int GetRecallCount() { return rankLists.list1.Count(); }
+    const PvPKillEntry* GetRecallEntry(int n) { return n >= 0 ? rankLists.list1.GetAt(n) : nullptr; }
 
     CPlayer* GetOwner() const { return m_owner; }
 

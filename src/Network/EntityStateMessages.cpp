@@ -1,5 +1,7 @@
 #include "Network/EntityStateMessages.h"
 
+#include "Interface3/Chat/UIPvPRecallRecharge.h"
+
 #include "Actor/SceneGraph.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"
 #include "Actor/SceneServices.h"
@@ -412,27 +414,6 @@ void RecallTo(const Vector3& to) {
 }
 
 }  // namespace
-
-// The chat line of a recall refusal; some carry a system voice.
-void ShowRecallResult(int result) {
-    int text = 1654;
-    const char* voice = nullptr;
-    switch (result) {
-        case 2: text = 1650; voice = "SystemVoice\\sys_voice08.wav"; break;
-        case 3: text = 1651; break;
-        case 4: case 5: case 75: text = 1652; break;
-        case 6: text = 1653; break;
-        case 7: case 8: case 9: case 10: case 11: case 14: return;
-        case 12: text = 402; voice = "SystemVoice\\sys_voice23.wav"; break;
-        case 13: text = 403; voice = "SystemVoice\\sys_voice09.wav"; break;
-        case 21: text = 1905304; break;
-        case 25: text = 7768; break;
-        case 30: text = 700519; break;
-        default: break;
-    }
-    Post(Text(text), 12);
-    if (voice) PlaySound(voice);
-}
 
 int Unflat_Recall(CProtocolData* packet) {
     MessageBody body(packet);

@@ -50,8 +50,6 @@ struct NetMoveRecord {
 };
 
 void RegisterEntityStateProtocols(CDisposer& core);
-// The chat line (and voice) of a recall result code.
-void ShowRecallResult(int result);
 
 int Unflat_MapMove(CProtocolData* packet);
 int Unflat_MonsterVoice(CProtocolData* packet);

@@ -64,14 +64,6 @@ void InviteReplyAnswer(uint8_t result, uint8_t refused, const std::string& name)
 
 }  // namespace
 
-bool IsMatchingPlaceFlagged(uint32_t region, uint32_t room) {
-    switch (region) {
-        case 35: case 39: case 40: case 41: case 48: case 49: case 50: case 51: case 52: case 53: case 66: case 74:
-        case 89: return true;
-        default: return room == 4 || room == 69;
-    }
-}
-
 // 10 bytes: result, refused flag, 4 not read, the other player's id (shown only when visible).
 int Unflat_PartyInviteReply(CProtocolData* packet) {
     const MessageBody in(packet);
@@ -107,7 +99,7 @@ int Unflat_PartyMatchingInvite(CProtocolData* packet) {
     ask.value2 = in.I32(17);
     ask.text = place.c_str();
     ask.extraFlag = kind == 1;
-    ask.highlight = IsMatchingPlaceFlagged(region, room);
+    ask.highlight = CUIPartyMatchingSystem::IsRestrictedLocation(region, room);
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (boxes && boxes->ShowPartyInviteEx(ask)) PlayInviteSound();
     return 0;

@@ -26,5 +26,3 @@ int Unflat_PartyInviteNameReply(CProtocolData* packet);
 int Unflat_PartyMatchingInvite(CProtocolData* packet);
 int Unflat_PartyMatchingReply(CProtocolData* packet);
 int Unflat_PartyTeleportToLeader(CProtocolData* packet);
-// The place flag of a matching invitation: regions and rooms of the war and dungeon maps.
-bool IsMatchingPlaceFlagged(uint32_t region, uint32_t room);

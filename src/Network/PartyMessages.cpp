@@ -191,9 +191,11 @@ int Unflat_PartyMatchingRegister(CProtocolData* packet) {
 
 int Unflat_PartyMatchingList(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (!in.Has(0, 728)) return 0;
+    // A short page keeps the entries that arrived whole.
+    if (!in.Has(0, 1)) return 0;
     if (in.U8(0) != 0) return MatchingError(in.U8(0)), 0;
-    if (auto* matching = Window<CUIPartyMatchingMgr>()) matching->ApplyList(in.Bytes(0), 728);
+    const int32_t size = in.Size() < int32_t(MatchingPage::kSize) ? in.Size() : int32_t(MatchingPage::kSize);
+    if (auto* matching = Window<CUIPartyMatchingMgr>()) matching->ApplyList(in.Bytes(0), size_t(size));
     return 0;
 }
 

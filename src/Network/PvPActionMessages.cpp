@@ -7,6 +7,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/Chat/UIPvPRecallRecharge.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -49,6 +50,13 @@ int EntryCount(const MessageBody& body) {
 
 void VehicleError(const char* text) { NuvorException(10, text, "no function info", "Network/NetGameFunction", 0); }
 
+// Whatever the result, the recall window shows the lists as they now are.
+void RefreshRecallWindow() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* recall = ui ? dynamic_cast<CUIPvPRecallRecharge*>(ui->FindWindowById(CUIPvPRecallRecharge::kWindowId)) : nullptr)
+        recall->FillRecallList();
+}
+
 }  // namespace
 
 int Unflat_KillList(CProtocolData* packet) {
@@ -59,6 +67,7 @@ int Unflat_KillList(CProtocolData* packet) {
         pvp->killListBook.ClearList(body.U8(1));
         pvp->LoadKillEntries(body.Bytes(6), EntryCount(body));
     }
+    RefreshRecallWindow();
     return 0;
 }
 
@@ -71,6 +80,7 @@ int Unflat_KillList2(CProtocolData* packet) {
         pvp->LoadRankEntries(body.Bytes(9), EntryCount(body));
         pvp->listsLoaded = true;
     }
+    RefreshRecallWindow();
     return 0;
 }
 

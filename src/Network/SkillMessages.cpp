@@ -829,6 +829,7 @@ int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     ask.value2 = int(memberId);
     ask.name = name;
     ask.text = place.c_str();
+    ask.highlight = CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
     ask.destination[0] = x;
     ask.destination[1] = y;
     ask.destination[2] = z;

@@ -147,7 +147,7 @@ void CPartyMgr::InviteByName(const std::string& name) {
     Post(name + Text(7008), 12);
 }
 
-void CPartyMgr::SummonFromMatching(uint32_t targetId, const std::string& name, int flag) {
+void CPartyMgr::InviteByMatching(uint32_t targetId, const std::string& name, int flag) {
     CPlayer* self = g_pPlayerEntity;
     if (!self) return;
     if (IsInParty() && leaderId.id != self->GetCharacterId()) return;

@@ -69,7 +69,8 @@ public:
     // ---- requests ----
     void InviteTarget(CPlayer* target);
     void InviteByName(const std::string& name);
-    void SummonFromMatching(uint32_t targetId, const std::string& name, int flag);
+    // The matching list's invitation (0x1711 {flag, own id, invited id}); only a party's leader invites.
+    void InviteByMatching(uint32_t targetId, const std::string& name, int flag);
     void LeaveParty(const NuvorID2& own);
     void KickMember(const NuvorID2& member);
     void HandOverLeader(const NuvorID2& member);

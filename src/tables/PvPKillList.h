@@ -29,6 +29,10 @@ struct PvPKillEntry {
     uint8_t Flag53() const { return bytes[53]; }
     int32_t Flags54() const { return int32_t(Get(54)); }
     int32_t Value58() const { return int32_t(Get(58)); }
+    // The recall list's reading of the bytes: 52 the removed mark (an honour cancellation sets it),
+    // 53 the online mark, 54 the flags.
+    bool IsRemoved() const { return Flag52() != 0; }
+    bool IsOnline() const { return Flag53() != 0; }
 
     void Put(int at, uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));

@@ -204,7 +204,7 @@ TEST_F(PartyMessages, InvitationRulesRunInOrderAndSendTheirBodies) {
     SkipLines();
     party->InviteTarget(other);
     party->InviteByName("Zed");
-    party->SummonFromMatching(700, "Zed", 1);
+    party->InviteByMatching(700, "Zed", 1);
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(Sent(0).empty());
 
@@ -213,8 +213,8 @@ TEST_F(PartyMessages, InvitationRulesRunInOrderAndSendTheirBodies) {
     party->InviteTarget(other);
     party->InviteByName("Zed");
     party->InviteByName(std::string(21, 'x'));  // over 20 bytes: refused before anything is sent
-    party->SummonFromMatching(700, "Zed", 5);
-    party->SummonFromMatching(700, "Zed", 0);
+    party->InviteByMatching(700, "Zed", 5);
+    party->InviteByMatching(700, "Zed", 0);
     const auto frames = Sent(4);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].opcode, 0x1701);

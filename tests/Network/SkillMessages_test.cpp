@@ -39,6 +39,7 @@
 #include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ protected:
     int Queued(const EntityObjectClass* e) { return CNetCommandManager::GetInstance()->CountCommands(e); }
 
     kit::TempDataRoot root;
+    kit::TextInputRig rig;  // the matching window makes its text inputs
     kit::ScriptedClock clock;
     kit::ChatTexts texts{9038, 4311, 4312, 4313, 40102, 1905200, 7563, 7564};
     CChatWindows chat;

@@ -190,18 +190,6 @@ void CUIMiniMapBarBase::CheckMallNotice(int mallIndex) {
     if (window && window->stateValue == 10) hud::ChatLine(hud::GameText(1902016), 12);
 }
 
-void CUIMiniMapBarBase::ToggleMatchingWindow() {
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    if (!ui || !hud::ContentOn(133) || !ui->FindWindowById(kBarMatchingWindow)) return;
-    if (!ui->IsWindowOpen(kBarMatchingWindow)) {
-        hud::PlayUiSound("partymatching.wav");
-        ui->OpenWindow(kBarMatchingWindow, 0);
-    } else {
-        hud::PlayUiSound("openwindow.wav");
-        ui->CloseWindow(kBarMatchingWindow);
-    }
-}
-
 void CUIMiniMapBarBase::DrawIconToolTip(int index) {
     auto* button = dynamic_cast<CUIControlButton*>(GetControl(index));
     if (button && button->GetChildCount() >= 2 && button->IsMouseOver() && !button->GetTooltip().empty() &&

@@ -42,8 +42,6 @@ public:
     void OpenMeetingPlace();
     // A press on the disabled mall button tells why (content switch 232).
     void CheckMallNotice(int mallIndex);
-    // Window 315 opened or closed by the party-matching button.
-    void ToggleMatchingWindow();
 
     void RegisterControlNames() override;
     int GetControlIndexByName(std::string name) override;

@@ -1,5 +1,6 @@
 #include "Interface3/MiniMap/UIMiniMapSub.h"
 
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
@@ -100,7 +101,8 @@ bool CUIMiniMapSub::OnLButtonUp() {
             OpenMeetingPlace();
         return true;
     case CO_PARTY_MATCHING_ICON:
-        ToggleMatchingWindow();
+        if (auto* matching = ui ? dynamic_cast<CUIPartyMatchingMgr*>(ui->FindWindowById(CUIPartyMatchingMgr::kWindowId)) : nullptr)
+            matching->OnMatchingButton();
         return true;
     case CO_ROTATE_ICON:
         LoadLayout(m_layout == 1 ? 0 : 1);

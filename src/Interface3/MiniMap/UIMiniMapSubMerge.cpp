@@ -1,6 +1,7 @@
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
@@ -148,7 +149,8 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
             hud::ChatLine(hud::GameText(1931042), 6);
             return false;
         }
-        ToggleMatchingWindow();
+        if (auto* matching = ui ? dynamic_cast<CUIPartyMatchingMgr*>(ui->FindWindowById(CUIPartyMatchingMgr::kWindowId)) : nullptr)
+            matching->OnMatchingButton();
         return true;
     case CO_QUEST:
         if (auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(ui->FindWindowById(kQuestTracker)) : nullptr) {

@@ -11,6 +11,8 @@ public:
     static constexpr int kWindowId = 136;
     explicit CUIHonorWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
     CUIMgr* GetManager() const { return m_manager; }
+    // The chat line of an honor result code: the recall results' texts and voices.
+    void ShowHonorResult(int code);
 
     // The honour values of the status answer (0x1464).
     void SetHonorValues(int16_t a, int16_t b, int16_t c, int32_t d, int32_t e) {

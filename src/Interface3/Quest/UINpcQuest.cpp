@@ -288,14 +288,19 @@ void CUINpcQuest::BeginSpecialPick(const CQuestInfo* record, int32_t* value) {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* pick = ui ? dynamic_cast<CUIPvPRecallRecharge*>(ui->FindWindowById(CUIPvPRecallRecharge::kWindowId)) : nullptr;
     if (!pick || !record || !g_pSceneGraph) return;
-    if (const EntityObjectClass* npc = g_pSceneGraph->FindEntityByType(uint32_t(record->GetCompletionNpcId())))
-        pick->BeginPick(npc->key, value);
+    if (const EntityObjectClass* npc = g_pSceneGraph->FindEntityByType(uint32_t(record->GetCompletionNpcId()))) {
+        pick->SetNpc(npc->key);
+        if (value) *value = -1;
+        pick->EnterSelectMode(value);
+    }
 }
 
 int32_t CUINpcQuest::SelectedSpecialPick() {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* pick = ui ? dynamic_cast<CUIPvPRecallRecharge*>(ui->FindWindowById(CUIPvPRecallRecharge::kWindowId)) : nullptr;
-    return pick ? pick->GetSelectedValue() : -1;
+    if (!pick) return -1;
+    const uint32_t selected = pick->GetSelectedTargetId();
+    return selected ? int32_t(selected) : -1;
 }
 
 // ---- window operations: everything goes to the shown dialog ----

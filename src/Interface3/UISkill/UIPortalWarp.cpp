@@ -34,8 +34,7 @@ SkillSlotEntry* WarpSkill(CPlayer* player) {
 }  // namespace
 
 bool IsExcludedRegionRoom(int region, int room) {
-    static constexpr int kRegions[] = {35, 39, 40, 41, 48, 49, 50, 51, 52, 53, 66, 74, 89};
-    return std::find(std::begin(kRegions), std::end(kRegions), region) != std::end(kRegions) || room == 4 || room == 69;
+    return CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
 }
 
 CUIPortalWarp::CUIPortalWarp(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

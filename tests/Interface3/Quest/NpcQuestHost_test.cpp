@@ -4,6 +4,7 @@
 // the NPC reach, the dialog files of the packed and the loose folder, and the NPC portraits.
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
+#include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
@@ -221,18 +222,30 @@ TEST_F(NpcQuestHost, TheSpecialRewardWaitsForWindow119) {
     ASSERT_NE(complete, nullptr);
     EXPECT_TRUE(complete->NeedsPick());
     EXPECT_TRUE(ui.IsWindowOpen(119));
-    EXPECT_EQ(recall->GetPickNpc().type, kQuestNpc);
+    EXPECT_EQ(recall->GetNpc().type, kQuestNpc);
+    EXPECT_TRUE(recall->IsSelectMode());
+    // The recall list holds character 9; picking it is choosing its row.
+    auto pick = [&] {
+        PvPKillEntry entry;
+        entry.Put(0, 0x30100);
+        entry.Put(4, 9);
+        self->GetPvP()->rankLists.list1.Clear();
+        self->GetPvP()->LoadRankEntries(entry.bytes, 1);
+        recall->FillRecallList();
+        recall->List()->SetCurSel(0);
+    };
     // The pick window closed without a pick: nothing goes.
     ui.CloseWindow(119);
     complete->Complete();
     EXPECT_TRUE(Sent(0).empty());
     // Open with an entry picked: the value goes in the body.
     ui.OpenWindow(119, 0);
-    recall->SelectValue(9);
+    pick();
     ui.CloseWindow(119);
     complete->Complete();
     EXPECT_TRUE(Sent(0).empty());  // closed: the pick is taken, the completion waits
     ui.OpenWindow(119, 0);
+    pick();
     complete->Complete();
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);

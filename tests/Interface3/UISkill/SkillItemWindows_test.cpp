@@ -125,6 +125,7 @@ protected:
     std::vector<std::unique_ptr<CItemScript>> scripts;
     kit::SkillTableWriter w;
     kit::TempDataRoot root;
+    kit::TextInputRig rig;  // the matching window makes its text inputs
     kit::ScriptedClock clock;
     kit::ChatTexts texts{622, 9070, 4201, 9074, 9075, 9049, 9040, 619, 620, 80004, 9041, 80000, 80001, 80002, 80003, 9042, 4338, 4339, 4334, 4340, 4343, 9048};
     CChatWindows chat;
