@@ -49,11 +49,7 @@ void CUIMailAlramList::Poll(float seconds) {
 int CUIMailAlramList::PulseAlpha() { return g_mailAlarmPulse.alpha; }
 void CUIMailAlramList::ResetPulse() { g_mailAlarmPulse = MailAlarmPulse(); }
 
-bool CUIMailAlramList::DrawBlinkingIcon(CUIControlBase* control) {
-    if (!m_alarm || !control) return m_alarm;
-    auto* image = dynamic_cast<CUIControlImage*>(control->GetChild(0));
-    gfx::Texture* texture = image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
-    if (!texture) return m_alarm;
+int CUIMailAlramList::AdvancePulse() {
     MailAlarmPulse& pulse = g_mailAlarmPulse;
     pulse.alpha += pulse.rising ? 10 : -10;
     if (pulse.alpha <= 0) {
@@ -63,10 +59,19 @@ bool CUIMailAlramList::DrawBlinkingIcon(CUIControlBase* control) {
         pulse.alpha = 255;
         pulse.rising = false;
     }
+    return pulse.alpha;
+}
+
+bool CUIMailAlramList::DrawBlinkingIcon(CUIControlBase* control) {
+    if (!m_alarm || !control) return m_alarm;
+    auto* image = dynamic_cast<CUIControlImage*>(control->GetChild(0));
+    gfx::Texture* texture = image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+    if (!texture) return m_alarm;
+    const int alpha = AdvancePulse();
     if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
         render->DrawTextureRectColor(texture, gfx::Rect{0, 0, int(texture->Width()), int(texture->Height())},
                                      float(control->GetX()), float(control->GetY()), 2,
-                                     uint32_t(pulse.alpha) << 24 | 0x00FFFFFFu, 0.0f, 1.0f);
+                                     uint32_t(alpha) << 24 | 0x00FFFFFFu, 0.0f, 1.0f);
     return m_alarm;
 }
 

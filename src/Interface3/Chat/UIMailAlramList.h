@@ -41,6 +41,8 @@ public:
     // The pulse every alarm list shares: alpha 0..255 moving by 10 a drawing.
     static int PulseAlpha();
     static void ResetPulse();
+    // One drawing's step of the shared pulse; the new alpha.
+    static int AdvancePulse();
 
 private:
     CUIControlBase* m_button = nullptr;
