@@ -112,7 +112,7 @@ int CUICubbyhole::FillFromList(const MailListPage& page) {
 void CUICubbyhole::OnListPage(const MailListPage& page) {
     PageOf(page.ListType()) = page;
     FillFromList(page);
-    SetPageCounts(page.Total());
+    SetPageCounts(page.Total(), page.ListType());
 }
 
 void CUICubbyhole::Activate() {

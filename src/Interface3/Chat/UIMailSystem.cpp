@@ -157,9 +157,9 @@ void CUIMailSystem::NextPage() {
     ClampPageLimit();
 }
 
-void CUIMailSystem::SetPageCounts(int32_t total) {
+void CUIMailSystem::SetPageCounts(int32_t total, int32_t listType) {
     const int64_t pages = (int64_t(total) + 5) / 6;
-    m_pageCount[(m_listType & kMailSecondTabBit) ? 1 : 0] = pages < 1 ? 1 : int(std::min<int64_t>(pages, 1 << 20));
+    m_pageCount[(listType & kMailSecondTabBit) ? 1 : 0] = pages < 1 ? 1 : int(std::min<int64_t>(pages, 1 << 20));
 }
 
 void CUIMailSystem::ShowPageNumber() {

@@ -81,7 +81,9 @@ public:
     void RequestBothMailLists(int32_t first, int32_t second);
     void PreviousPage();
     void NextPage();
-    void SetPageCounts(int32_t total);
+    // The page count of the sub-tab of the page's own list type.
+    void SetPageCounts(int32_t total, int32_t listType);
+    void SetPageCounts(int32_t total) { SetPageCounts(total, m_listType); }
     void ShowPageNumber();
     void SetTabButtons(int a, int b, int c, bool pressed);
     void SetSubTabButtons(int a, int b);

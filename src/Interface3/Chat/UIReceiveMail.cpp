@@ -17,6 +17,8 @@ namespace KavelUIHelper {
 
 namespace {
 
+// Mails of this kind word cannot be returned from the read window.
+constexpr int32_t kNoReturnKind = 0x2605;
 constexpr int kReceiveLabelTexts[5] = {7000070, 7000071, 7000072, 7000073, 7000074};
 
 // The texture of one of the window's hidden images (the attachment icons).
@@ -107,7 +109,7 @@ void CUIReceiveMail::UpdateList() {
 }
 
 void CUIReceiveMail::OpenMail(int row) {
-    if (row >= 0 && size_t(row) < m_records.size() && m_records[size_t(row)].kind == kMailReturnOpcode)
+    if (row >= 0 && size_t(row) < m_records.size() && m_records[size_t(row)].kind == kNoReturnKind)
         if (CUIReadMail* read = CUIReadMail::Find()) read->SetSubmitEnabled(false);
     CUIMailSystem::OpenMail(row);
     RequestMailAlarm();
@@ -173,7 +175,7 @@ void CUIReceiveMail::FillFromPage(const MailListPage& page) {
 void CUIReceiveMail::OnListPage(const MailListPage& page) {
     PageOf(page.ListType()) = page;
     FillFromPage(page);
-    SetPageCounts(page.Total());
+    SetPageCounts(page.Total(), page.ListType());
 }
 
 void CUIReceiveMail::ClearView() {

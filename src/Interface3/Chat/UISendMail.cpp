@@ -330,6 +330,7 @@ bool CUISendMail::BuildOutgoingMail(OutgoingMail& block, bool report) {
 void CUISendMail::SendMail() {
     if (m_sent || !BuildOutgoingMail(m_block, true)) return;
     m_titleSuggestion.clear();
+    m_sentCharge = m_itemFee + m_basisRate + m_moneyCharge;
     const auto bytes = m_block.Bytes();
     SendMailRequest(kMailSendOpcode, bytes.data());
     m_sent = true;
@@ -361,7 +362,8 @@ void CUISendMail::RemoveSentItems() {
 }
 
 void CUISendMail::ApplySentMoney() {
-    SetMailPlayerMoney(m_remaining);
+    // The charge of the mail that went out leaves the money the player has now.
+    SetMailPlayerMoney(MailPlayerMoney() - m_sentCharge);
     SetTextBox(kRemainingBox, SendMailNumber(MailPlayerMoney() - m_basisRate));
     SetTextBox(kFeeBox, SendMailNumber(m_basisRate));
 }
@@ -370,11 +372,8 @@ void CUISendMail::OnSent(uint8_t result) {
     if (result != 0) {
         ShowMailError(result);
     } else {
-        // The charge is the one computed for the mail that went out.
-        const int64_t remaining = m_remaining;
         RemoveSentItems();
         ResetSendWindow();
-        m_remaining = remaining;
         ApplySentMoney();
     }
     m_sent = false;

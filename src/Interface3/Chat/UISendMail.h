@@ -104,6 +104,7 @@ private:
     std::map<int, std::unique_ptr<MailItemCell>> m_cells;
     std::vector<MailAttachmentEntry> m_entries;
     OutgoingMail m_block;
+    int64_t m_sentCharge = 0;
     int64_t m_money = 0, m_itemFee = 0, m_moneyCharge = 0, m_totalFee = 0, m_remaining = 0;
     int64_t m_basisRate = 1000, m_croneRate = 10000, m_itemRate = 10000;
     std::string m_titleSuggestion;

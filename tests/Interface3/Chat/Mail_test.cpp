@@ -300,8 +300,12 @@ TEST_F(Mail, PageCountsLimitsAndTheDaysColours) {
         EXPECT_EQ(cell->GetText(), std::to_string(days[i]));
         EXPECT_EQ(cell->GetNormalColour(), colours[i]) << days[i];
     }
-    // The second sub-tab's page is kept apart.
+    // The second sub-tab's page is kept apart and counts its own pages.
     EXPECT_EQ(receive->PageOf(0x100B).Count(), 0);
+    receive->SetPageCounts(6, 11);
+    GivePage(MailPage(0, 0x100B, 0, 13));
+    EXPECT_EQ(receive->GetPageCount(true), 3);
+    EXPECT_EQ(receive->GetPageCount(false), 1);
 }
 
 TEST_F(Mail, TakeAllReadsTheAttachedMailsTakesMoneyBeforeItemsAndReloads) {
@@ -468,10 +472,11 @@ TEST_F(Mail, PostageMoneyAndTheSentBlock) {
     EXPECT_EQ(frames[0].opcode, kMailSendOpcode);
     EXPECT_EQ(frames[0].body, MailBytes(expected));
     EXPECT_TRUE(send->IsSent());
-    // Accepted: the items leave, the charge leaves the money.
+    // Accepted: the items leave, the charge leaves the money the player has at the answer.
+    player->GetStatus()->money = 150000;
     Dispatch(kMailSendOpcode, {0});
     EXPECT_FALSE(send->IsSent());
-    EXPECT_EQ(player->GetStatus()->money, 100000 - 36000);
+    EXPECT_EQ(player->GetStatus()->money, 150000 - 36000);
     EXPECT_EQ(slots->FindItemByItemId(10), nullptr);
     EXPECT_TRUE(send->GetAttachments().empty());
 
@@ -536,6 +541,29 @@ TEST_F(Mail, TheAlarmListPollsAndPulses) {
     std::vector<int> seen;
     for (size_t i = 0; i < expected.size(); ++i) seen.push_back(CUIMailAlramList::AdvancePulse());
     EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a box of the send window moves the text input there; Tab walks recipient, title, body.
+TEST_F(Mail, ClicksAndTabMoveTheSendWindowsInput) {
+    ui.OpenWindow(483, 0);
+    auto input = [&](int box) {
+        auto* edit = dynamic_cast<CUIControlEditBox*>(send->GetControl(box));
+        return edit ? edit->GetInput() : nullptr;
+    };
+    for (int box : {CUISendMail::kRecipientBox, CUISendMail::kTitleBox, CUISendMail::kBodyBox, CUISendMail::kTitleBox}) {
+        Click(send, box);
+        ASSERT_NE(input(box), nullptr);
+        EXPECT_TRUE(input(box)->IsActive()) << box;
+    }
+    Click(send, CUISendMail::kRecipientBox);
+    input(CUISendMail::kRecipientBox)->m_tabPressed = true;
+    send->Update(0.01f);
+    EXPECT_TRUE(input(CUISendMail::kTitleBox)->IsActive());
+    EXPECT_FALSE(input(CUISendMail::kRecipientBox)->IsActive());
 }
 
 }  // namespace
