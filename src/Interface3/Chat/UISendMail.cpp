@@ -1,7 +1,9 @@
 #include "Interface3/Chat/UISendMail.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/CursorManagerClass.h"
 #include "Interface/EditControl.h"
+#include "Interface/InputDeviceClass.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
@@ -12,6 +14,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/EditWindow.h"
 #include "tables/ReservedDef.h"
@@ -202,6 +205,9 @@ void CUISendMail::StartMoveAttachment(int slot) {
     m_moving = true;
     m_movingSlot = slot;
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetPickedObject(item, 1);
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (CursorManagerClass* cursor = CursorManagerClass::GetInstance(); cursor && items)
+        cursor->SetCursorTexture(items->GetItemIconRef(item));
 }
 
 void CUISendMail::CancelMoveAttachment() {
@@ -440,6 +446,9 @@ void CUISendMail::StepInputChain() {
 void CUISendMail::Update(float seconds) {
     UIHelperBase::Update(seconds);
     StepInputChain();
+    // An attachment carried off and let go outside the window leaves the mail.
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance(); m_moving && input && !input->m_LButton && !IsMouseInRect())
+        CancelMoveAttachment();
     CUIMailSystem::ApplyDistanceRule(GetPostNpcKey());
 }
 

@@ -79,7 +79,6 @@ public:
     void Show() override;
     bool OnMouseMove() override;
     bool OnLButtonUp() override;
-    void OnKillFocus() override { CancelMoveAttachment(); }
     void OnButtonEvent(int index, int event, const UIEventRecord& record) override {
         m_eventControl = index;
         UIHelperTableWindow<CUISendMail>::OnButtonEvent(index, event, record);
