@@ -390,6 +390,17 @@ TEST_F(Mail, TheReadWindowTakesOneItemDeletesAndSubmits) {
     EXPECT_EQ(del->PendingMail(), 55);
     ui.CloseWindow(486);
 
+    // So does a mail that still holds money.
+    MailContent paid;
+    const auto p = MailBytes(MailContentBytes(57, {}, 500, "Cy", ""));
+    paid.Read(p.data(), int(p.size()));
+    read->ShowMail(paid);
+    EXPECT_TRUE(read->GetControl(CUIReadMail::kTakeMoney)->IsEnabled());
+    Click(read, CUIReadMail::kDelete);
+    EXPECT_TRUE(ui.IsWindowOpen(486));
+    EXPECT_EQ(del->PendingMail(), 57);
+    ui.CloseWindow(486);
+
     // An empty mail is deleted at once.
     MailContent empty;
     const auto e = MailBytes(MailContentBytes(56, {}, 0, "Bo", ""));
