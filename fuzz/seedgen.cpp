@@ -504,6 +504,29 @@ void NetworkSeeds(const fs::path& dir) {
         pet[0] = 29;
         chat.push_back({0x011F, pet});
     }
+    // The mail answers: a list page whose count says more than six, a mail with eight items and a
+    // count of nine, an alarm list counting seven senders, the take answers and the result bytes.
+    {
+        std::vector<uint8_t> page(665, 0), content(1550, 0), alarm(130, 0);
+        page[1] = 11, page[9] = 7, page[13] = 40;
+        for (size_t at = 17; at + 108 <= page.size(); at += 108) page[at] = 'T', page[at + 51] = 'S', page[at + 88] = 1;
+        content[5] = 9;
+        for (size_t i = 0; i < 8; ++i) content[9 + i * 61] = uint8_t(1 + i), content[9 + i * 61 + 52] = 1;
+        content[497] = 100, content[505] = 'A', content[526] = 'h';
+        alarm[1] = 7;
+        for (size_t i = 0; i < 5; ++i) alarm[5 + i * 25] = uint8_t('A' + i);
+        chat.push_back({0x2602, page});
+        page[1] = 4, page[2] = 0x10;
+        chat.push_back({0x2602, page});
+        chat.push_back({0x2607, content});
+        chat.push_back({0x2601, alarm});
+        std::vector<uint8_t> item{0}, money{0};
+        le(item, 901, 4), le(item, 1, 4), le(item, 1, 4), item.push_back(1), item.push_back(2);
+        le(money, 700, 8);
+        chat.push_back({0x2608, item});
+        chat.push_back({0x2609, money});
+        for (uint16_t op : {0x2603, 0x2604, 0x2605, 0x260A, 0x260B, 0x260C, 0x260D}) chat.push_back({op, {0}});
+    }
     for (size_t i = 0; i < chat.size(); ++i) {
         const auto& [op, body] = chat[i];
         std::vector<uint8_t> frames;

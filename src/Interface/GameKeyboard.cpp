@@ -1,4 +1,5 @@
 #include "Interface/GameKeyboard.h"
+#include "Interface3/Chat/UISendMail.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestInfos.h"
 
@@ -493,8 +494,14 @@ void GameKeyboardClass::ProcessKeys() {
     }
     const plat::WindowHandle main = plat::MainWindow::Handle();
     const bool focused = main && plat::GetKeyboardFocus() == main;
-    for (size_t i = 0; i < count; ++i)
-        if (!ProcessEvent(events[i].dik, events[i].down, focused)) return;
+    CUIMgr* ui = Ui();
+    for (size_t i = 0; i < count; ++i) {
+        const bool more = ProcessEvent(events[i].dik, events[i].down, focused);
+        // The mail's money box recomputes the postage after every key typed into it.
+        if (ui && ui->IsWindowOpen(KavelUIHelper::CUISendMail::kWindowId))
+            if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow()) mail->OnMoneyEdited();
+        if (!more) return;
+    }
 }
 
 bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {

@@ -3,6 +3,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 
 #include "Actor/ActorCacheManager.h"
+#include "Interface3/Chat/UIMailSystem.h"
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/ClientWorld.h"
@@ -62,14 +63,12 @@ int NameColour(const MsgBoxInvitation& record) { return record.highlight ? 14 : 
 // The box moved to the middle of the screen, keeping its height on it.
 void CentreHorizontally(CUIMsgBox* box) { box->MoveTo(CUIBase::GetScreenWidth() / 2 - box->GetWidth() / 2, box->GetY(), 'r'); }
 
-// The mail windows a party move leaves behind: the mailbox, its lists and the send tab; with all,
-// the read window and its two pop-ups too.
+// The mail system a party move leaves behind; with all, the read window and its two pop-ups too.
 void CloseMailWindows(bool all) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    for (int id : {481, 482, 483}) ui->CloseWindow(id);
     if (all)
-        for (int id : {484, 486, 487}) ui->CloseWindow(id);
+        KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs();
+    else
+        KavelUIHelper::CUIMailSystem::CloseMailSystem();
 }
 
 // Regions from which no one answers a party summon.

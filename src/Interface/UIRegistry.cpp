@@ -536,7 +536,7 @@ const RegistryRow kRegistry[] = {
     {481, "KavelUIHelper::CUIReceiveMail", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIReceiveMail(481, "post_recive.ui"); }},
     {483, "KavelUIHelper::CUISendMail", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUISendMail(483, "post_send.ui"); }},
     {482, "KavelUIHelper::CUICubbyhole", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUICubbyhole(482, "post_storage.ui"); }},
-    {486, "KavelUIHelper::CUIDeleteMailDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIDeleteMailDlg(486, "Post_pop_Selectdelete.ui"); }},
+    {486, "KavelUIHelper::CUIDeleteMailDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIDeleteMailDlg(486, "post_pop_postdelete.ui"); }},
     {487, "KavelUIHelper::CUIDeleteMailDlg", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIDeleteMailDlg(487, "Post_pop_Selectdelete.ui"); }},
     {488, "KavelUIHelper::CUIFriendORGuildList", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new KavelUIHelper::CUIFriendORGuildList(488, "post_list.ui"); }},
     {502, "CSkillIcon_Direct", {235}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CSkillIcon_Direct(m); }},

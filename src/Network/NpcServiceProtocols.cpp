@@ -251,7 +251,6 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, nullptr, link0);
     RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, nullptr, link0);
-    RegisterProtocolKind(core, kNpcMailOpcode, Flat_Bytes8, nullptr, link0);
     RegisterProtocolKind(core, kGatherKindOpcode, Flat_Bytes9, Unflat_GatherKind, link0);
     RegisterProtocolKind(core, kGatherKind2Opcode, Flat_Bytes9, Unflat_GatherKind2, link0);
     RegisterProtocolKind(core, kIndunStartOpcode, Flat_Bytes1, Unflat_IndunStart, link0);

@@ -21,6 +21,7 @@
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
+#include "Network/MailMessages.h"
 #include "Network/MessengerMessages.h"
 #include "Network/TalkNoticeMessages.h"
 #include "Network/NetGameFunction.h"
@@ -73,7 +74,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x23, 31, "gathering, processing, action items", false},
         {0x24, 6, "loot boxes", false},
         {0x25, 43, "instance dungeons", false},
-        {0x26, 13, "mail", false},
+        {0x26, 13, "mail", true},
         {0x28, 11, "PvP battlefield for honor", true},
         {0x30, 7, "spirit weapon", false},
         {0x80, 7, "alive call, warp and summon answers, bank PIN", true},
@@ -123,6 +124,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterMsgBoxRequestProtocols,
         RegisterEventRewardProtocols,
         RegisterGmCommandProtocols,
+        RegisterMailProtocols,
     };
     return registrars;
 }

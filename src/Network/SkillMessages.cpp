@@ -1,6 +1,7 @@
 #include "Network/SkillMessages.h"
 
 #include "Actor/SceneGraph.h"
+#include "Interface3/Chat/UIMailSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
@@ -56,7 +57,6 @@ constexpr int32_t kGuildListSize = 300, kGuildLevelSize = 3, kReinforceSize = 14
 constexpr int32_t kItemMadeSize = 65, kItemMadeErrorCode = 42, kPartyWarpAskSize = 17;
 constexpr int32_t kGradeSize = 9, kReturnSize = 11, kRefreshSize = 1, kTeleportSize = 15, kEraseSize = 182;
 constexpr uint8_t kSkillTeleportArrival = 14;
-constexpr int kMailWindowIds[] = {484, 486, 487};
 constexpr int32_t kAffectRecordAt = 9, kFurtherTargetSize = 8;
 constexpr int kGuildListEntries = 100;
 constexpr int kPartyAskBoxKind = 50, kSummonBoxKind = 49;
@@ -678,8 +678,7 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
     if (BadPosition(kSkillTeleportOpcode, to)) return 0;
     // The world around the destination loads first, then the player stands on its ground.
     player->TeleportLocalPlayer(to);
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        for (int id : kMailWindowIds) ui->CloseWindow(id);
+    KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs();
     WarpRequest arrival;
     arrival.x = player->position.x;
     arrival.y = player->position.y;

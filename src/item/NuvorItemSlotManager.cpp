@@ -759,6 +759,17 @@ void NuvorItemSlotManager::ReleaseItemById(uint32_t id) {
     if (NuvorItem* item = id ? FindItemByItemId(id) : nullptr) item->inUse = false;
 }
 
+void NuvorItemSlotManager::SetPendingItem(NuvorItem* item) {
+    if (!item) return;
+    heldItem = HeldItem{true, item, item->inven, item->slot, item->GetId().id};
+    item->inUse = true;
+}
+
+void NuvorItemSlotManager::MailItemUsed() {
+    ReleasePendingItem();
+    ClearPendingRequest();
+}
+
 void NuvorItemSlotManager::ReleasePendingItem() { ReleaseItemById(request.itemId); }
 
 void NuvorItemSlotManager::AbandonPendingRequest() {

@@ -103,6 +103,11 @@ public:
     void AbandonPendingRequest();
     // An immediate move left unanswered for kMoveAnswerSeconds is moved back.
     void ExpireUnansweredMove();
+    // The item a window holds for a later request (a mail's attachment): it stays busy meanwhile.
+    void SetPendingItem(NuvorItem* item);
+    void ClearPendingItemFlag() { heldItem.active = false; }
+    // The answer to the mail item action: the pending request ends.
+    void MailItemUsed();
     static constexpr double kMoveAnswerSeconds = 40.0;
 
     // Moves inside the inventories (content switch 24 on: confirmed mode, the answer moves).
@@ -333,6 +338,12 @@ public:
     static const int kCoolDownKinds[kCoolDownKindCount];
 
     PendingItemRequest request;
+    struct HeldItem {
+        bool active = false;
+        NuvorItem* item = nullptr;
+        int inven = -1, slot = -1;
+        uint32_t itemId = 0;
+    } heldItem;
     NuvorItem* storedItem1 = nullptr;
     NuvorItem* storedItem2 = nullptr;
     double lastTeleportScrollTime = 0.0;

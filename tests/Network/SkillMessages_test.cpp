@@ -316,10 +316,13 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
     EXPECT_EQ(local->position.x, 0.0f);
     Dispatch(kSkillTeleportOpcode, teleport(0, 100.0f));
     EXPECT_EQ(local->position.x, 100.0f);
-    frames = kit::TakeSentFrames(core, server, 1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, 0x8002);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
+    // The mail system closes first (its close notice), then the arrival goes out.
+    frames = kit::TakeSentFrames(core, server, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0x260E);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(0)));
+    EXPECT_EQ(frames[1].opcode, 0x8002);
+    EXPECT_EQ(frames[1].body, V(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
 }
 
 TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {

@@ -9,6 +9,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/MailRecords.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Composition/UIProcessingInfo.h"
 #include "Interface3/Composition/UIProcessingList.h"
@@ -234,7 +235,10 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                         break;
                     }
                     case Block::BytePair: block.assign(rule->bytes, rule->bytes + 2); break;
-                    case Block::MailAtNpc: PutLe32(block, player.GetCharacterId()), PutLe32(block, npcKey.id); break;
+                    case Block::MailAtNpc:
+                        KavelUIHelper::SetPostNpcKey(npcKey);
+                        PutLe32(block, player.GetCharacterId()), PutLe32(block, npcKey.id);
+                        break;
                 }
                 SendNpcServiceRequest(rule->opcode, block);
                 return true;
@@ -575,6 +579,8 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             return true;
         }
         case 204: {
+            // The mail windows close once the player walks away from this NPC.
+            KavelUIHelper::SetPostNpcKey(npcKey);
             std::vector<uint8_t> block;
             PutLe32(block, player.GetCharacterId());
             PutLe32(block, npcKey.id);

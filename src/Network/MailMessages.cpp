@@ -1,0 +1,196 @@
+#include "Network/MailMessages.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/MailRecords.h"
+#include "Interface3/Chat/UICubbyhole.h"
+#include "Interface3/Chat/UIMailAlramList.h"
+#include "Interface3/Chat/UIReadMail.h"
+#include "Interface3/Chat/UIReceiveMail.h"
+#include "Interface3/Chat/UISendMail.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "item/NuvorItemSlotManager.h"
+
+namespace {
+
+namespace mailui = KavelUIHelper;
+
+bool MailBodyShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "mail answer");
+}
+
+// 130 bytes: the senders of waiting mails.
+int Unflat_MailAlarm(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailAlarmOpcode, mailui::MailAlarmAnswer::kSize)) return 0;
+    mailui::MailAlarmAnswer answer;
+    answer.Read(body.Bytes(0), body.Size());
+    if (answer.result != 0) {
+        mailui::ShowMailError(answer.result);
+        return 0;
+    }
+    if (CUIMailAlramList* alarm = CUIMailAlramList::Current()) alarm->SetNewMails(answer);
+    return 0;
+}
+
+// 665 bytes: one page of a mail list.
+int Unflat_MailList(CProtocolData* packet) {
+    const MessageBody body(packet);
+    mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find();
+    if (!MailBodyShort(body, mailui::kMailListOpcode, mailui::MailListPage::kSize)) {
+        mailui::MailListPage page;
+        page.Assign(body.Bytes(0), body.Size());
+        mailui::CUICubbyhole* box = mailui::CUICubbyhole::Find();
+        if (page.Result() == 22) {
+            mailui::PrintMailText((page.ListType() & mailui::kMailSecondTabBit) ? 7000042 : 7000043);
+        } else if (page.Result() != 0) {
+            mailui::ShowMailError(page.Result());
+        } else if (receive && box) {
+            switch (page.ListType()) {
+                case mailui::kMailReceived: case mailui::kMailReceivedSecond: receive->OnListPage(page); break;
+                case mailui::kMailBox: case mailui::kMailBoxSecond: box->OnListPage(page); break;
+                default: break;
+            }
+        }
+    }
+    if (receive) receive->ClearPending();
+    return 0;
+}
+
+// 1 byte: the submit of one checked mail.
+int Unflat_MailSetFlag(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailSetFlagOpcode, 1)) return 0;
+    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find()) receive->OnSubmitAnswer(body.U8(0));
+    return 0;
+}
+
+int Unflat_MailDelete(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailDeleteOpcode, 1)) return 0;
+    if (body.U8(0) != 0) {
+        mailui::PrintMailText(7000041);
+        return 0;
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) {
+        if (ui->IsWindowOpen(mailui::CUIReceiveMail::kWindowId))
+            if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find()) receive->UpdateList();
+        if (ui->IsWindowOpen(mailui::CUICubbyhole::kWindowId))
+            if (mailui::CUICubbyhole* box = mailui::CUICubbyhole::Find()) box->UpdateList();
+    }
+    mailui::PrintMailText(7000040);
+    return 0;
+}
+
+int Unflat_MailReturn(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailReturnOpcode, 1)) return 0;
+    if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find()) read->OnSubmitAnswer(body.U8(0));
+    return 0;
+}
+
+// 1550 bytes: one mail with its items.
+int Unflat_MailRead(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailReadOpcode, mailui::MailContent::kSize)) return 0;
+    mailui::MailContent content;
+    content.Read(body.Bytes(0), body.Size());
+    if (content.result != 0) {
+        mailui::ShowMailError(content.result);
+        return 0;
+    }
+    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find())
+        receive->OnMailRead(content);
+    else if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find())
+        read->ShowMail(content);
+    return 0;
+}
+
+// 15 bytes: result, mail id, the item's identity and where it landed.
+int Unflat_MailTakeItem(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailTakeItemOpcode, 15)) return 0;
+    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find())
+        receive->OnItemTaken(body.U8(0), body.I32(1), NuvorID2(body.U32(5), body.U32(9)), body.U8(13), body.U8(14));
+    else if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find())
+        read->ClearItemRequest();
+    return 0;
+}
+
+// 9 bytes: result, the money taken.
+int Unflat_MailTakeMoney(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailTakeMoneyOpcode, 9)) return 0;
+    const uint8_t result = body.U8(0);
+    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find())
+        receive->OnMoneyTaken(result, int64_t(body.U64(1)));
+    else if (result != 0)
+        mailui::ShowMailError(result);
+    return result != 0 ? 1 : 0;
+}
+
+int Unflat_MailSend(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailSendOpcode, 1)) return 0;
+    if (mailui::CUISendMail* send = mailui::FindSendMailWindow())
+        send->OnSent(body.U8(0));
+    else if (body.U8(0) != 0)
+        mailui::ShowMailError(body.U8(0));
+    return 0;
+}
+
+int Unflat_MailCheckRecipient(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailCheckRecipientOpcode, 1)) return 0;
+    if (mailui::CUISendMail* send = mailui::FindSendMailWindow()) {
+        send->OnRecipientChecked(body.U8(0));
+    } else {
+        mailui::ShowRecipientError(body.U8(0));
+        if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find()) read->ClearSubmitRequest();
+    }
+    return 0;
+}
+
+int Unflat_MailOpenBox(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailOpenBoxOpcode, 1)) return 0;
+    if (body.U8(0) != 0) {
+        mailui::ShowMailError(body.U8(0));
+        return 0;
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(mailui::CUIReceiveMail::kWindowId, 0);
+    return 0;
+}
+
+int Unflat_MailItemAction(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MailBodyShort(body, mailui::kMailItemActionOpcode, 1)) return 0;
+    if (body.U8(0) != 0) {
+        mailui::ShowMailError(body.U8(0));
+        return 0;
+    }
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->MailItemUsed();
+    return 0;
+}
+
+}  // namespace
+
+void RegisterMailProtocols(CDisposer& core) {
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, mailui::kMailAlarmOpcode, Flat_Bytes4, Unflat_MailAlarm, link0);
+    RegisterProtocolKind(core, mailui::kMailListOpcode, Flat_Bytes16, Unflat_MailList, link0);
+    RegisterProtocolKind(core, mailui::kMailSetFlagOpcode, Flat_Bytes8, Unflat_MailSetFlag, link0);
+    RegisterProtocolKind(core, mailui::kMailDeleteOpcode, Flat_Bytes8, Unflat_MailDelete, link0);
+    RegisterProtocolKind(core, mailui::kMailReturnOpcode, Flat_Bytes8, Unflat_MailReturn, link0);
+    RegisterProtocolKind(core, mailui::kMailReadOpcode, Flat_Bytes8, Unflat_MailRead, link0);
+    RegisterProtocolKind(core, mailui::kMailTakeItemOpcode, Flat_Bytes16, Unflat_MailTakeItem, link0);
+    RegisterProtocolKind(core, mailui::kMailTakeMoneyOpcode, Flat_Bytes16, Unflat_MailTakeMoney, link0);
+    RegisterProtocolKind(core, mailui::kMailSendOpcode, Flat_Bytes681, Unflat_MailSend, link0);
+    RegisterProtocolKind(core, mailui::kMailCheckRecipientOpcode, Flat_Bytes21, Unflat_MailCheckRecipient, link0);
+    RegisterProtocolKind(core, mailui::kMailOpenBoxOpcode, Flat_Bytes8, Unflat_MailOpenBox, link0);
+    RegisterProtocolKind(core, mailui::kMailItemActionOpcode, Flat_Bytes14, Unflat_MailItemAction, link0);
+    RegisterProtocolKind(core, mailui::kMailCloseOpcode, Flat_Bytes1, Flat_Empty, link0);
+}

@@ -1,0 +1,226 @@
+// The real client in the game frame against the server double: the postman is right-clicked and its
+// mail row opens the mailbox, a list page shows its rows, a mail is read and its item taken into the
+// inventory, and a mail typed on the send tab goes out byte for byte. Everything by X events.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kPostman = 0x50007;  // job 57: the mail row
+constexpr uint32_t kPostmanId = 603;
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kLetterItem = 3001, kLetterItemId = 0x61;  // its icon is 230 40 200
+constexpr uint32_t kIconColour = 0xE628C8;
+
+std::vector<uint8_t> MailClientBytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+struct MailRect {
+    int x, y, w, h;
+};
+
+class MailClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        road.scene.typeWord = kPlayerType;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        W = road.client.window.width;
+        H = road.client.window.height;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    std::vector<uint32_t> Picture(const MailRect& r) {
+        std::vector<uint32_t> rgb;
+        road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb);
+        return rgb;
+    }
+    double Changed(const MailRect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(r);
+        if (now.size() != before.size() || now.empty()) return 0.0;
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(now.size());
+    }
+    int IconPixels(const MailRect& r) {
+        kit::WindowShot shot;
+        return shot.Read(road.client.x, road.client.window) ? shot.CountIn(kIconColour, 8, r.x, r.y, r.w, r.h) : 0;
+    }
+    void SaveShot(const std::string& name) {
+        kit::WindowShot shot;
+        if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
+    }
+    const kit::GameServerDouble::Frame* Wait(uint16_t opcode, int ms = 3000) {
+        const kit::GameServerDouble::Frame* found = nullptr;
+        kit::Eventually([&] {
+            received = road.server.Received();
+            for (const auto& frame : received)
+                if (frame.opcode == opcode) return (found = &frame) != nullptr;
+            return false;
+        }, ms);
+        return found;
+    }
+    std::vector<const kit::GameServerDouble::Frame*> All(uint16_t opcode) {
+        std::vector<const kit::GameServerDouble::Frame*> found;
+        for (const auto& frame : received)
+            if (frame.opcode == opcode) found.push_back(&frame);
+        return found;
+    }
+    void Click(int x, int y, unsigned button = 1) { ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, button)); }
+    void Type(const std::string& keys) {
+        for (char c : keys) {
+            const std::string key(1, c);
+            road.client.x.SendKey(road.client.window.window, key.c_str(), true);
+            road.client.x.SendKey(road.client.window.window, key.c_str(), false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    void Tab() {
+        road.client.x.SendKey(road.client.window.window, "Tab", true);
+        road.client.x.SendKey(road.client.window.window, "Tab", false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // The mail windows stand in the middle of the screen.
+    int ListX() const { return (W - 480) / 2; }
+    int ListY() const { return (H - 360) / 2; }
+    int ReadX() const { return (W - 400) / 2; }
+    int ReadY() const { return (H - 360) / 2; }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::vector<kit::GameServerDouble::Frame> received;
+    int W = 0, H = 0;
+};
+
+TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent) {
+    const auto& scene = road.scene;
+    const uint32_t me = uint32_t(scene.characterId);
+    // The postman appears under the player; the middle of the screen is right-clicked until its talk
+    // menu (NpcTalk.ui, 260 x 300, centred) shows.
+    const MailRect menu{(W - 260) / 2, (H - 300) / 2, 260, 300};
+    const auto empty = Picture(menu);
+    ASSERT_TRUE(road.server.SendFrame(0x1202, MailClientBytes(kit::LeBytes()
+                                                                  .U32(kPostman).U32(kPostmanId).F32(scene.x).F32(scene.y)
+                                                                  .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
+                                                                  .I32(0).I32(0).U16(1).U8(0))));
+    bool shown = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        Click(W / 2, H / 2 + dy, 3);
+        if ((shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400))) break;
+    }
+    SaveShot("mail-postman-menu");
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    // Below the greeting, the mail row: a click on it asks the server to open the mailbox.
+    road.server.ClearReceived();
+    const kit::GameServerDouble::Frame* open = nullptr;
+    for (int row = 32; row < 240 && !open; row += 6) {
+        Click(menu.x + 60, menu.y + row);
+        open = Wait(0x260C, 300);
+    }
+    ASSERT_NE(open, nullptr) << road.client.Stderr();
+    EXPECT_EQ(open->body, MailClientBytes(kit::LeBytes().U32(me).U32(kPostmanId)));
+
+    // The answer opens 481, which asks for both received lists.
+    const MailRect rows{ListX() + 70, ListY() + 80, 400, 72};
+    const auto rowsBefore = Picture(rows);
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x260C, {0}));
+    ASSERT_TRUE(kit::Eventually([&] {
+        received = road.server.Received();
+        return All(0x2602).size() >= 2;
+    })) << road.client.Stderr();
+    const auto lists = All(0x2602);
+    EXPECT_EQ(lists[0]->body, MailClientBytes(kit::LeBytes().U32(me).I32(1).I32(11).U32(kPostmanId)));
+    EXPECT_EQ(lists[1]->body, MailClientBytes(kit::LeBytes().U32(me).I32(1).I32(0x100B).U32(kPostmanId)));
+
+    // A page of two mails (written from the record table): the first carries the item.
+    kit::LeBytes page(665);
+    page.At(0).U8(0).I32(11).I32(0).I32(2).I32(2);
+    const int32_t expiry = int32_t(std::time(nullptr)) + 30 * 86400;
+    page.At(17).Text("Your letter", 51).Text("Ann", 21).I32(0).I32(901).I32(int32_t(std::time(nullptr))).I32(expiry);
+    page.I32(1).U32(kLetterItem).U32(kLetterItemId).I64(0);
+    page.At(17 + 108).Text("Hello", 51).Text("Bo", 21).I32(2).I32(902).I32(int32_t(std::time(nullptr))).I32(expiry);
+    page.I32(0).U32(0).U32(0).I64(0);
+    ASSERT_TRUE(road.server.SendFrame(0x2602, MailClientBytes(page)));
+    EXPECT_TRUE(kit::Eventually([&] { return Changed(rows, rowsBefore) > 0.02; })) << road.client.Stderr();
+    SaveShot("mail-received-list");
+    // The first row's icon is the item's.
+    EXPECT_GT(IconPixels(MailRect{ListX() + 38, ListY() + 80, 32, 32}), 200);
+
+    // Opening the first mail asks for its content; the content opens 484 with its item cell.
+    road.server.ClearReceived();
+    Click(ListX() + 38 + 16, ListY() + 80 + 16);
+    const kit::GameServerDouble::Frame* readRequest = Wait(0x2607);
+    ASSERT_NE(readRequest, nullptr) << road.client.Stderr();
+    EXPECT_EQ(readRequest->body, MailClientBytes(kit::LeBytes().U32(901).U32(me)));
+    kit::LeBytes content(1550);
+    content.At(0).U8(0).I32(901).I32(1).At(9).U32(kLetterItem).U32(kLetterItemId).At(9 + 50).U8(255).U8(255).U8(1);
+    content.At(497).I64(0).Text("Ann", 21).Text("Keep it safe.", 1024);
+    const MailRect cell{ReadX() + 20, ReadY() + 250, 32, 32};
+    ASSERT_TRUE(road.server.SendFrame(0x2607, MailClientBytes(content)));
+    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(cell) > 200; })) << road.client.Stderr();
+    SaveShot("mail-read");
+
+    // Taking the item: the 16-byte request; the answer puts it into inventory 1, slot 2.
+    road.server.ClearReceived();
+    Click(cell.x + 16, cell.y + 16);
+    const kit::GameServerDouble::Frame* take = Wait(0x2608);
+    ASSERT_NE(take, nullptr) << road.client.Stderr();
+    EXPECT_EQ(take->body, MailClientBytes(kit::LeBytes().U32(me).U32(901).U32(kLetterItem).U32(kLetterItemId)));
+    ASSERT_TRUE(road.server.SendFrame(
+        0x2608, MailClientBytes(kit::LeBytes().U8(0).I32(901).U32(kLetterItem).U32(kLetterItemId).U8(1).U8(2))));
+    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(cell) < 50; })) << road.client.Stderr();
+    // The read window closes; the inventory (right edge) shows the item.
+    Click(ReadX() + 320 + 35, ReadY() + 326 + 12);
+    const MailRect inventory{W - 300, 0, 300, H};
+    const int before = IconPixels(inventory);
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(inventory) > before + 32 * 32 / 2; }, 8000)) << road.client.Stderr();
+    SaveShot("mail-inventory");
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+
+    // The send tab: money to pay the postage, then recipient, title and body typed, and send.
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Click(ListX() + 100 + 43, ListY() + 28 + 11);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Tab moves the input from the recipient to the title and on to the body.
+    Click(ListX() + 20 + 40, ListY() + 60 + 10);
+    Type("bo");
+    Tab();
+    Type("hi");
+    Tab();
+    Type("hello");
+    SaveShot("mail-send");
+    road.server.ClearReceived();
+    Click(ListX() + 300 + 40, ListY() + 326 + 12);
+    const kit::GameServerDouble::Frame* check = Wait(0x260B);
+    ASSERT_NE(check, nullptr) << road.client.Stderr();
+    EXPECT_EQ(check->body, MailClientBytes(kit::LeBytes(21).At(0).Bytes("bo")));
+    ASSERT_TRUE(road.server.SendFrame(0x260B, {0}));
+    const kit::GameServerDouble::Frame* sent = Wait(0x260A);
+    ASSERT_NE(sent, nullptr) << road.client.Stderr();
+    kit::LeBytes mail(681);
+    mail.At(0).U32(me).At(4).Bytes("bo").At(25).Bytes("hello").At(538).Bytes("hi").At(589).I64(0).I32(0);
+    EXPECT_EQ(sent->body, MailClientBytes(mail));
+}
+
+}  // namespace
