@@ -100,7 +100,6 @@ void RegisterMiniMapProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kStatueOwnersOpcode, Flat_Empty, Unflat_StatueOwners, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildTargetOpcode, Flat_Empty, Unflat_GuildTarget, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatueAttackOpcode, Flat_Empty, Unflat_StatueAttack, kProtoFlagLink0);
-    // The feature bar's requests: the mail-open request {own id, 0} and the dungeon list.
-    RegisterProtocolKind(core, 0x260C, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    // The feature bar's dungeon list request (its mail-open request is the mail messages').
     RegisterProtocolKind(core, 0x251A, Flat_Empty, nullptr, kProtoFlagLink0);
 }

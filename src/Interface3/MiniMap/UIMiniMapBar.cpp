@@ -5,6 +5,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIMailAlramList.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
@@ -33,6 +34,38 @@ void StepPulse(int& alpha, int& direction) {
     alpha += direction;
     if (alpha >= 255) alpha = 255, direction = -10;
     if (alpha <= 0) alpha = 0, direction = 10;
+}
+
+CUIMiniMapBarBase::CUIMiniMapBarBase(CUIMgr* manager, int talkTextControl)
+    : CUIBase(kWindowId), m_manager(manager), m_talkTextControl(talkTextControl) {}
+
+CUIMiniMapBarBase::~CUIMiniMapBarBase() = default;
+
+void CUIMiniMapBarBase::CreateMailAlarm() {
+    CUIControlBase* button = GetControl(kMailButton);
+    if (!button) return;
+    m_mailAlarm = std::make_unique<CUIMailAlramList>(button);
+    if (auto* picture = dynamic_cast<CUIControlImage*>(button->GetChild(0))) {
+        gfx::Texture* texture = InterfaceImageTexture(picture->GetImageId());
+        m_mailAlarm->SetIconEntry(0, texture);
+        m_mailAlarm->SetIconEntry(1, texture);
+    }
+    m_mailAlarmAsked = false;
+}
+
+void CUIMiniMapBarBase::UpdateMailAlarm(float seconds) {
+    if (!m_mailAlarm) return;
+    // The bar is built before the login: the first frame of the game asks for the waiting mails.
+    if (!m_mailAlarmAsked) {
+        m_mailAlarmAsked = true;
+        KavelUIHelper::RequestMailAlarm();
+    }
+    m_mailAlarm->Poll(seconds);
+}
+
+bool CUIMiniMapBarBase::DrawMailAlarm() {
+    CUIControlBase* button = GetControl(kMailButton);
+    return m_mailAlarm && button && m_mailAlarm->DrawBlinkingIcon(button);
 }
 
 void CUIMiniMapBarBase::SetTalkCount(int count) {

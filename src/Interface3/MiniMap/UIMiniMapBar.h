@@ -3,10 +3,13 @@
 // the merged one). The rules both forms keep live here.
 #include "Interface/UIBase.h"
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
 class CUIMgr;
+class CUIMailAlramList;
 
 class CUIMiniMapBarBase : public CUIBase {
 public:
@@ -17,8 +20,9 @@ public:
     static constexpr int kWindowId = 21;
     static constexpr int kQuestTracker = 455;
     static constexpr int kPetWindow = 50;
-    CUIMiniMapBarBase(CUIMgr* manager, int talkTextControl)
-        : CUIBase(kWindowId), m_manager(manager), m_talkTextControl(talkTextControl) {}
+    static constexpr int kMailButton = 2;
+    CUIMiniMapBarBase(CUIMgr* manager, int talkTextControl);
+    ~CUIMiniMapBarBase() override;
     CUIMgr* GetManager() const { return m_manager; }
 
     // The number of whisper windows waiting behind the bar's talk button, shown in its text box.
@@ -42,6 +46,11 @@ public:
     void OpenMeetingPlace();
     // A press on the disabled mall button tells why (content switch 232).
     void CheckMallNotice(int mallIndex);
+    // The new-mail alarm on the mail button: built with the bar, it asks the server on the first
+    // frame of the game and again every few minutes.
+    void CreateMailAlarm();
+    void UpdateMailAlarm(float seconds);
+    CUIMailAlramList* GetMailAlarm() const { return m_mailAlarm.get(); }
 
     void RegisterControlNames() override;
     int GetControlIndexByName(std::string name) override;
@@ -62,6 +71,8 @@ protected:
     void DrawPulsing(int index, int& alpha, int& direction);
     // The icon's tool tip while the cursor is over it.
     void DrawIconToolTip(int index);
+    // The mail button: its pulsing picture while mails wait (true when that was drawn).
+    bool DrawMailAlarm();
     // The layout holds exactly the bar's controls; the names are those of the layout's controls.
     virtual const std::vector<std::string>& ControlNameList() const = 0;
     bool HasAllControls() const { return GetControlCount() == ControlNameList().size(); }
@@ -73,6 +84,8 @@ protected:
     bool m_petLocked = true;
     int m_meetingCooldownMs = 300000;
     int m_questAlpha = 0, m_questDirection = 10;
+    std::unique_ptr<CUIMailAlramList> m_mailAlarm;
+    bool m_mailAlarmAsked = false;
 };
 
 class CUIControlBase;

@@ -19,7 +19,10 @@ CUIMiniMapSub::CUIMiniMapSub(CUIMgr* manager) : CUIMiniMapBarBase(manager, CO_TA
     RegisterControlNames();
     LoadLayout(1);
     SetTalkCount(0);
+    CreateMailAlarm();
 }
+
+void CUIMiniMapSub::Update(float seconds) { UpdateMailAlarm(seconds); }
 
 const std::vector<std::string>& CUIMiniMapSub::ControlNameList() const {
     static const std::vector<std::string> names{"CO_CARD_GAME_ICON", "CO_QUEST_ICON", "CO_TALK_ICON",
@@ -128,6 +131,10 @@ void CUIMiniMapSub::Show() {
             break;
         case CO_QUEST_ICON:
             DrawQuestIcon(i);
+            break;
+        case CO_TALK_ICON:
+            // The mail icon shows only while mails wait, over its pulsing picture.
+            if (DrawMailAlarm()) DrawControl(GetControl(i));
             break;
         case CO_EVENT_ICON:
         case CO_MALL_ICON:

@@ -19,6 +19,7 @@ public:
     void PlaceBelowMiniMap();
 
     bool OnLButtonUp() override;
+    void Update(float seconds) override;
     void Show() override;
 
 protected:

@@ -3,6 +3,8 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIMailAlramList.h"
+#include "Interface3/Chat/UIReceiveMail.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
@@ -31,6 +33,7 @@ CUIMiniMapSubMerge::CUIMiniMapSubMerge(CUIMgr* manager) : CUIMiniMapBarBase(mana
         return;
     }
     SetTalkCount(0);
+    CreateMailAlarm();
     PlaceBelowMiniMap();
 }
 
@@ -113,11 +116,8 @@ void CUIMiniMapSubMerge::SetPosition(int a, int b) {
 void CUIMiniMapSubMerge::Update(float seconds) {
     m_frameSeconds = seconds;
     // The mail-open guard runs out after its limit in minutes (reserved value 312, 137).
-    if (!m_mailOpenRunning) return;
-    m_mailOpenElapsed += seconds;
-    CReservedDef* reserved = CReservedDef::GetInstance();
-    const int limit = reserved ? reserved->GetInt(312, 137) : -1;
-    if (m_mailOpenElapsed / 60.0f > float(limit)) m_mailOpenRunning = false;
+    m_mailOpenTimer.Update(seconds);
+    UpdateMailAlarm(seconds);
 }
 
 void CUIMiniMapSubMerge::Slide() {
@@ -230,6 +230,9 @@ void CUIMiniMapSubMerge::Show() {
             if (tutorial) DrawDimmed(i);
             else if (map->HasMallNotice() || map->HasEventNotice()) DrawPulsing(i, m_mallAlpha, m_mallDirection);
             else DrawControl(GetControl(i));
+        } else if (i == CO_TALK) {
+            if (!DrawMailAlarm()) DrawControl(GetControl(i));
+            if (CUIMailAlramList* alarm = GetMailAlarm(); alarm && GetControl(i)->IsMouseOver()) alarm->ShowAlarmInfo();
         } else if (i == CO_PARTYMATCHING) {
             // With party matching on, the icon needs its window.
             if (!hud::ContentOn(133) || (m_manager && m_manager->FindWindowById(315))) DrawControl(GetControl(i));
@@ -297,12 +300,19 @@ bool CUIMiniMapSubMerge::OnMailButton() {
     CReservedDef* reserved = CReservedDef::GetInstance();
     const int value = reserved ? reserved->GetInt(312, 138) : -1;
     if (value == 0 || value == -1) return false;
-    if (m_mailOpenRunning) return true;  // the mail windows ask for both lists themselves
+    if (m_mailOpenTimer.running) {
+        // The mailbox was opened a moment ago: its lists are asked for again and its tab shown.
+        if (auto* received = KavelUIHelper::CUIReceiveMail::Find())
+            received->RequestBothMailLists(KavelUIHelper::kMailReceived, KavelUIHelper::kMailReceivedSecond);
+        KavelUIHelper::CUIMailSystem::SwitchMailTab(KavelUIHelper::CUIReceiveMail::kWindowId);
+        return true;
+    }
     uint8_t body[8] = {};
     const uint32_t id = g_pPlayerEntity ? g_pPlayerEntity->key.id : 0;
     for (int i = 0; i < 4; ++i) body[i] = uint8_t(id >> (8 * i));
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kMailOpenRequest, body, g_NullNuvorID2);
-    m_mailOpenRunning = true;
-    m_mailOpenElapsed = 0.0f;
+    // The guard's limit in minutes is read as it starts: the reserved table may come after the bar.
+    m_mailOpenTimer.Init(60.0f, 0.0f, float(reserved->GetInt(312, 137)));
+    m_mailOpenTimer.running = true;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Window 21 with content switches 117 and 231 on, laid out by "minimap_sub_btn.ui": the larger
 // feature bar, a column below the mini map or two rows to its left, that can slide off the screen.
+#include "Interface3/Chat/MailRecords.h"
 #include "Interface3/MiniMap/UIMiniMapBar.h"
 
 class CUIMiniMapSubMerge : public CUIMiniMapBarBase {
@@ -23,7 +24,7 @@ public:
     // The mail button: false (not taken) without the reserved value (312, 138); else the mail-open
     // request 0x260C {own id, 0} unless the guard from the last one still runs.
     bool OnMailButton();
-    bool IsMailOpenGuardRunning() const { return m_mailOpenRunning; }
+    bool IsMailOpenGuardRunning() const { return m_mailOpenTimer.running; }
     // The item mall and event windows by the service code.
     void OpenMall();
     void OpenArena();
@@ -45,6 +46,5 @@ private:
     float m_frameSeconds = 0.0f;
     int m_firstX = 0;
     int m_mallAlpha = 0, m_mallDirection = 10;
-    bool m_mailOpenRunning = false;
-    float m_mailOpenElapsed = 0.0f;
+    KavelUIHelper::IntervalTimer m_mailOpenTimer;
 };

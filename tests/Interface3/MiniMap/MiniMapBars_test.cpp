@@ -5,6 +5,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/UIMailAlramList.h"
 #include "Interface3/MiniMap/UIMiniMapSub.h"
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
@@ -20,13 +21,16 @@
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -273,6 +277,38 @@ TEST_F(MiniMapBars, SlidingOutMovesEachButtonBySixtiethOfTheWayTwiceAFrameAndLea
     for (frames = 0; bar.IsSliding() && frames < 100; ++frames) bar.Show();
     EXPECT_LE(frames, 31);
     EXPECT_TRUE(bar.GetControl(CUIMiniMapSubMerge::CO_QUEST)->IsVisible());
+}
+
+// Either bar owns the new-mail alarm on its mail button: the first frame of the game asks the
+// server for waiting mails (0x2601), later frames do not until the poll interval has passed; the
+// answer reaches the bar's alarm.
+TEST_F(MiniMapBars, TheFirstFrameAsksForWaitingMailsAndTheAnswerReachesTheBarsAlarm) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    for (auto registrar : ProtocolRegistrars()) registrar(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    for (bool merged : {false, true}) {
+        std::unique_ptr<CUIMiniMapBarBase> bar;
+        if (merged) bar = std::make_unique<CUIMiniMapSubMerge>(&ui);
+        else bar = std::make_unique<CUIMiniMapSub>(&ui);
+        ASSERT_NE(bar->GetMailAlarm(), nullptr) << merged;
+        bar->Update(0.02f);
+        bar->Update(0.02f);
+        core.FlushSend();
+        server.WaitForFrames(1, 2000);
+        server.WaitForFrames(2, 150);
+        const auto frames = server.Received();
+        server.ClearReceived();
+        ASSERT_EQ(frames.size(), 1u) << merged;
+        EXPECT_EQ(frames[0].opcode, 0x2601);
+        // Two senders wait: the alarm turns on with their lines.
+        kit::LeBytes answer(130);
+        answer.At(0).U8(0).I32(2).Text("Ann", 25).Text("Bob", 25);
+        kit::DispatchBody(core, 0x2601, kit::ToVector(answer.Str()));
+        EXPECT_TRUE(bar->GetMailAlarm()->IsAlarmOn()) << merged;
+        EXPECT_EQ(bar->GetMailAlarm()->Lines().size(), 2u) << merged;
+    }
 }
 
 TEST_F(MiniMapBars, MailButtonIsNotTakenWithoutItsReservedValueAndSendsTheMailOpenRequestWithIt) {
