@@ -16,9 +16,14 @@
 #include "Interface3/Quest/UITutorialScreenDlg1.h"
 #include "Interface3/Quest/UITutorialScreenDlg2.h"
 #include "Interface3/Quest/UITutorialScreenDlg3.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "app/base/TamFileSystem.h"
+#include "platform/FileSystem.h"
 #include "tables/TextMgr.h"
 
 #include <cstdlib>
+#include <vector>
 
 CTutorialMgr* g_pTutorialMgr = nullptr;
 
@@ -88,8 +93,38 @@ const CUIControlBase* InnerPageControl(int window, int control) {
 CTutorialMgr::CTutorialMgr(const std::string& dataRoot) : m_dataRoot(dataRoot) {
     m_script = std::make_unique<CTutorialScript>(this, dataRoot);
     g_pTutorialMgr = this;
-    SetNavigation(false);
+    m_navigation = false;
+    StopTargetGuideEffect();
     LoadPictures();
+}
+
+bool CTutorialMgr::IsBareFileName(const std::string& file) {
+    if (file.empty() || file == "." || file.find("..") != std::string::npos) return false;
+    for (char c : file)
+        if (c == '\\' || c == '/' || c == ':' || c == '\0') return false;
+    return true;
+}
+
+bool CTutorialMgr::LoadScreenPicture(NuvorTexture2& texture, const std::string& file) const {
+    if (!g_pNuvor3D || !IsBareFileName(file)) return false;
+    const std::string path = std::string(kScreenPictureFolder) + file;
+    texture.SetOwner(g_pNuvor3D, NuvorMultiRender::GetInstance());
+    texture.SetDimensions(256, 342);
+    if (CTamFileSystem* tam = CTamFileSystem::GetInstance())
+        if (TamFileHandle* handle = tam->Open((m_dataRoot + path).c_str())) {
+            // A picture larger than the buffer is refused whole: a cut file would decode as garbage.
+            const int32_t size = tam->GetSize(handle);
+            std::vector<uint8_t> bytes(static_cast<size_t>(kPackedPictureMax));
+            const bool read = size > 0 && size <= kPackedPictureMax && tam->Read(handle, bytes.data(), size);
+            tam->Close(handle);
+            return read && texture.LoadFromMemory(bytes.data(), uint32_t(size), path);
+        }
+    const std::string diskPath = m_dataRoot + path;
+    const int64_t size = plat::FileSize(diskPath);
+    if (size <= 0 || size > kDiskPictureMax) return false;
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(diskPath, bytes, kDiskPictureMax)) return false;
+    return texture.LoadFromMemory(bytes.data(), uint32_t(bytes.size()), diskPath);
 }
 
 void CTutorialMgr::LoadPictures() {
@@ -148,7 +183,9 @@ void CTutorialMgr::DrawPictures() const {
     for (int slot = 0; slot < kPictureSlots; ++slot) {
         const PictureSlot& picture = m_slots[size_t(slot)];
         gfx::Texture* texture = CUITextureMgr::TextureOfHandle(m_pictures[size_t(slot)]);
-        if (picture.visible && texture) batcher->DrawTexture(texture, float(picture.x), float(picture.y), 2);
+        if (picture.visible && texture)
+            batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, int(texture->Width()), int(texture->Height())},
+                                          float(picture.x), float(picture.y), 2, 0xFFFFFFFFu, 0.0f, 1.0f);
     }
 }
 
@@ -184,7 +221,7 @@ void CTutorialMgr::UpdateMacroMouse(int code) {
             m_idle = true;
             if (auto* cursor = FindTutorialWindow<CUITutorialMacroMouse>()) {
                 cursor->ApplyAnchor(4);
-                cursor->StartCloseCountdown(100);
+                cursor->StartCloseCountdown();
             }
             break;
         }
@@ -266,11 +303,19 @@ CTutorialMgr::~CTutorialMgr() {
     if (g_pTutorialMgr == this) g_pTutorialMgr = nullptr;
     m_paused = false;
     m_begun = false;
-    SetNavigation(false);
+    m_navigation = false;
+    StopTargetGuideEffect();
     m_script.reset();
 }
 
-void CTutorialMgr::Begin() { m_begun = true; }
+void CTutorialMgr::Begin() {
+    if (m_begun) return;
+    m_begun = true;
+    // The target table names controls of these windows; a window the service lacks is skipped.
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        for (int id : {0, 21, 12, 8, 7})
+            if (CUIBase* window = ui->FindWindowById(id)) window->RegisterControlNames();
+}
 
 void CTutorialMgr::Update(float dt) {
     m_frame = (m_frame + 1) % 8;
