@@ -15,6 +15,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "app/GameClientManager.h"
+#include "app/base/TamArchiveWriter.h"
 #include "app/base/TamFileSystem.h"
 #include "support/ArchiveWriter.h"
 #include "support/ClientProcess.h"
@@ -225,6 +226,57 @@ TEST_F(TutorialWindows, TheCursorStaysAHundredDrawnFramesAndJumpsBackToTheCorner
     }
     g_ScreenWidth = width;
     g_ScreenHeight = height;
+}
+
+// Screen pictures of mode 1: the pack first, whole files of at most 102400 bytes; then the disk.
+TEST(TutorialScreenPictures, ComeWholeFromThePackOrTheDiskAndOnlyByBareNames) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    // 128 header bytes and 25568 pixels of 4 bytes: exactly 102400 bytes; two columns more is too much.
+    const std::string exact = kit::DdsFile({kit::DdsLayout::A8R8G8B8, 188, 136});
+    const std::string larger = kit::DdsFile({kit::DdsLayout::A8R8G8B8, 190, 136});
+    ASSERT_EQ(exact.size(), 102400u);
+    ASSERT_GT(larger.size(), 102400u);
+    kit::ArchiveSet set{root};
+    TamArchiveWriter& pack = set.Add("bitmaps\\interface4\\tutorial\\", "tutorial.pak");
+    pack.AddFile("exact.dds", exact);
+    pack.AddFile("larger.dds", larger);
+    set.Write();
+    // Not in the pack: read from the data folder, within its own cap.
+    root.WriteFile("bitmaps/interface4/tutorial/disk.dds", larger);
+    root.WriteFile("bitmaps/interface4/tutorial/huge.dds", std::string(size_t(CTutorialMgr::kDiskPictureMax) + 1, 'x'));
+    root.WriteFile("bitmaps/outside.dds", exact);
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str(), 1));
+
+    CUIMgr ui{false};
+    auto* dialog = new CUITutorialScreenDlg1(&ui);
+    ui.AddWindow(dialog);
+    // Without a tutorial manager a picture changes nothing.
+    dialog->SetPicture("exact.dds", 1);
+    EXPECT_EQ(dialog->GetPicture().GetMode(), 0);
+
+    CTutorialMgr tutorial(root.Path());
+    struct Case {
+        const char* file;
+        bool shown;
+        int width;
+    } cases[] = {
+        {"exact.dds", true, 188},   {"larger.dds", false, 0}, {"disk.dds", true, 190},    {"huge.dds", false, 0},
+        {"missing.dds", false, 0},  {"../outside.dds", false, 0}, {"..", false, 0},       {"a/exact.dds", false, 0},
+        {"a\\exact.dds", false, 0}, {"c:exact.dds", false, 0},  {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        dialog->SetPicture(c.file, 1);
+        EXPECT_EQ(dialog->GetPicture().GetMode(), 1) << c.file;
+        EXPECT_EQ(dialog->GetPicture().HasPicture(), c.shown) << c.file;
+        if (c.shown) EXPECT_EQ(dialog->GetPicture().GetOwnPicture()->GetWidth(), c.width) << c.file;
+    }
+    // Mode 0 takes the engine's cache, by bare names alike.
+    dialog->SetPicture("../outside.dds", 0);
+    EXPECT_TRUE(dialog->GetPicture().GetManagedHandle().IsNull());
+    dialog->SetPicture("missing.dds", 0);
+    EXPECT_FALSE(dialog->GetPicture().HasPicture());
 }
 
 }  // namespace
