@@ -4,10 +4,12 @@
 @0
 POS 1102000 312000 1106000 316000
 ' The greeting: a screen picture, the pointer at the menu bar's inventory button, the arrow to the
-' gate and the world introduction, whose "Leave" button ends the tutorial.
+' gate and the world introduction, whose "Leave" button ends the tutorial; two seconds after the
+' character has come in, so that the game screen has laid out its windows.
 {
 ALWAYS
 [
+WAIT 2000
 OPEN UITUTOSCREENDLG1
 PIC "tuto_screen01.dds" 1 1
 BOX 0 1 INVENTORY

@@ -28,7 +28,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tutorial_windows {
 
 class TutorialWindows : public ::testing::Test {
 protected:
@@ -279,4 +279,4 @@ TEST(TutorialScreenPictures, ComeWholeFromThePackOrTheDiskAndOnlyByBareNames) {
     EXPECT_FALSE(dialog->GetPicture().HasPicture());
 }
 
-}  // namespace
+}  // namespace tutorial_windows
