@@ -3,6 +3,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UITestPreview.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"
 
@@ -36,6 +38,14 @@ bool CDevCommandManager::Execute(const char* line, CUIBase*) {
     }
     if (word == kResetWord) {
         m_manager->ResetAllWindowPositions();
+        return true;
+    }
+    if (word == kTutorialWord) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage("Tutorial Test", 12);
+        if (GameDocFrameClass* frame = g_pGameDocFrame) {
+            if (frame->GetTutorialMgr()) frame->DeleteTutorialMgr();
+            else frame->CreateTutorialMgr();
+        }
         return true;
     }
     if (word == kMenuWord) {

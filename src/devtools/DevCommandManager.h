@@ -19,6 +19,8 @@ public:
     // Sets the target frame rate of the main loop: "/setframe 60" (at least 8).
     static constexpr const char* kSetFrameWord = "setframe";
     static constexpr int kLowestFrameRate = 8;
+    // Starts the tutorial of the game frame, or ends a running one: "/tuto".
+    static constexpr const char* kTutorialWord = "tuto";
 
     explicit CDevCommandManager(CUIMgr* manager) : m_manager(manager) {}
     virtual ~CDevCommandManager() = default;

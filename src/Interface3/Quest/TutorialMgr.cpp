@@ -1,10 +1,14 @@
 #include "Interface3/Quest/TutorialMgr.h"
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/UISkill/UISkillBase.h"
+#include "Interface3/UISkill/UISkillCommon.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -38,6 +42,9 @@ const char* const kPictureFiles[CTutorialMgr::kPictureSlots] = {
 
 // Targets by code: the window and, for a named control, its name; a control number otherwise
 // (-1 the window itself, -2 a control of the window's inner page, -3 the ability position).
+// The inner control of the skill window's base tree that is its skill point text, not a learn button.
+constexpr int kSkillPointText = 100;
+
 struct Target {
     const char* name;
     int window;
@@ -55,14 +62,14 @@ const Target kTargetTable[CTutorialMgr::kTargets] = {
     {"VIEWCHAR", 12, "CO_PLAYERSHOW1", -1}, {"LEVELICON", -1, nullptr, -1},
     {"MODE", 26, nullptr, -1},              {"CHARACTER", 8, nullptr, -1},
     {"CMINIMAP", 12, "CO_TITLEBAR", -1},    {"CWEAPON", 7, "CO_WEAPON", -1},
-    {"CARROW", 7, "CO_ARROW", -1},          {"CSTRUP", 339, nullptr, 2},
-    {"CHPUP", 339, nullptr, 3},             {"CINTUP", 339, nullptr, 4},
-    {"CDEXUP", 339, nullptr, 5},            {"CMENUP", 339, nullptr, 6},
-    {"CQUKUP", 339, nullptr, 7},            {"CFIELD1", 79, nullptr, 18},
-    {"CFIELD2", 79, nullptr, 19},           {"CSKIUP1", 14, nullptr, -2},
-    {"CSKIUP2", 14, nullptr, -2},           {"CSKIUP2_1", 14, nullptr, -2},
-    {"CSKIUP2_2", 14, nullptr, -2},         {"CSKIUP3", 14, nullptr, -2},
-    {"CSKILV", 14, nullptr, -2},            {"CINCWEAPON1", 38, nullptr, -2},
+    {"CARROW", 7, "CO_ARROW", -1},          {"CSTRUP", 339, nullptr, -2, 2},
+    {"CHPUP", 339, nullptr, -2, 3},         {"CINTUP", 339, nullptr, -2, 4},
+    {"CDEXUP", 339, nullptr, -2, 5},        {"CMENUP", 339, nullptr, -2, 6},
+    {"CQUKUP", 339, nullptr, -2, 7},        {"CFIELD1", 79, nullptr, 18},
+    {"CFIELD2", 79, nullptr, 19},           {"CSKIUP1", 14, nullptr, -2, 0},
+    {"CSKIUP2", 14, nullptr, -2, 1},        {"CSKIUP2_1", 14, nullptr, -2, 2},
+    {"CSKIUP2_2", 14, nullptr, -2, 2},      {"CSKIUP3", 14, nullptr, -2, 1},
+    {"CSKILV", 14, nullptr, -2, kSkillPointText}, {"CINCWEAPON1", 38, nullptr, -2},
     {"CINCWEAPON2", 38, nullptr, -2},       {"CINCOPT1", 38, nullptr, -2},
     {"CINCOPT2", 38, nullptr, -2},          {"CINCOPT3", 38, nullptr, -2},
     {"CDOWNINC1", 39, nullptr, 4},          {"CDOWNINC2", 39, nullptr, 5},
@@ -79,12 +86,24 @@ Window* FindTutorialWindow() {
     return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
 }
 
-// A control on the page a window shows inside itself: the inventory's 30-cell bag page.
+// A control on the page a window shows inside itself: the inventory's 30-cell bag page, the
+// character window's status page, the skill window's base class tree (its learn buttons by number
+// and its skill point text).
 const CUIControlBase* InnerPageControl(int window, int control) {
-    if (window != CItemInventory::kWindowId || control < 0) return nullptr;
-    auto* inventory = FindTutorialWindow<CItemInventory>();
-    for (int i = 0; inventory && i < CItemInventory::kBodyCount; ++i)
-        if (auto* page = dynamic_cast<CInven30Cell*>(inventory->GetBody(i))) return page->GetControl(control);
+    if (control < 0) return nullptr;
+    if (window == CItemInventory::kWindowId) {
+        auto* inventory = FindTutorialWindow<CItemInventory>();
+        for (int i = 0; inventory && i < CItemInventory::kBodyCount; ++i)
+            if (auto* page = dynamic_cast<CInven30Cell*>(inventory->GetBody(i))) return page->GetControl(control);
+    } else if (window == CCharacterWindowManager::kWindowId) {
+        if (auto* character = FindTutorialWindow<CCharacterWindowManager>()) return character->GetStatusPage().GetControl(control);
+    } else if (window == CUISkillBase::kWindowId) {
+        auto* skills = FindTutorialWindow<CUISkillBase>();
+        const CUISkillCommon* tree = skills ? skills->GetTree(0) : nullptr;
+        if (!tree) return nullptr;
+        if (control == kSkillPointText) return tree->GetPointText();
+        if (size_t(control) < tree->LearnButtons().size()) return tree->LearnButtons()[size_t(control)];
+    }
     return nullptr;
 }
 

@@ -261,83 +261,37 @@ void CUITutorialWorld::Show() { tutorialui::DrawLayout(*this); }
 
 // ---- 327, 328, 329: screen dialogs ----
 
-namespace {
-// Middle right, 50 pixels in; the dialogs then start in the top-left corner.
-void TutoPlaceScreenDialog(CUIBase& window, int& layoutX, int& layoutY) {
-    window.UpdateChildPositions();
-    layoutX = 50;
-    layoutY = 0;
-    window.ApplyAnchor(5);
-}
-}  // namespace
-
-CUITutorialScreenDlg1::CUITutorialScreenDlg1(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("07_Screen_Dlg_1.ui");
-    TutoPlaceScreenDialog(*this, m_layoutX, m_layoutY);
+CUITutorialScreenDialog::CUITutorialScreenDialog(CUIMgr* manager, const Shape& shape)
+    : CUIBase(shape.windowId), m_manager(manager), m_shape(shape), m_picture(shape.ownPictureAtStart) {
+    LoadLayout(shape.layout);
+    UpdateChildPositions();
+    // Middle right, 50 pixels in, is where a reset puts them; they start in the top-left corner.
+    m_layoutX = 50;
+    m_layoutY = 0;
+    ApplyAnchor(5);
     SnapMoveAndPlace(0, 0);
 }
 
-bool CUITutorialScreenDlg1::OnLButtonUp() {
+bool CUITutorialScreenDialog::OnLButtonUp() {
     tutorialui::ReleaseControls(*this, [this](int control) {
-        if (control == 0) TutoClose(m_manager, kWindowId);
+        if (control == 0) TutoClose(m_manager, GetId());
     });
     return false;
 }
 
-void CUITutorialScreenDlg1::Update(float seconds) {
+void CUITutorialScreenDialog::Update(float seconds) {
     m_timer += seconds;
-    if (m_timer >= kLifetime) TutoCloseLater(m_manager, kWindowId);
+    if (m_timer >= m_shape.lifetime) TutoCloseLater(m_manager, GetId());
 }
 
-void CUITutorialScreenDlg1::Show() {
+void CUITutorialScreenDialog::Show() {
     tutorialui::DrawLayout(*this);
-    m_picture.Draw(*this, 1, 256, 342);
+    DrawPicture();
 }
 
-void CUITutorialScreenDlg1::Activate() {
+void CUITutorialScreenDialog::Activate() {
     m_timer = 0.0f;
     CUIBase::Activate();
-}
-
-CUITutorialScreenDlg2::CUITutorialScreenDlg2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("07_Screen_Dlg_2.ui");
-    TutoPlaceScreenDialog(*this, m_layoutX, m_layoutY);
-    SnapMoveAndPlace(0, 0);
-}
-
-bool CUITutorialScreenDlg2::OnLButtonUp() {
-    tutorialui::ReleaseControls(*this, [this](int control) {
-        if (control == 0) TutoClose(m_manager, kWindowId);
-    });
-    return false;
-}
-
-void CUITutorialScreenDlg2::Update(float seconds) {
-    m_timer += seconds;
-    if (m_timer >= kLifetime) TutoCloseLater(m_manager, kWindowId);
-}
-
-void CUITutorialScreenDlg2::Show() {
-    tutorialui::DrawLayout(*this);
-    m_picture.Draw(*this, 1, 342, 256);
-}
-
-void CUITutorialScreenDlg2::Activate() {
-    m_timer = 0.0f;
-    CUIBase::Activate();
-}
-
-CUITutorialScreenDlg3::CUITutorialScreenDlg3(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("07_Screen_Dlg_3.ui");
-    TutoPlaceScreenDialog(*this, m_layoutX, m_layoutY);
-    SnapMoveAndPlace(0, 0);
-}
-
-bool CUITutorialScreenDlg3::OnLButtonUp() {
-    tutorialui::ReleaseControls(*this, [this](int control) {
-        if (control == 0) TutoClose(m_manager, kWindowId);
-    });
-    return false;
 }
 
 void CUITutorialScreenDlg3::Update(float seconds) {
@@ -346,14 +300,14 @@ void CUITutorialScreenDlg3::Update(float seconds) {
 
 void CUITutorialScreenDlg3::Show() {
     m_animation.Draw(*this);
-    m_picture.Draw(*this, kPictureBox, 197, 217);
+    DrawPicture();
     // The title the tutorial sets is drawn over the picture.
     if (CUIControlBase* title = GetControl(kTitle)) DrawControl(title);
 }
 
 void CUITutorialScreenDlg3::Activate() {
     m_animation.Restart();
-    CUIBase::Activate();
+    CUITutorialScreenDialog::Activate();
 }
 
 // ---- 330: the animated cursor ----
