@@ -837,6 +837,9 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         }
     for (const char* name : {"quest.bin", "questAch.bin"})
         if (fs::exists(game / "data" / name, ec)) Seed(out / "fuzz_quest", name, 0, ReadFile(game / "data" / name));
+    // The sample tutorial script.
+    const fs::path tutorial = game / "bitmaps" / "interface4" / "tutorial" / "tutorial.rsc";
+    if (fs::exists(tutorial, ec)) SeedFile(out / "fuzz_tutorial", "tutorial.rsc", ReadFile(tutorial));
     // The quest target's other uses: the dialog files; the quest file with login entries of both
     // sizes restored into it; the quest file with a run of quest messages (accept, kill counts,
     // objective answer, time notice, completion).

@@ -74,6 +74,9 @@ cp -f "$here"/data/guide/* "$game/bitmaps/interface4/KavelGuide/"
 # The NPCs' greeting scripts (plain text, read as they stand).
 mkdir -p "$game/bitmaps/interface4/NpcScript"
 cp -f "$here"/data/npcscript/* "$game/bitmaps/interface4/NpcScript/"
+# The tutorial script (plain text, read as it stands).
+mkdir -p "$game/bitmaps/interface4/tutorial"
+cp -f "$here"/data/tutorial/tutorial.rsc "$game/bitmaps/interface4/tutorial/"
 # The quest dialog files (plain text, read as they stand).
 mkdir -p "$game/QuestDialog"
 cp -f "$here"/data/quest/dialog/* "$game/QuestDialog/"

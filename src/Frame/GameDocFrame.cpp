@@ -262,6 +262,8 @@ void GameDocFrameClass::CreateTutorialMgr() {
     m_tutorial->Begin();
 }
 
+void GameDocFrameClass::DeleteTutorialMgr() { m_tutorial.reset(); }
+
 void GameDocFrameClass::CreateIndunLogic(int kind) {
     DeleteIndunLogic();
     if (kind != 0 && kind != 2) return;

@@ -92,6 +92,8 @@ public:
     // The tutorial of a character on the tutorial map: made and begun once per login there.
     void CreateTutorialMgr();
     CTutorialMgr* GetTutorialMgr() const { return m_tutorial.get(); }
+    // Leaving the tutorial (and the developer toggle) ends the manager.
+    void DeleteTutorialMgr();
     // Kind 0 and 2 make an instance-dungeon logic; any other kind leaves none.
     void CreateIndunLogic(int kind);
     void DeleteIndunLogic();

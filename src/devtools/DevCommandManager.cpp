@@ -10,6 +10,7 @@
 #include "Interface3/MainInterface/UITestPreview.h"
 #include "action/BasicAction.h"
 #include "app/ContentsManager.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"
 
@@ -230,6 +231,14 @@ bool CDevCommandManager::RunDeveloperCommand(int id, CommandArguments& args) {
         g_TargetFrameRate = rate < kLowestFrameRate ? kLowestFrameRate : rate > INT_MAX ? INT_MAX : int(rate);
         return true;
     }
+    case 137:
+        // The tutorial of the game frame starts, or a running one ends.
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage("Tutorial Test", 12);
+        if (GameDocFrameClass* frame = g_pGameDocFrame) {
+            if (frame->GetTutorialMgr()) frame->DeleteTutorialMgr();
+            else frame->CreateTutorialMgr();
+        }
+        return true;
     // Registered words that do nothing.
     case 70: case 72: case 73: case 116: case 130: case 138:
         return true;

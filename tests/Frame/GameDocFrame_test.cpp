@@ -20,6 +20,10 @@
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/Quest/TutorialMgr.h"
+#include "Interface3/Quest/TutorialScript.h"
+#include "devtools/DevCommandManager.h"
+#include "EntityObject/CharacterInfo.h"
+#include "rules/TutorialExit.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface/UIControlListBox.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -277,26 +281,41 @@ TEST_F(GameFrame, BindRescueReportsOnceUntilBackInside) {
 
 // The start portal of the player's race takes a player who fell out of the world back to the
 // ground there, tells the server and says so in the chat.
-TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
-    kit::LeBytes ptl;
-    const float homeX = kit::CellCentre(4, 1), homeZ = kit::CellCentre(0, 1);  // a cell of region tile 4-0
-    ptl.U32(1).Text("PORTAL_H01", 64).F32(homeX).F32(0.0f).F32(homeZ);
-    root.WriteFile("world/region/portals.ptl", ptl.Str());
-    root.WriteFile("world/region/4-0.rdf", kit::MakeRdfFile({{1, 1, kit::RegionRoomCell(3, 125)}}));
-    CRegionMgr* regions = CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
-    ASSERT_NE(regions, nullptr);
-    CPortalMgr portals(nullptr);
-    portals.Load(root.Path() + "\\world\\region\\portals.ptl");
+// What a move to the race's start point needs: PORTAL_H01 at home in the portals file, one region
+// grid tile, the region and portal managers over them, level ground, and the network core
+// connected to the server double.
+struct FrameHomeWorld {
     PhysicsClass physics;
-    kit::PlaneTerrain land(50.0f);
-    land.maxX = 2.0e6f;
-    kit::TerrainScope scope(physics, land);
-    CProtocolDataPool pool(300, 50);
-    CDisposer core(0, 20000);
-    RegisterMapLoginRequests(core);
+    kit::PlaneTerrain land{50.0f};
+    kit::TerrainScope scope{physics, land};
+    CProtocolDataPool pool{300, 50};
+    CDisposer core{0, 20000};
     kit::GameServerDouble server;
-    ASSERT_TRUE(core.ConnectServer(server.HostPort().c_str(), 1, server.Port()));
-    ASSERT_TRUE(server.WaitForClient());
+    CPortalMgr portals{nullptr};
+    bool regions = false;
+
+    bool Start(const kit::TempDataRoot& root, float homeX, float homeZ, const std::string& tile, const std::string& grid) {
+        land.maxX = 2.0e6f;
+        kit::LeBytes ptl;
+        ptl.U32(1).Text("PORTAL_H01", 64).F32(homeX).F32(0.0f).F32(homeZ);
+        root.WriteFile("world/region/portals.ptl", ptl.Str());
+        root.WriteFile("world/region/" + tile + ".rdf", grid);
+        regions = CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str()) != nullptr;
+        portals.Load(root.Path() + "\\world\\region\\portals.ptl");
+        RegisterMapLoginRequests(core);
+        return regions && core.ConnectServer(server.HostPort().c_str(), 1, server.Port()) && server.WaitForClient();
+    }
+    ~FrameHomeWorld() {
+        if (regions) DestroyRegionMgr();
+    }
+};
+
+TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
+    const float homeX = kit::CellCentre(4, 1), homeZ = kit::CellCentre(0, 1);  // a cell of region tile 4-0
+    FrameHomeWorld home;
+    ASSERT_TRUE(home.Start(root, homeX, homeZ, "4-0", kit::MakeRdfFile({{1, 1, kit::RegionRoomCell(3, 125)}})));
+    CDisposer& core = home.core;
+    kit::GameServerDouble& server = home.server;
 
     Enter();
     const uint32_t typeWord = player->key.type;
@@ -316,7 +335,59 @@ TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
     ASSERT_EQ(warp.body.size(), 21u);
     EXPECT_EQ(U32At(warp.body, 13), 1u);  // the home portal's value
     player->key.type = typeWord;  // the factory takes it back by its own type
-    DestroyRegionMgr();
+}
+
+// The developer word "tuto" starts and ends the frame's tutorial manager; leaving the tutorial takes
+// a human to the start point of its home map (0x8002 with that point), sets map 1 and ends the
+// manager. A character whose race has no home map stays where it is and nothing is sent.
+TEST_F(GameFrame, LeavingTheTutorialTakesTheCharacterHomeAndEndsTheManager) {
+    const float homeX = kit::CellCentre(0, 3), homeZ = kit::CellCentre(0, 4);
+    FrameHomeWorld home;
+    ASSERT_TRUE(home.Start(root, homeX, homeZ, "4-1", kit::MakeRdfFile({{2, 2, kit::RegionRoomCell(1, 191)}})));
+    CDisposer& core = home.core;
+    kit::GameServerDouble& server = home.server;
+    CContentsManager contents;
+    contents.RegisterContent(158, 1, TAG_0_0_0_0, -1);
+    CUIMgr ui{false};
+    CDevCommandManager commands(&ui);
+
+    Enter();
+    const uint32_t typeWord = player->key.type;
+    player->position = Vector3(kit::CellCentre(4, 2), 50.0f, kit::CellCentre(1, 2));
+    player->SetAuthorityLevel(250);  // a developer's character
+    EXPECT_TRUE(commands.Execute("tuto", nullptr));
+    EXPECT_EQ(Chat().back(), "Tutorial Test/12");
+    ASSERT_NE(frame->GetTutorialMgr(), nullptr);
+    EXPECT_EQ(g_pTutorialMgr, frame->GetTutorialMgr());
+    EXPECT_TRUE(frame->GetTutorialMgr()->HasBegun());
+    EXPECT_TRUE(commands.Execute("tuto", nullptr));
+    EXPECT_EQ(frame->GetTutorialMgr(), nullptr);
+    EXPECT_EQ(g_pTutorialMgr, nullptr);
+    EXPECT_TRUE(commands.Execute("tuto", nullptr));
+    ASSERT_NE(frame->GetTutorialMgr(), nullptr);
+    EXPECT_EQ(frame->GetTutorialMgr()->GetScript()->GetAreaIndex(), 0);  // room 191
+
+    player->key.type = (typeWord & 0xFFFF0000u) | 0x0300u;  // no race of the table
+    EXPECT_FALSE(LeaveTutorialMap());
+    EXPECT_NE(frame->GetTutorialMgr(), nullptr);
+    player->key.type = (typeWord & 0xFFFF0000u) | 0x0100u;  // a human
+    g_CharacterInfo.mapNumber = 191;
+    ASSERT_TRUE(LeaveTutorialMap());
+    EXPECT_EQ(g_CharacterInfo.mapNumber, 1);
+    EXPECT_FLOAT_EQ(player->position.x, homeX);
+    EXPECT_FLOAT_EQ(player->position.z, homeZ);
+    EXPECT_EQ(frame->GetTutorialMgr(), nullptr);
+    EXPECT_EQ(g_pTutorialMgr, nullptr);
+    core.FlushSend();
+    ASSERT_TRUE(server.WaitForFrames(1, 5000));
+    const auto warp = server.Received();
+    ASSERT_EQ(warp.size(), 1u);
+    EXPECT_EQ(warp[0].opcode, 0x8002);
+    // x, y, z of the start point, move kind 0, two zero values.
+    const std::string body = kit::LeBytes().F32(homeX).F32(0.0f).F32(homeZ).U8(0).U32(0).U32(0).Str();
+    EXPECT_EQ(warp[0].body, std::vector<uint8_t>(body.begin(), body.end()));
+    player->key.type = typeWord;
+    g_CharacterInfo.mapNumber = 0;
 }
 
 // A summon answer and a warp wait for the server with the request-pending flag; the warp's answer

@@ -1,10 +1,14 @@
 #include "Interface3/Quest/TutorialMgr.h"
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/UISkill/UISkillBase.h"
+#include "Interface3/UISkill/UISkillCommon.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -16,9 +20,14 @@
 #include "Interface3/Quest/UITutorialScreenDlg1.h"
 #include "Interface3/Quest/UITutorialScreenDlg2.h"
 #include "Interface3/Quest/UITutorialScreenDlg3.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "app/base/TamFileSystem.h"
+#include "platform/FileSystem.h"
 #include "tables/TextMgr.h"
 
 #include <cstdlib>
+#include <vector>
 
 CTutorialMgr* g_pTutorialMgr = nullptr;
 
@@ -33,6 +42,9 @@ const char* const kPictureFiles[CTutorialMgr::kPictureSlots] = {
 
 // Targets by code: the window and, for a named control, its name; a control number otherwise
 // (-1 the window itself, -2 a control of the window's inner page, -3 the ability position).
+// The inner control of the skill window's base tree that is its skill point text, not a learn button.
+constexpr int kSkillPointText = 100;
+
 struct Target {
     const char* name;
     int window;
@@ -50,14 +62,14 @@ const Target kTargetTable[CTutorialMgr::kTargets] = {
     {"VIEWCHAR", 12, "CO_PLAYERSHOW1", -1}, {"LEVELICON", -1, nullptr, -1},
     {"MODE", 26, nullptr, -1},              {"CHARACTER", 8, nullptr, -1},
     {"CMINIMAP", 12, "CO_TITLEBAR", -1},    {"CWEAPON", 7, "CO_WEAPON", -1},
-    {"CARROW", 7, "CO_ARROW", -1},          {"CSTRUP", 339, nullptr, 2},
-    {"CHPUP", 339, nullptr, 3},             {"CINTUP", 339, nullptr, 4},
-    {"CDEXUP", 339, nullptr, 5},            {"CMENUP", 339, nullptr, 6},
-    {"CQUKUP", 339, nullptr, 7},            {"CFIELD1", 79, nullptr, 18},
-    {"CFIELD2", 79, nullptr, 19},           {"CSKIUP1", 14, nullptr, -2},
-    {"CSKIUP2", 14, nullptr, -2},           {"CSKIUP2_1", 14, nullptr, -2},
-    {"CSKIUP2_2", 14, nullptr, -2},         {"CSKIUP3", 14, nullptr, -2},
-    {"CSKILV", 14, nullptr, -2},            {"CINCWEAPON1", 38, nullptr, -2},
+    {"CARROW", 7, "CO_ARROW", -1},          {"CSTRUP", 339, nullptr, -2, 2},
+    {"CHPUP", 339, nullptr, -2, 3},         {"CINTUP", 339, nullptr, -2, 4},
+    {"CDEXUP", 339, nullptr, -2, 5},        {"CMENUP", 339, nullptr, -2, 6},
+    {"CQUKUP", 339, nullptr, -2, 7},        {"CFIELD1", 79, nullptr, 18},
+    {"CFIELD2", 79, nullptr, 19},           {"CSKIUP1", 14, nullptr, -2, 0},
+    {"CSKIUP2", 14, nullptr, -2, 1},        {"CSKIUP2_1", 14, nullptr, -2, 2},
+    {"CSKIUP2_2", 14, nullptr, -2, 2},      {"CSKIUP3", 14, nullptr, -2, 1},
+    {"CSKILV", 14, nullptr, -2, kSkillPointText}, {"CINCWEAPON1", 38, nullptr, -2},
     {"CINCWEAPON2", 38, nullptr, -2},       {"CINCOPT1", 38, nullptr, -2},
     {"CINCOPT2", 38, nullptr, -2},          {"CINCOPT3", 38, nullptr, -2},
     {"CDOWNINC1", 39, nullptr, 4},          {"CDOWNINC2", 39, nullptr, 5},
@@ -74,12 +86,24 @@ Window* FindTutorialWindow() {
     return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
 }
 
-// A control on the page a window shows inside itself: the inventory's 30-cell bag page.
+// A control on the page a window shows inside itself: the inventory's 30-cell bag page, the
+// character window's status page, the skill window's base class tree (its learn buttons by number
+// and its skill point text).
 const CUIControlBase* InnerPageControl(int window, int control) {
-    if (window != CItemInventory::kWindowId || control < 0) return nullptr;
-    auto* inventory = FindTutorialWindow<CItemInventory>();
-    for (int i = 0; inventory && i < CItemInventory::kBodyCount; ++i)
-        if (auto* page = dynamic_cast<CInven30Cell*>(inventory->GetBody(i))) return page->GetControl(control);
+    if (control < 0) return nullptr;
+    if (window == CItemInventory::kWindowId) {
+        auto* inventory = FindTutorialWindow<CItemInventory>();
+        for (int i = 0; inventory && i < CItemInventory::kBodyCount; ++i)
+            if (auto* page = dynamic_cast<CInven30Cell*>(inventory->GetBody(i))) return page->GetControl(control);
+    } else if (window == CCharacterWindowManager::kWindowId) {
+        if (auto* character = FindTutorialWindow<CCharacterWindowManager>()) return character->GetStatusPage().GetControl(control);
+    } else if (window == CUISkillBase::kWindowId) {
+        auto* skills = FindTutorialWindow<CUISkillBase>();
+        const CUISkillCommon* tree = skills ? skills->GetTree(0) : nullptr;
+        if (!tree) return nullptr;
+        if (control == kSkillPointText) return tree->GetPointText();
+        if (size_t(control) < tree->LearnButtons().size()) return tree->LearnButtons()[size_t(control)];
+    }
     return nullptr;
 }
 
@@ -88,8 +112,38 @@ const CUIControlBase* InnerPageControl(int window, int control) {
 CTutorialMgr::CTutorialMgr(const std::string& dataRoot) : m_dataRoot(dataRoot) {
     m_script = std::make_unique<CTutorialScript>(this, dataRoot);
     g_pTutorialMgr = this;
-    SetNavigation(false);
+    m_navigation = false;
+    StopTargetGuideEffect();
     LoadPictures();
+}
+
+bool CTutorialMgr::IsBareFileName(const std::string& file) {
+    if (file.empty() || file == "." || file.find("..") != std::string::npos) return false;
+    for (char c : file)
+        if (c == '\\' || c == '/' || c == ':' || c == '\0') return false;
+    return true;
+}
+
+bool CTutorialMgr::LoadScreenPicture(NuvorTexture2& texture, const std::string& file) const {
+    if (!g_pNuvor3D || !IsBareFileName(file)) return false;
+    const std::string path = std::string(kScreenPictureFolder) + file;
+    texture.SetOwner(g_pNuvor3D, NuvorMultiRender::GetInstance());
+    texture.SetDimensions(256, 342);
+    if (CTamFileSystem* tam = CTamFileSystem::GetInstance())
+        if (TamFileHandle* handle = tam->Open((m_dataRoot + path).c_str())) {
+            // A picture larger than the buffer is refused whole: a cut file would decode as garbage.
+            const int32_t size = tam->GetSize(handle);
+            std::vector<uint8_t> bytes(static_cast<size_t>(kPackedPictureMax));
+            const bool read = size > 0 && size <= kPackedPictureMax && tam->Read(handle, bytes.data(), size);
+            tam->Close(handle);
+            return read && texture.LoadFromMemory(bytes.data(), uint32_t(size), path);
+        }
+    const std::string diskPath = m_dataRoot + path;
+    const int64_t size = plat::FileSize(diskPath);
+    if (size <= 0 || size > kDiskPictureMax) return false;
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(diskPath, bytes, kDiskPictureMax)) return false;
+    return texture.LoadFromMemory(bytes.data(), uint32_t(bytes.size()), diskPath);
 }
 
 void CTutorialMgr::LoadPictures() {
@@ -148,7 +202,9 @@ void CTutorialMgr::DrawPictures() const {
     for (int slot = 0; slot < kPictureSlots; ++slot) {
         const PictureSlot& picture = m_slots[size_t(slot)];
         gfx::Texture* texture = CUITextureMgr::TextureOfHandle(m_pictures[size_t(slot)]);
-        if (picture.visible && texture) batcher->DrawTexture(texture, float(picture.x), float(picture.y), 2);
+        if (picture.visible && texture)
+            batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, int(texture->Width()), int(texture->Height())},
+                                          float(picture.x), float(picture.y), 2, 0xFFFFFFFFu, 0.0f, 1.0f);
     }
 }
 
@@ -184,7 +240,7 @@ void CTutorialMgr::UpdateMacroMouse(int code) {
             m_idle = true;
             if (auto* cursor = FindTutorialWindow<CUITutorialMacroMouse>()) {
                 cursor->ApplyAnchor(4);
-                cursor->StartCloseCountdown(100);
+                cursor->StartCloseCountdown();
             }
             break;
         }
@@ -266,11 +322,19 @@ CTutorialMgr::~CTutorialMgr() {
     if (g_pTutorialMgr == this) g_pTutorialMgr = nullptr;
     m_paused = false;
     m_begun = false;
-    SetNavigation(false);
+    m_navigation = false;
+    StopTargetGuideEffect();
     m_script.reset();
 }
 
-void CTutorialMgr::Begin() { m_begun = true; }
+void CTutorialMgr::Begin() {
+    if (m_begun) return;
+    m_begun = true;
+    // The target table names controls of these windows; a window the service lacks is skipped.
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        for (int id : {0, 21, 12, 8, 7})
+            if (CUIBase* window = ui->FindWindowById(id)) window->RegisterControlNames();
+}
 
 void CTutorialMgr::Update(float dt) {
     m_frame = (m_frame + 1) % 8;

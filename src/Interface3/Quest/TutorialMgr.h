@@ -11,6 +11,7 @@
 #include <string>
 
 class CTutorialScript;
+class NuvorTexture2;
 
 class CTutorialMgr {
 public:
@@ -63,6 +64,15 @@ public:
     // The target's code (0-45), -1 when the name is not in the table.
     static int FindTarget(const std::string& name);
     void GetTargetPosition(int code, bool centre, int& x, int& y) const;
+    // Screen pictures of mode 1: a bare file name of the tutorial folder, from the pack (at most
+    // kPackedPictureMax bytes; a larger one is refused, never cut) or else from the data folder (at
+    // most kDiskPictureMax bytes). False, the texture without a picture, otherwise.
+    static constexpr int32_t kPackedPictureMax = 102400;
+    static constexpr int32_t kDiskPictureMax = 4 * 1024 * 1024;
+    static constexpr const char* kScreenPictureFolder = "\\bitmaps\\interface4\\tutorial\\";
+    bool LoadScreenPicture(NuvorTexture2& texture, const std::string& file) const;
+    // A name without separators, drive colons or "..": it can only name a file of the tutorial folder.
+    static bool IsBareFileName(const std::string& file);
     // The ability-lowering page reports where it stands.
     void SetAbilityPosition(int x, int y) {
         m_abilityX = x;

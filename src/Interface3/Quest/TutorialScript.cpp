@@ -25,6 +25,7 @@ namespace {
 
 constexpr size_t kLinePiece = 1023;
 constexpr int32_t kRoomOffset = 131072;
+constexpr int kQuestHostWindow = 139;
 
 // Reads the tokens of one script line, strtok-like. The delimiters change with what is read next: a
 // message text keeps its inner spaces.
@@ -476,6 +477,14 @@ void CTutorialScript::ShowScriptMessage(const std::string& text) {
     MainInterfaceClass* main = GetMainInterface();
     CQuestItemDisplayer* displayer = main ? main->GetTutorialDisplayer() : nullptr;
     if (!displayer) return;
+    if (!m_messageShown) {
+        // Above the NPC quest window, in the tutorial's orange.
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (CUIBase* quest = ui ? ui->FindWindowById(kQuestHostWindow) : nullptr) displayer->y = quest->GetY() - 40;
+        displayer->red = 255;
+        displayer->green = 192;
+        displayer->blue = 0;
+    }
     m_messageShown = true;
     displayer->ShowMessage(text.c_str(), 6.0f, 6);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Window 330, laid out by "07_Cuser_Mecro.ui".
+// Window 330, laid out by "07_Cuser_Mecro.ui": the 32 x 32 animated cursor the tutorial manager
+// glides to a part of the interface. It closes itself 100 drawn frames after arriving.
 #include "Interface/UIBase.h"
 
 class CUIMgr;
@@ -7,15 +8,24 @@ class CUIMgr;
 class CUITutorialMacroMouse : public CUIBase {
 public:
     static constexpr int kWindowId = 330;
-    explicit CUITutorialMacroMouse(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_Cuser_Mecro.ui");
-    }
+    static constexpr int kSize = 32, kCloseFrames = 100;
+    explicit CUITutorialMacroMouse(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // Frames until the cursor window closes itself after its glide.
-    void StartCloseCountdown(int frames) { m_closeCountdown = frames; }
+    void StartCloseCountdown() { m_closeCountdown = kCloseFrames; }
+    // -2 while no countdown runs.
     int GetCloseCountdown() const { return m_closeCountdown; }
+    float GetFrame() const { return m_frame; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override { return false; }
+    void Show() override;
+    void Deactivate() override;
+    // Centres the window on the point; no snapping to the screen edges.
+    void SetPosition(int x, int y) override;
 
 private:
     CUIMgr* m_manager;
-    int m_closeCountdown = 0;
+    float m_frame = 0.0f;
+    int m_closeCountdown = -2;
 };

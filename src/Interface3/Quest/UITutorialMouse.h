@@ -1,6 +1,8 @@
 #pragma once
-// Window 323, laid out by "07_Screen_Dlg_Mouse.ui".
+// Window 323, laid out by "07_Screen_Dlg_Mouse.ui": an animated mouse that shows which button to
+// press; it closes itself 5 seconds after it was opened.
 #include "Interface/UIBase.h"
+#include "Interface3/Quest/TutorialWindowParts.h"
 
 #include <string>
 
@@ -9,15 +11,23 @@ class CUIMgr;
 class CUITutorialMouse : public CUIBase {
 public:
     static constexpr int kWindowId = 323;
-    explicit CUITutorialMouse(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_Screen_Dlg_Mouse.ui");
-    }
+    static constexpr float kLifetime = 5.0f;
+    explicit CUITutorialMouse(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // The mouse animation the tutorial names.
-    void SetMouseAction(const std::string& name) { m_mouseAction = name; }
-    const std::string& GetMouseAction() const { return m_mouseAction; }
+    void SetMouseAction(const std::string& name) { m_animation.SetAction(name); }
+    const TutorialMouseAnimation& GetAnimation() const { return m_animation; }
+
+    bool OnLButtonDown() override { return tutorialui::PressControls(*this); }
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override { return false; }
+    void Update(float seconds) override;
+    void Show() override { m_animation.Draw(*this); }
+    void Activate() override;
+    void SetPosition(int x, int y) override { SnapMoveAndPlace(x, y); }
+    void OnResolutionChanged() override { ResetPosition(); }
+    void ResetPosition() override;
 
 private:
     CUIMgr* m_manager;
-    std::string m_mouseAction;
+    TutorialMouseAnimation m_animation;
 };

@@ -1,28 +1,11 @@
 #pragma once
-// Window 328, laid out by "07_Screen_Dlg_2.ui".
-#include "Interface/UIBase.h"
+// Window 328, laid out by "07_Screen_Dlg_2.ui": a screen dialog with a wide picture (342 x 251) in
+// box control 1; it closes itself 5 seconds after it was opened.
+#include "Interface3/Quest/UITutorialScreenDialog.h"
 
-#include <string>
-
-class CUIMgr;
-
-class CUITutorialScreenDlg2 : public CUIBase {
+class CUITutorialScreenDlg2 : public CUITutorialScreenDialog {
 public:
     static constexpr int kWindowId = 328;
-    explicit CUITutorialScreenDlg2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_Screen_Dlg_2.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    // The tutorial's picture (mode 1: a picture file of the tutorial folder).
-    void SetPicture(const std::string& file, int mode) {
-        m_picture = file;
-        m_pictureMode = mode;
-    }
-    const std::string& GetPicture() const { return m_picture; }
-    int GetPictureMode() const { return m_pictureMode; }
-
-private:
-    CUIMgr* m_manager;
-    std::string m_picture;
-    int m_pictureMode = 0;
+    explicit CUITutorialScreenDlg2(CUIMgr* manager)
+        : CUITutorialScreenDialog(manager, {kWindowId, "07_Screen_Dlg_2.ui", 1, 342, 256, false, 5.0f}) {}
 };

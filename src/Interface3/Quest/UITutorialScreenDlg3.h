@@ -1,32 +1,26 @@
 #pragma once
-// Window 329, laid out by "07_Screen_Dlg_3.ui".
-#include "Interface/UIBase.h"
+// Window 329, laid out by "07_Screen_Dlg_3.ui": a screen dialog with a small picture (197 x 212) in
+// box control 6, a mouse animation (controls 2-5) and a title (control 7); it closes itself 10
+// seconds after it was opened.
+#include "Interface3/Quest/UITutorialScreenDialog.h"
 
 #include <string>
 
-class CUIMgr;
-
-class CUITutorialScreenDlg3 : public CUIBase {
+class CUITutorialScreenDlg3 : public CUITutorialScreenDialog {
 public:
     static constexpr int kWindowId = 329;
-    explicit CUITutorialScreenDlg3(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_Screen_Dlg_3.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    // The mouse animation the tutorial names.
-    void SetMouseAction(const std::string& name) { m_mouseAction = name; }
-    const std::string& GetMouseAction() const { return m_mouseAction; }
-    // The tutorial's picture (mode 1: a picture file of the tutorial folder).
-    void SetPicture(const std::string& file, int mode) {
-        m_picture = file;
-        m_pictureMode = mode;
-    }
-    const std::string& GetPicture() const { return m_picture; }
-    int GetPictureMode() const { return m_pictureMode; }
+    static constexpr int kPictureBox = 6, kTitle = 7;
+    static constexpr float kLifetime = 10.0f;
+    explicit CUITutorialScreenDlg3(CUIMgr* manager)
+        : CUITutorialScreenDialog(manager, {kWindowId, "07_Screen_Dlg_3.ui", kPictureBox, 197, 217, false, kLifetime}) {}
+    void SetMouseAction(const std::string& name) { m_animation.SetAction(name); }
+    const TutorialMouseAnimation& GetAnimation() const { return m_animation; }
+
+    bool OnMouseMove() override { return tutorialui::MoveOverControls(*this); }
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
 
 private:
-    CUIMgr* m_manager;
-    std::string m_mouseAction;
-    std::string m_picture;
-    int m_pictureMode = 0;
+    TutorialMouseAnimation m_animation;
 };

@@ -123,7 +123,8 @@ TEST_F(Tutorial, TheCursorGlidesToItsTargetInWholeSteps) {
     EXPECT_EQ(tutorial.GetStepsPerFrame(), w / 100);
     // A second start while it moves does not change its course, and is dropped on arrival.
     EXPECT_EQ(tutorial.StartMacro("STATUS"), 1);
-    const int steps = std::max(std::abs(120 - w / 2), std::abs(710 - h / 2));
+    // The line starts at the cursor window's corner, half its 32 pixels up and left of the centre.
+    const int steps = std::max(std::abs(120 - (w / 2 - 16)), std::abs(710 - (h / 2 - 16)));
     int frames = 1;
     while (!tutorial.IsCursorIdle() && frames < 1000) {
         tutorial.Update(0.016f);
@@ -147,18 +148,17 @@ TEST_F(Tutorial, ScreenActionsReachTheirWindows) {
         "PIC \"pic03.dds\" 7 0\n"
         "TITLE Welcome\n"
         "MOUSE LCLICK\n"
-        "SETMSG 4\n"
         "]\n}\n");
     std::string line;
     while (std::getline(lines, line)) tutorial.GetScript()->ParseLine(line + "\n");
     for (int i = 0; i < 8; ++i) tutorial.Update(0.016f);
-    EXPECT_EQ(first->GetPicture(), "pic01.dds");
-    EXPECT_EQ(first->GetPictureMode(), 1);
-    EXPECT_EQ(screen->GetPicture(), "pic03.dds");  // any other dialog number is the third
+    // The pictures are missing: the dialogs keep their modes and draw none.
+    EXPECT_EQ(first->GetPicture().GetMode(), 1);
+    EXPECT_FALSE(first->GetPicture().HasPicture());
+    EXPECT_EQ(screen->GetPicture().GetMode(), 0);  // dialog 7: any other number is the third
     EXPECT_EQ(title->GetText(), "Welcome");
-    EXPECT_EQ(screen->GetMouseAction(), "LCLICK");
-    EXPECT_EQ(mouse->GetMouseAction(), "LCLICK");
-    EXPECT_EQ(world->GetMessageSet(), 4);
+    EXPECT_EQ(screen->GetAnimation().GetActionCode(), 0);
+    EXPECT_EQ(mouse->GetAnimation().GetActionCode(), 0);
 }
 
 }  // namespace

@@ -267,6 +267,11 @@ bool NuvorTexture2::CreateFromMemory(const uint8_t* data, uint32_t size, uint32_
     return false;
 }
 
+bool NuvorTexture2::LoadFromMemory(const uint8_t* data, uint32_t size, const std::string& reportPath) {
+    if (!data || size == 0) return false;
+    return CreateFromMemory(data, size, 0, reportPath);
+}
+
 bool NuvorTexture2::LoadQtx(const char* path) {
     if (!path) return false;
     // Reports name the file with ".qtx"; the file opened is the requested one.

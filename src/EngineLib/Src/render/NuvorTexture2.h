@@ -52,6 +52,9 @@ public:
     bool LoadQtx(const char* path);
     bool LoadTargaQtx(const char* path, uint32_t mipLevels);
     bool LoadImageFile(const char* path);
+    // A whole picture file already read (DDS, Targa, PNG, ...), decoded with the file's own size and
+    // format and a full mip chain; false, the texture kept, when it cannot be decoded.
+    bool LoadFromMemory(const uint8_t* data, uint32_t size, const std::string& reportPath);
     // A guild mark picture from the server (a 32-bit Targa of width x height, nothing else);
     // false, quietly, for anything else or without a device.
     bool LoadMarkImage(const uint8_t* data, uint32_t size, int32_t width, int32_t height);
