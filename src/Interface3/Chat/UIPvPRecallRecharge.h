@@ -2,13 +2,14 @@
 // Window 119, laid out by "KillingList_RC.ui".
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
 
 class CUIMgr;
 
-class CUIPvPRecallRecharge : public CUIBase, public NpcServiceWindow {
+class CUIPvPRecallRecharge : public CUIBase, public NpcServiceWindow, public UIHeldItem {
 public:
     static constexpr int kWindowId = 119;
     explicit CUIPvPRecallRecharge(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
