@@ -207,9 +207,11 @@ const ItemUseRule kItemUseRules[] = {
      },
      [](ItemUseCall&) { return NuvorItemManager::ShowError(51), kUseEnd; }},
     // 12. What a rider cannot use.
+    // The kind-27 potion is drunk in the saddle (it is the one potion the kind list would bar).
     {12,
      [](const ItemUseCall& c) {
-         return !UseContentOn(228) && !UseIsRidingItem(c) && !c.slots.IsNotRiding() && UseBarredWhileRiding(c.kind);
+         return !UseContentOn(228) && !UseIsRidingItem(c) && !c.slots.IsNotRiding() && UseBarredWhileRiding(c.kind) &&
+                !(c.category == 0x2B && c.kind == 27);
      },
      [](ItemUseCall&) { return UsePost(1400021, 12), kUseEnd; }},
     // 13. Potions.

@@ -567,6 +567,7 @@ public:
     bool remoteBankUsed = false;
     // The fishing roulette item (kind 263) and the items the fishing game hands over.
     bool TryUseFishingRouletteItem(NuvorItem* item);
+    bool SendFishingUseRequest(NuvorItem* item, uint32_t opcode, bool needsFishing);
     void FishingCatchResult(const QR_ITEM& record);
     void ExchangeFishingItemResult(const QR_ITEM& record);
 

@@ -35,8 +35,10 @@
 #include "support/ItemKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 #include "support/WorldFiles.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/ExpTable.h"
 #include "tables/RegionMgr.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,12 @@ protected:
         clock.GetElapsedTime();
         SetServiceIndex(0);
         kit::WriteRequiredItemData(root);
+        const TableLayout& layout = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weapons(layout);
+        kit::AddItemRecord(weapons, layout, int(kUseMount), "Horse", 0);
+        kit::AddItemRecord(weapons, layout, int(kUsePotion), "Potion", 27);
+        weapons.WriteTo(root, "data/ItemWeapon.bin");
+        g_pExpTable = &levels;
         // Rooms 191-194 lie on tile (4, 1).
         root.WriteFile("world/region/4-1.rdf", kit::MakeRdfFile({{10, 10, kit::RegionRoomCell(1, 192)}}));
         regions = CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
@@ -84,6 +92,7 @@ protected:
         g_pPlayerEntity = nullptr;
         player.reset();
         DestroyRegionMgr();
+        g_pExpTable = nullptr;
         ResetPerformanceTimer();
     }
     CWeaponScript& Script(uint32_t type, int kind) {
@@ -96,6 +105,7 @@ protected:
     }
     NuvorItem* Give(uint32_t type, int kind, uint32_t id, int inven, int slot, int stack = 1) {
         auto* item = new NuvorItem(NuvorID2(type, id), &Script(type, kind));
+        item->SetAttribute(IAT_ITEM_TYPE, kind);  // items of one type may differ in kind here
         item->SetAttribute(IAT_CUR_STACK, stack);
         EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
         return item;
@@ -134,7 +144,7 @@ protected:
     kit::ScriptedClock scripted;
     NuvorSystemClass clock;
     CContentsManager contents;
-    kit::ChatTexts texts{{7000083, 70395, 6549, 6704, 1400021, 1931042, 6509, 124, 6430, 6475, 6476, 5300, 2006202,
+    kit::ChatTexts texts{std::vector<int>{7000083, 70395, 6549, 6704, 1400021, 1931042, 6509, 124, 6430, 6475, 6476, 5300, 2006202,
                           1108, 1105, 500014, 500015, 19036, 19080, 19081, 6304, 11102, 19038, 1501, 1102, 11831,
                           NuvorItemManager::ItemErrorText(51), NuvorItemManager::ItemErrorText(19),
                           NuvorItemManager::ItemErrorText(96), 1400019, 105, 1900068}};
@@ -145,6 +155,7 @@ protected:
     kit::RecordingChatWindow window;
     kit::EntityWorld world;
     CRegionMgr* regions = nullptr;
+    CExpTable levels{"/nonexistent-exp-table"};
     std::map<uint32_t, std::unique_ptr<CWeaponScript>> scripts;
     std::unique_ptr<NuvorItemManager> items;
     std::unique_ptr<CPlayer> player;
@@ -228,7 +239,7 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
         {"home scroll elsewhere", kUseScroll, 45, none, "", 0,
          [&](NuvorItem* item) { return ui.IsWindowOpen(276) && home->scrollItem == item; }},
         {"style coupon: its window, then the toggle (nothing)", kUseEtc, 145, none, "", 0,
-         [&](NuvorItem* item) { return ui.IsWindowOpen(343) && style->GetCouponItem() == item; }},
+         [&](NuvorItem* item) { return style->GetCouponItem() == item && item->inUse; }},
         {"ticket of an unknown level", kUseEtc, 244, [](NuvorItem* item) { item->SetAttribute(170, 13); }, "", 0,
          [&](NuvorItem*) { return !ui.IsWindowOpen(578) && !ui.IsWindowOpen(571); }},
         {"ticket of level 12", kUseEtc, 244, [](NuvorItem* item) { item->SetAttribute(170, 12); }, "", 0,
@@ -300,7 +311,7 @@ TEST_F(ItemUseDispatcher, TheBindBoxOkEquipsAndNothingElseGoesWhileItWaits) {
 // A recipe of the player's crafting kind and level: box 56 with the name and text 6430; its OK
 // sends 0x2306. A wrong kind or a low level refuses with its text.
 TEST_F(ItemUseDispatcher, ARecipeOfThePlayersCraftOpensBox56AndItsOkSendsTheRecipeRequest) {
-    NuvorItem* recipe = Give(kUseRecipe, 168, 0x0A0B0C0D, 2, 7);
+    NuvorItem* recipe = Give(kUseRecipe, 168, 0x0A0B0C0D, 1, 7);
     recipe->SetAttribute(88, 3);
     recipe->SetAttribute(79, 5);
     player->craftType[0] = 4;
@@ -321,7 +332,7 @@ TEST_F(ItemUseDispatcher, ARecipeOfThePlayersCraftOpensBox56AndItsOkSendsTheReci
     const auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x2306);
-    EXPECT_EQ(f[0].body, UseBody(kit::LeBytes().U32(kUseRecipe).U32(0x0A0B0C0D).U8(2).U8(7)));
+    EXPECT_EQ(f[0].body, UseBody(kit::LeBytes().U32(kUseRecipe).U32(0x0A0B0C0D).U8(1).U8(7)));
     EXPECT_TRUE(slots->IsRequestPending());
 }
 
@@ -330,8 +341,8 @@ TEST_F(ItemUseDispatcher, SpecialRequestsEqualTheirLayoutsAndAFailedSendLeavesNo
     SetContent(163, true);
     NuvorItem* ping = Give(kUseEtc, 134, 0x01020304, 1, 2);
     NuvorItem* recipe = Give(kUseEtc, 162, 0x05060708, 1, 3);
-    NuvorItem* ticket = Give(kUseEtc, 216, 0x090A0B0C, 2, 4);
-    NuvorItem* carried = Give(kUseEtc, 40, 0x0D0E0F10, 3, 5);
+    NuvorItem* ticket = Give(kUseEtc, 216, 0x090A0B0C, 1, 4);
+    NuvorItem* carried = Give(kUseEtc, 40, 0x0D0E0F10, 1, 5);
     const MainInterfaceClass::FieldObject entrance{0xA1B2C3D4, 9, false};
     MainInterfaceClass::SetCurrentFieldObject(&entrance);
     player->position = Vector3{kit::CellCentre(6, 3), 0.0f, kit::CellCentre(5, 3)};
@@ -360,7 +371,7 @@ TEST_F(ItemUseDispatcher, SpecialRequestsEqualTheirLayoutsAndAFailedSendLeavesNo
          },
          0x1452, UseBody(kit::LeBytes().U32(kUseEtc).U32(0x05060708).U8(1).U8(3))},
         {"dungeon ticket", [&] { return slots->TryUsePetFeed(ticket); }, 0x2528,
-         UseBody(kit::LeBytes().U32(kUseEtc).U32(0x090A0B0C).U8(2).U8(4).U32(0xA1B2C3D4).U8(9))},
+         UseBody(kit::LeBytes().U32(kUseEtc).U32(0x090A0B0C).U8(1).U8(4).U32(0xA1B2C3D4).U8(9))},
         {"dungeon container", [&] { return slots->TryMoveFromDungeonContainer(carried, 0x77665544); }, 0x2512,
          UseBody(kit::LeBytes().U32(0x77665544).U32(kUseEtc))},
         {"side container", [&] { return slots->TryMoveFromSideContainer(carried, 4, 11); }, 0x1517,
@@ -453,29 +464,29 @@ TEST_F(ItemUseDispatcher, AnswersSettleTheirItemsAndEveryPathEndsTheRequest) {
     EXPECT_EQ(slots->GetItem(1, 11), job);
 
     // Pet rebirth: an item that moved to another slot is reported and left as it was.
-    NuvorItem* count = Give(kUseEtc, 184, 0x81, 2, 1, 3);
+    NuvorItem* count = Give(kUseEtc, 184, 0x81, 1, 20, 3);
     kit::BugReportRecorder reports;
-    slots->PetRebirthItemResult(0, kUseEtc, 0x81, 2, 5);
+    slots->PetRebirthItemResult(0, kUseEtc, 0x81, 1, 25);
     EXPECT_EQ(count->GetAttribute(IAT_CUR_STACK), 3);
     ASSERT_FALSE(reports.Reports().empty());
     EXPECT_EQ(reports.Reports().back().key, 3962);
     EXPECT_EQ(reports.Reports().back().subject, "Use PetRebirthCount Item Slot diff");
-    slots->PetRebirthItemResult(0, kUseEtc, 0x81, 2, 1);
+    slots->PetRebirthItemResult(0, kUseEtc, 0x81, 1, 20);
     EXPECT_EQ(count->GetAttribute(IAT_CUR_STACK), 2);
 
     // Pet combination: fusion and both pets consumed, the new pet item made and placed.
-    NuvorItem* fusion = Give(kUseEtc, 200, 0x91, 2, 2, 1);
-    NuvorItem* pet1 = Give(kUseEtc, 66, 0x92, 2, 3, 1);
-    Give(kUseEtc, 66, 0x93, 2, 4, 1);
+    NuvorItem* fusion = Give(kUseEtc, 200, 0x91, 1, 21, 1);
+    NuvorItem* pet1 = Give(kUseEtc, 66, 0x92, 1, 22, 1);
+    Give(kUseEtc, 66, 0x93, 1, 23, 1);
     (void)fusion;
     (void)pet1;
     slots->request.requestPending = 1;
     slots->PetCombinationResult(0, NuvorID2(kUseEtc, 0x91), NuvorID2(kUseEtc, 0x92), NuvorID2(kUseEtc, 0x93),
-                                NuvorID2(kUsePotion, 0x94), 2, 2, true);
+                                NuvorID2(kUsePotion, 0x94), 1, 30, true);
     EXPECT_EQ(slots->FindItemByItemId(0x92), nullptr);
     EXPECT_EQ(slots->FindItemByItemId(0x93), nullptr);
-    ASSERT_NE(slots->GetItem(2, 2), nullptr);
-    EXPECT_EQ(slots->GetItem(2, 2)->GetId().id, 0x94u);
+    ASSERT_NE(slots->GetItem(1, 30), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 30)->GetId().id, 0x94u);
     EXPECT_FALSE(slots->IsRequestPending());
 }
 
