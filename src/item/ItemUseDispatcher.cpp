@@ -534,10 +534,13 @@ void NuvorItemSlotManager::ConfirmBindAndEquip() {
     request.useItem = nullptr;
     if (item) item->inUse = false;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (mouse && mouse->GetPickedItem()) {
+    NuvorItem* picked = mouse ? mouse->GetPickedItem() : nullptr;
+    if (picked && picked != item) {
         if (auto* character = UseWindow<CCharacterWindowManager>()) character->EquipDroppedItem();
         return;
     }
+    // The item asked about, picked up meanwhile, goes on from the cursor.
+    if (picked) mouse->Clear();
     int inven = -1, slot = -1;
     if (item && Locate(item, inven, slot)) ToggleEquip(item);
 }

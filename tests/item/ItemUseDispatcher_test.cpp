@@ -291,7 +291,8 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
 // The bind box: its OK puts the waiting sword on (the equipment request, byte for byte); while it
 // is open a second use sends nothing.
 TEST_F(ItemUseDispatcher, TheBindBoxOkEquipsAndNothingElseGoesWhileItWaits) {
-    NuvorItem* sword = Give(kUseSword, 2, 0x11223344, 1, 3);
+    player->key.type = 0x30180;
+    NuvorItem* sword = Give(kUseSword, 1, 0x11223344, 1, 3);
     sword->SetOption(76, 1);
     slots->UseItem(sword);
     CUIMsgBox* box = boxes.FindBoxByKind(61);

@@ -1,5 +1,5 @@
 // The real client in the game frame against the server double: a double click (X events) on the
-// bag's bind-on-equip short sword opens the bind box; while it is open a second double click sends
+// bag's bind-on-equip practice blade opens the bind box; while it is open a second double click sends
 // nothing; its OK sends the equipment request. A double click on the sample recipe (the player's
 // crafting kind and level) opens the recipe box, whose OK sends 0x2306.
 #include "support/ClientProcess.h"
@@ -18,8 +18,9 @@
 
 namespace item_use_road {
 
-// The generated short sword (kind 1) and sample recipe (0x4B0001), both with the sample icon.
-constexpr uint32_t kUseRoadSword = 3001, kUseRoadSwordId = 0x71, kUseRoadRecipe = 0x4B0001, kUseRoadRecipeId = 0x72;
+// The generated practice blade (category 0x28, kind 2) and sample recipe (0x4B0001), both with the
+// sample icon.
+constexpr uint32_t kUseRoadSword = 0x2803E9, kUseRoadSwordId = 0x71, kUseRoadRecipe = 0x4B0001, kUseRoadRecipeId = 0x72;
 constexpr uint32_t kUseRoadIcon = 0xE628C8;        // 230 40 200
 constexpr uint32_t kUseRoadButtonFace = 0x46506E;  // the message box buttons
 constexpr int kUseRoadTolerance = 8;
@@ -115,6 +116,10 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
     const kit::GameServerDouble::Frame* equip = UseRoadRequest(road.server, 0x150B, frames, 10000);
     ASSERT_NE(equip, nullptr) << "no equipment request\n" << client.Stderr();
     EXPECT_EQ(equip->body, UseRoadBytes(kit::LeBytes().U32(kUseRoadSword).U32(kUseRoadSwordId).U8(1).U8(0).U8(5)));
+
+    // The server agrees (187 bytes: result, type, id, bag, equipment slot), which ends the request.
+    ASSERT_TRUE(road.server.SendFrame(0x150B, UseRoadBytes(kit::LeBytes(187).At(0).U8(0).U32(kUseRoadSword)
+                                                               .U32(kUseRoadSwordId).U8(1).U8(5))));
 
     // The recipe: box 56, whose OK sends the recipe request {type, id, bag, slot}.
     client.x.MovePointer(client.window.window, 5, 5);
