@@ -77,5 +77,5 @@ BENCHMARK(BM_UseItemDirectBranch);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 3.0);
+KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 0);
 KAVEL_BENCH_MAIN()
