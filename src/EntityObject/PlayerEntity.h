@@ -120,6 +120,9 @@ public:
     bool IsAssassinMode() const { return (conditionWord & kAssassinMode) != 0; }
     bool HasOpenFightBit() const { return (conditionWord & kOpenFight) != 0; }
     bool IsActionRestricted() const { return (conditionWord & (kRestrictA | kRestrictB)) != 0; }
+    // A class that may still change (bit 1 of the type word) and the type word it changes to.
+    bool CanChangeJob() const { return (key.type & 2u) != 0; }
+    uint32_t GetNextJobType() const { return key.type ^ 1u; }
     static constexpr float kTrailDrawDistance = 4000.0f, kTrailCullRadius = 150.0f;
     static constexpr float kFishingLineDistance = 1500.0f;
     static constexpr uint32_t kFishingLineColour = 0xFFFFFFFFu;

@@ -333,6 +333,20 @@ void GameDocFrameClass::UpdateAliveCall() {
     m_aliveTimer = 0.0;
 }
 
+void GameDocFrameClass::UpdateExpiryWarnings() {
+    constexpr double kExpiryCheckSeconds = 10.0;
+    if (!ContentOn(154)) return;
+    const double now = FrameClockNow();
+    if (m_expiryCheckMarked && now - m_expiryCheckAt < kExpiryCheckSeconds) return;
+    m_expiryCheckAt = now;
+    m_expiryCheckMarked = true;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return;
+    // Five minutes and one minute before the end, each with ten seconds either side.
+    slots->WarnExpiringItem(300, 10);
+    slots->WarnExpiringItem(60, 10);
+}
+
 void GameDocFrameClass::UpdateGameClock() {
     if (!ContentOn(kGameClockContent)) return;
     const double now = NowSeconds();
@@ -401,6 +415,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         // Polled for its end text: the countdown has no event of its own.
         slots->GetTradeRestrictionMinutesLeft();
     }
+    UpdateExpiryWarnings();
     UpdateAliveCall();
     if (m_keyboard) m_keyboard->ProcessKeys();
     // The hot keys may have ended the game.

@@ -167,6 +167,8 @@ private:
     void DrawFrameRate();
     void UpdateAliveCall();
     void UpdateGameClock();
+    // Every ten seconds with content switch 154: the items about to expire are named.
+    void UpdateExpiryWarnings();
     void UpdateListener(double stepSeconds);
     void DrawRegionCacheGrid();
     // Picks the entity and the ground point under the cursor; false when nothing is there.
@@ -211,6 +213,8 @@ private:
     double m_aliveTimer = 0.0;
     double m_aliveMark = 0.0;
     bool m_aliveMarked = false;
+    double m_expiryCheckAt = 0.0;
+    bool m_expiryCheckMarked = false;
     bool m_serverTimeAsked = false;
     int64_t m_gameClockSteps = 0;
     bool m_rescueReported = false;

@@ -251,7 +251,7 @@ void MsgBoxCancelPointReset(CUIMsgBox& box, int, std::string&) {
 // Kind 34: the class change item, for a player whose type word has bit 1.
 void MsgBoxChangeClass(CUIMsgBox& box, int, std::string&) {
     CPlayer* player = MsgBoxLocalPlayer();
-    if (!player || !(player->key.type & 2u)) return;
+    if (!player || !player->CanChangeJob()) return;
     const NuvorItem* item = MsgBoxBoxItem(box);
     if (!item) return;
     MsgBoxRequest()
@@ -259,7 +259,7 @@ void MsgBoxChangeClass(CUIMsgBox& box, int, std::string&) {
         .U32(MsgBoxOv2(box))
         .U8(uint8_t(item->GetInven()))
         .U8(uint8_t(item->GetSlot()))
-        .U32(player->key.type ^ 1u)
+        .U32(player->GetNextJobType())
         .Send(0x141C);
 }
 
@@ -418,16 +418,16 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).Send(kCancelAffectOpcode); }},
     {53, MsgBoxAnswer::kAny,
      [](CUIMsgBox&, int a, std::string&) {
-         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->AnswerRideConfirm(a == 1);
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmUseItem130(a == 1);
      }},
     {54, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendDivorce(); }},
     {55, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
-         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->UsePendingItem(nullptr, true);
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->TryUsePingRecharge(nullptr, true);
      }},
     {56, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
-         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmPendingItemA();
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmRecipeBox();
      }},
     {56, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox&, int, std::string&) {
@@ -452,13 +452,14 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox&, int, std::string&) {
          if (auto* composition = MsgBoxFind<CCompositionWindowMgr>()) composition->OnMsgBoxCancel();
      }},
-    // The bind-on-equip question: an item dropped on the character window is equipped there, any
-    // other waiting item goes through the ordinary use.
+    // The bind-on-equip question: the item the cursor carries is equipped by the character window,
+    // else the waiting item is put on.
     {CCharacterWindowManager::kBindBoxKind, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          NuvorItemSlotManager* slots = MsgBoxLocalSlots();
-         if (slots) slots->ReleasePendingFlags();
-         if (!CCharacterWindowManager::OnBindAnswer(b.GetIdentity(), true) && slots) slots->UsePendingCharacterItem();
+         if (!slots) return;
+         if (NuvorItem* boxed = slots->FindItem(b.GetIdentity())) boxed->inUse = false;
+         slots->ConfirmBindAndEquip();
      }},
     {CCharacterWindowManager::kBindBoxKind, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox& b, int, std::string&) {
@@ -467,7 +468,7 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {62, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
-         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmPendingItemB();
+         if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmRecipeItemBox();
      }},
     {62, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox&, int, std::string&) {

@@ -938,6 +938,9 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_ITEM_EXCHANGE_PAGE, Flat_Bytes1, Unflat_ExchangePage},
         {RCM_ITEM_EXCHANGE_WAITING, nullptr, Unflat_ExchangeWaiting},
         {RCM_INDUN_ITEM_UPDATE, Flat_Bytes8, Unflat_DungeonItemUpdate},
+        // The carried side-container item into the bags: {type, target inventory, target slot}. (The
+        // message table gives it no kind; without one the move could never be sent.)
+        {0x1517, Flat_Bytes6, nullptr},
     };
     int registered = 0;
     for (const Kind& kind : kKinds)

@@ -1,5 +1,7 @@
 #include "Network/ItemPetMessages.h"
 
+#include "Interface3/PetParty/UIPetCombinationItem.h"
+
 #include "Actor/ActorCacheManager.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
@@ -664,14 +666,18 @@ int UnFlat_ITEMPET_ReviveByItem(CProtocolData* packet) {
 int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetRebirthCountOpcode, 22)) return 1;
-    if (!Refused(body.U8(0))) {
-        NuvorItemSlotManager* slots = LocalSlots();
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (Refused(body.U8(0))) {
+        if (slots) slots->ClearPendingRequest();
+    } else {
         NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(5)) : nullptr;
         if (item && item->GetId().type == body.U32(1)) {
             item->petOut = 0;
             item->SetOption(77, body.U8(21));
             Post(Text(5809), 6);
         }
+        // The count-up item (the request's second reference, +11) gives one of its stack.
+        if (slots) slots->PetRebirthItemResult(0, body.U32(11), body.U32(15), body.U8(19), body.U8(20));
     }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(376);
     return 0;
@@ -683,8 +689,20 @@ int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui || !ui->FindWindowById(393) || !ui->IsWindowOpen(393)) return 0;
     if (Refused(body.U8(0))) return 0;
-    if (!ContentOn(224)) ui->CloseWindow(393);
-    else ui->OpenWindow(396, 0);
+    if (ContentOn(224)) {
+        ui->OpenWindow(396, 0);
+        return 0;
+    }
+    // The window's three items are consumed by the result, so their identities are taken first.
+    auto* fusion = dynamic_cast<CUIPetCombinationItem*>(ui->FindWindowById(CUIPetCombinationItem::kWindowId));
+    const auto identity = [](const NuvorItem* item) { return item ? item->GetId() : NuvorID2(); };
+    const NuvorID2 fusionItem = identity(fusion ? fusion->fusionItem : nullptr),
+                   pet1 = identity(fusion ? fusion->petItem1 : nullptr), pet2 = identity(fusion ? fusion->petItem2 : nullptr);
+    ui->CloseWindow(393);
+    const uint16_t place = body.U16(13);
+    if (NuvorItemSlotManager* slots = LocalSlots())
+        slots->PetCombinationResult(0, fusionItem, pet1, pet2, NuvorID2(body.U32(5), body.U32(9)), place & 0xFF, place >> 8,
+                                    body.U32(1) != 0);
     return 0;
 }
 

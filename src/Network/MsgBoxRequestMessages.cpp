@@ -35,6 +35,29 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
     return 0;
 }
 
+// 0x0353, 31 bytes: u32 code, u32 item type, u32 item id, u8 inventory, u8 slot, u8 count,
+// u64 amount before, u64 card money after.
+constexpr int32_t kCardRechargeAnswerSize = 31;
+
+int Unflat_CardRechargeItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kMsgBoxRechargeOpcode, kCardRechargeAnswerSize, "RCM_CARD_RECHARGE_ITEM")) return 1;
+    if (!worldmsg::ContentOn(163)) return 0;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return 0;
+    const uint32_t code = body.U32(0);
+    if (code != 0) {
+        slots->ReleasePendingItem();
+        slots->ClearPendingRequest();
+        if (code == 50) worldmsg::Post(worldmsg::Text(19082), 12);
+        else if (code == 61) worldmsg::Post(worldmsg::Text(2113), 12);
+        return 0;
+    }
+    slots->PingRechargeResult(body.U32(4), body.U32(8), body.U8(12), body.U8(13), body.U8(14), int64_t(body.U64(15)),
+                              int64_t(body.U64(23)));
+    return 0;
+}
+
 }  // namespace
 
 int IndunErrorText(int code) {
@@ -62,7 +85,7 @@ void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(cod
 
 void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, Unflat_CardRechargeItem, link0);
     RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, nullptr, link0);
     RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, nullptr, link0);
     RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, nullptr, link0);

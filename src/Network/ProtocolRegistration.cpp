@@ -57,7 +57,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x12, 22, "entity appear, disappear and movement", true},
         {0x13, 24, "entity state, PvP, net commands", true},
         {0x14, 105, "item use, processing, bank and special inventories, honor rewards", false},
-        {0x15, 24, "core inventory operations", true},
+        {0x15, 25, "core inventory operations", true},
         {0x16, 21, "skills", true},
         {0x17, 29, "party", true},
         {0x18, 63, "character status, quests, actions, NPC services, event windows", false},

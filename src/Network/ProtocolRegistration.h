@@ -24,7 +24,7 @@ struct ProtocolGroup {
 };
 
 constexpr size_t kProtocolGroupCount = 34;
-constexpr int kProtocolKindTotal = 956;
+constexpr int kProtocolKindTotal = 957;
 
 const std::vector<ProtocolGroup>& ProtocolGroups();
 // The registrars RegisterAllProtocols calls, in order.

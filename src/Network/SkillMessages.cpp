@@ -724,9 +724,12 @@ int Unflat_SkillGuildLevel(CProtocolData* packet) {
 namespace {
 // The reinforcement answers: the inventory settles the item, the request lock goes, and the race
 // skill window (14) takes the result; without the window a refusal is still shown.
-void SettleItem(const MessageBody& body, int32_t result, int32_t at) {
-    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
-        slots->FinishSkillStageItem(result, body.U32(at), body.U32(at + 4), body.U8(at + 8));
+NuvorItemSlotManager* SettleSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+// The reinforce answers: +0 result, +5 item type, +9 item id, +13 stack left.
+void SettleItem(const MessageBody& body, int32_t result) {
+    if (NuvorItemSlotManager* slots = SettleSlots())
+        slots->SkillReinforceItemResult(result != 0, body.U32(5), body.U32(9), body.U8(13));
 }
 
 CUISkillBase* SkillWindow() {
@@ -739,7 +742,7 @@ int Unflat_SkillReinforce(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReinforceOpcode, kReinforceSize)) return 1;
     const int32_t result = body.I32(0);
-    SettleItem(body, result, 5);
+    SettleItem(body, result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforceOpcode));
     if (CUISkillBase* window = SkillWindow()) window->OnReinforceResult(result, body.U8(4) != 0);
     else if (result != 0) ShowSkillError(result);
@@ -750,7 +753,7 @@ int Unflat_SkillReinforce2(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReinforce2Opcode, kReinforce2Size)) return 1;
     const int32_t result = body.I32(0);
-    SettleItem(body, result, 5);
+    SettleItem(body, result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforce2Opcode));
     if (CUISkillBase* window = SkillWindow()) window->OnReinforce2Result(result, body.U8(4) != 0, body.I32(14));
     else if (result != 0) ShowSkillError(result);
@@ -761,7 +764,11 @@ int Unflat_SkillReturn(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kSkillReturnOpcode, kReturnSize)) return 1;
     const int32_t result = body.U8(0);
-    SettleItem(body, result, 2);
+    if (NuvorItemSlotManager* slots = SettleSlots()) {
+        uint8_t answer[kReturnSize];
+        for (int32_t i = 0; i < kReturnSize; ++i) answer[i] = body.U8(i);
+        slots->SkillReturnItemResult(answer, kReturnSize);
+    }
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReturnOpcode));
     if (CUISkillBase* window = SkillWindow()) window->OnReturnResult(result, body.U8(1) != 0);
     return 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kFishingItemOpcode = 0x0314;
+constexpr uint32_t kFishingItemOpcode = 0x0314, kFishingRouletteItemOpcode = 0x1479;
 
 bool FishingContentOn() {
     CContentsManager* contents = CContentsManager::GetInstance();
@@ -53,22 +53,31 @@ bool NuvorItemSlotManager::TryUseFishingBait(NuvorItem* item) {
 }
 
 bool NuvorItemSlotManager::TryUseFishingItem(NuvorItem* item) {
-    if (!item || !FishingContentOn() || TradeWindowBlocks()) return false;
+    return SendFishingUseRequest(item, kFishingItemOpcode, true);
+}
+
+bool NuvorItemSlotManager::TryUseFishingRouletteItem(NuvorItem* item) {
+    return SendFishingUseRequest(item, kFishingRouletteItemOpcode, false);
+}
+
+// The refusals the fishing items share (the roulette must not be running), then the item reference.
+bool NuvorItemSlotManager::SendFishingUseRequest(NuvorItem* item, uint32_t opcode, bool needsFishing) {
+    if (!FishingContentOn() || TradeWindowBlocks()) return false;
     if (const int reason = GetItemLockReason()) {
         NuvorItemManager::ShowError(reason);
         return false;
     }
     if (request.requestPending) return false;
     const CUIFishingRoulette* roulette = FishingRoulette();
-    if (LocalFishing() && roulette && roulette->IsRunning()) {
+    if ((!needsFishing || LocalFishing()) && roulette && roulette->IsRunning()) {
         ShowFishingResult(18);
         return false;
     }
-    if (item->inUse) return false;
+    if (!item || item->inUse) return false;
     storedItem1 = item;
     ItemRequestBlock block;
     block.Ref(item);
-    return SendAndRecord(kFishingItemOpcode, block.bytes, UseRequestOf(item), nullptr);
+    return SendAndRecord(opcode, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::FishingItemResult(int code, const QR_ITEM& record) {

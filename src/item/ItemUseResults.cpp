@@ -4,6 +4,8 @@
 // and applies what it gives, or shows the error code.
 #include "item/NuvorItemSlotManager.h"
 
+#include "Text/FontClass.h"
+
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -185,6 +187,8 @@ bool NuvorItemSlotManager::JobChangeItemResult(int code, uint32_t type, uint32_t
     NuvorItem* item = FindItem(NuvorID2(type, id));
     if (!item) {
         ReportMissingItem("Not Found Item", "Use TransJob Item Ret", type, id);
+        // The request ends all the same: a lost item must not hold every later request back.
+        ClearPendingRequest();
         return false;
     }
     item->inUse = false;
@@ -231,10 +235,8 @@ bool NuvorItemSlotManager::ExchangeMoneyResult(bool ok, int inven, int slot, int
     }
     CharacterStatusRecord* status = UseResultStatus();
     if (NuvorItem* item = GetItem(inven, slot)) {
-        const int64_t gained = money - (status ? status->money : 0);
-        std::string digits = std::to_string(gained < 0 ? -gained : gained);
-        for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
-        if (gained < 0) digits.insert(0, "-");
+        std::string digits;
+        FontClass::FormatNumber(digits, money - (status ? status->money : 0));
         NuvorItemManager::PostLine(digits + " " + NuvorItemManager::Text(1501), 6);
         SetStackOrDelete(item, newStack, "Sell LuckBag Item Result", "Sell LuckBag Item Result");
     }

@@ -1510,65 +1510,6 @@ bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::UseItem(NuvorItem* item) {
-    if (!item) return false;
-    if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow())
-        if (mail->IsItemAttached(item)) return false;
-    if (const int reason = GetItemLockReason()) {
-        ShowError(reason);
-        return false;
-    }
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        for (int kind : {61, 62, 56, 65})
-            if (boxes->HasBoxOfKind(kind)) {
-                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(6549), 12);
-                return false;
-            }
-    const int kind = KindOf(item);
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (kind == 129) {
-        // The bank extension: only while the bank (54 slots before any extension) can still grow by it.
-        constexpr int kBankBaseSlots = 54;
-        if (!ui || !ui->FindWindowById(316) || bankSlotCount - kBankBaseSlots >= item->GetAttribute(IAT_SLOT_NUM))
-            return false;
-        ItemRequestBlock block;
-        block.Ref(item);
-        return Send(0x1444, block.Data());
-    }
-    if (TradeWindowOpen()) {
-        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
-        return false;
-    }
-    if (kind == kAutoBattleItemKind && item->GetAttribute(IAT_SUBTYPE) == kAutoBattleSubtype && ContentOn(156))
-        return TryRegisterAutoBattleItem(item);
-    if (request.requestPending || item->inUse) return false;
-    // Counted items send their own use request, perhaps after a box.
-    if (kind == EIHItemEtc::kCountdownKind)
-        if (auto* counted = dynamic_cast<EIHItemEtc*>(item->GetHelper())) {
-            if (!counted->CanUse()) return false;
-            counted->StartUse();
-            return true;
-        }
-    const uint32_t category = ItemCategory(item->GetId().type);
-    if (category == kMountCategory) {
-        TryRide(item);
-        return true;
-    }
-    // Potions, scrolls, skill scrolls and the other consumables go to their own requests.
-    if (const int used = UseConsumable(item); used >= 0) return used != 0;
-    // A pet item summons its pet, or dismisses the pet that is out.
-    if (IsPetItemKind(kind) && GetItemPetIndex(kind) != 0) {
-        if (HasItemPet(dynamic_cast<CPlayer*>(m_owner))) return RequestItemPetDismiss();
-        ItemRequestBlock block;
-        block.Ref(item);
-        // The summon answer checks itself against the item the pet window keeps.
-        if (CUIPetMgr* pets = CUIPetMgr::Find()) pets->currentPetItem = item;
-        return Send(kItemPetSummonOpcode, block.Data());
-    }
-    // Equipment: the double-click rule puts it on, exchanges it or takes it off.
-    return ToggleEquip(item) > 0;
-}
-
 void NuvorItemSlotManager::ConsumeCouponItem(const NuvorID2& id) {
     request.requestPending = 0;
     NuvorItem* coupon = FindItem(id);
@@ -1712,13 +1653,6 @@ bool NuvorItemSlotManager::TryTakeExchangeItem(int slot, NuvorItem* item) {
     ItemRequestBlock block;
     block.U32(uint32_t(slot)).U32(item->GetId().type);
     return SendTake(0x144E, block.Data(), nullptr, slot, 0);
-}
-
-bool NuvorItemSlotManager::TryPlaceObject(NuvorItem* item, int inven, int slot) {
-    if (RefuseContainerTake() || !item) return false;
-    ItemRequestBlock block;
-    block.U32(item->GetId().type).U32(item->GetId().id).U8(inven).U8(slot);
-    return SendTake(0x1517, block.Data(), item, slot, inven);
 }
 
 bool NuvorItemSlotManager::TryTakeDungeonItem(NuvorItem* item, int inven, int slot) {

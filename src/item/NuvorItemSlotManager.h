@@ -31,6 +31,7 @@ struct PendingItemRequest {
     int extra = 0;
     uint32_t destItemId = 0;
     NuvorItem* useItem = nullptr;
+    NuvorItem* recipeItem = nullptr;  // the item the recipe-use box (62) waits on
     uint32_t opcode = 0;   // the message that awaits its answer
     double sentAt = 0.0;   // frame clock seconds of the send
 
@@ -156,8 +157,73 @@ public:
     // The attack an equipment change interrupted.
     bool resumeAttack = false;
     EntityKey attackTarget;
-    // Uses an item of the inventories: 0x1444 with the item reference.
+    // ---- Using an item (ItemUseDispatcher.cpp) ----
+    // The use click of an inventory cell or item icon: the refusals in their order, then the use
+    // the item's category and kind name (a request, a box, a window, or the equipment toggle). True
+    // when a use went ahead.
     bool UseItem(NuvorItem* item);
+    // OK of the bind box (61): the item the cursor carries goes to the character window's drop,
+    // else the waiting useItem is put on or taken off.
+    void ConfirmBindAndEquip();
+    // Collectors over inventories 0 to the last, slots in order; each returns the count appended.
+    int CollectItemsOfKind(int kind, std::vector<NuvorItem*>& list) const;
+    int CollectItemsOfKindAndSubtype(int kind, int subtype, std::vector<NuvorItem*>& list) const;
+    // Empties the list first.
+    int CollectPetItems(std::vector<NuvorItem*>& list) const;
+
+    // ---- Special item uses and their answers (SpecialItemUses.cpp) ----
+    bool TryUseStatResetItem2(NuvorItem* item);
+    // Unconfirmed: the item is remembered and box 55 asks; confirmed (its OK): 0x0353 for the
+    // remembered item, which is forgotten after the attempt.
+    bool TryUsePingRecharge(NuvorItem* item, bool confirmed);
+    void PingRechargeResult(uint32_t type, uint32_t id, int inven, int slot, int newStack, int64_t valueBefore,
+                            int64_t valueAfter);
+    bool TryUseStyleShopItem(NuvorItem* item);
+    bool TryUseStyleShopPetItem(NuvorItem* item);
+    // OK of the recipe boxes: 0x2306 for useItem (box 56), 0x1452 for recipeItem (box 62).
+    bool ConfirmRecipeBox();
+    bool ConfirmRecipeItemBox();
+    bool TryUsePetRebirthItem(NuvorItem* item);
+    void PetRebirthItemResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    bool TryUsePetCombinationItem(NuvorItem* item);
+    void PetCombinationResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1, const NuvorID2& petItem2,
+                              const NuvorID2& made, int inven, int slot, bool both);
+    bool TryUsePetFeed(NuvorItem* item);
+    // The carried item of the dungeon (kind 25) or side (kind 24) container into the bags.
+    bool TryMoveFromDungeonContainer(NuvorItem* item, uint32_t dungeonId);
+    bool TryMoveFromSideContainer(NuvorItem* item, int inven, int slot);
+    void SkillReinforceItemResult(bool failed, uint32_t type, uint32_t id, int newStack);
+    // The 0x1616 answer as it came: failed flag at 1, type at 2, id at 6.
+    void SkillReturnItemResult(const uint8_t* answer, int size);
+    // The first item whose remaining time lies within margin of seconds is named in the chat and
+    // returned; null when none.
+    NuvorItem* WarnExpiringItem(int seconds, int margin);
+    NuvorItem* pingRechargeItem = nullptr;
+
+    // ---- Special item use requests (SpecialItemRequests.cpp) ----
+    // Each takes the item and says whether the use went ahead. Window items hand the item to
+    // their window; confirmation items mark it and ask in a box whose answer sends or releases it;
+    // request items send at once.
+    bool TryOpenRecallRecharge(NuvorItem* item);
+    bool TryOpenPetRevival(NuvorItem* item);
+    bool TryOpenDownEnchant(NuvorItem* item);
+    bool TryOpenEquipmentReinforce(NuvorItem* item);
+    bool TryOpenScriptItemWindow(NuvorItem* item);
+    bool OpenSpeakerEditor(NuvorItem* item);
+    bool TryUseStatResetItem(NuvorItem* item);
+    bool TryUseSkillResetItem(NuvorItem* item);
+    bool TryUseJobChangeItem(NuvorItem* item);
+    bool TryUsePkItem(NuvorItem* item);
+    bool TryUsePvPItem(NuvorItem* item);
+    // The kind-130 box's answer for useItem: OK sends 0x1446 after its checks (no pending request).
+    bool ConfirmUseItem130(bool confirmed);
+    bool TryUseCastleBinder(NuvorItem* item);
+    bool TryUsePetItem(NuvorItem* item);
+    bool TryUseGuildPointItem(NuvorItem* item);
+    bool CheckGuildPointCooldown();
+    bool TryUseMailItem(NuvorItem* item);
+    bool TryUsePetFeedItem2(NuvorItem* item);
+    NuvorItem* mailItem = nullptr;
     // False while the teleport scrolls' clock runs (text 1108 and the system voice).
     bool CanUseItemNow(const NuvorItem* item);
     // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
@@ -214,7 +280,6 @@ public:
     // The take itself, sent when a level box is confirmed.
     bool SendMallItemTake(int slot, uint32_t itemType);
     bool TryTakeExchangeItem(int slot, NuvorItem* item);
-    bool TryPlaceObject(NuvorItem* item, int inven, int slot);
     bool TryTakeDungeonItem(NuvorItem* item, int inven, int slot);
     // The answers that bring the taken item as a record: a non-zero code is shown; else the item
     // with the record's id takes its stack, or a new one is placed where the record says.
@@ -297,7 +362,6 @@ public:
     // either releases it: result 0 takes the item down to the remaining count (deleted at 0).
     int ReserveSkillStageItem(int skill, int inven, int slot);
     int ReserveSkillReturnItem(int skill, int inven, int slot);
-    void FinishSkillStageItem(int result, uint32_t type, uint32_t serial, int remaining);
     NuvorItem* GetSkillReservation() const { return skillReservation; }
     void ClearSkillReservation() { skillReservation = nullptr; }
 
@@ -439,9 +503,6 @@ public:
     void RegionTeleportResult(int code, uint32_t type, uint32_t id, int inven, int slot);
     void ExpItemResult(uint32_t type, uint32_t id, int inven, int slot, double duration, double start);
     void FireCrackerResult(uint32_t type, uint32_t id, int inven, int slot, int stack);
-    // UseItem's consumable kinds: 1 when a request went out, 0 when refused or handed to a window,
-    // -1 for an item that is no consumable.
-    int UseConsumable(NuvorItem* item);
     // The answer to a use request that failed: the pending request ends and the code is shown.
     void ConsumableUseRefused(int code);
     // The pending record of a use request: the item, its id and its place.
@@ -495,14 +556,8 @@ public:
     void SetPendingExtraItem(NuvorItem* item, NuvorItem* second = nullptr);
     // Busy cleared, the waiting items' in-use marks cleared; the first waiting item is returned.
     NuvorItem* ReleasePendingFlags();
-    // The confirmed uses of the waiting item, each sending its item reference (10 bytes) after the
-    // lock and pending checks: 0x0353, 0x2306, 0x1452 and the mount's 0x1446. True when sent.
-    bool UsePendingItem(NuvorItem* item, bool confirmed);
-    bool ConfirmPendingItemA();
-    bool ConfirmPendingItemB();
-    bool AnswerRideConfirm(bool yes);
-    // The waiting item goes through the ordinary use (the character windows' route).
-    bool UsePendingCharacterItem();
+    // Sends the waiting item's reference (10 bytes) once it still lies in the bags, no lock applies
+    // and no request is pending; the request is pending (and the item busy) only once queued.
     void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
     bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
 
@@ -523,6 +578,7 @@ public:
     bool remoteBankUsed = false;
     // The fishing roulette item (kind 263) and the items the fishing game hands over.
     bool TryUseFishingRouletteItem(NuvorItem* item);
+    bool SendFishingUseRequest(NuvorItem* item, uint32_t opcode, bool needsFishing);
     void FishingCatchResult(const QR_ITEM& record);
     void ExchangeFishingItemResult(const QR_ITEM& record);
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kPendingRechargeOpcode = 0x0353, kPendingProcessOpcode = 0x2306, kPendingSealOpcode = 0x1452,
-                   kPendingRideOpcode = 0x1446;
-constexpr int kResetBarredText = 1900068;
 
 void PendingShowItemError(int code) { NuvorItemManager::ShowError(code); }
 
@@ -31,6 +28,7 @@ void NuvorItemSlotManager::SetPendingExtraItem(NuvorItem* item, NuvorItem* secon
 NuvorItem* NuvorItemSlotManager::ReleasePendingFlags() {
     request.requestPending = 0;
     if (request.useItem) request.useItem->inUse = false;
+    if (request.recipeItem) request.recipeItem->inUse = false;
     if (pendingExtraItem2) pendingExtraItem2->inUse = false;
     return request.useItem;
 }
@@ -57,30 +55,6 @@ bool NuvorItemSlotManager::SendPendingItemRef(uint32_t opcode, NuvorItem* item) 
     request.itemId = item->GetId().id;
     item->inUse = true;
     return true;
-}
-
-bool NuvorItemSlotManager::UsePendingItem(NuvorItem* item, bool confirmed) {
-    if (!confirmed) return false;
-    return SendPendingItemRef(kPendingRechargeOpcode, item ? item : request.useItem);
-}
-
-bool NuvorItemSlotManager::ConfirmPendingItemA() { return SendPendingItemRef(kPendingProcessOpcode, request.useItem); }
-
-bool NuvorItemSlotManager::ConfirmPendingItemB() { return SendPendingItemRef(kPendingSealOpcode, request.useItem); }
-
-bool NuvorItemSlotManager::AnswerRideConfirm(bool yes) {
-    if (yes) return SendPendingItemRef(kPendingRideOpcode, request.useItem);
-    if (request.useItem) request.useItem->inUse = false;
-    request.useItem = nullptr;
-    return false;
-}
-
-bool NuvorItemSlotManager::UsePendingCharacterItem() {
-    NuvorItem* item = request.useItem;
-    int inven = -1, slot = -1;
-    if (!item || !Locate(item, inven, slot)) return false;
-    request.useItem = nullptr;
-    return UseItem(item);
 }
 
 void NuvorItemSlotManager::UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot) {

@@ -58,12 +58,3 @@ int NuvorItemSlotManager::ReserveSkillReturnItem(int skill, int inven, int slot)
     return 1;
 }
 
-void NuvorItemSlotManager::FinishSkillStageItem(int result, uint32_t type, uint32_t serial, int remaining) {
-    NuvorItem* item = FindItem(NuvorID2(type, serial));
-    skillReservation = nullptr;
-    if (!item) return;
-    item->inUse = false;
-    if (result != 0) return;
-    if (remaining <= 0) DeleteSlotItem(item, __LINE__, __FILE__, "skill item used");
-    else item->SetCurStack(remaining, "skill item used");
-}

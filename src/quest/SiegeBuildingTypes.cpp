@@ -35,6 +35,13 @@ bool IsAddonBuilding(const EntityKey& key) { return BuildingTypeOf(key) == kAddo
 
 int GetCastleBinderValue(const EntityKey& key) { return IsCastleBinder(key) ? int(key.id & 0xFFu) : 0; }
 
+bool GetSubBuildingBinderValues(const EntityKey& key, int& castleIndex, int& index) {
+    if (!IsSubBuildingBinder(key)) return false;
+    castleIndex = int((key.id >> 8) & 0xFFu);
+    index = int(key.id & 0xFFu);
+    return true;
+}
+
 int GetCastleCenterIndex(const EntityKey& key) { return IsCastleCenter(key) ? int(key.id & 0xFFu) : 0; }
 
 bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex) {

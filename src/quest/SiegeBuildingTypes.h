@@ -22,6 +22,9 @@ bool IsSubBuildingBinder(const EntityKey& key);
 bool IsAddonBuilding(const EntityKey& key);
 // A castle binder's global castle index (id bits 0-7); 0 for other keys.
 int GetCastleBinderValue(const EntityKey& key);
+// A sub-building binder's castle (id bits 8-15) and index (bits 0-7); false, outputs untouched, for
+// other keys.
+bool GetSubBuildingBinderValues(const EntityKey& key, int& castleIndex, int& index);
 // The castle center's global castle index (id bits 0-7); 0 for other keys.
 int GetCastleCenterIndex(const EntityKey& key);
 // A gate's castle (id bits 8-15) and door (bits 0-7); false, outputs untouched, for other keys.

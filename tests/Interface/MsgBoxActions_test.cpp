@@ -347,6 +347,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     auto none = [] {};
     auto yes = [] { return true; };
     auto waiting = [&] { slots->SetPendingExtraItem(item); };
+    const int kind = item->GetAttribute(IAT_ITEM_TYPE);
     const std::vector<Case> cases = {
         // Point reset items: the request leaves once the three-second gauge ran; Cancel ends the use.
         {26, 1, none, 0x1417, Ref(), [&] { return reset->IsBusy(); }},
@@ -365,12 +366,18 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         {37, 1, none, 0x1A15, Ref(), yes},
         {37, 2, [&] { item->inUse = true; }, 0, {}, [&] { return !item->inUse && slots->FindItem(item->GetId()); }},
         // The item a box waits on: each OK sends its reference, each other answer lets it go.
-        {53, 1, waiting, 0x1446, Ref(), [&] { return slots->IsRequestPending(); }},
-        {53, 0, waiting, 0, {}, [&] { return !item->inUse && !slots->request.useItem; }},
-        {55, 1, waiting, 0x0353, Ref(), yes},
+        // The kind-130 item: OK sends {0, id, bag, slot} with no pending request; Cancel lets it go.
+        {53, 1, [&] { item->SetAttribute(IAT_ITEM_TYPE, 130), slots->request.useItem = item; }, 0x1446,
+         V(kit::LeBytes().U32(0).U32(kItemId).U8(1).U8(3)), [&] { return item->inUse && !slots->IsRequestPending(); }},
+        {53, 0, [&] { item->SetAttribute(IAT_ITEM_TYPE, 130), waiting(); }, 0, {},
+         [&] {
+             item->SetAttribute(IAT_ITEM_TYPE, kind);
+             return !item->inUse && !slots->request.useItem;
+         }},
+        {55, 1, [&] { slots->pingRechargeItem = item; }, 0x0353, Ref(), [&] { return !slots->pingRechargeItem; }},
         {56, 1, waiting, 0x2306, Ref(), yes},
         {56, 0, waiting, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
-        {62, 1, waiting, 0x1452, Ref(), yes},
+        {62, 1, [&] { slots->request.recipeItem = item, item->inUse = true; }, 0x1452, Ref(), yes},
         {62, 0, waiting, 0, {}, [&] { return !item->inUse; }},
         {61, 0, waiting, 0, {}, [&] { return !item->inUse; }},
         // Windows.

@@ -94,9 +94,12 @@ TEST_F(ItemMessages, EveryKindOfTheGroupIsRegistered) {
     int group = 0;
     for (const auto& [opcode, kind] : core.registry) {
         if ((opcode >> 8) == 0x15) ++group;
-        EXPECT_NE(kind->unpack, nullptr) << std::hex << opcode;
+        // The side-container move is only sent (its answer is an arrival of its own).
+        if (opcode != 0x1517) EXPECT_NE(kind->unpack, nullptr) << std::hex << opcode;
     }
-    EXPECT_EQ(group, 24);
+    EXPECT_EQ(group, 25);
+    ASSERT_NE(core.FindProtocol(0x1517), nullptr);
+    EXPECT_NE(core.FindProtocol(0x1517)->pack, nullptr);
     // The transcendence mall's own packer.
     CProtocolData packet(64);
     TranscendenceMallBuyRequest request{-2, 3, 0x280001, 0x10203040};

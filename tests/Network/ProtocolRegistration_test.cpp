@@ -83,7 +83,9 @@ TEST_F(Registration, EveryKindOnceAllGroupsHaveLanded) {
     EXPECT_EQ(link3, 13);
     ASSERT_NE(core->FindProtocol(0x1808), nullptr);
     EXPECT_EQ(core->FindProtocol(0x1808)->priority, 1);
-    EXPECT_EQ(core->FindProtocol(0x1517), nullptr);
+    // The side-container move has its packer so that it can be sent.
+    ASSERT_NE(core->FindProtocol(0x1517), nullptr);
+    EXPECT_NE(core->FindProtocol(0x1517)->pack, nullptr);
     EXPECT_EQ(core->FindProtocol(0x1A1C), nullptr);
 }
 

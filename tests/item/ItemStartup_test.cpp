@@ -24,7 +24,7 @@ TEST(ItemStartup, ClientRegistersTheItemMessagesAndBuildsTheSlotManagers) {
     EXPECT_NE(log.find("item slot managers: 500, inventory 0 30 slots, inventory 1 60 slots, weight factor 0.90"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("item messages: 57 kinds registered"), std::string::npos) << log;
+    EXPECT_NE(log.find("item messages: 58 kinds registered"), std::string::npos) << log;
     EXPECT_NE(log.find("item use messages: 16 kinds registered"), std::string::npos) << log;
     EXPECT_TRUE(client.Close(why)) << why;
     EXPECT_TRUE(http.Requests().empty());

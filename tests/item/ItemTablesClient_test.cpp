@@ -35,7 +35,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // practice blade, the potions the red potion and the scrolls the town scroll.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                              ? ": 4 records"
-                              : name == "ItemPotion.bin" || name == "ItemScroll.bin" ? ": 3 records"
+                              : name == "ItemPotion.bin" || name == "ItemScroll.bin" || name == "ItemRecipe.bin" ? ": 3 records"
                                                                                      : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;
         const size_t at = trace.find(line, from);

@@ -5,6 +5,7 @@
 // caller.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class NuvorItem;
 // The chat line of a recall result code, some with a system voice (nothing for 7-11 and 14).
 void ShowRecallResult(int code);
 
-class CUIPvPRecallRecharge : public CUIBase, public NpcServiceWindow {
+class CUIPvPRecallRecharge : public CUIBase, public NpcServiceWindow, public UIHeldItem {
 public:
     static constexpr int kWindowId = 119;
     static constexpr const char* kLayoutFile = "\\bitmaps\\interface4\\UI\\KillingList_RC.ui";

@@ -207,7 +207,7 @@ const CarriedRow kCarriedRows[] = {
      }},
     {24, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryPlaceObject(CarriedItem(mouse), window.GetDropCellInventory(), window.GetDropCellSlot());
+         return slots.TryMoveFromSideContainer(CarriedItem(mouse), window.GetDropCellInventory(), window.GetDropCellSlot());
      }},
     {CMouseHandler::kIndunItem, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {

@@ -13,6 +13,11 @@ public:
         LoadLayout("08_costumeinven.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The costume bank's extension items: kind 226 adds slots (0x146F) while the bank can still
+    // grow by the item's attribute 28 (else text 14012), kind 227 opens the second page (0x1470)
+    // once the bank has all 108 slots (else text 14015). True when the request went out.
+    bool UseExtensionItem(class NuvorItem* item);
+    int slotCount = 54;
     // Closing lets go of the shown list; the page state stays.
     void Deactivate() override {
         CUIBase::Deactivate();

@@ -1,10 +1,11 @@
 #pragma once
 // Window 310, laid out by "07_Enchant_S.ui".
 #include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
 
 class CUIMgr;
 
-class CUIDownEnchantItem : public CUIBase {
+class CUIDownEnchantItem : public CUIBase, public UIHeldItem {
 public:
     static constexpr int kWindowId = 310;
     explicit CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

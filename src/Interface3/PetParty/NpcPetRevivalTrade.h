@@ -2,10 +2,11 @@
 // Window 51, laid out by "Pet_Revive_2.ui".
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIWindowStates.h"
 
 class CUIMgr;
 
-class CNpcPetRevivalTrade : public CUIBase, public NpcServiceWindow {
+class CNpcPetRevivalTrade : public CUIBase, public NpcServiceWindow, public UIHeldItem {
 public:
     static constexpr int kWindowId = 51;
     explicit CNpcPetRevivalTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -354,7 +354,7 @@ int CUISkillBase::CancelReinforce() {
     if (m_reinforceItem)
         if (NuvorItemSlotManager* slots = Slots()) {
             const NuvorID2 id = m_reinforceItem->GetId();
-            slots->FinishSkillStageItem(-48, id.type, id.id, 0);
+            slots->SkillReinforceItemResult(true, id.type, id.id, 0);
             slots->ClearSkillReservation();
         }
     ResetPending();

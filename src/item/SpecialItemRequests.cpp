@@ -1,0 +1,387 @@
+// Item uses that are not consumed on the spot: items handed to a window, items that first ask in a
+// confirmation box, and items that send their request at once (binders, pets, guild points, mail
+// items, the dungeon restriction item, the kind-130 item after its box).
+#include "item/NuvorItemSlotManager.h"
+
+#include "EntityObject/ItemPet.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Actor/SceneGraph.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIPvPRecallRecharge.h"
+#include "Interface3/Composition/UIEquipMentReinforce.h"
+#include "Interface3/Inventory/UIDownEnchantItem.h"
+#include "Interface3/NpcService/UISkillPointInit.h"
+#include "Interface3/PetParty/NpcPetRevivalTrade.h"
+#include "Interface3/PetParty/UIPetMgr.h"
+#include "Network/Disposer.h"
+#include "Network/ItemPetMessages.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemRequestBlock.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "quest/SiegeBuildingTypes.h"
+#include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kRequestBinderOpcode = 0x1415, kRequestGuildPointOpcode = 0x143A, kRequestMailItemOpcode = 0x260D,
+                   kRequestRestrictionOpcode = 0x252A, kRequestItem130Opcode = 0x1446;
+constexpr int kRequestGuildPointKind = 114;
+
+bool RequestContentOn(int content) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(content);
+}
+const char* RequestText(int number) { return NuvorItemManager::Text(number); }
+void RequestPost(int text, short type = 12) { NuvorItemManager::PostLine(RequestText(text), type); }
+CUIMgr* RequestWindows() { return CUIMgr::GetInstance(); }
+template <class Window>
+Window* RequestWindow() {
+    CUIMgr* ui = RequestWindows();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}
+bool RequestWindowOpen(int id) {
+    CUIMgr* ui = RequestWindows();
+    return ui && ui->IsWindowOpen(id);
+}
+bool RequestSend(uint32_t opcode, const ItemRequestBlock& block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
+}
+bool RequestInRoom124() {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    return g_pPlayerEntity && regions && regions->IsInRoom124(g_pPlayerEntity->position);
+}
+
+// Trade window (text 20), the pending request (code 96 or silent), the lock reason, in this order.
+bool RequestRefused(NuvorItemSlotManager& slots, bool pendingCode) {
+    if (NuvorItemSlotManager::IsTradeWindowOpen()) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return true;
+    }
+    if (slots.IsRequestPending()) {
+        if (pendingCode) NuvorItemManager::ShowError(96);
+        return true;
+    }
+    if (const int reason = slots.GetItemLockReason()) {
+        NuvorItemManager::ShowError(reason);
+        return true;
+    }
+    return false;
+}
+
+// A confirmation box about the item, placed in the upper quarter; the item waits on its answer.
+CUIMsgBox* RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(item->GetId().type), int(item->GetId().id), 0, 0, 0, 0,
+                                               RequestText(text), true, true)
+                           : nullptr;
+    if (!box) return nullptr;
+    box->PlaceUpperQuarter();
+    slots.request.requestPending = 1;
+    slots.request.itemId = item->GetId().id;
+    item->inUse = true;
+    return box;
+}
+
+}  // namespace
+
+// ---- window items ----
+
+bool NuvorItemSlotManager::TryOpenRecallRecharge(NuvorItem* item) {
+    auto* window = RequestWindow<CUIPvPRecallRecharge>();
+    if (!window || RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    item->inUse = true;
+    window->SetItem(item);
+    RequestWindows()->ToggleWindow(CUIPvPRecallRecharge::kWindowId);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryOpenPetRevival(NuvorItem* item) {
+    auto* window = RequestWindow<CNpcPetRevivalTrade>();
+    if (!window) return true;
+    if (RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    request.requestPending = 1;
+    item->inUse = true;
+    window->SetItem(item);
+    RequestWindows()->ToggleWindow(CNpcPetRevivalTrade::kWindowId);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryOpenDownEnchant(NuvorItem* item) {
+    auto* window = RequestWindow<CUIDownEnchantItem>();
+    if (!window || RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    request.requestPending = 1;
+    item->inUse = true;
+    window->SetItem(item);
+    RequestWindows()->ToggleWindow(CUIDownEnchantItem::kWindowId);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryOpenEquipmentReinforce(NuvorItem* item) {
+    auto* window = RequestWindow<CUIEquipMentReinforce>();
+    if (!window) return true;
+    if (RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    item->inUse = true;
+    window->SetItem(item);
+    window->Activate();
+    RequestWindows()->OpenWindow(CUIEquipMentReinforce::kWindowId, 0);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryOpenScriptItemWindow(NuvorItem* item) {
+    constexpr int kScriptItemWindow = 407;
+    CUIMgr* ui = RequestWindows();
+    if (!ui || RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    auto* window = dynamic_cast<UIHeldItem*>(ui->FindWindowById(kScriptItemWindow));
+    if (!window) return false;
+    item->inUse = true;
+    window->SetItem(item);
+    ui->OpenWindowLater(kScriptItemWindow);
+    return true;
+}
+
+bool NuvorItemSlotManager::OpenSpeakerEditor(NuvorItem* item) {
+    constexpr int kSpeakerEditorWindow = 453;
+    CUIMgr* ui = RequestWindows();
+    auto* window = ui ? dynamic_cast<UIHeldItem*>(ui->FindWindowById(kSpeakerEditorWindow)) : nullptr;
+    if (!window || !item) return false;
+    window->SetItem(item);
+    ui->OpenWindow(kSpeakerEditorWindow, 0);
+    return true;
+}
+
+// ---- confirmation items ----
+
+bool NuvorItemSlotManager::TryUseStatResetItem(NuvorItem* item) {
+    if (RequestInRoom124()) return RequestPost(1900068), false;
+    if (RequestRefused(*this, false)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    return RequestAsk(*this, item, 26, 2801) != nullptr;
+}
+
+bool NuvorItemSlotManager::TryUseSkillResetItem(NuvorItem* item) {
+    if (RequestInRoom124()) return RequestPost(1900068), false;
+    auto* window = RequestWindow<CUISkillPointInit>();
+    if (window && window->GetItem() && window->GetItem()->inUse) return false;
+    if (RequestRefused(*this, false)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    if (!RequestContentOn(42)) return RequestAsk(*this, item, 27, 2800) != nullptr;
+    if (!window) return false;
+    window->SetItem(item);
+    window->itemType = item->GetId().type;
+    window->itemId = item->GetId().id;
+    RequestWindows()->OpenWindow(CUISkillPointInit::kWindowId, 0);
+    window->confirmed = false;
+    return true;
+}
+
+bool NuvorItemSlotManager::TryUseJobChangeItem(NuvorItem* item) {
+    CPlayer* player = g_pPlayerEntity;
+    if (!player || !player->CanChangeJob()) return NuvorItemManager::ShowError(103), false;
+    if (RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    CUIMsgBox* box = RequestAsk(*this, item, 34, 2812);
+    if (!box) return false;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const auto job = [texts](uint32_t type) { return std::string(texts ? texts->GetJobText(type) : ""); };
+    box->SetMessage(RequestText(2813), 13);
+    box->SetMessage(std::string(RequestText(2814)) + " [ " + job(player->key.type) + " ] " + RequestText(2815) + " [ " +
+                        job(player->GetNextJobType()) + " ] " + RequestText(2816),
+                    13);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryUsePkItem(NuvorItem* item) {
+    const CClientPvPSystem* pvp = g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr;
+    if (!pvp || pvp->pkPoints >= 0) return RequestPost(2909), false;
+    if (RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    return RequestAsk(*this, item, 36, 2907) != nullptr;
+}
+
+bool NuvorItemSlotManager::TryUsePvPItem(NuvorItem* item) {
+    CClientPvPSystem* pvp = g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr;
+    if (!pvp || pvp->timer.GetState() != PvPStateTimer::kLasting) return RequestPost(9903), false;
+    if (RequestRefused(*this, true)) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    return RequestAsk(*this, item, 37, 2910) != nullptr;
+}
+
+bool NuvorItemSlotManager::ConfirmUseItem130(bool confirmed) {
+    NuvorItem* item = request.useItem;
+    if (!item || item->GetAttribute(IAT_ITEM_TYPE) != 130) return false;
+    if (!confirmed) {
+        item->inUse = false;
+        request.useItem = nullptr;
+        return false;
+    }
+    if (NuvorItemSlotManager::IsTradeWindowOpen()) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) return NuvorItemManager::ShowError(reason), false;
+    CPlayer* player = g_pPlayerEntity;
+    if (RequestInRoom124()) return RequestPost(1902005), false;
+    if (TargetSelectClass* targets = player ? player->GetTargetSelect() : nullptr)
+        if (EntityObjectClass* target = g_pSceneGraph ? g_pSceneGraph->FindEntity(targets->GetTargetId()) : nullptr) {
+            const uint32_t state = target->GetState();
+            if (state == 0xD0002) return RequestPost(1900024, 9), false;
+            if (state == 0xD0005 || state == 0xD0006) return RequestPost(1900019, 9), false;
+        }
+    if (IsRiding()) return RequestPost(4327), false;
+    if (player && player->IsActionDelayRunning()) return NuvorItemManager::ShowError(100), false;
+    const CharacterStatusRecord* status = player ? player->status.get() : nullptr;
+    if (item->GetAttribute(75) != 0 && status && status->level < 11) return false;
+    if (!CheckCooldown1105(item) || item->inUse) return false;
+    item->inUse = true;
+    ItemRequestBlock block;
+    block.U32(0).U32(item->GetId().id).U8(item->inven).U8(item->slot);
+    return RequestSend(kRequestItem130Opcode, block);
+}
+
+// ---- request items ----
+
+bool NuvorItemSlotManager::TryUseCastleBinder(NuvorItem* item) {
+    if (RequestRefused(*this, false) || !item || item->inUse) return false;
+    TargetSelectClass* targets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
+    const EntityKey target = targets ? targets->GetTargetId() : EntityKey();
+    const bool castle = SiegeBuildings::IsCastleBinder(target), sub = SiegeBuildings::IsSubBuildingBinder(target);
+    if (!castle && !sub) return RequestPost(1905261), false;
+    if ((item->GetId().type >> 16) != 55) return false;
+    ItemRequestBlock block;
+    block.Ref(item);
+    if (item->GetAttribute(IAT_ITEM_TYPE) == 50) {
+        int castleIndex = 0, index = 0;
+        if (!SiegeBuildings::GetSubBuildingBinderValues(target, castleIndex, index)) return RequestPost(1905259), false;
+        block.U32(uint32_t(castleIndex)).U32(uint32_t(index));
+        if (!RequestSend(kRequestBinderOpcode, block)) return false;
+        request.requestPending = 1;
+        request.itemId = item->GetId().id;
+        return true;
+    }
+    if (!castle) return RequestPost(1905260), false;
+    block.U32(uint32_t(SiegeBuildings::GetCastleBinderValue(target))).U32(0);
+    if (!RequestSend(kRequestBinderOpcode, block)) return false;
+    request.requestPending = 1;
+    return true;
+}
+
+namespace {
+
+// The pet kinds that need a content switch; 0 for the others.
+int RequestPetSwitch(int kind) {
+    switch (kind) {
+        case 121: case 245: return 123;
+        case 122: case 249: return 124;
+        case 123: case 248: return 125;
+        case 148: return 172;
+        case 149: return 173;
+        case 150: return 201;
+        case 151: case 152: case 188: case 189: case 246: return 213;
+        case 190: return 236;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool NuvorItemSlotManager::TryUsePetItem(NuvorItem* item) {
+    if (RequestContentOn(202) && RequestWindowOpen(376)) return RequestPost(5811), false;
+    if (RequestContentOn(213)) {
+        if (RequestWindowOpen(393)) return RequestPost(5828), false;
+        if (RequestWindowOpen(396)) return RequestPost(5838), false;
+    }
+    if (RequestInRoom124()) return RequestPost(1900066), false;
+    if (PvPBattlefieldState::IsInBattlefield()) return RequestPost(5254), false;
+    if (RequestRefused(*this, false) || !item || item->inUse) return false;
+    const int kind = item->GetAttribute(IAT_ITEM_TYPE);
+    if (const int content = RequestPetSwitch(kind); content != 0 && !RequestContentOn(content)) return false;
+    CPlayer* player = g_pPlayerEntity;
+    CUIPetMgr* pets = CUIPetMgr::Find();
+    if (HasItemPet(player) && IsPetItemKind(kind)) {
+        // The pet of this item is out: using it again puts the pet away.
+        if (pets && pets->currentPetItem == item) return RequestItemPetDismiss();
+        return RequestPost(5062), false;
+    }
+    if (player && player->GetSkillSlots().HasAffect(4131)) return RequestPost(5819), false;
+    if (RequestWindowOpen(CNpcPetRevivalTrade::kWindowId)) return RequestPost(5068, 6), false;
+    ItemRequestBlock block;
+    block.Ref(item);
+    if (!RequestSend(kItemPetSummonOpcode, block)) return false;
+    request.requestPending = 1;
+    // The summon answer checks itself against the item the pet window keeps.
+    if (pets) pets->currentPetItem = item;
+    request.itemId = item->GetId().id;
+    return true;
+}
+
+bool NuvorItemSlotManager::TryUseGuildPointItem(NuvorItem* item) {
+    if (NuvorItemSlotManager::IsTradeWindowOpen()) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) return NuvorItemManager::ShowError(reason), false;
+    if (!g_pPlayerEntity || !g_pPlayerEntity->IsGuildMaster()) return RequestPost(1905262), false;
+    if (!CheckGuildPointCooldown()) return false;
+    if (!item) return true;
+    if (item->inUse) return false;
+    item->inUse = true;
+    request.requestPending = 1;
+    ItemRequestBlock block;
+    block.Ref(item);
+    RequestSend(kRequestGuildPointOpcode, block);
+    return true;
+}
+
+bool NuvorItemSlotManager::CheckGuildPointCooldown() {
+    const double start = GetCoolDownStart(kRequestGuildPointKind), length = GetCoolDownTime(kRequestGuildPointKind);
+    if (FrameClockNow() < start + length * 0.001) return RequestPost(1105), false;
+    return true;
+}
+
+bool NuvorItemSlotManager::TryUseMailItem(NuvorItem* item) {
+    if (!item) return false;
+    mailItem = item;
+    ItemRequestBlock block;
+    block.U32(g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0).Ref(item);
+    return RequestSend(kRequestMailItemOpcode, block);
+}
+
+bool NuvorItemSlotManager::TryUsePetFeedItem2(NuvorItem* item) {
+    if (!item || item->inUse || !g_pPlayerEntity) return false;
+    if (NuvorItemSlotManager::IsTradeWindowOpen()) return RequestPost(2314), false;
+    if (IsRequestPending()) return NuvorItemManager::ShowError(96), false;
+    if (const int reason = GetItemLockReason()) return NuvorItemManager::ShowError(reason), false;
+    ItemRequestBlock block;
+    block.U32(uint32_t(item->GetAttribute(153)));
+    if (!RequestSend(kRequestRestrictionOpcode, block)) return false;
+    request.useItem = item;
+    request.requestPending = 1;
+    item->inUse = true;
+    return true;
+}

@@ -1,0 +1,144 @@
+// The real client in the game frame against the server double: a double click (X events) on the
+// bag's bind-on-equip practice blade opens the bind box; while it is open a second double click sends
+// nothing; its OK sends the equipment request. A double click on the sample recipe (the player's
+// crafting kind and level) opens the recipe box, whose OK sends 0x2306.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace item_use_road {
+
+// The generated practice blade (category 0x28, kind 2) and sample recipe (0x4B0001), both with the
+// sample icon.
+constexpr uint32_t kUseRoadSword = 0x2803E9, kUseRoadSwordId = 0x71, kUseRoadRecipe = 0x4B0001, kUseRoadRecipeId = 0x72;
+constexpr uint32_t kUseRoadIcon = 0xE628C8;        // 230 40 200
+constexpr uint32_t kUseRoadButtonFace = 0x46506E;  // the message box buttons
+constexpr int kUseRoadTolerance = 8;
+constexpr int kUseRoadCellPitch = 40;
+
+std::vector<uint8_t> UseRoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+struct UseRoadBox {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+};
+
+// The button-face pixels of now that were not there before.
+UseRoadBox NewButtons(const kit::WindowShot& before, const kit::WindowShot& now) {
+    UseRoadBox box{now.width, now.height, -1, -1, 0};
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x)
+            if (kit::WindowShot::Near(now.At(x, y), kUseRoadButtonFace, 4) &&
+                !kit::WindowShot::Near(before.At(x, y), kUseRoadButtonFace, 4)) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    return box;
+}
+
+void UseRoadDoubleClick(kit::ShownClient& client, int x, int y) {
+    client.x.Click(client.window.window, x, y, 1);
+    client.x.Click(client.window.window, x, y, 1);
+}
+
+const kit::GameServerDouble::Frame* UseRoadRequest(kit::GameServerDouble& server, uint16_t opcode,
+                                                   std::vector<kit::GameServerDouble::Frame>& frames, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        frames = server.Received();
+        for (const auto& frame : frames)
+            if (frame.opcode == opcode) return &frame;
+        if (std::chrono::steady_clock::now() >= until) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTheRecipeRequest) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = 0x30180;
+    kit::QrItemBytes sword;
+    sword.type = kUseRoadSword, sword.id = kUseRoadSwordId, sword.inventory = 1, sword.slot = 0, sword.stack = 1;
+    sword.options = {{76, 1}};  // binds when used, not yet bound
+    kit::QrItemBytes recipe;
+    recipe.type = kUseRoadRecipe, recipe.id = kUseRoadRecipeId, recipe.inventory = 1, recipe.slot = 1, recipe.stack = 1;
+    road.scene.items.push_back(sword.Bytes());
+    road.scene.items.push_back(recipe.Bytes());
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot before, shot;
+
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOf(kUseRoadIcon, kUseRoadTolerance, left, top, right, bottom, count) && right - left + 1 >= 70;
+    }, 15000)) << left << "," << right << "\n" << client.Stderr();
+    const int swordX = left + 16, recipeX = left + 16 + kUseRoadCellPitch, y = (top + bottom) / 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(before.Read(client.x, client.window));
+
+    // The sword: the bind box's two buttons appear; nothing is sent yet.
+    road.server.ClearReceived();
+    UseRoadDoubleClick(client, swordX, y);
+    UseRoadBox buttons;
+    const bool asked = kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        buttons = NewButtons(before, shot);
+        return buttons.Width() >= 130;
+    }, 10000);
+    shot.SaveIfAsked("itemuse-bind-box");
+    ASSERT_TRUE(asked) << client.Stderr();
+    std::vector<kit::GameServerDouble::Frame> frames;
+    // A second double click while the box waits sends nothing.
+    UseRoadDoubleClick(client, swordX, y);
+    EXPECT_EQ(UseRoadRequest(road.server, 0x150B, frames, 1500), nullptr) << "equipped before the box was answered";
+
+    // OK (the left button): the equipment request {type, id, bag, slot, equipment slot 5}.
+    ASSERT_TRUE(client.x.Click(client.window.window, buttons.left + 30, (buttons.top + buttons.bottom) / 2, 1));
+    const kit::GameServerDouble::Frame* equip = UseRoadRequest(road.server, 0x150B, frames, 10000);
+    ASSERT_NE(equip, nullptr) << "no equipment request\n" << client.Stderr();
+    EXPECT_EQ(equip->body, UseRoadBytes(kit::LeBytes().U32(kUseRoadSword).U32(kUseRoadSwordId).U8(1).U8(0).U8(5)));
+
+    // The server agrees (187 bytes: result, type, id, bag, equipment slot), which ends the request.
+    ASSERT_TRUE(road.server.SendFrame(0x150B, UseRoadBytes(kit::LeBytes(187).At(0).U8(0).U32(kUseRoadSword)
+                                                               .U32(kUseRoadSwordId).U8(1).U8(5))));
+
+    // The recipe: box 56, whose OK sends the recipe request {type, id, bag, slot}.
+    client.x.MovePointer(client.window.window, 5, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    road.server.ClearReceived();
+    UseRoadDoubleClick(client, recipeX, y);
+    const bool recipeAsked = kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        buttons = NewButtons(before, shot);
+        return buttons.Width() >= 130;
+    }, 10000);
+    shot.SaveIfAsked("itemuse-recipe-box");
+    ASSERT_TRUE(recipeAsked) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, buttons.left + 30, (buttons.top + buttons.bottom) / 2, 1));
+    const kit::GameServerDouble::Frame* process = UseRoadRequest(road.server, 0x2306, frames, 10000);
+    ASSERT_NE(process, nullptr) << "no recipe request\n" << client.Stderr();
+    EXPECT_EQ(process->body, UseRoadBytes(kit::LeBytes().U32(kUseRoadRecipe).U32(kUseRoadRecipeId).U8(1).U8(1)));
+    client.process.Kill();
+}
+
+}  // namespace item_use_road
