@@ -168,7 +168,7 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
         case 19: slots.RequestGetEventItem(b % 41, 0x280001 + uint32_t(c % 3)); break;
         case 20: slots.TryTakeMallItem(b % 41, item); break;
         case 21: slots.TryTakeExchangeItem(b % 41, item); break;
-        case 22: slots.TryPlaceObject(item, 1, a % 41); break;
+        case 22: slots.TryMoveFromSideContainer(item, 1, a % 41); break;
         case 23: slots.TryTakeDungeonItem(item, 1, a % 41); break;
         case 24: slots.TryPickUp(0x280001, uint32_t(a)); break;
         case 25: (void)slots.CheckAmmunition(item); break;
@@ -189,7 +189,7 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
         case 28:
             (void)slots.ReserveSkillStageItem(b, 1, a % 41);
             (void)slots.ReserveSkillReturnItem(b, 1, c % 41);
-            slots.FinishSkillStageItem(d % 3, 0x280001, uint32_t(a % 41 + 1), c % 5);
+            slots.SkillReinforceItemResult(d & 1, 0x280001, uint32_t(a % 41 + 1), c % 5);
             slots.ClearSkillReservation();
             break;
         case 29: {
