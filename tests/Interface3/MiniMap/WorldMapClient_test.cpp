@@ -176,8 +176,8 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
 }
 
 // In the sample town room of map 10 (room 1, cells 30 to 60 of tile 1-1): the mini map's button
-// shows the town map WorldMap_Einhorn.ui; its back button the tile WorldMap_3.ui, whose own-map
-// button brings the town again; the town's search button opens window 278, where the guide's name
+// shows the town map WorldMap_Einhorn.ui; its back button the tile WorldMap_3.ui; reopened, the maps
+// follow the player to the town again; the town's search button opens window 278, where the guide's name
 // typed and the search button show the whole-world map with the result's mark at the guide's
 // overview point.
 TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
@@ -199,14 +199,14 @@ TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
     shot.SaveIfAsked("worldmap-town");
     ASSERT_TRUE(town) << client.Stderr();
 
-    // Back (80 x 18 at (4, 52)) shows the tile; the tile's own-map button (80 x 18 at (4, 30))
-    // follows the player to the town again.
+    // Back (80 x 18 at (4, 52)) shows the tile; the mini map's button closes the maps, and opened
+    // again they follow the player to the town.
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
-    ClickAt(client, wx + 44, wy + 39);
-    const bool back = WaitForPicture(client, shot, kTownColour, wx, wy, 8000);
-    shot.SaveIfAsked("worldmap-town-again");
-    ASSERT_TRUE(back) << client.Stderr();
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
+    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
+    ASSERT_TRUE(WaitForPicture(client, shot, kTownColour, wx, wy, 8000)) << client.Stderr();
 
     // The town's search button (4, 74) opens the 300 x 200 search window in the middle of the
     // screen with its colour picture.
