@@ -919,7 +919,11 @@ bool NuvorItemSlotManager::OnMoveItemAnswer(int code, uint32_t itemId, int targe
         targetSlot >= GetSlotCount(targetInven))
         return false;
     PlayEquipSound(item);
-    ClearSlot(item->inven, item->slot);
+    // The item leaves the place it really holds: after an immediate equip its own fields still
+    // name the bag cell, and clearing that one would leave it in two places.
+    int atInven = item->inven, atSlot = item->slot;
+    Locate(item, atInven, atSlot);
+    ClearSlot(atInven, atSlot);
     SetItem(targetInven, targetSlot, item, "Try Move Item");
     UpdateWeight();
     return true;

@@ -254,6 +254,16 @@ TEST_F(ItemRequests, ImmediateAndConfirmedMoves) {
     Sent(1);
     AnswerPending(0x1507, kit::MoveAnswer(0, 7, 1, 200));
     EXPECT_EQ(slots->GetItem(1, 8), potion);
+    // An item the containers moved without its own fields (as an immediate equip leaves it) leaves
+    // the place it really holds: it is never in two places.
+    slots->ClearSlot(1, 8);
+    ASSERT_TRUE(slots->SetSlotItem(1, 12, potion));
+    ASSERT_TRUE(slots->TryMoveItem(1, 12, 1, 20));
+    Sent(1);
+    AnswerPending(0x1507, kit::MoveAnswer(0, 7, 1, 21));
+    EXPECT_EQ(slots->GetItem(1, 21), potion);
+    EXPECT_EQ(slots->GetItem(1, 12), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 8), nullptr);
 }
 
 TEST_F(ItemRequests, UnansweredImmediateMoveIsUndoneAfterFortySeconds) {
