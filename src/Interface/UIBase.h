@@ -199,6 +199,12 @@ protected:
     bool PressAndStartDrag(int& dragX, int& dragY);
     // OnRButtonDown: the first control to take the press (no cursor test of the window).
     bool AnyControlRButtonDown();
+    // OnLButtonDown: the first control to take the press, without a drag.
+    bool AnyControlLButtonDown();
+    // OnLButtonUp: the index of the first control to take the release; -1 when none does.
+    int ReleasedControlIndex();
+    // Show: the layout's images, then its controls.
+    void ShowImagesAndControls();
     // Show and Deactivate of windows that show a page window inside them.
     static void ShowPageWindow(CUIBase* page) {
         if (page) page->Show();

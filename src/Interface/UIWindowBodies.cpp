@@ -104,3 +104,20 @@ bool CUIBase::AnyControlRButtonDown() {
         if (control->OnRButtonDown()) return true;
     return false;
 }
+
+bool CUIBase::AnyControlLButtonDown() {
+    for (CUIControlBase* control : m_controls)
+        if (control->OnLButtonDown()) return true;
+    return false;
+}
+
+int CUIBase::ReleasedControlIndex() {
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (m_controls[i]->OnLButtonUp()) return int(i);
+    return -1;
+}
+
+void CUIBase::ShowImagesAndControls() {
+    for (CUIControlBase* image : m_images) DrawControl(image);
+    for (CUIControlBase* control : m_controls) DrawControl(control);
+}

@@ -473,12 +473,7 @@ bool CUIPartyMatchingSystem::OnConfirmClick() {
 
 bool CUIPartyMatchingSystem::OnLButtonUp() {
     if (m_owner && m_owner->GetConfirm()) return OnConfirmClick();
-    int clicked = -1;
-    for (size_t i = 0; i < GetControlCount(); ++i)
-        if (GetControl(int(i))->OnLButtonUp()) {
-            clicked = int(i);
-            break;
-        }
+    const int clicked = ReleasedControlIndex();
     if (clicked < 0) return false;
     if (clicked != kList) hud::PlayUiSound("click.wav");
     switch (clicked) {
@@ -531,8 +526,7 @@ bool CUIPartyMatchingSystem::OnLButtonUp() {
 }
 
 void CUIPartyMatchingSystem::Show() {
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
+    ShowImagesAndControls();
     if (m_owner && m_owner->GetConfirm()) m_owner->GetConfirm()->Show();
 }
 
@@ -582,12 +576,7 @@ bool CUIPartyMatchingHelp::OnMouseWheel(int delta) {
 }
 
 bool CUIPartyMatchingHelp::OnLButtonUp() {
-    int clicked = -1;
-    for (size_t i = 0; i < GetControlCount(); ++i)
-        if (GetControl(int(i))->OnLButtonUp()) {
-            clicked = int(i);
-            break;
-        }
+    const int clicked = ReleasedControlIndex();
     if (clicked < 0) return false;
     hud::PlayUiSound("click.wav");
     if (clicked == 1 && m_owner) {
@@ -697,11 +686,7 @@ void CUIPartyMatchingRegister::Update(float) {
     if (SubmitRegistration() && m_owner) m_owner->ShowPopup(CUIPartyMatchingMgr::kNoPopup);
 }
 
-bool CUIPartyMatchingRegister::OnLButtonDown() {
-    for (CUIControlBase* control : m_controls)
-        if (control->OnLButtonDown()) return true;
-    return false;
-}
+bool CUIPartyMatchingRegister::OnLButtonDown() { return AnyControlLButtonDown(); }
 
 bool CUIPartyMatchingRegister::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
@@ -709,12 +694,7 @@ bool CUIPartyMatchingRegister::OnMouseMove() {
 }
 
 bool CUIPartyMatchingRegister::OnLButtonUp() {
-    int clicked = -1;
-    for (size_t i = 0; i < GetControlCount(); ++i)
-        if (GetControl(int(i))->OnLButtonUp()) {
-            clicked = int(i);
-            break;
-        }
+    const int clicked = ReleasedControlIndex();
     if (clicked < 0) return false;
     hud::PlayUiSound("click.wav");
     if (clicked == kCancel) {
@@ -729,10 +709,7 @@ bool CUIPartyMatchingRegister::OnLButtonUp() {
     return true;
 }
 
-void CUIPartyMatchingRegister::Show() {
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
-}
+void CUIPartyMatchingRegister::Show() { ShowImagesAndControls(); }
 
 // ---------------------------------------------------------------- the invitation pop-up
 
@@ -759,11 +736,7 @@ void CUIPartyMatchingSummons::Activate() {
     Centre();
 }
 
-bool CUIPartyMatchingSummons::OnLButtonDown() {
-    for (CUIControlBase* control : m_controls)
-        if (control->OnLButtonDown()) return true;
-    return false;
-}
+bool CUIPartyMatchingSummons::OnLButtonDown() { return AnyControlLButtonDown(); }
 
 bool CUIPartyMatchingSummons::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
@@ -771,12 +744,7 @@ bool CUIPartyMatchingSummons::OnMouseMove() {
 }
 
 bool CUIPartyMatchingSummons::OnLButtonUp() {
-    int clicked = -1;
-    for (size_t i = 0; i < GetControlCount(); ++i)
-        if (GetControl(int(i))->OnLButtonUp()) {
-            clicked = int(i);
-            break;
-        }
+    const int clicked = ReleasedControlIndex();
     if (clicked < 0) return false;
     hud::PlayUiSound("click.wav");
     if (clicked == kInviteFlag0 || clicked == kInviteFlag1) {
@@ -791,10 +759,7 @@ bool CUIPartyMatchingSummons::OnLButtonUp() {
     return true;
 }
 
-void CUIPartyMatchingSummons::Show() {
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
-}
+void CUIPartyMatchingSummons::Show() { ShowImagesAndControls(); }
 
 // ---------------------------------------------------------------- the window
 

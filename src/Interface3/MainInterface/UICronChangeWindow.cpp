@@ -53,11 +53,7 @@ void CUICronChangeWindow::Deactivate() {
     ReleasePlacedItem();
 }
 
-bool CUICronChangeWindow::OnLButtonDown() {
-    for (size_t i = 0; i < GetControlCount(); ++i)
-        if (GetControl(int(i))->OnLButtonDown()) return true;
-    return false;
-}
+bool CUICronChangeWindow::OnLButtonDown() { return AnyControlLButtonDown(); }
 
 bool CUICronChangeWindow::OnMouseMove() {
     bool taken = false;
@@ -108,8 +104,7 @@ bool CUICronChangeWindow::OnLButtonUp() {
 void CUICronChangeWindow::Show() {
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
     if (device && device->IsDeviceLost()) return;
-    for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
-    for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
+    ShowImagesAndControls();
     CUIControlBase* cell = GetControl(kCell);
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (!placedItem || !cell || !items) return;

@@ -91,15 +91,10 @@ void CUIExpUpToken::RebuildList() {
 
 void CUIExpUpToken::Show() {
     RebuildList();
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
+    ShowImagesAndControls();
 }
 
-bool CUIExpUpToken::OnLButtonDown() {
-    for (size_t i = 0; i < GetControlCount(); ++i)
-        if (GetControl(int(i))->OnLButtonDown()) return true;
-    return false;
-}
+bool CUIExpUpToken::OnLButtonDown() { return AnyControlLButtonDown(); }
 
 bool CUIExpUpToken::OnMouseMove() {
     bool taken = false;
@@ -108,13 +103,10 @@ bool CUIExpUpToken::OnMouseMove() {
 }
 
 bool CUIExpUpToken::OnLButtonUp() {
-    for (size_t i = 0; i < GetControlCount(); ++i) {
-        if (!GetControl(int(i))->OnLButtonUp()) continue;
-        if (int(i) == kClose)
-            if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
-        return true;
-    }
-    return false;
+    const int released = ReleasedControlIndex();
+    if (released == kClose)
+        if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+    return released >= 0;
 }
 
 bool CUIExpUpToken::OnMouseWheel(int delta) {

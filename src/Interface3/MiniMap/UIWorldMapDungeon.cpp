@@ -166,7 +166,7 @@ bool CUIWorldMapDungeon::OnMouseMove() {
 }
 
 bool CUIWorldMapDungeon::OnLButtonUp() {
-    const int index = ReleasedControlIndex(m_controls);
+    const int index = ReleasedControlIndex();
     if (index < 0) return false;
     if (!m_manager) return true;
     if (index == kCloseButton) {

@@ -175,7 +175,7 @@ bool CUIWorldMapPartMain::OnMouseMove() {
 }
 
 bool CUIWorldMapPartMain::OnLButtonUp() {
-    const int index = ReleasedControlIndex(m_controls);
+    const int index = ReleasedControlIndex();
     if (index < 0) return false;
     const RegionButton* region = nullptr;
     for (const RegionButton& button : RegionButtons())

@@ -191,7 +191,7 @@ void CUIWorldMapTown::Show() {
 }
 
 bool CUIWorldMapTown::OnLButtonUp() {
-    const int index = ReleasedControlIndex(m_controls);
+    const int index = ReleasedControlIndex();
     if (index < 0) return false;
     if (!m_manager) return true;
     auto click = [] { hud::PlayUiSound("click.wav"); };

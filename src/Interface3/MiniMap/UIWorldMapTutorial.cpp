@@ -141,7 +141,7 @@ bool CUIWorldMapTutorialBase::OnMouseMove() {
 }
 
 bool CUIWorldMapTutorialBase::OnLButtonUp() {
-    const int index = ReleasedControlIndex(m_controls);
+    const int index = ReleasedControlIndex();
     if (index < 0) return false;
     if (index == kCloseButton) {
         hud::PlayUiSound("click.wav");

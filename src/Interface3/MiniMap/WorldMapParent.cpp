@@ -48,12 +48,6 @@ int CWorldMapBase::UseTeleportLink(int controlIndex) {
 CWorldMapParent::CWorldMapParent(int windowId, int x, int y, int width, int height)
     : CUIBase(windowId, x, y, width, height) {}
 
-int ReleasedControlIndex(const std::vector<CUIControlBase*>& controls) {
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (controls[i]->OnLButtonUp()) return int(i);
-    return -1;
-}
-
 bool CWorldMapParent::PassMoveToControls(const CUIControlBase* skip, bool tooltipOn) {
     for (CUIControlBase* control : m_controls)
         if (control != skip && control->OnMouseMove()) {

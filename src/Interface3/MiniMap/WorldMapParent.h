@@ -12,8 +12,6 @@ class CUIControlBase;
 class CUIControlTextBox;
 class NuvorItem;
 
-// The index of the first control that takes the release, or -1 (the map windows' click tables).
-int ReleasedControlIndex(const std::vector<CUIControlBase*>& controls);
 
 class CWorldMapBase {
 public:
