@@ -117,7 +117,7 @@ std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& hea
 
 RegionGrid::RegionGrid(const TempDataRoot& root, const std::vector<Place>& places) {
     std::map<std::pair<int, int>, std::vector<GridCell>> tiles;
-    for (const Place& p : places) tiles[{p.tx, p.tz}].push_back({p.cx, p.cz, RegionRoomCell(1, p.room)});
+    for (const Place& p : places) tiles[{p.tx, p.tz}].push_back({p.cx, p.cz, RegionRoomCell(p.region, p.room)});
     for (const auto& [tile, cells] : tiles)
         root.WriteFile("world/region/" + std::to_string(tile.first) + "-" + std::to_string(tile.second) + ".rdf",
                        MakeRdfFile(cells));

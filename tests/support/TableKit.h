@@ -61,11 +61,15 @@ std::string MakeNrdFile(const std::vector<GridCell>& cells, const NrdHeader& hea
 
 // The region grid of a game: one cell per place, each with its room, on the tiles the place
 // names; the grid manager is made over root's "world/region" folder and destroyed with the object.
+// A cell of the region grid: tile, cell, room and region.
+struct RegionPlace {
+    int tx, tz, cx, cz, room;
+    int region = 1;
+};
+
 class RegionGrid {
 public:
-    struct Place {
-        int tx, tz, cx, cz, room;
-    };
+    using Place = RegionPlace;
     // The places the game's rules name: room 124 (tile 5-0), room 125 (4-0), an occupation-war
     // room 182 (4-0), battlefield 1002 (4-5) and room 191 (4-1).
     static constexpr Place kRoom124{5, 0, 3, 3, 124}, kRoom125{4, 0, 0, 0, 125}, kWarRoom{4, 0, 10, 20, 182},

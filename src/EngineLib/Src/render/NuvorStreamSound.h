@@ -36,6 +36,7 @@ public:
     int GetChannel() const { return m_channel; }
     int GetVolume() const { return m_volume; }
     uint8_t GetFadeState() const { return m_fadeState; }
+    double GetFadeLength() const { return m_fadeLength; }
     const std::string& GetPath() const { return m_path; }
     const std::string& GetName() const { return m_name; }
 
