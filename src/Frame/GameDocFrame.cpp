@@ -1,4 +1,6 @@
 #include "Frame/GameDocFrame.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "utility/Angles.h"
 #include "Skill/CircleFenceManager.h"
 #include "quest/SiegeCastleTable.h"
 #include "Frame/FogTestOverlay.h"
@@ -617,10 +619,24 @@ bool GuideArrow::Hide() {
 }
 
 void GuideArrow::Update() {
-    if (!g_pPlayerEntity || !m_shown) return;
+    GameEffectInfo info;
+    if (!g_pPlayerEntity || !m_shown || !FindGuideArrowEffect(info)) return;
     const Vector3& p = g_pPlayerEntity->position;
     const float dx = m_destination.x - p.x, dy = m_destination.y - p.y, dz = m_destination.z - p.z;
-    if (std::sqrt(dx * dx + dy * dy + dz * dz) < m_arriveRadius) Hide();
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (distance < m_arriveRadius) {
+        Hide();
+        return;
+    }
+    // The arrow's instances turn to the destination; their handles carry the effect's id above bit 16.
+    const Vector3 direction(dx / distance, dy / distance, dz / distance);
+    const float heading = GetHeadingAngle(&direction);
+    CEntityEffectList* list = g_pPlayerEntity->GetEffectList();
+    for (unsigned i = 0, n = list ? list->GetCount() : 0; i < n; ++i)
+        if (CEffectInstance* instance = list->GetAt(i); instance && (instance->handle >> 16) == info.id) {
+            instance->hasRotation = true;
+            instance->rotation = gfx::Vector3(0.0f, heading, 0.0f);
+        }
 }
 
 void SetTargetGuide(const Vector3& position, float distance) {

@@ -36,6 +36,7 @@
 #include "Network/SkillMessages.h"
 #include "Skill/SkillData.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
+#include "effectengine/GameEffectTable.h"
 #include "app/AliveCallIndex.h"
 #include "app/ServerTime.h"
 #include "app/ContentsManager.h"
@@ -444,18 +445,49 @@ TEST_F(GameFrame, SummonAnswerAndWarpWaitForTheServer) {
     EXPECT_EQ(Chat().back(), "T1652/6");
 }
 
-TEST_F(GameFrame, GuideArrowHidesWithinItsRadius) {
+TEST_F(GameFrame, GuideArrowTurnsToItsDestinationAndHidesWithinItsRadius) {
     GuideArrow arrow;
     EXPECT_EQ(arrow.GetArriveRadius(), 600.0f);
     EXPECT_FALSE(arrow.Show());  // no player yet
     Enter();
     arrow.SetDestination(Vector3(1000, 10, 1700), 600.0f);
     player->effectList = std::make_unique<CEntityEffectList>(player);
-    // Without effect 193 in the effect table the arrow is marked shown but nothing is attached.
+    // Without effect 193 in the effect table the arrow is marked shown but nothing is attached, and
+    // the update leaves it alone.
     EXPECT_FALSE(arrow.Show());
     ASSERT_TRUE(arrow.IsShown());
+    player->position = Vector3(1000, 10, 1650);
     arrow.Update();
-    EXPECT_TRUE(arrow.IsShown());  // 700 away
+    EXPECT_TRUE(arrow.IsShown());
+
+    CGameEffectTable effects("");
+    GameEffectRow row;
+    row.id = 77;
+    row.typeName = CGameEffectTable::GetTypeName(kGameEffectEtc);
+    row.subTypeName = CGameEffectTable::GetSubTypeName(GuideArrow::kEffectNumber);
+    row.effectName = "Guide";
+    ASSERT_TRUE(effects.FileRow(row));
+    // The arrow's instance (its handle carries the effect id) and another effect's.
+    auto* guide = new CEffectInstance;
+    guide->handle = 77 << 16 | 3;
+    auto* other = new CEffectInstance;
+    other->handle = 78 << 16 | 3;
+    ASSERT_TRUE(player->effectList->Add(guide, false));
+    ASSERT_TRUE(player->effectList->Add(other, false));
+
+    struct Case {
+        Vector3 at;
+        float heading;  // toward (1000, 1700): +z is 0, +x is pi/2
+    } cases[] = {{Vector3(1000, 10, 1000), 0.0f}, {Vector3(300, 10, 1700), 1.5707964f}, {Vector3(1000, 10, 2400), 3.1415927f}};
+    for (const Case& c : cases) {
+        player->position = c.at;
+        arrow.Update();
+        EXPECT_TRUE(guide->hasRotation);
+        EXPECT_NEAR(std::fabs(guide->rotation.y), c.heading, 1e-4) << c.at.x << "," << c.at.z;
+        EXPECT_EQ(guide->rotation.x, 0.0f);
+        EXPECT_EQ(guide->rotation.z, 0.0f);
+    }
+    EXPECT_FALSE(other->hasRotation);
     player->position = Vector3(1000, 10, 1099);
     arrow.Update();
     EXPECT_TRUE(arrow.IsShown());  // 601 away

@@ -199,14 +199,17 @@ TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
     shot.SaveIfAsked("worldmap-town");
     ASSERT_TRUE(town) << client.Stderr();
 
-    // Back (80 x 18 at (4, 52)) shows the tile; the mini map's button closes the maps, and opened
-    // again they follow the player to the town.
+    // Back (80 x 18 at (4, 52)) shows the tile; the tile's own-map button (80 x 18 at (4, 30))
+    // follows the player to the town again.
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
-    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
-    kit::Eventually([] { return false; }, 300);
-    ASSERT_TRUE(ClickWorldMapButton(client, shot)) << client.Stderr();
-    ASSERT_TRUE(WaitForPicture(client, shot, kTownColour, wx, wy, 8000)) << client.Stderr();
+    // The pointer rests on the button a moment first, as a person's would.
+    client.x.MovePointer(client.window.window, wx + 44, wy + 39);
+    kit::Eventually([] { return false; }, 200);
+    ClickAt(client, wx + 44, wy + 39);
+    const bool followed = WaitForPicture(client, shot, kTownColour, wx, wy, 8000);
+    shot.SaveIfAsked("worldmap-follow");
+    ASSERT_TRUE(followed) << client.Stderr();
 
     // The town's search button (4, 74) opens the 300 x 200 search window in the middle of the
     // screen with its colour picture.

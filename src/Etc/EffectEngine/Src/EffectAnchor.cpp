@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "Etc/EffectEngine/Src/EffectExternModule.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,13 @@ void GetOwnerAngles(void* owner, int attachmentMode, gfx::Vector3& out) {
         return;
     }
     m->EEM_GetEntityAngle(owner, out);
+}
+
+void GetInstanceAngles(const CEffectInstance* instance, void* owner, int attachmentMode, gfx::Vector3& out) {
+    if (instance && instance->hasRotation)
+        out = instance->rotation;
+    else
+        GetOwnerAngles(owner, attachmentMode, out);
 }
 
 bool GetEffectBonePosition(void* entity, const std::string& bone, gfx::Vector3& out, void* related, int useRelated) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class CEffectInstance;
 class NuvorActorInstance;
 
 // Compares the beginning of name with the pattern, for the pattern's length.
@@ -18,6 +19,8 @@ bool IsNearZero(const gfx::Vector3& v);
 void GetOwnerPosition(void* owner, int attachmentMode, gfx::Vector3& out);
 // Mode 1: zero; every other mode the entity's angles.
 void GetOwnerAngles(void* owner, int attachmentMode, gfx::Vector3& out);
+// The owner's angles, or the turn the game set on the instance.
+void GetInstanceAngles(const CEffectInstance* instance, void* owner, int attachmentMode, gfx::Vector3& out);
 bool GetEffectBonePosition(void* entity, const std::string& bone, gfx::Vector3& out, void* related, int useRelated);
 bool GetActorBonePosition(NuvorActorInstance* actor, void* entity, const std::string& bone, gfx::Vector3& out);
 // The named bone's world matrix of the owner's actor instance; false (matrix unchanged) without one.

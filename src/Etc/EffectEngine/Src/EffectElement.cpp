@@ -138,7 +138,7 @@ void CEffectElement::AnchorFromMode(gfx::Matrix4& matrix, gfx::Vector3& position
     } else if (mode >= 6 && mode <= 9) {
         if (owner) {
             GetOwnerPosition(owner, mode, pos);
-            GetOwnerAngles(owner, mode, angles);
+            GetInstanceAngles(m_instance, owner, mode, angles);
             if (mode == 6) pos.x += 15.0f;
             if (mode == 7) pos.x -= 15.0f;
             if (mode == 8) pos.z -= 30.0f;
@@ -147,7 +147,7 @@ void CEffectElement::AnchorFromMode(gfx::Matrix4& matrix, gfx::Vector3& position
     } else {
         if (!owner) return;
         GetOwnerPosition(owner, mode, pos);
-        GetOwnerAngles(owner, mode, angles);
+        GetInstanceAngles(m_instance, owner, mode, angles);
     }
     matrix = RotationMatrixXYZ(angles);
     matrix._41 = pos.x;

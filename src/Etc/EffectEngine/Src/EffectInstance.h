@@ -51,6 +51,9 @@ public:
     float currentTime = 0.0f, lastTime = 0.0f;
     std::string name;
     float geometryBuildTime = 0.0f;
+    // A turn set by the game (the guide arrow's heading) in place of the owner's own angles.
+    bool hasRotation = false;
+    gfx::Vector3 rotation;
 };
 
 // Base of the game's special effects, owned by an effect list beside its instances.

@@ -43,7 +43,7 @@ bool CModelElement::Update(float dt, float timeScale) {
             void* owner = m_instance ? m_instance->owner : nullptr;
             const int mode = m_instance ? m_instance->attachmentMode : 0;
             GetOwnerPosition(owner, mode, ownerPosition);
-            GetOwnerAngles(owner, mode, ownerAngles);
+            GetInstanceAngles(m_instance, owner, mode, ownerAngles);
             PlaceEffectActor(*m_model, ownerPosition + m_position + m_definition->basePosition, ownerAngles + m_rotation,
                              m_scale);
             m_model->Update(dt, true);
