@@ -173,4 +173,73 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     client.process.Kill();
 }
 
+// Rows of the rectangle holding light (written) pixels, gathered into runs: one run per line of text.
+int TextLines(const kit::WindowShot& shot, int x, int y, int w, int h) {
+    int lines = 0;
+    bool inLine = false;
+    for (int yy = y; yy < y + h; ++yy) {
+        int light = 0;
+        for (int xx = x; xx < x + w; ++xx) {
+            const uint32_t c = shot.At(xx, yy);
+            if ((c >> 16 & 0xFF) > 180 && (c >> 8 & 0xFF) > 180 && (c & 0xFF) > 180) ++light;
+        }
+        if (light >= 2 && !inLine) ++lines;
+        inLine = light >= 2;
+    }
+    return lines;
+}
+
+// The merged bar's party-matching button (the first of its column, 24 x 24, 30 pixels under the mini
+// map and 32 in from its right edge) opens window 315 on the player's level band and asks its first
+// page; the server's page of two players shows two rows in the list.
+TEST(MiniMapClient, TheMergedBarsPartyMatchingButtonAsksAndShowsTheFirstPage) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    const int bx = W - 4 - 32 + 12, by = 4 + 176 + 30 + 12;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, bx - 12, by - 12, 24, 24) >= 20;
+    }, 8000)) << client.Stderr();
+    road.server.ClearReceived();
+    client.x.MovePointer(client.window.window, bx, by);
+    kit::Eventually([] { return false; }, 200);
+    ASSERT_TRUE(client.x.Click(client.window.window, bx, by));
+    // Level 10 is band 0: {band 0, page 1}.
+    const std::vector<uint8_t> asked{0x00, 0x01, 0x00};
+    bool sent = false;
+    kit::Eventually([&] {
+        road.server.WaitForFrames(1, 200);
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x1710) {
+                EXPECT_EQ(frame.body, asked);
+                sent = true;
+            }
+        return sent;
+    }, 6000);
+    ASSERT_TRUE(sent) << client.Stderr();
+
+    // 728 bytes: result 0, band 0, page 1 of 1, two entries (id, name in 21, job, level, text in 41).
+    kit::LeBytes page;
+    page.U8(0).U8(0).U16(1).U16(1).U16(2);
+    page.U32(7).Text("Aria", 21).U32(0x30100).I16(11).Text("quests", 41);
+    page.U32(8).Text("Brom", 21).U32(0x30100).I16(12).Text("hunting", 41);
+    page.At(728);
+    ASSERT_TRUE(road.server.SendFrame(0x1710, Bytes(page)));
+    // Window 315 (400 x 360, in the middle) lists them from (8, 52).
+    const int lx = W / 2 - 200 + 8, ly = H / 2 - 180 + 52;
+    const bool rows = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && TextLines(shot, lx, ly, 360, 240) == 2;
+    }, 6000);
+    shot.SaveIfAsked("minimap-party-matching");
+    EXPECT_TRUE(rows) << TextLines(shot, lx, ly, 360, 240) << "\n" << client.Stderr();
+    client.process.Kill();
+}
+
 }  // namespace
