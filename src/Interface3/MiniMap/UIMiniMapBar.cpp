@@ -176,6 +176,10 @@ bool CUIMiniMapBarBase::CanOpenMeetingPlace() {
         NuvorItemManager::ShowError(reason);
         return false;
     }
+    if (regions && regions->IsInOccupationWarArea(g_pPlayerEntity->position) && g_pPlayerEntity->occupationWarPhase == 3) {
+        hud::ChatLine(hud::GameText(1900097), 12);
+        return false;
+    }
     if ((state >> 16) != 8 && PlayerStateIsOneOf(state, {0x20001, 0x20004, 0x50003, 0x50005, 0xA0001, 0xE0003, 0xE0004, 0xE0007})) {
         hud::ChatLine(hud::GameText(70380), 12);
         return false;

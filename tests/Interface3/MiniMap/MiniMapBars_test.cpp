@@ -1,6 +1,7 @@
 // Window 21, the feature bars below the mini map: the quest button toggles the tracker (455) on
 // its second tab, the rotate buttons switch layouts, a restricted player is refused, and the
 // second quest timer window (29) steadies and pulses the bar's quest icon.
+#include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
@@ -63,7 +64,7 @@ struct MiniMapBars : ::testing::Test {
     kit::TextInputRig rig;
     kit::TempDataRoot root;
     kit::CursorState cursor;
-    kit::ChatTexts texts{70396};
+    kit::ChatTexts texts{70396, 70381, 1900097};
     CContentsManager contents;
     CUIMgr ui{false};
     kit::RecordingChatWindow chat;
@@ -376,4 +377,37 @@ TEST_F(MiniMapBars, TheTutorialRoomsDisableTheEventMallAndMeetingPlaceButtons) {
         EXPECT_FALSE(ui.IsWindowOpen(313)) << c.cx;
     }
     DestroyRegionMgr();
+}
+
+// The meeting place's checks by place: room 124 and the fighting occupation war refuse with their texts.
+TEST_F(MiniMapBars, TheMeetingPlaceIsRefusedInRoom124AndInTheFightingWarArea) {
+    kit::RegionGrid grid(root, {kit::RegionGrid::kRoom124, kit::RegionGrid::kWarRoom});
+    CEntityFactory factory;
+    CPlayer withSlots;  // made while the factory stands: it gets its inventory slots
+    ASSERT_NE(withSlots.GetItemSlotManager(), nullptr);
+    g_pPlayerEntity = &withSlots;
+    const auto at = [](const kit::RegionGrid::Place& p) { return Vector3(kit::RegionGrid::X(p), 0, kit::RegionGrid::Z(p)); };
+    struct Case {
+        Vector3 position;
+        int warPhase;
+        bool allowed;
+        const char* text;
+    } cases[] = {{at(kit::RegionGrid::kRoom124), 0, false, "T70381"},
+                 {at(kit::RegionGrid::kWarRoom), 3, false, "T1900097"},
+                 {at(kit::RegionGrid::kWarRoom), 2, true, nullptr},
+                 {Vector3(kit::CellCentre(2, 2), 0, kit::CellCentre(2, 2)), 3, true, nullptr}};
+    for (const Case& c : cases) {
+        withSlots.position = c.position;
+        withSlots.occupationWarPhase = c.warPhase;
+        chat.lines.clear();
+        EXPECT_EQ(CUIMiniMapBarBase::CanOpenMeetingPlace(), c.allowed) << c.warPhase;
+        if (c.text) {
+            ASSERT_FALSE(chat.lines.empty());
+            EXPECT_EQ(chat.lines.back().text, c.text);
+            EXPECT_EQ(chat.lines.back().type, 12);
+        } else {
+            EXPECT_TRUE(chat.lines.empty());
+        }
+    }
+    g_pPlayerEntity = &player;
 }
