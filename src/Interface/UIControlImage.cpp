@@ -10,6 +10,16 @@ gfx::Texture* InterfaceImageTexture(int imageId) {
     return textures ? textures->GetImageTexture(imageId) : nullptr;
 }
 
+void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha) {
+    if (!button || !button->IsVisible()) return;
+    auto* picture = dynamic_cast<const CUIControlImage*>(button->GetChild(0));
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    gfx::Texture* texture = picture ? InterfaceImageTexture(picture->GetImageId()) : nullptr;
+    if (!texture || !batcher) return;
+    batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, button->GetWidth(), button->GetHeight()}, float(button->GetX()),
+                                  float(button->GetY()), 2, uint32_t(alpha) << 24 | 0xFFFFFFu, 0.0f, 1.0f);
+}
+
 bool CUIControlImage::OnMouseMove() {
     if (!m_enabled || !m_visible) return false;
     int x = 0, y = 0;

@@ -40,6 +40,8 @@ namespace gfx { class Texture; }
 void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, int step);
 // The texture of an interface image, null when unknown.
 gfx::Texture* InterfaceImageTexture(int imageId);
+// A button's first picture drawn over the button at the given alpha, white, layer 2.
+void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha);
 // A gauge: the image control's picture repeated by its own width along width pixels from the
 // control's position, the last piece cut; nothing for a width of 0 or less.
 void DrawImageGauge(const CUIControlImage& image, int width);

@@ -4,6 +4,7 @@
 #include "Frame/GameDocFrame.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/UIControlImage.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
@@ -602,7 +603,7 @@ void CUIPartyMatchingHelp::Show() {
             continue;
         }
         // The list page's buttons shown for reference: their first picture, faint.
-        if (control && control->GetChild(0)) DrawImageById(control->GetChildImageId(0), control->GetX(), control->GetY());
+        DrawButtonPictureAtAlpha(control, 70);
     }
 }
 

@@ -19,17 +19,6 @@
 #include "platform/Clock.h"
 #include "tables/RegionMgr.h"
 
-void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha) {
-    if (!button || !button->IsVisible()) return;
-    auto* picture = dynamic_cast<const CUIControlImage*>(button->GetChild(0));
-    CUITextureMgr* textures = CUITextureMgr::GetInstance();
-    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    gfx::Texture* texture = picture && textures ? textures->GetImageTexture(picture->GetImageId()) : nullptr;
-    if (!texture || !batcher) return;
-    batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, button->GetWidth(), button->GetHeight()}, float(button->GetX()),
-                                  float(button->GetY()), 2, uint32_t(alpha) << 24 | 0xFFFFFFu, 0.0f, 1.0f);
-}
-
 void StepPulse(int& alpha, int& direction) {
     alpha += direction;
     if (alpha >= 255) alpha = 255, direction = -10;

@@ -88,8 +88,5 @@ protected:
     bool m_mailAlarmAsked = false;
 };
 
-class CUIControlBase;
-// A button's first picture drawn over the button at the given alpha, white, layer 2.
-void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha);
 // One step of a pulse: alpha moves by 10 a drawing between 0 and 255, turning at the ends.
 void StepPulse(int& alpha, int& direction);
