@@ -30,12 +30,12 @@ uint32_t FormationU32(const uint8_t* p) {
 
 constexpr int kFormationSubject = 1, kFormationMaster = 31, kFormationCounts = 61, kFormationEntries = 63;
 
-int ControlWidth(const CUIBase& window, int index) {
+int FormationControlWidth(const CUIBase& window, int index) {
     const CUIControlBase* c = window.GetControl(index);
     return c ? c->GetWidth() : 0;
 }
 
-int ControlHeight(const CUIBase& window, int index) {
+int FormationControlHeight(const CUIBase& window, int index) {
     const CUIControlBase* c = window.GetControl(index);
     return c ? c->GetHeight() : 0;
 }
@@ -59,8 +59,8 @@ CRankManager_2::CRankManager_2(CGuildWindowMgr2* owner) : CUIBase(kWindowId), m_
     UpdateChildPositions();
     masterBox = new CGuildMasterBox();
     memberBox = new CGuildMemberBox();
-    rowGap = ControlHeight(*this, kLineV) + ControlHeight(*this, kStub);
-    columnGap = (GetControl(kLineH) && GetControl(kLineV) ? ControlWidth(*this, kLineH) - ControlWidth(*this, kLineV) : 0) -
+    rowGap = FormationControlHeight(*this, kLineV) + FormationControlHeight(*this, kStub);
+    columnGap = (GetControl(kLineH) && GetControl(kLineV) ? FormationControlWidth(*this, kLineH) - FormationControlWidth(*this, kLineV) : 0) -
                 memberBox->GetWidth();
     ResetMaster();
     RebuildGrid();

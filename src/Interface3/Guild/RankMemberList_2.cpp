@@ -51,20 +51,21 @@ void CRankListWindow::Refresh() {
     TakeCounts();
     const auto* showOffline = dynamic_cast<CUIControlCheckBox*>(GetControl(kShowOffline));
     const bool showAll = showOffline && showOffline->GetCheck();
-    std::list<GuildListMember>* members = ModelList();
+    const std::list<GuildListMember>* members = ModelList();
     CPlayer* player = g_pPlayerEntity;
     CTextMgr* texts = CTextMgr::GetInstance();
     const bool hasGuild = g_pGuildDataMgr && g_pGuildDataMgr->HasGuild();
-    for (const GuildListMember& member : members ? *members : std::list<GuildListMember>{}) {
-        if (player && member.characterId == player->GetCharacterId()) player->SetGuildGrade(member.grade);
-        if (!showAll && !member.online) continue;
-        const char* job = texts ? texts->GetJobText(member.kindWord) : nullptr;
-        const std::string level = std::to_string(member.listValue1), rank = std::to_string(member.listValue2);
-        const std::string grade = hasGuild ? GuildDataManager::GetGradeName(member.grade) : std::string();
-        list->AddStringWithFourTags(member.name.c_str(), job ? job : "", level.c_str(), rank.c_str(), grade.c_str(),
-                                    member.online ? kOnlineColour : kOfflineColour, true);
-        list->SetItemData(list->GetCount() - 1, intptr_t(member.characterId));
-    }
+    if (members)
+        for (const GuildListMember& member : *members) {
+            if (player && member.characterId == player->GetCharacterId()) player->SetGuildGrade(member.grade);
+            if (!showAll && !member.online) continue;
+            const char* job = texts ? texts->GetJobText(member.kindWord) : nullptr;
+            const std::string level = std::to_string(member.listValue1), rank = std::to_string(member.listValue2);
+            const std::string grade = hasGuild ? GuildDataManager::GetGradeName(member.grade) : std::string();
+            list->AddStringWithFourTags(member.name.c_str(), job ? job : "", level.c_str(), rank.c_str(), grade.c_str(),
+                                        member.online ? kOnlineColour : kOfflineColour, true);
+            list->SetItemData(list->GetCount() - 1, intptr_t(member.characterId));
+        }
     list->RebuildRows();
 }
 
