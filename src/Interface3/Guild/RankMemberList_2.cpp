@@ -213,8 +213,10 @@ void CRankMemberList_2::Activate() {
         EnableControl(kShowOffline, false);
         if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(kShowOffline))) box->SetCheck(false);
     }
+    // The other list needs switch 16 like the rest of the master's tools; without it the button stays off.
     const CPlayer* player = g_pPlayerEntity;
-    EnableControl(kOtherList, hasGuild && player && player->GetGuildId() == player->GetCharacterId());
+    EnableControl(kOtherList,
+                  hud::ContentOn(16) && hasGuild && player && player->GetGuildId() == player->GetCharacterId());
 }
 
 bool CRankMemberList_2::OnOwnButton(int index, bool& answer) {
