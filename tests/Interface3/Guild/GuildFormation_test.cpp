@@ -46,14 +46,14 @@
 
 namespace {
 
-constexpr uint32_t kMe = 100;
-using Cell = std::pair<int, int>;
+constexpr uint32_t kFormationMe = 100;
+using FormationCell = std::pair<int, int>;
 using kit::FormationEntryBytes;
 
-struct Placed {
+struct FormationPlaced {
     int row, column;
     uint32_t id;
-    bool operator==(const Placed&) const = default;
+    bool operator==(const FormationPlaced&) const = default;
 };
 
 class GuildFormation : public ::testing::Test {
@@ -72,7 +72,7 @@ protected:
         Switch(16, true);
         for (auto registrar : ProtocolRegistrars()) registrar(core);
         world.AddTemplate(0x30100);
-        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, kMe).At(0, 0, 0).Insert(world.Scene()));
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, kFormationMe).At(0, 0, 0).Insert(world.Scene()));
         local->name = "Me";
         g_pPlayerEntity = local;
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
@@ -112,8 +112,8 @@ protected:
         ASSERT_EQ(body.size(), 483u);
         kit::DispatchBody(core, opcode, body);
     }
-    static std::vector<Cell> Marked(const CRankManager_2& page) {
-        std::vector<Cell> cells;
+    static std::vector<FormationCell> Marked(const CRankManager_2& page) {
+        std::vector<FormationCell> cells;
         for (int column = 0; column < 10; ++column)
             for (int row = 0; row < 11; ++row)
                 if (page.IsMarked(row, column)) cells.emplace_back(row, column);
@@ -121,8 +121,8 @@ protected:
         return cells;
     }
     // The walk of drawing and clicking: each marked cell with the id of the node it receives.
-    static std::vector<Placed> Walk(CRankManager_2& page) {
-        std::vector<Placed> out;
+    static std::vector<FormationPlaced> Walk(CRankManager_2& page) {
+        std::vector<FormationPlaced> out;
         CRankManager_2::CellCursors cursors;
         page.PrepareCursors(cursors, page.RowPosition());
         for (int row = page.RowPosition(); row < 11; ++row)
@@ -166,10 +166,10 @@ protected:
     std::unique_ptr<CGuildWindowMgr2> manager;
 };
 
-const FormationEntryBytes kGrand{.id = 500, .name = "Grand", .rank = 9, .level = 90};
-const FormationEntryBytes kMine{.id = kMe, .name = "Me", .rank = 4, .rankExtra = 2, .level = 40};
+const FormationEntryBytes kFormationTop{.id = 500, .name = "Grand", .rank = 9, .level = 90};
+const FormationEntryBytes kFormationSelf{.id = kFormationMe, .name = "Me", .rank = 4, .rankExtra = 2, .level = 40};
 
-std::vector<FormationEntryBytes> Subordinates(uint32_t first, int count) {
+std::vector<FormationEntryBytes> FormationSubordinates(uint32_t first, int count) {
     std::vector<FormationEntryBytes> out;
     for (int i = 0; i < count; ++i)
         out.push_back({.id = first + uint32_t(i), .name = "Sub" + std::to_string(i + 1), .rank = 1, .level = 20});
@@ -205,22 +205,22 @@ TEST_F(GuildFormation, OneAnswerOnTheGrid) {
         int32_t guildMaster;
         FormationEntryBytes master;
         int subordinates;
-        std::vector<Cell> cells;
-        std::vector<Placed> walk;
+        std::vector<FormationCell> cells;
+        std::vector<FormationPlaced> walk;
     };
     const Case cases[] = {
-        {"alone, another master", 500, kGrand, 0, {{0, 4}, {1, 4}}, {{0, 4, 500}, {1, 4, kMe}}},
-        {"alone, no master given", 500, {}, 0, {{0, 4}}, {{0, 4, kMe}}},
-        {"master with three", int32_t(kMe), kMine, 3, {{0, 4}, {1, 2}, {1, 3}, {1, 4}},
-         {{0, 4, kMe}, {1, 2, 201}, {1, 3, 202}, {1, 4, 203}}},
-        {"seven below", int32_t(kMe), kMine, 7, {{0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}},
-         {{0, 4, kMe}, {1, 0, 201}, {1, 1, 202}, {1, 2, 203}, {1, 3, 204}, {1, 4, 205}}},
+        {"alone, another master", 500, kFormationTop, 0, {{0, 4}, {1, 4}}, {{0, 4, 500}, {1, 4, kFormationMe}}},
+        {"alone, no master given", 500, {}, 0, {{0, 4}}, {{0, 4, kFormationMe}}},
+        {"master with three", int32_t(kFormationMe), kFormationSelf, 3, {{0, 4}, {1, 2}, {1, 3}, {1, 4}},
+         {{0, 4, kFormationMe}, {1, 2, 201}, {1, 3, 202}, {1, 4, 203}}},
+        {"seven below", int32_t(kFormationMe), kFormationSelf, 7, {{0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}},
+         {{0, 4, kFormationMe}, {1, 0, 201}, {1, 1, 202}, {1, 2, 203}, {1, 3, 204}, {1, 4, 205}}},
     };
     for (const Case& c : cases) {
         OwnGuild(c.guildMaster);
         CRankManager_2& page = Open();
         EXPECT_TRUE(page.OwnChain().empty()) << c.what;
-        Answer(kit::FormationBody(kMine, c.master, {}, Subordinates(201, c.subordinates)));
+        Answer(kit::FormationBody(kFormationSelf, c.master, {}, FormationSubordinates(201, c.subordinates)));
         ASSERT_EQ(page.OwnChain().size(), size_t(1 + c.subordinates)) << c.what;
         EXPECT_EQ(page.OwnChain().front()->parentId, 0u);
         EXPECT_EQ(page.OwnChain().front()->childIds.size(), size_t(c.subordinates));
@@ -236,20 +236,20 @@ TEST_F(GuildFormation, OneAnswerOnTheGrid) {
 TEST_F(GuildFormation, TwoChainsSharingTheirTop) {
     OwnGuild(500);
     CRankManager_2& page = Open();
-    Answer(kit::FormationBody(kMine, kGrand, {kGrand}, Subordinates(201, 3)));
+    Answer(kit::FormationBody(kFormationSelf, kFormationTop, {kFormationTop}, FormationSubordinates(201, 3)));
     const FormationEntryBytes other{.id = 300, .name = "Other", .rank = 3};
-    Answer(kit::FormationBody(other, kGrand, {kGrand}, Subordinates(301, 3)));
+    Answer(kit::FormationBody(other, kFormationTop, {kFormationTop}, FormationSubordinates(301, 3)));
     ASSERT_EQ(page.OwnChain().size(), 5u);
     ASSERT_EQ(page.OtherChain().size(), 5u);
-    EXPECT_EQ(Marked(page), (std::vector<Cell>{{0, 4}, {1, 4}, {1, 5}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
-    EXPECT_EQ(Walk(page), (std::vector<Placed>{{0, 4, 500}, {1, 4, kMe}, {1, 5, 300}, {2, 2, 201}, {2, 3, 202},
+    EXPECT_EQ(Marked(page), (std::vector<FormationCell>{{0, 4}, {1, 4}, {1, 5}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
+    EXPECT_EQ(Walk(page), (std::vector<FormationPlaced>{{0, 4, 500}, {1, 4, kFormationMe}, {1, 5, 300}, {2, 2, 201}, {2, 3, 202},
                                                {2, 4, 203}, {2, 5, 301}, {2, 6, 302}, {2, 7, 303}}));
     EXPECT_EQ(page.FindNode(302)->parentId, 300u);
-    EXPECT_EQ(page.FindNode(500)->childIds, std::vector<uint32_t>{kMe});  // the own chain's top comes first
+    EXPECT_EQ(page.FindNode(500)->childIds, std::vector<uint32_t>{kFormationMe});  // the own chain's top comes first
 
     // Asked about a subordinate, the answer holds the player as its superior: it is the own chain.
     const FormationEntryBytes sub{.id = 202, .name = "Sub2"};
-    Answer(kit::FormationBody(sub, kGrand, {kGrand, kMine}, {}));
+    Answer(kit::FormationBody(sub, kFormationTop, {kFormationTop, kFormationSelf}, {}));
     ASSERT_EQ(page.OwnChain().size(), 3u);
     EXPECT_EQ(page.OwnChain().back()->characterId, 202u);
     EXPECT_EQ(page.OtherChain().size(), 5u);
@@ -261,26 +261,26 @@ TEST_F(GuildFormation, TwoChainsSharingTheirTop) {
 TEST_F(GuildFormation, TheGuildIdLevelsAndBadCounts) {
     CRankManager_2& page = Open();
     const FormationEntryBytes other{.id = 300, .name = "Other"};
-    Answer(kit::FormationBody(other, kGrand, {kGrand}, {}));
+    Answer(kit::FormationBody(other, kFormationTop, {kFormationTop}, {}));
     EXPECT_EQ(local->GetGuildId(), 0u);  // somebody else's guild
     EXPECT_EQ(page.OtherChain().size(), 2u);
-    Answer(kit::FormationBody(kMine, kGrand, {kGrand}, {}));
+    Answer(kit::FormationBody(kFormationSelf, kFormationTop, {kFormationTop}, {}));
     EXPECT_EQ(local->GetGuildId(), 500u);
     EXPECT_EQ(guild.guildId, 500);
     local->SetGuildId(0);
-    Answer(kit::FormationBody(kMine, {}, {}, Subordinates(201, 2)));
-    EXPECT_EQ(local->GetGuildId(), kMe);
+    Answer(kit::FormationBody(kFormationSelf, {}, {}, FormationSubordinates(201, 2)));
+    EXPECT_EQ(local->GetGuildId(), kFormationMe);
     local->SetGuildId(0);
-    Answer(kit::FormationBody(kMine, {}, {}, {}));
+    Answer(kit::FormationBody(kFormationSelf, {}, {}, {}));
     EXPECT_EQ(local->GetGuildId(), 0u);
     EXPECT_EQ(guild.guildId, 0);
 
     OwnGuild(500);
-    Answer(kit::FormationBody(kMine, kGrand, {kGrand}, {}));
+    Answer(kit::FormationBody(kFormationSelf, kFormationTop, {kFormationTop}, {}));
     EXPECT_EQ(page.Master().listValue1, 90);
     EXPECT_EQ(CRankManager_2::NameLine(*page.OwnChain().back()), "Me (Lv:40)");
     EXPECT_EQ(CRankManager_2::RankLine(*page.OwnChain().back()), "Rank:4 (2)");
-    Answer(kit::FormationBody(kMine, {.id = 500, .name = "Grand", .level = 12}, {kGrand}, {}), 0x1C19);
+    Answer(kit::FormationBody(kFormationSelf, {.id = 500, .name = "Grand", .level = 12}, {kFormationTop}, {}), 0x1C19);
     EXPECT_EQ(page.OwnChain().back()->listValue1, 0);
     EXPECT_EQ(page.Master().listValue1, 90);
     EXPECT_EQ(CRankManager_2::NameLine(*page.OwnChain().back()), "Me (Lv:?)");
@@ -292,11 +292,11 @@ TEST_F(GuildFormation, TheGuildIdLevelsAndBadCounts) {
     Switch(16, true);
 
     const size_t before = reports.Reports().size();
-    Answer(kit::FormationBody(other, {}, Subordinates(400, 5), Subordinates(410, 9), 5, 10));  // 15 entries
+    Answer(kit::FormationBody(other, {}, FormationSubordinates(400, 5), FormationSubordinates(410, 9), 5, 10));  // 15 entries
     EXPECT_EQ(page.OtherChain().size(), 2u);
     EXPECT_EQ(page.OwnChain().size(), 2u);
     EXPECT_EQ(reports.Reports().size(), before + 1);
-    Answer(kit::FormationBody(other, {}, Subordinates(400, 5), Subordinates(410, 9)));  // 14: loads
+    Answer(kit::FormationBody(other, {}, FormationSubordinates(400, 5), FormationSubordinates(410, 9)));  // 14: loads
     EXPECT_EQ(page.OtherChain().size(), 15u);
 }
 
@@ -306,9 +306,9 @@ TEST_F(GuildFormation, TheGuildIdLevelsAndBadCounts) {
 TEST_F(GuildFormation, ScrollingAndTheCutChart) {
     OwnGuild(500);
     CRankManager_2& page = Open();
-    std::vector<FormationEntryBytes> chain{kGrand};
+    std::vector<FormationEntryBytes> chain{kFormationTop};
     for (uint32_t i = 0; i < 9; ++i) chain.push_back({.id = 510 + i, .name = "Chain"});
-    Answer(kit::FormationBody(kMine, kGrand, chain, Subordinates(201, 1)));
+    Answer(kit::FormationBody(kFormationSelf, kFormationTop, chain, FormationSubordinates(201, 1)));
     EXPECT_EQ(Marked(page).size(), 11u);  // one a row; the subordinate's row 11 is dropped
     auto* rows = dynamic_cast<CUIControlScrollBar*>(page.GetControl(CRankManager_2::kRowBar));
     auto* columns = dynamic_cast<CUIControlScrollBar*>(page.GetControl(CRankManager_2::kColumnBar));
@@ -324,9 +324,9 @@ TEST_F(GuildFormation, ScrollingAndTheCutChart) {
     EXPECT_EQ(x2 - x3, 74);
     EXPECT_EQ(y2, y3);
 
-    Answer(kit::FormationBody(kMine, kGrand, {kGrand}, Subordinates(201, 3)));
+    Answer(kit::FormationBody(kFormationSelf, kFormationTop, {kFormationTop}, FormationSubordinates(201, 3)));
     const FormationEntryBytes other{.id = 300, .name = "Other"};
-    Answer(kit::FormationBody(other, kGrand, {kGrand}, Subordinates(301, 3)));
+    Answer(kit::FormationBody(other, kFormationTop, {kFormationTop}, FormationSubordinates(301, 3)));
     ASSERT_EQ(page.RowPosition(), 0);
     const CUIControlBase* area = page.GetControl(CRankManager_2::kChartArea);
     const int ax = area->GetX(), ay = area->GetY(), aw = area->GetWidth();
@@ -377,7 +377,7 @@ TEST_F(GuildFormation, RequestsSelectionAndDialogs) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C18);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0}));
-    EXPECT_EQ(Marked(page), std::vector<Cell>{});
+    EXPECT_EQ(Marked(page), std::vector<FormationCell>{});
 
     Click(page, CRankManager_2::kRefresh);
     Click(page, CRankManager_2::kRefresh);
@@ -391,7 +391,7 @@ TEST_F(GuildFormation, RequestsSelectionAndDialogs) {
     EXPECT_EQ(Sent(1).size(), 1u);
     Lines();
 
-    Answer(kit::FormationBody(kMine, kGrand, {kGrand}, Subordinates(201, 3)));
+    Answer(kit::FormationBody(kFormationSelf, kFormationTop, {kFormationTop}, FormationSubordinates(201, 3)));
     // Row 2 (201, 202, 203 in columns 2, 3, 4); the member box's button sits at (57, 8).
     int x, y;
     page.CellPlace(2, 3, x, y);
@@ -430,10 +430,10 @@ TEST_F(GuildFormation, RequestsSelectionAndDialogs) {
     EXPECT_EQ(Lines(), std::vector<std::string>{"T60010"});
 
     // The guild master selects any box below row 0, not only a direct subordinate.
-    OwnGuild(int32_t(kMe));
+    OwnGuild(int32_t(kFormationMe));
     const FormationEntryBytes second{.id = 201, .name = "Sub1"};
-    Answer(kit::FormationBody(second, kMine, {kMine}, Subordinates(211, 2)));
-    EXPECT_EQ(Walk(page), (std::vector<Placed>{{0, 4, kMe}, {1, 4, 201}, {2, 3, 211}, {2, 4, 212}}));
+    Answer(kit::FormationBody(second, kFormationSelf, {kFormationSelf}, FormationSubordinates(211, 2)));
+    EXPECT_EQ(Walk(page), (std::vector<FormationPlaced>{{0, 4, kFormationMe}, {1, 4, 201}, {2, 3, 211}, {2, 4, 212}}));
     page.CellPlace(2, 3, x, y);
     Press(page, x + 10, y + 10);
     EXPECT_EQ(page.SelectedId(), 211u);
@@ -462,7 +462,7 @@ TEST_F(GuildFormation, RequestsSelectionAndDialogs) {
 // The member lists: box 20 hides and shows offline members at once; a member's list has box 20 and
 // button 19 off; without switch 16 no paged request; grade buttons send or refuse by the grades.
 TEST_F(GuildFormation, TheMemberLists) {
-    OwnGuild(int32_t(kMe));
+    OwnGuild(int32_t(kFormationMe));
     Open();
     manager->ShowPage(CGuildWindowMgr2::kMemberListPage);
     CRankMemberListMgr& lists = *manager->GetMemberListPage();
@@ -472,7 +472,7 @@ TEST_F(GuildFormation, TheMemberLists) {
     EXPECT_EQ(frames[1].opcode, 0x1C17);  // the master's paged list
     EXPECT_TRUE(frames[1].body.empty());
     kit::DispatchBody(core, 0x1C26,
-                      kit::RankMemberListBody(3, 2, {kit::RankMemberBytes(0x30100, kMe, "Me", 40, 7, 5, true),
+                      kit::RankMemberListBody(3, 2, {kit::RankMemberBytes(0x30100, kFormationMe, "Me", 40, 7, 5, true),
                                                      kit::RankMemberBytes(0x30100, 300, "Ann", 33, 6, 3, true),
                                                      kit::RankMemberBytes(0x30100, 301, "Bob", 20, 2, 1, false)}));
     auto* list = dynamic_cast<CUIControlListBox*>(members.GetControl(CRankListWindow::kList));
@@ -533,7 +533,7 @@ TEST_F(GuildFormation, TheMemberLists) {
 
     // Without switch 16 even the master's list and refresh use 0x1C26.
     Switch(16, false);
-    OwnGuild(int32_t(kMe));
+    OwnGuild(int32_t(kFormationMe));
     CRankMemberListMgr plain(manager.get());
     plain.ShowList(CRankMemberList_2::kWindowId);
     Click(*plain.GuildList(), CRankListWindow::kRefresh);
