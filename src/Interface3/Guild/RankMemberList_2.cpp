@@ -41,12 +41,14 @@ void CRankListWindow::EnableControl(int index, bool on) {
 }
 
 void CRankListWindow::Refresh() {
+    // Without its list box the window still takes the counts and the player's own grade.
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
-    if (!list) return;
-    list->ResetContent();
-    for (int column = 0; column < 5; ++column) {
-        const CUIControlBase* header = GetControl(kFirstHeader + column);
-        list->SetColumnWidth(column, header ? header->GetWidth() : 0);
+    if (list) {
+        list->ResetContent();
+        for (int column = 0; column < 5; ++column) {
+            const CUIControlBase* header = GetControl(kFirstHeader + column);
+            list->SetColumnWidth(column, header ? header->GetWidth() : 0);
+        }
     }
     TakeCounts();
     const auto* showOffline = dynamic_cast<CUIControlCheckBox*>(GetControl(kShowOffline));
@@ -58,7 +60,7 @@ void CRankListWindow::Refresh() {
     if (members)
         for (const GuildListMember& member : *members) {
             if (player && member.characterId == player->GetCharacterId()) player->SetGuildGrade(member.grade);
-            if (!showAll && !member.online) continue;
+            if (!list || (!showAll && !member.online)) continue;
             const char* job = texts ? texts->GetJobText(member.kindWord) : nullptr;
             const std::string level = std::to_string(member.listValue1), rank = std::to_string(member.listValue2);
             const std::string grade = hasGuild ? GuildDataManager::GetGradeName(member.grade) : std::string();
@@ -66,7 +68,7 @@ void CRankListWindow::Refresh() {
                                         member.online ? kOnlineColour : kOfflineColour, true);
             list->SetItemData(list->GetCount() - 1, intptr_t(member.characterId));
         }
-    list->RebuildRows();
+    if (list) list->RebuildRows();
 }
 
 GuildListMember* CRankListWindow::SelectedMember() const {
