@@ -4,14 +4,11 @@
 // the grid and drawing it once for two full chains (14 entries each, sharing their top) against the
 // same number of member boxes drawn at fixed places.
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildMemberBox.h"
-#include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/Guild/RankManager_2.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
-#include "support/ChatKit.h"
 #include "support/ClientProcess.h"
 #include "support/GuildBodies.h"
 #include "support/UiKit.h"
@@ -84,10 +81,9 @@ struct FormationRig {
     kit::TextQueue queue;
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
-    CUIMgr ui{false};
     GuildDataManager model;
     CPlayer local;
-    std::unique_ptr<CGuildWindowMgr2> window;
+    std::unique_ptr<CRankManager_2> page;
     int cells = 0;
 
     FormationRig() {
@@ -101,9 +97,9 @@ struct FormationRig {
         g_pPlayerEntity = &local;
         model.guildId = 500;
         model.SetGuildName("Ours");
-        window = std::make_unique<CGuildWindowMgr2>(&ui);
-        CRankManager_2& page = *window->GetFormationPage();
-        page.Activate();
+        // The formation page alone (window 18's other pages play no part in the chart).
+        page = std::make_unique<CRankManager_2>(nullptr);
+        page->Activate();
         // Two chains of 14 entries below the same top: 4 superiors, the subject and 9 subordinates.
         auto chain = [](uint32_t subject, uint32_t first, uint32_t own) {
             std::vector<kit::FormationEntryBytes> above{{.id = 500, .name = "Top"}}, below;
@@ -112,17 +108,17 @@ struct FormationRig {
             for (uint32_t i = 0; i < 10; ++i) below.push_back({.id = first + 20 + i, .name = "Down", .level = 30});
             return kit::FormationBody({.id = subject, .name = "Subject"}, {.id = 500, .name = "Top"}, above, below);
         };
-        page.LoadFormation(chain(300, 1000, 100).data());
-        page.LoadFormation(chain(400, 2000, 0).data());
+        page->LoadFormation(chain(300, 1000, 100).data());
+        page->LoadFormation(chain(400, 2000, 0).data());
         for (int r = 0; r < 11; ++r)
-            for (int c = 0; c < 10; ++c) cells += page.IsMarked(r, c);
+            for (int c = 0; c < 10; ++c) cells += page->IsMarked(r, c);
     }
     ~FormationRig() { g_pPlayerEntity = nullptr; }
 };
 
 void BM_FormationRebuildAndDraw(benchmark::State& state) {
     FormationRig rig;
-    CRankManager_2& page = *rig.window->GetFormationPage();
+    CRankManager_2& page = *rig.page;
     for (auto _ : state) {
         page.RebuildGrid();
         page.DrawChart();
@@ -135,7 +131,7 @@ BENCHMARK(BM_FormationRebuildAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainBoxDraws(benchmark::State& state) {
     FormationRig rig;
-    CGuildMemberBox& box = *rig.window->GetFormationPage()->MemberBox();
+    CGuildMemberBox& box = *rig.page->MemberBox();
     for (auto _ : state) {
         for (int i = 0; i < rig.cells; ++i) {
             box.SetPosition(10 + 74 * (i % 5), 70 + 46 * (i / 5));
