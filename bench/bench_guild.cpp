@@ -1,13 +1,24 @@
 // The attack rule between guilds: IsHostileGuild for 500 players against 200 described guilds, each
 // at war with a few others and half of them allied, against a plain set lookup of hostile ids (the
-// answer precomputed, as a cache of the rule would hold it).
+// answer precomputed, as a cache of the rule would hold it). The guild formation chart: rebuilding
+// the grid and drawing it once for two full chains (14 entries each, sharing their top) against the
+// same number of member boxes drawn at fixed places.
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildMemberBox.h"
+#include "Interface3/Guild/RankManager_2.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "support/ClientProcess.h"
+#include "support/GuildBodies.h"
+#include "support/UiKit.h"
 
 #include "BenchPairs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -64,6 +75,78 @@ void BM_PlainSetLookup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainSetLookup);
+
+struct FormationRig {
+    kit::UiImages images;
+    kit::TextQueue queue;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    CContentsManager contents;
+    GuildDataManager model;
+    CPlayer local;
+    std::unique_ptr<CRankManager_2> page;
+    int cells = 0;
+
+    FormationRig() {
+        kit::WriteWindowLayouts(images.root);
+        for (auto [id, w, h] : {std::tuple{0x7d0, 70u, 30u}, {0x7d2, 70u, 34u}, {0x7d3, 2u, 10u}, {0x7d4, 76u, 2u},
+                                {0x7d5, 2u, 6u}})
+            images.Add(id, w, h);
+        contents.RegisterContent(16, 1, TAG_0_0_0_0, -1);
+        local.key = EntityKey(0x30100, 100);
+        local.SetGuildId(500);
+        g_pPlayerEntity = &local;
+        model.guildId = 500;
+        model.SetGuildName("Ours");
+        // The formation page alone (window 18's other pages play no part in the chart).
+        page = std::make_unique<CRankManager_2>(nullptr);
+        page->Activate();
+        // Two chains of 14 entries below the same top: 4 superiors, the subject and 9 subordinates.
+        auto chain = [](uint32_t subject, uint32_t first, uint32_t own) {
+            std::vector<kit::FormationEntryBytes> above{{.id = 500, .name = "Top"}}, below;
+            for (uint32_t i = 1; i < 4; ++i) above.push_back({.id = first + i, .name = "Up", .level = 50});
+            if (own) above.back().id = own;
+            for (uint32_t i = 0; i < 10; ++i) below.push_back({.id = first + 20 + i, .name = "Down", .level = 30});
+            return kit::FormationBody({.id = subject, .name = "Subject"}, {.id = 500, .name = "Top"}, above, below);
+        };
+        page->LoadFormation(chain(300, 1000, 100).data());
+        page->LoadFormation(chain(400, 2000, 0).data());
+        for (int r = 0; r < 11; ++r)
+            for (int c = 0; c < 10; ++c) cells += page->IsMarked(r, c);
+    }
+    ~FormationRig() { g_pPlayerEntity = nullptr; }
+};
+
+void BM_FormationRebuildAndDraw(benchmark::State& state) {
+    FormationRig rig;
+    CRankManager_2& page = *rig.page;
+    for (auto _ : state) {
+        page.RebuildGrid();
+        page.DrawChart();
+        rig.queue.Clear();
+        benchmark::DoNotOptimize(page.RowPosition());
+    }
+    state.counters["cells"] = double(rig.cells);
+}
+BENCHMARK(BM_FormationRebuildAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainBoxDraws(benchmark::State& state) {
+    FormationRig rig;
+    CGuildMemberBox& box = *rig.page->MemberBox();
+    for (auto _ : state) {
+        for (int i = 0; i < rig.cells; ++i) {
+            box.SetPosition(10 + 74 * (i % 5), 70 + 46 * (i / 5));
+            box.SetTextLine1("Down (Lv:30)", 0xFFFFFFFFu);
+            box.SetTextLine2("Rank:0 (0)", 0xFFFFFFFFu);
+            box.Show();
+        }
+        rig.queue.Clear();
+        benchmark::DoNotOptimize(box.GetX());
+    }
+    state.counters["cells"] = double(rig.cells);
+}
+BENCHMARK(BM_PlainBoxDraws)->Unit(benchmark::kMicrosecond);
+
+KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 0);
 
 }  // namespace
 

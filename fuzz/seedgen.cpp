@@ -328,6 +328,18 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x1C03, info.Bytes()});
     }
     chat.push_back({0x1C0D, kit::MemberAuthorityBody(0, 300, 0x1F)});
+    // Formation answers: the local player with its top and three subordinates, a look-up by name
+    // sharing the top, counts past the 14 entries, and more subordinates than the grid has columns.
+    {
+        const kit::FormationEntryBytes top{.id = 900, .name = std::string(21, 'T'), .level = 300};
+        const kit::FormationEntryBytes self{.id = 500, .name = "wanderer", .level = 40};
+        std::vector<kit::FormationEntryBytes> three, fourteen;
+        for (uint32_t i = 0; i < 14; ++i) (i < 3 ? three : fourteen).push_back({.id = 600 + i, .name = "S"});
+        chat.push_back({0x1C18, kit::FormationBody(self, top, {top}, three)});
+        chat.push_back({0x1C19, kit::FormationBody({.id = 700, .name = "O"}, top, {top}, three)});
+        chat.push_back({0x1C18, kit::FormationBody(self, top, {top}, three, 200, 100)});
+        chat.push_back({0x1C18, kit::FormationBody(self, {}, {}, fourteen, 0, 14)});
+    }
     // Party matching pages: a whole page of two, a count of eleven, a page cut inside its second
     // entry; recall lists (list B) with a removed entry and a count past the fifty entries.
     {

@@ -8,6 +8,9 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"
+#include "Interface3/Guild/RankManager_2.h"
+#include "Interface3/Guild/RankMemberListMgr.h"
+#include "Interface3/Guild/RankMemberList_2.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
@@ -37,6 +40,8 @@
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <algorithm>
 
@@ -97,7 +102,7 @@ protected:
     kit::ChatTexts texts{7525, 7637, 7544, 7588, 7547, 7548, 7549, 7546, 7553, 60073, 60074, 12000, 12001, 7620, 7647,
                          7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7605, 7608, 943, 944,
                          945, 946, 947, 948, 949, 950, 951, 60056, 7504, 7511, 7633, 7584, 7582, 7752, 1903100,
-                         1903101, 1903109, 2002201};
+                         1903101, 1903109, 2002201, 60010};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -454,45 +459,39 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     list.Bytes(member(301, "Bob", 20, 1, false)).Zeros(34 * 97);
     ASSERT_EQ(list.Str().size(), 3406u);
     Dispatch(0x1C26, V(list));
-    ASSERT_EQ(window->MemberRows().size(), 2u);  // online only
-    EXPECT_EQ(window->MemberRows()[1].name, "Ann");
-    EXPECT_EQ(window->MemberRows()[1].level, 33);
-    EXPECT_EQ(window->MemberRows()[1].value, 7);
-    EXPECT_EQ(window->MemberRows()[1].gradeName, "T7582");
+    // The member list page refreshes from the model (its rows are the guild windows' tests).
+    ASSERT_EQ(guild.rankMemberList.size(), 3u);
+    EXPECT_EQ(window->GetMemberListPage()->GuildList()->ListTotal(), 3);
+    EXPECT_EQ(window->GetMemberListPage()->GuildList()->ListCount(), 2);
     EXPECT_EQ(local->guildLevel, 5);  // my own row gives me my grade
-    window->SetShowOffline(true);
-    EXPECT_EQ(window->MemberRows().size(), 3u);
     Dispatch(0x1C09, V(kit::LeBytes().U8(0).U32(300).U8(1).U8(0)));
-    EXPECT_EQ(window->MemberRows()[1].gradeName, "T7584");
+    EXPECT_EQ(guild.rankMemberList.begin()->grade, 5);
+    EXPECT_EQ(std::next(guild.rankMemberList.begin())->grade, 1);
 
     // A failed member lookup (the tab's own test is the guild windows') shows its result.
     chat.lines.clear();
     Dispatch(0x1C0D, V(kit::LeBytes().U8(15).U32(300).U8(0x24).U8(0)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7608"}));
 
-    // The rank page: my own rank is asked once while waiting; the block's counts share 14 records.
-    ASSERT_TRUE(window->RequestRankInfo());
-    EXPECT_FALSE(window->RequestRankInfo());
-    auto frames = Sent(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, 0x1C18);
-    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{100, 0, 0, 0}));
+    // The formation answers reach the formation page; 0x1C18 ends a refresh's wait whatever its result.
+    window->formationRequestPending = 1;
+    chat.lines.clear();
+    Dispatch(0x1C18, V(kit::LeBytes().U8(56).Zeros(482)));
+    EXPECT_EQ(window->formationRequestPending, 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T60010"}));
     auto rank = [](uint32_t id, const char* name) { return kit::LeBytes().U32(id).Text(name, 21).U8(4).U8(1).U8(9).I16(50).Str(); };
     kit::LeBytes block;
-    block.U8(0).Bytes(rank(100, "Me")).Zeros(30).U8(10).U8(9);
+    block.U8(0).Bytes(rank(100, "Me")).Zeros(30).U8(4).U8(10);
     for (int i = 0; i < 14; ++i) block.Bytes(rank(400 + i, "R"));
     ASSERT_EQ(block.Str().size(), 483u);
     Dispatch(0x1C18, V(block));
-    const CGuildWindowMgr2::RankPage& page = window->GetRankPage();
-    EXPECT_EQ(window->formationRequestPending, 0);
-    EXPECT_FALSE(page.hasSecondHead);
-    EXPECT_EQ(page.head.name, "Me");
-    EXPECT_EQ(page.head.level, 50);
-    EXPECT_EQ(page.members.size(), 10u);
-    EXPECT_EQ(page.subMembers.size(), 4u);
-    EXPECT_EQ(page.subMembers.back().characterId, 413u);
+    const CRankManager_2& page = *window->GetFormationPage();
+    ASSERT_EQ(page.OwnChain().size(), 15u);
+    EXPECT_EQ(page.OwnChain().front()->characterId, 400u);
+    EXPECT_EQ(page.OwnChain().back()->characterId, 413u);
+    EXPECT_EQ(page.OwnChain().back()->listValue1, 50);
     Dispatch(0x1C19, V(block));
-    EXPECT_TRUE(window->GetRankPage().searched);
+    EXPECT_EQ(page.OwnChain().back()->listValue1, 0);  // a look-up by name gives no levels
 
     // The information block of my guild.
     kit::LeBytes info;

@@ -108,4 +108,51 @@ inline std::vector<uint8_t> MemberAuthorityBody(uint8_t result, uint32_t member,
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// A 30-byte formation entry: character id, name (21, zero-terminated), rank figure, online, second
+// rank figure, level (signed 16-bit).
+struct FormationEntryBytes {
+    uint32_t id = 0;
+    std::string name;
+    uint8_t rank = 0, online = 1, rankExtra = 0;
+    int16_t level = 0;
+    std::string Bytes() const {
+        return LeBytes().U32(id).Text(name, 21).U8(rank).U8(online).U8(rankExtra).I16(level).Str();
+    }
+};
+
+// 0x1C18 / 0x1C19, 483 bytes: result, subject entry, master entry (id 0: none), ancestor count A,
+// subordinate count S, then 14 entry slots: the ancestors from the top down, the subordinates, zeros.
+// Counts other than the lists' sizes may be declared (the slots still hold only 14 entries).
+inline std::vector<uint8_t> FormationBody(const FormationEntryBytes& subject, const FormationEntryBytes& master,
+                                          const std::vector<FormationEntryBytes>& ancestors,
+                                          const std::vector<FormationEntryBytes>& subordinates, int declaredA = -1,
+                                          int declaredS = -1, uint8_t result = 0) {
+    LeBytes b;
+    b.U8(result).Bytes(subject.Bytes()).Bytes(master.Bytes());
+    b.U8(uint8_t(declaredA >= 0 ? declaredA : int(ancestors.size())));
+    b.U8(uint8_t(declaredS >= 0 ? declaredS : int(subordinates.size())));
+    size_t slots = 0;
+    for (const auto* list : {&ancestors, &subordinates})
+        for (const auto& e : *list)
+            if (slots < 14) b.Bytes(e.Bytes()), ++slots;
+    b.Zeros(30 * (14 - slots));
+    return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
+}
+
+// A 34-byte rank member entry: type word, character id, name (21), level (i16), rank figure,
+// grade, online.
+inline std::string RankMemberBytes(uint32_t kindWord, uint32_t id, const std::string& name, int16_t level,
+                                   uint8_t rank, uint8_t grade, bool online) {
+    return LeBytes().U32(kindWord).U32(id).Text(name, 21).I16(level).U8(rank).U8(grade).U8(online ? 1 : 0).Str();
+}
+
+// 0x1C26 / 0x1C1D, 3,406 bytes: result, total (i16), count (i16), entry count, 100 entry slots.
+inline std::vector<uint8_t> RankMemberListBody(int16_t total, int16_t count, const std::vector<std::string>& entries) {
+    LeBytes b;
+    b.U8(0).I16(total).I16(count).U8(uint8_t(entries.size()));
+    for (const auto& e : entries) b.Bytes(e);
+    b.Zeros(34 * (100 - entries.size()));
+    return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
+}
+
 }  // namespace kit

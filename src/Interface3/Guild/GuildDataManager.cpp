@@ -146,6 +146,18 @@ GuildListMember GuildListMember::Parse(const uint8_t* e) {
     return m;
 }
 
+GuildListMember GuildListMember::ParseFormationEntry(const uint8_t* e, bool withLevel) {
+    GuildListMember m;
+    m.characterId = U32(e);
+    m.kindWord = m.characterId;  // both words of the id hold the character id
+    m.name = Field(e + 4, 21);
+    m.listValue2 = e[25];
+    m.online = e[26] != 0;
+    m.rankExtra = e[27];
+    if (withLevel) m.listValue1 = I16(e + 28);
+    return m;
+}
+
 void GuildMemberInfo::SetGrade(int32_t value) {
     grade = value;
     isGrade1 = value == 1;

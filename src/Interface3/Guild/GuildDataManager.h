@@ -48,7 +48,16 @@ struct GuildListMember {
     bool online = false;
     int32_t listValue1 = 0;
     int32_t grade = 0;
+    // Only the guild formation fills these: the second rank figure, the superior's id (0: the top
+    // of its chain) and the ids of the subordinates that came in the same answer, in answer order.
+    int32_t rankExtra = 0;
+    uint32_t parentId = 0;
+    std::vector<uint32_t> childIds;
     static GuildListMember Parse(const uint8_t* entry);
+    // A 30-byte formation entry: id, name (21), rank figure, online, second rank figure, level
+    // (signed 16-bit, taken only when withLevel).
+    static constexpr int kFormationEntrySize = 30;
+    static GuildListMember ParseFormationEntry(const uint8_t* entry, bool withLevel);
 };
 
 // An entry of the member table, from a 49-byte wire entry.

@@ -17,32 +17,12 @@
 
 namespace {
 
-uint32_t GuildMgr2U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-std::string GuildMgr2Field(const uint8_t* p, size_t size) {
-    const char* text = reinterpret_cast<const char*>(p);
-    return std::string(text, strnlen(text, size));
-}
-
 bool GuildMgr2Send(uint32_t opcode, const uint8_t* block) {
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
 }  // namespace
-
-CGuildWindowMgr2::RankRecord CGuildWindowMgr2::RankRecord::Parse(const uint8_t* r) {
-    RankRecord record;
-    record.characterId = GuildMgr2U32(r);
-    record.name = GuildMgr2Field(r + 4, 21);
-    record.valueA = r[25];
-    record.online = r[26] != 0;
-    record.valueB = r[27];
-    record.level = int16_t(uint16_t(r[28] | r[29] << 8));
-    return record;
-}
 
 CGuildWindowMgr2::CGuildWindowMgr2(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     formationPage = new CRankManager_2(this);
@@ -166,22 +146,25 @@ void CGuildWindowMgr2::AskExpelMember(int memberId, const std::string& memberNam
     expelDialog->CenterAtTop();
 }
 
-void CGuildWindowMgr2::RefreshGuildMemberList() { BuildRows(false); }
-
-void CGuildWindowMgr2::RefreshOtherMemberList() { BuildRows(true); }
-
-void CGuildWindowMgr2::SetMemberGrade(int memberId, int grade) {
-    if (GuildDataManager* m = g_pGuildDataMgr)
-        for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
-            for (GuildListMember& entry : *list)
-                if (entry.characterId == uint32_t(memberId)) entry.grade = grade;
-    RefreshGuildMemberList();
-    RefreshOtherMemberList();
+void CGuildWindowMgr2::RefreshGuildMemberList() {
+    if (memberListPage) memberListPage->RefreshGuildMemberList();
 }
 
-void CGuildWindowMgr2::OnFormation(const uint8_t* answer) { LoadRankBlock(answer, false); }
+void CGuildWindowMgr2::RefreshOtherMemberList() {
+    if (memberListPage) memberListPage->RefreshOtherMemberList();
+}
 
-void CGuildWindowMgr2::OnFormationByName(const uint8_t* answer) { LoadRankBlock(answer, true); }
+void CGuildWindowMgr2::SetMemberGrade(int memberId, int grade) {
+    if (memberListPage) memberListPage->SetMemberGrade(memberId, grade);
+}
+
+void CGuildWindowMgr2::OnFormation(const uint8_t* answer) {
+    if (formationPage) formationPage->LoadFormation(answer);
+}
+
+void CGuildWindowMgr2::OnFormationByName(const uint8_t* answer) {
+    if (formationPage) formationPage->LoadFormationByName(answer);
+}
 
 void CGuildWindowMgr2::OnGuildInfo(const uint8_t* answer) {
     if (guildManagerPage) guildManagerPage->OnGuildInfo(answer);
@@ -189,65 +172,4 @@ void CGuildWindowMgr2::OnGuildInfo(const uint8_t* answer) {
 
 void CGuildWindowMgr2::OnMemberAuthority(const uint8_t* answer) {
     if (guildManagerPage) guildManagerPage->OnMemberAuthority(answer);
-}
-
-void CGuildWindowMgr2::BuildRows(bool other) {
-    std::vector<MemberRow>& rows = other ? m_otherMembers : m_members;
-    rows.clear();
-    GuildDataManager* m = g_pGuildDataMgr;
-    if (!m) return;
-    CPlayer* player = g_pPlayerEntity;
-    CTextMgr* texts = CTextMgr::GetInstance();
-    for (const GuildListMember& member : other ? m->otherRankMemberList : m->rankMemberList) {
-        if (player && member.characterId == player->GetCharacterId() && member.grade > 0)
-            player->SetGuildGrade(member.grade);
-        if (!member.online && !m_showOffline) continue;
-        MemberRow row;
-        row.characterId = member.characterId;
-        row.name = member.name;
-        const char* job = texts ? texts->GetJobText(member.kindWord) : nullptr;
-        row.job = job ? job : "";
-        row.level = member.listValue1;
-        row.value = member.listValue2;
-        row.gradeName = GuildDataManager::GetGradeName(member.grade);
-        row.online = member.online;
-        rows.push_back(std::move(row));
-    }
-}
-
-void CGuildWindowMgr2::SetShowOffline(bool on) {
-    m_showOffline = on;
-    RefreshGuildMemberList();
-    RefreshOtherMemberList();
-}
-
-bool CGuildWindowMgr2::RequestRankInfo() {
-    CPlayer* player = g_pPlayerEntity;
-    if (!player || formationRequestPending) return false;
-    uint8_t block[4];
-    const uint32_t id = player->GetCharacterId();
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
-    if (!GuildMgr2Send(0x1C18, block)) return false;
-    formationRequestPending = 1;
-    return true;
-}
-
-bool CGuildWindowMgr2::RequestRankFind(const std::string& name) {
-    if (name.empty() || name.size() > 20) return false;
-    uint8_t block[21] = {};
-    std::memcpy(block, name.data(), name.size());
-    return GuildMgr2Send(0x1C19, block);
-}
-
-void CGuildWindowMgr2::LoadRankBlock(const uint8_t* b, bool searched) {
-    m_rank = RankPage{};
-    m_rank.searched = searched;
-    m_rank.head = RankRecord::Parse(b + 1);
-    m_rank.secondHead = RankRecord::Parse(b + 31);
-    m_rank.hasSecondHead = m_rank.secondHead.characterId != 0;
-    // The two counts share the block's fourteen records, members first.
-    const int members = std::min<int>(b[61], kRankRecordsMax);
-    const int subMembers = std::min<int>(b[62], kRankRecordsMax - members);
-    for (int i = 0; i < members + subMembers; ++i)
-        (i < members ? m_rank.members : m_rank.subMembers).push_back(RankRecord::Parse(b + 63 + RankRecord::kWireSize * i));
 }

@@ -22,30 +22,8 @@ public:
     enum PageId { kFormationPage = 123, kMemberListPage = 124, kGuildManagerPage = 125, kHelpPage = 127 };
     static constexpr uint32_t kExpelOpcode = 0x1C07;
     static constexpr int kExpelText = 7557;
-    // One line of a member page.
-    struct MemberRow {
-        uint32_t characterId = 0;
-        std::string name, job, gradeName;
-        int level = 0, value = 0;
-        bool online = false;
-    };
-    // A 30-byte rank record of the rank blocks.
-    struct RankRecord {
-        static constexpr int kWireSize = 30;
-        uint32_t characterId = 0;
-        std::string name;
-        int valueA = 0, valueB = 0, level = 0;
-        bool online = false;
-        static RankRecord Parse(const uint8_t* record);
-    };
-    struct RankPage {
-        bool searched = false;  // built from a search by name (the rank-head variant)
-        RankRecord head;
-        bool hasSecondHead = false;
-        RankRecord secondHead;
-        std::vector<RankRecord> members, subMembers;
-    };
-    static constexpr int kRankBlockSize = 483, kRankRecordsMax = 14;
+    // The formation answers (0x1C18, 0x1C19) are this long.
+    static constexpr int kRankBlockSize = 483;
 
     explicit CGuildWindowMgr2(CUIMgr* manager);
     ~CGuildWindowMgr2() override;
@@ -91,22 +69,10 @@ public:
     CUIChildDlg* GetExpelDialog() const { return expelDialog; }
     int GetExpelMemberId() const { return expelMemberId; }
 
-    // What the member list page and the formation page show, taken from the guild model: members
-    // online, and offline ones while the page's box is checked; the rank blocks of 0x1C18/0x1C19.
-    void SetShowOffline(bool on);
-    const std::vector<MemberRow>& MemberRows() const { return m_members; }
-    const std::vector<MemberRow>& OtherMemberRows() const { return m_otherMembers; }
-    // The player's own formation (0x1C18, once while unanswered) and a member's found by name.
-    bool RequestRankInfo();
-    bool RequestRankFind(const std::string& name);
-    const RankPage& GetRankPage() const { return m_rank; }
-
     // Set while a formation refresh is unanswered; the 0x1C18 answer clears it.
     uint8_t formationRequestPending = 0;
 
 private:
-    void BuildRows(bool other);
-    void LoadRankBlock(const uint8_t* block, bool searched);
     void CloseExpelDialog();
 
     CUIMgr* windowMgr;
@@ -117,8 +83,4 @@ private:
     CGuildHelp_2* helpPage = nullptr;
     CUIChildDlg* expelDialog = nullptr;
     int expelMemberId = 0;
-
-    bool m_showOffline = false;
-    std::vector<MemberRow> m_members, m_otherMembers;
-    RankPage m_rank;
 };

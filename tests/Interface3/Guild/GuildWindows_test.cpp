@@ -105,6 +105,7 @@ protected:
         manager = std::make_unique<CGuildWindowMgr2>(&ui);
         ui.AddWindow(manager.get());
         manager->Activate();
+        Sent(1);  // the formation page, shown first, asks for the own formation
         manager->ShowPage(CGuildWindowMgr2::kGuildManagerPage);
         return *manager->GetGuildManagerPage();
     }
