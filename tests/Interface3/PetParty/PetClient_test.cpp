@@ -19,7 +19,7 @@
 namespace pet_client {
 
 // The generated teleport pet (kind 68) and its food (kind 71), with the sample pet and food icons.
-constexpr uint32_t kPetType = 0x2F0003, kPetId = 0x71, kFoodType = 0x2F1001, kFoodId = 0x72;
+constexpr uint32_t kPetType = 0x3E0003, kPetId = 0x71, kFoodType = 0x2F1001, kFoodId = 0x72;
 constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28;
 constexpr uint32_t kPetFrame = 0x221E30, kHunger = 0xE69614;
 constexpr int kPetTolerance = 8;
