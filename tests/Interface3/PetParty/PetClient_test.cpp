@@ -27,6 +27,23 @@ constexpr int kPetTolerance = 8;
 
 std::vector<uint8_t> PetBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
+// The middle of an item icon of one colour: the first row holding a run of 24 or more of its pixels
+// (the cell grid's lines share colours with some icons, so a bounding box would take them in).
+bool PetIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int& y) {
+    for (int yy = 0; yy < shot.height; ++yy) {
+        int run = 0;
+        for (int xx = 0; xx < shot.width; ++xx) {
+            run = kit::WindowShot::Near(shot.At(xx, yy), colour, 8) ? run + 1 : 0;
+            if (run == 24) {
+                x = xx - 23 + 14;
+                y = yy + 14;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void PetDoubleClick(kit::ShownClient& client, int x, int y) {
     client.x.Click(client.window.window, x, y, 1);
     client.x.Click(client.window.window, x, y, 1);
@@ -121,7 +138,9 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     // reference.
     ASSERT_TRUE(road.server.SendFrame(0x0101, info(0)));
     const int slotX = left + 10, slotY = top + 28;
-    ASSERT_TRUE(client.x.Drag(client.window.window, (fl + fr) / 2, (ft + fb) / 2, slotX + 16, slotY + 16));
+    int foodX = 0, foodY = 0;
+    ASSERT_TRUE(shot.Read(client.x, client.window) && PetIconMiddle(shot, kFoodIcon, foodX, foodY));
+    ASSERT_TRUE(client.x.Drag(client.window.window, foodX, foodY, slotX + 16, slotY + 16));
     EXPECT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, slotX, slotY, 32, 32) > 600;
     }, 5000)) << client.Stderr();
@@ -138,7 +157,7 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     // empties the food's bag cell.
     ASSERT_TRUE(road.server.SendFrame(0x0104, PetBytes(kit::LeBytes().U8(0).U32(kFoodId).U8(0).U8(0).U8(0))));
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, fl, ft, fr - fl + 1, fb - ft + 1) == 0;
+        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, foodX - 14, foodY - 14, 28, 28) == 0;
     }, 5000)) << client.Stderr();
     shot.SaveIfAsked("pet-fed");
 
