@@ -27,6 +27,7 @@ CNpcPetRevivalTrade::CNpcPetRevivalTrade(CUIMgr* manager) : CUIBase(kWindowId), 
         SetOpenable(false);
         return;
     }
+    ApplyAnchor(m_anchorKind);
     UpdateChildPositions();
     SetPriceTexts();
 }

@@ -39,6 +39,7 @@ CUIPetCombinationItem::CUIPetCombinationItem(CUIMgr* manager) : CUIBase(kWindowI
         SetOpenable(false);
         return;
     }
+    ApplyAnchor(m_anchorKind);
     UpdateChildPositions();
 }
 

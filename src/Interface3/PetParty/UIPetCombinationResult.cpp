@@ -28,8 +28,12 @@ NuvorID2 FusionItemId(const NuvorItem* item) { return item ? item->GetId() : Nuv
 
 CUIPetCombinationResult::CUIPetCombinationResult(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("pet_fusion_result.ui");
-    if (GetControlCount() != kControls) SetOpenable(false);
-    else UpdateChildPositions();
+    if (GetControlCount() != kControls) {
+        SetOpenable(false);
+    } else {
+        ApplyAnchor(m_anchorKind);
+        UpdateChildPositions();
+    }
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     progress = ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
     gauge = new CUIGauge(m_manager);

@@ -33,6 +33,7 @@ CUIPetLootPickOpt::CUIPetLootPickOpt(CUIMgr* manager) : CUIBase(kWindowId), m_ma
         SetOpenable(false);
         return;
     }
+    ApplyAnchor(m_anchorKind);
     UpdateChildPositions();
     int x = m_x, y = m_y;
     SnapToScreenEdges(x, y, m_width, m_height);

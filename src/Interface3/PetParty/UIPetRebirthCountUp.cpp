@@ -26,6 +26,7 @@ CUIPetRebirthCountUp::CUIPetRebirthCountUp(CUIMgr* manager) : CUIBase(kWindowId)
         SetOpenable(false);
         return;
     }
+    ApplyAnchor(m_anchorKind);
     UpdateChildPositions();
 }
 

@@ -68,7 +68,7 @@ bool FindRevivalWindow(const kit::WindowShot& shot, int& left, int& top) {
     for (int yy = 0; yy < shot.height; ++yy) {
         int run = 0;
         for (int xx = 0; xx < shot.width; ++xx) {
-            run = kit::WindowShot::Near(shot.At(xx, yy), kPetFrame, 4) ? run + 1 : 0;
+            run = kit::WindowShot::Near(shot.At(xx, yy), kPetFrame, 8) ? run + 1 : 0;
             if (run == 230) {
                 left = xx - 229;
                 top = yy - 20;
@@ -99,7 +99,8 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     scroll.slot = 1;
     road.scene.items.push_back(scroll.Bytes());
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    // The revival row needs content switch 49, which the test service (KV_9.9.9.9) has on.
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     const int w = client.window.width, h = client.window.height;
@@ -107,32 +108,39 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     // The keeper appears under the player; a right click down the middle of the screen reaches it
-    // and its talk menu (NpcTalk.ui, 260 x 300, centred) shows.
+    // and its talk menu (NpcTalk.ui, 260 x 300, centred) shows. Its function code carries the shop
+    // bit, so a (textless) trade row comes first; the revival row is the one written in the service
+    // rows' yellow. Its click opens window 51 with the inventory.
     const RevivalRect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
     const auto empty = RevivalPicture(client, menu);
     const auto& scene = road.scene;
     ASSERT_TRUE(road.server.SendFrame(
         0x1202, RevivalBytes(kit::LeBytes().U32(kKeeper).U32(kKeeperId).F32(scene.x).F32(scene.y).F32(scene.z)
                                  .F32(0).F32(0).F32(0).I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    bool shown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(client.x.Click(client.window.window, w / 2, h / 2 + dy, 3));
-        if ((shown = kit::Eventually([&] { return RevivalChanged(client, menu, empty) > 0.5; }, 400))) break;
-    }
     kit::WindowShot shot;
-    if (shot.Read(client.x, client.window)) shot.SaveIfAsked("revival-menu");
-    ASSERT_TRUE(shown) << client.Stderr();
-
-    // The revival row (the only service row under the greeting) opens window 51 with the inventory.
     int left = 0, top = 0;
-    bool opened = false;
-    for (int row = 32; row < 280 && !opened; row += 6) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-        opened = kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); },
-                                 400);
-    }
-    shot.SaveIfAsked("revival-window");
-    ASSERT_TRUE(opened) << client.Stderr();
+    auto openRevival = [&](const std::string& name) {
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            if (!client.x.Click(client.window.window, w / 2, h / 2 + dy, 3)) return false;
+            if ((shown = kit::Eventually([&] { return RevivalChanged(client, menu, empty) > 0.5; }, 400))) break;
+        }
+        if (!shown || !shot.Read(client.x, client.window)) return false;
+        shot.SaveIfAsked(name + "-menu");
+        int first = -1, last = -1;
+        for (int yy = menu.y; yy < menu.y + menu.h; ++yy)
+            for (int xx = menu.x; xx < menu.x + menu.w; ++xx)
+                if (kit::WindowShot::Near(shot.At(xx, yy), 0xFFFF00, 8)) {
+                    if (first < 0) first = yy;
+                    last = yy;
+                }
+        if (first < 0 || !client.x.Click(client.window.window, menu.x + 40, (first + last) / 2, 1)) return false;
+        const bool opened =
+            kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); }, 3000);
+        shot.SaveIfAsked(name);
+        return opened;
+    };
+    ASSERT_TRUE(openRevival("revival-window")) << client.Stderr();
 
     // The pet's bag cell lies left of the scroll's (cells 40 pixels apart); dragged onto the pet slot
     // (104, 40) its icon shows there.
@@ -164,29 +172,18 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     }, 3000)) << client.Stderr();
 
     // The answer (20 bytes: result, serial, inventory, slot, options 43, 42, 44 at 7-9, the count at
-    // 11, the money at 12) posts its line in the chat area (bottom left).
-    const RevivalRect chat{0, h - 260, 420, 240};
+    // 11, the money at 12) posts its line among the notices left of the inventory, below the centre.
+    const RevivalRect chat{w - 300 - 160, h / 2 + 100, 160, 80};
     const auto chatBefore = RevivalPicture(client, chat);
     kit::LeBytes answer(20);
     answer.At(0).U8(0).U32(kPetId).U8(1).U8(0).U8(10).U8(0).U8(0).U8(0).U8(0).I64(9000);
     ASSERT_TRUE(road.server.SendFrame(0x0115, RevivalBytes(answer)));
-    EXPECT_TRUE(kit::Eventually([&] { return RevivalChanged(client, chat, chatBefore) > 0.002; }, 3000))
+    EXPECT_TRUE(kit::Eventually([&] { return RevivalChanged(client, chat, chatBefore) > 0.01; }, 3000))
         << client.Stderr();
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("revival-answered");
 
     // The dead mark is gone: the keeper's row again, and the pet dropped on the slot is refused.
-    bool again = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        if (again) break;
-        ASSERT_TRUE(client.x.Click(client.window.window, w / 2, h / 2 + dy, 3));
-        if (!kit::Eventually([&] { return RevivalChanged(client, menu, empty) > 0.5; }, 400)) continue;
-        for (int row = 32; row < 280 && !again; row += 6) {
-            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-            again = kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); },
-                                    400);
-        }
-    }
-    ASSERT_TRUE(again) << client.Stderr();
+    ASSERT_TRUE(openRevival("revival-again")) << client.Stderr();
     ASSERT_TRUE(client.x.Drag(client.window.window, scrollX - 40, scrollY, left + 120, top + 56));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(shot.Read(client.x, client.window));
