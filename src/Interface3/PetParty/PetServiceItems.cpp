@@ -4,7 +4,6 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -41,14 +40,10 @@ void DrawSlotItem(const NuvorItem* item, const CUIControlBase* slot, bool showIn
     if (showInfo) items->ShowItemInfo(item, false, false, false, false, 0, 0);
 }
 
-void AppendReference(ItemRequestBlock& block, const NuvorItem& item) { block.Ref(&item); }
-
 void Post(int textNumber, short type) { hud::ChatLine(hud::GameText(textNumber), type); }
 
 void Click() { hud::PlayUiSound("click.wav"); }
 
-}  // namespace petsvc
-
-namespace petsvc {
 int Category(const NuvorItem& item) { return int(item.GetId().type >> 16); }
+
 }  // namespace petsvc

@@ -1,13 +1,11 @@
 #pragma once
 // What the pet service windows (revival 51, fusion 393 and 396, rebirth count-up 376) share about
 // the items lying in them: the carried item a drop offers, the in-use mark while an item lies in a
-// window, the item's own sound when it is placed, its icon in a slot and its information box, and
-// the 10-byte item reference of the pet requests.
+// window, the item's own sound when it is placed, and its icon in a slot with its information box.
 #include <cstdint>
 
 class CUIControlBase;
 class NuvorItem;
-class ItemRequestBlock;
 
 namespace petsvc {
 
@@ -26,8 +24,6 @@ void Release(NuvorItem*& held);
 void Place(NuvorItem*& held, NuvorItem* item, int line, const char* module);
 // The item's icon at a control's position; its information box while the cursor is over the slot.
 void DrawSlotItem(const NuvorItem* item, const CUIControlBase* slot, bool showInfo);
-// Appends the item's reference {type word, serial, inventory, slot}.
-void AppendReference(ItemRequestBlock& block, const NuvorItem& item);
 // A chat line of a game text (message type 6 unless given).
 void Post(int textNumber, short type = 6);
 void Click();
