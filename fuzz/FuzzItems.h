@@ -2,6 +2,8 @@
 // The item data a fuzz target's item manager starts from: the tables it cannot start without (empty)
 // and item tables holding one enabled record of each given script type, written into folder/data
 // from their text form by the tables' own importer.
+#include "Network/ItemPetMessages.h"
+#include "Network/ProtocolRegistration.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 
@@ -13,6 +15,15 @@
 #include <vector>
 
 namespace fuzzkit {
+
+// The pet service answers the item message target drives besides the item messages (revival for
+// money and with an item, rebirth count-up, fusion): the target and its seeds register them alike.
+inline void RegisterPetServiceAnswers(CDisposer& core) {
+    RegisterProtocolKind(core, kItemPetReviveOpcode, nullptr, UnFlat_ITEMPET_Revive, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetReviveByItemOpcode, nullptr, UnFlat_ITEMPET_ReviveByItem, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetRebirthCountOpcode, nullptr, UnFlat_ITEMPET_RebirthCount, kProtoFlagLink0);
+    RegisterProtocolKind(core, kItemPetCombinationOpcode, nullptr, UnFlat_ITEMPET_Combination, kProtoFlagLink0);
+}
 
 using ItemTableTypes = std::vector<std::pair<const char*, std::vector<uint32_t>>>;
 

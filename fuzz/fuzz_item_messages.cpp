@@ -5,6 +5,8 @@
 // follows; from 0x80 the slot manager's own operation of byte 2 runs first with the values of bytes
 // 3-6 (a move, equip, split, merge, exchange, drop, sale, purchase, take, pick-up, lock, cool-down,
 // reservation or search), and the body follows them: the handler answers what the operation asked.
+#include "FuzzItems.h"
+
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -45,6 +47,7 @@ struct World {
     World() {
         RegisterItemProtocols(core);
         RegisterItemUseProtocols(core);
+        fuzzkit::RegisterPetServiceAnswers(core);
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
         potion.attributes.Set(IAT_ITEM_TYPE, 24);

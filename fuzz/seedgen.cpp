@@ -8,6 +8,7 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "platform/FileSystem.h"
+#include "FuzzItems.h"
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
@@ -1341,6 +1342,7 @@ void ItemMessageSeeds(const fs::path& dir) {
     CDisposer core{0, 20000};
     RegisterItemProtocols(core);
     RegisterItemUseProtocols(core);
+    fuzzkit::RegisterPetServiceAnswers(core);
     int index = 0, buy = -1;
     std::map<uint32_t, int> indexOf;
     for (const auto& [opcode, kind] : core.registry) {
@@ -1474,6 +1476,7 @@ void ItemAnswerSeeds(const fs::path& dir) {
     // As the target registers them, so the handler indexes agree.
     RegisterItemProtocols(core);
     RegisterItemUseProtocols(core);
+    fuzzkit::RegisterPetServiceAnswers(core);
     // Opcode, answer size, the operation that sends its request (255: none).
     const std::map<uint32_t, std::pair<int32_t, uint8_t>> answers = {
         {RCM_ITEM_SELL, {kSellAnswerSize, 13}}, {RCM_ITEM_SELL_EX, {kSellAnswerSize, 13}},
@@ -1515,6 +1518,51 @@ void ItemAnswerSeeds(const fs::path& dir) {
             asked.insert(asked.end(), body.begin(), body.end());
             Seed(dir, std::string(name) + "-asked", handler, asked);
         }
+    }
+    // The pet service answers, written from their tables: 0x0115 (20 bytes: result, serial, inventory,
+    // slot, options 43, 42, 44, the rebirth count at 11, the money at 12), 0x011E (25: result, the
+    // revival item's and the pet's references, options 43, 42, 44), 0x0124 (22: result, the pet's and
+    // the count-up item's references, the new count) and 0x0125 (15: result, success word, the new
+    // pet's type and serial, the place word); each on item 1 of inventory 1.
+    auto le32 = [](std::vector<uint8_t>& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto ref = [&](std::vector<uint8_t>& b, uint32_t id, uint8_t slot) {
+        le32(b, 0x280001);
+        le32(b, id);
+        b.push_back(1), b.push_back(slot);
+    };
+    std::map<uint32_t, std::vector<uint8_t>> pet;
+    {
+        std::vector<uint8_t>& b = pet[kItemPetReviveOpcode];
+        b.push_back(0), le32(b, 1), b.push_back(1), b.push_back(0);
+        b.insert(b.end(), {44, 1, 7, 0, 2});
+        le32(b, 9000), le32(b, 0);
+    }
+    {
+        std::vector<uint8_t>& b = pet[kItemPetReviveByItemOpcode];
+        b.push_back(0), ref(b, 2, 1), ref(b, 1, 0);
+        b.insert(b.end(), {9, 1, 3, 0});
+    }
+    {
+        std::vector<uint8_t>& b = pet[kItemPetRebirthCountOpcode];
+        b.push_back(0), ref(b, 1, 0), ref(b, 2, 1), b.push_back(4);
+    }
+    {
+        std::vector<uint8_t>& b = pet[kItemPetCombinationOpcode];
+        b.push_back(0), le32(b, 1), le32(b, 0x3E0014), le32(b, 0xA1), b.push_back(1), b.push_back(40);
+    }
+    index = 0;
+    for (const auto& [opcode, kind] : core.registry) {
+        if (!kind->unpack) continue;
+        const uint8_t handler = uint8_t(index++);
+        const auto body = pet.find(opcode);
+        if (body == pet.end()) continue;
+        char name[48];
+        std::snprintf(name, sizeof name, "pet-answer-%04x", opcode);
+        std::vector<uint8_t> plain = {1};
+        plain.insert(plain.end(), body->second.begin(), body->second.end());
+        Seed(dir, name, handler, plain);
     }
     // The operations alone, before a cut answer of the first handler.
     for (uint8_t operation = 0; operation < 31; ++operation)

@@ -1,6 +1,9 @@
 #include "Network/ItemPetMessages.h"
 
 #include "Interface3/PetParty/UIPetCombinationItem.h"
+#include "Interface3/PetParty/UIPetCombinationResult.h"
+#include "Interface3/PetParty/UIPetLootPickOpt.h"
+#include "Interface3/PetParty/UIPetRebirthCountUp.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/NuvorActor.h"
@@ -448,6 +451,9 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
     SetItemPetActive(player, true);
     if (CUIPetMgr* window = PetWindow())
         if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->level = next + 1;
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* options = dynamic_cast<CUIPetLootPickOpt*>(ui->FindWindowById(CUIPetLootPickOpt::kWindowId)))
+            options->Refresh();
     // The stage itself arrives with the information answer.
     RequestItemPetInfo();
     if (NuvorItem* item = FindActivePetItem(player)) item->SetOption(41, next);
@@ -651,6 +657,8 @@ int UnFlat_ITEMPET_Revive(CProtocolData* packet) {
 int UnFlat_ITEMPET_ReviveByItem(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetReviveByItemOpcode, 25)) return 1;
+    // The revival item's use set the pending flag; its answer ends the request either way.
+    if (NuvorItemSlotManager* pending = LocalSlots()) pending->ClearPendingRequest();
     if (Refused(body.U8(0))) return 0;
     NuvorItemSlotManager* slots = LocalSlots();
     NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(15)) : nullptr;
@@ -667,42 +675,54 @@ int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kItemPetRebirthCountOpcode, 22)) return 1;
     NuvorItemSlotManager* slots = LocalSlots();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUIPetRebirthCountUp*>(ui->FindWindowById(CUIPetRebirthCountUp::kWindowId)) : nullptr;
     if (Refused(body.U8(0))) {
         if (slots) slots->ClearPendingRequest();
     } else {
+        // The slot manager deals with the count-up item: the window forgets it untouched.
+        if (window) window->SetRebirthItem(nullptr);
         NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(5)) : nullptr;
         if (item && item->GetId().type == body.U32(1)) {
             item->petOut = 0;
+            item->inUse = false;
             item->SetOption(77, body.U8(21));
             Post(Text(5809), 6);
         }
         // The count-up item (the request's second reference, +11) gives one of its stack.
         if (slots) slots->PetRebirthItemResult(0, body.U32(11), body.U32(15), body.U8(19), body.U8(20));
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(376);
+    if (ui) ui->CloseWindow(CUIPetRebirthCountUp::kWindowId);
     return 0;
 }
 
 int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetCombinationOpcode, 15)) return 1;
+    if (Short(body, kItemPetCombinationOpcode, CUIPetCombinationResult::kAnswerSize)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui || !ui->FindWindowById(393) || !ui->IsWindowOpen(393)) return 0;
+    auto* fusion = ui ? dynamic_cast<CUIPetCombinationItem*>(ui->FindWindowById(CUIPetCombinationItem::kWindowId)) : nullptr;
+    if (!fusion || !ui->IsWindowOpen(CUIPetCombinationItem::kWindowId) || !fusion->fusionItem || !fusion->pets[0] ||
+        !fusion->pets[1])
+        return 0;
     if (Refused(body.U8(0))) return 0;
+    const bool success = body.U32(1) != 0;
     if (ContentOn(224)) {
-        ui->OpenWindow(396, 0);
+        auto* result = dynamic_cast<CUIPetCombinationResult*>(ui->FindWindowById(CUIPetCombinationResult::kWindowId));
+        if (!result) return 0;
+        if (result->progress) result->StartEffect(success);
+        result->success = success;
+        result->KeepAnswer(body.Bytes(0));
+        ui->OpenWindow(CUIPetCombinationResult::kWindowId, 0);
         return 0;
     }
     // The window's three items are consumed by the result, so their identities are taken first.
-    auto* fusion = dynamic_cast<CUIPetCombinationItem*>(ui->FindWindowById(CUIPetCombinationItem::kWindowId));
-    const auto identity = [](const NuvorItem* item) { return item ? item->GetId() : NuvorID2(); };
-    const NuvorID2 fusionItem = identity(fusion ? fusion->fusionItem : nullptr),
-                   pet1 = identity(fusion ? fusion->petItem1 : nullptr), pet2 = identity(fusion ? fusion->petItem2 : nullptr);
-    ui->CloseWindow(393);
+    const NuvorID2 fusionItem = fusion->fusionItem->GetId(), pet1 = fusion->pets[0]->GetId(),
+                   pet2 = fusion->pets[1]->GetId();
+    ui->CloseWindow(CUIPetCombinationItem::kWindowId);
     const uint16_t place = body.U16(13);
     if (NuvorItemSlotManager* slots = LocalSlots())
-        slots->PetCombinationResult(0, fusionItem, pet1, pet2, NuvorID2(body.U32(5), body.U32(9)), place & 0xFF, place >> 8,
-                                    body.U32(1) != 0);
+        slots->ApplyPetFusionResult(0, fusionItem, pet1, pet2, NuvorID2(body.U32(5), body.U32(9)), place & 0xFF,
+                                    place >> 8, success);
     return 0;
 }
 

@@ -108,15 +108,14 @@ bool NuvorItemSlotManager::TryOpenRecallRecharge(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::TryOpenPetRevival(NuvorItem* item) {
+bool NuvorItemSlotManager::UsePetRevivalItem(NuvorItem* item) {
     auto* window = RequestWindow<CNpcPetRevivalTrade>();
     if (!window) return true;
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
     request.requestPending = 1;
-    item->inUse = true;
-    window->SetItem(item);
+    window->EnterItemMode(item, true);
     RequestWindows()->ToggleWindow(CNpcPetRevivalTrade::kWindowId);
     return true;
 }

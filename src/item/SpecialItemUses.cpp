@@ -241,15 +241,15 @@ bool NuvorItemSlotManager::ConfirmRecipeItemBox() {
     return SendPendingItemRef(kSpecialRecipeItemOpcode, item);
 }
 
-bool NuvorItemSlotManager::TryUsePetRebirthItem(NuvorItem* item) {
+bool NuvorItemSlotManager::UseRebirthCountUpItem(NuvorItem* item) {
     if (!SpecialCommonGuard(*this) || !item) return false;
     const int count = item->GetAttribute(59);
     if (count == 0) return false;
     auto* window = SpecialWindow<CUIPetRebirthCountUp>();
     if (!window || SpecialWindowOpen(CUIPetRebirthCountUp::kWindowId)) return false;
-    if (count == 100) window->allAtOnce = true;
+    window->resetMode = count == CUIPetRebirthCountUp::kResetValue;
     window->countValue = count;
-    window->SetItem(item);
+    window->SetRebirthItem(item);
     SpecialWindows()->OpenWindow(CUIPetRebirthCountUp::kWindowId, 0);
     return true;
 }
@@ -282,7 +282,7 @@ void NuvorItemSlotManager::PetRebirthItemResult(int code, uint32_t type, uint32_
     ClearPendingRequest();
 }
 
-bool NuvorItemSlotManager::TryUsePetCombinationItem(NuvorItem* item) {
+bool NuvorItemSlotManager::UsePetFusionItem(NuvorItem* item) {
     if (!item || item->inUse) return false;
     if (HasItemPet(g_pPlayerEntity)) return SpecialPost(5825, 12), false;
     if (SpecialContentOn(213)) {
@@ -297,7 +297,7 @@ bool NuvorItemSlotManager::TryUsePetCombinationItem(NuvorItem* item) {
     return true;
 }
 
-void NuvorItemSlotManager::PetCombinationResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1,
+void NuvorItemSlotManager::ApplyPetFusionResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1,
                                                 const NuvorID2& petItem2, const NuvorID2& made, int inven, int slot,
                                                 bool both) {
     if (code != 0) {
@@ -331,17 +331,17 @@ void NuvorItemSlotManager::PetCombinationResult(int code, const NuvorID2& fusion
             std::snprintf(body, sizeof body, "ItemType:%x, ItemID:%x", made.type, made.id);
             SendBugReport(kSpecialCreateBugKey, "CombinationPetItem Create Fail!!", body);
         } else {
-            auto* result = SpecialWindow<CUIPetCombinationResult>();
-            if (result && !SpecialContentOn(224)) {
+            // The answer's place must be an empty bag slot: a worn slot or a held one is never overwritten.
+            if (inven == 0 || GetItem(inven, slot) || !SetItem(inven, slot, created, "CombinationPetItem Result")) {
+                char body[128];
+                std::snprintf(body, sizeof body, "ItemType:%x, ItemID:%x, Inven:%d, Slot:%d", made.type, made.id, inven,
+                              slot);
+                SendBugReport(kSpecialCreateBugKey, "CombinationPetItem Place Fail!!", body);
+                delete created;
+                created = nullptr;
+            } else if (auto* result = SpecialWindow<CUIPetCombinationResult>(); result && !SpecialContentOn(224)) {
                 result->ShowItem(created);
                 SpecialWindows()->OpenWindow(CUIPetCombinationResult::kWindowId, 0);
-            }
-            if (!result || result->placeItem) {
-                if (!SetItem(inven, slot, created, "CombinationPetItem Result")) {
-                    if (result && result->GetItem() == created) result->ShowItem(nullptr);
-                    delete created;
-                    created = nullptr;
-                }
             }
             if (created) {
                 char line[512];

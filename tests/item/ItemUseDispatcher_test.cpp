@@ -482,7 +482,7 @@ TEST_F(ItemUseDispatcher, AnswersSettleTheirItemsAndEveryPathEndsTheRequest) {
     (void)fusion;
     (void)pet1;
     slots->request.requestPending = 1;
-    slots->PetCombinationResult(0, NuvorID2(kUseEtc, 0x91), NuvorID2(kUseEtc, 0x92), NuvorID2(kUseEtc, 0x93),
+    slots->ApplyPetFusionResult(0, NuvorID2(kUseEtc, 0x91), NuvorID2(kUseEtc, 0x92), NuvorID2(kUseEtc, 0x93),
                                 NuvorID2(kUsePotion, 0x94), 1, 30, true);
     EXPECT_EQ(slots->FindItemByItemId(0x92), nullptr);
     EXPECT_EQ(slots->FindItemByItemId(0x93), nullptr);

@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double: the bag holds the generated teleport
 // pet and its food; a double click on the pet asks for the summon (0x0102); the summon answer and
 // the 38-byte information notice open the pet window on "Pet_1.ui" with its hunger gauge half full,
-// and the mini pet status beside it with its own hunger gauge.
+// and the mini pet status beside it with its own hunger gauge; the food dragged onto the food slot
+// shows there, the feed button sends 0x0104 and the answer with stack 0 empties the food's cell.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -19,12 +20,29 @@
 namespace pet_client {
 
 // The generated teleport pet (kind 68) and its food (kind 71), with the sample pet and food icons.
-constexpr uint32_t kPetType = 0x2F0003, kPetId = 0x71, kFoodType = 0x2F1001, kFoodId = 0x72;
+constexpr uint32_t kPetType = 0x3E0003, kPetId = 0x71, kFoodType = 0x2F1001, kFoodId = 0x72;
 constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28;
 constexpr uint32_t kPetFrame = 0x221E30, kHunger = 0xE69614;
 constexpr int kPetTolerance = 8;
 
 std::vector<uint8_t> PetBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+// The middle of an item icon of one colour: the first row holding a run of 24 or more of its pixels
+// (the cell grid's lines share colours with some icons, so a bounding box would take them in).
+bool PetIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int& y) {
+    for (int yy = 0; yy < shot.height; ++yy) {
+        int run = 0;
+        for (int xx = 0; xx < shot.width; ++xx) {
+            run = kit::WindowShot::Near(shot.At(xx, yy), colour, 8) ? run + 1 : 0;
+            if (run == 24) {
+                x = xx - 23 + 14;
+                y = yy + 14;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void PetDoubleClick(kit::ShownClient& client, int x, int y) {
     client.x.Click(client.window.window, x, y, 1);
@@ -114,6 +132,34 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
         return frame > 20000 && std::abs(gauge - 90) <= 3 && std::abs(miniGauge - 65) <= 3;
     }, 10000)) << frame << " " << gauge << " " << miniGauge << "\n" << client.Stderr();
     shot.SaveIfAsked("pet-window");
+
+    // Feeding: a notice with no hunger time left; the food dragged from its bag cell onto the food
+    // slot (10, 28 in the window) shows there, and the feed button (120, 300) asks with the food's
+    // reference.
+    ASSERT_TRUE(road.server.SendFrame(0x0101, info(0)));
+    const int slotX = left + 10, slotY = top + 28;
+    int foodX = 0, foodY = 0;
+    ASSERT_TRUE(shot.Read(client.x, client.window) && PetIconMiddle(shot, kFoodIcon, foodX, foodY));
+    ASSERT_TRUE(client.x.Drag(client.window.window, foodX, foodY, slotX + 16, slotY + 16));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, slotX, slotY, 32, 32) > 600;
+    }, 5000)) << client.Stderr();
+    shot.SaveIfAsked("pet-food-slot");
+    road.server.ClearReceived();
+    client.x.Click(client.window.window, left + 146, top + 311, 1);
+    ASSERT_TRUE(road.WaitForRequest(0x0104, 5000)) << "no feed request\n" << client.Stderr();
+    std::vector<uint8_t> feed;
+    for (const auto& f : road.server.Received())
+        if (f.opcode == 0x0104) feed = f.body;
+    EXPECT_EQ(feed, (std::vector<uint8_t>{0x01, 0x10, 0x2F, 0x00, 0x72, 0x00, 0x00, 0x00, 0x01, 0x01}));
+
+    // The answer (result, the food's serial in bytes 1-4, its stack left in byte 7) with stack 0
+    // empties the food's bag cell.
+    ASSERT_TRUE(road.server.SendFrame(0x0104, PetBytes(kit::LeBytes().U8(0).U32(kFoodId).U8(0).U8(0).U8(0))));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, foodX - 14, foodY - 14, 28, 28) == 0;
+    }, 5000)) << client.Stderr();
+    shot.SaveIfAsked("pet-fed");
 
     client.process.Kill();
 }

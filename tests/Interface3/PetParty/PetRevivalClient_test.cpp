@@ -1,0 +1,196 @@
+// The real client in the game frame against the server double: the bag holds a dead teleport pet
+// (option 47 set) beside the sample revival scroll; the sample world's pet keeper is right-clicked
+// with X events and its revival row opens window 51 with the inventory; the pet dragged from its bag
+// cell onto the pet slot shows its icon there; revive sends 0x0115 with the keeper's id word and the
+// pet's serial, inventory and slot, and closes the window; the double's answer clears the dead mark
+// (a second drop of the now live pet is refused and leaves the slot empty) and posts its line.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pet_revival_client {
+
+constexpr uint32_t kPetType = 0x3E0003, kPetId = 0x75, kScrollType = 0x2F1003, kScrollId = 0x76;
+constexpr uint32_t kKeeper = 0x50008, kKeeperId = 604;
+constexpr uint32_t kPetIcon = 0x28C8DC, kScrollIcon = 0xF0DC28, kPetFrame = 0x221E30;
+
+std::vector<uint8_t> RevivalBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+struct RevivalRect {
+    int x, y, w, h;
+};
+
+std::vector<uint32_t> RevivalPicture(kit::ShownClient& client, const RevivalRect& r) {
+    std::vector<uint32_t> rgb;
+    client.x.ReadPixels(client.window.window, r.x, r.y, r.w, r.h, rgb);
+    return rgb;
+}
+
+double RevivalChanged(kit::ShownClient& client, const RevivalRect& r, const std::vector<uint32_t>& before) {
+    const auto now = RevivalPicture(client, r);
+    if (now.empty() || now.size() != before.size()) return 0.0;
+    size_t differ = 0;
+    for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+    return double(differ) / double(now.size());
+}
+
+// The middle of an icon of one colour: the first row with a run of 24 of its pixels (the bag grid's
+// lines share colours with some icons, so a bounding box would take them in).
+bool RevivalIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int& y) {
+    for (int yy = 0; yy < shot.height; ++yy) {
+        int run = 0;
+        for (int xx = 0; xx < shot.width; ++xx) {
+            run = kit::WindowShot::Near(shot.At(xx, yy), colour, 8) ? run + 1 : 0;
+            if (run == 24) {
+                x = xx - 23 + 14;
+                y = yy + 14;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Window 51 ("Pet_Revive_2.ui", 240 x 200, the pet frame below its 20-pixel title bar): the origin
+// from the first row that holds 230 frame pixels in a run.
+bool FindRevivalWindow(const kit::WindowShot& shot, int& left, int& top) {
+    for (int yy = 0; yy < shot.height; ++yy) {
+        int run = 0;
+        for (int xx = 0; xx < shot.width; ++xx) {
+            run = kit::WindowShot::Near(shot.At(xx, yy), kPetFrame, 8) ? run + 1 : 0;
+            if (run == 230) {
+                left = xx - 229;
+                top = yy - 20;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = 0x30180;
+    kit::QrItemBytes pet;
+    pet.type = kPetType;
+    pet.id = kPetId;
+    pet.inventory = 1;
+    pet.slot = 0;
+    pet.options = {{47, 1}};
+    road.scene.items.push_back(pet.Bytes());
+    kit::QrItemBytes scroll;
+    scroll.type = kScrollType;
+    scroll.id = kScrollId;
+    scroll.inventory = 1;
+    scroll.slot = 1;
+    road.scene.items.push_back(scroll.Bytes());
+    std::string why;
+    // The revival row needs content switch 49, which the test service (KV_9.9.9.9) has on.
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The keeper appears under the player; a right click down the middle of the screen reaches it
+    // and its talk menu (NpcTalk.ui, 260 x 300, centred) shows. Its function code carries the shop
+    // bit, so a (textless) trade row comes first; the revival row is the one written in the service
+    // rows' yellow. Its click opens window 51 with the inventory.
+    const RevivalRect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
+    const auto empty = RevivalPicture(client, menu);
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(
+        0x1202, RevivalBytes(kit::LeBytes().U32(kKeeper).U32(kKeeperId).F32(scene.x).F32(scene.y).F32(scene.z)
+                                 .F32(0).F32(0).F32(0).I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    kit::WindowShot shot;
+    int left = 0, top = 0;
+    auto openRevival = [&](const std::string& name) {
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            if (!client.x.Click(client.window.window, w / 2, h / 2 + dy, 3)) return false;
+            if ((shown = kit::Eventually([&] { return RevivalChanged(client, menu, empty) > 0.5; }, 400))) break;
+        }
+        if (!shown || !shot.Read(client.x, client.window)) return false;
+        shot.SaveIfAsked(name + "-menu");
+        int first = -1, last = -1;
+        for (int yy = menu.y; yy < menu.y + menu.h; ++yy)
+            for (int xx = menu.x; xx < menu.x + menu.w; ++xx)
+                if (kit::WindowShot::Near(shot.At(xx, yy), 0xFFFF00, 8)) {
+                    if (first < 0) first = yy;
+                    last = yy;
+                }
+        if (first < 0 || !client.x.Click(client.window.window, menu.x + 40, (first + last) / 2, 1)) return false;
+        const bool opened =
+            kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); }, 3000);
+        shot.SaveIfAsked(name);
+        return opened;
+    };
+    ASSERT_TRUE(openRevival("revival-window")) << client.Stderr();
+
+    // The pet's bag cell lies left of the scroll's (cells 40 pixels apart); dragged onto the pet slot
+    // (104, 40) its icon shows there.
+    int scrollX = 0, scrollY = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && RevivalIconMiddle(shot, kScrollIcon, scrollX, scrollY);
+    }, 5000)) << client.Stderr();
+    const int slotX = left + 104, slotY = top + 40;
+    EXPECT_LT(shot.CountIn(kPetIcon, 8, slotX, slotY, 32, 32), 10);
+    ASSERT_TRUE(client.x.Drag(client.window.window, scrollX - 40, scrollY, slotX + 16, slotY + 16));
+    const bool placed = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, slotX, slotY, 32, 32) > 600;
+    }, 5000);
+    shot.SaveIfAsked("revival-placed");
+    ASSERT_TRUE(placed) << client.Stderr();
+
+    // Revive (20, 166, 80 x 24): 0x0115 {keeper id word, pet serial, inventory 1, slot 0}; the window
+    // closes.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 60, top + 178, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x0115, 5000)) << "no revival request\n" << client.Stderr();
+    std::vector<uint8_t> body;
+    for (const auto& f : road.server.Received())
+        if (f.opcode == 0x0115) body = f.body;
+    EXPECT_EQ(body, (std::vector<uint8_t>{0x5C, 0x02, 0x00, 0x00, 0x75, 0x00, 0x00, 0x00, 0x01, 0x00}));
+    EXPECT_TRUE(kit::Eventually([&] {
+        int l = 0, t = 0;
+        return shot.Read(client.x, client.window) && !FindRevivalWindow(shot, l, t);
+    }, 3000)) << client.Stderr();
+
+    // The answer (20 bytes: result, serial, inventory, slot, options 43, 42, 44 at 7-9, the count at
+    // 11, the money at 12) posts its line among the notices left of the inventory, below the centre.
+    const RevivalRect chat{w - 300 - 160, h / 2 + 100, 160, 80};
+    const auto chatBefore = RevivalPicture(client, chat);
+    kit::LeBytes answer(20);
+    answer.At(0).U8(0).U32(kPetId).U8(1).U8(0).U8(10).U8(0).U8(0).U8(0).U8(0).I64(9000);
+    ASSERT_TRUE(road.server.SendFrame(0x0115, RevivalBytes(answer)));
+    EXPECT_TRUE(kit::Eventually([&] { return RevivalChanged(client, chat, chatBefore) > 0.01; }, 3000))
+        << client.Stderr();
+    if (shot.Read(client.x, client.window)) shot.SaveIfAsked("revival-answered");
+
+    // The dead mark is gone: the keeper's row again, and the pet dropped on the slot is refused.
+    ASSERT_TRUE(openRevival("revival-again")) << client.Stderr();
+    ASSERT_TRUE(client.x.Drag(client.window.window, scrollX - 40, scrollY, left + 120, top + 56));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    shot.SaveIfAsked("revival-live-refused");
+    EXPECT_LT(shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32), 10);
+
+    client.process.Kill();
+}
+
+}  // namespace pet_revival_client
