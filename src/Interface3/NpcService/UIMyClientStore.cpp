@@ -405,6 +405,8 @@ bool CUIMyClientStore::OnMouseMove() {
     return false;
 }
 
+bool CUIMyClientStore::OnChar(int ch, int flags) { return m_priceInput && m_priceInput->OnChar(ch, flags); }
+
 bool CUIMyClientStore::HitTest() { return (m_priceInput && m_priceInput->HitTest()) || IsMouseInRect(); }
 
 void CUIMyClientStore::Update(float seconds) {

@@ -40,6 +40,8 @@ public:
     void Update(float seconds) override;
     void Show() override;
     bool HitTest() override;
+    // Keys typed while the price input is up go to its entry.
+    bool OnChar(int ch, int flags) override;
     void ResetPosition() override { ResetToLayout(); }
 
     // The stall's list.
