@@ -6,6 +6,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/EditControl.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIMgr.h"
@@ -25,6 +26,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "platform/EditWindow.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
@@ -132,6 +134,10 @@ protected:
     void SetTitle(const std::string& title) {
         auto* edit = dynamic_cast<CUIControlEditBox*>(own->GetControl(CUIMyClientStore::kTitleEdit));
         ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->GetInput(), nullptr);
+        // A person types 64 bytes at most; the window's own rule reads whatever the box holds, so
+        // the box is widened here to hold the titles of the rule's edges.
+        if (plat::EditModel* model = plat::GetEditModel(edit->GetInput()->GetHwnd())) model->SetLimit(200);
         edit->SetText(title.c_str());
     }
     void SetSearchText(const std::string& text) {
@@ -195,6 +201,8 @@ TEST_F(StreetStall, OpeningAsksForTheSetupAndItsAnswerShowsTheOwner) {
 }
 
 TEST_F(StreetStall, ADroppedItemIsPricedAndTakesTheFirstEmptySlot) {
+    ui.OpenWindow(CUIMyClientStore::kWindowId, 0);
+    Sent(1);
     NuvorItem* sword = Give(0x51, 3);
     DropOnStall(sword);
     ASSERT_NE(own->GetPriceInput(), nullptr);
@@ -234,6 +242,8 @@ TEST_F(StreetStall, ADroppedItemIsPricedAndTakesTheFirstEmptySlot) {
 }
 
 TEST_F(StreetStall, ForbiddenKindsAndAnOpenStallRefuseTheGoods) {
+    ui.OpenWindow(CUIMyClientStore::kWindowId, 0);
+    Sent(1);
     NuvorItem* sword = Give(0x51, 3);
     for (int kind : {5, 9, 10, 12, 14, 18, 19, 20}) {
         sword->SetAttribute(IAT_DESCRIPTION, kind);
@@ -553,13 +563,22 @@ TEST_F(StreetStall, PriceSortsGoDescendingThenAscendingAndKeepEqualKeys) {
         for (int i = 0; i < search->GetOfferCount(); ++i) sellers += search->GetSeller(i) + " ";
         return sellers;
     };
+    // The list's exchange sort: each position takes every later offer that belongs before it.
     Click(search, CUITradeSearch::kSortPrice);
-    EXPECT_EQ(order(), "Cy Ed Bo Al Di ");
+    EXPECT_EQ(order(), "Cy Ed Al Bo Di ");
     Click(search, CUITradeSearch::kSortPrice);
-    EXPECT_EQ(order(), "Di Bo Al Cy Ed ");
+    EXPECT_EQ(order(), "Di Bo Al Ed Cy ");
     // Another column starts at its own direction: descending.
     Click(search, CUITradeSearch::kSortSeller);
     EXPECT_EQ(order(), "Ed Di Cy Bo Al ");
+    // Offers of one price are never swapped with each other.
+    Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 3, {{"Bo", Record(kSword, 1), 50, 0},
+                                                                 {"Al", Record(kSword, 2), 50, 0},
+                                                                 {"Cy", Record(kSword, 3), 50, 0}}));
+    Click(search, CUITradeSearch::kSortPrice);
+    EXPECT_EQ(order(), "Bo Al Cy ");
+    Click(search, CUITradeSearch::kSortPrice);
+    EXPECT_EQ(order(), "Bo Al Cy ");
 }
 
 TEST_F(StreetStall, ThreeMarksAtMostAndAMarkedSellerStaysHighlighted) {
