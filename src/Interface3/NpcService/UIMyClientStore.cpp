@@ -470,12 +470,13 @@ void CUIMyClientStore::Show() {
         rate->SetText(line);
     }
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
-    DrawGoods();
     for (int i = 0; i < int(GetControlCount()); ++i)
         if (!IsControlHidden(i)) DrawControl(GetControl(i));
     if (GetSelectedGoods())
         if (CUIControlBase* cell = GetControl(kFirstSlot + m_selected))
             if (CUIControlBase* highlight = cell->GetChild(1)) DrawControl(highlight);
+    // The goods go over their cells (the icons' layer lies above the controls').
+    DrawGoods();
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (items) items->storePrice = -1;
     if (m_priceInput) {

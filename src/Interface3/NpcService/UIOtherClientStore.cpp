@@ -273,6 +273,10 @@ void CUIOtherClientStore::Show() {
         price->SetText(text);
     }
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
+    for (int i = 0; i < int(GetControlCount()); ++i) DrawControl(GetControl(i));
+    if (GetGoods(m_selected))
+        if (CUIControlBase* highlight = GetControl(kFirstSlot + m_selected)->GetChild(1)) DrawControl(highlight);
+    // The goods go over their cells (the icons' layer lies above the controls').
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     FontClass* fonts = FontClass::GetInstance();
@@ -291,9 +295,6 @@ void CUIOtherClientStore::Show() {
             render->DrawTextureRectColor(mark, {0, 0, int32_t(mark->Width()), int32_t(mark->Height())}, float(x),
                                          float(y), kOtherStallLayer, 0xFFFFFFFFu, 0.0f, 1.0f);
     }
-    for (int i = 0; i < int(GetControlCount()); ++i) DrawControl(GetControl(i));
-    if (GetGoods(m_selected))
-        if (CUIControlBase* highlight = GetControl(kFirstSlot + m_selected)->GetChild(1)) DrawControl(highlight);
     if (items) items->storePrice = -1;
     if (m_hovered && items && m_hoveredSlot >= 0) {
         items->storePrice = m_prices[size_t(m_hoveredSlot)];

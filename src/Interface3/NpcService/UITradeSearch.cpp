@@ -352,9 +352,6 @@ void CUITradeSearch::SetRect(int x, int y, int, int) {
 // ---- drawing ----
 
 void CUITradeSearch::DrawRows() {
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
-    FontClass* fonts = FontClass::GetInstance();
     const int top = GetTopRow();
     const bool underCursor = m_manager && m_manager->GetFocusWindow() == this;
     for (int r = 0; r < kRows; ++r) {
@@ -369,11 +366,6 @@ void CUITradeSearch::DrawRows() {
         const bool shown = offer < m_offerCount;
         NuvorItem* item = shown ? m_items[size_t(offer)] : nullptr;
         if (item && slot) {
-            const int x = slot->GetX(), y = slot->GetY();
-            if (gfx::Texture* icon = items ? items->GetItemIconTexture(item) : nullptr; icon && render)
-                render->DrawTexture(icon, float(x), float(y), kSearchLayer);
-            if (const int stack = item->GetAttribute(IAT_CUR_STACK); stack > 1 && fonts)
-                fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, kSearchLayer, "%d", stack);
             if (mark) mark->SetCheck(IsMarked(item->GetId().id));
             const CItemScript* script = item->GetScript();
             if (nameText) nameText->SetText(script ? script->name : std::string());
@@ -401,11 +393,30 @@ void CUITradeSearch::DrawRows() {
     }
 }
 
+// The offers' icons, over their cells (the icons' layer lies above the controls').
+void CUITradeSearch::DrawRowIcons() {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    FontClass* fonts = FontClass::GetInstance();
+    const int top = GetTopRow();
+    for (int r = 0; r < kRows; ++r) {
+        NuvorItem* item = top + r < m_offerCount ? m_items[size_t(top + r)] : nullptr;
+        CUIControlBase* slot = GetControl(kFirstRow + kRowStride * r);
+        if (!item || !slot) continue;
+        const int x = slot->GetX(), y = slot->GetY();
+        if (gfx::Texture* icon = items ? items->GetItemIconTexture(item) : nullptr; icon && render)
+            render->DrawTexture(icon, float(x), float(y), kSearchLayer);
+        if (const int stack = item->GetAttribute(IAT_CUR_STACK); stack > 1 && fonts)
+            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, kSearchLayer, "%d", stack);
+    }
+}
+
 void CUITradeSearch::Show() {
     if (!IsLaidOutAsExpected()) return;
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
     if (m_hasResults) DrawRows();
     for (int i = 0; i < kControlCount; ++i) DrawControl(GetControl(i));
+    if (m_hasResults) DrawRowIcons();
     if (m_hovered)
         if (NuvorItemManager* items = NuvorItemManager::GetInstance()) {
             items->storePrice = -1;

@@ -84,6 +84,7 @@ private:
     void SetScrollRange();
     std::string RoomName(uint32_t room) const;
     void DrawRows();
+    void DrawRowIcons();
 
     CUIMgr* m_manager;
     CUIControlScrollBar* m_scrollBar = nullptr;
