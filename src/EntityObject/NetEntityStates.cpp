@@ -66,7 +66,7 @@ EntityObjectClass* Find(const EntityKey& key) {
 }
 
 // The local player's pending action of visiting a private shop (after attack, pick up, interact).
-constexpr int32_t kModeVisitShop = 6;
+constexpr int32_t kModeVisitShop = TargetSelectClass::kModeVisitShop;
 
 bool PathMode() {
     HCamera* camera = HCamera::GetInstance();

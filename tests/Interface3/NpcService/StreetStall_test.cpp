@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/EditControl.h"
@@ -456,6 +457,24 @@ TEST_F(StreetStall, TheGoodsListFillsItsSlotsAndAPurchaseGoesOutOnce) {
     ASSERT_NE(slots->GetItem(1, 6), nullptr);
     EXPECT_EQ(player->GetStatus()->money, 3);
     EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// Choosing a friendly player whose stall is open visits it: 0x1D0C with the seller's id; window 34
+// keeps the id and opens only with the goods list.
+TEST_F(StreetStall, ChoosingAnOpenStallAsksForItsGoods) {
+    TargetSelectClass* targets = player->GetTargetSelect();
+    ASSERT_NE(targets, nullptr);
+    seller->currentState.code = 0xD0006;
+    targets->AttackTarget(seller);
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeVisitShop);
+    player->DoPendingTargetAction();
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, RCM_STORE_VIEW);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(kSeller).Str()));
+    EXPECT_EQ(other->sellerId, kSeller);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIOtherClientStore::kWindowId));
+    EXPECT_EQ(targets->GetAttackMode(), TargetSelectClass::kModeNone);
 }
 
 TEST_F(StreetStall, TheSellerMovingAwayOrClosingClosesTheWindow) {
