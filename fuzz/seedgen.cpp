@@ -20,6 +20,7 @@
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PatchFiles.h"
+#include "support/StallBodies.h"
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
 #include "support/UiLayoutFile.h"
@@ -455,6 +456,31 @@ void NetworkSeeds(const fs::path& dir) {
         for (const auto& [op, body] : std::vector<std::pair<uint16_t, std::vector<uint8_t>>>{
                  {0x1901, invite}, {0x1902, accepted}, {0x1903, added}, {0x1904, money}, {0x1905, removed},
                  {0x1906, cancel}, {0x1907, confirm}, {0x1908, done}})
+            chat.push_back({op, body});
+    }
+    // Street stalls, stall purchases and the trade search (group 0x1D): each answer once, a title
+    // without its terminator, goods and offer lists whose counts claim more than the body holds, a
+    // stall slot past 17, a consignment list past its 36 entries and a sale of an unknown item type.
+    {
+        kit::QrItemBytes goods;
+        goods.type = 0x280011;
+        goods.id = 0x51;
+        goods.inventory = 1;
+        goods.slot = 2;
+        std::vector<uint8_t> view = kit::StallViewAnswerBytes(0, 21, {{goods, 3, 500}, {goods, 40, 9}});
+        std::vector<uint8_t> cutView(view.begin(), view.begin() + 2 + 70 + 20);
+        std::vector<uint8_t> search = kit::TradeSearchAnswerBytes(0, 200, {{"Ann", goods, 5, 1}, {"Bo", goods, 5, 0}});
+        std::vector<uint8_t> consign(2639, 0);
+        consign[1] = 202, consign[10] = 40;
+        std::vector<uint8_t> player, title = kit::StallTitleBytes(601, std::string(101, 'q'));
+        le(player, 601, 4);
+        for (const auto& [op, body] : std::vector<std::pair<uint16_t, std::vector<uint8_t>>>{
+                 {0x1D01, {0}}, {0x1D02, player}, {0x1D03, {0}}, {0x1D04, player}, {0x1D05, {0}}, {0x1D06, title},
+                 {0x1D07, {0}}, {0x1D08, player}, {0x1D09, kit::StallBuyAnswerBytes(0, goods, 3, 77)},
+                 {0x1D09, kit::StallBuyAnswerBytes(3, goods, 40, 0)}, {0x1D0A, kit::StallSoldBytes(30, 5)},
+                 {0x1D0A, kit::StallSoldBytes(3, 5)}, {0x1D0B, {0, 40}}, {0x1D0C, view}, {0x1D0C, cutView},
+                 {0x1D0D, search}, {0x1D0D, {23, 0}}, {0x1D19, consign}, {0x1D1F, kit::ConsignSoldBytes(0x280099, 5)},
+                 {0x1D1F, kit::ConsignSoldBytes(0x280011, 5)}})
             chat.push_back({op, body});
     }
     // The messenger's lists with counts above what they hold (81 friends, 51 blocks, 51 found),

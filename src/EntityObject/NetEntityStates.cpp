@@ -2,6 +2,8 @@
 // player's position sync, emotes, seats, shops, revival, fishing and gathering; the attack states,
 // battle stances, the chase, dying, death and the struck reaction. Also the idle choice, the local
 // player's pending action on its selection, its attack request and the attack permission rules.
+#include "Interface3/NpcService/UIMyClientStore.h"
+#include "Interface3/NpcService/UIOtherClientStore.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
@@ -64,7 +66,7 @@ EntityObjectClass* Find(const EntityKey& key) {
 }
 
 // The local player's pending action of visiting a private shop (after attack, pick up, interact).
-constexpr int32_t kModeVisitShop = 6;
+constexpr int32_t kModeVisitShop = TargetSelectClass::kModeVisitShop;
 
 bool PathMode() {
     HCamera* camera = HCamera::GetInstance();
@@ -285,7 +287,10 @@ bool NetEntityClass2::DoPendingTargetAction() {
             }
             const EntityKey shop = targetSelect->GetAttackTargetId();
             SendShopVisitRequest(shop.id);
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(34, int(shop.id));
+            // The goods list's answer opens the stall window; it shows this seller's stall.
+            if (CUIMgr* ui = CUIMgr::GetInstance())
+                if (auto* stall = dynamic_cast<CUIOtherClientStore*>(ui->FindWindowById(CUIOtherClientStore::kWindowId)))
+                    stall->sellerId = shop.id;
             targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
             targetSelect->StopAttack();
             return false;
@@ -626,8 +631,13 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                     if (s != 0xD0006 && skillSlots.GetActionLockCode() == 4 &&
                         !(changePending && nextState.code == 0x6001C))
                         SetNextState(0x6001C);
+                    // The own stall stopped selling while its window is closed: the list goes.
                     if (s == 0xD0006 && local)
-                        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(33)) ui->CloseWindow(33);
+                        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(CUIMyClientStore::kWindowId))
+                            if (auto* stall = dynamic_cast<CUIMyClientStore*>(ui->FindWindowById(CUIMyClientStore::kWindowId))) {
+                                stall->ClearStall();
+                                ui->CloseWindowLater(CUIMyClientStore::kWindowId);
+                            }
                     return true;
             }
         case 0xD0003: case 0x100001:

@@ -312,6 +312,12 @@ void TargetSelectClass::AttackTarget(EntityObjectClass* entity) {
     }
     SetAttackTarget(entity);
     if (!OwnerIsLocal()) return;
+    // A friendly player whose stall is open: the click visits the stall.
+    if (entity->GetKind() == 3 && entity->GetState() == 0xD0006 && entity != static_cast<EntityObjectClass*>(g_pPlayerEntity) &&
+        !IsHostileToLocalPlayer(entity)) {
+        m_mode = kModeVisitShop;
+        return;
+    }
     if (IsActionKind(entity->GetKind())) {
         if (IsHostileToLocalPlayer(entity)) m_mode = kModeAttack;
         return;

@@ -24,7 +24,7 @@ class TargetSelectClass {
 public:
     // Attack modes.
     enum Mode : int32_t { kModeNone = 0, kModeAttack = 1, kModeServerAttack = 2, kModeLeave = 3, kModePickUp = 4,
-                          kModeInteract = 5 };
+                          kModeInteract = 5, kModeVisitShop = 6 };
     static constexpr float kSkillTargetSeconds = 2.0f;
 
     explicit TargetSelectClass(CBiotic* owner = nullptr);

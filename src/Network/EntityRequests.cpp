@@ -99,7 +99,6 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kGatherCancelOpcode, Flat_Bytes1, Unflat_GatherEnd, kProtoFlagLink0);
     RegisterProtocolKind(core, kObjectUseOpcode, Flat_Bytes8, Unflat_ItemEntityAction, kProtoFlagLink0);
     RegisterProtocolKind(core, kObjectDoneOpcode, Flat_Bytes8, Unflat_ItemMagicBoxOpen, kProtoFlagLink0);
-    RegisterProtocolKind(core, kShopVisitOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildSummaryOpcode, Flat_Bytes4, Unflat_GuildSummary, kProtoFlagLink0);
 }
 

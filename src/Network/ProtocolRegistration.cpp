@@ -33,6 +33,7 @@
 #include "Network/CharacterLevelMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
+#include "Network/StoreMessages.h"
 #include "Network/SkillMessages.h"
 #include "Network/TimedEventMessages.h"
 #include "Network/login_func.h"
@@ -125,6 +126,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterEventRewardProtocols,
         RegisterGmCommandProtocols,
         RegisterMailProtocols,
+        RegisterStoreProtocols,
     };
     return registrars;
 }

@@ -166,7 +166,8 @@ const CarriedRow kCarriedRows[] = {
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager&) {
          CUIMgr* ui = window.GetManager();
          auto* stall = ui ? dynamic_cast<CUIOtherClientStore*>(ui->FindWindowById(CUIOtherClientStore::kWindowId)) : nullptr;
-         if (stall && stall->CanBuy(CarriedItem(mouse))) stall->Buy(mouse.GetSourceSlot(), CarriedItem(mouse));
+         // Carried by their slot: the window may have let go of the goods meanwhile.
+         if (stall) stall->BuyCarried(mouse.GetSourceSlot());
          return true;
      }},
     {CMouseHandler::kBankItem, true, true, AfterTake::kClear,

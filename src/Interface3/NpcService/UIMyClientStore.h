@@ -1,17 +1,103 @@
 #pragma once
-// Window 33, laid out by "UserTrade_1.ui".
+// Window 33, laid out by "UserTrade_1.ui": the player's own street stall. The goods stay in the
+// inventory (marked in use while listed); the server runs the stall, this window keeps the list,
+// the prices and whether the stall is open.
 #include "Interface/UIBase.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMoneyExplain;
+class CUIItemCountInput;
 class CUIMgr;
+class NuvorItem;
 
 class CUIMyClientStore : public CUIBase {
 public:
     static constexpr int kWindowId = 33;
-    explicit CUIMyClientStore(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("UserTrade_1.ui");
-    }
+    static constexpr int kSlots = 18;
+    static constexpr int kMaxTitle = 100;
+    static constexpr int kTitleInputLimit = 64;
+    enum Control {
+        kTitleBar = 0, kCloseButton = 1, kOpenButton = 2, kStopButton = 3, kTakeOffButton = 4, kFirstSlot = 5,
+        kOwnerName = 23, kTitleEdit = 24, kClosedDecor = 25, kOpenDecor = 26, kPriceText = 27, kRateText = 28,
+        kControlCount = 29
+    };
+
+    explicit CUIMyClientStore(CUIMgr* manager);
+    ~CUIMyClientStore() override;
     CUIMgr* GetManager() const { return m_manager; }
 
+    bool CanOpen() override;
+    void Activate() override;
+    void Deactivate() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float seconds) override;
+    void Show() override;
+    bool HitTest() override;
+    // Keys typed while the price input is up go to its entry.
+    bool OnChar(int ch, int flags) override;
+    void ResetPosition() override { ResetToLayout(); }
+
+    // The stall's list.
+    bool AddGoods(NuvorItem* item, int64_t price);
+    void RemoveGoods(int slot);
+    NuvorItem* GetSelectedGoods() const;
+    bool HasDistinctGoods() const;
+    // The item the cursor carries offered to the stall; true when the release was used.
+    bool OfferCarriedItem(NuvorItem* item);
+    void OpenPriceInput(NuvorItem* item);
+    void ClosePriceInput();
+    // 0x1D05 with the title box's text and the goods; false when nothing went out.
+    bool RequestOpenStall();
+    bool RequestCloseStall();
+    // The take-off button: locally while not open, by 0x1D0B while open.
+    void TakeOffSelected();
+
+    void OnSetupBegun();
+    void OnStallOpened();
+    void OnStallClosed();
+    void OnGoodsSold(int slot, int64_t money);
+    void ResetStall();
+    void ClearStall();
+    static void ShowStoreError(int code);
+
+    // The 417-byte open request of a title and the listed goods (in slot order, empty slots skipped).
+    static std::vector<uint8_t> BuildOpenRequest(const std::string& title,
+                                                 const std::array<NuvorItem*, kSlots>& goods,
+                                                 const std::array<int64_t, kSlots>& prices);
+
+    bool IsStallOpen() const { return m_open; }
+    int GetGoodsCount() const { return m_goodsCount; }
+    NuvorItem* GetGoods(int slot) const { return slot >= 0 && slot < kSlots ? m_goods[size_t(slot)] : nullptr; }
+    int64_t GetPrice(int slot) const { return slot >= 0 && slot < kSlots ? m_prices[size_t(slot)] : 0; }
+    int GetSelectedSlot() const { return m_selected; }
+    void SelectSlot(int slot) { m_selected = slot; }
+    CUIItemCountInput* GetPriceInput() const { return m_priceInput.get(); }
+    NuvorItem* GetItemBeingPriced() const { return m_pricing; }
+    bool IsLaidOutAsExpected() const { return int(GetControlCount()) == kControlCount; }
+
 private:
+    bool IsControlHidden(int index) const;
+    void DrawGoods();
+    void ReleaseStallSlots();
+
     CUIMgr* m_manager;
+    int m_dragX = 0, m_dragY = 0;
+    std::array<NuvorItem*, kSlots> m_goods{};
+    std::array<int64_t, kSlots> m_prices{};
+    int m_goodsCount = 0;
+    NuvorItem* m_hovered = nullptr;
+    std::unique_ptr<CMoneyExplain> m_money;
+    bool m_priceHovered = false;
+    int m_selected = -1;
+    int m_hoveredSlot = -1;
+    NuvorItem* m_pricing = nullptr;
+    std::unique_ptr<CUIItemCountInput> m_priceInput;
+    bool m_open = false;
 };

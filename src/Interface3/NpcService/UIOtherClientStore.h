@@ -1,27 +1,77 @@
 #pragma once
-// Window 34, laid out by "UserTrade_2.ui": another player's street stall.
+// Window 34, laid out by "UserTrade_2.ui": another player's open street stall. It owns copies of
+// the seller's goods made from the goods list; a purchase goes out as 0x1D09 and its answer puts
+// the bought item into the inventory.
 #include "Interface/UIBase.h"
-#include "Network/NuvorID.h"
+#include "Network/StoreMessages.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CMoneyExplain;
 class CUIMgr;
 class NuvorItem;
 
 class CUIOtherClientStore : public CUIBase {
 public:
     static constexpr int kWindowId = 34;
-    explicit CUIOtherClientStore(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("UserTrade_2.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    static constexpr int kSlots = 18;
+    static constexpr float kSellerDistance = 1000.0f;
+    enum Control {
+        kTitleBar = 0, kCloseButton = 1, kBuyButton = 2, kCloseButton2 = 3, kFirstSlot = 4, kSellerName = 22,
+        kPriceText = 24, kStallTitle = 25, kControlCount = 26
+    };
 
-    // The stall's owner, whose goods the window shows.
-    NuvorID2 ownerKey;
-    // False while money is staked in a party loot division or the player's money is below the
-    // goods' price (item error 3 shown then).
-    bool CanBuy(const NuvorItem* goods) const;
-    // Sends the purchase of the goods in a stall slot.
-    bool Buy(int slot, const NuvorItem* goods);
+    explicit CUIOtherClientStore(CUIMgr* manager);
+    ~CUIOtherClientStore() override;
+    CUIMgr* GetManager() const { return m_manager; }
+    bool IsLaidOutAsExpected() const { return int(GetControlCount()) == kControlCount; }
+
+    // The seller whose stall the goods request asked for (the player's pending action sets it).
+    uint32_t sellerId = 0;
+
+    void FillGoods(const StallGoodsList& list);
+    void ClearGoods();
+    void CloseIfShowing(uint32_t playerId);
+    bool CheckBuyMoney() const;
+    // The carried receive check (weight and free bag slot); its item error shown on a refusal.
+    bool CheckCanReceiveItem(const NuvorItem* goods) const;
+    bool RequestBuy(int slot, const NuvorItem* goods);
+    // Goods carried from this window to the inventory, found again by their slot.
+    bool BuyCarried(int slot);
+    void OnBuyResult(int slot, const QR_ITEM& record, int64_t money);
+    // The item of a purchase answer into its inventory place and the money, also while the window
+    // is gone; the new item, or null when it could not be placed.
+    static NuvorItem* ApplyBoughtItem(const QR_ITEM& record, int64_t money);
+    static void ShowOtherStoreError(int code);
+
+    NuvorItem* GetGoods(int slot) const { return slot >= 0 && slot < kSlots ? m_goods[size_t(slot)] : nullptr; }
+    int64_t GetPrice(int slot) const { return slot >= 0 && slot < kSlots ? m_prices[size_t(slot)] : 0; }
+    int GetGoodsCount() const { return m_goodsCount; }
+    int GetSelectedSlot() const { return m_selected; }
+    void SelectSlot(int slot) { m_selected = slot; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override { CUIBase::Activate(); }
+    void Deactivate() override;
+    void ResetPosition() override { ResetToLayout(); }
 
 private:
+    void DeleteGoods(int slot);
+
     CUIMgr* m_manager;
+    int m_dragX = 0, m_dragY = 0;
+    std::array<NuvorItem*, kSlots> m_goods{};
+    std::array<int64_t, kSlots> m_prices{};
+    int m_goodsCount = 0;
+    NuvorItem* m_hovered = nullptr;
+    std::unique_ptr<CMoneyExplain> m_money;
+    bool m_priceHovered = false;
+    int m_selected = -1;
+    int m_hoveredSlot = -1;
 };

@@ -1,0 +1,493 @@
+#include "Interface3/NpcService/UIMyClientStore.h"
+
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/IconMgr.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlEditBox.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface/EditControl.h"
+#include "Interface/EditTextInput.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/MoneyExplain.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Network/StoreMessages.h"
+#include "Network/WorldMessageKit.h"
+#include "Text/FontClass.h"
+#include "app/GameClientManager.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kOwnStallLayer = 2;
+
+NuvorItemSlotManager* OwnStallSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+void OwnStallVoice(const char* file) {
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(file);
+}
+
+void OwnStallState(uint32_t state) {
+    if (g_pPlayerEntity) worldmsg::RequestState(g_pPlayerEntity, state);
+}
+
+// Item classes that never go on a stall.
+bool IsUnsellableClass(int itemClass) {
+    switch (itemClass) {
+        case 5: case 9: case 10: case 12: case 14: case 18: case 19: case 20: return true;
+        default: return false;
+    }
+}
+
+void PutLe(std::vector<uint8_t>& out, size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+}  // namespace
+
+CUIMyClientStore::CUIMyClientStore(CUIMgr* manager)
+    : CUIBase(kWindowId), m_manager(manager), m_money(std::make_unique<CMoneyExplain>()) {
+    LoadLayout("UserTrade_1.ui");
+    if (!IsLaidOutAsExpected()) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kTitleEdit))) {
+        // The input method is opened natively on Windows; here the box takes plain text.
+        if (EditTextInputClass* input = edit->CreateInput(2, edit->GetX(), edit->GetY(), edit->GetWidth(),
+                                                          edit->GetHeight(), kTitleInputLimit))
+            input->m_multiLine = true;
+    }
+}
+
+CUIMyClientStore::~CUIMyClientStore() = default;
+
+// ---- the list ----
+
+bool CUIMyClientStore::AddGoods(NuvorItem* item, int64_t price) {
+    if (!item) return false;
+    for (int i = 0; i < kSlots; ++i) {
+        if (m_goods[size_t(i)]) continue;
+        m_goods[size_t(i)] = item;
+        m_prices[size_t(i)] = price;
+        ++m_goodsCount;
+        item->inUse = true;
+        return true;
+    }
+    return false;
+}
+
+void CUIMyClientStore::RemoveGoods(int slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    NuvorItem*& goods = m_goods[size_t(slot)];
+    if (goods) {
+        goods->inUse = false;
+        --m_goodsCount;
+        if (m_hovered == goods) m_hovered = nullptr;
+    }
+    goods = nullptr;
+}
+
+NuvorItem* CUIMyClientStore::GetSelectedGoods() const { return GetGoods(m_selected); }
+
+bool CUIMyClientStore::HasDistinctGoods() const {
+    for (int i = 0; i < kSlots; ++i)
+        for (int j = i + 1; j < kSlots; ++j)
+            if (m_goods[size_t(i)] && m_goods[size_t(j)] && m_goods[size_t(i)]->GetId() == m_goods[size_t(j)]->GetId())
+                return false;
+    return true;
+}
+
+void CUIMyClientStore::ReleaseStallSlots() {
+    for (int i = 0; i < kSlots; ++i) RemoveGoods(i);
+    m_goodsCount = 0;
+}
+
+// ---- putting goods on ----
+
+bool CUIMyClientStore::OfferCarriedItem(NuvorItem* item) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!item) return false;
+    if (ItemCategory(item->GetId().type) == 62 && item->GetOption(47) != 0) {
+        hud::ChatLine(hud::GameText(1004), 6);
+        return false;
+    }
+    if (IsUnsellableClass(item->GetAttribute(IAT_DESCRIPTION))) {
+        hud::ChatLine(hud::GameText(1004), 6);
+        OwnStallVoice("SystemVoice\\sys_voice04.wav");
+        if (mouse) mouse->Clear();
+        return true;
+    }
+    if (m_open) {
+        hud::ChatLine(hud::GameText(2324), 6);
+        if (mouse) mouse->Clear();
+        return true;
+    }
+    if (item->inven != 0 && !item->inUse) {
+        for (int i = 0; i < kSlots; ++i) {
+            CUIControlBase* slot = GetControl(kFirstSlot + i);
+            if (!slot || !slot->OnLButtonRelease()) continue;
+            CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+            if (auto* inventory = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(1)) : nullptr)
+                inventory->ClearPickState();
+            OpenPriceInput(item);
+            break;
+        }
+    }
+    if (mouse) mouse->Clear();
+    return true;
+}
+
+void CUIMyClientStore::OpenPriceInput(NuvorItem* item) {
+    m_priceInput.reset();
+    if (m_pricing) m_pricing->inUse = false;
+    m_pricing = item;
+    if (!item) return;
+    item->inUse = true;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    m_priceInput = std::make_unique<CUIItemCountInput>(this, x, y, 32, 32, 19, false, 0);
+    if (const CItemScript* script = item->GetScript(__LINE__, __FILE__)) {
+        char prompt[512];
+        std::snprintf(prompt, sizeof prompt, "%s(%d)  %s", script->name.c_str(), item->GetAttribute(IAT_CUR_STACK),
+                      hud::GameText(1107));
+        m_priceInput->ShowAtCursor(prompt);
+        m_priceInput->moneyMode = true;
+    }
+}
+
+void CUIMyClientStore::ClosePriceInput() {
+    m_priceInput.reset();
+    if (m_pricing) m_pricing->inUse = false;
+    m_pricing = nullptr;
+}
+
+// ---- requests ----
+
+std::vector<uint8_t> CUIMyClientStore::BuildOpenRequest(const std::string& title,
+                                                        const std::array<NuvorItem*, kSlots>& goods,
+                                                        const std::array<int64_t, kSlots>& prices) {
+    std::vector<uint8_t> body(size_t(kStoreOpenRequestSize), 0);
+    std::memcpy(body.data(), title.data(), std::min(title.size(), size_t(kMaxTitle)));
+    int count = 0;
+    for (int i = 0; i < kSlots; ++i) {
+        const NuvorItem* item = goods[size_t(i)];
+        if (!item) continue;
+        const size_t at = size_t(kStoreTitleField) + 1 + size_t(count) * size_t(kStoreOfferSize);
+        PutLe(body, at, item->GetId().id, 4);
+        body[at + 4] = uint8_t(item->inven);
+        body[at + 5] = uint8_t(item->slot);
+        body[at + 6] = uint8_t(i);
+        PutLe(body, at + 7, uint64_t(prices[size_t(i)]), 8);
+        ++count;
+    }
+    body[size_t(kStoreTitleField)] = uint8_t(count);
+    return body;
+}
+
+bool CUIMyClientStore::RequestOpenStall() {
+    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kTitleEdit));
+    if (!edit) return false;
+    if (EditTextInputClass* input = edit->GetInput()) input->m_multiLine = true;
+    char text[EditTextInputClass::kTextSize] = {};
+    edit->GetText(text);
+    std::string title(text);
+    if (FontClass* fonts = FontClass::GetInstance()) {
+        fonts->FilterCurseWords(title);
+        edit->SetText(title.c_str());
+    }
+    if (title.empty() || title.size() > size_t(kMaxTitle)) {
+        hud::ChatLine(hud::GameText(2306), 6);
+        return false;
+    }
+    if (g_pPlayerEntity) g_pPlayerEntity->shopTitle = title;
+    const std::vector<uint8_t> body = BuildOpenRequest(title, m_goods, m_prices);
+    return worldmsg::Request().Bytes(body.data(), body.size()).Send(RCM_STORE_START) == 0;
+}
+
+bool CUIMyClientStore::RequestCloseStall() {
+    if (g_pPlayerEntity) g_pPlayerEntity->shopTitle.clear();
+    return worldmsg::Request().Send(RCM_STORE_STOP) == 0;
+}
+
+void CUIMyClientStore::TakeOffSelected() {
+    if (!m_open) {
+        RemoveGoods(m_selected);
+        return;
+    }
+    if (!GetSelectedGoods()) return;
+    NuvorItemSlotManager* slots = OwnStallSlots();
+    if (!slots || slots->IsRequestPending()) return;
+    if (worldmsg::Request().U8(uint8_t(m_selected)).Send(RCM_STORE_REMOVE_ITEM) == 0) slots->request.requestPending = 1;
+}
+
+// ---- answers ----
+
+void CUIMyClientStore::OnSetupBegun() {
+    hud::ChatLine(hud::GameText(2326), 6);
+    OwnStallVoice("SystemVoice\\sys_voice01.wav");
+    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kOwnerName)); name && g_pPlayerEntity)
+        name->SetText(g_pPlayerEntity->GetName());
+    OwnStallState(0xD0001);
+}
+
+void CUIMyClientStore::OnStallOpened() {
+    m_open = true;
+    OwnStallState(0xD0006);
+    hud::ChatLine(hud::GameText(2325), 6);
+    OwnStallVoice("SystemVoice\\sys_voice02.wav");
+}
+
+void CUIMyClientStore::OnStallClosed() {
+    hud::ChatLine(hud::GameText(2327), 6);
+    OwnStallVoice("SystemVoice\\sys_voice03.wav");
+    ClosePriceInput();
+    m_open = false;
+    m_hovered = nullptr;
+}
+
+void CUIMyClientStore::OnGoodsSold(int slot, int64_t money) {
+    NuvorItemSlotManager* slots = OwnStallSlots();
+    if (!g_pPlayerEntity || !slots) return;
+    if (slot >= 0 && slot < kSlots && m_goods[size_t(slot)]) {
+        NuvorItem* sold = m_goods[size_t(slot)];
+        hud::ChatLine(std::string(sold->GetName()) + hud::GameText(4011), 6);
+        if (m_hovered == sold) m_hovered = nullptr;
+        if (m_pricing == sold) ClosePriceInput();
+        m_goods[size_t(slot)] = nullptr;
+        m_prices[size_t(slot)] = 0;
+        --m_goodsCount;
+        slots->DeleteSlotItem(sold, __LINE__, __FILE__, "MyClientStore Sell");
+        if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = money;
+    }
+    slots->UpdateWeight(true);
+}
+
+void CUIMyClientStore::ClearStall() {
+    ClosePriceInput();
+    m_open = false;
+    m_hovered = nullptr;
+    ReleaseStallSlots();
+}
+
+void CUIMyClientStore::ResetStall() {
+    ClearStall();
+    OwnStallState(0xD0003);
+}
+
+void CUIMyClientStore::ShowStoreError(int code) {
+    NuvorItemSlotManager* slots = OwnStallSlots();
+    const int minutes = code == 32 && slots ? slots->GetTradeRestrictionMinutesLeft() : 0;
+    hud::ChatLine(StoreErrorLine(code, true, minutes), 6);
+    if (const char* voice = StoreErrorOf(code, true).voice) OwnStallVoice(voice);
+}
+
+// ---- opening and closing ----
+
+bool CUIMyClientStore::CanOpen() {
+    CPlayer* self = g_pPlayerEntity;
+    NuvorItemSlotManager* slots = OwnStallSlots();
+    if (!self || !slots || !IsLaidOutAsExpected()) return false;
+    if (self->IsActionLockState()) return false;
+    if (self->GetSkillSlots().lastCastKind != 0 || self->GetSkillSlots().HasReservedSkill()) return false;
+    if (!slots->IsNotRiding()) {
+        ShowStoreError(29);
+        return false;
+    }
+    if (slots->GetTradeRestrictionMinutesLeft() > 0) {
+        ShowStoreError(32);
+        return false;
+    }
+    if (slots->itemLock) {
+        NuvorItemManager::ShowError(98);
+        return false;
+    }
+    return true;
+}
+
+void CUIMyClientStore::Activate() {
+    CUIBase::Activate();
+    if (!m_open) worldmsg::Request().Send(RCM_STORE_OPEN);
+}
+
+void CUIMyClientStore::Deactivate() {
+    CUIBase::Deactivate();
+    if (!m_open && worldmsg::Request().Send(RCM_STORE_CLOSE) == 0) hud::ChatLine(hud::GameText(2328), 6);
+}
+
+// ---- input ----
+
+bool CUIMyClientStore::IsControlHidden(int index) const {
+    if (m_open) return index == kOpenButton || index == kClosedDecor;
+    return index == kStopButton || index == kOpenDecor;
+}
+
+bool CUIMyClientStore::OnLButtonDown() {
+    if (m_priceInput) return m_priceInput->OnLButtonDown();
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if ((i == kOpenButton && m_open) || (i == kStopButton && !m_open)) continue;
+        if (!GetControl(i)->OnLButtonDown()) continue;
+        if (i == kTitleBar) {
+            int x = 0, y = 0;
+            CUIControlBase::CursorPos(x, y);
+            m_dragX = x - m_x;
+            m_dragY = y - m_y;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CUIMyClientStore::OnLButtonUp() {
+    m_hovered = nullptr;
+    if (m_priceInput) return m_priceInput->OnLButtonUp();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (items && items->CheckHeldItemTradeLock()) return false;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (NuvorItem* carried = mouse ? mouse->GetPickedItem() : nullptr) return OfferCarriedItem(carried);
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if ((i == kOpenButton && m_open) || (i == kStopButton && !m_open)) continue;
+        if (!GetControl(i)->OnLButtonUp()) continue;
+        hud::PlayUiSound("click.wav");
+        switch (i) {
+            case kCloseButton:
+                OwnStallVoice("SystemVoice\\sys_voice05.wav");
+                if (m_manager) m_manager->CloseWindow(kWindowId);
+                break;
+            case kOpenButton:
+                if (HasDistinctGoods()) RequestOpenStall();
+                break;
+            case kStopButton:
+                RequestCloseStall();
+                break;
+            case kTakeOffButton:
+                TakeOffSelected();
+                break;
+            default:
+                if (i >= kFirstSlot && i < kFirstSlot + kSlots) m_selected = i - kFirstSlot;
+                break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CUIMyClientStore::OnMouseMove() {
+    if (m_priceInput) m_priceInput->OnMouseMove();
+    int x = 0, y = 0;
+    if (hud::HeldDragPosition(*this, kTitleBar, m_dragX, m_dragY, x, y)) SetRect(x, y, m_width, m_height);
+    m_hovered = nullptr;
+    m_hoveredSlot = -1;
+    m_priceHovered = false;
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        CUIControlBase* control = GetControl(i);
+        control->OnMouseMove();
+        if (!control->IsMouseOver()) continue;
+        if (i >= kFirstSlot && i < kFirstSlot + kSlots && m_goods[size_t(i - kFirstSlot)]) {
+            m_hovered = m_goods[size_t(i - kFirstSlot)];
+            m_hoveredSlot = i - kFirstSlot;
+        } else if (i == kPriceText) {
+            m_priceHovered = true;
+        }
+    }
+    return false;
+}
+
+bool CUIMyClientStore::OnChar(int ch, int flags) { return m_priceInput && m_priceInput->OnChar(ch, flags); }
+
+bool CUIMyClientStore::HitTest() { return (m_priceInput && m_priceInput->HitTest()) || IsMouseInRect(); }
+
+void CUIMyClientStore::Update(float seconds) {
+    if (g_pPlayerEntity && (g_pPlayerEntity->GetState() >> 16) == 8) {
+        if (m_manager) m_manager->CloseWindowLater(kWindowId);
+        ResetStall();
+        return;
+    }
+    if (!m_priceInput) return;
+    m_priceInput->Update(seconds);
+    const int result = m_priceInput->GetResult();
+    if (result == 2) {
+        ClosePriceInput();
+    } else if (result == 1 && m_pricing) {
+        const int64_t amount = m_priceInput->okValue;
+        if (amount > 0) {
+            NuvorItem* item = m_pricing;
+            ClosePriceInput();
+            AddGoods(item, amount);
+        } else {
+            m_priceInput->SetText("0");
+            m_priceInput->SetResult(0);
+            hud::ChatLine(hud::GameText(2322), 12);
+        }
+    }
+}
+
+// ---- drawing ----
+
+void CUIMyClientStore::DrawGoods() {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    FontClass* fonts = FontClass::GetInstance();
+    CIconMgr* icons = CIconMgr::GetInstance();
+    gfx::Texture* mark = icons ? CUITextureMgr::TextureOfHandle(icons->GetOverlayImage(0)) : nullptr;
+    for (int i = 0; i < kSlots; ++i) {
+        NuvorItem* item = m_goods[size_t(i)];
+        CUIControlBase* cell = GetControl(kFirstSlot + i);
+        if (!item || !cell) continue;
+        const int x = cell->GetX(), y = cell->GetY();
+        if (gfx::Texture* icon = items ? items->GetItemIconTexture(item) : nullptr; icon && render)
+            render->DrawTexture(icon, float(x), float(y), kOwnStallLayer);
+        if (const int stack = item->GetAttribute(IAT_CUR_STACK); stack > 1 && fonts)
+            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, kOwnStallLayer, "%d", stack);
+        if (item->GetAttribute(IAT_ITEM_TYPE) == 162 && mark && render)
+            render->DrawTextureRectColor(mark, {0, 0, int32_t(mark->Width()), int32_t(mark->Height())}, float(x),
+                                         float(y), kOwnStallLayer, 0xFFFFFFFFu, 0.0f, 1.0f);
+    }
+}
+
+void CUIMyClientStore::Show() {
+    if (!IsLaidOutAsExpected()) return;
+    if (auto* price = dynamic_cast<CUIControlTextBox*>(GetControl(kPriceText))) {
+        std::string text;
+        if (GetSelectedGoods()) FontClass::FormatNumber(text, m_prices[size_t(m_selected)]);
+        price->SetText(text);
+    }
+    if (auto* rate = dynamic_cast<CUIControlTextBox*>(GetControl(kRateText))) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s : %d %%", hud::GameText(942), g_pGuildDataMgr ? int(g_pGuildDataMgr->gradeSetting) : 0);
+        rate->SetText(line);
+    }
+    for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
+    for (int i = 0; i < int(GetControlCount()); ++i)
+        if (!IsControlHidden(i)) DrawControl(GetControl(i));
+    if (GetSelectedGoods())
+        if (CUIControlBase* cell = GetControl(kFirstSlot + m_selected))
+            if (CUIControlBase* highlight = cell->GetChild(1)) DrawControl(highlight);
+    // The goods go over their cells (the icons' layer lies above the controls').
+    DrawGoods();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (items) items->storePrice = -1;
+    if (m_priceInput) {
+        m_priceInput->Show();
+    } else if (m_hovered && items && m_hoveredSlot >= 0) {
+        items->storePrice = m_prices[size_t(m_hoveredSlot)];
+        items->ShowItemInfo(m_hovered, false, false, false, false, 0, 0);
+    }
+    if (m_manager && m_manager->GetFocusWindow() == this && m_priceHovered && GetSelectedGoods() && m_money) {
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
+    }
+}

@@ -1,0 +1,392 @@
+#include "Network/StoreMessages.h"
+
+#include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/NpcService/UIConsignmentSellMgr.h"
+#include "Interface3/NpcService/UIMyClientStore.h"
+#include "Interface3/NpcService/UIOtherClientStore.h"
+#include "Interface3/NpcService/UITradeSearch.h"
+#include "Network/MessageBody.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
+#include "app/base/BugReport.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int64_t StoreLe64(const uint8_t* at) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = value << 8 | at[i];
+    return int64_t(value);
+}
+
+uint32_t StoreLe32(const uint8_t* at) {
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+// How many records of a list to read: the count, at most the list's capacity and the whole records
+// the body holds after at.
+int ClampStoreCount(int count, int capacity, size_t size, size_t at, size_t recordSize) {
+    const size_t whole = size > at ? (size - at) / recordSize : 0;
+    return int(std::min<size_t>({size_t(std::max(count, 0)), size_t(capacity), whole}));
+}
+
+bool StoreShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
+    return MessageBodyTooShort(body, opcode, needed, "Store Message Error");
+}
+
+NuvorItemSlotManager* StoreSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+void EndPendingItemRequest() {
+    if (NuvorItemSlotManager* slots = StoreSlots()) slots->request.requestPending = 0;
+}
+
+// The own stall's answers that carry a result byte only.
+int OwnStallAnswer(CProtocolData* packet, uint32_t opcode, void (CUIMyClientStore::*onSuccess)()) {
+    MessageBody body(packet);
+    if (StoreShort(body, opcode, 1)) return 1;
+    auto* stall = worldmsg::FindWindow<CUIMyClientStore>();
+    if (!stall) return 0;
+    if (body.U8(0) != 0) CUIMyClientStore::ShowStoreError(body.U8(0));
+    else (stall->*onSuccess)();
+    return 0;
+}
+
+int Unflat_StoreOpen(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_STORE_OPEN, 1)) return 1;
+    auto* stall = worldmsg::FindWindow<CUIMyClientStore>();
+    if (!stall) return 0;
+    if (body.U8(0) != 0) CUIMyClientStore::ShowStoreError(body.U8(0));
+    else if (!stall->IsStallOpen()) stall->OnSetupBegun();
+    return 0;
+}
+int Unflat_StoreClose(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_CLOSE, &CUIMyClientStore::ResetStall); }
+int Unflat_StoreStart(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_START, &CUIMyClientStore::OnStallOpened); }
+int Unflat_StoreStop(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_STOP, &CUIMyClientStore::OnStallClosed); }
+
+// Notices about any player's stall: the state goes to that player when the scene knows it.
+int StallStateNotice(CProtocolData* packet, uint32_t opcode, uint32_t state) {
+    MessageBody body(packet);
+    if (StoreShort(body, opcode, 4)) return 1;
+    if (CPlayer* player = worldmsg::FindPlayer(body.U32(0))) worldmsg::RequestState(player, state);
+    return 0;
+}
+int Unflat_StoreOpened(CProtocolData* packet) { return StallStateNotice(packet, RCM_STORE_OPENED, 0xD0005); }
+int Unflat_StoreClosed(CProtocolData* packet) { return StallStateNotice(packet, RCM_STORE_CLOSED, 0xD0003); }
+
+int Unflat_StoreTitle(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_STORE_TITLE, kStoreTitleNoticeSize)) return 1;
+    if (CPlayer* player = worldmsg::FindPlayer(body.U32(0))) {
+        player->shopTitle = body.Text(4, kStoreTitleField);
+        worldmsg::RequestState(player, 0xD0006);
+    }
+    return 0;
+}
+
+int Unflat_StoreLeft(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_STORE_LEFT, 4)) return 1;
+    const uint32_t id = body.U32(0);
+    if (auto* other = worldmsg::FindWindow<CUIOtherClientStore>()) other->CloseIfShowing(id);
+    if (CPlayer* player = worldmsg::FindPlayer(id)) {
+        player->shopTitle.clear();
+        worldmsg::RequestState(player, 0xD0002);
+    }
+    return 0;
+}
+
+int Unflat_StoreBuy(CProtocolData* packet) {
+    MessageBody body(packet);
+    EndPendingItemRequest();
+    if (StoreShort(body, RCRES_MAP_PRIVATE_SHOP_ITEm_BUY, kStoreBuyAnswerSize)) return 1;
+    const int result = body.U8(0);
+    if (result != 0) {
+        CUIOtherClientStore::ShowOtherStoreError(result);
+        return 0;
+    }
+    QR_ITEM record;
+    if (!QR_ITEM::Read(body.Bytes(1), QR_ITEM::kSize, record)) return 1;
+    const int slot = body.U8(62);
+    const int64_t money = int64_t(body.U64(63));
+    if (auto* other = worldmsg::FindWindow<CUIOtherClientStore>()) {
+        other->OnBuyResult(slot, record, money);
+        return 0;
+    }
+    // The window went away before the answer: what was paid for still arrives.
+    if (NuvorItem* bought = CUIOtherClientStore::ApplyBoughtItem(record, money))
+        worldmsg::Post(std::string(bought->GetName()) + worldmsg::Text(4001), 6);
+    if (NuvorItemSlotManager* slots = StoreSlots()) slots->UpdateWeight(true);
+    return 0;
+}
+
+int Unflat_StoreSold(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_STORE_SOLD, kStoreSoldSize)) return 1;
+    if (auto* stall = worldmsg::FindWindow<CUIMyClientStore>()) stall->OnGoodsSold(body.U8(0), int64_t(body.U64(1)));
+    return 0;
+}
+
+int Unflat_StoreRemoveItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    EndPendingItemRequest();
+    if (StoreShort(body, RCM_STORE_REMOVE_ITEM, 2)) return 1;
+    auto* stall = worldmsg::FindWindow<CUIMyClientStore>();
+    if (!stall) return 0;
+    if (body.U8(0) != 0) CUIMyClientStore::ShowStoreError(body.U8(0));
+    else if (body.U8(1) < CUIMyClientStore::kSlots) stall->RemoveGoods(body.U8(1));
+    return 0;
+}
+
+int Unflat_StoreView(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_STORE_VIEW, 2)) return 1;
+    auto* other = worldmsg::FindWindow<CUIOtherClientStore>();
+    if (!other) return 0;
+    const StallGoodsList list = ReadStallGoods(body.Bytes(0), size_t(body.Size()));
+    if (list.result != 0) {
+        CUIOtherClientStore::ShowOtherStoreError(list.result);
+        return 0;
+    }
+    if (CUIMgr* ui = other->GetManager() ? other->GetManager() : CUIMgr::GetInstance()) ui->OpenWindow(CUIOtherClientStore::kWindowId, 0);
+    other->FillGoods(list);
+    return 0;
+}
+
+int Unflat_TradeSearchAnswer(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_TRADE_SEARCH, 2)) return 1;
+    auto* search = worldmsg::FindWindow<CUITradeSearch>();
+    if (!search) return 0;
+    const TradeSearchList list = ReadTradeSearch(body.Bytes(0), size_t(body.Size()));
+    if (list.result != 0) search->ShowSearchError(list.result);
+    else search->FillResults(list);
+    return 0;
+}
+
+// ---- consignment ----
+
+int Unflat_ConsignList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_CONSIGN_LIST, 11)) return 1;
+    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
+    if (!window) return 0;
+    if (body.U8(0) != 0) {
+        window->OnPageAnswer(RCM_CONSIGN_LIST, body.U8(0), {});
+        return 0;
+    }
+    window->FillList(body.U8(1), int64_t(body.U64(2)),
+                     ReadConsignEntries(body.Bytes(0), size_t(body.Size()), 11, body.U8(10), 36));
+    return 0;
+}
+
+int ConsignPageAnswer(CProtocolData* packet, uint32_t opcode, int32_t size) {
+    MessageBody body(packet);
+    if (opcode == RCM_CONSIGN_CANCEL) EndPendingItemRequest();
+    if (StoreShort(body, opcode, size)) return 1;
+    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
+    if (!window) return 0;
+    window->OnPageAnswer(opcode, body.U8(0), std::vector<uint8_t>(body.Bytes(1), body.Bytes(0) + size));
+    return 0;
+}
+int Unflat_ConsignRegister(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_REGISTER, 18); }
+int Unflat_ConsignCancel(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_CANCEL, 9); }
+int Unflat_ConsignSearch(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_SEARCH, 35); }
+int Unflat_ConsignMoneyTake(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_MONEY_TAKE, 1); }
+
+int Unflat_ConsignSellNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCRES_MAP_CONSIGN_SELL_MSG, kConsignSellNoticeSize)) return 1;
+    bool known = false;
+    const std::string line = ConsignSaleLine(body.U32(0), body.U32(4), known);
+    worldmsg::Post(line, known ? 6 : 12);
+    return 0;
+}
+
+}  // namespace
+
+// ---- records ----
+
+bool StoreItemEntry::Read(const uint8_t* bytes, size_t size, StoreItemEntry& out) {
+    if (!bytes || size < kSize || !QR_ITEM::Read(bytes, QR_ITEM::kSize, out.item)) return false;
+    out.stallSlot = bytes[61];
+    out.price = StoreLe64(bytes + 62);
+    return true;
+}
+
+bool TradeSearchEntry::Read(const uint8_t* bytes, size_t size, TradeSearchEntry& out) {
+    if (!bytes || size < kSize || !QR_ITEM::Read(bytes + kSellerNameField, QR_ITEM::kSize, out.item)) return false;
+    const char* name = reinterpret_cast<const char*>(bytes);
+    out.seller.assign(name, strnlen(name, size_t(kSellerNameField - 1)));
+    out.price = StoreLe64(bytes + 82);
+    out.room = StoreLe32(bytes + 90);
+    return true;
+}
+
+bool ConsignEntry::Read(const uint8_t* bytes, size_t size, ConsignEntry& out) {
+    if (!bytes || size < kSize || !QR_ITEM::Read(bytes, QR_ITEM::kSize, out.item)) return false;
+    out.value = std::max<int32_t>(int32_t(StoreLe32(bytes + 61)), 0);
+    out.price = StoreLe64(bytes + 65);
+    return true;
+}
+
+namespace {
+
+template <typename Entry>
+StoreList<Entry> ReadStoreList(const uint8_t* body, size_t size, int capacity) {
+    StoreList<Entry> list;
+    if (!body || size < 2) return list;
+    list.result = body[0];
+    const int count = ClampStoreCount(body[1], capacity, size, 2, Entry::kSize);
+    for (int i = 0; i < count; ++i) {
+        Entry entry;
+        if (Entry::Read(body + 2 + size_t(i) * Entry::kSize, Entry::kSize, entry)) list.entries.push_back(entry);
+    }
+    return list;
+}
+
+}  // namespace
+
+StallGoodsList ReadStallGoods(const uint8_t* body, size_t size) {
+    return ReadStoreList<StoreItemEntry>(body, size, kStoreOfferSlots);
+}
+
+TradeSearchList ReadTradeSearch(const uint8_t* body, size_t size) {
+    return ReadStoreList<TradeSearchEntry>(body, size, CUITradeSearch::kMaxOffers);
+}
+
+std::vector<ConsignEntry> ReadConsignEntries(const uint8_t* body, size_t size, size_t at, int count, int capacity) {
+    std::vector<ConsignEntry> entries;
+    if (!body) return entries;
+    const int n = ClampStoreCount(count, capacity, size, at, ConsignEntry::kSize);
+    for (int i = 0; i < n; ++i) {
+        ConsignEntry entry;
+        if (ConsignEntry::Read(body + at + size_t(i) * ConsignEntry::kSize, ConsignEntry::kSize, entry))
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+// ---- error tables ----
+
+namespace {
+
+struct StoreErrorEntry {
+    int code;
+    StoreErrorRow own, other;
+};
+
+constexpr const char* kVoice23 = "SystemVoice\\sys_voice23.wav";
+constexpr const char* kVoice27 = "SystemVoice\\sys_voice27.wav";
+
+// Text 0: "text 1905211 and the code".
+constexpr StoreErrorEntry kStoreErrors[] = {
+    {1, {2303, nullptr}, {2303, nullptr}},       {2, {2304, nullptr}, {2304, nullptr}},
+    {3, {2300, kVoice23}, {2300, kVoice23}},     {4, {2305, nullptr}, {2305, nullptr}},
+    {5, {2306, nullptr}, {2306, nullptr}},       {6, {2307, nullptr}, {2307, nullptr}},
+    {7, {2308, nullptr}, {2308, nullptr}},       {8, {2309, nullptr}, {2309, nullptr}},
+    {9, {2310, kVoice27}, {2310, kVoice27}},     {10, {2311, nullptr}, {2311, nullptr}},
+    {11, {2312, nullptr}, {2312, nullptr}},      {12, {2313, nullptr}, {2313, nullptr}},
+    {13, {2317, nullptr}, {2317, nullptr}},      {14, {2318, nullptr}, {2318, nullptr}},
+    {15, {2320, nullptr}, {2320, nullptr}},      {16, {2319, nullptr}, {2319, nullptr}},
+    {17, {2314, nullptr}, {2314, nullptr}},      {18, {2315, nullptr}, {2315, nullptr}},
+    {19, {2316, nullptr}, {2316, nullptr}},      {20, {2116, nullptr}, {2116, nullptr}},
+    {21, {0, nullptr}, {2302, nullptr}},         {25, {710, nullptr}, {0, nullptr}},
+    {26, {0, nullptr}, {2330, nullptr}},         {29, {1400004, nullptr}, {1400004, nullptr}},
+    {30, {5012, nullptr}, {5012, nullptr}},      {31, {994, nullptr}, {0, nullptr}},
+    {34, {5610, nullptr}, {5610, nullptr}},      {35, {1931054, nullptr}, {0, nullptr}},
+};
+
+constexpr StoreErrorEntry kSearchErrors[] = {
+    {22, {2322, nullptr}, {}},
+    {23, {2323, "SystemVoice\\sys_voice06.wav"}, {}},
+    {24, {2322, nullptr}, {}},
+};
+
+std::string CodeLine(int code) { return std::string(worldmsg::Text(1905211)) + std::to_string(code); }
+
+}  // namespace
+
+StoreErrorRow StoreErrorOf(int code, bool ownStall) {
+    for (const StoreErrorEntry& entry : kStoreErrors)
+        if (entry.code == code) return ownStall ? entry.own : entry.other;
+    return {0, nullptr};
+}
+
+std::string StoreErrorLine(int code, bool ownStall, int banMinutes) {
+    if (code == 32 && ownStall) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%s %d %s", worldmsg::Text(2335), banMinutes, worldmsg::Text(2336));
+        return line;
+    }
+    const StoreErrorRow row = StoreErrorOf(code, ownStall);
+    return row.text ? worldmsg::Text(row.text) : CodeLine(code);
+}
+
+StoreErrorRow TradeSearchErrorOf(int code) {
+    for (const StoreErrorEntry& entry : kSearchErrors)
+        if (entry.code == code) return entry.own;
+    return {0, nullptr};
+}
+
+std::string TradeSearchErrorLine(int code) {
+    if (code == 0) return std::string();
+    const StoreErrorRow row = TradeSearchErrorOf(code);
+    return row.text ? worldmsg::Text(row.text) : CodeLine(code);
+}
+
+std::string ConsignSaleLine(uint32_t type, uint32_t id, bool& known) {
+    CItemScriptManager* scripts = GetItemScriptManager();
+    const CItemScript* script = scripts ? scripts->Find(int(type)) : nullptr;
+    known = script != nullptr;
+    if (known) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%s - %s", script->name.c_str(), worldmsg::Text(90000));
+        return line;
+    }
+    NuvorException(10, "Invalid Item", "no function info", "Network/NetGameFunction", 11174);
+    char text[128];
+    std::snprintf(text, sizeof text, "Invalid Item Type Received! - id:%d, type:%d", int(id), int(type));
+    SendBugReport(33, "Recv RCRES_MAP_CONSIGN_SELL_MSG", text);
+    return worldmsg::Text(90000);
+}
+
+void RegisterStoreProtocols(CDisposer& core) {
+    struct Kind {
+        uint32_t opcode;
+        FlatFunc pack;
+        UnflatFunc unpack;
+    };
+    static const Kind kKinds[] = {
+        {RCM_STORE_OPEN, Flat_Empty, Unflat_StoreOpen},
+        {RCM_STORE_OPENED, nullptr, Unflat_StoreOpened},
+        {RCM_STORE_CLOSE, Flat_Empty, Unflat_StoreClose},
+        {RCM_STORE_CLOSED, nullptr, Unflat_StoreClosed},
+        {RCM_STORE_START, Flat_Bytes417, Unflat_StoreStart},
+        {RCM_STORE_TITLE, nullptr, Unflat_StoreTitle},
+        {RCM_STORE_STOP, Flat_Empty, Unflat_StoreStop},
+        {RCM_STORE_LEFT, nullptr, Unflat_StoreLeft},
+        {RCRES_MAP_PRIVATE_SHOP_ITEm_BUY, Flat_Bytes13, Unflat_StoreBuy},
+        {RCM_STORE_SOLD, nullptr, Unflat_StoreSold},
+        {RCM_STORE_REMOVE_ITEM, Flat_Bytes1, Unflat_StoreRemoveItem},
+        {RCM_STORE_VIEW, Flat_Bytes4, Unflat_StoreView},
+        {RCM_TRADE_SEARCH, Flat_Bytes51, Unflat_TradeSearchAnswer},
+        {RCM_CONSIGN_LIST, Flat_Bytes1, Unflat_ConsignList},
+        {RCM_CONSIGN_REGISTER, Flat_Bytes18, Unflat_ConsignRegister},
+        {RCM_CONSIGN_CANCEL, Flat_Bytes8, Unflat_ConsignCancel},
+        {RCM_CONSIGN_SEARCH, Flat_Bytes30, Unflat_ConsignSearch},
+        {RCM_CONSIGN_MONEY_TAKE, Flat_Bytes8, Unflat_ConsignMoneyTake},
+        {RCRES_MAP_CONSIGN_SELL_MSG, nullptr, Unflat_ConsignSellNotice},
+    };
+    for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Opcode group 0x1D, first part and consignment part: the own street stall (window 33), another
+// player's stall (window 34), the trade search (window 48), the consignment windows (window 43) and
+// the stall notices that reach player entities. Records are read field by field from the body.
+#include "Network/Disposer.h"
+#include "item/QrItem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum StoreOpcode : uint32_t {
+    RCM_STORE_OPEN = 0x1D01,
+    RCM_STORE_OPENED = 0x1D02,
+    RCM_STORE_CLOSE = 0x1D03,
+    RCM_STORE_CLOSED = 0x1D04,
+    RCM_STORE_START = 0x1D05,
+    RCM_STORE_TITLE = 0x1D06,
+    RCM_STORE_STOP = 0x1D07,
+    RCM_STORE_LEFT = 0x1D08,
+    RCRES_MAP_PRIVATE_SHOP_ITEm_BUY = 0x1D09,
+    RCM_STORE_SOLD = 0x1D0A,
+    RCM_STORE_REMOVE_ITEM = 0x1D0B,
+    RCM_STORE_VIEW = 0x1D0C,
+    RCM_TRADE_SEARCH = 0x1D0D,
+    RCM_CONSIGN_LIST = 0x1D19,
+    RCM_CONSIGN_REGISTER = 0x1D1A,
+    RCM_CONSIGN_CANCEL = 0x1D1B,
+    RCM_CONSIGN_SEARCH = 0x1D1C,
+    RCM_CONSIGN_MONEY_TAKE = 0x1D1E,
+    RCRES_MAP_CONSIGN_SELL_MSG = 0x1D1F,
+};
+
+// Request and answer sizes of the group.
+constexpr int32_t kStoreOpenRequestSize = 417;
+constexpr int32_t kStoreTitleField = 101;
+constexpr int32_t kStoreOfferSize = 15;
+constexpr int32_t kStoreOfferSlots = 21;
+constexpr int32_t kStoreBuyRequestSize = 13;
+constexpr int32_t kStoreBuyAnswerSize = 71;
+constexpr int32_t kStoreSoldSize = 15;
+constexpr int32_t kStoreTitleNoticeSize = 105;
+constexpr int32_t kStoreViewAnswerSize = 1472;
+constexpr int32_t kTradeSearchRequestSize = 51;
+constexpr int32_t kTradeSearchTextField = 28;
+constexpr int32_t kTradeSearchAnswerSize = 1882;
+constexpr int32_t kConsignListAnswerSize = 2639;
+constexpr int32_t kConsignSellNoticeSize = 16;
+constexpr int32_t kSellerNameField = 21;
+
+// The item record of a stall list (70 bytes): the item, its stall slot, its price.
+struct StoreItemEntry {
+    static constexpr size_t kSize = 70;
+    QR_ITEM item;
+    uint8_t stallSlot = 0;
+    int64_t price = 0;
+    static bool Read(const uint8_t* bytes, size_t size, StoreItemEntry& out);
+};
+
+// One offer of a trade search answer (94 bytes).
+struct TradeSearchEntry {
+    static constexpr size_t kSize = 94;
+    std::string seller;  // at most 20 characters
+    QR_ITEM item;
+    int64_t price = 0;
+    uint32_t room = 0;
+    static bool Read(const uint8_t* bytes, size_t size, TradeSearchEntry& out);
+};
+
+// One entry of a consignment list (73 bytes).
+struct ConsignEntry {
+    static constexpr size_t kSize = 73;
+    QR_ITEM item;
+    int32_t value = 0;
+    int64_t price = 0;
+    static bool Read(const uint8_t* bytes, size_t size, ConsignEntry& out);
+};
+
+// A list answer: its result and the records the count names, clamped to the list's capacity and
+// to the whole records the body holds.
+template <typename Entry>
+struct StoreList {
+    int result = 0;
+    std::vector<Entry> entries;
+};
+using StallGoodsList = StoreList<StoreItemEntry>;
+using TradeSearchList = StoreList<TradeSearchEntry>;
+// body: the whole answer (result, count, records at +2).
+StallGoodsList ReadStallGoods(const uint8_t* body, size_t size);
+TradeSearchList ReadTradeSearch(const uint8_t* body, size_t size);
+// Reads count records of kSize from at, at most capacity and at most what size holds.
+std::vector<ConsignEntry> ReadConsignEntries(const uint8_t* body, size_t size, size_t at, int count, int capacity);
+
+// The stall error tables: the text of a result code for the own stall (window 33) or another's
+// (window 34); 0 where the line is "text 1905211 and the code". The voice plays with the text.
+struct StoreErrorRow {
+    int text;
+    const char* voice;
+};
+StoreErrorRow StoreErrorOf(int code, bool ownStall);
+// The chat line of a stall error (code 32 of the own stall names the ban's minutes).
+std::string StoreErrorLine(int code, bool ownStall, int banMinutes);
+// The trade search's error line and its voice (code 23).
+StoreErrorRow TradeSearchErrorOf(int code);
+std::string TradeSearchErrorLine(int code);
+
+// The 0x1D1F sale line for an item type; empty with a report for an unknown type.
+std::string ConsignSaleLine(uint32_t type, uint32_t id, bool& known);
+
+void RegisterStoreProtocols(CDisposer& core);

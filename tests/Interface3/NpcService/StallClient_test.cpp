@@ -1,0 +1,133 @@
+// The real client in the game frame against the server double: the basic actions window's stall
+// action (X events) opens the own stall window, which asks for the setup (0x1D01); the inventory's
+// sword dropped on a stall slot and priced (typed digits and Enter), a typed title and the open
+// button send the 417-byte open request as written by hand; the double's sale notice (0x1D0A)
+// takes the sword out of the inventory window.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/StallBodies.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace stall_client_test {
+
+constexpr uint32_t kItemType = 3001, kItemId = 0x51;
+constexpr uint32_t kIconColour = 0xE628C8;   // the sample short sword's icon
+constexpr uint32_t kStallFrame = 0x308468;   // stall_frame: 48 132 104
+constexpr int kTolerance = 6;
+
+struct StallBox {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+bool StallColourBox(const kit::WindowShot& shot, uint32_t colour, StallBox& box) {
+    return shot.BoxOf(colour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) && box.count > 0;
+}
+
+void StallKey(kit::ShownClient& client, const char* key) {
+    client.x.SendKey(client.window.window, key, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    client.x.SendKey(client.window.window, key, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+const kit::GameServerDouble::Frame* LastStallFrame(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    const kit::GameServerDouble::Frame* found = nullptr;
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) found = &frame;
+    return found;
+}
+
+TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInventory) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.level = 20;
+    kit::QrItemBytes sword;
+    sword.type = kItemType;
+    sword.id = kItemId;
+    sword.inventory = 1;
+    sword.slot = 0;
+    road.scene.items.push_back(sword.Bytes());
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+
+    // The inventory (at the right edge) with the sword in its first cell.
+    kit::WindowShot shot;
+    StallKey(client, "i");
+    StallBox icon;
+    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && StallColourBox(shot, kIconColour, icon) && icon.count >= 500; },
+                                15000)) << client.Stderr();
+
+    // D opens the basic actions (240 x 260, centred); action 9 is its button at (192, 96).
+    StallKey(client, "d");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    road.server.ClearReceived();
+    const int actionsX = (W - 240) / 2, actionsY = (H - 260) / 2;
+    ASSERT_TRUE(client.x.Click(client.window.window, actionsX + 192 + 20, actionsY + 96 + 20, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x1D01, 10000)) << client.Stderr();
+    ASSERT_TRUE(road.server.SendFrame(0x1D01, {0}));
+    StallBox frame;
+    const bool opened = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && StallColourBox(shot, kStallFrame, frame) && frame.count > 300 * 100;
+    }, 10000);
+    shot.SaveIfAsked("stall-open");
+    ASSERT_TRUE(opened) << frame.count << "\n" << client.Stderr();
+    EXPECT_NEAR(frame.Width(), 300, 2);
+    EXPECT_NEAR(frame.Height(), 300, 2);
+
+    // The sword carried onto stall slot 3 opens the price input; 500 and Enter put it on slot 0.
+    client.x.Drag(client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2,
+                  frame.left + 12 + 3 * 38 + 16, frame.top + 52 + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (const char* key : {"5", "0", "0", "Return"}) StallKey(client, key);
+    int onStall = 0;
+    const bool listed = kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        onStall = shot.CountIn(kIconColour, kTolerance, frame.left + 12, frame.top + 52, 32, 32);
+        return onStall >= 32 * 32 / 2;
+    }, 10000);
+    shot.SaveIfAsked("stall-goods");
+    ASSERT_TRUE(listed) << onStall << "\n" << client.Stderr();
+
+    // The title box (at (12, 172)) takes "abc"; the open button (12, 264) sends the request.
+    ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 12 + 40, frame.top + 172 + 10, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const char* key : {"a", "b", "c"}) StallKey(client, key);
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 12 + 40, frame.top + 264 + 12, 1));
+    ASSERT_TRUE(road.WaitForRequest(0x1D05, 10000)) << client.Stderr();
+    const auto frames = road.server.Received();
+    const auto* request = LastStallFrame(frames, 0x1D05);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->body, kit::StallOpenRequestBytes("abc", {{kItemId, 1, 0, 0, 500}}));
+
+    // The stall opens; the double sells slot 0: the sword leaves the inventory window.
+    ASSERT_TRUE(road.server.SendFrame(0x1D05, {0}));
+    ASSERT_TRUE(road.server.SendFrame(0x1D0A, kit::StallSoldBytes(0, 1500)));
+    int inInventory = 0, stillListed = 0;
+    const bool sold = kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        inInventory = shot.CountIn(kIconColour, kTolerance, icon.left, icon.top, icon.Width(), icon.Height());
+        stillListed = shot.CountIn(kIconColour, kTolerance, frame.left + 12, frame.top + 52, 32, 32);
+        return inInventory < icon.count / 4 && stillListed < 32 * 32 / 4;
+    }, 10000);
+    shot.SaveIfAsked("stall-sold");
+    EXPECT_TRUE(sold) << inInventory << " " << stillListed << "\n" << client.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace stall_client_test
