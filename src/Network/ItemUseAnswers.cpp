@@ -42,6 +42,9 @@
 
 namespace {
 
+constexpr uint32_t kRestrictionItemOpcode = 0x252A, kGuildWarItemRegisterOpcode = 0x220D,
+                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470;
+
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
 bool UaAnswerShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
@@ -252,7 +255,7 @@ int Unflat_ItemUseSkillReset(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     const bool applied = slots->SkillPointResetResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10),
-                                                      body.U8(11), body.I32(188));
+                                                      body.I32(188));
     if (!applied || body.U8(192) == 0 || !g_pPlayerEntity) return 0;
     CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
     skills.ResetAllSkills(body.U8(193) == 1);
@@ -438,6 +441,34 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- the restriction item and the guild-war register
+
+// 0x252A: u8 result, the item's record (id and stack left).
+int Unflat_RestrictionItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, kRestrictionItemOpcode, 1 + int32_t(QR_ITEM::kSize))) return 1;
+    QR_ITEM record;
+    UaRecord(body, 1, record);
+    if (NuvorItemSlotManager* slots = UaSlots()) slots->PetFeedItem2Result(body.U8(0), record);
+    return 0;
+}
+
+// 0x220D: u8 result, the register item's record (identity, place, stack left).
+int Unflat_GuildWarItemRegister(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, kGuildWarItemRegisterOpcode, 1 + int32_t(QR_ITEM::kSize))) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ConsumableUseRefused(result);
+        return 0;
+    }
+    QR_ITEM record;
+    UaRecord(body, 1, record);
+    slots->GuildWarRegisterResult(record);
+    return 0;
+}
+
 void RegisterItemUseAnswers(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -467,6 +498,10 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
+        {kRestrictionItemOpcode, Flat_Bytes4, Unflat_RestrictionItem},
+        {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},
+        {kCostumeBankSlotsOpcode, Flat_Bytes10, nullptr},
+        {kCostumeBankPageOpcode, Flat_Bytes10, nullptr},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -184,7 +184,7 @@ const CarriedRow kCarriedRows[] = {
     {CMouseHandler::kMagicBoxItem, false, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
          const NuvorItem* item = CarriedItem(mouse);
-         return slots.TryTakeMagicBoxItem(SourceNpc(mouse), item ? item->GetId().type : 0);
+         return item && slots.RequestOpenMagicBox(item->GetId().type, SourceNpc(mouse).id);
      }},
     {CMouseHandler::kGuildWarehouseItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
@@ -199,11 +199,11 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kMallItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeMallItem(mouse.GetSourceSlot(), CarriedItem(mouse));
+         return slots.TryOpenLevelBox(mouse.GetSourceSlot(), CarriedItem(mouse));
      }},
     {CMouseHandler::kExchangeItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeExchangeItem(mouse.GetSourceSlot(), CarriedItem(mouse));
+         return slots.TryOpenBox(mouse.GetSourceSlot(), CarriedItem(mouse));
      }},
     {24, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {

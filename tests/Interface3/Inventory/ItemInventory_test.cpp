@@ -637,7 +637,7 @@ TEST_F(Inventory, LevelBoxesAndTheGroundDropBoxActOnTheirOk) {
     for (const auto& row : rows) {
         mall->SetAttribute(row.low, 10);
         mall->SetAttribute(row.high, 20);
-        EXPECT_FALSE(slots->TryTakeMallItem(7, mall.get()));
+        EXPECT_FALSE(slots->TryOpenLevelBox(7, mall.get()));
         EXPECT_TRUE(NothingSent());
         CUIMsgBox* box = boxes.FindBoxByKind(row.kind);
         ASSERT_NE(box, nullptr) << row.kind;
