@@ -169,7 +169,7 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
         case 20: slots.TryOpenLevelBox(b % 41, item); break;
         case 21: slots.TryOpenBox(b % 41, item); break;
         case 22: slots.TryMoveFromSideContainer(item, 1, a % 41); break;
-        case 23: slots.TryTakeDungeonItem(item, 1, a % 41); break;
+        case 23: slots.TryMoveFromDungeonContainer(item, uint32_t(a)); break;
         case 24: slots.TryPickUp(0x280001, uint32_t(a)); break;
         case 25: (void)slots.CheckAmmunition(item); break;
         case 26:

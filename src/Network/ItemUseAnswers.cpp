@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr uint32_t kRestrictionItemOpcode = 0x252A, kGuildWarItemRegisterOpcode = 0x220D,
+constexpr uint32_t kGuildWarItemRegisterOpcode = 0x220D,
                    kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470;
 
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -441,17 +441,7 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     return 0;
 }
 
-// ---------------------------------------------------------------- the restriction item and the guild-war register
-
-// 0x252A: u8 result, the item's record (id and stack left).
-int Unflat_RestrictionItem(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (UaAnswerShort(body, kRestrictionItemOpcode, 1 + int32_t(QR_ITEM::kSize))) return 1;
-    QR_ITEM record;
-    UaRecord(body, 1, record);
-    if (NuvorItemSlotManager* slots = UaSlots()) slots->PetFeedItem2Result(body.U8(0), record);
-    return 0;
-}
+// ---------------------------------------------------------------- the guild-war register and the costume bank
 
 // 0x220D: u8 result, the register item's record (identity, place, stack left).
 int Unflat_GuildWarItemRegister(CProtocolData* packet) {
@@ -498,7 +488,6 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
-        {kRestrictionItemOpcode, Flat_Bytes4, Unflat_RestrictionItem},
         {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},
         {kCostumeBankSlotsOpcode, Flat_Bytes10, nullptr},
         {kCostumeBankPageOpcode, Flat_Bytes10, nullptr},

@@ -10,6 +10,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
@@ -348,7 +349,7 @@ bool NuvorItemSlotManager::LuckBagSoldResult(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::PetFeedResult(int code, const QR_ITEM& record) {
+bool NuvorItemSlotManager::PetFeedResult(int code, const ItemPart& record) {
     request.requestPending = 0;
     NuvorItem* item = FindItemByItemId(record.id);
     if (!item) {
@@ -368,7 +369,7 @@ bool NuvorItemSlotManager::PetFeedResult(int code, const QR_ITEM& record) {
     return true;
 }
 
-bool NuvorItemSlotManager::PetFeedItem2Result(int code, const QR_ITEM& record) {
+bool NuvorItemSlotManager::PetFeedItem2Result(int code, const ItemPart& record) {
     if (code != 0) {
         if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemUseError(code, 2);
     } else {
@@ -445,16 +446,39 @@ bool NuvorItemSlotManager::ItemPetOptionResult(uint32_t type, uint32_t id, int i
     return true;
 }
 
-void NuvorItemSlotManager::ShowUseResult(int code) {
+int NuvorItemSlotManager::UseResultText(int code, const char** voice) {
+    static const char* const kVoice12 = "SystemVoice\\sys_voice12.wav";
+    static const char* const kVoice13 = "SystemVoice\\sys_voice13.wav";
     struct Shown {
-        int code, text, voice;
+        int code, text;
+        const char* voice;
     };
-    static const Shown kShown[] = {{1, 3301, 12}, {2, 3302, 13}, {3, 3303, 12}, {4, 3304, 13}, {20, 2314, 0}};
-    int text = 3305, voice = 0;
+    static const Shown kShown[] = {
+        {1, 3301, kVoice12}, {2, 3302, kVoice13}, {3, 3303, kVoice12}, {4, 3304, kVoice13}, {20, 2314, nullptr}};
+    if (voice) *voice = nullptr;
     for (const Shown& shown : kShown)
-        if (shown.code == code) text = shown.text, voice = shown.voice;
-    NuvorItemManager::PostLine(NuvorItemManager::Text(text), 12);
-    if (voice == 0) return;
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
-        app->PlaySystemVoice(voice == 12 ? "SystemVoice\\sys_voice12.wav" : "SystemVoice\\sys_voice13.wav");
+        if (shown.code == code) {
+            if (voice) *voice = shown.voice;
+            return shown.text;
+        }
+    return 3305;
+}
+
+void NuvorItemSlotManager::ShowUseResult(int code) {
+    const char* voice = nullptr;
+    NuvorItemManager::PostLine(NuvorItemManager::Text(UseResultText(code, &voice)), 12);
+    if (!voice) return;
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+}
+
+void NuvorItemSlotManager::RecipeLearnedResult() {
+    if (g_pPlayerEntity) g_pPlayerEntity->StartCatalogEffect(3, 110);
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIProductEffect::kWindowId, 0);
+    request.requestPending = 0;
+    if (NuvorItem* item = request.useItem) {
+        item->inUse = false;
+        DeleteSlotItem(item, __LINE__, __FILE__, "Delete Recipe Item");
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
 }

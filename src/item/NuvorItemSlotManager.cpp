@@ -1655,13 +1655,6 @@ bool NuvorItemSlotManager::TryOpenBox(int value, NuvorItem* item) {
     return SendTake(0x144E, block.Data(), nullptr, value, 0);
 }
 
-bool NuvorItemSlotManager::TryTakeDungeonItem(NuvorItem* item, int inven, int slot) {
-    if (RefuseContainerTake() || !item) return false;
-    ItemRequestBlock block;
-    block.U32(item->GetId().id).U8(inven).U8(slot).U8(0).U8(0);
-    return SendTake(0x2512, block.Data(), item, slot, inven);
-}
-
 namespace {
 
 // The bank window in use: the bank manager with content switch 139, the NPC banker otherwise.

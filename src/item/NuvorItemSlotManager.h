@@ -291,7 +291,6 @@ public:
     bool RequestGetEventItem(int index, uint32_t typeWord);
     // The take itself (0x1426), sent when a level box is confirmed.
     bool SendMallItemTake(int slot, uint32_t itemType);
-    bool TryTakeDungeonItem(NuvorItem* item, int inven, int slot);
     // The answers that bring the taken item as a record: a non-zero code is shown; else the item
     // with the record's id takes its stack, or a new one is placed where the record says.
     bool TakeItemResult(int code, const QR_ITEM& record);
@@ -551,10 +550,13 @@ public:
     bool MallEnchantResult(int code, uint32_t type, uint32_t id, int inven, int slot);
     // A luck bag the luck-bag windows sold: one off its stack, or the item goes.
     bool LuckBagSoldResult(NuvorItem* item);
-    // The dungeon ticket (0x2528) and the restriction item (0x252A) answers: the record's stack is
-    // kept, 0 deletes the item.
-    bool PetFeedResult(int code, const QR_ITEM& record);
-    bool PetFeedItem2Result(int code, const QR_ITEM& record);
+    // The dungeon ticket answer (0x2528) for a kind-216 ticket and for the kind-217 restriction
+    // item (also its list answer 0x252A with nothing to remove): the record's stack is kept, 0
+    // deletes the item.
+    bool PetFeedResult(int code, const ItemPart& record);
+    bool PetFeedItem2Result(int code, const ItemPart& record);
+    // The recipe box's answer (0x2306): the production effect plays and the recipe goes.
+    void RecipeLearnedResult();
     bool GuildWarRegisterResult(const QR_ITEM& record);
     // The booster a reinforcement used (its record's id) is taken out and deleted.
     bool EnchantStoneUsed(const QR_ITEM& record);
@@ -562,6 +564,8 @@ public:
     bool ItemPetOptionResult(uint32_t type, uint32_t id, int inven, int slot, uint32_t value, int low);
     // The player's use answers 1-4 and 20 with their texts and voices; 3305 for any other.
     static void ShowUseResult(int code);
+    // The text of a use answer and its system voice (null for none).
+    static int UseResultText(int code, const char** voice);
     bool JobChangeItemResult(int code, uint32_t type, uint32_t id, int newStack);
     bool GuildPointItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack);
     // The cron exchange: the gained money is posted, the item at (inven, slot) takes the new stack

@@ -22,6 +22,7 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "Skill/IndunInven.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
 
@@ -211,7 +212,9 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kIndunItem, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeDungeonItem(CarriedItem(mouse), window.GetDropCellInventory(), window.GetDropCellSlot());
+         (void)window;
+         const CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
+         return slots.TryMoveFromDungeonContainer(CarriedItem(mouse), rewards ? rewards->dungeonId : 0);
      }},
 };
 
