@@ -15,6 +15,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/Inventory/UIPointResetMgr.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
@@ -43,7 +44,9 @@
 namespace {
 
 constexpr uint32_t kGuildWarItemRegisterOpcode = 0x220D,
-                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470;
+                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470, kMallEnchantOpcode = 0x1441,
+                   kEnchantStoneFirstOpcode = 0x1404;
+constexpr int32_t kMallEnchantAnswerSize = 72, kEnchantStoneAnswerSize = 34;
 
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
@@ -459,6 +462,48 @@ int Unflat_GuildWarItemRegister(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- lowering with items
+
+namespace {
+// A refused lowering: code 32 has its text, any other an empty line.
+void UaLoweringRefused(int result) { NuvorItemManager::PostLine(result == 32 ? NuvorItemManager::Text(703) : "", 12); }
+}  // namespace
+
+// 0x1441, 72 bytes: u8 result, the mall enchant item (type, id, bag, slot) at 1, the lowered item after.
+int Unflat_MallEnchantItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, kMallEnchantOpcode, kMallEnchantAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (slots) slots->SetInteractionState(0);
+    const int result = body.U8(0);
+    if (result != 0) {
+        UaLoweringRefused(result);
+        if (auto* window = worldmsg::FindWindow<CUIDownEnchantItem>()) window->SetItem(nullptr);
+        if (slots) slots->ReleaseUseItem();
+        return 0;
+    }
+    if (slots) slots->MallEnchantResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
+    return 0;
+}
+
+// 0x1404-0x1407, 34 bytes: u8 result, the lowering's values, the booster stone (type, id, bag, slot)
+// at 22.
+int Unflat_EnchantStoneLowering(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, kEnchantStoneFirstOpcode, kEnchantStoneAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (slots) slots->SetInteractionState(0);
+    const int result = body.U8(0);
+    if (result != 0) {
+        UaLoweringRefused(result);
+        return 0;
+    }
+    QR_ITEM stone;
+    stone.type = body.U32(22), stone.id = body.U32(26), stone.inventory = body.U8(30), stone.slot = body.U8(31);
+    if (slots) slots->EnchantStoneUsed(stone);
+    return 0;
+}
+
 void RegisterItemUseAnswers(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -491,6 +536,11 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},
         {kCostumeBankSlotsOpcode, Flat_Bytes10, nullptr},
         {kCostumeBankPageOpcode, Flat_Bytes10, nullptr},
+        {kMallEnchantOpcode, Flat_Bytes20, Unflat_MallEnchantItem},
+        {kEnchantStoneFirstOpcode, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {kEnchantStoneFirstOpcode + 1, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {kEnchantStoneFirstOpcode + 2, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {kEnchantStoneFirstOpcode + 3, Flat_Bytes25, Unflat_EnchantStoneLowering},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

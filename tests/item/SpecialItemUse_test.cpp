@@ -367,6 +367,19 @@ TEST_F(SpecialItemUse, AnswersConsumeTheirItemsAndEndTheRequest) {
     EXPECT_EQ(reports.Reports().back().subject, "Use PkRecallRechange Item Slot diff");
     EXPECT_FALSE(slots->MallEnchantResult(0, kUseEtc, 0x6500, 1, 17));
 
+    // The lowering answers: 0x1441 takes the mall enchant item; 0x1405 the booster stone, reporting
+    // a stone that lies elsewhere than the answer says.
+    Give(kUseEtc, 118, 0x6510, 1, 20);
+    slots->request.requestPending = 1;
+    Answer(0x1441, UseBody(kit::LeBytes(72).At(0).U8(0).U32(kUseEtc).U32(0x6510).U8(1).U8(20)),
+           [&] { return slots->GetItem(1, 20) == nullptr; });
+    EXPECT_FALSE(slots->IsRequestPending());
+    Give(kUseEtc, 40, 0x6520, 1, 21);
+    Answer(0x1405, UseBody(kit::LeBytes(34).At(0).U8(0).At(22).U32(kUseEtc).U32(0x6520).U8(1).U8(22)),
+           [&] { return slots->GetItem(1, 21) == nullptr; });
+    EXPECT_EQ(reports.Reports().back().key, 33);
+    EXPECT_EQ(reports.Reports().back().subject, "EnChantStone item err ");
+
     // A stat reset answered in room 124: text 1900068, no stat change, the request and item let go.
     NuvorItem* stat = Give(kUseEtc, 54, 0x6600, 1, 19);
     stat->inUse = true;
