@@ -258,7 +258,7 @@ int Unflat_ItemUseSkillReset(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     const bool applied = slots->SkillPointResetResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10),
-                                                      body.I32(188));
+                                                      body.I32(188), body.U8(11));
     if (!applied || body.U8(192) == 0 || !g_pPlayerEntity) return 0;
     CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
     skills.ResetAllSkills(body.U8(193) == 1);

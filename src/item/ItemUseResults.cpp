@@ -182,7 +182,8 @@ const UseRemovalKind kUseRemovals[] = {
 };
 }  // namespace
 
-bool NuvorItemSlotManager::RemovalResult(UseRemoval which, int code, uint32_t type, uint32_t id, int inven, int slot) {
+bool NuvorItemSlotManager::RemovalResult(UseRemoval which, int code, uint32_t type, uint32_t id, int inven, int slot,
+                                         int stackLeft) {
     const UseRemovalKind& kind = kUseRemovals[int(which)];
     const bool skillReset = which == UseRemoval::kSkillPointReset;
     request.requestPending = 0;
@@ -202,15 +203,21 @@ bool NuvorItemSlotManager::RemovalResult(UseRemoval which, int code, uint32_t ty
         return !skillReset;
     }
     ReportUseSlotDiff(kind.report, item, inven, slot);
-    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
-    DeleteSlotItem(item, __LINE__, __FILE__, kind.tag);
+    if (stackLeft > 0) {
+        // A stack the answer says is left stays: taking it all would lose the rest.
+        item->SetAttribute(IAT_CUR_STACK, stackLeft);
+    } else {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
+        DeleteSlotItem(item, __LINE__, __FILE__, kind.tag);
+    }
     ClearPendingRequest();
     UpdateWeight(true);
     return true;
 }
 
-bool NuvorItemSlotManager::SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int points) {
-    if (!RemovalResult(UseRemoval::kSkillPointReset, code, type, id, inven, slot) || code != 0) return false;
+bool NuvorItemSlotManager::SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int points,
+                                                 int stackLeft) {
+    if (!RemovalResult(UseRemoval::kSkillPointReset, code, type, id, inven, slot, stackLeft) || code != 0) return false;
     if (CharacterStatusRecord* status = UseResultStatus()) status->skillPoints = int16_t(points);
     return true;
 }

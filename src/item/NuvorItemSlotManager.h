@@ -242,8 +242,8 @@ public:
     int SelectSkillBook(int skill, int inven, int slot);
     int SelectSkillBook131(int skill, int inven, int slot);
     // A window or box that held a use item was cancelled: the request ends and every waiting
-    // item is free again.
-    void ReleaseUseItem();
+    // item (and the window's held item while it still lies in the slots) is free again.
+    void ReleaseUseItem(NuvorItem* held = nullptr);
     // False while the teleport scrolls' clock runs (text 1108 and the system voice).
     bool CanUseItemNow(const NuvorItem* item);
     // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
@@ -541,8 +541,9 @@ public:
     // The removal results: the item is taken out and deleted on code 0, the pending request ends
     // (also for a lost item; the skill point reset reports that one).
     enum class UseRemoval { kSkillPointReset, kExpRecovery, kReleaseMurderer, kPkRecallRecharge, kPetRebirth, kMallEnchant };
-    bool RemovalResult(UseRemoval which, int code, uint32_t type, uint32_t id, int inven, int slot);
-    bool SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int points);
+    // A stack left above 0 (the skill point reset's answer carries one) is kept instead.
+    bool RemovalResult(UseRemoval which, int code, uint32_t type, uint32_t id, int inven, int slot, int stackLeft = 0);
+    bool SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int points, int stackLeft = 0);
     bool ExpRecoveryResult(int code, uint32_t type, uint32_t id, int inven, int slot);
     bool ReleaseMurdererResult(int code, uint32_t type, uint32_t id, int inven, int slot);
     bool PkRecallRechargeResult(int code, uint32_t type, uint32_t id, int inven, int slot);

@@ -417,7 +417,10 @@ bool NuvorItemSlotManager::TryRegisterGuildWarItem(uint32_t value, uint32_t valu
     return true;
 }
 
-void NuvorItemSlotManager::ReleaseUseItem() {
+void NuvorItemSlotManager::ReleaseUseItem(NuvorItem* held) {
+    // A held item is only touched while it still lies in the slots (an answer may have taken it).
+    int inven = -1, slot = -1;
+    if (held && Locate(held, inven, slot)) held->inUse = false;
     ReleasePendingFlags();
     ReleasePendingItem();
     ClearPendingRequest();

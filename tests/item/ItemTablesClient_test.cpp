@@ -33,11 +33,11 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword and the
         // practice blade, the potions the red potion, the scrolls the town scroll, the recipes the
-        // sample recipe, the pets the teleport pet and the etc items its food.
+        // sample recipe, the pets the teleport pet and the etc items its food and the guild seal.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                              ? ": 4 records"
+        const char* records = name == "ItemWeapon.bin" || name == "ItemEtc.bin"     ? ": 4 records"
                               : name == "ItemPotion.bin" || name == "ItemScroll.bin" || name == "ItemRecipe.bin" ||
-                                      name == "ItemPet.bin" || name == "ItemEtc.bin"
+                                      name == "ItemPet.bin"
                                   ? ": 3 records"
                                                                                      : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;

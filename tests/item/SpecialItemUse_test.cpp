@@ -7,6 +7,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "Skill/SkillSlot.h"
 
@@ -262,6 +263,24 @@ TEST_F(SpecialItemUse, RequestsEqualTheirLayouts) {
     EXPECT_FALSE(slots->TryUseGuildPointItem(guild));
     EXPECT_FALSE(guild->inUse);
     EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// A window item: the lowering item goes to window 310, marked; closing the window lets it go.
+TEST_F(SpecialItemUse, AWindowItemWaitsInItsWindowUntilTheWindowCloses) {
+    auto* window = Add<CUIDownEnchantItem>();
+    NuvorItem* item = Give(kUseEtc, 118, 0x118, 1, 5);
+    ASSERT_TRUE(slots->TryOpenDownEnchant(item));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIDownEnchantItem::kWindowId));
+    EXPECT_EQ(window->GetItem(), item);
+    EXPECT_TRUE(item->inUse);
+    EXPECT_TRUE(slots->IsRequestPending());
+    NuvorItem* second = Give(kUseEtc, 118, 0x119, 1, 6);
+    EXPECT_FALSE(slots->TryOpenDownEnchant(second));  // pending: refused with code 96
+    EXPECT_FALSE(second->inUse);
+    ui.CloseWindow(CUIDownEnchantItem::kWindowId);
+    EXPECT_FALSE(item->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(window->GetItem(), nullptr);
 }
 
 // The skill books: kind 52 gives its mode, kind 131 passes the lowering test; both wait marked

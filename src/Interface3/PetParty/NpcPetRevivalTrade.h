@@ -13,6 +13,11 @@ public:
         LoadLayout("Pet_Revive_2.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Closed with its item: the item's use ends.
+    void Deactivate() override {
+        if (GetItem()) CancelHeldItem();
+        CUIBase::Deactivate();
+    }
 
 private:
     CUIMgr* m_manager;
