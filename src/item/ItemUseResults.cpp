@@ -78,10 +78,12 @@ bool NuvorItemSlotManager::BoxKeyUsed(uint32_t itemId) {
     if (!key) return false;
     key->inUse = false;
     const int current = key->GetAttribute(IAT_CUR_STACK);
-    if (current >= 2)
+    if (current >= 2) {
         key->SetAttribute(IAT_CUR_STACK, current - 1);
-    else
+    } else {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(key);
         DeleteSlotItem(key, __LINE__, __FILE__, "OpenMagicBox used key");
+    }
     return true;
 }
 

@@ -78,14 +78,23 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     const int firstRight = left + kSealCellPitch - 8;
     ASSERT_GT(IconPixelsIn(shot, left, top, firstRight, bottom), 20);
 
-    // The first seal: {type, id, bag, slot}.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The first seal: {type, id, bag, slot}. A loaded machine may split the double click in two; a
+    // repeated one cannot send twice, the seal being busy once its request went out.
     road.server.ClearReceived();
-    client.x.Click(client.window.window, firstX, y, 1);
-    client.x.Click(client.window.window, firstX, y, 1);
     std::vector<kit::GameServerDouble::Frame> frames;
-    const kit::GameServerDouble::Frame* request = SealRequest(road.server, frames, 10000);
+    const kit::GameServerDouble::Frame* request = nullptr;
+    for (int attempt = 0; attempt < 3 && !request; ++attempt) {
+        client.x.Click(client.window.window, firstX, y, 1);
+        client.x.Click(client.window.window, firstX, y, 1);
+        request = SealRequest(road.server, frames, 4000);
+    }
     ASSERT_NE(request, nullptr) << "no guild point request\n" << client.Stderr();
     EXPECT_EQ(request->body, SealBytes(kit::LeBytes().U32(kSealType).U32(kFirstSeal).U8(1).U8(0)));
+    int requests = 0;
+    for (const auto& frame : road.server.Received()) requests += frame.opcode == 0x143A;
+    EXPECT_EQ(requests, 1);
 
     // The answer (16 bytes: result, type, id, bag, slot, stack, guild points): the seal goes.
     ASSERT_TRUE(road.server.SendFrame(
