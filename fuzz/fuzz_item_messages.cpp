@@ -167,12 +167,12 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
         case 15: slots.TryGetFromBank(npc, item, a % 41, count); break;
         case 16: slots.TryGetFromCostumeBank(npc, item, a % 41, count); break;
         case 17: slots.TryTakeFromConsignStorage(item); break;
-        case 18: slots.TryTakeMagicBoxItem(npc, 0x280001 + uint32_t(c % 3)); break;
+        case 18: slots.RequestOpenMagicBox(0x280001 + uint32_t(c % 3), npc.id); break;
         case 19: slots.RequestGetEventItem(b % 41, 0x280001 + uint32_t(c % 3)); break;
-        case 20: slots.TryTakeMallItem(b % 41, item); break;
-        case 21: slots.TryTakeExchangeItem(b % 41, item); break;
+        case 20: slots.TryOpenLevelBox(b % 41, item); break;
+        case 21: slots.TryOpenBox(b % 41, item); break;
         case 22: slots.TryMoveFromSideContainer(item, 1, a % 41); break;
-        case 23: slots.TryTakeDungeonItem(item, 1, a % 41); break;
+        case 23: slots.TryMoveFromDungeonContainer(item, uint32_t(a)); break;
         case 24: slots.TryPickUp(0x280001, uint32_t(a)); break;
         case 25: (void)slots.CheckAmmunition(item); break;
         case 26:
@@ -190,8 +190,8 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
             (void)slots.GetCoolDownTime(b % 20);
             break;
         case 28:
-            (void)slots.ReserveSkillStageItem(b, 1, a % 41);
-            (void)slots.ReserveSkillReturnItem(b, 1, c % 41);
+            (void)slots.SelectSkillBook(b, 1, a % 41);
+            (void)slots.SelectSkillBook131(b, 1, c % 41);
             slots.SkillReinforceItemResult(d & 1, 0x280001, uint32_t(a % 41 + 1), c % 5);
             slots.ClearSkillReservation();
             break;

@@ -1522,6 +1522,10 @@ void ItemAnswerSeeds(const fs::path& dir) {
         {RCM_GUILD_WAREHOUSE_WITHDRAW, {kWarehouseTakeAnswerSize, 255}}, {RCM_EVENT_ITEM_GET, {kEventItemAnswerSize, 19}},
         {RCM_MALL_ITEM_GET, {kMallItemAnswerSize, 20}}, {RCM_ITEM_EXCHANGE_MALL_GET, {kMallItemAnswerSize, 21}},
         {RCM_INDUN_ITEM_UPDATE, {kRecordTakeAnswerSize, 23}},
+        // The special uses' answers: deeds, resets, guild points, the guild-war register, lowering.
+        {RCM_ITEM_USE_DEED, {12, 255}}, {RCM_ITEM_USE_STAT_RESET, {kStatResetAnswerSize, 255}},
+        {RCM_ITEM_USE_SKILL_RESET, {kSkillResetAnswerSize, 255}}, {RCM_ITEM_USE_GUILD_POINT, {kGuildPointAnswerSize, 255}},
+        {0x220D, {62, 255}}, {0x1441, {72, 255}}, {0x1404, {34, 255}}, {0x1407, {34, 255}},
     };
     int index = 0;
     for (const auto& [opcode, kind] : core.registry) {

@@ -669,8 +669,8 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                 default:
                     if (s == 0x110002 && local && targetSelect) {
                         const EntityKey target = targetSelect->GetAttackTargetId();
-                        EntityScriptManager* scripts = EntityScriptManager::GetInstance();
-                        if (scripts && scripts->FindScript(target.type)) SendObjectDoneRequest(target);
+                        if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+                            slots->RequestUseBoxKey(target.type, target.id);
                         targetSelect->StopAttack();
                     }
                     if (skillSlots.GetActionLockCode() == 4 && !(changePending && nextState.code == 0x6001C))

@@ -384,7 +384,7 @@ const MsgBoxAction kMsgBoxActions[] = {
     {37, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
-             slots->UseReleaseMurdererItemResult(104, b.GetIdentity(), 0, 0);
+             slots->ReleaseMurdererResult(104, b.GetIdentity().type, b.GetIdentity().id, 0, 0);
      }},
     {38, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1433); }},
     {38, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},

@@ -8,6 +8,8 @@ public:
     // The item lying in the window (null when none).
     NuvorItem* GetItem() const { return m_item; }
     void SetItem(NuvorItem* item) { m_item = item; }
+    // The window was cancelled with its item: the local player's use of it ends.
+    void CancelHeldItem();
 
 private:
     NuvorItem* m_item = nullptr;

@@ -79,8 +79,9 @@ void ApplyPetStyleAnswer(const MessageBody& body) {
         return;
     }
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
-    if (NuvorItem* item = slots ? slots->FindItem(NuvorID2(body.U32(1), body.U32(5))) : nullptr)
-        item->SetOption(60, int32_t(body.U32(9)));
+    // The style word is the low byte and the upper 24 bits of the answer's value.
+    const uint32_t style = body.U32(9);
+    if (slots) slots->ItemPetOptionResult(body.U32(1), body.U32(5), -1, -1, style >> 8, int(style & 0xFF));
 }
 
 int Unflat_PetStyleBuy(CProtocolData* packet) {

@@ -186,12 +186,6 @@ void SendObjectUseRequest(const EntityKey& object) {
     b.Send(kObjectUseOpcode);
 }
 
-void SendObjectDoneRequest(const EntityKey& object) {
-    Block b;
-    b.Key(object);
-    b.Send(kObjectDoneOpcode);
-}
-
 void SendShopVisitRequest(uint32_t ownerId) {
     Block b;
     b.U32(ownerId);

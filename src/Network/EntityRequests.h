@@ -44,7 +44,6 @@ void SendGatherCancelRequest();
 void ShowGatherError(int code);
 // 8 bytes each: the object's key (use, then the end of its use).
 void SendObjectUseRequest(const EntityKey& object);
-void SendObjectDoneRequest(const EntityKey& object);
 // 4 bytes: the id of the player whose private shop is visited.
 void SendShopVisitRequest(uint32_t ownerId);
 // 4 bytes: the guild id whose summary (its name) is asked for; 0 when it went out.

@@ -661,6 +661,8 @@ int UnFlat_ITEMPET_ReviveByItem(CProtocolData* packet) {
     if (NuvorItemSlotManager* pending = LocalSlots()) pending->ClearPendingRequest();
     if (Refused(body.U8(0))) return 0;
     NuvorItemSlotManager* slots = LocalSlots();
+    // The revival item (+1) is used up; the revived pet's item follows (+11).
+    if (slots) slots->PetRebirthResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(15)) : nullptr;
     if (!item || item->inven != body.U8(19) || item->slot != body.U8(20)) return 0;
     item->SetOption(42, body.U8(22));

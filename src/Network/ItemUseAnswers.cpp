@@ -15,6 +15,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/Inventory/UIPointResetMgr.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
@@ -41,6 +42,11 @@
 #include <vector>
 
 namespace {
+
+constexpr uint32_t kGuildWarItemRegisterOpcode = 0x220D,
+                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470, kMallEnchantOpcode = 0x1441,
+                   kEnchantStoneFirstOpcode = 0x1404;
+constexpr int32_t kMallEnchantAnswerSize = 72, kEnchantStoneAnswerSize = 34;
 
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
@@ -252,7 +258,7 @@ int Unflat_ItemUseSkillReset(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     const bool applied = slots->SkillPointResetResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10),
-                                                      body.U8(11), body.I32(188));
+                                                      body.I32(188), body.U8(11));
     if (!applied || body.U8(192) == 0 || !g_pPlayerEntity) return 0;
     CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
     skills.ResetAllSkills(body.U8(193) == 1);
@@ -438,6 +444,66 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- the guild-war register and the costume bank
+
+// 0x220D: u8 result, the register item's record (identity, place, stack left).
+int Unflat_GuildWarItemRegister(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, kGuildWarItemRegisterOpcode, 1 + int32_t(QR_ITEM::kSize))) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ConsumableUseRefused(result);
+        return 0;
+    }
+    QR_ITEM record;
+    UaRecord(body, 1, record);
+    slots->GuildWarRegisterResult(record);
+    return 0;
+}
+
+// ---------------------------------------------------------------- lowering with items
+
+namespace {
+// A refused lowering: code 32 has its text, any other an empty line.
+void UaLoweringRefused(int result) { NuvorItemManager::PostLine(result == 32 ? NuvorItemManager::Text(703) : "", 12); }
+}  // namespace
+
+// 0x1441, 72 bytes: u8 result, the mall enchant item (type, id, bag, slot) at 1, the lowered item after.
+int Unflat_MallEnchantItem(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, kMallEnchantOpcode, kMallEnchantAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (slots) slots->SetInteractionState(0);
+    const int result = body.U8(0);
+    if (result != 0) {
+        UaLoweringRefused(result);
+        if (auto* window = worldmsg::FindWindow<CUIDownEnchantItem>()) window->SetItem(nullptr);
+        if (slots) slots->ReleaseUseItem();
+        return 0;
+    }
+    if (slots) slots->MallEnchantResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
+    return 0;
+}
+
+// 0x1404-0x1407, 34 bytes: u8 result, the lowering's values, the booster stone (type, id, bag, slot)
+// at 22.
+int Unflat_EnchantStoneLowering(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaNoticeShort(body, kEnchantStoneFirstOpcode, kEnchantStoneAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    if (slots) slots->SetInteractionState(0);
+    const int result = body.U8(0);
+    if (result != 0) {
+        UaLoweringRefused(result);
+        return 0;
+    }
+    QR_ITEM stone;
+    stone.type = body.U32(22), stone.id = body.U32(26), stone.inventory = body.U8(30), stone.slot = body.U8(31);
+    if (slots) slots->EnchantStoneUsed(stone);
+    return 0;
+}
+
 void RegisterItemUseAnswers(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -467,6 +533,14 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
+        {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},
+        {kCostumeBankSlotsOpcode, Flat_Bytes10, nullptr},
+        {kCostumeBankPageOpcode, Flat_Bytes10, nullptr},
+        {kMallEnchantOpcode, Flat_Bytes20, Unflat_MallEnchantItem},
+        {kEnchantStoneFirstOpcode, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {kEnchantStoneFirstOpcode + 1, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {kEnchantStoneFirstOpcode + 2, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {kEnchantStoneFirstOpcode + 3, Flat_Bytes25, Unflat_EnchantStoneLowering},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

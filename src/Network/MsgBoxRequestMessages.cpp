@@ -9,7 +9,15 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
+#include "item/ItemAttributes.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "tables/IndunTables.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +66,78 @@ int Unflat_CardRechargeItem(CProtocolData* packet) {
     return 0;
 }
 
+// 0x2306, 1 byte: the recipe box's answer.
+int Unflat_ProcessUse(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kMsgBoxProcessOpcode, 1, "RCM_PROCESS_USE")) return 1;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return 0;
+    if (const int result = body.U8(0)) {
+        slots->ReleaseUseItem();
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemProcessError(result);
+        return 0;
+    }
+    slots->RecipeLearnedResult();
+    worldmsg::Post(worldmsg::Text(6555), 12);
+    return 0;
+}
+
+// 0x2528, 12 bytes: u8 result, u32 item type, u32 item id, u8 inventory, u8 slot, u8 stack left.
+// The item at the answered place says whose answer it is: a kind-216 ticket or the kind-217
+// restriction item.
+constexpr int32_t kIndunTicketAnswerSize = 12;
+
+int Unflat_IndunTicket(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kMsgBoxIndunTicketOpcode, kIndunTicketAnswerSize, "RCM_INDUN_TICKET")) return 1;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!slots) return 0;
+    NuvorItemSlotManager::ItemPart record;
+    record.type = body.U32(1), record.id = body.U32(5);
+    record.inven = body.U8(9), record.slot = body.U8(10), record.stack = body.U8(11);
+    const NuvorItem* item = slots->GetItem(record.inven, record.slot);
+    const int kind = item ? item->GetAttribute(IAT_ITEM_TYPE) : -1;
+    if (kind == 216) {
+        slots->PetFeedResult(body.U8(0), record);
+    } else if (kind == 217) {
+        slots->PetFeedItem2Result(body.U8(0), record);
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(CUIIndunRestrictDelete::kWindowId);
+    } else {
+        slots->ReleaseUseItem();
+    }
+    return 0;
+}
+
+// 0x252A, 1,108 bytes: u8 result, 23 bytes, i32 count at 24, entries of 11 bytes from 28 (u8 a,
+// u8 b, u8 dungeon type, u32 c, u32 d). The rooms whose entry restriction may be removed go to
+// window 435; with none the restriction item is let go.
+constexpr int32_t kIndunListHeader = 28, kIndunListEntry = 11, kIndunListMax = 98;
+
+int Unflat_IndunTicketList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, kMsgBoxIndunTicketListOpcode, kIndunListHeader, "RCM_INDUN_TICKET_LIST")) return 1;
+    auto* window = worldmsg::FindWindow<CUIIndunRestrictDelete>();
+    const int result = body.U8(0);
+    if (result == 0 && window) {
+        window->rooms.clear();
+        const int32_t count = std::min({body.I32(24), kIndunListMax, (body.Size() - kIndunListHeader) / kIndunListEntry});
+        CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t at = kIndunListHeader + i * kIndunListEntry;
+            const IndunInfoRecord* info = infos ? infos->GetIndunInfo(body.U8(at + 2)) : nullptr;
+            if (body.U8(at + 1) == 1 || !info || !info->DeleteAble) continue;
+            window->rooms.push_back({body.U32(at + 3), body.U8(at + 2)});
+        }
+        if (!window->rooms.empty()) {
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIIndunRestrictDelete::kWindowId, 0);
+            return 0;
+        }
+    }
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->PetFeedItem2Result(result != 0 ? result : 1, NuvorItemSlotManager::ItemPart());
+    return 0;
+}
+
 }  // namespace
 
 int IndunErrorText(int code) {
@@ -86,8 +166,9 @@ void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(cod
 void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, Unflat_CardRechargeItem, link0);
-    RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, Unflat_ProcessUse, link0);
     RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, nullptr, link0);
-    RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, Unflat_IndunTicket, link0);
+    RegisterProtocolKind(core, kMsgBoxIndunTicketListOpcode, Flat_Bytes4, Unflat_IndunTicketList, link0);
     RegisterProtocolKind(core, kIndunMemberStateOpcode, Flat_Bytes1, Unflat_IndunMemberState, link0);
 }

@@ -17,6 +17,7 @@ enum MsgBoxRequestOpcode : uint32_t {
     kMsgBoxTradeSearchTicketOpcode = 0x144A,
     kMsgBoxItemOpenOpcode = 0x145A,
     kMsgBoxIndunTicketOpcode = 0x2528,
+    kMsgBoxIndunTicketListOpcode = 0x252A,
     kIndunMemberStateOpcode = 0x2502,
 };
 

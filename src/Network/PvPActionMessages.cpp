@@ -124,12 +124,12 @@ int Unflat_ReleaseMurderer(CProtocolData* packet) {
     const uint8_t result = body.U8(0);
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (result != 0) {
-        if (slots) slots->UseReleaseMurdererItemResult(result, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+        if (slots) slots->ReleaseMurdererResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
         else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemError(result);
         return 0;
     }
     if (!g_pPlayerEntity) return 0;
-    if (slots) slots->UseReleaseMurdererItemResult(0, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+    if (slots) slots->ReleaseMurdererResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     if (CClientPvPSystem* pvp = LocalPvP()) pvp->timer.Set(1, 0);
     Post(Text(9902), 12);
     g_pPlayerEntity->StartCatalogEffect(5, 72);

@@ -416,7 +416,7 @@ int SendExpRecoveryItem(const NuvorID2& id) {
 void RefuseExpRecoveryItem(const NuvorID2& id) {
     CPlayer* player = g_pPlayerEntity;
     if (NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr)
-        slots->UseExpRecoveryItemResult(104, id, 0, 0);
+        slots->ExpRecoveryResult(104, id.type, id.id, 0, 0);
 }
 
 int Unflat_ExpRecoveryItem(CProtocolData* packet) {
@@ -425,7 +425,7 @@ int Unflat_ExpRecoveryItem(CProtocolData* packet) {
     const int result = body.U8(0);
     CPlayer* player = g_pPlayerEntity;
     if (NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr)
-        slots->UseExpRecoveryItemResult(result, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+        slots->ExpRecoveryResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     if (result != 0 || !player) return 0;
     player->SetExperience(body.U32(11), body.U32(15));
     Post(Text(2908), 12);

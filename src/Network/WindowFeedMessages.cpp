@@ -152,7 +152,7 @@ int Unflat_RecallItem(CProtocolData* packet) {
     }
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIPvPRecallRecharge::kWindowId);
     if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
-        slots->OnRecallItemResult(result, NuvorID2(body.U32(1), body.U32(5)), body.U8(9), body.U8(10));
+        slots->PkRecallRechargeResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     return 0;
 }
 

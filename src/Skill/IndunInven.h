@@ -3,8 +3,12 @@
 // one, deleted when the dungeon ends.
 #include "item/PagedItemInven.h"
 
+#include <cstdint>
+
 class CIndunInven : public CPagedItemInven {
 public:
     static constexpr int kSlots = 12;
     CIndunInven() : CPagedItemInven(kSlots) {}
+    // The dungeon whose rewards these are; sent with every claim of one of them.
+    uint32_t dungeonId = 0;
 };

@@ -10,9 +10,11 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
+#include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
@@ -76,10 +78,12 @@ bool NuvorItemSlotManager::BoxKeyUsed(uint32_t itemId) {
     if (!key) return false;
     key->inUse = false;
     const int current = key->GetAttribute(IAT_CUR_STACK);
-    if (current >= 2)
+    if (current >= 2) {
         key->SetAttribute(IAT_CUR_STACK, current - 1);
-    else
+    } else {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(key);
         DeleteSlotItem(key, __LINE__, __FILE__, "OpenMagicBox used key");
+    }
     return true;
 }
 
@@ -139,12 +143,16 @@ bool NuvorItemSlotManager::UseStatPointResetItemResult(int code, uint32_t type, 
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (regions && g_pPlayerEntity && regions->IsInRoom124(g_pPlayerEntity->position)) {
         NuvorItemManager::PostLine(NuvorItemManager::Text(1900068), 12);
+        // No stat changes here, but the request and the item are let go: nothing else would.
+        if (NuvorItem* item = FindItem(NuvorID2(type, id))) item->inUse = false;
+        ClearPendingRequest();
         return false;
     }
     request.requestPending = 0;
     NuvorItem* item = FindItem(NuvorID2(type, id));
     if (!item) {
         if (code != 0) NuvorItemManager::ShowError(code);
+        ClearPendingRequest();
         return false;
     }
     item->inUse = false;
@@ -160,26 +168,80 @@ bool NuvorItemSlotManager::UseStatPointResetItemResult(int code, uint32_t type, 
     return code == 0;
 }
 
-bool NuvorItemSlotManager::SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot,
-                                                 int stack, int points) {
+// The removal results: one pattern, each with its report name and its removal's log tag.
+namespace {
+struct UseRemovalKind {
+    const char* report;
+    const char* tag;
+};
+const UseRemovalKind kUseRemovals[] = {
+    {"Use Skill Point Init Item", "Use SkillPointResetItem"},
+    {"Use ExpRecovery Item", "Use ExpRecovery Item"},
+    {"Use ReleaseMurderer Item", "Use TransJob Item"},
+    {"Use PkRecallRechange Item", "Use PkRecallRechange Item"},
+    {"Use PetRebirty Item", "Use PetRebirty Item"},
+    {"Use Mall Enchant Item", "Use Mall Enchant Item"},
+};
+}  // namespace
+
+bool NuvorItemSlotManager::RemovalResult(UseRemoval which, int code, uint32_t type, uint32_t id, int inven, int slot,
+                                         int stackLeft) {
+    const UseRemovalKind& kind = kUseRemovals[int(which)];
+    const bool skillReset = which == UseRemoval::kSkillPointReset;
     request.requestPending = 0;
     NuvorItem* item = FindItem(NuvorID2(type, id));
     if (!item) {
-        ReportUseNull("Use Skill Point Init Item NULL", "Use Skill Point Init Item Null", type, id, inven, slot);
+        if (skillReset)
+            ReportUseNull("Use Skill Point Init Item NULL", "Use Skill Point Init Item Null", type, id, inven, slot);
+        // A lost item must not hold every later request back.
+        ClearPendingRequest();
         return false;
     }
     item->inUse = false;
     if (code != 0) {
         NuvorItemManager::ShowError(code);
-        return false;
+        ClearPendingRequest();
+        UpdateWeight(true);
+        return !skillReset;
     }
-    ReportUseSlotDiff("Use Skill Point Init Item", item, inven, slot);
-    // The answer's stack left wins: a stack of resets loses one.
-    SetStackOrDelete(item, stack, nullptr, "Use SkillPointResetItem");
-    if (CharacterStatusRecord* status = UseResultStatus()) status->skillPoints = int16_t(points);
+    ReportUseSlotDiff(kind.report, item, inven, slot);
+    if (stackLeft > 0) {
+        // A stack the answer says is left stays: taking it all would lose the rest.
+        item->SetAttribute(IAT_CUR_STACK, stackLeft);
+    } else {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
+        DeleteSlotItem(item, __LINE__, __FILE__, kind.tag);
+    }
     ClearPendingRequest();
     UpdateWeight(true);
     return true;
+}
+
+bool NuvorItemSlotManager::SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int points,
+                                                 int stackLeft) {
+    if (!RemovalResult(UseRemoval::kSkillPointReset, code, type, id, inven, slot, stackLeft) || code != 0) return false;
+    if (CharacterStatusRecord* status = UseResultStatus()) status->skillPoints = int16_t(points);
+    return true;
+}
+
+bool NuvorItemSlotManager::ExpRecoveryResult(int code, uint32_t type, uint32_t id, int inven, int slot) {
+    return RemovalResult(UseRemoval::kExpRecovery, code, type, id, inven, slot);
+}
+
+bool NuvorItemSlotManager::ReleaseMurdererResult(int code, uint32_t type, uint32_t id, int inven, int slot) {
+    return RemovalResult(UseRemoval::kReleaseMurderer, code, type, id, inven, slot);
+}
+
+bool NuvorItemSlotManager::PkRecallRechargeResult(int code, uint32_t type, uint32_t id, int inven, int slot) {
+    return RemovalResult(UseRemoval::kPkRecallRecharge, code, type, id, inven, slot);
+}
+
+bool NuvorItemSlotManager::PetRebirthResult(int code, uint32_t type, uint32_t id, int inven, int slot) {
+    return RemovalResult(UseRemoval::kPetRebirth, code, type, id, inven, slot);
+}
+
+bool NuvorItemSlotManager::MallEnchantResult(int code, uint32_t type, uint32_t id, int inven, int slot) {
+    return RemovalResult(UseRemoval::kMallEnchant, code, type, id, inven, slot);
 }
 
 bool NuvorItemSlotManager::JobChangeItemResult(int code, uint32_t type, uint32_t id, int newStack) {
@@ -206,11 +268,13 @@ bool NuvorItemSlotManager::GuildPointItemResult(int code, uint32_t type, uint32_
     NuvorItem* item = FindItem(NuvorID2(type, id));
     if (!item) {
         ReportUseNull("Use Guild Point Item NULL", "Use Guil Point Item Null", type, id, inven, slot);
+        ClearPendingRequest();
         return false;
     }
     item->inUse = false;
     if (code != 0) {
         NuvorItemManager::ShowError(code);
+        ClearPendingRequest();
         return false;
     }
     const int kind = item->GetAttribute(IAT_ITEM_TYPE);
@@ -275,4 +339,155 @@ void NuvorItemSlotManager::TimedItemUseResult(int code) {
     if (item) StartItemCoolDown(item, false);
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
         while (CUIMsgBox* box = boxes->FindBoxByKind(24)) boxes->CloseBox(box);
+}
+
+bool NuvorItemSlotManager::LuckBagSoldResult(NuvorItem* item) {
+    request.requestPending = 0;
+    if (item) {
+        item->inUse = false;
+        const int current = item->GetAttribute(IAT_CUR_STACK);
+        if (current >= 2) {
+            item->SetCurStack(current - 1, "Sell LuckBag Item Result");
+        } else {
+            if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
+            DeleteSlotItem(item, __LINE__, __FILE__, "Sell LuckBag Item Result");
+        }
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::PetFeedResult(int code, const ItemPart& record) {
+    request.requestPending = 0;
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (!item) {
+        ClearPendingRequest();
+        return false;
+    }
+    item->inUse = false;
+    if (code != 0) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemUseError(code, 1);
+    } else if (record.stack != 0) {
+        item->SetCurStack(record.stack, "PetFood Eat Result");
+    } else {
+        DeleteSlotItem(item, __LINE__, __FILE__, "indun  Result");
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::PetFeedItem2Result(int code, const ItemPart& record) {
+    if (code != 0) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemUseError(code, 2);
+    } else {
+        NuvorItem* item = FindItemByItemId(record.id);
+        if (!item || item != request.useItem) return false;
+        if (record.stack != 0) {
+            item->SetCurStack(record.stack, "PetFood Eat Result");
+        } else {
+            item->inUse = false;
+            DeleteSlotItem(item, __LINE__, __FILE__, "indun  Result");
+            request.useItem = nullptr;
+        }
+    }
+    ReleasePendingFlags();
+    ClearPendingRequest();
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::GuildWarRegisterResult(const QR_ITEM& record) {
+    request.requestPending = 0;
+    ReleasePendingItem();
+    ClearPendingRequest();
+    NuvorItem* item = FindItem(NuvorID2(record.type, record.id));
+    if (!item) {
+        ReportUseNull("Use GuildWar Register Item NULL", "Use GuildWar Register Item Null", record.type, record.id,
+                      record.inventory, record.slot);
+        return false;
+    }
+    const int kind = item->GetAttribute(IAT_ITEM_TYPE);
+    SetCoolDownStart(kind, 0.0);
+    SetCoolDownTime(kind, item->GetAttribute(23));
+    if (record.stack == item->GetAttribute(IAT_CUR_STACK))
+        ReportUseNull("Use GuildWar Register Item Stack Wrong!", "GuildWar Register Item stack Wrong", record.type,
+                      record.id, record.inventory, record.slot);
+    if (record.stack != 0) {
+        item->SetCurStack(record.stack, "GuildWarRegister Item Result");
+    } else {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
+        DeleteSlotItem(item, __LINE__, __FILE__, "Used GuildWar Register Item Result");
+    }
+    UpdateWeight(true);
+    return true;
+}
+
+bool NuvorItemSlotManager::EnchantStoneUsed(const QR_ITEM& record) {
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (!item) return false;
+    if (item->inven != record.inventory || item->slot != record.slot) {
+        char body[512];
+        std::snprintf(body, sizeof body,
+                      "EnchantStone item item id:%x, Name:%s cur stack:%d, \\n item inven:%d, slot:%d, Network Item "
+                      "Inven:%d,  Slot:%d",
+                      item->GetId().id, item->GetName(), item->GetAttribute(IAT_CUR_STACK), item->inven, item->slot,
+                      record.inventory, record.slot);
+        SendBugReport(33, "EnChantStone item err ", body);
+    }
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
+    DeleteSlotItem(item, __LINE__, __FILE__, "EnchantStoneItem Use");
+    return true;
+}
+
+bool NuvorItemSlotManager::ItemPetOptionResult(uint32_t type, uint32_t id, int inven, int slot, uint32_t value, int low) {
+    (void)inven, (void)slot;
+    ReleasePendingItem();
+    ClearPendingRequest();
+    NuvorItem* item = FindItem(NuvorID2(type, id));
+    if (!item) {
+        SendBugReport(kUseResultBugKey, "ItemPet NuvorID  NULL", "ItemPet NuvorID  NULL");
+        return false;
+    }
+    item->SetOption(60, low + int(value & 0xFFFFFFu) * 256);
+    NuvorItemManager::PostLine(NuvorItemManager::Text(5600), 6);
+    return true;
+}
+
+int NuvorItemSlotManager::UseResultText(int code, const char** voice) {
+    static const char* const kVoice12 = "SystemVoice\\sys_voice12.wav";
+    static const char* const kVoice13 = "SystemVoice\\sys_voice13.wav";
+    struct Shown {
+        int code, text;
+        const char* voice;
+    };
+    static const Shown kShown[] = {
+        {1, 3301, kVoice12}, {2, 3302, kVoice13}, {3, 3303, kVoice12}, {4, 3304, kVoice13}, {20, 2314, nullptr}};
+    if (voice) *voice = nullptr;
+    for (const Shown& shown : kShown)
+        if (shown.code == code) {
+            if (voice) *voice = shown.voice;
+            return shown.text;
+        }
+    return 3305;
+}
+
+void NuvorItemSlotManager::ShowUseResult(int code) {
+    const char* voice = nullptr;
+    NuvorItemManager::PostLine(NuvorItemManager::Text(UseResultText(code, &voice)), 12);
+    if (!voice) return;
+    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+}
+
+void NuvorItemSlotManager::RecipeLearnedResult() {
+    if (g_pPlayerEntity) g_pPlayerEntity->StartCatalogEffect(3, 110);
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIProductEffect::kWindowId, 0);
+    request.requestPending = 0;
+    if (NuvorItem* item = request.useItem) {
+        item->inUse = false;
+        DeleteSlotItem(item, __LINE__, __FILE__, "Delete Recipe Item");
+    }
+    ClearPendingRequest();
+    UpdateWeight(true);
 }

@@ -375,7 +375,11 @@ void NuvorItemManager::ShowBlockedText(int code) {
 
 void NuvorItemManager::ShowItemUseError(int code, int value) {
     const int number = code == 5 ? 103 : code == 6 ? 9901 : code == 7 ? 1900020 : 0;
-    if (!number) return;
+    if (!number) {
+        // The server's use codes with their texts and voices (20 has none here: 3305).
+        NuvorItemSlotManager::ShowUseResult(code == 20 ? 0 : code);
+        return;
+    }
     std::string text = Text(number);
     if (value >= 0) text += " " + std::to_string(value);
     PostLine(text, kItemErrorMessageType);

@@ -768,6 +768,13 @@ void NuvorItemSlotManager::SetPendingItem(NuvorItem* item) {
 void NuvorItemSlotManager::MailItemUsed() {
     ReleasePendingItem();
     ClearPendingRequest();
+    if (!mailItem) return;
+    const int current = mailItem->GetAttribute(IAT_CUR_STACK);
+    const int left = current >= 2 ? current - 1 : 0;
+    mailItem->SetCurStack(left, "is Used MailItem");
+    if (left == 0) DeleteSlotItem(mailItem, __LINE__, __FILE__, "Used Mail Item Result");
+    mailItem = nullptr;
+    UpdateWeight(true);
 }
 
 void NuvorItemSlotManager::ReleasePendingItem() { ReleaseItemById(request.itemId); }
@@ -804,20 +811,19 @@ void NuvorItemSlotManager::ExpireUnansweredMove() {
 
 // ---- Player trade ----
 
-bool NuvorItemSlotManager::RequestTradeItem(NuvorItem* item) {
-    if (!item || IsRequestPending()) return false;
-    // A mail being written holds its attachments.
-    if (WindowOpen(483)) {
-        Post(TextOf(7000083), 6);
+bool NuvorItemSlotManager::RequestTradeItem(uint32_t first, uint32_t second, int third, int fourth) {
+    if (IsRequestPending()) {
+        // A mail being written waits on its own request.
+        if (WindowOpen(483)) Post(TextOf(7000083), 6);
         return false;
     }
     ItemRequestBlock block;
-    block.Ref(item);
+    block.U32(first).U32(second).U8(third).U8(fourth);
     PendingItemRequest record;
-    record.item = item;
-    record.itemId = item->GetId().id;
-    record.srcInven = item->inven;
-    record.srcSlot = item->slot;
+    record.item = FindItemByItemId(second);
+    record.itemId = second;
+    record.srcInven = third;
+    record.srcSlot = fourth;
     // The trade window keeps the item marked while it is offered.
     return SendAndRecord(0x1903, block.Data(), record, nullptr);
 }
@@ -1545,28 +1551,10 @@ void NuvorItemSlotManager::StartGroupCooldown(int group, double milliseconds) {
     if (group > 0) groupCooldowns[group] = {milliseconds, FrameClockNow()};
 }
 
-void NuvorItemSlotManager::UseExpRecoveryItemResult(int result, const NuvorID2& id, int inven, int slot) {
-    if (result != 0) {
-        NuvorItemManager::ShowError(result);
-        return;
-    }
-    NuvorItem* item = FindItem(id);
-    if (!item) return;
-    int heldInven = -1, heldSlot = -1;
-    if (Locate(item, heldInven, heldSlot) && (heldInven != inven || heldSlot != slot))
-        ReportMissingItem("Use ExpRecovery Item Slot diff", "UseExpRecoveryItemResult", id.type, id.id);
-    DeleteSlotItem(item, __LINE__, __FILE__, "UseExpRecoveryItemResult");
-}
-
 NuvorItem* NuvorItemSlotManager::ReceiveItem(const QR_ITEM& record, const char* tag, const char* failSubject) {
     NuvorItem* item = PlaceArrivedItem(record, tag, failSubject);
     UpdateWeight();
     return item;
-}
-
-void NuvorItemSlotManager::OnRecallItemResult(int result, const NuvorID2& id, int inven, int slot) {
-    (void)result, (void)inven, (void)slot;
-    if (NuvorItem* item = FindItem(id)) item->inUse = false;
 }
 
 // ---------------------------------------------------------------- takes from other containers
@@ -1612,14 +1600,15 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
     return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
 }
 
-bool NuvorItemSlotManager::TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType) {
-    if (RefuseContainerTake() || itemType == 0) return false;
+bool NuvorItemSlotManager::RequestOpenMagicBox(uint32_t first, uint32_t second) {
+    // An earlier take still waits: nothing is sent or shown.
+    if (request.requestPending) return false;
     ItemRequestBlock block;
-    block.U32(itemType).U32(box.id);
+    block.U32(first).U32(second);
     return SendTake(0x1411, block.Data(), nullptr, -1, 0);
 }
 
-bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
+bool NuvorItemSlotManager::TryOpenLevelBox(int value, NuvorItem* item) {
     if (!item) return false;
     // Level boxes ask first; the box's OK sends the take.
     const struct {
@@ -1632,18 +1621,19 @@ bool NuvorItemSlotManager::TryTakeMallItem(int slot, NuvorItem* item) {
         if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(box.text, text, sizeof text, "%d,%d", low, high);
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
             if (CUIMsgBox* shown = boxes->ShowMsgBox(277, box.kind, int(item->GetId().type), int(item->GetId().id), 0, 0,
-                                                     0, 0, text, true, true, 0.0f, false, slot)) {
-                shown->SetExtraValue(slot);
+                                                     0, 0, text, true, true, 0.0f, false, value)) {
+                shown->SetExtraValue(value);
                 shown->PlaceAboveCentre();
             }
         return false;
     }
-    if (CountEmptyBagSlots() == 0) {
+    int freeInven = 0, freeSlot = 0;
+    if (!FindFreeSlot(freeInven, freeSlot)) {
         Post(TextOf(1102), 12);
         return false;
     }
     if (RefuseWhileBusyOrLocked()) return false;
-    return SendMallItemTake(slot, item->GetId().type);
+    return SendMallItemTake(value, item->GetId().type);
 }
 
 bool NuvorItemSlotManager::SendMallItemTake(int slot, uint32_t itemType) {
@@ -1652,18 +1642,17 @@ bool NuvorItemSlotManager::SendMallItemTake(int slot, uint32_t itemType) {
     return SendTake(0x1426, block.Data(), nullptr, slot, 0);
 }
 
-bool NuvorItemSlotManager::TryTakeExchangeItem(int slot, NuvorItem* item) {
-    if (RefuseContainerTake() || !item) return false;
+bool NuvorItemSlotManager::TryOpenBox(int value, NuvorItem* item) {
+    if (!item) return false;
+    int freeInven = 0, freeSlot = 0;
+    if (!FindFreeSlot(freeInven, freeSlot)) {
+        Post(TextOf(1102), 12);
+        return false;
+    }
+    if (RefuseWhileBusyOrLocked()) return false;
     ItemRequestBlock block;
-    block.U32(uint32_t(slot)).U32(item->GetId().type);
-    return SendTake(0x144E, block.Data(), nullptr, slot, 0);
-}
-
-bool NuvorItemSlotManager::TryTakeDungeonItem(NuvorItem* item, int inven, int slot) {
-    if (RefuseContainerTake() || !item) return false;
-    ItemRequestBlock block;
-    block.U32(item->GetId().id).U8(inven).U8(slot).U8(0).U8(0);
-    return SendTake(0x2512, block.Data(), item, slot, inven);
+    block.U32(uint32_t(value)).U32(item->GetId().type);
+    return SendTake(0x144E, block.Data(), nullptr, value, 0);
 }
 
 namespace {

@@ -146,9 +146,10 @@ public:
     bool ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* tag);
     // The first item of the kind whose level requirement (attribute 5) the owner meets.
     NuvorItem* FindUsableItemOfKind(int kind) const;
-    // The player trade's item offer: 0x1903 {type, id, bag, slot}, refused while a request is
-    // pending; the trade's add or remove answer ends it (SetTradeResult).
-    bool RequestTradeItem(NuvorItem* item);
+    // The player trade window's item offer: 0x1903 {first, second, third, fourth} as the window
+    // gives them (type, id, bag, slot), refused while a request is pending (text 7000083 while the
+    // send-mail window is open); the trade's add or remove answer ends it (SetTradeResult).
+    bool RequestTradeItem(uint32_t first, uint32_t second, int third, int fourth);
     void SetTradeResult(int result);
     // The player trade window (35) is open.
     static bool IsTradeWindowOpen();
@@ -224,16 +225,30 @@ public:
     bool TryUseMailItem(NuvorItem* item);
     bool TryUsePetFeedItem2(NuvorItem* item);
     NuvorItem* mailItem = nullptr;
+    // The item-mall boxes: an item with a level range (attributes 154/155 or 156/157) asks in box
+    // 81 or 82 first and sends nothing; else 0x1426 {value, type} (0x144E for TryOpenBox) once a
+    // bag slot is free. The value is the calling window's own and goes out unchanged.
+    bool TryOpenLevelBox(int value, NuvorItem* item);
+    bool TryOpenBox(int value, NuvorItem* item);
+    // The magic-box window's take (0x1411 {first, second}); nothing while a request is pending.
+    bool RequestOpenMagicBox(uint32_t first, uint32_t second);
+    // The click on a magic box in the world with a key (0x140D {box type, value}); the box type needs
+    // an entity script. No pending request: the answer names the key.
+    bool RequestUseBoxKey(uint32_t boxType, uint32_t value);
+    // The guild-war register window's item (0x220D {value, value2, type, id, bag, slot}).
+    bool TryRegisterGuildWarItem(uint32_t value, uint32_t value2, NuvorItem* item);
+    // The skill window's book choice for a skill: kind 52 returns its mode (1 or 2) and kind 131
+    // true (1); 0 when refused. The book waits marked on its answer.
+    int SelectSkillBook(int skill, int inven, int slot);
+    int SelectSkillBook131(int skill, int inven, int slot);
+    // A window or box that held a use item was cancelled: the request ends and every waiting
+    // item (and the window's held item while it still lies in the slots) is free again.
+    void ReleaseUseItem(NuvorItem* held = nullptr);
     // False while the teleport scrolls' clock runs (text 1108 and the system voice).
     bool CanUseItemNow(const NuvorItem* item);
     // A hunting-assistant item (kind 120, subtype 21, switch 156) becomes the assistant's item and
     // opens window 336, unless another item is registered there.
     bool TryRegisterAutoBattleItem(NuvorItem* item);
-    // The experience-recovery item's answer: an error is shown; on success the item goes away (a
-    // place that differs from the item's own is reported, the item is removed all the same).
-    void UseExpRecoveryItemResult(int result, const NuvorID2& item, int inven, int slot);
-    // The recall item's answer: the item is no longer busy (its stack changes arrive on their own).
-    void OnRecallItemResult(int result, const NuvorID2& item, int inven, int slot);
     void MoveItemResult(bool ok);
     bool OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot);
     struct ItemPart {
@@ -269,18 +284,13 @@ public:
     bool TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
     bool TryGetFromCostumeBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
     bool TryTakeFromConsignStorage(NuvorItem* item);
-    bool TryTakeMagicBoxItem(const NuvorID2& box, uint32_t itemType);
     // The guild warehouse take (0x1D22): the master or a member of grade 4 and above; pages 0-8
     // cost the item's guild bank fee.
     bool TryTakeFromGuildWarehouse(uint32_t guildValue, uint32_t itemId, int page, int inven, int slot, int count);
     // The event container's entry at index (0x141B): pending is set whether or not it was queued.
     bool RequestGetEventItem(int index, uint32_t typeWord);
-    // Items with a level range (attributes 154/155 or 156/157) ask in box 81 or 82 first.
-    bool TryTakeMallItem(int slot, NuvorItem* item);
-    // The take itself, sent when a level box is confirmed.
+    // The take itself (0x1426), sent when a level box is confirmed.
     bool SendMallItemTake(int slot, uint32_t itemType);
-    bool TryTakeExchangeItem(int slot, NuvorItem* item);
-    bool TryTakeDungeonItem(NuvorItem* item, int inven, int slot);
     // The answers that bring the taken item as a record: a non-zero code is shown; else the item
     // with the record's id takes its stack, or a new one is placed where the record says.
     bool TakeItemResult(int code, const QR_ITEM& record);
@@ -356,14 +366,10 @@ public:
     // The cool-down notice 0x1478: a refusal shows its item error, else the kind's clock is set.
     void OnCoolDownNotice(int result, int kind, int elapsed, int milliseconds);
 
-    // The skill windows' item operations. A reinforce item (kind 52) reserved for a skill: the
-    // step (1, or 2 for attribute 88 = 2) with the item marked in use, 0 when refused (each
-    // refusal shows its reason). A return item (kind 131): 1 reserved, 0 refused. The answer of
-    // either releases it: result 0 takes the item down to the remaining count (deleted at 0).
-    int ReserveSkillStageItem(int skill, int inven, int slot);
-    int ReserveSkillReturnItem(int skill, int inven, int slot);
+    // The skill windows' books (SelectSkillBook, SelectSkillBook131) are released by their answer
+    // (result 0 takes the item down to the remaining count, deleted at 0) or by the window's cancel.
     NuvorItem* GetSkillReservation() const { return skillReservation; }
-    void ClearSkillReservation() { skillReservation = nullptr; }
+    void ClearSkillReservation();
 
     // Look-ups over inventories 0-5 in slot order; the first match.
     NuvorItem* FindItem(const NuvorID2& id) const;
@@ -532,7 +538,35 @@ public:
     bool DeedItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack);
     bool UseStatPointResetItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack,
                                      int points);
-    bool SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack, int points);
+    // The removal results: the item is taken out and deleted on code 0, the pending request ends
+    // (also for a lost item; the skill point reset reports that one).
+    enum class UseRemoval { kSkillPointReset, kExpRecovery, kReleaseMurderer, kPkRecallRecharge, kPetRebirth, kMallEnchant };
+    // A stack left above 0 (the skill point reset's answer carries one) is kept instead.
+    bool RemovalResult(UseRemoval which, int code, uint32_t type, uint32_t id, int inven, int slot, int stackLeft = 0);
+    bool SkillPointResetResult(int code, uint32_t type, uint32_t id, int inven, int slot, int points, int stackLeft = 0);
+    bool ExpRecoveryResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    bool ReleaseMurdererResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    bool PkRecallRechargeResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    bool PetRebirthResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    bool MallEnchantResult(int code, uint32_t type, uint32_t id, int inven, int slot);
+    // A luck bag the luck-bag windows sold: one off its stack, or the item goes.
+    bool LuckBagSoldResult(NuvorItem* item);
+    // The dungeon ticket answer (0x2528) for a kind-216 ticket and for the kind-217 restriction
+    // item (also its list answer 0x252A with nothing to remove): the record's stack is kept, 0
+    // deletes the item.
+    bool PetFeedResult(int code, const ItemPart& record);
+    bool PetFeedItem2Result(int code, const ItemPart& record);
+    // The recipe box's answer (0x2306): the production effect plays and the recipe goes.
+    void RecipeLearnedResult();
+    bool GuildWarRegisterResult(const QR_ITEM& record);
+    // The booster a reinforcement used (its record's id) is taken out and deleted.
+    bool EnchantStoneUsed(const QR_ITEM& record);
+    // Option 60 of the pet item = low + (value & 0xFFFFFF) * 256, text 5600.
+    bool ItemPetOptionResult(uint32_t type, uint32_t id, int inven, int slot, uint32_t value, int low);
+    // The player's use answers 1-4 and 20 with their texts and voices; 3305 for any other.
+    static void ShowUseResult(int code);
+    // The text of a use answer and its system voice (null for none).
+    static int UseResultText(int code, const char** voice);
     bool JobChangeItemResult(int code, uint32_t type, uint32_t id, int newStack);
     bool GuildPointItemResult(int code, uint32_t type, uint32_t id, int inven, int slot, int stack);
     // The cron exchange: the gained money is posted, the item at (inven, slot) takes the new stack
@@ -558,7 +592,6 @@ public:
     NuvorItem* ReleasePendingFlags();
     // Sends the waiting item's reference (10 bytes) once it still lies in the bags, no lock applies
     // and no request is pending; the request is pending (and the item busy) only once queued.
-    void UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot);
     bool SendPendingItemRef(uint32_t opcode, NuvorItem* item);
 
     // ---- Takes from the storages and the arrivals they answer with (NuvorItemSlotTakes.cpp) ----
@@ -623,4 +656,6 @@ private:
     EntityObjectClass* m_owner = nullptr;
     std::deque<NuvorItem*> purgeQueue;
     NuvorItem* skillReservation = nullptr;
+    NuvorItem* SkillBookAt(int inven, int slot);
+    bool ReserveSkillBook(NuvorItem* item, int inven, int slot);
 };

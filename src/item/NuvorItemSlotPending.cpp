@@ -57,20 +57,3 @@ bool NuvorItemSlotManager::SendPendingItemRef(uint32_t opcode, NuvorItem* item) 
     return true;
 }
 
-void NuvorItemSlotManager::UseReleaseMurdererItemResult(int code, const NuvorID2& id, int inven, int slot) {
-    NuvorItem* item = FindItem(id);
-    if (item) item->inUse = false;
-    if (code != 0) {
-        PendingShowItemError(code);
-        return;
-    }
-    if (!item) {
-        ReportMissingItem("Use ReleaseMurderer Item Slot diff", "UseReleaseMurdererItemResult", id.type, id.id);
-        return;
-    }
-    int heldInven = -1, heldSlot = -1;
-    if (Locate(item, heldInven, heldSlot) && (heldInven != inven || heldSlot != slot))
-        ReportMissingItem("Use ReleaseMurderer Item Slot diff", "UseReleaseMurdererItemResult", id.type, id.id);
-    DeleteSlotItem(item, __LINE__, __FILE__, "UseReleaseMurdererItemResult");
-    UpdateWeight(true);
-}

@@ -19,42 +19,69 @@ SkillSlotEntry* Learned(int skill) {
 }
 }  // namespace
 
-int NuvorItemSlotManager::ReserveSkillStageItem(int skill, int inven, int slot) {
+// The trade window, the lock and a pending request (silent) refuse; the item at (inven, slot)
+// must be a book the skill takes. The book is the pending request's item until its answer.
+NuvorItem* NuvorItemSlotManager::SkillBookAt(int inven, int slot) {
     if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(kExchangeWindow)) {
         NuvorItemManager::ShowError(kExchangeError);
-        return 0;
+        return nullptr;
     }
     if (const int reason = GetItemLockReason()) {
         NuvorItemManager::ShowError(reason);
-        return 0;
+        return nullptr;
     }
-    if (skillReservation) return 0;
-    NuvorItem* item = GetItem(inven, slot);
-    if (!item || item->GetAttribute(IAT_ITEM_TYPE) != kReinforceKind) {
+    if (request.requestPending || skillReservation) return nullptr;
+    return GetItem(inven, slot);
+}
+
+bool NuvorItemSlotManager::ReserveSkillBook(NuvorItem* item, int inven, int slot) {
+    if (item->inUse) return false;
+    request.Clear();
+    request.item = item;
+    request.srcInven = inven;
+    request.srcSlot = slot;
+    request.itemId = item->GetId().id;
+    request.requestPending = 1;
+    item->inUse = true;
+    skillReservation = item;
+    return true;
+}
+
+int NuvorItemSlotManager::SelectSkillBook(int skill, int inven, int slot) {
+    NuvorItem* item = SkillBookAt(inven, slot);
+    if (!item) return 0;
+    if (item->GetAttribute(IAT_ITEM_TYPE) != kReinforceKind) {
         ShowSkillError(kWrongItem);
         return 0;
     }
-    const int attribute = item->GetAttribute(kStepAttribute);
-    if (attribute != 0 && attribute != 2) return 0;
     const SkillSlotEntry* learned = Learned(skill);
-    const int stage = learned ? learned->bonusLevel : -1;
-    const int step = attribute == 2 ? 2 : 1;
-    if ((step == 1 && stage != 0) || (step == 2 && stage != 1)) return 0;
-    skillReservation = item;
-    item->inUse = true;
-    return step;
+    const int book = learned ? learned->bonusLevel : -1;
+    int mode = item->GetAttribute(kStepAttribute);
+    if (mode == 2) {
+        if (book != 1) return 0;
+    } else if (mode == 0) {
+        if (book != 0) return 0;
+        mode = 1;
+    } else {
+        return 0;
+    }
+    return ReserveSkillBook(item, inven, slot) ? mode : 0;
 }
 
-int NuvorItemSlotManager::ReserveSkillReturnItem(int skill, int inven, int slot) {
-    NuvorItem* item = GetItem(inven, slot);
-    if (!item || item->GetAttribute(IAT_ITEM_TYPE) != kReturnKind) {
+int NuvorItemSlotManager::SelectSkillBook131(int skill, int inven, int slot) {
+    NuvorItem* item = SkillBookAt(inven, slot);
+    if (!item) return 0;
+    if (item->GetAttribute(IAT_ITEM_TYPE) != kReturnKind) {
         ShowSkillError(kWrongItem);
         return 0;
     }
-    if (item->inUse || skillReservation || !Learned(skill)) return 0;
-    if (!g_pPlayerEntity->GetSkillSlots().CanLowerSkill(uint16_t(skill))) return 0;
-    skillReservation = item;
-    item->inUse = true;
-    return 1;
+    if (!Learned(skill) || !g_pPlayerEntity->GetSkillSlots().CanLowerSkill(uint16_t(skill))) return 0;
+    return ReserveSkillBook(item, inven, slot) ? 1 : 0;
 }
 
+void NuvorItemSlotManager::ClearSkillReservation() {
+    if (!skillReservation) return;
+    skillReservation->inUse = false;
+    if (request.item == skillReservation) ClearPendingRequest();
+    skillReservation = nullptr;
+}

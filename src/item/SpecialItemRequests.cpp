@@ -19,6 +19,7 @@
 #include "Network/Disposer.h"
 #include "Network/ItemPetMessages.h"
 #include "EntityObject/ClientPvPSystem.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
@@ -34,7 +35,8 @@
 namespace {
 
 constexpr uint32_t kRequestBinderOpcode = 0x1415, kRequestGuildPointOpcode = 0x143A, kRequestMailItemOpcode = 0x260D,
-                   kRequestRestrictionOpcode = 0x252A, kRequestItem130Opcode = 0x1446;
+                   kRequestRestrictionOpcode = 0x252A, kRequestItem130Opcode = 0x1446,
+                   kRequestBoxKeyOpcode = 0x140D, kRequestGuildWarOpcode = 0x220D;
 constexpr int kRequestGuildPointKind = 114;
 
 bool RequestContentOn(int content) {
@@ -349,11 +351,13 @@ bool NuvorItemSlotManager::TryUseGuildPointItem(NuvorItem* item) {
     if (!CheckGuildPointCooldown()) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    item->inUse = true;
-    request.requestPending = 1;
     ItemRequestBlock block;
     block.Ref(item);
-    RequestSend(kRequestGuildPointOpcode, block);
+    // Marked only once queued: a send that failed must not hold the item and every later request.
+    if (!RequestSend(kRequestGuildPointOpcode, block)) return false;
+    item->inUse = true;
+    request.requestPending = 1;
+    request.itemId = item->GetId().id;
     return true;
 }
 
@@ -383,4 +387,41 @@ bool NuvorItemSlotManager::TryUsePetFeedItem2(NuvorItem* item) {
     request.requestPending = 1;
     item->inUse = true;
     return true;
+}
+
+// ---- boxes, keys and the guild-war register ----
+
+bool NuvorItemSlotManager::RequestUseBoxKey(uint32_t boxType, uint32_t value) {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    if (!scripts || !scripts->FindScript(boxType)) return false;
+    ItemRequestBlock block;
+    block.U32(boxType).U32(value);
+    RequestSend(kRequestBoxKeyOpcode, block);
+    return true;
+}
+
+bool NuvorItemSlotManager::TryRegisterGuildWarItem(uint32_t value, uint32_t value2, NuvorItem* item) {
+    if (NuvorItemSlotManager::IsTradeWindowOpen()) {
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
+        return false;
+    }
+    if (const int reason = GetItemLockReason()) return NuvorItemManager::ShowError(reason), false;
+    if (IsRequestPending()) return RequestPost(4201, 9), false;
+    if (!CheckTimedCooldown(item) || !item) return false;
+    ItemRequestBlock block;
+    block.U32(value).U32(value2).Ref(item);
+    if (!RequestSend(kRequestGuildWarOpcode, block)) return false;
+    request.requestPending = 1;
+    request.itemId = item->GetId().id;
+    return true;
+}
+
+void NuvorItemSlotManager::ReleaseUseItem(NuvorItem* held) {
+    // A held item is only touched while it still lies in the slots (an answer may have taken it).
+    int inven = -1, slot = -1;
+    if (held && Locate(held, inven, slot)) held->inUse = false;
+    ReleasePendingFlags();
+    ReleasePendingItem();
+    ClearPendingRequest();
+    pendingExtraItem2 = nullptr;
 }

@@ -34,10 +34,10 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // Two sample records each; the weapons also hold the NPC merchant's short sword and the
         // practice blade, the potions the red potion, the scrolls the town scroll, the recipes the
         // sample recipe, the pets the teleport pet and the fusion pet, the etc items the pet's food,
-        // the revival scroll, the rebirth count-up item and the fusion stone.
+        // the revival scroll, the rebirth count-up item, the fusion stone and the guild seal.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin" || name == "ItemPet.bin"   ? ": 4 records"
-                              : name == "ItemEtc.bin"                              ? ": 6 records"
+                              : name == "ItemEtc.bin"                              ? ": 7 records"
                               : name == "ItemPotion.bin" || name == "ItemScroll.bin" || name == "ItemRecipe.bin"
                                   ? ": 3 records"
                                   : ": 2 records";

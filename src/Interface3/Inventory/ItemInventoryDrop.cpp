@@ -22,6 +22,7 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "Skill/IndunInven.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
 
@@ -185,7 +186,7 @@ const CarriedRow kCarriedRows[] = {
     {CMouseHandler::kMagicBoxItem, false, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
          const NuvorItem* item = CarriedItem(mouse);
-         return slots.TryTakeMagicBoxItem(SourceNpc(mouse), item ? item->GetId().type : 0);
+         return item && slots.RequestOpenMagicBox(item->GetId().type, SourceNpc(mouse).id);
      }},
     {CMouseHandler::kGuildWarehouseItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
@@ -200,11 +201,11 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kMallItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeMallItem(mouse.GetSourceSlot(), CarriedItem(mouse));
+         return slots.TryOpenLevelBox(mouse.GetSourceSlot(), CarriedItem(mouse));
      }},
     {CMouseHandler::kExchangeItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeExchangeItem(mouse.GetSourceSlot(), CarriedItem(mouse));
+         return slots.TryOpenBox(mouse.GetSourceSlot(), CarriedItem(mouse));
      }},
     {24, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
@@ -212,7 +213,9 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kIndunItem, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeDungeonItem(CarriedItem(mouse), window.GetDropCellInventory(), window.GetDropCellSlot());
+         (void)window;
+         const CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
+         return slots.TryMoveFromDungeonContainer(CarriedItem(mouse), rewards ? rewards->dungeonId : 0);
      }},
 };
 

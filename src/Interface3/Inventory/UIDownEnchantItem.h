@@ -12,6 +12,11 @@ public:
         LoadLayout("07_Enchant_S.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Closed with its item: the item's use ends.
+    void Deactivate() override {
+        if (GetItem()) CancelHeldItem();
+        CUIBase::Deactivate();
+    }
 
 private:
     CUIMgr* m_manager;

@@ -216,7 +216,7 @@ void CUIClientTrade::OfferHeldItem() {
     // No free slot would take a 31st item once the server agreed.
     if (myItemCount >= kMaxItems) return;
     NuvorItemSlotManager* slots = TradeSlots();
-    if (!slots || !slots->RequestTradeItem(item)) return;
+    if (!slots || !slots->RequestTradeItem(item->GetId().type, item->GetId().id, item->inven, item->slot)) return;
     if (const CItemScript* script = item->GetScript(); script && !script->dropSound.empty())
         hud::PlayUiSound(script->dropSound.c_str());
     for (NuvorItem*& slot : myItems)

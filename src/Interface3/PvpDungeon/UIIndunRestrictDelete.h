@@ -2,6 +2,9 @@
 // Window 435, laid out by "edungeon_list.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIIndunRestrictDelete : public CUIBase {
@@ -21,6 +24,12 @@ public:
         roomChosen = true, chosenRoomId = roomId, chosenDungeonType = dungeonType;
     }
     bool SendDelete();
+    // The rooms whose entry restriction the item may remove (the 0x252A list answer).
+    struct Room {
+        uint32_t roomId = 0;
+        uint8_t dungeonType = 0;
+    };
+    std::vector<Room> rooms;
 
 private:
     CUIMgr* m_manager;

@@ -328,7 +328,7 @@ int CUISkillBase::BeginReinforce(int skill, int inventory, int slot) {
             return 43;
         }
     }
-    const int step = slots->ReserveSkillStageItem(skill, inventory, slot);
+    const int step = slots->SelectSkillBook(skill, inventory, slot);
     m_step = step;
     if (!item || step == 0) return 0;
     if (step == 1) m_reinforceSkill1 = skill;
@@ -379,7 +379,7 @@ void CUISkillBase::BeginReturn(int skill, int inventory, int slot) {
     }
     const SkillData* data = FindSkillData(uint16_t(skill));
     if (!data) return;
-    if (!slots->ReserveSkillReturnItem(skill, inventory, slot)) {
+    if (!slots->SelectSkillBook131(skill, inventory, slot)) {
         CancelReturn();
         ResetPending();
         return;

@@ -423,7 +423,8 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
         {20, 0x141B, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
         {21, 0x1426, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
         {22, 0x144E, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
-        {25, 0x2512, key(kit::LeBytes().U32(0x4321).U8(255).U8(255).U8(0).U8(0)), true, false},
+        // A dungeon reward: the dungeon (none known here) and the reward's type.
+        {25, 0x2512, key(kit::LeBytes().U32(0).U32(kSword)), true, false},
     };
     for (const auto& row : rows) {
         cursor.MoveTo(0, 0);
@@ -637,7 +638,7 @@ TEST_F(Inventory, LevelBoxesAndTheGroundDropBoxActOnTheirOk) {
     for (const auto& row : rows) {
         mall->SetAttribute(row.low, 10);
         mall->SetAttribute(row.high, 20);
-        EXPECT_FALSE(slots->TryTakeMallItem(7, mall.get()));
+        EXPECT_FALSE(slots->TryOpenLevelBox(7, mall.get()));
         EXPECT_TRUE(NothingSent());
         CUIMsgBox* box = boxes.FindBoxByKind(row.kind);
         ASSERT_NE(box, nullptr) << row.kind;

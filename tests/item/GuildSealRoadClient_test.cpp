@@ -1,0 +1,118 @@
+// The real client in the game frame against the server double, its player the master of the guild
+// of its map-login guild record: a double click (X events) on the bag's guild seal sends the guild
+// point request; the double's answer takes the seal's icon out of the bag (read-back pixels); a
+// second seal used within the seal's clock sends nothing.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace guild_seal_road {
+
+// The generated guild seal (kind 114, a 60 s clock) with the sample icon.
+constexpr uint32_t kSealType = 0x2C0114, kFirstSeal = 0x81, kSecondSeal = 0x82;
+constexpr uint32_t kSealIcon = 0xE628C8;  // 230 40 200
+constexpr int kSealTolerance = 8;
+constexpr int kSealCellPitch = 40;
+
+std::vector<uint8_t> SealBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+int IconPixelsIn(const kit::WindowShot& shot, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
+                kit::WindowShot::Near(shot.At(x, y), kSealIcon, kSealTolerance))
+                ++count;
+    return count;
+}
+
+const kit::GameServerDouble::Frame* SealRequest(kit::GameServerDouble& server, std::vector<kit::GameServerDouble::Frame>& frames,
+                                                int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        frames = server.Received();
+        for (const auto& frame : frames)
+            if (frame.opcode == 0x143A) return &frame;
+        if (std::chrono::steady_clock::now() >= until) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesTheIconAway) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    // A guild whose id is the player's own: its master.
+    road.scene.guildId = uint32_t(road.scene.characterId);
+    road.scene.guildName = "Seal";
+    for (uint32_t id : {kFirstSeal, kSecondSeal}) {
+        kit::QrItemBytes seal;
+        seal.type = kSealType, seal.id = id, seal.inventory = 1, seal.slot = uint8_t(id - kFirstSeal), seal.stack = 1;
+        road.scene.items.push_back(seal.Bytes());
+    }
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOf(kSealIcon, kSealTolerance, left, top, right, bottom, count) && right - left + 1 >= 70;
+    }, 15000)) << left << "," << right << "\n" << client.Stderr();
+    const int firstX = left + 16, secondX = left + 16 + kSealCellPitch, y = (top + bottom) / 2;
+    const int firstRight = left + kSealCellPitch - 8;
+    ASSERT_GT(IconPixelsIn(shot, left, top, firstRight, bottom), 20);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The first seal: {type, id, bag, slot}. A loaded machine may split the double click in two; a
+    // repeated one cannot send twice, the seal being busy once its request went out.
+    road.server.ClearReceived();
+    std::vector<kit::GameServerDouble::Frame> frames;
+    const kit::GameServerDouble::Frame* request = nullptr;
+    for (int attempt = 0; attempt < 3 && !request; ++attempt) {
+        client.x.Click(client.window.window, firstX, y, 1);
+        client.x.Click(client.window.window, firstX, y, 1);
+        request = SealRequest(road.server, frames, 4000);
+    }
+    ASSERT_NE(request, nullptr) << "no guild point request\n" << client.Stderr();
+    EXPECT_EQ(request->body, SealBytes(kit::LeBytes().U32(kSealType).U32(kFirstSeal).U8(1).U8(0)));
+    int requests = 0;
+    for (const auto& frame : road.server.Received()) requests += frame.opcode == 0x143A;
+    EXPECT_EQ(requests, 1);
+
+    // The answer (16 bytes: result, type, id, bag, slot, stack, guild points): the seal goes.
+    ASSERT_TRUE(road.server.SendFrame(
+        0x143A, SealBytes(kit::LeBytes(16).At(0).U8(0).U32(kSealType).U32(kFirstSeal).U8(1).U8(0).U8(1).I32(1200))));
+    client.x.MovePointer(client.window.window, 5, 5);
+    const bool gone = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && IconPixelsIn(shot, left, top, firstRight, bottom) == 0;
+    }, 10000);
+    shot.SaveIfAsked("guild-seal-used");
+    ASSERT_TRUE(gone) << client.Stderr();
+    EXPECT_GT(IconPixelsIn(shot, firstRight + 9, top, right, bottom), 20) << "the second seal went too";
+
+    // The second seal within the seal's clock: nothing goes out.
+    road.server.ClearReceived();
+    client.x.Click(client.window.window, secondX, y, 1);
+    client.x.Click(client.window.window, secondX, y, 1);
+    EXPECT_EQ(SealRequest(road.server, frames, 1500), nullptr) << "sent within the clock";
+    client.process.Kill();
+}
+
+}  // namespace guild_seal_road
