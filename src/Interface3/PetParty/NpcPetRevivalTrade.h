@@ -21,11 +21,6 @@ public:
     explicit CNpcPetRevivalTrade(CUIMgr* manager);
     ~CNpcPetRevivalTrade() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // Closed with its item: the item's use ends.
-    void Deactivate() override {
-        if (GetItem()) CancelHeldItem();
-        CUIBase::Deactivate();
-    }
 
     bool OnLButtonDown() override { return PressAndStartDrag(dragX, dragY); }
     bool OnLButtonUp() override;
