@@ -32,11 +32,12 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
     for (const char* file : order) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword and the
-        // practice blade, the potions the red potion, the scrolls the town scroll, the recipes the
+        // practice blade, the potions the red potion, the scrolls the town scroll and two tickets, the recipes the
         // sample recipe, the pets the teleport pet and the etc items its food.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                              ? ": 4 records"
-                              : name == "ItemPotion.bin" || name == "ItemScroll.bin" || name == "ItemRecipe.bin" ||
+                              : name == "ItemScroll.bin"                            ? ": 5 records"
+                              : name == "ItemPotion.bin" || name == "ItemRecipe.bin" ||
                                       name == "ItemPet.bin" || name == "ItemEtc.bin"
                                   ? ": 3 records"
                                                                                      : ": 2 records";
