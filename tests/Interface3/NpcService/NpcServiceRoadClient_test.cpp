@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double, with X events: the ticket
 // ferryman's talk row opens the ticket window, the ferry ticket dragged from the bag shows its
-// destination's name and Use hands it over (0x1414); the temple keeper's row opens the temple
+// destination's name and Use hands it over (0x1414), whose answer closes the window; the temple keeper's row opens the temple
 // entrance, Enter asks (0x1825), the server's yes moves the player to the entrance portal, the move
 // is reported (0x8002, kind 16) and the window closes.
 #include "support/GameRoad.h"
@@ -144,6 +144,14 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     EXPECT_EQ(Find(road.server.Received(), 0x1414)->body,
               (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x05,
                                     0x00, 0x63, 0x02, 0x00, 0x00}));
+
+    // The server takes the ticket (12 bytes: result 0, the ticket, bag 1, slot 0, none left): the
+    // ticket window closes.
+    ASSERT_TRUE(road.server.SendFrame(
+        0x1414, RoadBytes(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(0))));
+    Box gone;
+    EXPECT_TRUE(kit::Eventually([&] { return !ColourBox(kServiceFrame, gone) || gone.count < 200 * 100; }, 5000))
+        << road.client.Stderr();
 }
 
 // The temple keeper's entrance: Enter asks with the NPC's id; the server's yes moves the player to

@@ -85,7 +85,7 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/08_firetemplegarden.ui", Layout({0, 0, 0}));
         root.WriteFile("bitmaps/interface4/ui/npcquest_ticket_2.ui", Layout({0, 0, 0, 0, 10}));
         root.WriteFile("bitmaps/interface4/ui/guildname.ui", Layout({0, 0, 7}));
-        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", Layout({0, 0, 0, 0, 0, 0, 10}));
+        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
