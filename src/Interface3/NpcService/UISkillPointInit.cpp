@@ -1,6 +1,8 @@
 #include "Interface3/NpcService/UISkillPointInit.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -25,6 +27,8 @@ void ShowOptionButton(CUIControlBase* button, bool chosen) {
     CUIControlBase* picture = button->GetChild(chosen ? 2 : 0);
     if (!picture) picture = button->GetChild(0);
     if (picture) picture->Show();
+    if (auto* withCaption = dynamic_cast<CUIControlButton*>(button))
+        if (CUIControlBase* caption = withCaption->GetCaption()) caption->Show();
 }
 
 }  // namespace

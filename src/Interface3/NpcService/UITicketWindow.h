@@ -7,6 +7,7 @@
 #include "Interface/UIBase.h"
 
 #include <cstdint>
+#include <string>
 
 class CUIMgr;
 class NuvorItem;
@@ -27,6 +28,8 @@ public:
     bool Fits(const NuvorItem& item) const;
     // The 18-byte request for the placed ticket; false without one or when the send failed.
     bool SendUse();
+    // The number drawn in the slot's corner: the ticket's stack above 1, else nothing.
+    std::string StackText() const;
 
     // Releases the ticket; the framework's deactivation is not called.
     void Deactivate() override;

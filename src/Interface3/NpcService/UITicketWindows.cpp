@@ -79,6 +79,11 @@ bool CUITicketWindowBase::SendUse() {
     return core && core->SendProtocol(kUseOpcode, block.Data(), g_NullNuvorID2) == 0;
 }
 
+std::string CUITicketWindowBase::StackText() const {
+    const int stack = m_ticket ? m_ticket->GetAttribute(IAT_CUR_STACK) : 0;
+    return stack > 1 ? std::to_string(stack) : std::string();
+}
+
 void CUITicketWindowBase::Deactivate() {
     if (m_ticket) m_ticket->inUse = false;
     m_ticket = nullptr;
@@ -98,9 +103,9 @@ void CUITicketWindowBase::Show() {
     const int x = slot->GetX(), y = slot->GetY();
     if (gfx::Texture* icon = items->GetItemIconTexture(m_ticket))
         if (NuvorMultiRender* render = NuvorMultiRender::GetInstance()) render->DrawTexture(icon, float(x), float(y), 2);
-    if (const int stack = m_ticket->GetAttribute(IAT_CUR_STACK); stack > 1)
+    if (const std::string stack = StackText(); !stack.empty())
         if (FontClass* fonts = FontClass::GetInstance())
-            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, 2, "%d", stack);
+            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, 2, "%s", stack.c_str());
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (ui && ui->GetFocusWindow() == this && slot->IsMouseOver())
         items->ShowItemInfo(m_ticket, false, false, false, false, 0, 0);

@@ -52,7 +52,7 @@ protected:
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
         road.scene.typeWord = kPlayerType;
         kit::QrItemBytes ticket;
-        ticket.type = kFerryTicket, ticket.id = kFerryTicketId, ticket.inventory = 1, ticket.slot = 0, ticket.stack = 1;
+        ticket.type = kFerryTicket, ticket.id = kFerryTicketId, ticket.inventory = 1, ticket.slot = 0, ticket.stack = 5;
         road.scene.items.push_back(ticket.Bytes());
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
@@ -137,6 +137,12 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     }, 10000);
     shot.SaveIfAsked("npcservice-ticket-placed");
     ASSERT_TRUE(named) << inSlot << " " << bareBefore << " " << bareAfter << "\n" << road.client.Stderr();
+    // The stack of five in white in the slot's lower right corner.
+    int white = 0;
+    for (int y = ticketWindow.top + 72 + 22; y < ticketWindow.top + 72 + 32; ++y)
+        for (int x = ticketWindow.left + 14 + 2; x < ticketWindow.left + 14 + 32; ++x)
+            white += kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 60);
+    EXPECT_GE(white, 4);
 
     // Use (30, 144; 70 x 22): ticket type, id, bag 1, slot 0, the ferryman's type word and id.
     ASSERT_TRUE(Click(ticketWindow.left + 30 + 35, ticketWindow.top + 144 + 11));
@@ -145,10 +151,10 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
               (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x05,
                                     0x00, 0x63, 0x02, 0x00, 0x00}));
 
-    // The server takes the ticket (12 bytes: result 0, the ticket, bag 1, slot 0, none left): the
+    // The server takes one ticket (12 bytes: result 0, the ticket, bag 1, slot 0, four left): the
     // ticket window closes.
     ASSERT_TRUE(road.server.SendFrame(
-        0x1414, RoadBytes(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(0))));
+        0x1414, RoadBytes(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(4))));
     Box gone;
     EXPECT_TRUE(kit::Eventually([&] { return !ColourBox(kServiceFrame, gone) || gone.count < 200 * 100; }, 5000))
         << road.client.Stderr();

@@ -395,9 +395,11 @@ TEST_F(Tickets, OnlyTheNpcsTicketsArePlacedAndTheUseSendsEighteenBytes) {
     Drop(*ticketWindow, CUITicketWindow::kSlot, first);
     EXPECT_EQ(ticketWindow->GetTicket(), first);
     EXPECT_EQ(Destination(), "Human town");
+    EXPECT_EQ(ticketWindow->StackText(), "");
     // A matching ticket replaces the first; a busy slot manager takes none.
     Drop(*ticketWindow, CUITicketWindow::kSlot, second);
     EXPECT_EQ(ticketWindow->GetTicket(), second);
+    EXPECT_EQ(ticketWindow->StackText(), "5");
     EXPECT_FALSE(first->inUse);
     EXPECT_TRUE(second->inUse);
     slots->request.requestPending = 1;
