@@ -9,6 +9,7 @@
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
@@ -145,7 +146,7 @@ protected:
     }
     std::vector<std::string> Chat() const {
         std::vector<std::string> lines;
-        for (const auto& line : chat.lines) lines.push_back(line.text + "/" + std::to_string(line.type));
+        for (const auto& line : chat.History()) lines.push_back(line.text + "/" + std::to_string(line.type));
         return lines;
     }
 
@@ -156,7 +157,7 @@ protected:
     CUIMgr ui{false};
     kit::ChatTexts texts{1903139, 1903140, 2811, 1905300, 1905301, 1905302, 1901104, 70390, 70391, 1500288, 400018,
                          7649, 1000002, 5101};
-    kit::RecordingChatWindow chat;
+    CChatWindows chat;
     kit::EntityWorld world;
     std::unique_ptr<NuvorItemManager> items;
     NetLocker locks;
@@ -529,6 +530,7 @@ protected:
         guild->SetNpc(EntityKey(0x50007, 0x2A));
         player->guildLevel = 3;
         player->GetStatus()->money = 1000;
+        Switch(97, false);
     }
     void Name(const char* name) { guild->GetNameBox()->SetText(name); }
     // Opens the window, the confirmation by the found button, answers it and lets the window update.
