@@ -20,11 +20,14 @@
 #include "Interface3/NpcService/UITicketWindow2.h"
 #include "Interface3/NpcService/UIWarterTemple_Enter.h"
 #include "Network/Disposer.h"
+#include "Network/GuildMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolData.h"
 #include "Network/SharedPackers.h"
+#include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -99,6 +102,8 @@ protected:
         slots->SetOwner(player.get());
         RegisterNpcServiceProtocols(core);
         RegisterMapLoginRequests(core);
+        RegisterItemUseProtocols(core);
+        RegisterGuildProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
@@ -532,6 +537,7 @@ protected:
         player->GetStatus()->money = 1000;
         Switch(97, false);
     }
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
     void Name(const char* name) { guild->GetNameBox()->SetText(name); }
     // Opens the window, the confirmation by the found button, answers it and lets the window update.
     void FoundWith(const char* name, int answer) {
@@ -553,18 +559,28 @@ TEST_F(GuildFounding, NameLengthsMoneyAndTheTwoRequests) {
     FoundWith("Knights", 1);
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcGuildManager::kWindowId));
     EXPECT_TRUE(Sent(0).empty());
-    FoundWith("FourteenBytes!", 0);
+    FoundWith("FourteenBytesA", 0);
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcGuildManager::kWindowId));
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C01);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{'F', 'o', 'u', 'r', 't', 'e', 'e', 'n', 'B', 'y', 't', 'e', 's',
-                                                    '!', 0, 0, 0, 0, 0x07, 0x00, 0x05, 0x00, 0x2A, 0x00, 0x00, 0x00}));
-    // A name past the box's 14 bytes (typed before the box limited it) is refused: text 1000002.
+                                                    'A', 0, 0, 0, 0, 0x07, 0x00, 0x05, 0x00, 0x2A, 0x00, 0x00, 0x00}));
+    // The box keeps 14 bytes; a longer name that reaches the check (an input made wider) is
+    // refused with text 1000002 and keeps its text.
     ui.OpenWindow(CUINpcGuildManager::kWindowId, 0);
-    guild->GetNameBox()->GetInput()->SetText("FifteenBytes!!!");
+    CUIControlEditBox* box = guild->GetNameBox();
+    box->SetText("FifteenBytesAbc");
+    char kept[1024] = "";
+    box->GetText(kept);
+    EXPECT_STREQ(kept, "FifteenBytesAb");
+    box->CreateInput(2, box->GetX(), box->GetY(), box->GetWidth(), box->GetHeight(), 32);
+    box->SetText("FifteenBytesAbc");
     EXPECT_FALSE(guild->RequestFoundGuild());
     EXPECT_EQ(Chat().back(), "T1000002/12");
+    box->GetText(kept);
+    EXPECT_STREQ(kept, "FifteenBytesAbc");
+    EXPECT_TRUE(Sent(0).empty());
     // One short of the cost: no request.
     player->GetStatus()->money = 999;
     FoundWith("Knights", 0);
