@@ -73,23 +73,34 @@ protected:
         const auto& s = road.scene;
         ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(type, id, s.x, s.y, s.z)));
         const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        Box talk;
+        menu = Centred(260, 300);  // NpcTalk.ui
         bool shown = false;
         for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
             ASSERT_TRUE(Click(cx, cy + dy, 3));
-            shown = kit::Eventually([&] { return ColourBox(kTalkFrame, talk) && talk.count > 200 * 200; }, 400);
+            shown = kit::Eventually([&] { return Covered(menu, kTalkFrame); }, 400);
             if (shown) break;
         }
         shot.SaveIfAsked("npcservice-menu");
         ASSERT_TRUE(shown) << road.client.Stderr();
-        menu = talk;
+    }
+    // A window of the layouts' anchor 4: centred in the client window.
+    Box Centred(int width, int height) const {
+        const int w = road.client.window.width, h = road.client.window.height;
+        return Box{(w - width) / 2, (h - height) / 2, (w - width) / 2 + width - 1, (h - height) / 2 + height - 1, 0};
+    }
+    // Half the rectangle or more in the colour (its frame picture, not covered).
+    bool Covered(const Box& box, uint32_t colour) {
+        const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+        return Shot() && shot.CountIn(colour, kTolerance, box.left, box.top, width, height) >= width * height / 2;
     }
     // Clicks down the menu's rows until the service window's frame shows.
-    void OpenServiceRow(Box& window) {
+    void OpenServiceRow(const Box& window) {
         bool opened = false;
         for (int row = 32; row < 240 && !opened; row += 6) {
             ASSERT_TRUE(Click(menu.left + 60, menu.top + row));
-            opened = kit::Eventually([&] { return ColourBox(kServiceFrame, window) && window.count > 200 * 100; }, 400);
+            opened = kit::Eventually([&] { return Covered(window, kServiceFrame); }, 400);
+            // The row's action closed the menu: no further clicks.
+            if (!opened && !Covered(menu, kTalkFrame)) break;
         }
         shot.SaveIfAsked("npcservice-window");
         ASSERT_TRUE(opened) << road.client.Stderr();
@@ -106,7 +117,7 @@ protected:
 TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOver) {
     OpenMenuOf(kTicketFerryman, 611);
     if (HasFatalFailure()) return;
-    Box ticketWindow;
+    const Box ticketWindow = Centred(240, 180);  // NpcQuest_Ticket.ui
     OpenServiceRow(ticketWindow);
     if (HasFatalFailure()) return;
 
@@ -155,9 +166,7 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     // ticket window closes.
     ASSERT_TRUE(road.server.SendFrame(
         0x1414, RoadBytes(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(4))));
-    Box gone;
-    EXPECT_TRUE(kit::Eventually([&] { return !ColourBox(kServiceFrame, gone) || gone.count < 200 * 100; }, 5000))
-        << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return !Covered(ticketWindow, kServiceFrame); }, 5000)) << road.client.Stderr();
 }
 
 // The temple keeper's entrance: Enter asks with the NPC's id; the server's yes moves the player to
@@ -168,7 +177,7 @@ TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     ASSERT_TRUE(road.server.SendFrame(0x180D, RoadBytes(kit::LeBytes().U8(0).I32(3))));
     OpenMenuOf(kTempleKeeper, 612);
     if (HasFatalFailure()) return;
-    Box temple;
+    const Box temple = Centred(240, 140);  // NpcQuest_Ticket_2.ui
     OpenServiceRow(temple);
     if (HasFatalFailure()) return;
 
@@ -184,7 +193,8 @@ TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     // tutorial group at 2000, 2000: 191).
     ASSERT_TRUE(road.server.SendFrame(0x1825, {0}));
     ASSERT_TRUE(road.WaitForRequest(0x8002, 10000)) << road.client.Stderr();
-    const auto* move = Find(road.server.Received(), 0x8002);
+    const auto frames = road.server.Received();
+    const auto* move = Find(frames, 0x8002);
     ASSERT_EQ(move->body.size(), 21u);
     std::vector<uint8_t> golden = {0x00, 0x80, 0x22, 0x45, 0, 0, 0, 0, 0x00, 0x80, 0x22, 0x45, 0x10,
                                    0x03, 0x00, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x00};
@@ -194,9 +204,7 @@ TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     EXPECT_LT(ground, 5000.0f);
     std::memcpy(golden.data() + 4, move->body.data() + 4, 4);
     EXPECT_EQ(move->body, golden);
-    Box gone;
-    EXPECT_TRUE(kit::Eventually([&] { return !ColourBox(kServiceFrame, gone) || gone.count < 200 * 100; }, 5000))
-        << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return !Covered(temple, kServiceFrame); }, 5000)) << road.client.Stderr();
 }
 
 }  // namespace npc_service_road
