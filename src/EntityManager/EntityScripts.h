@@ -115,6 +115,9 @@ public:
     uint8_t IsMaster = 0;
     std::string Portraits[4];
     std::string QuestUiFileName;
+    // A transport NPC takes the tickets whose subtype is this value; its record keeps it in the
+    // race column, which no NPC uses otherwise.
+    int32_t GetTicketValue() const { return int32_t(Race); }
 };
 
 class CPlayerScript : public CEntityScript {

@@ -20,6 +20,7 @@
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/NpcService/UIReleaseBelong.h"
 #include "Interface3/NpcService/UIStatusExchange.h"
 #include "Interface3/NpcService/UIWarterTemple_Enter.h"
 #include "Network/WorldMessageKit.h"
@@ -281,10 +282,6 @@ std::string Thousands(int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-void ShowServiceResult(int code) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(code);
-}
-
 int64_t I64At(const MessageBody& in, int32_t at) { return int64_t(in.U64(at)); }
 
 }  // namespace
@@ -375,15 +372,26 @@ int Unflat_ChangeAttitude(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_ReleaseBelong(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    if (const int code = in.U8(0)) {
+        NuvorItemManager::ShowError(code);
+        return 0;
+    }
+    if (auto* release = FindWindowOf<CUIReleaseBelong>()) release->OnReleaseAnswer();
+    return 0;
+}
+
 int Unflat_WaterTempleEnter(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     if (in.U8(0) != 0) {
-        ShowServiceResult(in.U8(0));
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(in.U8(0));
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWarterTemple_Enter::kWindowId);
         return 0;
     }
-    if (auto* temple = FindWindowOf<CUIWarterTemple_Enter>()) temple->entryStarted = true;
+    if (auto* temple = FindWindowOf<CUIWarterTemple_Enter>()) temple->Teleport();
     return 0;
 }
 
@@ -462,6 +470,7 @@ void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSkillResetInfoOpcode, Flat_Bytes13, Unflat_SkillResetInfo, link0);
     RegisterProtocolKind(core, kStatResetInfoOpcode, Flat_Bytes16, Unflat_StatResetInfo, link0);
     RegisterProtocolKind(core, kStatusExchangeOpcode, Flat_Bytes18Strict, Unflat_StatusExchange, link0);
+    RegisterProtocolKind(core, kReleaseBelongOpcode, Flat_Bytes20, Unflat_ReleaseBelong, link0);
     RegisterProtocolKind(core, kRestartOpcode, Flat_Restart, Unflat_Restart, link0);
     RegisterProtocolKind(core, kGameClockOpcode, nullptr, Unflat_GameClock, link0);
     RegisterProtocolKind(core, kEchoOpcode, Flat_Bytes4, Unflat_Echo, link0);

@@ -38,6 +38,7 @@ enum NpcServiceOpcode : uint32_t {
     kSkillResetInfoOpcode = 0x1818,
     kStatResetInfoOpcode = 0x181C,
     kStatusExchangeOpcode = 0x1850,
+    kReleaseBelongOpcode = 0x1458,
     kRestartOpcode = 0x181E,
     kGameClockOpcode = 0x181D,
     kEchoOpcode = 0x1829,
@@ -78,6 +79,8 @@ int SendBankMoneyOut();
 int Unflat_BankMoneyOut(CProtocolData* packet);
 int Unflat_MoneyExchange(CProtocolData* packet);
 int Unflat_ChangeAttitude(CProtocolData* packet);
+// Binding release (window 411): a result code shows the item error, 0 releases the binding.
+int Unflat_ReleaseBelong(CProtocolData* packet);
 int Unflat_WaterTempleEnter(CProtocolData* packet);
 int Unflat_SkillResetInfo(CProtocolData* packet);
 int Unflat_StatResetInfo(CProtocolData* packet);

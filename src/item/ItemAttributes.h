@@ -17,6 +17,7 @@ enum ItemAttribute : int {
     IAT_NO_WEIGHT = 56,
     IAT_NO_DROP = 57,
     IAT_TIMER_TYPE = 78,
+    IAT_SUBTYPE = 88,
     IAT_PRODUCT_GRADE = 121,
 };
 

@@ -173,7 +173,6 @@ namespace {
 constexpr int kPetCoolDownMs = 60000;
 constexpr int kOptionCoolDownLeft = 73;
 constexpr int IAT_COOL_TIME = 23;
-constexpr int IAT_SUBTYPE = 88;
 constexpr int kAutoBattleItemKind = 120, kAutoBattleSubtype = 21;
 
 struct WindowLock {

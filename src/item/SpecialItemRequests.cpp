@@ -189,12 +189,13 @@ bool NuvorItemSlotManager::TryUseSkillResetItem(NuvorItem* item) {
     if (!item) return true;
     if (item->inUse) return false;
     if (!RequestContentOn(42)) return RequestAsk(*this, item, 27, 2800) != nullptr;
-    if (!window) return false;
-    window->SetItem(item);
-    window->itemType = item->GetId().type;
-    window->itemId = item->GetId().id;
+    if (!window || window->IsActive()) return false;
+    // The item and the pending request stay held until window 245 settles the item's result.
+    request.requestPending = 1;
+    request.itemId = item->GetId().id;
+    item->inUse = true;
     RequestWindows()->OpenWindow(CUISkillPointInit::kWindowId, 0);
-    window->confirmed = false;
+    window->SetResetItem(item);
     return true;
 }
 

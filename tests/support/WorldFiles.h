@@ -86,4 +86,21 @@ struct RdfHeader {
 };
 std::string MakeRdfFile(const std::vector<GridCell>& cells, const RdfHeader& header = {});
 
+// The world's portal list "portals.ptl": a count, then 76-byte records of a 64-byte name and three
+// floats (x, y, z).
+struct PortalPoint {
+    std::string name;
+    float x, y, z;
+};
+inline std::string MakePortalFile(const std::vector<PortalPoint>& portals) {
+    LeBytes out;
+    out.U32(uint32_t(portals.size()));
+    for (const PortalPoint& p : portals) {
+        std::string field = p.name;
+        field.resize(64, '\0');
+        out.Bytes(field).F32(p.x).F32(p.y).F32(p.z);
+    }
+    return out.Str();
+}
+
 }  // namespace kit

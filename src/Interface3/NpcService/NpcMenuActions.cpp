@@ -399,7 +399,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             auto* reset = dynamic_cast<CUISkillPointInit*>(ui.FindWindowById(CUISkillPointInit::kWindowId));
             if (reset && !reset->IsActive()) {
                 ui.OpenWindow(CUISkillPointInit::kWindowId, 0);
-                reset->openedAtNpc = true;
+                reset->SetNpcMode();
             }
             return true;
         }

@@ -1,18 +1,16 @@
 #pragma once
-// Window 366, laid out by "08_FireTempleGarden.ui".
-#include "Interface3/NpcService/NpcServiceWindow.h"
-#include "Interface/UIBase.h"
+// Window 366, laid out by "08_FireTempleGarden.ui": the plain ticket window (always 0x1414).
+#include "Interface3/NpcService/UITicketWindow.h"
 
-class CUIMgr;
-
-class CUITicketWindow2 : public CUIBase, public NpcServiceWindow {
+class CUITicketWindow2 : public CUITicketWindowBase {
 public:
     static constexpr int kWindowId = 366;
-    explicit CUITicketWindow2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_FireTempleGarden.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    static constexpr size_t kControlCount = 3;
+    enum Control { kReleaseClose = 0, kUse = 1, kSlot = 2 };
 
-private:
-    CUIMgr* m_manager;
+    explicit CUITicketWindow2(CUIMgr* manager);
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
 };

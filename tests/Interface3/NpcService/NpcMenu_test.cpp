@@ -33,6 +33,7 @@
 #include "support/ClientLink.h"
 #include "support/ArchiveWriter.h"
 #include "support/QuestFiles.h"
+#include "support/WorldFiles.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "Interface3/NpcService/UINpcBanker.h"
@@ -531,16 +532,10 @@ TEST_F(NpcMenuSends, RecipeRowsNeedTheirSecondProfession) {
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
 }
 
-// "portals.ptl": a count, then 76-byte records of a 64-byte name and three floats.
 std::string PortalFile(const std::vector<std::pair<std::string, gfx::Vector3>>& portals) {
-    kit::LeBytes out;
-    out.U32(uint32_t(portals.size()));
-    for (const auto& [name, at] : portals) {
-        std::string field = name;
-        field.resize(64, '\0');
-        out.Bytes(field).F32(at.x).F32(at.y).F32(at.z);
-    }
-    return out.Str();
+    std::vector<kit::PortalPoint> points;
+    for (const auto& [name, at] : portals) points.push_back({name, at.x, at.y, at.z});
+    return kit::MakePortalFile(points);
 }
 
 TEST_F(NpcMenuSends, WarpsReportKindAndTheirTwoValues) {

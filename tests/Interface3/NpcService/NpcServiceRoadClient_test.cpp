@@ -1,0 +1,210 @@
+// The real client in the game frame against the server double, with X events: the ticket
+// ferryman's talk row opens the ticket window, the ferry ticket dragged from the bag shows its
+// destination's name and Use hands it over (0x1414), whose answer closes the window; the temple keeper's row opens the temple
+// entrance, Enter asks (0x1825), the server's yes moves the player to the entrance portal, the move
+// is reported (0x8002, kind 16) and the window closes.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace npc_service_road {
+
+// The generated samples (data/tables/NPC.tsv, ItemScroll.tsv, data/ui/npcservice.txt).
+constexpr uint32_t kTicketFerryman = 0x5000A, kTempleKeeper = 0x5000B;
+constexpr uint32_t kFerryTicket = 0x2E0002, kFerryTicketId = 0x81;
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
+constexpr uint32_t kTicketIcon = 0xE628C8;    // item_icon.qtx: 230 40 200
+constexpr uint32_t kTalkFrame = 0x3A2C1E;     // npctalk_frame.qtx: 58 44 30
+constexpr int kTolerance = 6;
+
+std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+// The 51-byte NPC appear: key, position, direction, life and mana, level.
+std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
+    return RoadBytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
+}
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+};
+
+class NpcServiceRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        kit::QrItemBytes ticket;
+        ticket.type = kFerryTicket, ticket.id = kFerryTicketId, ticket.inventory = 1, ticket.slot = 0, ticket.stack = 5;
+        road.scene.items.push_back(ticket.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    bool Shot() { return shot.Read(road.client.x, road.client.window); }
+    bool ColourBox(uint32_t colour, Box& box) {
+        return Shot() && shot.BoxOf(colour, kTolerance, box.left, box.top, box.right, box.bottom, box.count);
+    }
+    bool Click(int x, int y, unsigned button = 1) { return road.client.x.Click(road.client.window.window, x, y, button); }
+
+    // The NPC appears where the player stands; right clicks down the middle of the screen reach it
+    // and its talk menu (the talk frame's colour) opens.
+    void OpenMenuOf(uint32_t type, uint32_t id) {
+        const auto& s = road.scene;
+        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(type, id, s.x, s.y, s.z)));
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        menu = Centred(260, 300);  // NpcTalk.ui
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            ASSERT_TRUE(Click(cx, cy + dy, 3));
+            shown = kit::Eventually([&] { return Covered(menu, kTalkFrame); }, 400);
+            if (shown) break;
+        }
+        shot.SaveIfAsked("npcservice-menu");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+    }
+    // A window of the layouts' anchor 4: centred in the client window.
+    Box Centred(int width, int height) const {
+        const int w = road.client.window.width, h = road.client.window.height;
+        return Box{(w - width) / 2, (h - height) / 2, (w - width) / 2 + width - 1, (h - height) / 2 + height - 1, 0};
+    }
+    // Half the rectangle or more in the colour (its frame picture, not covered).
+    bool Covered(const Box& box, uint32_t colour) {
+        const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+        return Shot() && shot.CountIn(colour, kTolerance, box.left, box.top, width, height) >= width * height / 2;
+    }
+    // Clicks down the menu's rows until the service window's frame shows.
+    void OpenServiceRow(const Box& window) {
+        bool opened = false;
+        for (int row = 32; row < 240 && !opened; row += 6) {
+            ASSERT_TRUE(Click(menu.left + 60, menu.top + row));
+            opened = kit::Eventually([&] { return Covered(window, kServiceFrame); }, 400);
+            // The row's action closed the menu: no further clicks.
+            if (!opened && !Covered(menu, kTalkFrame)) break;
+        }
+        shot.SaveIfAsked("npcservice-window");
+        ASSERT_TRUE(opened) << road.client.Stderr();
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    kit::WindowShot shot;
+    Box menu;
+};
+
+// The ferryman's ticket window: the ticket dragged from the bag names its destination (the text box
+// is drawn over), and Use sends the ticket and the NPC.
+TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOver) {
+    OpenMenuOf(kTicketFerryman, 611);
+    if (HasFatalFailure()) return;
+    const Box ticketWindow = Centred(240, 180);  // NpcQuest_Ticket.ui
+    OpenServiceRow(ticketWindow);
+    if (HasFatalFailure()) return;
+
+    // The bag: the ticket's icon.
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+    Box icon;
+    ASSERT_TRUE(kit::Eventually([&] { return ColourBox(kTicketIcon, icon) && icon.count >= 500; }, 15000))
+        << road.client.Stderr();
+    // The destination's text box (60, 44; 170 x 20) is bare frame before.
+    const int textX = ticketWindow.left + 60, textY = ticketWindow.top + 44;
+    ASSERT_TRUE(Shot());
+    const int bareBefore = shot.CountIn(kServiceFrame, kTolerance, textX, textY, 170, 20);
+    EXPECT_GT(bareBefore, 170 * 20 * 9 / 10);
+
+    road.server.ClearReceived();
+    road.client.x.Drag(road.client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2,
+                       ticketWindow.left + 14 + 16, ticketWindow.top + 72 + 16);
+    road.client.x.MovePointer(road.client.window.window, 5, 5);
+    // The icon in the slot and the name's letters over the text box.
+    int inSlot = 0, bareAfter = 0;
+    const bool named = kit::Eventually([&] {
+        if (!Shot()) return false;
+        inSlot = shot.CountIn(kTicketIcon, kTolerance, ticketWindow.left + 14, ticketWindow.top + 72, 32, 32);
+        bareAfter = shot.CountIn(kServiceFrame, kTolerance, textX, textY, 170, 20);
+        return inSlot >= 32 * 32 / 2 && bareBefore - bareAfter >= 40;
+    }, 10000);
+    shot.SaveIfAsked("npcservice-ticket-placed");
+    ASSERT_TRUE(named) << inSlot << " " << bareBefore << " " << bareAfter << "\n" << road.client.Stderr();
+    // The stack of five in white in the slot's lower right corner.
+    int white = 0;
+    for (int y = ticketWindow.top + 72 + 22; y < ticketWindow.top + 72 + 32; ++y)
+        for (int x = ticketWindow.left + 14 + 2; x < ticketWindow.left + 14 + 32; ++x)
+            white += kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 60);
+    EXPECT_GE(white, 4);
+
+    // Use (30, 144; 70 x 22): ticket type, id, bag 1, slot 0, the ferryman's type word and id.
+    ASSERT_TRUE(Click(ticketWindow.left + 30 + 35, ticketWindow.top + 144 + 11));
+    ASSERT_TRUE(road.WaitForRequest(0x1414, 10000)) << road.client.Stderr();
+    EXPECT_EQ(Find(road.server.Received(), 0x1414)->body,
+              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x05,
+                                    0x00, 0x63, 0x02, 0x00, 0x00}));
+
+    // The server takes one ticket (12 bytes: result 0, the ticket, bag 1, slot 0, four left): the
+    // ticket window closes.
+    ASSERT_TRUE(road.server.SendFrame(
+        0x1414, RoadBytes(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(4))));
+    EXPECT_TRUE(kit::Eventually([&] { return !Covered(ticketWindow, kServiceFrame); }, 5000)) << road.client.Stderr();
+}
+
+// The temple keeper's entrance: Enter asks with the NPC's id; the server's yes moves the player to
+// "PORTAL_ENT_TEMPLE_01" (2600, 2600 on tile 0-0, put on the ground), reports the move and closes.
+TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
+    // The fee, and a chosen revive point (portal value 3).
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    ASSERT_TRUE(road.server.SendFrame(0x180D, RoadBytes(kit::LeBytes().U8(0).I32(3))));
+    OpenMenuOf(kTempleKeeper, 612);
+    if (HasFatalFailure()) return;
+    const Box temple = Centred(240, 140);  // NpcQuest_Ticket_2.ui
+    OpenServiceRow(temple);
+    if (HasFatalFailure()) return;
+
+    // Enter (30, 104; 70 x 22): the NPC's id and a zero word.
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(temple.left + 30 + 35, temple.top + 104 + 11));
+    ASSERT_TRUE(road.WaitForRequest(0x1825, 10000)) << road.client.Stderr();
+    EXPECT_EQ(Find(road.server.Received(), 0x1825)->body,
+              (std::vector<uint8_t>{0x64, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+
+    // Yes: 0x8002 with the entrance (x and z as the portal list has them, y the ground's), kind 16,
+    // the revive point 3 and the value of the portal nearest to where the player stood (the
+    // tutorial group at 2000, 2000: 191).
+    ASSERT_TRUE(road.server.SendFrame(0x1825, {0}));
+    ASSERT_TRUE(road.WaitForRequest(0x8002, 10000)) << road.client.Stderr();
+    const auto frames = road.server.Received();
+    const auto* move = Find(frames, 0x8002);
+    ASSERT_EQ(move->body.size(), 21u);
+    std::vector<uint8_t> golden = {0x00, 0x80, 0x22, 0x45, 0, 0, 0, 0, 0x00, 0x80, 0x22, 0x45, 0x10,
+                                   0x03, 0x00, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x00};
+    float ground = 0.0f;
+    std::memcpy(&ground, move->body.data() + 4, 4);
+    EXPECT_GT(ground, 3000.0f);  // the tile's heights near its corner: about 3900 to 4700
+    EXPECT_LT(ground, 5000.0f);
+    std::memcpy(golden.data() + 4, move->body.data() + 4, 4);
+    EXPECT_EQ(move->body, golden);
+    EXPECT_TRUE(kit::Eventually([&] { return !Covered(temple, kServiceFrame); }, 5000)) << road.client.Stderr();
+}
+
+}  // namespace npc_service_road
