@@ -3,6 +3,9 @@
 #include "Interface3/Inventory/UIEventItemInvenExt.h"
 #include "Interface3/Inventory/UIMallItemInvenExt.h"
 #include "Network/WorldMessageKit.h"
+#include "Interface3/Inventory/BankWindowCore.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/NpcService/UINpcBanker.h"
 
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
@@ -495,6 +498,10 @@ int Unflat_ItemUse(CProtocolData* packet) {
             slots->DeleteSlotItem(item, __LINE__, __FILE__, "Bank Extend");
     }
     slots->bankSlotCount = body.U8(11);
+    if (auto* bank = worldmsg::FindWindow<CUIBankMgr>()) {
+        bank->SetSlotCount(body.U8(11));
+        bank->SelectPage();
+    }
     return 0;
 }
 
@@ -572,6 +579,9 @@ int Unflat_BankDeposit(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kBankDepositOpcode, 6)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankDepositResult(body.U8(0));
+    if (body.U8(0) != 0) return 0;
+    if (auto* manager = dynamic_cast<CUIBankMgr*>(CurrentBankWindow())) manager->AddItemToBank(body.U32(1), body.U8(5));
+    else if (auto* banker = dynamic_cast<CUINpcBanker*>(CurrentBankWindow())) banker->AddItemToBank(body.U32(1), body.U8(5));
     return 0;
 }
 int Unflat_CostumeDeposit(CProtocolData* packet) {

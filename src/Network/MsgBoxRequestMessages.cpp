@@ -1,4 +1,5 @@
 #include "Network/MsgBoxRequestMessages.h"
+#include "Network/BankMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
@@ -87,7 +88,7 @@ void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, Unflat_CardRechargeItem, link0);
     RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, nullptr, link0);
-    RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, Unflat_RemoteBankTicket, link0);
     RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, nullptr, link0);
     RegisterProtocolKind(core, kIndunMemberStateOpcode, Flat_Bytes1, Unflat_IndunMemberState, link0);
 }

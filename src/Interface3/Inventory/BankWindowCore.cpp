@@ -6,6 +6,9 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
@@ -74,6 +77,18 @@ void PostBankError(int code, BankErrorTable table) {
     if (code == 1)
         if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
             app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
+}
+
+bool CurrentBankIsManager() { return worldmsg::ContentOn(139); }
+
+BankWindowCore* CurrentBankWindow() {
+    if (CurrentBankIsManager()) return worldmsg::FindWindow<CUIBankMgr>();
+    return worldmsg::FindWindow<CUINpcBanker>();
+}
+
+void ShowCurrentBankError(int code) {
+    if (CurrentBankIsManager()) CUIBankMgr::ShowBankError(code);
+    else CUINpcBanker::ShowBankError(unsigned(code));
 }
 
 NuvorItemSlotManager* LocalItemSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }

@@ -84,3 +84,9 @@ protected:
 };
 
 NuvorItemSlotManager* LocalItemSlots();
+// The bank window of the service: the bank manager (316) with content switch 139, else the NPC
+// banker (32); null when it does not exist. Every caller chooses through this.
+BankWindowCore* CurrentBankWindow();
+bool CurrentBankIsManager();
+// A non-zero bank result in the current bank window's own words.
+void ShowCurrentBankError(int code);
