@@ -84,10 +84,13 @@ int Unflat_PinStatus(CProtocolData* packet) {
     if (!in.Has(0, 3)) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* pin = ui ? dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId)) : nullptr;
-    if (!pin || in.U8(0) != 0) return 0;
-    pin->bankPinSet = in.U8(2) != 0;
-    pin->guildWarehousePinSet = in.U8(1) != 0;
-    pin->statusReceived = true;
+    if (!pin) return 0;
+    if (in.U8(0) != 0) {
+        pin->ShowPinError(in.U8(0));
+        return 0;
+    }
+    pin->SetPinFlags(in.U8(2) != 0, in.U8(1) != 0);
+    pin->pinStatusKnown = true;
     return 0;
 }
 
