@@ -230,7 +230,12 @@ bool BankWindowCore::UpdateInputs(float seconds) {
     }
 }
 
-BankWindowCore::BankDrop BankWindowCore::DropBankItem(int target) {
+bool BankWindowCore::ShiftHeld() {
+    GameKeyboardClass* keys = GetGameKeyboard();
+    return keys && keys->IsShiftHeld();
+}
+
+BankWindowCore::BankDrop BankWindowCore::DropBankItem(int target, bool shiftHeld) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (!mouse || !mouse->IsKind(CMouseHandler::kBankItem)) return BankDrop::kIgnored;
     auto* carried = static_cast<NuvorItem*>(mouse->GetPickedObject());
@@ -241,9 +246,7 @@ BankWindowCore::BankDrop BankWindowCore::DropBankItem(int target) {
     }
     splitSource = source;
     splitDest = target;
-    GameKeyboardClass* keys = GetGameKeyboard();
-    if (carried->GetAttribute(IAT_MAX_STACK) > 1 && carried->GetAttribute(IAT_CUR_STACK) > 1 && keys &&
-        keys->IsShiftHeld()) {
+    if (carried->GetAttribute(IAT_MAX_STACK) > 1 && carried->GetAttribute(IAT_CUR_STACK) > 1 && shiftHeld) {
         if (IsBankBundleKind(carried->GetAttribute(IAT_ITEM_TYPE))) {
             BankCorePost(1905213);
             return BankDrop::kRefused;

@@ -65,9 +65,11 @@ public:
     void MarkRequestSent();
 
     // The drop of a carried bank item (kind 11) on bank slot `target`: the split input with Shift, else
-    // the move, merge or swap request. Returns true when the drop is taken.
+    // the move, merge or swap request.
     enum class BankDrop { kIgnored, kTaken, kRefused };
-    BankDrop DropBankItem(int target);
+    BankDrop DropBankItem(int target, bool shiftHeld);
+    // Shift on the game keyboard.
+    static bool ShiftHeld();
 
     BankItemTable bankItems;
     bool requestPending = false;      // the bank's contents were asked for

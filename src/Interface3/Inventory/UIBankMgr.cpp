@@ -131,7 +131,7 @@ bool CUIBankPage::DropOnCell(int slot) {
     if (!mouse->IsKind(CMouseHandler::kBankItem)) return false;
     m_owner->pendingContainer = mouse->GetSourceContainer();
     m_owner->pendingPage = m_owner->currentBankPage;
-    const auto drop = m_owner->DropBankItem(slot);
+    const auto drop = m_owner->DropBankItem(slot, BankWindowCore::ShiftHeld());
     if (!m_owner->splitInput) m_owner->ResetPendingMove();
     return drop == BankWindowCore::BankDrop::kTaken && m_owner->splitInput != nullptr;
 }

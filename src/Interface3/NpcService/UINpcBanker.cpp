@@ -171,7 +171,7 @@ int CUINpcBanker::DropOnSlot(int slot) {
         mouse->Clear();
         return 1;
     }
-    switch (DropBankItem(slot)) {
+    switch (DropBankItem(slot, ShiftHeld())) {
         case BankDrop::kIgnored: return 0;
         case BankDrop::kRefused: return 0;
         case BankDrop::kTaken: return splitInput ? 1 : 255;
