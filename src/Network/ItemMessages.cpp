@@ -6,6 +6,7 @@
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/Inventory/UICostumeBanker.h"
 
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
@@ -587,7 +588,15 @@ int Unflat_BankDeposit(CProtocolData* packet) {
 int Unflat_CostumeDeposit(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kCostumeDepositOpcode, 6)) return 1;
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->CostumeDepositResult(body.U8(0));
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    slots->CostumeDepositResult(body.U8(0));
+    // The costume bank takes the item with that id out of the bags into its slot.
+    auto* costumes = worldmsg::FindWindow<CUICostumeBanker>();
+    NuvorItem* item = costumes && body.U8(0) == 0 ? slots->FindItemByItemId(body.U32(1)) : nullptr;
+    if (!item) return 0;
+    slots->ClearSlotItem(item, __LINE__, __FILE__, "AddItemToCostumeBank");
+    costumes->bankItems.SetBankItem(item, body.U8(5), 2);
     return 0;
 }
 int Unflat_BankMoneyIn(CProtocolData* packet) {
