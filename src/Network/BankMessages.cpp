@@ -11,6 +11,8 @@
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItemSlotManager.h"
 
+#include <string>
+
 namespace {
 
 constexpr uint32_t kBankBankerOpcode = 0x1D12, kBankMoneyOpcode = 0x1D13, kBankMoveOpcode = 0x1D14,
@@ -123,6 +125,59 @@ int Unflat_RemoteBankTicket(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_CostumeTimeState(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MessageBodyTooShort(body, 0x1D34, 7, "Bank Answer Error")) return 1;
+    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
+    if (body.U8(0) != 0 || !bank) return 0;
+    const uint32_t key = body.U32(2);
+    const int value = body.U8(6);
+    switch (body.U8(1)) {
+        case 0:
+            bank->shownTimeEntry = key;
+            bank->shownTimeValue = value;
+            break;
+        case 1:
+            bank->costumeTimes[key].value = value;
+            break;
+        case 2:
+            worldmsg::Post(worldmsg::Text(14010), 12);
+            bank->costumeTimes[key] = {value, true};
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int Unflat_CostumeTimeAdd(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MessageBodyTooShort(body, 0x146F, 16, "Bank Answer Error")) return 1;
+    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
+    if (body.U8(0) == 0 && bank) bank->costumeTimes[uint32_t(body.I32(11))] = {body.U8(15), false};
+    return 0;
+}
+
+int Unflat_CostumeTimeExtend(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (MessageBodyTooShort(body, 0x1470, 19, "Bank Answer Error")) return 1;
+    if (body.U8(0) != 0) {
+        CUIBankMgr::ShowBankErrorMessage(body.U8(0));
+        return 0;
+    }
+    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
+    if (!bank) return 0;
+    const auto entry = bank->costumeTimes.find(body.U32(11));
+    if (entry == bank->costumeTimes.end()) return 0;
+    entry->second.value += body.I32(15);
+    entry->second.expired = false;
+    // The text's "%d" takes the days; the text is never used as a format.
+    std::string line = worldmsg::Text(14016);
+    if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(body.I32(15)));
+    worldmsg::Post(line, 12);
+    return 0;
+}
+
 void RegisterBankProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kBankBankerOpcode, Flat_Bytes8, Unflat_BankBanker, link0);
@@ -135,4 +190,6 @@ void RegisterBankProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kCostumeSwapOpcode, Flat_Bytes6, Unflat_CostumeBankSwap, link0);
     RegisterProtocolKind(core, kCostumeTimeInfoOpcode, Flat_Bytes1, Unflat_CostumeTimeInfo, link0);
     RegisterProtocolKind(core, kCostumeTimeCheckOpcode, Flat_Bytes10, Unflat_CostumeTimeCheck, link0);
+    RegisterProtocolKind(core, 0x146F, Flat_Bytes10, Unflat_CostumeTimeAdd, link0);
+    RegisterProtocolKind(core, 0x1470, Flat_Bytes10, Unflat_CostumeTimeExtend, link0);
 }

@@ -16,5 +16,9 @@ int Unflat_CostumeBankSwap(CProtocolData* packet);
 int Unflat_CostumeTimeInfo(CProtocolData* packet);
 int Unflat_CostumeTimeCheck(CProtocolData* packet);
 int Unflat_RemoteBankTicket(CProtocolData* packet);
+// The costume timer answers: the state (0x1D34), an added entry (0x146F), an extension (0x1470).
+int Unflat_CostumeTimeState(CProtocolData* packet);
+int Unflat_CostumeTimeAdd(CProtocolData* packet);
+int Unflat_CostumeTimeExtend(CProtocolData* packet);
 
 void RegisterBankProtocols(CDisposer& core);
