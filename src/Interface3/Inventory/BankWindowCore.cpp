@@ -57,7 +57,7 @@ int BankErrorTextId(int code, BankErrorTable table) {
 // Bundles sold 250 at a time are never split in the bank.
 bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
 
-void PlayDropSound(const NuvorItem* item) {
+void PlayBankDropSound(const NuvorItem* item) {
     if (const CItemScript* script = item ? item->GetScript() : nullptr) BankCoreSound(script->dropSound);
 }
 
@@ -265,7 +265,7 @@ BankWindowCore::BankDrop BankWindowCore::DropBankItem(int target, bool shiftHeld
     }
     if (sent == 0) {
         MarkRequestSent();
-        PlayDropSound(carried);
+        PlayBankDropSound(carried);
     }
     splitSource = splitDest = -1;
     return BankDrop::kTaken;

@@ -15,7 +15,7 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace bank_road_test {
 
 constexpr uint32_t kBanker = 0x50008;  // job 1: the bank row
 constexpr uint32_t kBankerId = 608;    // 0x260
@@ -227,4 +227,4 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
     SaveShot("bank-deposit");
 }
 
-}  // namespace
+}  // namespace bank_road_test

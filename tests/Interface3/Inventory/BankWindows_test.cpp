@@ -44,7 +44,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace {
+namespace bank_windows_test {
 
 constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kHerb = 0x280013;
 constexpr uint32_t kRefusedKinds[] = {0x280020, 0x280021, 0x280022, 0x280023};  // kinds 43, 44, 45, 110
@@ -669,4 +669,4 @@ TEST_F(BankWindows, NoPinSendsTheChangeWithUseByteZero) {
     EXPECT_EQ(std::memcmp(frames[0].body.data() + 1, digest, kPinDigestField), 0);
 }
 
-}  // namespace
+}  // namespace bank_windows_test
