@@ -316,16 +316,16 @@ TEST_F(BankWindows, ManagerDropsBecomeMoveSplitMergeAndSwapRequests) {
     EXPECT_EQ(bank->GetItem(10), five);
     EXPECT_EQ(six->GetSlot(), 0);
     SetMaxStack(kPotion, 20);
-    CarryBankItem(five);
-    bank->DropBankItem(0, false);
+    CarryBankItem(six);
+    bank->DropBankItem(10, false);
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1D16);
-    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{77, 0, 0, 0, 0x11, 0x11, 0, 0, 10, 0, 5}));
-    // The merge answer: source 10 with 0 left is deleted, the target holds 11.
-    EXPECT_EQ(Dispatch(0x1D16, V(kit::LeBytes().U8(0).U8(10).U8(0).U8(0).U8(11))), 0);
-    EXPECT_EQ(bank->GetItem(10), nullptr);
-    EXPECT_EQ(six->GetAttribute(IAT_CUR_STACK), 11);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{77, 0, 0, 0, 0x33, 0x33, 0, 0, 0, 10, 6}));
+    // The merge answer: source 0 with 0 left is deleted, the target holds 11.
+    EXPECT_EQ(Dispatch(0x1D16, V(kit::LeBytes().U8(0).U8(0).U8(0).U8(10).U8(11))), 0);
+    EXPECT_EQ(bank->GetItem(0), nullptr);
+    EXPECT_EQ(five->GetAttribute(IAT_CUR_STACK), 11);
     // Bundles are never split: text 1905213.
     NuvorItem* herbs = Make(kHerb, 0x4444, 4);
     bank->SetBankItem(herbs, 20, 1);
