@@ -430,6 +430,10 @@ TEST_F(BankPinMessages, AnAcceptedPinOpensTheBankOnce) {
 
 TEST_F(BankPinMessages, PurposesAndTheChangeAnswer) {
     auto* warehouse = new CUINpcGuildWareHouseMgr(&ui);
+    // The change window's eight controls: title, close, OK, cancel, two check boxes, two edit boxes.
+    kit::UiLayoutFile change;
+    for (int type : {0, 0, 0, 0, 5, 5, 7, 7}) change.controls.push_back(kit::LayoutControlWithId(type, 2 + int(change.controls.size()), 0, 0, 10, 10));
+    root.WriteFile("bitmaps/interface4/ui/07_Pass_Pass.ui", change.Bytes());
     auto* adjust = new CUIBank_SecretNumAdjustment(&ui);
     ui.AddWindow(warehouse);
     ui.AddWindow(adjust);
