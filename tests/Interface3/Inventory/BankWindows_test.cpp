@@ -53,28 +53,6 @@ constexpr int kIconImage = NuvorItemManager::kMissingIconImage;
 
 std::vector<uint8_t> V(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
-// A bank page: title bar, close, the cells in rows of 9, a button without action, the money, the
-// withdraw button, the two tabs and the three tab labels; `count` of them.
-std::string PageLayout(int cells, int count) {
-    kit::UiLayoutFile file;
-    file.width = 370;
-    file.height = 300;
-    int id = 10;
-    auto& c = file.controls;
-    c.push_back(kit::LayoutControlWithId(0, id++, 0, 0, 346, 24));
-    c.push_back(kit::LayoutControlWithId(0, id++, 346, 2, 20, 20));
-    for (int i = 0; i < cells; ++i) c.push_back(kit::LayoutControlWithId(0, id++, 14 + 38 * (i % 9), 30 + 38 * (i / 9), 32, 32));
-    const int row = 30 + 38 * ((cells + 8) / 9) + 6;
-    c.push_back(kit::LayoutControlWithId(0, id++, 0, 0, 0, 0));
-    c.push_back(kit::LayoutControlWithId(10, id++, 44, row + 4, 140, 16));
-    c.push_back(kit::LayoutControlWithId(0, id++, 14, row, 24, 24));
-    c.push_back(kit::LayoutControlWithId(0, id++, 220, row, 60, 24));
-    c.push_back(kit::LayoutControlWithId(0, id++, 290, row, 60, 24));
-    for (int i = 0; i < 3; ++i) c.push_back(kit::LayoutControlWithId(1, id++, 0, 0, 0, 0));
-    c.resize(size_t(count));
-    return file.Bytes();
-}
-
 class BankWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,7 +72,7 @@ protected:
         SetMaxStack(kPotion, 10);
         SetMaxStack(kHerb, 10);
         for (int cells : {18, 36, 54}) WritePage(cells, cells + 10);
-        root.WriteFile("bitmaps/interface4/ui/bank.ui", PageLayout(54, 59));
+        root.WriteFile("bitmaps/interface4/ui/bank.ui", kit::BankPageLayout(54, 59));
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
 
         local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).At(0, 0, 0).Insert(world.Scene()));
@@ -117,7 +95,7 @@ protected:
         ResetPerformanceTimer();
     }
     void WritePage(int cells, int count) {
-        images.root.WriteFile("bitmaps/interface4/ui/07_bank_" + std::to_string(cells) + ".ui", PageLayout(cells, count));
+        images.root.WriteFile("bitmaps/interface4/ui/07_bank_" + std::to_string(cells) + ".ui", kit::BankPageLayout(cells, count));
     }
     void SetMaxStack(uint32_t type, int max) {
         items->GetItemScriptManager()->Find(int(type))->attributes.Set(IAT_MAX_STACK, max);
@@ -234,7 +212,7 @@ TEST_F(BankWindows, APageLayoutWithAnotherControlCountIsNotOpenable) {
     WritePage(54, 63);
     CUIBankMgr bank(&ui);
     EXPECT_FALSE(bank.IsOpenable());
-    images.root.WriteFile("bitmaps/interface4/ui/bank.ui", PageLayout(54, 58));
+    images.root.WriteFile("bitmaps/interface4/ui/bank.ui", kit::BankPageLayout(54, 58));
     CUINpcBanker banker(&ui);
     EXPECT_FALSE(banker.IsOpenable());
 }
