@@ -608,7 +608,7 @@ int Unflat_BankMoneyIn(CProtocolData* packet) {
 int Unflat_BankMoneyOut(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kBankMoneyOutOpcode, 1)) return 1;
-    if (body.U8(0) != 0) ShowError(body.U8(0));
+    if (body.U8(0) != 0 && CurrentBankWindow()) ShowCurrentBankError(body.U8(0));
     return 0;
 }
 int Unflat_GuildDeposit(CProtocolData* packet) {

@@ -201,6 +201,7 @@ int UnflatBankList(CProtocolData* packet, const BankListLayout& layout) {
     }
     bank->bankItems.SetSlotCount(in.U8(layout.sizeAt));
     if (auto* manager = dynamic_cast<CUIBankMgr*>(bank)) {
+        if (layout.extraAt >= 0 || layout.remote) manager->bankLimit = 300;
         manager->currentBankPage = CUIBankMgr::kFirstPage;
         manager->SelectPage();
     }

@@ -106,6 +106,8 @@ public:
     bool HitTest() override;
 
     int currentBankPage = kFirstPage;
+    // The second limit the extended and remote lists store beside the size.
+    int bankLimit = 0;
     int pendingContainer = -1, pendingPage = -1;
     int dragX = 0, dragY = 0;
     NuvorItem* remoteBankItem = nullptr;
