@@ -114,7 +114,9 @@ protected:
         EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
         return item;
     }
+    // The bank manager is the service's bank with content switch 139.
     CUIBankMgr* Manager() {
+        Content(139, true);
         auto* bank = new CUIBankMgr(&ui);
         ui.AddWindow(bank);
         bank->npcKey = EntityKey(kBankerType, kBankerId);
