@@ -179,8 +179,7 @@ struct BankListLayout {
     bool remote;
 };
 
-int UnflatBankList(CProtocolData* packet, const BankListLayout& layout) {
-    const MessageBody in(packet);
+int UnflatBankList(const MessageBody& in, const BankListLayout& layout) {
     if (!in.Has(0, layout.size)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
     BankWindowCore* bank = CurrentBankWindow();
@@ -216,14 +215,15 @@ int UnflatBankList(CProtocolData* packet, const BankListLayout& layout) {
     return 0;
 }
 
-int Unflat_BankOpen(CProtocolData* packet) { return UnflatBankList(packet, {11, 9, 10, 11, 1, -1, false}); }
-int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(packet, {19, 9, 18, 19, 1, 10, false}); }
+// The body is read once: reading consumes the packet.
+int Unflat_BankOpen(CProtocolData* packet) { return UnflatBankList(MessageBody(packet), {11, 9, 10, 11, 1, -1, false}); }
+int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(MessageBody(packet), {19, 9, 18, 19, 1, 10, false}); }
 
 // The bank opened by the remote bank item: the list as from a banker, then the item's use ends
 // (its place, the stack left, and whether the bank refused).
 int UnflatRemoteBank(CProtocolData* packet, const BankListLayout& layout) {
-    if (UnflatBankList(packet, layout)) return 1;
     const MessageBody in(packet);
+    if (UnflatBankList(in, layout)) return 1;
     if (!CurrentBankWindow()) return 0;
     if (NuvorItemSlotManager* slots = LocalItemSlots())
         slots->RemoteBankItemResult(in.U8(9), in.U8(10), in.U8(11), in.U8(0) != 0);
