@@ -900,6 +900,7 @@ std::string PassLayout() {
 // warehouse's not: the banker's bank row asks for the PIN (no list request), the warehouse keeper's
 // row opens the guild warehouse at once.
 TEST_F(NpcMenuSends, WithOnlyTheBankPinSetTheBankAsksAndTheWarehouseOpens) {
+    kit::TextInputRig rig;  // the PIN's edit box makes its native input
     Switch(144, true);
     Switch(139, false);
     root.WriteFile("bitmaps/interface4/ui/07_pass.ui", PassLayout());
