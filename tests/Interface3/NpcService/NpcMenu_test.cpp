@@ -906,6 +906,15 @@ TEST_F(NpcMenuSends, WithOnlyTheBankPinSetTheBankAsksAndTheWarehouseOpens) {
     root.WriteFile("bitmaps/interface4/ui/07_pass.ui", PassLayout());
     auto* pin = new CUIBank_SecretNum(&ui);
     ui.AddWindow(pin);
+    // Its native input goes before the rig does.
+    struct DropWindow {
+        CUIMgr& ui;
+        CUIBase* window;
+        ~DropWindow() {
+            ui.RemoveWindow(window);
+            delete window;
+        }
+    } dropPin{ui, pin};
     auto* banker = new CUINpcBanker(&ui);
     ui.AddWindow(banker);
     auto* warehouse = new kit::WindowDouble(202, nullptr);
