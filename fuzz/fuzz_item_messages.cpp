@@ -1,5 +1,5 @@
 // Sends arbitrary bodies of the inventory item messages (group 0x15, the item use answers of group
-// 0x14 and the item-lock answers) to the client's registered handlers, with a local player whose
+// 0x14, the item-lock answers and the moves inside the bank) to the client's registered handlers, with a local player whose
 // slot manager holds items in the equipment, the main inventory and a bag, and an item request
 // pending. Byte 0 picks the handler. Byte 1 below 0x80 picks the pending request and the body
 // follows; from 0x80 the slot manager's own operation of byte 2 runs first with the values of bytes
@@ -12,6 +12,8 @@
 #include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Network/BankMessages.h"
+#include "Interface3/NpcService/UINpcBanker.h"
 #include "app/ContentsManager.h"
 #include "Network/ItemUseMessages.h"
 #include "app/base/BugReport.h"
@@ -48,6 +50,9 @@ struct World {
         RegisterItemProtocols(core);
         RegisterItemUseProtocols(core);
         fuzzkit::RegisterPetServiceAnswers(core);
+        RegisterBankProtocols(core);
+        // The bank answers apply to the banker's table (no layout: never shown).
+        ui.AddWindow(new CUINpcBanker(&ui));
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
         potion.attributes.Set(IAT_ITEM_TYPE, 24);

@@ -13,6 +13,7 @@
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/BankMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
@@ -257,6 +258,22 @@ void NetworkSeeds(const fs::path& dir) {
         PutFrame(road, h.opcode, Body(h.opcode == RCM_GATE_ALLCHARACTER ? size_t(kCharacterListSize) : 40, 0));
     }
     Seed(dir, "gate-road-whole", 0xFF, road);
+    // The bank's lists, moves and PIN answers at their sizes, in the game frame.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x1D2A, 6599}, {0x1D2B, 6607}, {0x1448, 6610}, {0x1449, 6618}, {0x1D0E, 6}, {0x1D12, 1}, {0x1D13, 8},
+             {0x1D14, 3}, {0x1D15, 9}, {0x1D16, 5}, {0x1D17, 3}, {0x1D18, 3}, {0x8005, 1}, {0x8006, 2}}) {
+        std::vector<uint8_t> frames;
+        std::vector<uint8_t> body = Body(size, 0);
+        // A list of two records, the second for a slot beyond the bank's 54.
+        if (size >= 6599) {
+            body[size >= 6610 ? 20 : 9] = 54;
+            body[size == 6599 ? 10 : size == 6607 ? 18 : size == 6610 ? 21 : 29] = 2;
+        }
+        PutFrame(frames, opcode, body);
+        char name[48];
+        std::snprintf(name, sizeof name, "bank-%04x-%zu", opcode, size);
+        Seed(dir, name, 0xFE, frames);
+    }
     // One valid chat answer per kind, in the game frame.
     auto le = [](std::vector<uint8_t>& b, uint64_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -1369,6 +1386,7 @@ void ItemMessageSeeds(const fs::path& dir) {
     RegisterItemProtocols(core);
     RegisterItemUseProtocols(core);
     fuzzkit::RegisterPetServiceAnswers(core);
+    RegisterBankProtocols(core);
     int index = 0, buy = -1;
     std::map<uint32_t, int> indexOf;
     for (const auto& [opcode, kind] : core.registry) {
@@ -1503,6 +1521,7 @@ void ItemAnswerSeeds(const fs::path& dir) {
     RegisterItemProtocols(core);
     RegisterItemUseProtocols(core);
     fuzzkit::RegisterPetServiceAnswers(core);
+    RegisterBankProtocols(core);
     // Opcode, answer size, the operation that sends its request (255: none).
     const std::map<uint32_t, std::pair<int32_t, uint8_t>> answers = {
         {RCM_ITEM_SELL, {kSellAnswerSize, 13}}, {RCM_ITEM_SELL_EX, {kSellAnswerSize, 13}},
@@ -1526,6 +1545,9 @@ void ItemAnswerSeeds(const fs::path& dir) {
         {RCM_ITEM_USE_DEED, {12, 255}}, {RCM_ITEM_USE_STAT_RESET, {kStatResetAnswerSize, 255}},
         {RCM_ITEM_USE_SKILL_RESET, {kSkillResetAnswerSize, 255}}, {RCM_ITEM_USE_GUILD_POINT, {kGuildPointAnswerSize, 255}},
         {0x220D, {62, 255}}, {0x1441, {72, 255}}, {0x1404, {34, 255}}, {0x1407, {34, 255}},
+        // The bank's answers: deposit, slot extension, money, move, split, merge, swap, costume moves.
+        {0x1D0E, {6, 255}}, {0x1D12, {1, 255}}, {0x1D13, {8, 255}}, {0x1D14, {3, 255}}, {0x1D15, {9, 255}},
+        {0x1D16, {5, 255}}, {0x1D17, {3, 255}}, {0x1D32, {3, 255}}, {0x1D33, {3, 255}},
     };
     int index = 0;
     for (const auto& [opcode, kind] : core.registry) {

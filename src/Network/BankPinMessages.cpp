@@ -2,10 +2,10 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/UINpcGuildWareHouseMgr.h"
-#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/Inventory/BankWindowCore.h"
+#include "item/NuvorItem.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/Inventory/UIBank_SecretNumAdjustment.h"
-#include "Interface3/NpcService/UINpcBanker.h"
 #include "Network/MessageBody.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
@@ -19,9 +19,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kPinFailureCode = 36;
-constexpr int kMaxPinFailures = 3;
 
 void Wipe(std::string& pin) {
     if (!pin.empty()) OPENSSL_cleanse(pin.data(), pin.size());
@@ -39,29 +36,27 @@ CUIBank_SecretNum* PinWindow(CUIMgr& ui) {
     return dynamic_cast<CUIBank_SecretNum*>(ui.FindWindowById(CUIBank_SecretNum::kWindowId));
 }
 
-// An accepted PIN for the bank: the pending request goes out through the bank window, once.
+// An accepted PIN for the bank: the bank window closes, then its list is asked for once, from the
+// banker or (the remote road) with the remote bank item.
 void OpenBankAfterPin(CUIMgr& ui, CUIBank_SecretNum& pin) {
-    const bool managed = worldmsg::ContentOn(139);
-    CUIBase* window = ui.FindWindowById(managed ? CUIBankMgr::kWindowId : CUINpcBanker::kWindowId);
-    bool* sent = nullptr;
-    NpcServiceWindow* service = nullptr;
-    if (auto* bank = dynamic_cast<CUIBankMgr*>(window)) sent = &bank->requestPending, service = bank;
-    if (auto* banker = dynamic_cast<CUINpcBanker*>(window)) sent = &banker->requestPending, service = banker;
-    if (!sent || *sent) return;
+    BankWindowCore* bank = CurrentBankWindow();
+    CUIBase* window = bank ? bank->BankWindow() : nullptr;
+    if (window) ui.CloseWindow(window->GetId());
+    if (!bank || bank->requestPending) return;
     worldmsg::Request request;
-    if (pin.remoteItemPending) {
-        if (managed) ui.CloseWindow(CUIBankMgr::kWindowId);
-        request.U32(uint32_t(pin.remoteItem[0])).U32(uint32_t(pin.remoteItem[1]));
-        request.U8(pin.remoteItemPlace[0]).U8(pin.remoteItemPlace[1]);
-        request.Send(kBankOpenRemoteOpcode);
+    if (pin.IsRemote()) {
+        NuvorItem* item = pin.remoteBankItem;
+        if (!item) return;
+        request.U32(item->GetId().type).U32(item->GetId().id).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()));
+        if (request.Send(worldmsg::ContentOn(104) ? kBankOpenRemoteExOpcode : kBankOpenRemoteOpcode) != 0) return;
+        bank->SetNpc(EntityKey());
     } else {
         const EntityKey npc = pin.GetNpc();
         request.U32(npc.type).U32(npc.id).U8(0);
-        request.Send(worldmsg::ContentOn(104) ? kBankOpenExOpcode : kBankOpenOpcode);
-        service->SetNpc(npc);
+        if (request.Send(worldmsg::ContentOn(104) ? kBankOpenExOpcode : kBankOpenOpcode) != 0) return;
+        bank->SetNpc(npc);
     }
-    *sent = true;
-    ui.CloseWindow(CUIBank_SecretNum::kWindowId);
+    bank->requestPending = true;
 }
 
 }  // namespace
@@ -98,34 +93,32 @@ int Unflat_BankPinCheck(CProtocolData* packet) {
     const int result = body.U8(0);
     if (result != 0) {
         pin->ShowPinError(result);
-        if (result == kPinFailureCode && ++pin->failures >= kMaxPinFailures) {
+        // A convenience only: the server counts the attempts.
+        if (result == CUIBank_SecretNum::kWrongPinCode && ++pin->wrongPinCount >= CUIBank_SecretNum::kMaxWrongPins) {
             worldmsg::Post(worldmsg::Text(70405), 12);
-            pin->failures = 0;
             ui->CloseWindow(CUIBank_SecretNum::kWindowId);
         }
         return 0;
     }
-    pin->failures = 0;
-    switch (pin->pendingAction) {
-        case 1:
+    switch (pin->purpose) {
+        case CUIBank_SecretNum::kOpenBank:
             OpenBankAfterPin(*ui, *pin);
             break;
-        case 3:
+        case CUIBank_SecretNum::kOpenWarehouse:
             if (auto* warehouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(ui->FindWindowById(202))) {
                 warehouse->SetNpc(pin->GetNpc());
                 ui->OpenWindow(202, 0);
             }
-            ui->CloseWindow(CUIBank_SecretNum::kWindowId);
             break;
-        case 2:
-        case 4:
+        case CUIBank_SecretNum::kChangeBankPin:
+        case CUIBank_SecretNum::kChangeWarehousePin:
             if (ui->FindWindowById(CUIBank_SecretNumAdjustment::kWindowId))
                 ui->OpenWindow(CUIBank_SecretNumAdjustment::kWindowId, 0);
-            ui->CloseWindow(CUIBank_SecretNum::kWindowId);
             break;
         default:
             break;
     }
+    ui->CloseWindow(CUIBank_SecretNum::kWindowId);
     return 0;
 }
 
@@ -140,7 +133,8 @@ int Unflat_BankPinChange(CProtocolData* packet) {
         return 0;
     }
     const bool set = body.U8(1) != 0;
-    (pin->mode == 1 ? pin->bankPinSet : pin->guildWarehousePinSet) = set;
+    if (pin->pinKind == CUIBank_SecretNum::kBankPin) pin->bankPinSet = set;
+    else if (pin->pinKind == CUIBank_SecretNum::kWarehousePin) pin->warehousePinSet = set;
     worldmsg::Post(worldmsg::Text(70402), 12);
     return 0;
 }

@@ -3,6 +3,10 @@
 #include "Interface3/Inventory/UIEventItemInvenExt.h"
 #include "Interface3/Inventory/UIMallItemInvenExt.h"
 #include "Network/WorldMessageKit.h"
+#include "Interface3/Inventory/BankWindowCore.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/Inventory/UICostumeBanker.h"
 
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
@@ -495,6 +499,10 @@ int Unflat_ItemUse(CProtocolData* packet) {
             slots->DeleteSlotItem(item, __LINE__, __FILE__, "Bank Extend");
     }
     slots->bankSlotCount = body.U8(11);
+    if (auto* bank = worldmsg::FindWindow<CUIBankMgr>()) {
+        bank->SetSlotCount(body.U8(11));
+        bank->SelectPage();
+    }
     return 0;
 }
 
@@ -572,12 +580,23 @@ int Unflat_BankDeposit(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kBankDepositOpcode, 6)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankDepositResult(body.U8(0));
+    if (body.U8(0) != 0) return 0;
+    if (auto* manager = dynamic_cast<CUIBankMgr*>(CurrentBankWindow())) manager->AddItemToBank(body.U32(1), body.U8(5));
+    else if (auto* banker = dynamic_cast<CUINpcBanker*>(CurrentBankWindow())) banker->AddItemToBank(body.U32(1), body.U8(5));
     return 0;
 }
 int Unflat_CostumeDeposit(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kCostumeDepositOpcode, 6)) return 1;
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->CostumeDepositResult(body.U8(0));
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (!slots) return 0;
+    slots->CostumeDepositResult(body.U8(0));
+    // The costume bank takes the item with that id out of the bags into its slot.
+    auto* costumes = worldmsg::FindWindow<CUICostumeBanker>();
+    NuvorItem* item = costumes && body.U8(0) == 0 ? slots->FindItemByItemId(body.U32(1)) : nullptr;
+    if (!item) return 0;
+    slots->ClearSlotItem(item, __LINE__, __FILE__, "AddItemToCostumeBank");
+    costumes->bankItems.SetBankItem(item, body.U8(5), 2);
     return 0;
 }
 int Unflat_BankMoneyIn(CProtocolData* packet) {
@@ -589,7 +608,7 @@ int Unflat_BankMoneyIn(CProtocolData* packet) {
 int Unflat_BankMoneyOut(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kBankMoneyOutOpcode, 1)) return 1;
-    if (body.U8(0) != 0) ShowError(body.U8(0));
+    if (body.U8(0) != 0 && CurrentBankWindow()) ShowCurrentBankError(body.U8(0));
     return 0;
 }
 int Unflat_GuildDeposit(CProtocolData* packet) {

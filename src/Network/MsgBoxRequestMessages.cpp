@@ -1,4 +1,5 @@
 #include "Network/MsgBoxRequestMessages.h"
+#include "Network/BankMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
@@ -167,7 +168,7 @@ void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, Unflat_CardRechargeItem, link0);
     RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, Unflat_ProcessUse, link0);
-    RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, nullptr, link0);
+    RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, Unflat_RemoteBankTicket, link0);
     RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, Unflat_IndunTicket, link0);
     RegisterProtocolKind(core, kMsgBoxIndunTicketListOpcode, Flat_Bytes4, Unflat_IndunTicketList, link0);
     RegisterProtocolKind(core, kIndunMemberStateOpcode, Flat_Bytes1, Unflat_IndunMemberState, link0);

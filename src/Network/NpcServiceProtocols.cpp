@@ -16,6 +16,7 @@
 #include "tables/TextMgr.h"
 #include "EntityManager/EnviornmentSystem.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
@@ -84,10 +85,13 @@ int Unflat_PinStatus(CProtocolData* packet) {
     if (!in.Has(0, 3)) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* pin = ui ? dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId)) : nullptr;
-    if (!pin || in.U8(0) != 0) return 0;
-    pin->bankPinSet = in.U8(2) != 0;
-    pin->guildWarehousePinSet = in.U8(1) != 0;
-    pin->statusReceived = true;
+    if (!pin) return 0;
+    if (in.U8(0) != 0) {
+        pin->ShowPinError(in.U8(0));
+        return 0;
+    }
+    pin->SetPinFlags(in.U8(2) != 0, in.U8(1) != 0);
+    pin->pinStatusKnown = true;
     return 0;
 }
 
@@ -167,68 +171,88 @@ int Unflat_IndunStart(CProtocolData*) {
 
 namespace {
 
-// The bank lists: the window empties its slots, takes the size and the count records at their
-// slots, and opens with the inventory beside it. A refusal ends the wait.
-void OpenBankWith(CUIBase* window, BankItemTable& table, bool& waiting, const MessageBody& in, int sizeAt, int countAt,
-                  int recordsAt) {
-    if (in.U8(0) != 0) {
-        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowError(in.U8(0));
-        waiting = false;
-        return;
-    }
-    table.Clear();
-    table.SetSlotCount(in.U8(sizeAt));
-    const int count = in.U8(countAt);
-    table.FillFromRecords(in.Bytes(recordsAt), size_t(in.Size() - recordsAt), count);
-    waiting = true;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) {
-        ui->OpenWindow(window->GetId(), 0);
-        ui->OpenWindow(1, 0);
-    }
-}
+// The bank lists: the window empties its slots, takes the money, the size and the count records at
+// their slots, and opens (parameter 1 for the remote forms) with the inventory beside it. A refusal
+// ends the wait.
+struct BankListLayout {
+    int32_t size;
+    int sizeAt, countAt, recordsAt, moneyAt, extraAt;  // extraAt: the two extension values, -1 none
+    bool remote;
+};
 
-int UnflatBankList(CProtocolData* packet, int32_t size, int sizeAt, int countAt, int recordsAt, int moneyAt = 1) {
-    const MessageBody in(packet);
-    if (!in.Has(0, size)) return 1;
+int UnflatBankList(const MessageBody& in, const BankListLayout& layout) {
+    if (!in.Has(0, layout.size)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return 0;
-    int64_t money = int64_t(uint64_t(in.U32(moneyAt)) | (uint64_t(in.U32(moneyAt + 4)) << 32));
-    if (worldmsg::ContentOn(139)) {
-        auto* bank = dynamic_cast<CUIBankMgr*>(ui->FindWindowById(CUIBankMgr::kWindowId));
-        if (!bank) return 0;
-        if (in.U8(0) == 0) bank->bankMoney[0] = bank->bankMoney[1] = money;
-        OpenBankWith(bank, bank->bankItems, bank->requestPending, in, sizeAt, countAt, recordsAt);
-    } else {
-        auto* banker = dynamic_cast<CUINpcBanker*>(ui->FindWindowById(CUINpcBanker::kWindowId));
-        if (!banker) return 0;
-        if (in.U8(0) == 0) banker->bankMoney[0] = banker->bankMoney[1] = money;
-        OpenBankWith(banker, banker->bankItems, banker->requestPending, in, sizeAt, countAt, recordsAt);
+    BankWindowCore* bank = CurrentBankWindow();
+    CUIBase* window = bank ? bank->BankWindow() : nullptr;
+    if (!ui || !bank || !window) return 0;
+    if (in.U8(0) != 0) {
+        if (layout.remote) NuvorItemManager::ShowError(in.U8(0));
+        else ShowCurrentBankError(in.U8(0));
+        bank->requestPending = false;
+        return 0;
     }
+    bank->bankItems.Clear();
+    bank->bankMoney[0] = bank->bankMoney[1] =
+        int64_t(uint64_t(in.U32(layout.moneyAt)) | (uint64_t(in.U32(layout.moneyAt + 4)) << 32));
+    if (layout.extraAt >= 0) {
+        bank->exchangeValues[0] = in.I32(layout.extraAt);
+        bank->exchangeValues[1] = in.I32(layout.extraAt + 4);
+    }
+    bank->bankItems.SetSlotCount(in.U8(layout.sizeAt));
+    if (auto* manager = dynamic_cast<CUIBankMgr*>(bank)) {
+        if (layout.extraAt >= 0 || layout.remote) manager->bankLimit = 300;
+        manager->currentBankPage = CUIBankMgr::kFirstPage;
+        manager->SelectPage();
+    }
+    const int count = in.U8(layout.countAt);
+    bank->bankItems.FillFromRecords(in.Bytes(layout.recordsAt), size_t(in.Size() - layout.recordsAt), count);
+    if (dynamic_cast<CUIBankMgr*>(bank))
+        for (int slot = 0; slot < BankItemTable::kEntries; ++slot)
+            if (NuvorItem* item = bank->bankItems.GetItem(slot)) item->SetInven(100);
+    bank->requestPending = false;
+    ui->OpenWindow(window->GetId(), layout.remote ? 1 : 0);
+    ui->OpenWindow(1, 0);
     return 0;
 }
 
-int Unflat_BankOpen(CProtocolData* packet) { return UnflatBankList(packet, 11, 9, 10, 11); }
-int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(packet, 19, 9, 18, 19); }
+// The body is read once: reading consumes the packet.
+int Unflat_BankOpen(CProtocolData* packet) { return UnflatBankList(MessageBody(packet), {11, 9, 10, 11, 1, -1, false}); }
+int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(MessageBody(packet), {19, 9, 18, 19, 1, 10, false}); }
 
 // The bank opened by the remote bank item: the list as from a banker, then the item's use ends
 // (its place, the stack left, and whether the bank refused).
-int UnflatRemoteBank(CProtocolData* packet, int32_t size, int countAt, int recordsAt) {
-    if (UnflatBankList(packet, size, 20, countAt, recordsAt, 12)) return 1;
+int UnflatRemoteBank(CProtocolData* packet, const BankListLayout& layout) {
     const MessageBody in(packet);
-    if (CPlayer* player = g_pPlayerEntity)
-        if (NuvorItemSlotManager* slots = player->GetItemSlotManager())
-            slots->RemoteBankItemResult(in.U8(9), in.U8(10), in.U8(11), in.U8(0) != 0);
+    if (UnflatBankList(in, layout)) return 1;
+    if (!CurrentBankWindow()) return 0;
+    if (NuvorItemSlotManager* slots = LocalItemSlots())
+        slots->RemoteBankItemResult(in.U8(9), in.U8(10), in.U8(11), in.U8(0) != 0);
     return 0;
 }
-int Unflat_BankOpenRemote(CProtocolData* packet) { return UnflatRemoteBank(packet, 22, 21, 22); }
-int Unflat_BankOpenRemoteEx(CProtocolData* packet) { return UnflatRemoteBank(packet, 30, 29, 30); }
+int Unflat_BankOpenRemote(CProtocolData* packet) { return UnflatRemoteBank(packet, {22, 20, 21, 22, 12, -1, true}); }
+int Unflat_BankOpenRemoteEx(CProtocolData* packet) { return UnflatRemoteBank(packet, {30, 20, 29, 30, 12, 21, true}); }
+
+// The costume bank's list: its size, then the count records at their slots.
+void OpenCostumeBank(CUICostumeBanker& bank, const MessageBody& in) {
+    if (in.U8(0) != 0) {
+        CUIBankMgr::ShowBankErrorMessage(in.U8(0));
+        bank.requestPending = false;
+        return;
+    }
+    bank.bankItems.Clear();
+    bank.bankItems.SetSlotCount(in.U8(1));
+    bank.bankItems.FillFromRecords(in.Bytes(3), size_t(in.Size() - 3), in.U8(2));
+    bank.requestPending = false;
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUICostumeBanker::kWindowId, 0);
+}
 
 int Unflat_CostumeBankOpen(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 3)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
-    if (bank) OpenBankWith(bank, bank->bankItems, bank->requestPending, in, 1, 2, 3);
+    if (bank) OpenCostumeBank(*bank, in);
     return 0;
 }
 
@@ -270,11 +294,7 @@ Window* FindWindowOf() {
     return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
 }
 
-// The bank window in use: the bank manager with content switch 139, the NPC banker otherwise.
-BankWindowMoney* BankWindow() {
-    if (worldmsg::ContentOn(139)) return FindWindowOf<CUIBankMgr>();
-    return FindWindowOf<CUINpcBanker>();
-}
+BankWindowMoney* BankWindow() { return CurrentBankWindow(); }
 
 std::string Thousands(int64_t value) {
     std::string digits;
@@ -290,15 +310,9 @@ namespace {
 
 // The bank window keeps the NPC it serves and the amounts the money boxes send.
 int SendBankMoney(uint32_t opcode, bool moneyIn) {
-    NpcServiceWindow* service = nullptr;
-    BankWindowMoney* money = nullptr;
-    if (worldmsg::ContentOn(139)) {
-        auto* bank = FindWindowOf<CUIBankMgr>();
-        service = bank, money = bank;
-    } else {
-        auto* banker = FindWindowOf<CUINpcBanker>();
-        service = banker, money = banker;
-    }
+    BankWindowCore* bank = CurrentBankWindow();
+    NpcServiceWindow* service = bank;
+    BankWindowMoney* money = bank;
     if (!service || !money) return 1;
     const EntityKey npc = service->GetNpc();
     const int64_t amount = moneyIn ? money->thirdValue : money->secondValue;

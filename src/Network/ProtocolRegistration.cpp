@@ -2,6 +2,7 @@
 
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Network/BankPinMessages.h"
+#include "Network/BankMessages.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
@@ -110,6 +111,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterSkillProtocols,
         RegisterTimedEventRequests,
         RegisterBankPinProtocols,
+        RegisterBankProtocols,
         RegisterHonorRewardProtocols,
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,

@@ -1,9 +1,11 @@
 #include "Network/TimedEventMessages.h"
 
+#include "Network/BankMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 
 void RegisterTimedEventRequests(CDisposer& core) {
-    RegisterProtocolKind(core, kServicePeriodOpcode, Flat_Bytes1, nullptr, kProtoFlagLink0);
+    // The costume timer state: its answer keeps the costume time list.
+    RegisterProtocolKind(core, kServicePeriodOpcode, Flat_Bytes1, Unflat_CostumeTimeState, kProtoFlagLink0);
     RegisterProtocolKind(core, kDailyRequestOpcode, Flat_Bytes1, nullptr, kProtoFlagLink0);
 }

@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
+#include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/NpcService/UINpcBanker.h"
@@ -25,25 +26,14 @@ constexpr uint32_t kBankDepositOpcode = 0x1D0E, kBankMoneyInOpcode = 0x1D10, kBa
                    kGuildMoneyOutOpcode = 0x1D24;
 constexpr int kGuildDepositReport = 3962;
 
-bool BankContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
 // A non-player character (type word high half 5) with an id.
 bool IsBankerKey(const NuvorID2& key) { return (key.type >> 16) == 5 && key.id != 0; }
 
-// The bank window of the current mode: the bank manager with switch 139, else the NPC banker.
-BankWindowMoney* CurrentBankMoney() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return nullptr;
-    if (BankContentOn(139)) return dynamic_cast<CUIBankMgr*>(ui->FindWindowById(CUIBankMgr::kWindowId));
-    return dynamic_cast<CUINpcBanker*>(ui->FindWindowById(CUINpcBanker::kWindowId));
-}
+BankWindowMoney* CurrentBankMoney() { return CurrentBankWindow(); }
 
 bool BankWindowShown() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui && ui->IsWindowOpen(BankContentOn(139) ? CUIBankMgr::kWindowId : CUINpcBanker::kWindowId);
+    BankWindowCore* bank = CurrentBankWindow();
+    return bank && bank->BankWindow()->IsActive();
 }
 
 // The banker window exists but is not shown.
@@ -57,7 +47,7 @@ int64_t BankLocalMoney() {
     return status ? status->money : 0;
 }
 
-void BankShowError(int code) { NuvorItemManager::ShowError(code); }
+void BankShowError(int code) { ShowCurrentBankError(code); }
 void BankGuildResult(int code) {
     if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
 }
@@ -99,7 +89,9 @@ bool NuvorItemSlotManager::TryDepositToBank(NuvorItem* item, const NuvorID2& key
 
 void NuvorItemSlotManager::BankDepositResult(int code) {
     ReleaseItemById(request.itemId);
-    if (code != 0 && CurrentBankMoney()) BankShowError(code);
+    BankWindowCore* bank = CurrentBankWindow();
+    if (bank) bank->itemRequestPending = false;
+    if (code != 0 && bank) BankShowError(code);
     request.Clear();
     UpdateWeight(true);
 }
@@ -112,7 +104,7 @@ bool NuvorItemSlotManager::TryDepositToCostumeBank(NuvorItem* item, const NuvorI
 void NuvorItemSlotManager::CostumeDepositResult(int code) {
     ReleaseItemById(request.itemId);
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (code != 0 && ui && ui->FindWindowById(CUICostumeBanker::kWindowId)) BankShowError(code);
+    if (code != 0 && ui && ui->FindWindowById(CUICostumeBanker::kWindowId)) CUIBankMgr::ShowBankErrorMessage(code);
     request.Clear();
     UpdateWeight(true);
 }

@@ -24,6 +24,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/NpcService/UINpcBanker.h"
@@ -1658,14 +1659,8 @@ namespace {
 
 // The bank window in use: the bank manager with content switch 139, the NPC banker otherwise.
 BankItemTable* CurrentBankItems() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return nullptr;
-    if (ContentOn(139)) {
-        auto* bank = dynamic_cast<CUIBankMgr*>(ui->FindWindowById(CUIBankMgr::kWindowId));
-        return bank ? &bank->bankItems : nullptr;
-    }
-    auto* banker = dynamic_cast<CUINpcBanker*>(ui->FindWindowById(CUINpcBanker::kWindowId));
-    return banker ? &banker->bankItems : nullptr;
+    BankWindowCore* bank = CurrentBankWindow();
+    return bank ? &bank->bankItems : nullptr;
 }
 
 BankItemTable* CostumeBankItems() {
@@ -1698,7 +1693,7 @@ bool NuvorItemSlotManager::PlaceWithdrawnItem(BankItemTable* table, int inven, i
 void NuvorItemSlotManager::GetFromBankResult(int code, int inven, int slot) {
     BankItemTable* table = CurrentBankItems();
     if (table && code != 0) {
-        ShowError(code);
+        ShowCurrentBankError(code);
         UnmarkBankItem(table);
     }
     if (table && code == 0) {
@@ -1713,7 +1708,7 @@ void NuvorItemSlotManager::GetFromBankResult(int code, int inven, int slot) {
 void NuvorItemSlotManager::CostumeGetResult(int code, int inven, int slot) {
     BankItemTable* table = CostumeBankItems();
     if (table && code != 0) {
-        ShowError(code);
+        CUIBankMgr::ShowBankErrorMessage(code);
         UnmarkBankItem(table);
     }
     if (table && code == 0 && request.item) {

@@ -199,14 +199,9 @@ void NuvorItemSlotManager::TryUseRemoteBankItem(NuvorItem* item) {
     // A bank PIN is asked first; the PIN window sends the request with this item.
     auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId));
     if (worldmsg::ContentOn(144) && pin && pin->bankPinSet) {
-        pin->SetNpc(EntityKey());
-        pin->remoteItemPending = true;
-        pin->remoteItem[0] = int32_t(item->GetId().type);
-        pin->remoteItem[1] = int32_t(item->GetId().id);
-        pin->remoteItemPlace[0] = uint8_t(item->GetInven());
-        pin->remoteItemPlace[1] = uint8_t(item->GetSlot());
-        pin->pendingAction = 1;
-        ui->OpenWindow(CUIBank_SecretNum::kWindowId, 0);
+        // Opened with parameter 1: no banker to stand by; the correct PIN sends the remote request.
+        pin->SetRemoteItem(item);
+        ui->OpenWindow(CUIBank_SecretNum::kWindowId, 1);
         item->inUse = true;
         return;
     }

@@ -102,7 +102,7 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{1208, 1209, 1210, 1213, 4102, 4103, 9156, 9700, 9701, 9702, 9704, 2916, 2906, 70402, 70405,
                          1931014, 2901, 2913, 2914, 2915, 2903, 2904, 106, 1905005, 1905006, 1905010, 5036, 8012,
-                         1905011, 86, 2924, 7402, 8601, 4317, 4318, 4328, 7807};
+                         1905011, 86, 2924, 7402, 8601, 4317, 4318, 4328, 7807, 70404};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -300,14 +300,15 @@ protected:
 };
 
 // The window is laid out from its three controls; the typed PIN (at most 30 characters) leaves only as
-// its digest, with the window's purpose, and the edit box keeps nothing of it.
+// its digest, with the PIN kind, and the edit box keeps nothing of it.
 TEST_F(BankPinMessages, TheOkButtonSendsTheTypedPinAndCancelCloses) {
     ASSERT_TRUE(pin->IsLaidOut());
     ASSERT_NE(Edit(), nullptr);
     ASSERT_NE(Edit()->GetInput(), nullptr);
     EXPECT_TRUE(Edit()->GetInput()->IsPassword());
     Connect();
-    pin->pendingAction = 3;
+    pin->purpose = CUIBank_SecretNum::kOpenWarehouse;
+    pin->pinKind = CUIBank_SecretNum::kWarehousePin;
     ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
     Edit()->SetText("1234");
     Click(CUIBank_SecretNum::kPinEdit);  // the edit box sends nothing
@@ -319,7 +320,7 @@ TEST_F(BankPinMessages, TheOkButtonSendsTheTypedPinAndCancelCloses) {
     auto frames = Sent(2);
     ASSERT_EQ(frames.size(), 2u);
     std::vector<uint8_t> check(42, 0);
-    check[0] = 3;
+    check[0] = 0;
     std::memcpy(check.data() + 1, "81DC9BDB52D04DC20036DBD8313ED055", 32);
     EXPECT_EQ(frames[0].opcode, kBankPinCheckOpcode);
     EXPECT_EQ(frames[0].body, check);
@@ -349,9 +350,14 @@ TEST_F(BankPinMessages, ClosingResetsAndTheBankerMustStayNear) {
     EXPECT_TRUE(pin->IsBankerInRange());
     other->position.x = 1000.5f;
     EXPECT_FALSE(pin->IsBankerInRange());
-    pin->npcKey = EntityKey();
-    pin->remoteItemPending = true;
-    EXPECT_TRUE(pin->IsBankerInRange());
+    // The remote road opens the window with parameter 1: no banker, and the window stays.
+    pin->SetRemoteItem(nullptr);
+    ui.CloseWindow(CUIBank_SecretNum::kWindowId);
+    ui.OpenWindow(CUIBank_SecretNum::kWindowId, 1);
+    pin->Update(0.1f);
+    EXPECT_FALSE(pin->IsBankerInRange());
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    EXPECT_EQ(pin->pinKind, CUIBank_SecretNum::kBankPin);
 }
 
 // A layout without exactly three controls leaves the window closed for good.
@@ -370,8 +376,7 @@ TEST_F(BankPinMessages, TheDigestGoesOutInUpperCaseHexAndThePinIsWiped) {
 
     Connect();
     std::string typed = "1234";
-    pin->pendingAction = 1;
-    EXPECT_EQ(pin->SubmitPin(typed), 0);
+    EXPECT_EQ(SendBankPinCheck(CUIBank_SecretNum::kBankPin, typed), 0);
     EXPECT_TRUE(typed.empty());
     std::string changed = "0000";
     EXPECT_EQ(SendBankPinChange(2, 1, changed), 0);
@@ -395,7 +400,7 @@ TEST_F(BankPinMessages, ThreeWrongPinsCloseTheWindow) {
     ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
     EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
-    EXPECT_EQ(pin->lastError, 36);
+    EXPECT_TRUE(Posted("T70404[36]"));
     EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {5}), 0);  // other errors do not count
     EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
     EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {36}), 0);
@@ -407,15 +412,15 @@ TEST_F(BankPinMessages, AnAcceptedPinOpensTheBankOnce) {
     auto* banker = new CUINpcBanker(&ui);
     ui.AddWindow(banker);
     Connect();
-    pin->pendingAction = 1;
+    pin->purpose = CUIBank_SecretNum::kOpenBank;
     ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
     EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
     EXPECT_TRUE(banker->requestPending);
     EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
-    // The sent mark holds: a second accepted answer sends nothing more and leaves the PIN window.
+    // The sent mark holds: a second accepted answer sends nothing more; the PIN window closes.
     ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);
     EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
-    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1D2Au);
@@ -425,25 +430,29 @@ TEST_F(BankPinMessages, AnAcceptedPinOpensTheBankOnce) {
 
 TEST_F(BankPinMessages, PurposesAndTheChangeAnswer) {
     auto* warehouse = new CUINpcGuildWareHouseMgr(&ui);
+    // The change window's eight controls: title, close, OK, cancel, two check boxes, two edit boxes.
+    kit::UiLayoutFile change;
+    for (int type : {0, 0, 0, 0, 5, 5, 7, 7}) change.controls.push_back(kit::LayoutControlWithId(type, 2 + int(change.controls.size()), 0, 0, 10, 10));
+    root.WriteFile("bitmaps/interface4/ui/07_Pass_Pass.ui", change.Bytes());
     auto* adjust = new CUIBank_SecretNumAdjustment(&ui);
     ui.AddWindow(warehouse);
     ui.AddWindow(adjust);
-    pin->pendingAction = 3;
+    pin->purpose = CUIBank_SecretNum::kOpenWarehouse;
     EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
     EXPECT_TRUE(ui.IsWindowOpen(202));
     EXPECT_EQ(warehouse->GetNpc(), EntityKey(0x20005, 77));
-    pin->pendingAction = 4;
+    pin->purpose = CUIBank_SecretNum::kChangeWarehousePin;
     EXPECT_EQ(Dispatch(kBankPinCheckOpcode, {0}), 0);
     EXPECT_TRUE(ui.IsWindowOpen(321));
 
-    pin->mode = 0;
+    pin->pinKind = CUIBank_SecretNum::kWarehousePin;
     EXPECT_EQ(Dispatch(kBankPinChangeOpcode, {0, 1}), 0);
-    EXPECT_TRUE(pin->guildWarehousePinSet);
+    EXPECT_TRUE(pin->warehousePinSet);
     EXPECT_FALSE(pin->bankPinSet);
     EXPECT_TRUE(Posted("T70402"));
     EXPECT_EQ(Dispatch(kBankPinChangeOpcode, {12, 0}), 0);
-    EXPECT_TRUE(pin->guildWarehousePinSet);
-    EXPECT_EQ(pin->lastError, 12);
+    EXPECT_TRUE(pin->warehousePinSet);
+    EXPECT_TRUE(Posted("[12]"));
 }
 
 // ---- NPC services, honour rewards and window feeds ----

@@ -39,6 +39,7 @@
 #include "quest/SubQuestSystem.h"
 #include "Network/QuestProgressMessages.h"
 #include "support/TestKit.h"
+#include "support/UiLayoutFile.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
 
@@ -764,6 +765,7 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_EQ(LastLine(), "T2120");
     EXPECT_TRUE(Sent(0).empty());
     // With the banker showing 900, 500 come out (0x1D11, 16 bytes: amount, banker).
+    root.WriteFile("bitmaps/interface4/ui/bank.ui", kit::BankPageLayout(54, 59));
     auto* bankerWindow = new CUINpcBanker(&ui);
     ui.AddWindow(bankerWindow);
     ui.OpenWindow(CUINpcBanker::kWindowId, 0);
@@ -898,6 +900,7 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
 
     // The remote bank item: refused beside an open bank window, ended by the bank's answer.
     NuvorItem* remote = Give(kPotion, 0x4300, 1, 12, 3);
+    root.WriteFile("bitmaps/interface4/ui/bank.ui", kit::BankPageLayout(54, 59));
     auto* banker = new CUINpcBanker(&ui);
     ui.AddWindow(banker);
     ui.OpenWindow(CUINpcBanker::kWindowId, 0);

@@ -272,3 +272,31 @@ inline std::string NpcTradePageLayout(int controls) {
 }
 
 }  // namespace kit
+
+namespace kit {
+
+// A page of the bank manager ("07_Bank_18.ui", 36, 54) from its control table: title bar, close, the
+// cells in rows of 9 (38 pixels apart from (14, 30)), a button without action, the money text box,
+// withdraw money, the tabs of the two bank pages and the three tab labels; the first `count` of them.
+// "Bank.ui" of the NPC banker is the 54-cell page's first 59.
+inline std::string BankPageLayout(int cells, int count) {
+    UiLayoutFile file;
+    file.width = 370;
+    file.height = 300;
+    int id = 10;
+    auto& c = file.controls;
+    c.push_back(LayoutControlWithId(0, id++, 0, 0, 346, 24));
+    c.push_back(LayoutControlWithId(0, id++, 346, 2, 20, 20));
+    for (int i = 0; i < cells; ++i) c.push_back(LayoutControlWithId(0, id++, 14 + 38 * (i % 9), 30 + 38 * (i / 9), 32, 32));
+    const int row = 30 + 38 * ((cells + 8) / 9) + 6;
+    c.push_back(LayoutControlWithId(0, id++, 0, 0, 0, 0));
+    c.push_back(LayoutControlWithId(10, id++, 44, row + 4, 140, 16));
+    c.push_back(LayoutControlWithId(0, id++, 14, row, 24, 24));
+    c.push_back(LayoutControlWithId(0, id++, 220, row, 60, 24));
+    c.push_back(LayoutControlWithId(0, id++, 290, row, 60, 24));
+    for (int i = 0; i < 3; ++i) c.push_back(LayoutControlWithId(1, id++, 0, 0, 0, 0));
+    c.resize(size_t(count));
+    return file.Bytes();
+}
+
+}  // namespace kit

@@ -3,7 +3,8 @@
 // login over HTTPS (a certificate made at start; the demo ID and password from the command line),
 // a server list of one server, the gate with two characters, the map login, and in the game the
 // alive calls, the move-value answer, chat lines sent back to the sender, the set-file answer, a
-// merchant beside the start point whose shop sells, and two wolves that walk. Built from the test
+// merchant beside the start point whose shop sells, a banker whose bank keeps items and money, and
+// two wolves that walk. Built from the test
 // kit's loopback servers.
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD]
@@ -43,6 +44,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStepWaitMs = 30000;
 constexpr uint32_t kMerchantType = 0x50003;  // NPC.tsv: the merchant, shop kind 257
 constexpr uint32_t kMerchantId = 603;
+constexpr uint32_t kBankerType = 0x5000C;    // NPC.tsv: the banker, job 1 (the bank row)
+constexpr uint32_t kBankerId = 608;
+constexpr int kBankSlots = 54;
 constexpr uint32_t kWolfType = 0x40001;      // Monster.tsv: the wolf
 constexpr int64_t kStartMoney = 10000;
 constexpr int64_t kItemPrice = 100;          // every sample good costs the same here
@@ -258,6 +262,7 @@ private:
         // The merchant beside the start point, two wolves a little further on.
         const kit::MapLoginScene& s = m_scene;
         m_server.SendFrame(0x1202, kit::EntityAppearBody(kMerchantType, kMerchantId, s.x + 120, s.y, s.z, 100, 1));
+        m_server.SendFrame(0x1202, kit::EntityAppearBody(kBankerType, kBankerId, s.x - 120, s.y, s.z, 100, 1));
         m_server.SendFrame(0x1202, kit::EntityAppearBody(kWolfType, 801, s.x + 600, s.y, s.z + 300, 500, 3));
         m_server.SendFrame(0x1202, kit::EntityAppearBody(kWolfType, 802, s.x - 500, s.y, s.z + 400, 500, 3));
         Clock::time_point nextWalk = Clock::now() + std::chrono::seconds(2);
@@ -330,6 +335,16 @@ private:
                 Buy(frame.opcode, b);
                 what = "buy";
                 break;
+            case 0x1D2A:
+            case 0x1D0E:
+            case 0x1D0F:
+            case 0x1D10:
+            case 0x1D11:
+            case 0x1D14:
+            case 0x1D17:
+                Bank(frame.opcode, b);
+                what = "bank";
+                break;
             default:
                 break;
         }
@@ -352,10 +367,93 @@ private:
             result = 1;
         if (result == 0) {
             m_money -= price;
+            m_bag.push_back(item);
             ++m_nextItemId;
             ++m_nextSlot;
         }
         m_server.SendFrame(opcode, kit::BuyAnswer(result, item, m_money));
+    }
+
+    // The bank: its list (a sword in slot 0 at first), deposits from the bags, withdrawals into the
+    // next free bag slot, moves and swaps inside it, and its money.
+    void Bank(uint16_t opcode, const std::vector<uint8_t>& b) {
+        if (!m_bankFilled) {
+            m_bank.assign(kBankSlots, kit::QrItemBytes());
+            m_bank[0].type = 3001;
+            m_bank[0].id = m_nextItemId++;
+            m_bankFilled = true;
+        }
+        auto slotOk = [](size_t slot) { return slot < size_t(kBankSlots); };
+        switch (opcode) {
+            case 0x1D2A: {
+                kit::LeBytes list(6599);
+                int count = 0;
+                list.At(0).U8(0).U32(uint32_t(m_bankMoney)).I32(int32_t(m_bankMoney >> 32)).U8(kBankSlots);
+                for (int slot = 0; slot < kBankSlots; ++slot) {
+                    if (!m_bank[size_t(slot)].type) continue;
+                    kit::QrItemBytes record = m_bank[size_t(slot)];
+                    record.inventory = 100;
+                    record.slot = uint8_t(slot);
+                    list.At(11 + 61 * count++).Bytes(record.Bytes());
+                }
+                list.At(10).U8(uint8_t(count));
+                m_server.SendFrame(opcode, Vec(list));
+                break;
+            }
+            case 0x1D0E: {  // banker key, item id, inventory, slot, bank slot
+                const uint32_t id = U32At(b, 8);
+                const size_t slot = b.size() >= 15 ? b[14] : kBankSlots;
+                const auto carried = std::find_if(m_bag.begin(), m_bag.end(), [&](const kit::QrItemBytes& i) { return i.id == id; });
+                const bool ok = slotOk(slot) && !m_bank[slot].type && carried != m_bag.end();
+                if (ok) {
+                    m_bank[slot] = *carried;
+                    m_bag.erase(carried);
+                }
+                m_server.SendFrame(opcode, Vec(kit::LeBytes().U8(ok ? 0 : 3).U32(id).U8(uint8_t(slot))));
+                break;
+            }
+            case 0x1D0F: {  // banker key, bank slot
+                const size_t slot = b.size() >= 9 ? b[8] : kBankSlots;
+                const bool ok = slotOk(slot) && m_bank[slot].type && m_nextSlot < 40;
+                const uint8_t to = m_nextSlot;
+                if (ok) {
+                    kit::QrItemBytes item = m_bank[slot];
+                    item.inventory = 1;
+                    item.slot = m_nextSlot++;
+                    m_bag.push_back(item);
+                    m_bank[slot] = kit::QrItemBytes();
+                }
+                m_server.SendFrame(opcode, Vec(kit::LeBytes().U8(ok ? 0 : 4).U8(1).U8(to)));
+                break;
+            }
+            case 0x1D10:
+            case 0x1D11: {  // the amount (low, high), then the banker key
+                const int64_t amount = b.size() >= 8 ? int64_t(uint64_t(U32At(b, 0)) | (uint64_t(U32At(b, 4)) << 32)) : 0;
+                const bool in = opcode == 0x1D10;
+                const bool ok = amount > 0 && (in ? amount <= m_money : amount <= m_bankMoney);
+                if (ok) {
+                    m_money += in ? -amount : amount;
+                    m_bankMoney += in ? amount : -amount;
+                    m_server.SendFrame(0x1506, kit::MoneyNotice(0, in ? -amount : amount, m_money));
+                    m_server.SendFrame(0x1D13, Vec(kit::LeBytes().U32(uint32_t(m_bankMoney)).I32(int32_t(m_bankMoney >> 32))));
+                }
+                m_server.SendFrame(opcode, {uint8_t(ok ? 0 : 5)});
+                break;
+            }
+            case 0x1D14:  // banker id, item id, slot, target
+            case 0x1D17: {  // banker id, slot, other slot
+                const size_t at = opcode == 0x1D14 ? 8 : 4;
+                const size_t from = b.size() >= at + 2 ? b[at] : kBankSlots, to = b.size() >= at + 2 ? b[at + 1] : kBankSlots;
+                bool ok = slotOk(from) && slotOk(to) && from != to && m_bank[from].type;
+                if (ok && opcode == 0x1D14) ok = !m_bank[to].type;
+                if (ok && opcode == 0x1D17) ok = m_bank[to].type != 0;
+                if (ok) std::swap(m_bank[from], m_bank[to]);
+                m_server.SendFrame(opcode, {uint8_t(ok ? 0 : 9), uint8_t(from), uint8_t(to)});
+                break;
+            }
+            default:
+                break;
+        }
     }
 
     kit::GameServerDouble& m_server;
@@ -364,6 +462,10 @@ private:
     std::vector<kit::GameServerDouble::Frame> m_pending;
     size_t m_seen = 0;
     int64_t m_money = 0;
+    int64_t m_bankMoney = 0;
+    std::vector<kit::QrItemBytes> m_bank;  // by bank slot; type 0: empty
+    std::vector<kit::QrItemBytes> m_bag;   // what was bought or withdrawn
+    bool m_bankFilled = false;
     uint32_t m_nextItemId = 0x10000;
     uint8_t m_nextSlot = 0;
 };

@@ -83,6 +83,8 @@ void BankItemTable::Clear() {
 int BankItemTable::FillFromRecords(const uint8_t* records, size_t size, int count) {
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     int taken = 0;
+    // The answer has room for 108 records; a larger count reads no further.
+    if (count > kEntries) count = kEntries;
     for (int i = 0; i < count && items; ++i) {
         const size_t at = size_t(i) * QR_ITEM::kSize;
         QR_ITEM record;
@@ -94,4 +96,59 @@ int BankItemTable::FillFromRecords(const uint8_t* records, size_t size, int coun
         taken += GetItem(record.slot) == item ? 1 : 0;
     }
     return taken;
+}
+
+namespace {
+bool IsBankSlot(int slot) { return slot >= 0 && slot < BankItemTable::kEntries; }
+}  // namespace
+
+bool BankItemTable::MoveItem(int from, int to) {
+    if (!IsBankSlot(from) || !IsBankSlot(to) || from == to || !m_items[size_t(from)] || m_items[size_t(to)]) return false;
+    m_items[size_t(to)] = std::move(m_items[size_t(from)]);
+    m_items[size_t(to)]->SetSlot(to);
+    return true;
+}
+
+bool BankItemTable::SwapItems(int a, int b) {
+    if (!IsBankSlot(a) || !IsBankSlot(b) || a == b || !m_items[size_t(a)] || !m_items[size_t(b)]) return false;
+    std::swap(m_items[size_t(a)], m_items[size_t(b)]);
+    m_items[size_t(a)]->SetSlot(a);
+    m_items[size_t(b)]->SetSlot(b);
+    return true;
+}
+
+void BankItemTable::SetStackCounts(int from, int fromCount, int to, int toCount) {
+    if (IsBankSlot(from) && m_items[size_t(from)]) {
+        if (fromCount == 0) {
+            CMouseHandler* mouse = CMouseHandler::GetInstance();
+            if (mouse && mouse->GetPickedObject() == m_items[size_t(from)].get()) mouse->Clear();
+            m_items[size_t(from)].reset();
+        } else {
+            m_items[size_t(from)]->SetAttribute(IAT_CUR_STACK, fromCount);
+        }
+    }
+    if (IsBankSlot(to) && m_items[size_t(to)]) m_items[size_t(to)]->SetAttribute(IAT_CUR_STACK, toCount);
+}
+
+bool BankItemTable::SplitStack(uint32_t newItemId, int from, int fromCount, int to, int toCount) {
+    if (!IsBankSlot(from) || !IsBankSlot(to) || from == to || !m_items[size_t(from)]) return false;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* made = items ? items->CreateItemFromID2(NuvorID2{m_items[size_t(from)]->GetId().type, newItemId}) : nullptr;
+    if (!made) return false;
+    m_items[size_t(from)]->SetAttribute(IAT_CUR_STACK, fromCount);
+    // A split names an empty target; an item still there gives way as a list answer's would.
+    m_items[size_t(to)].reset(made);
+    made->SetSlot(to);
+    made->inUse = false;
+    made->SetAttribute(IAT_CUR_STACK, toCount);
+    return true;
+}
+
+BankItemTable::DropRequest BankItemTable::ChooseDropRequest(const NuvorItem& carried, int target) const {
+    const NuvorItem* there = GetItem(target);
+    if (!there) return DropRequest::kMove;
+    if (there->GetId().type != carried.GetId().type) return DropRequest::kSwap;
+    const int maxStack = carried.GetAttribute(IAT_MAX_STACK);
+    const int sum = there->GetAttribute(IAT_CUR_STACK) + carried.GetAttribute(IAT_CUR_STACK);
+    return maxStack > 1 && sum <= maxStack ? DropRequest::kMerge : DropRequest::kSwap;
 }

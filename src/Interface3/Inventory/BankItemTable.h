@@ -34,6 +34,23 @@ public:
     // slot byte. Records past the end are not read. Returns the items taken.
     int FillFromRecords(const uint8_t* records, size_t size, int count);
 
+    // The answers of the moves inside the bank. Each leaves the table as it was when a slot it
+    // needs is empty or outside 0-107.
+    // The item of `from` to `to` (an empty slot): its slot number follows.
+    bool MoveItem(int from, int to);
+    // Both slots hold items: they change places.
+    bool SwapItems(int a, int b);
+    // A merge: 0 left deletes the source; the target (when it holds an item) gets its count.
+    void SetStackCounts(int from, int fromCount, int to, int toCount);
+    // A split: a new item of the source's type with the new id lands in `to` with its count; the
+    // source keeps fromCount. False when the source is empty or the item cannot be made.
+    bool SplitStack(uint32_t newItemId, int from, int fromCount, int to, int toCount);
+
+    // What a bank item dropped on another bank slot asks for: a move to an empty slot, a merge into
+    // a stack of its type that has room for the whole carried stack, else a swap.
+    enum class DropRequest { kMove, kMerge, kSwap };
+    DropRequest ChooseDropRequest(const NuvorItem& carried, int target) const;
+
 private:
     int m_slotCount = 0;
     std::array<std::unique_ptr<NuvorItem>, kEntries> m_items;

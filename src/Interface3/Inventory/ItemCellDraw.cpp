@@ -186,7 +186,7 @@ void CItemInventory::DrawCountdownUses(NuvorItem* item, int x, int y) {
 }
 
 void CItemInventory::DrawKind162Mark(NuvorItem* item, int x, int y) {
-    if (KindOf(item) != 162) return;
+    if (!item || KindOf(item) != 162) return;
     CIconMgr* icons = CIconMgr::GetInstance();
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     gfx::Texture* mark = icons ? CUITextureMgr::TextureOfHandle(icons->GetOverlayImage(0)) : nullptr;

@@ -140,7 +140,7 @@ public:
     void DrawCountdownUses(NuvorItem* item, int x, int y);
     void DrawItemUseCooldown(NuvorItem* item, int x, int y);
     void DrawServerKindCooldown(NuvorItem* item, int x, int y);
-    void DrawKind162Mark(NuvorItem* item, int x, int y);
+    static void DrawKind162Mark(NuvorItem* item, int x, int y);
     void DrawStackCount(NuvorItem* item, int x, int y);
     // A count written where the stack count goes.
     static void DrawCellCount(int count, int x, int y);

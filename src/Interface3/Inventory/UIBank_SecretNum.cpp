@@ -1,18 +1,18 @@
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 
-#include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
-#include "EntityObject/PlayerEntity.h"
 #include "Interface/EditControl.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Inventory/BankWindowCore.h"
 #include "Network/BankPinMessages.h"
+#include "Network/WorldMessageKit.h"
 
 #include <openssl/crypto.h>
 
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 CUIBank_SecretNum::CUIBank_SecretNum(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
@@ -28,14 +28,44 @@ CUIBank_SecretNum::CUIBank_SecretNum(CUIMgr* manager) : CUIBase(kWindowId), m_ma
     }
 }
 
-void CUIBank_SecretNum::SetNpc(const EntityKey& npc) {
-    NpcServiceWindow::SetNpc(npc);
+void CUIBank_SecretNum::SetBanker(uint32_t kindWord, uint32_t id) {
+    NpcServiceWindow::SetNpc(EntityKey(kindWord, id));
+    remoteBankItem = nullptr;
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
-    const auto* script = scripts ? dynamic_cast<const CNpcScript*>(scripts->FindScript(npc.type)) : nullptr;
-    npcKind = !script ? -1 : script->Job == 7 ? 0 : script->Job == 1 ? 1 : -1;
+    const auto* script = scripts ? dynamic_cast<const CNpcScript*>(scripts->FindScript(kindWord)) : nullptr;
+    if (script && script->Job == 7) pinKind = kWarehousePin;
+    else if (script && script->Job == 1) pinKind = kBankPin;
 }
 
-int CUIBank_SecretNum::SubmitPin(std::string& pin) { return SendBankPinCheck(uint8_t(pendingAction), pin); }
+void CUIBank_SecretNum::SetRemoteItem(NuvorItem* item) {
+    NpcServiceWindow::SetNpc(EntityKey());
+    remoteBankItem = item;
+    pinKind = kBankPin;
+    purpose = kOpenBank;
+}
+
+bool CUIBank_SecretNum::IsRemote() const {
+    return m_manager && m_manager->IsWindowOpenWithParam(kWindowId, 1);
+}
+
+bool CUIBank_SecretNum::IsBankerInRange() const { return BankWindowCore::IsEntityInRange(npcKey); }
+
+void CUIBank_SecretNum::ShowPinError(int code) {
+    int textId = 0;
+    switch (code) {
+        case 35: textId = 70412; break;
+        case 36: textId = 70404; break;
+        case 37: textId = 70413; break;
+        case 38: textId = 70414; break;
+        case 39: textId = 70415; break;
+        default: break;
+    }
+    std::string line = textId ? worldmsg::Text(textId) : "";
+    char number[24];
+    std::snprintf(number, sizeof number, "[%d]", code);
+    line += number;
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
+}
 
 int CUIBank_SecretNum::SubmitTypedPin() {
     auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPinEdit));
@@ -44,45 +74,20 @@ int CUIBank_SecretNum::SubmitTypedPin() {
     // An empty PIN is sent all the same: the server answers it as a wrong one.
     std::string pin(buffer, strnlen(buffer, kMaxPinBytes));
     OPENSSL_cleanse(buffer, sizeof buffer);
+    // The typed PIN does not stay in the box once its digest is made.
     ClearEdit();
-    return SubmitPin(pin);
-}
-
-void CUIBank_SecretNum::ShowPinError(int code) {
-    lastError = code;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(code);
-}
-
-bool CUIBank_SecretNum::IsBankerInRange() const {
-    if (npcKey.IsNull() && remoteItemPending) return true;
-    EntityObjectClass* banker = g_pSceneGraph && !npcKey.IsNull() ? g_pSceneGraph->FindEntity(npcKey) : nullptr;
-    const CPlayer* player = g_pPlayerEntity;
-    if (!banker || !player) return false;
-    const float dx = banker->position.x - player->position.x, dy = banker->position.y - player->position.y,
-                dz = banker->position.z - player->position.z;
-    // A distance that is not a number is out of range.
-    return std::sqrt(dx * dx + dy * dy + dz * dz) <= kBankerRange;
-}
-
-bool CUIBank_SecretNum::OnLButtonDown() {
-    bool taken = false;
-    for (CUIControlBase* control : m_controls)
-        if (control && control->OnLButtonDown()) taken = true;
-    return taken;
+    return SendBankPinCheck(uint8_t(pinKind), pin);
 }
 
 bool CUIBank_SecretNum::OnLButtonUp() {
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCancel) {
-            if (m_manager) m_manager->CloseWindow(kWindowId);
-        } else if (i == kOk) {
-            SubmitTypedPin();
-        }
-        return true;
+    const int released = ReleasedControlIndex();
+    if (released < 0) return false;
+    if (released == kCancel) {
+        if (m_manager) m_manager->CloseWindow(kWindowId);
+    } else if (released == kOk) {
+        SubmitTypedPin();
     }
-    return false;
+    return true;
 }
 
 bool CUIBank_SecretNum::OnMouseMove() {
@@ -92,17 +97,13 @@ bool CUIBank_SecretNum::OnMouseMove() {
 }
 
 void CUIBank_SecretNum::Update(float) {
-    if (!IsBankerInRange() && m_manager) m_manager->CloseWindowLater(kWindowId);
-}
-
-void CUIBank_SecretNum::Show() {
-    for (CUIControlBase* image : m_images) DrawControl(image);
-    for (CUIControlBase* control : m_controls) DrawControl(control);
+    // The remote road has no banker to stand by.
+    if (!IsRemote() && !IsBankerInRange() && m_manager) m_manager->CloseWindowLater(kWindowId);
 }
 
 void CUIBank_SecretNum::Deactivate() {
     ClearEdit();
-    failures = 0;
+    wrongPinCount = 0;
     CUIBase::Deactivate();
 }
 

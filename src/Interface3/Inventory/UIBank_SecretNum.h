@@ -1,6 +1,7 @@
 #pragma once
 // Window 322, laid out by "07_Pass.ui": the PIN entry before the bank, the guild warehouse or the PIN
-// change window opens. Its controls: 0 cancel, 1 the PIN's edit box, 2 OK.
+// change window opens. Its controls: 0 cancel, 1 the PIN's edit box, 2 OK. It is also the client's
+// record of which PINs are set (the PIN status answer). The PIN travels only as its MD5 digest.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
@@ -8,55 +9,55 @@
 #include <string>
 
 class CUIMgr;
+class NuvorItem;
 
 class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 322;
     enum Control { kCancel = 0, kPinEdit = 1, kOk = 2, kControlCount = 3 };
-    // The PIN's banker must stay within this distance, else the window closes.
+    // What a correct PIN opens.
+    enum Purpose { kOpenBank = 1, kChangeBankPin = 2, kOpenWarehouse = 3, kChangeWarehousePin = 4 };
+    // The PIN kinds on the wire.
+    static constexpr int kWarehousePin = 0, kBankPin = 1;
     static constexpr float kBankerRange = 1000.0f;
     static constexpr int kMaxPinBytes = 40;
+    static constexpr int kWrongPinCode = 36, kMaxWrongPins = 3;
 
     explicit CUIBank_SecretNum(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // Given an NPC it learns which PIN it guards: 0 the guild warehouse (function code 7), 1 the bank
-    // (code 1), -1 any other NPC.
-    void SetNpc(const EntityKey& npc) override;
-    int GetNpcKind() const { return npcKind; }
-    // The PIN status answer: received, and whether the bank and the guild-warehouse PINs are set.
-    bool statusReceived = false;
-    bool bankPinSet = false;
-    bool guildWarehousePinSet = false;
-    int pendingAction = 0;  // what the PIN opens once entered: 1 bank, 2 bank PIN, 3 guild warehouse, 4 its PIN
-    int npcKind = -1;
-    // The change window's mode: 1 changes the bank PIN (first mark), 0 the guild warehouse's.
-    int mode = 1;
-    uint8_t checkBox = 0;
-    // A remote bank item waits for the PIN: the bank opens through that item instead of an NPC.
-    bool remoteItemPending = false;
-    int32_t remoteItem[2] = {};
-    uint8_t remoteItemPlace[2] = {};
-    // The PIN's failures (answer 36) counted; the third closes the window.
-    int failures = 0;
-    int lastError = 0;
-
-    // Sends the typed PIN as its digest with the window's purpose; the PIN is wiped either way.
-    int SubmitPin(std::string& pin);
-    // OK pressed: the edit box's text (at most 40 bytes) goes out as the PIN; the box is emptied so
-    // that the typed PIN is not kept. 0 when sent.
-    int SubmitTypedPin();
-    // The error display: the code's text in the chat, remembered for the window.
-    void ShowPinError(int code);
-    // The banker exists and stands within 1000 units of the player. A remote bank item has no
-    // banker: that road is never out of range.
+    // Stores the banker and learns which PIN it guards from its template: a warehouse keeper (function
+    // 7) the guild warehouse's, a banker (1) the bank's; any other NPC leaves the kind as it was.
+    void SetBanker(uint32_t kindWord, uint32_t id);
+    // The PIN status answer.
+    void SetPinFlags(bool bank, bool warehouse) {
+        bankPinSet = bank;
+        warehousePinSet = warehouse;
+    }
+    // The banker exists and stands within 1000 units of the player.
     bool IsBankerInRange() const;
+    // The remote bank item asks for the PIN: no banker, the bank's PIN, and the item kept for the
+    // bank request the correct PIN sends. The window then opens with parameter 1.
+    void SetRemoteItem(NuvorItem* item);
+    bool IsRemote() const;
+    // The PIN answer's code in the chat (type 6): its text, then "[code]".
+    void ShowPinError(int code);
+    // OK pressed: the edit box's text (at most 40 bytes) goes out as its digest; 0 when sent.
+    int SubmitTypedPin();
 
-    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    bool OnLButtonDown() override { return AnyControlLButtonDown(); }
     bool OnMouseMove() override;
     void Update(float seconds) override;
-    void Show() override;
+    void Show() override { ShowImagesAndControls(); }
     void Deactivate() override;
+
+    bool bankPinSet = false;
+    bool warehousePinSet = false;
+    int purpose = 0;
+    int pinKind = -1;
+    int wrongPinCount = 0;
+    bool pinStatusKnown = false;
+    NuvorItem* remoteBankItem = nullptr;
 
 private:
     void ClearEdit();

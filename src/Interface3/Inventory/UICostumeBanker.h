@@ -4,6 +4,9 @@
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/BankItemTable.h"
 
+#include <cstdint>
+#include <map>
+
 class CUIMgr;
 
 class CUICostumeBanker : public CUIBase, public NpcServiceWindow {
@@ -29,6 +32,15 @@ public:
     bool requestPending = false;  // the costume bank's contents were asked for
     BankItemTable bankItems;
     int secondPageState = 0;  // 0 none, 1 until a date, 2 expired
+    // The costume time list the timer answers keep: entry key, its value, and whether it expired.
+    struct CostumeTime {
+        int32_t value = 0;
+        bool expired = false;
+    };
+    std::map<uint32_t, CostumeTime> costumeTimes;
+    // The entry the state answer handed to the window (mode 0).
+    uint32_t shownTimeEntry = 0;
+    int32_t shownTimeValue = 0;
     int currentPage = 0;
 
 private:

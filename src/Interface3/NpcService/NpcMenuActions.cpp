@@ -20,6 +20,7 @@
 #include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Inventory/DownEnchantMgr.h"
+#include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
@@ -301,8 +302,8 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             auto* pin = hud::ContentOn(144) ? dynamic_cast<CUIBank_SecretNum*>(ui.FindWindowById(CUIBank_SecretNum::kWindowId))
                                             : nullptr;
             if (pin && pin->bankPinSet) {
-                pin->SetNpc(npcKey);
-                pin->pendingAction = 1;
+                pin->SetBanker(npcKey.type, npcKey.id);
+                pin->purpose = CUIBank_SecretNum::kOpenBank;
                 openWithInventory(CUIBank_SecretNum::kWindowId);
                 return true;
             }
@@ -311,22 +312,12 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             PutLe32(block, npcKey.id);
             block.push_back(0);
             const uint32_t opcode = hud::ContentOn(104) ? kBankOpenExOpcode : kBankOpenOpcode;
-            if (hud::ContentOn(139)) {
-                ui.CloseWindow(316);
-                auto* bank = dynamic_cast<CUIBankMgr*>(ui.FindWindowById(316));
-                if (bank && !bank->requestPending) {
-                    SendNpcServiceRequest(opcode, block);
-                    bank->SetNpc(npcKey);
-                    bank->requestPending = true;
-                }
-                return true;
-            }
-            ui.CloseWindow(32);
-            auto* banker = dynamic_cast<CUINpcBanker*>(ui.FindWindowById(32));
-            if (banker && !banker->requestPending) {
-                SendNpcServiceRequest(opcode, block);
-                banker->SetNpc(npcKey);
-                banker->requestPending = true;
+            BankWindowCore* bank = CurrentBankWindow();
+            if (!bank) return true;
+            ui.CloseWindow(bank->BankWindow()->GetId());
+            if (!bank->requestPending && SendNpcServiceRequest(opcode, block) == 0) {
+                bank->SetNpc(npcKey);
+                bank->requestPending = true;
             }
             return true;
         }
@@ -407,11 +398,11 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             auto* pin = hud::ContentOn(144) ? dynamic_cast<CUIBank_SecretNum*>(ui.FindWindowById(CUIBank_SecretNum::kWindowId))
                                             : nullptr;
             if (pin) {
-                if (!pin->statusReceived) return Post(70417, 6), true;
+                if (!pin->pinStatusKnown) return Post(70417, 6), true;
                 if (player.GetGuildName().empty()) return Post(70416, 6), true;
-                if (pin->guildWarehousePinSet) {
-                    pin->SetNpc(npcKey);
-                    pin->pendingAction = 3;
+                if (pin->warehousePinSet) {
+                    pin->SetBanker(npcKey.type, npcKey.id);
+                    pin->purpose = CUIBank_SecretNum::kOpenWarehouse;
                     openWithInventory(CUIBank_SecretNum::kWindowId);
                     return true;
                 }
@@ -456,14 +447,14 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui.FindWindowById(CUIBank_SecretNum::kWindowId));
             bool adjust = true;
             if (pin) {
-                pin->SetNpc(npcKey);
-                if (pin->GetNpcKind() == 0) {
-                    if (!pin->statusReceived) return Post(70417, 6), true;
+                pin->SetBanker(npcKey.type, npcKey.id);
+                if (pin->pinKind == CUIBank_SecretNum::kWarehousePin) {
+                    if (!pin->pinStatusKnown) return Post(70417, 6), true;
                     if (!player.IsGuildMaster()) return Post(70414, 6), true;
-                    pin->pendingAction = 4;
-                    adjust = !pin->guildWarehousePinSet;
-                } else if (pin->GetNpcKind() == 1) {
-                    pin->pendingAction = 2;
+                    pin->purpose = CUIBank_SecretNum::kChangeWarehousePin;
+                    adjust = !pin->warehousePinSet;
+                } else if (pin->pinKind == CUIBank_SecretNum::kBankPin) {
+                    pin->purpose = CUIBank_SecretNum::kChangeBankPin;
                     adjust = !pin->bankPinSet;
                 }
                 if (!adjust) ui.OpenWindow(CUIBank_SecretNum::kWindowId, 0);

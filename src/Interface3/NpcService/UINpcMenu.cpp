@@ -306,7 +306,7 @@ void CUINpcMenu::SendPinStatusRequest() {
     if (SendNpcServiceRequest(kPinStatusOpcode, std::vector<uint8_t>{0}) != 0) return;
     if (m_manager)
         if (auto* pin = dynamic_cast<CUIBank_SecretNum*>(m_manager->FindWindowById(CUIBank_SecretNum::kWindowId)))
-            pin->statusReceived = false;
+            pin->pinStatusKnown = false;
 }
 
 void CUINpcMenu::RunAreaWarEntrance() {

@@ -43,6 +43,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 #include "tables/ExpTable.h"
 #include "support/UiKit.h"
@@ -876,6 +877,70 @@ TEST(NpcScript, TranslatorsFileComesFirstAndIsCutAt2047Bytes) {
     ASSERT_FALSE(chat.History().empty());
     EXPECT_EQ(chat.History().back().text, "[TRANSMODE] Open File [hi.txt]");
     EXPECT_EQ(chat.History().back().type, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// "07_Pass.ui": cancel, the PIN's edit box, OK.
+std::string PassLayout() {
+    kit::UiLayoutFile file;
+    file.controls = {kit::LayoutControlWithId(0, 2, 40, 84, 70, 22), kit::LayoutControlWithId(7, 3, 40, 44, 160, 18),
+                     kit::LayoutControlWithId(0, 4, 130, 84, 70, 22)};
+    return file.Bytes();
+}
+
+// The PIN status answer (result, warehouse byte, bank byte) with the bank's PIN set and the guild
+// warehouse's not: the banker's bank row asks for the PIN (no list request), the warehouse keeper's
+// row opens the guild warehouse at once.
+TEST_F(NpcMenuSends, WithOnlyTheBankPinSetTheBankAsksAndTheWarehouseOpens) {
+    kit::TextInputRig rig;  // the PIN's edit box makes its native input
+    Switch(144, true);
+    Switch(139, false);
+    root.WriteFile("bitmaps/interface4/ui/07_pass.ui", PassLayout());
+    auto* pin = new CUIBank_SecretNum(&ui);
+    ui.AddWindow(pin);
+    // Its native input goes before the rig does.
+    struct DropWindow {
+        CUIMgr& ui;
+        CUIBase* window;
+        ~DropWindow() {
+            ui.RemoveWindow(window);
+            delete window;
+        }
+    } dropPin{ui, pin};
+    auto* banker = new CUINpcBanker(&ui);
+    ui.AddWindow(banker);
+    auto* warehouse = new kit::WindowDouble(202, nullptr);
+    ui.AddWindow(warehouse);
+    Build(7);
+    EXPECT_FALSE(pin->pinStatusKnown);
+    ASSERT_EQ(kit::DispatchBody(core, 0x1D18, {0, 0, 1}), 0);
+    EXPECT_TRUE(pin->pinStatusKnown);
+    EXPECT_TRUE(pin->bankPinSet);
+    EXPECT_FALSE(pin->warehousePinSet);
+
+    Template(1);
+    Build(1);
+    Run(18);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    EXPECT_EQ(pin->purpose, CUIBank_SecretNum::kOpenBank);
+    EXPECT_EQ(pin->pinKind, CUIBank_SecretNum::kBankPin);
+    EXPECT_FALSE(banker->requestPending);
+    ui.CloseWindow(CUIBank_SecretNum::kWindowId);
+
+    player->SetGuildName("Guild");
+    Build(7);
+    ASSERT_EQ(kit::DispatchBody(core, 0x1D18, {0, 0, 1}), 0);
+    Run(46);
+    EXPECT_TRUE(ui.IsWindowOpen(202));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    // Only the status query of the two function-7 menus went out.
+    const auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0x1D18);
+    EXPECT_EQ(frames[1].opcode, 0x1D18);
 }
 
 }  // namespace

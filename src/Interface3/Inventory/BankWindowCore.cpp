@@ -1,0 +1,272 @@
+#include "Interface3/Inventory/BankWindowCore.h"
+
+#include "Actor/SceneGraph.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Inventory/UIBankMgr.h"
+#include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface/UIControlBase.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Network/Disposer.h"
+#include "Network/WorldMessageKit.h"
+#include "app/GameClientManager.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void BankCorePost(int textId) { worldmsg::Post(worldmsg::Text(textId), 6); }
+
+void BankCoreSound(const std::string& name) {
+    if (name.empty()) return;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name.c_str(), false, 0.0f);
+}
+
+// The text id of a bank result; 0 for an empty text, -1 for the undefined-code line.
+int BankErrorTextId(int code, BankErrorTable table) {
+    if (code == 1) return 2101;
+    if (code >= 2 && code <= 10) return 2100 + code;
+    if (code == 11 || code == 12) return 2111;
+    if (code >= 13 && code <= 17) return 2099 + code;
+    switch (code) {
+        case 22: return 2911;
+        case 23: return table == BankErrorTable::kBankMessage ? 14017 : 2124;
+        case 31: return 5610;
+        case 33: return 2136;
+        case 40: return 2912;
+        case 42: return table == BankErrorTable::kBankManager ? 0 : table == BankErrorTable::kBankMessage ? 14010 : 14000;
+        case 43: return 1952031;
+        default: break;
+    }
+    if (code == 0 && table == BankErrorTable::kBankMessage) return 0;
+    return table == BankErrorTable::kBankManager ? 0 : -1;
+}
+
+// Bundles sold 250 at a time are never split in the bank.
+bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
+
+void PlayBankDropSound(const NuvorItem* item) {
+    if (const CItemScript* script = item ? item->GetScript() : nullptr) BankCoreSound(script->dropSound);
+}
+
+}  // namespace
+
+void PostBankError(int code, BankErrorTable table) {
+    const int id = BankErrorTextId(code, table);
+    std::string text;
+    if (id > 0) {
+        text = worldmsg::Text(id);
+    } else if (id < 0) {
+        char line[1024];
+        std::snprintf(line, sizeof line, "Undefined Error EBANK : [%d]", code);
+        text = line;
+    }
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, 6);
+    if (code == 1)
+        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+            app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
+}
+
+bool CurrentBankIsManager() { return worldmsg::ContentOn(139); }
+
+BankWindowCore* CurrentBankWindow() {
+    if (CurrentBankIsManager()) return worldmsg::FindWindow<CUIBankMgr>();
+    return worldmsg::FindWindow<CUINpcBanker>();
+}
+
+void ShowCurrentBankError(int code) {
+    if (CurrentBankIsManager()) CUIBankMgr::ShowBankError(code);
+    else CUINpcBanker::ShowBankError(unsigned(code));
+}
+
+NuvorItemSlotManager* LocalItemSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+BankWindowCore::BankWindowCore() = default;
+BankWindowCore::~BankWindowCore() = default;
+
+bool BankWindowCore::IsEntityInRange(const EntityKey& key) {
+    EntityObjectClass* banker = g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
+    const CPlayer* player = g_pPlayerEntity;
+    if (!banker || !player) return false;
+    const float dx = banker->position.x - player->position.x, dy = banker->position.y - player->position.y,
+                dz = banker->position.z - player->position.z;
+    // A distance that is not a number is out of range.
+    return std::sqrt(dx * dx + dy * dy + dz * dz) <= kBankerRange;
+}
+
+bool BankWindowCore::RefuseDeposit(const NuvorItem* item, bool withTradeRestriction) {
+    if (!item) return false;
+    const int kind = item->GetAttribute(IAT_ITEM_TYPE);
+    if (kind == 43 || kind == 44 || kind == 45 || kind == 110) return BankCorePost(2124), true;
+    switch (item->GetAttribute(IAT_DESCRIPTION)) {
+        case 5: case 9: case 10: case 12: case 14: case 20: return BankCorePost(2124), true;
+        default: break;
+    }
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (items && items->CheckHeldItemTradeLock()) return true;
+    if (withTradeRestriction && items && items->GetTradeRestriction(item)) return BankCorePost(2124), true;
+    return false;
+}
+
+int BankWindowCore::SendMove(uint32_t itemId, int from, int to) const {
+    return worldmsg::Request().U32(npcKey.id).U32(itemId).U8(uint8_t(from)).U8(uint8_t(to)).Send(kMoveOpcode);
+}
+
+int BankWindowCore::SendSplit(uint32_t itemId, int from, int to, int64_t count) const {
+    if (count <= 0 || count > 255) return 1;
+    return worldmsg::Request().U32(npcKey.id).U32(itemId).U8(uint8_t(from)).U8(uint8_t(to)).U8(uint8_t(count))
+        .Send(kSplitOpcode);
+}
+
+int BankWindowCore::SendMerge(uint32_t itemId, int from, int to, int64_t count) const {
+    if (count <= 0 || count > 255) return 1;
+    return worldmsg::Request().U32(npcKey.id).U32(itemId).U8(uint8_t(from)).U8(uint8_t(to)).U8(uint8_t(count))
+        .Send(kMergeOpcode);
+}
+
+int BankWindowCore::SendSwap(int from, int to) const {
+    return worldmsg::Request().U32(npcKey.id).U8(uint8_t(from)).U8(uint8_t(to)).Send(kSwapOpcode);
+}
+
+void BankWindowCore::OpenMoneyInput(int mode) {
+    moneyInput.reset();
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    moneyInput = std::make_unique<CUIItemCountInput>(BankWindow(), cx, cy, 32, 32, 19, false, 0);
+    moneyInput->ShowAtCursor(worldmsg::Text(2118));
+    moneyInput->moneyMode = true;
+    moneyInput->Activate();
+    moneyMode = mode;
+}
+
+void BankWindowCore::OpenSplitInput() {
+    NuvorItem* item = bankItems.GetItem(splitSource);
+    if (!item) return;
+    splitInput.reset();
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    splitInput = std::make_unique<CUIItemCountInput>(BankWindow(), cx, cy, 32, 32, 19, false, 0);
+    splitInput->ShowAtCursor((std::string(item->GetName()) + worldmsg::Text(4004)).c_str());
+    splitInput->Activate();
+}
+
+void BankWindowCore::CloseSplitInput() {
+    splitInput.reset();
+    splitSource = splitDest = -1;
+}
+
+void BankWindowCore::CloseInputs() {
+    moneyInput.reset();
+    CloseSplitInput();
+}
+
+void BankWindowCore::SendMoneyFromInput() {
+    NuvorItemSlotManager* slots = LocalItemSlots();
+    if (!moneyInput || !slots) return;
+    const int64_t amount = moneyInput->okValue;
+    if (moneyMode == 1) slots->DepositMoneyToBank(uint64_t(amount), npcKey);
+    else slots->WithdrawMoneyFromBank(uint64_t(amount), npcKey);
+}
+
+bool BankWindowCore::RequestBusy() const {
+    const NuvorItemSlotManager* slots = LocalItemSlots();
+    return (slots && slots->IsRequestPending()) || (m_ownRequestFlag && itemRequestPending);
+}
+
+void BankWindowCore::MarkRequestSent() {
+    if (NuvorItemSlotManager* slots = LocalItemSlots()) slots->request.requestPending = 1;
+    if (m_ownRequestFlag) itemRequestPending = true;
+}
+
+bool BankWindowCore::SendSplitFromInput(int64_t count) {
+    NuvorItem* source = bankItems.GetItem(splitSource);
+    const int limit = bankItems.GetSlotCount();
+    if (count > 0 && source && splitSource < limit && splitDest >= 0 && splitDest < limit) {
+        const NuvorItem* target = bankItems.GetItem(splitDest);
+        const bool merge = target && target->GetId().type == source->GetId().type;
+        if (merge || !target) {
+            // A count the stack does not hold (or that one byte cannot carry) goes nowhere.
+            if (count > source->GetAttribute(IAT_CUR_STACK) || count > 255) {
+                CloseSplitInput();
+                return true;
+            }
+            if (RequestBusy()) return false;
+            const int sent = merge ? SendMerge(source->GetId().id, splitSource, splitDest, count)
+                                   : SendSplit(source->GetId().id, splitSource, splitDest, count);
+            if (sent == 0) MarkRequestSent();
+        }
+    }
+    CloseSplitInput();
+    return true;
+}
+
+bool BankWindowCore::UpdateInputs(float seconds) {
+    if (moneyInput) {
+        moneyInput->Update(seconds);
+        if (moneyInput->GetResult() == 1) {
+            SendMoneyFromInput();
+            moneyInput.reset();
+        }
+    }
+    if (!splitInput) return true;
+    splitInput->Update(seconds);
+    switch (splitInput->GetResult()) {
+        case 0: return false;
+        case 2: CloseSplitInput(); return true;
+        case 1: return SendSplitFromInput(splitInput->okValue & 0xFFFFFFFF);
+        default: return true;
+    }
+}
+
+bool BankWindowCore::ShiftHeld() {
+    GameKeyboardClass* keys = GetGameKeyboard();
+    return keys && keys->IsShiftHeld();
+}
+
+BankWindowCore::BankDrop BankWindowCore::DropBankItem(int target, bool shiftHeld) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!mouse || !mouse->IsKind(CMouseHandler::kBankItem)) return BankDrop::kIgnored;
+    auto* carried = static_cast<NuvorItem*>(mouse->GetPickedObject());
+    const int source = mouse->GetSourceSlot();
+    if (!carried || !carried->GetScript() || source == target) {
+        mouse->Clear();
+        return BankDrop::kTaken;
+    }
+    splitSource = source;
+    splitDest = target;
+    if (carried->GetAttribute(IAT_MAX_STACK) > 1 && carried->GetAttribute(IAT_CUR_STACK) > 1 && shiftHeld) {
+        if (IsBankBundleKind(carried->GetAttribute(IAT_ITEM_TYPE))) {
+            BankCorePost(1905213);
+            return BankDrop::kRefused;
+        }
+        OpenSplitInput();
+        return BankDrop::kTaken;
+    }
+    if (RequestBusy()) return BankDrop::kRefused;
+    int sent = 1;
+    switch (bankItems.ChooseDropRequest(*carried, target)) {
+        case BankItemTable::DropRequest::kMove: sent = SendMove(carried->GetId().id, source, target); break;
+        case BankItemTable::DropRequest::kMerge:
+            sent = SendMerge(carried->GetId().id, source, target, carried->GetAttribute(IAT_CUR_STACK));
+            break;
+        case BankItemTable::DropRequest::kSwap: sent = SendSwap(source, target); break;
+    }
+    if (sent == 0) {
+        MarkRequestSent();
+        PlayBankDropSound(carried);
+    }
+    splitSource = splitDest = -1;
+    return BankDrop::kTaken;
+}

@@ -1,0 +1,230 @@
+// The real client in the game frame against the server double: the sample banker is right-clicked,
+// its talk menu's bank row asks for the bank (0x1D2A); the double's list answer with two short swords
+// opens the bank beside the inventory, their icons in their cells; a bank item dragged to an empty
+// cell asks for the move (0x1D14) and the answer moves its icon; the inventory's item dragged onto an
+// empty bank cell asks for the deposit (0x1D0E) and the answer puts it into the bank.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace bank_road_test {
+
+constexpr uint32_t kBanker = 0x5000C;  // job 1: the bank row
+constexpr uint32_t kBankerId = 608;    // 0x260
+constexpr uint32_t kPlayerType = 0x30180;
+// The generated short sword and its icon's colour; the bank page's frame picture.
+constexpr uint32_t kSword = 3001;
+constexpr uint32_t kIconColour = 0xE628C8;
+constexpr uint32_t kBankFrame = 0x265440;  // 38 84 64
+constexpr int kTolerance = 8;
+// The 54-cell page ("07_Bank_54.ui"): cells in rows of 9 from (14, 30), 38 pixels apart.
+constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+class BankRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        // The map login's first item page carries one sword in inventory 1, slot 0.
+        kit::QrItemBytes carried;
+        carried.type = kSword;
+        carried.id = 0x51;
+        carried.inventory = 1;
+        carried.slot = 0;
+        road.scene.items.push_back(carried.Bytes());
+        road.scene.typeWord = kPlayerType;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        const int w = road.client.window.width, h = road.client.window.height;
+        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        empty = Picture(menu);
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    std::vector<uint32_t> Picture(const Rect& r) {
+        std::vector<uint32_t> rgb;
+        road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb);
+        return rgb;
+    }
+    double Changed(const Rect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(r);
+        if (now.size() != before.size() || now.empty()) return 0.0;
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(now.size());
+    }
+    void SaveShot(const std::string& name) {
+        kit::WindowShot shot;
+        if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
+    }
+    // The share of icon-coloured pixels in a cell.
+    int IconPixels(const Rect& cell) {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return 0;
+        return shot.CountIn(kIconColour, kTolerance, cell.x, cell.y, cell.w, cell.h);
+    }
+    bool IconIn(const Rect& cell) { return IconPixels(cell) > cell.w * cell.h / 2; }
+    Rect BankCell(int slot) const {
+        return Rect{bank.x + kCellX + kCellPitch * (slot % 9), bank.y + kCellY + kCellPitch * (slot / 9), 32, 32};
+    }
+    // The bank page by its frame picture's colour: the top-left end of the first run of 300 frame
+    // pixels in a row.
+    bool FindBank() {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(road.client.x, road.client.window)) return false;
+            for (int row = 0; row < shot.height; ++row) {
+                int run = 0;
+                for (int col = 0; col < shot.width; ++col) {
+                    run = kit::WindowShot::Near(shot.At(col, row), kBankFrame, 3) ? run + 1 : 0;
+                    if (run == 300) {
+                        bank = Rect{col - 299, row, 370, 300};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 5000);
+    }
+    // Presses at one point, moves there in steps and releases at the other.
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        x.MovePointer(window, 5, 5);
+    }
+    const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
+        if (!kit::Eventually([&] { return Find(road.server.Received(), opcode) != nullptr; }, timeoutMs)) return nullptr;
+        received = road.server.Received();
+        return Find(received, opcode);
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    Rect menu{};
+    Rect bank{};
+    std::vector<uint32_t> empty;
+    std::vector<kit::GameServerDouble::Frame> received;
+};
+
+TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
+    const auto& scene = road.scene;
+    // The banker appears where the player stands (the 51-byte NPC appear).
+    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+                                                        .U32(kBanker).U32(kBankerId).F32(scene.x).F32(scene.y)
+                                                        .F32(scene.z).F32(0).F32(0).F32(0)
+                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    bool shown = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        if ((shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400))) break;
+    }
+    SaveShot("bank-menu");
+    ASSERT_TRUE(shown) << road.client.Stderr();
+
+    // The greeting rows take no click; the first service row is the bank row: 0x1D2A with the banker's
+    // type word, its id and a zero byte.
+    road.server.ClearReceived();
+    const kit::GameServerDouble::Frame* open = nullptr;
+    for (int row = 32; row < 220 && !open; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
+        open = WaitFor(0x1D2A, 300);
+    }
+    ASSERT_NE(open, nullptr) << road.client.Stderr();
+    EXPECT_EQ(open->body, (std::vector<uint8_t>{0x08, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x00}));
+
+    // The 6599-byte list: result 0, money 1,000, 54 slots, two swords in bank slots 0 and 1.
+    kit::LeBytes list(6599);
+    list.At(0).U8(0).U32(1000).I32(0).U8(54).U8(2);
+    for (int i = 0; i < 2; ++i) {
+        kit::QrItemBytes sword;
+        sword.type = kSword;
+        sword.id = 0x61 + uint32_t(i);
+        sword.inventory = 100;
+        sword.slot = uint8_t(i);
+        list.At(11 + 61 * i).Bytes(sword.Bytes());
+    }
+    ASSERT_TRUE(road.server.SendFrame(0x1D2A, Bytes(list)));
+    ASSERT_TRUE(FindBank()) << road.client.Stderr();
+    SaveShot("bank-open");
+    EXPECT_TRUE(kit::Eventually([&] { return IconIn(BankCell(0)) && IconIn(BankCell(1)); }, 5000));
+    EXPECT_FALSE(IconIn(BankCell(2)));
+    // The inventory opened beside it with its sword.
+    const Rect inventory{road.client.window.width - 300, 0, 300, road.client.window.height};
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) &&
+               shot.CountIn(kIconColour, kTolerance, inventory.x, inventory.y, inventory.w, inventory.h) > 32 * 32 / 2;
+    }, 5000)) << road.client.Stderr();
+
+    // Bank slot 0 dragged to the empty slot 2: {banker id, item id, slot, target}.
+    road.server.ClearReceived();
+    const Rect from = BankCell(0), to = BankCell(2);
+    Drag(from.x + 16, from.y + 16, to.x + 16, to.y + 16);
+    const auto* move = WaitFor(0x1D14, 5000);
+    ASSERT_NE(move, nullptr) << road.client.Stderr();
+    EXPECT_EQ(move->body, (std::vector<uint8_t>{0x60, 0x02, 0x00, 0x00, 0x61, 0x00, 0x00, 0x00, 0x00, 0x02}));
+    // The 3-byte answer moves the icon.
+    ASSERT_TRUE(road.server.SendFrame(0x1D14, {0x00, 0x00, 0x02}));
+    EXPECT_TRUE(kit::Eventually([&] { return IconIn(BankCell(2)) && !IconIn(BankCell(0)); }, 5000))
+        << road.client.Stderr();
+    SaveShot("bank-moved");
+
+    // The inventory's sword dragged onto the empty bank slot 5: {banker type word, id, item id,
+    // inventory, slot, bank slot}.
+    ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
+    // The icon's top-left pixel in the inventory.
+    int iconX = -1, iconY = -1;
+    for (int y = inventory.y; y < inventory.y + inventory.h && iconX < 0; ++y)
+        for (int x = inventory.x; x < inventory.x + inventory.w && iconX < 0; ++x)
+            if (kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) iconX = x, iconY = y;
+    ASSERT_GE(iconX, 0);
+    road.server.ClearReceived();
+    const Rect five = BankCell(5);
+    Drag(iconX + 16, iconY + 16, five.x + 16, five.y + 16);
+    const auto* deposit = WaitFor(0x1D0E, 5000);
+    ASSERT_NE(deposit, nullptr) << road.client.Stderr();
+    EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x08, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00,
+                                                   0x00, 0x01, 0x00, 0x05}));
+    // The 6-byte answer: the sword leaves the inventory for bank slot 5.
+    ASSERT_TRUE(road.server.SendFrame(0x1D0E, {0x00, 0x51, 0x00, 0x00, 0x00, 0x05}));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return IconIn(BankCell(5)) && shot.Read(road.client.x, road.client.window) &&
+               shot.CountIn(kIconColour, kTolerance, inventory.x, inventory.y, inventory.w, inventory.h) < 32;
+    }, 5000)) << road.client.Stderr();
+    SaveShot("bank-deposit");
+}
+
+}  // namespace bank_road_test
