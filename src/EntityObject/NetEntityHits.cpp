@@ -19,6 +19,7 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "Camera/HCamera.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
@@ -221,7 +222,7 @@ void NetEntityClass2::ApplyRemainingHits() {
     for (int i = hitCounter; i >= 0 && i < command->TargetCount(); ++i) {
         NetEntityClass2* target = FindNet(command->targets[i].target);
         if (!target) continue;
-        if (!skill || PlaySkillHitEffect(command->skillId, this, target) == -1)
+        if (!skill || EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target) == -1)
             PresentAttackHit(command, GetEffectList(), i, 2);
         const int result = ApplyHitEntry(i, target);
         if (result >= 1 && result <= 3) break;
@@ -245,7 +246,7 @@ bool NetEntityClass2::ApplyHitOfListedCommand(NetCommand* command, int index, Ne
     if (sf) sf->hitState = previous;
     if (result == kHitNoTarget || result == kHitBadIndex) return false;
     if (!IsMonster() && previous != 4) target->shakeCounter = 0.0f;
-    PlaySkillHitEffect(command->skillId, this, target);
+    EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target);
     PresentAttackHit(command, GetEffectList(), index, 2);
     return true;
 }

@@ -1443,7 +1443,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                 default:
                     StartHighlightFade();
                     if (currentNetCommand && !phaseFinished()) {
-                        ShowCastTargetEffects(currentNetCommand);
+                        StartSkillStruckEffects(currentNetCommand, nullptr);
                         ApplySkillEffect(currentNetCommand->skillId);
                     }
                     if (GetLife() > 0) {
