@@ -419,7 +419,7 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
                 case kStateEventExit: {
                     CAniSFManager* sf = GetAniSF();
                     if (NetCommand* command = currentNetCommand; command && !(sf && sf->hitState == 3)) {
-                        ShowCastTargetEffects(command);
+                        StartSkillStruckEffects(command, GetEffectList());
                         ApplySkillEffect(command->skillId);
                         ReleaseCommand(command);
                     }
