@@ -230,7 +230,7 @@ void NetEntityClass2::ApplyRemainingHits() {
     if (sf) sf->hitState = 3;
 }
 
-bool NetEntityClass2::ApplyHitOfListedCommand(NetCommand* command, int index, NetEntityClass2* target) {
+bool NetEntityClass2::ApplyCommandHit(NetCommand* command, int index, NetEntityClass2* target) {
     if (!command || !target || index < 0 || index >= command->TargetCount()) return false;
     if (NetCommand::IsSkillCode(command->skillId)) StartTargetAffect(command, index, target);
     if (command->targets[index].result == 258 && IsLocalPlayer())
@@ -450,8 +450,14 @@ void NetEntityClass2::LaunchProjectiles() {
     CAniSFManager* sf = GetAniSF();
     NetCommand* command = currentNetCommand;
     if (!projectiles || !command) return;
-    const int answer = projectiles->LaunchCommandProjectiles(command);
+    // A command that reaches its release point without held objects gets them now; one that gets
+    // none is fired into nothing (7) and lands at once.
+    if (!projectiles->HasReadyController(command)) projectiles->Create(command);
+    const int answer = projectiles->Fire(command);
     if (answer == 0) {
+        // The controller flies its own copy and applies the hits as its objects arrive.
+        if (NetCommand::IsSkillCode(command->skillId)) ApplySkillEffect(command->skillId);
+        if (currentNetCommand == command) ReleaseCommand(command);
         if (sf) sf->hitState = 3;
         return;
     }
@@ -464,7 +470,7 @@ void NetEntityClass2::LaunchProjectiles() {
     if (answer != 10) projectiles->OnError("ProjectileSystem : Undefined Error!");
     currentNetCommand = nullptr;
     if (commands) commands->FlushCommands(this);
-    projectiles->DropEntityProjectiles(key);
+    projectiles->RemoveAll(key);
     if (sf) sf->hitState = 3;
 }
 
@@ -473,12 +479,12 @@ void NetEntityClass2::WaitForProjectiles() {
     CNetCommandManager* commands = CNetCommandManager::GetInstance();
     NetCommand* command = currentNetCommand;
     if (!projectiles || !command) return;
-    switch (projectiles->ReportCommandProjectiles(command)) {
+    switch (projectiles->Create(command)) {
         case 0: return;
         case 1: case 3: case 8:
             currentNetCommand = nullptr;
             if (commands) commands->FlushCommands(this);
-            projectiles->DropEntityProjectiles(key);
+            projectiles->RemoveAll(key);
             SetNextState(0x60006);
             return;
         case 2:

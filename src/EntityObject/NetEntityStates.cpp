@@ -974,7 +974,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                 case kStateEventMessage:
                     return HandleMessage(this, message, [&] {
                         ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance();
-                        if (currentNetCommand && projectiles && projectiles->HasCommandProjectile(currentNetCommand))
+                        if (currentNetCommand && projectiles && projectiles->HasReadyController(currentNetCommand))
                             WaitForProjectiles();
                         Settle();
                     });
@@ -1128,7 +1128,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         player->ClearAttackMarks();
                         player->ClearRidingItem();
                         if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
-                            projectiles->DropEntityProjectiles(key);
+                            projectiles->RemoveAll(key);
                         if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)
                             pvp->MarkDead();
                         if (key.type & 0x200) StartCatalogEffect(0, 122);

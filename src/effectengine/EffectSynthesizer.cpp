@@ -17,6 +17,7 @@
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -30,13 +31,29 @@ std::vector<UFO_Entity*>& Queue() {
 namespace EffectSynthesizer {
 
 void AddArrow(UFO_Entity* arrow) {
-    if (arrow) Queue().push_back(arrow);
+    if (!arrow) return;
+    if (!UFO_Entity::IsLive(arrow)) {
+        SendBugReport(0, "Arrow Bad Pointer", "Arrow Bad Pointer");
+        return;
+    }
+    Queue().push_back(arrow);
 }
 
 void RenderArrows() {
-    for (UFO_Entity* arrow : Queue())
-        if (arrow) arrow->Render();
-    Queue().clear();
+    std::vector<UFO_Entity*>& queue = Queue();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        UFO_Entity* arrow = queue[i];
+        if (!arrow) continue;
+        if (!UFO_Entity::IsLive(arrow)) {
+            char subject[96];
+            std::snprintf(subject, sizeof(subject), "EffectSynthesizer::RenderArrows() BadPoint...size:%d, count:%d",
+                          int(queue.size()), int(i));
+            SendBugReport(0, subject, "EffectSynthesizer::RenderArrows Bad Point!!");
+            continue;
+        }
+        arrow->Render();
+    }
+    std::vector<UFO_Entity*>().swap(queue);
 }
 
 void ClearArrows() {
