@@ -122,8 +122,6 @@ public:
     std::string displayName;
     std::string name;
     uint8_t extraEffectDone = 0;  // the etc-effect texture shift is on the model
-    uint8_t attackStartArmed = 0;  // an attack-start effect waits for its animation
-    Vector3 attackStartOffset;     // where that effect's hit lands, turned with the entity
     std::string initialName;
     std::string title;
     int32_t titleId = 0;

@@ -35,6 +35,7 @@
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "effectengine/SkillSounds.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
@@ -902,11 +903,11 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     }
                     StartStateActions(s);
                     UpdateAttackEffects();
-                    impactPending = 1;
-                    impactOffset = Vector3();
+                    ArmAttackStartEffect(this);
                     return true;
                 }
                 case kStateEventUpdate:
+                    EffectSynthesizer::UpdateAttackStartEffect(this);
                     if (NetCommand* command = currentNetCommand) {
                         if (FaceCommandTarget()) {
                             if (targetSelect) targetSelect->StopAttack();

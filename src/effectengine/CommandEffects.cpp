@@ -479,10 +479,10 @@ int ClearEntityEffects(const EntityKey& key) {
     return -1;
 }
 
-Vector3& ArmAttackStartEffect(EntityObjectClass* entity) {
-    entity->attackStartArmed = 1;
-    entity->attackStartOffset = Vector3();
-    return entity->attackStartOffset;
+Vector3& ArmAttackStartEffect(NetEntityClass2* entity) {
+    entity->impactPending = 1;
+    entity->impactOffset = Vector3();
+    return entity->impactOffset;
 }
 
 void ShowTreasureBoxEffect(EntityObjectClass* entity) {

@@ -55,7 +55,7 @@ void StopSkillSecondPhaseEffect(int skill, int phase, CEntityEffectList* list);
 // Deletes every effect of the entity of that key at once (players by id). Always -1.
 int ClearEntityEffects(const EntityKey& key);
 // Arms the attack-start effect: the flag set, the hit-point offset zeroed; the offset.
-Vector3& ArmAttackStartEffect(EntityObjectClass* entity);
+Vector3& ArmAttackStartEffect(NetEntityClass2* entity);
 // The treasure-box pick-up effect on a box (kind 49).
 void ShowTreasureBoxEffect(EntityObjectClass* entity);
 // The local player's fishing effects at the float by its fishing state, and their stop.

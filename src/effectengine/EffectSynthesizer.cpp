@@ -7,7 +7,11 @@
 #include "EntityObject/EntityObject.h"
 #include "app/base/BugReport.h"
 #include "tables/EtcEffectTable.h"
+#include "Camera/HCamera.h"
+#include "tables/AniNameTable.h"
+#include "tables/RegionMgr.h"
 #include "EntityObject/Biotic.h"
+#include "EntityObject/NetEntity2.h"
 #include "Skill/SkillData.h"
 #include "Actor/SceneGraph.h"
 #include "effectengine/EffectSystem.h"
@@ -200,4 +204,35 @@ std::string& AppendNumberSuffixCopy(std::string& text, int n, std::string& scrat
     text += "_";
     text += scratch;
     return text;
+}
+
+void EffectSynthesizer::UpdateAttackStartEffect(EntityObjectClass* object) {
+    auto* entity = dynamic_cast<NetEntityClass2*>(object);
+    if (!entity || !g_pSceneGraph || g_pSceneGraph->FindEntity(entity->key) != entity) return;
+    const uint32_t template16 = entity->key.type & 0xFFFFu;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool listed = template16 == 510 || template16 == 569 || template16 == 570 || template16 == 20000;
+    if (!listed && !(regions && (regions->IsInRooms142To145(entity->position.x, entity->position.z) ||
+                                 regions->IsInRoom146(entity->position.x, entity->position.z))))
+        return;
+    NuvorActorClass* actor = entity->GetActor();
+    if (!entity->impactPending || !actor) return;
+    CAniNameTable* names = GetAniNameTable();
+    const std::string name = names ? names->GetName(actor->GetAnimation()) : std::string();
+    if (!actor->GetActorInstance()) return;
+    const float progress = actor->GetAnimationProgress();
+    if (!(progress < 99.0f && (progress < 1.7f || (template16 == 20000 && progress < 5.0f)))) return;
+    const gfx::Matrix4 turn = gfx::RotationX(entity->angles.x) * gfx::RotationY(entity->angles.y) *
+                              gfx::RotationZ(entity->angles.z);
+    const gfx::Vector3 offset = gfx::TransformNormal(gfx::Vector3(-300, 100, 400), turn);
+    entity->impactOffset = Vector3(offset.x, offset.y, offset.z);
+    GameEffectInfo info;
+    info.id = -1;
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    if (table && name == "ani_attack1") table->GetMonsterEffect(int32_t(template16), 7, info);
+    if (table && name == "ani_attack2") table->GetMonsterEffect(int32_t(template16), 8, info);
+    if (info.id != -1 && info.name[0] && entity->GetEffectList())
+        CreateEffectByTemplateName(entity, 0, info.name, entity->GetEffectList());
+    entity->impactPending = 0;
+    if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
 }

@@ -37,6 +37,10 @@ void CreateSpecialEffect(int skill, int kind, float x, float y, float z, CEntity
                          EntityObjectClass* caster, EntityObjectClass* target);
 // The mana-burn line from the entity to the other, 100 above the other's feet.
 void StartManaburnEffect(EntityObjectClass* entity, EntityObjectClass* other);
+// At the very start of an armed attack animation of the monsters that show one (templates 510,
+// 569, 570, 20000, or standing in rooms 142-146): the attack's start effect and a camera shake,
+// once per arming.
+void UpdateAttackStartEffect(EntityObjectClass* entity);
 // Looks the entity of the key up; nothing else happens. Always -1.
 int NotifyAttackTarget(const EntityKey& key, CEntityEffectList* list);
 // The catalogue's names, "NoEffectFile" when absent; the answer is out.
