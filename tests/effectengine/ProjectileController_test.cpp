@@ -117,6 +117,12 @@ TEST_F(Projectiles, ResultCodesAndTheFreeControllers) {
     EXPECT_EQ(manager.GetFreeCount(), 20);
 }
 
+struct ShotSeen {
+    int type;
+    int targetIndex;
+    bool spread, drill, multi, allIn;
+};
+
 TEST_F(Projectiles, SkillsChooseTheirProjectiles) {
     g_pSceneGraph = &world.Scene();
     NetEntityClass2* archer = Monster(kArcher, 1, 0);
@@ -129,27 +135,33 @@ TEST_F(Projectiles, SkillsChooseTheirProjectiles) {
         EXPECT_EQ(manager.Create(b.Get()), 0) << skill;
         ProjectileController* c = Only(archer->key);
         EXPECT_NE(c, nullptr);
-        std::vector<ProjectileSlot> slots;
+        // What the objects are and carry, before they go back to their pools.
+        std::vector<ShotSeen> shots;
         if (c)
-            for (ProjectileSlot* s : c->slots) slots.push_back(*s);
+            for (ProjectileSlot* s : c->slots)
+                shots.push_back({s->type, s->targetIndex, s->object->spread != 0,
+                                 dynamic_cast<DrillShotArrow*>(s->object) != nullptr,
+                                 dynamic_cast<MultiShotArrow*>(s->object) != nullptr,
+                                 dynamic_cast<AllInShotArrow*>(s->object) != nullptr});
         manager.RemoveAll(archer->key);
-        return slots;
+        return shots;
     };
     const auto drill = shoot(554);
     ASSERT_EQ(drill.size(), 1u);
-    EXPECT_NE(dynamic_cast<DrillShotArrow*>(drill[0].object), nullptr);
+    EXPECT_TRUE(drill[0].drill);
     EXPECT_EQ(shoot(1101).size(), 5u);
     const auto spread = shoot(310);
     ASSERT_EQ(spread.size(), 5u);
     const auto straight = shoot(522);
     ASSERT_EQ(straight.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
-        EXPECT_NE(dynamic_cast<MultiShotArrow*>(spread[i].object), nullptr);
-        EXPECT_EQ(spread[i].object->spread, 1);
-        EXPECT_EQ(straight[i].object->spread, 0);
+        EXPECT_TRUE(spread[i].multi);
+        EXPECT_TRUE(straight[i].multi);
+        EXPECT_TRUE(spread[i].spread);
+        EXPECT_FALSE(straight[i].spread);
         EXPECT_EQ(straight[i].targetIndex, int(i));
     }
-    EXPECT_NE(dynamic_cast<AllInShotArrow*>(shoot(561).front().object), nullptr);
+    EXPECT_TRUE(shoot(561).front().allIn);
     // A skill without a definition creates nothing.
     catalogue.GetProgEffects().clear();
     kit::NetCommandBuilder b;
@@ -168,10 +180,12 @@ TEST_F(Projectiles, AFinishedControllerIsNotDrawnAndIsCollectedAtTheNextUpdate) 
     EffectSynthesizer::RenderArrows();
     ASSERT_EQ(manager.Fire(shot), 0);
     const int free = manager.GetFreeCount();
-    // The target has no model: the flight ends in the first update.
-    manager.Update();
+    // The target has no model: the flight stops in the first update and ends in the next.
     ProjectileController* c = Only(archer->key);
     ASSERT_NE(c, nullptr);
+    manager.Update();
+    EXPECT_EQ(c->state, ProjectileController::kFired);
+    manager.Update();
     EXPECT_EQ(c->state, ProjectileController::kAllDone);
     manager.Render();
     EXPECT_EQ(EffectSynthesizer::QueuedArrowCount(), 0u);
@@ -282,14 +296,14 @@ TEST_F(Projectiles, ADrillArrowStrikesItsTargetsOnePerFrameOrAllAtOnceAfterItsTi
     NetCommand* shot = drillShot();
     ASSERT_EQ(manager.Create(shot), 0);
     ASSERT_EQ(manager.Fire(shot), 0);
-    manager.Update();  // within 300 at once: stopped at the first target
     ProjectileController* c = Only(archer->key);
     ASSERT_NE(c, nullptr);
     auto* drill = dynamic_cast<DrillShotArrow*>(c->slots[0]->object);
     ASSERT_NE(drill, nullptr);
-    EXPECT_EQ(drill->state, kFlyingStopped);
+    // Within 300 at once: it stops at the first target and strikes one target per frame.
     for (int i = 0; i < 3; ++i) {
         manager.Update();
+        EXPECT_EQ(drill->state, kFlyingStopped);
         for (int j = 0; j < 3; ++j) EXPECT_EQ(targets[size_t(j)]->GetLife() == 40 - j, j <= i) << i << "," << j;
     }
     EXPECT_TRUE(c->slots[0]->done);
