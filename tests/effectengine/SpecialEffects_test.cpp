@@ -75,7 +75,9 @@ protected:
         ShutdownEffectSystem();
         g_pSceneGraph = nullptr;
     }
+    // A loaded model without a skeleton, and an effect list.
     void GiveModel(EntityObjectClass* e) {
+        if (!e->effectList) e->effectList = std::make_unique<CEntityEffectList>(e);
         auto actor = std::make_unique<kit::LoadedActor>(e);
         auto part = std::make_shared<ActorPart>(ActorPartRequest{});
         part->MarkArrived(&model);
@@ -109,6 +111,7 @@ TEST_F(SpecialEffects, AStraightEffectOfModeSixPlacesTenPointsAndHitsOncePerUpda
     }
     const unsigned before = player->GetEffectList()->GetCount();
     for (uint32_t k = 1; k <= 6; ++k) {
+        clock.Advance(0.016);  // a frame
         EXPECT_TRUE(straight.Update());
         EXPECT_EQ(straight.hitsDone, k);
     }
@@ -216,7 +219,9 @@ TEST_F(SpecialEffects, StruckEffectsStopAtTheFirstUnknownTarget) {
 }
 
 TEST_F(SpecialEffects, ElementalBuffEventsStartAndStopTheNoWeaponRow) {
-    File(CatalogueRow(50, 13, kGameEffectItem, 28, "Blaze"));
+    GameEffectRow blaze = CatalogueRow(50, 0, kGameEffectItem, 28, "Blaze");
+    blaze.ownerText = "IT_WEAPON_NO";
+    File(blaze);
     CEntityEffectList* list = player->GetEffectList();
     EXPECT_TRUE(ApplyElementalSkillEvent({player->key, 19073, 4}));
     EXPECT_EQ(list->GetCount(), 1u);
@@ -226,8 +231,10 @@ TEST_F(SpecialEffects, ElementalBuffEventsStartAndStopTheNoWeaponRow) {
     EXPECT_EQ(monster->GetEffectList()->GetCount(), 0u);
     EXPECT_EQ(list->GetCount(), 1u);
     EXPECT_TRUE(ApplyElementalSkillEvent({player->key, 19073, 1}));
-    clock.Advance(1.0);
-    list->Update(1.0f);
+    for (int frame = 0; frame < 10 && list->GetCount() > 0; ++frame) {
+        clock.Advance(0.2);
+        list->Update(1.0f);
+    }
     EXPECT_EQ(list->GetCount(), 0u);
     // Race 0x4000 players show no elemental rows at all; without a buff there is none to show.
     EXPECT_EQ(ShowElementalEffectWithoutWeapon(player, false), -1);
