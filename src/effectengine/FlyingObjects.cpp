@@ -54,9 +54,10 @@ float TargetTraceFlyingObject::FrameSeconds() {
 }
 
 void TargetTraceFlyingObject::SetEffectDefinition(const ProgramaticEffectDef& definition) {
-    startBone = definition.texts[1];
-    aimBone = definition.texts[2];
-    flightEffect = definition.texts[3];
+    // The first bone, the second bone and the "texture", which for projectiles names the template.
+    startBone = definition.texts[0];
+    aimBone = definition.texts[1];
+    flightEffect = definition.texts[2];
     reported = 0;
 }
 

@@ -31,7 +31,7 @@ public:
     void Reset() override;
     virtual void Launch();
 
-    // Start bone, aim bone and flight effect from the definition's texts 1-3.
+    // Start bone, aim bone and flight effect from the definition's first three texts.
     void SetEffectDefinition(const ProgramaticEffectDef& definition);
     // Keys stored, base reset, trail attached and the flight effect started.
     void Setup(const EntityKey& attacker, const EntityKey& target);

@@ -108,7 +108,7 @@ int ProjectileController::LaunchBasic(NetCommand* netCommand) {
         }
         case 4: {
             StartMonsterRow(attacker, s, 6);
-            const int animation = attacker->GetActor() ? attacker->GetActor()->attackVariant : 0;
+            const int animation = attacker->GetActor() ? attacker->GetActor()->GetAnimation() : 0;
             if (animation == 11) {
                 name = MonsterName(s, 9);
             } else if (animation == 12) {
