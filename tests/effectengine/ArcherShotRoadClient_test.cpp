@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kHumanMale = 0x30180, kArcher = 0x40002, kArcherId = 711;
+constexpr uint32_t kArcherTargetPlayer = 0x30180, kArcherType = 0x40002, kArcherId = 711;
 
 // Magenta pixels of the window's middle band, where the line from the archer to the player runs.
 int MagentaOnTheLine(kit::ShownClient& client) {
@@ -32,19 +32,19 @@ TEST(ArcherShotRoad, TheArchersShotFliesFromTheArcherToThePlayer) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
-    road.scene.typeWord = kHumanMale;
+    road.scene.typeWord = kArcherTargetPlayer;
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcher, kArcherId, s.x + 1500, s.y, s.z, 500, 3)));
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, s.x + 1500, s.y, s.z, 500, 3)));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
     kit::Eventually([] { return false; }, 500);
     const int before = MagentaOnTheLine(client);
     ASSERT_GE(before, 0);
 
     ASSERT_TRUE(road.server.SendFrame(
-        0x1301, kit::AttackResultBody(kArcher, kArcherId, kHumanMale, uint32_t(s.characterId), 257, 5, 18, 2)));
+        0x1301, kit::AttackResultBody(kArcherType, kArcherId, kArcherTargetPlayer, uint32_t(s.characterId), 257, 5, 18, 2)));
     // The shot is in the air for well under two seconds: watch the band while it flies.
     int most = 0;
     kit::Eventually([&] {
