@@ -1,6 +1,7 @@
 // Hits of a net command on its targets: the target check, one entry's application with its fatal,
 // basic and skill hits, knock-back, the skill-affect starters and the disabling-state requests,
 // projectiles, reserved skills, death clean-up, attack bookkeeping and the entity's own effects.
+#include <cstdio>
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"

@@ -84,6 +84,9 @@ void TargetTraceFlyingObject::Reset() {
 }
 
 void TargetTraceFlyingObject::Launch() {
+    // Fired in the frame it was made, it has not been held yet: it leaves from the hand all the same.
+    if (state == kHold) OnHold();
+    if (state != kHold) return;
     state = kFlight;
     elapsed = 0.0f;
 }
