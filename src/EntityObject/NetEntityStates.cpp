@@ -805,6 +805,11 @@ bool NetEntityClass2::ProcessFishingState(int event, NuvorMessage* message, uint
             if (s != 0x120010) StartStateActions(s);
             UpdateAttackEffects();
             if (fishing && (s == 0x120010 || (s == 0x12000F && local))) fishing->OnStateBegin(s);
+            // The local player's float shows the state's effect, the previous one's going.
+            if (local) {
+                StopFishingEffect(this);
+                StartFishingEffect(this);
+            }
             return true;
         case kStateEventUpdate:
             if (s == 0x12000E || s == 0x120011) FishingTempo();
