@@ -3,7 +3,6 @@
 // runs the same homing step over 500 plain structs (position, direction, aim) with no manager,
 // pools, controllers, entity look-ups, trails or effect lists; the ratio of the two is the cost of
 // the projectile road.
-#include "Actor/ActorCacheManager.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityObject/NetEntity2.h"
@@ -25,14 +24,6 @@ namespace {
 
 constexpr int kControllers = 100, kObjects = 5;
 
-void GiveBenchModel(EntityObjectClass* e, NuvorActorInstance* model) {
-    auto actor = std::make_unique<kit::LoadedActor>(e);
-    auto part = std::make_shared<ActorPart>(ActorPartRequest{});
-    part->MarkArrived(model);
-    actor->AddPart(part);
-    e->actor = std::move(actor);
-}
-
 void BM_ProjectileFrame(benchmark::State& state) {
     kit::EntityWorld world;
     g_pSceneGraph = &world.Scene();
@@ -44,13 +35,13 @@ void BM_ProjectileFrame(benchmark::State& state) {
     for (int t = 0; t < kObjects; ++t) {
         auto* e = dynamic_cast<NetEntityClass2*>(
             kit::EntityBuilder(4, 1, uint32_t(1000 + t)).At(1e6f, 0, float(t) * 100).Insert(world.Scene()));
-        GiveBenchModel(e, &model);
+        kit::GiveLoadedModel(e, &model);
         targets.push_back(e);
     }
     for (int c = 0; c < kControllers; ++c) {
         auto* archer = dynamic_cast<NetEntityClass2*>(
             kit::EntityBuilder(4, 2, uint32_t(1 + c)).At(0, 0, float(c)).Insert(world.Scene()));
-        GiveBenchModel(archer, &model);
+        kit::GiveLoadedModel(archer, &model);
         archers.push_back(archer);
     }
     auto refill = [&] {

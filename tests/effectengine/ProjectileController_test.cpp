@@ -2,7 +2,6 @@
 // flight steps and the hit reports.
 #include "effectengine/ProjectileController.h"
 
-#include "Actor/ActorCacheManager.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityObject/NetEntity2.h"
@@ -49,13 +48,7 @@ protected:
         return e;
     }
     // A loaded actor whose model instance has no skeleton: every bone falls back.
-    void GiveModel(EntityObjectClass* e) {
-        auto actor = std::make_unique<kit::LoadedActor>(e);
-        auto part = std::make_shared<ActorPart>(ActorPartRequest{});
-        part->MarkArrived(&model);
-        actor->AddPart(part);
-        e->actor = std::move(actor);
-    }
+    void GiveModel(EntityObjectClass* e) { kit::GiveLoadedModel(e, &model); }
     NetCommand* Shot(NetEntityClass2* archer, uint16_t skill, std::initializer_list<NetEntityClass2*> targets) {
         kit::NetCommandBuilder b;
         b.Attack(archer->key, skill).Mode(2);

@@ -2,7 +2,6 @@
 // skill hit effects and the elemental buff rows of a player's hands.
 #include "effectengine/SpecialEffects.h"
 
-#include "Actor/ActorCacheManager.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityObject/NetEntity2.h"
@@ -78,11 +77,7 @@ protected:
     // A loaded model without a skeleton, and an effect list.
     void GiveModel(EntityObjectClass* e) {
         if (!e->effectList) e->effectList = std::make_unique<CEntityEffectList>(e);
-        auto actor = std::make_unique<kit::LoadedActor>(e);
-        auto part = std::make_shared<ActorPart>(ActorPartRequest{});
-        part->MarkArrived(&model);
-        actor->AddPart(part);
-        e->actor = std::move(actor);
+        kit::GiveLoadedModel(e, &model);
     }
     void File(const GameEffectRow& row) { ASSERT_TRUE(CGameEffectTable::GetInstance()->FileRow(row)); }
 
