@@ -3,7 +3,8 @@
 // at a time, all at once, the remaining ones, skill effects and disabling states, then a flush. Each
 // frame's byte per entity also picks one of the entity's other steps: a failed cast, a skill's
 // effect, moving toward a target, the catalogue effects, the reserved and settling skill steps,
-// death, the animation tempo checks and the command's mode rewrite.
+// death, the animation tempo checks and the command's mode rewrite. Ranged commands create and fire
+// projectile controllers, whose objects fly and report their hits every frame.
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -18,6 +19,7 @@
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "effectengine/EffectServices.h"
+#include "effectengine/EffectSynthesizer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -222,6 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (op & 0x40) e->Render(true, false, 0, false);
         }
         world.router.Update();
+        // The ranged commands' projectiles fly, report their hits and are drawn.
+        world.projectiles.Update();
+        world.projectiles.Render();
+        EffectSynthesizer::RenderArrows();
     }
     return 0;
 }

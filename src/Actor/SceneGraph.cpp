@@ -1,4 +1,6 @@
 #include "Actor/SceneGraph.h"
+#include "effectengine/EffectSynthesizer.h"
+#include "effectengine/ProjectileController.h"
 
 #include "EntityManager/WorldShadows.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
@@ -381,6 +383,7 @@ void SceneGraphClass::UpdateEntities() {
     m_maps[kMapPlayers].UpdateAll(true);
     for (int i = 0; i < kMapCount; ++i)
         if (i != kMapPlayers) m_maps[i].UpdateAll(false);
+    if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance()) projectiles->Update();
     // Entities that reached the to-be-removed state leave the players' and characters' maps.
     for (MapIndex index : {kMapPlayers, kMapNet}) {
         const std::vector<EntityObjectClass*> removal = m_maps[index].GetRemovalList();
@@ -452,6 +455,8 @@ void SceneGraphClass::RenderScene() {
     for (EntityObjectClass* entity : m_visible)
         if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
             entity->Render(false, false, 0, false);
+    if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance()) projectiles->Render();
+    EffectSynthesizer::RenderArrows();
     // The effect lists the entities registered while they were drawn.
     RenderRegisteredEffectLists();
     if (m_root) m_root->FlushFrame(true);

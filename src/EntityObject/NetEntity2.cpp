@@ -76,7 +76,7 @@ void NetEntityClass2::ReleaseMainThreadLinks() {
     }
     ReleaseAttachedActions(this);
     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
-        projectiles->DropEntityProjectiles(key);
+        projectiles->RemoveAll(key);
     if (actionCommands) actionCommands->Clear();
     if (auto* player = dynamic_cast<CPlayer*>(this)) player->ReleasePlayerLinks();
 }

@@ -140,7 +140,7 @@ public:
     void ApplyBasicHit(NetEntityClass2* target, int hitCode);
     void ApplySkillHit(int index, NetEntityClass2* target);
     void ApplyRemainingHits();
-    bool ApplyHitOfListedCommand(NetCommand* command, int index, NetEntityClass2* target);
+    bool ApplyCommandHit(NetCommand* command, int index, NetEntityClass2* target);
     void StartHitAffects();
     void StartCastAffects();
     void StartTargetAffect(NetCommand* command, int index, NetEntityClass2* target);

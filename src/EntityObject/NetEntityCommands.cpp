@@ -17,6 +17,7 @@
 #include "Skill/SkillData.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "effectengine/CommandEffects.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -114,7 +115,7 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
             return false;
         case 2:
             skillSlots.EndSkillCast(command->cast);
-            StopCommandCastEffect(command, this);
+            StopSkillCastingEffectOf(command, GetEffectList());
             SetNextState(0x60006);
             ReleaseCommand(command);
             return false;
@@ -144,7 +145,7 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
             }
             skillSlots.BeginSkillCast(command->cast, false);
             StartActionDelay(skill);
-            StopCommandCastEffect(command, this);
+            StopSkillCastingEffectOf(command, GetEffectList());
             if (!IsPlayer()) {
                 SetNextState(0xE0002);
                 return true;
@@ -202,7 +203,7 @@ bool NetEntityClass2::StartHitCommand(NetCommand* command) {
         return true;
     }
     skillSlots.ClearCastKind(code);
-    StopCommandCastEffect(command, this);
+    StopSkillCastingEffectOf(command, GetEffectList());
     if (command->attackForm == 4) {
         SetNextState(0xE0003);
     } else if (ranged) {
@@ -234,7 +235,7 @@ void NetEntityClass2::ApplyHitsAtTempo() {
             NetEntityClass2* target = FindNet(command->targets[i].target);
             if (!target) continue;
             if (!IsMonster() && report != 4) target->shakeCounter = 0.0f;
-            if (skill && report != 4) PlaySkillHitEffect(command->skillId, this, target);
+            if (skill && report != 4) EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target);
             PresentAttackHit(command, GetEffectList(), i, 1);
             if (report != 4 && count == 1 && IsPlayer() && !target->IsPlayer()) ApplyPush(target);
             if (report == 2) {
@@ -275,7 +276,7 @@ void NetEntityClass2::ApplyHitsAtTempoAll() {
         NetEntityClass2* target = FindNet(command->targets[i].target);
         if (!target) continue;
         target->shakeCounter = 0.0f;
-        if (skill) PlaySkillHitEffect(command->skillId, this, target);
+        if (skill) EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target);
         PresentAttackHit(command, GetEffectList(), i, 1);
         if (count == 1 && IsPlayer() && !target->IsPlayer()) ApplyPush(target);
         if (report == 2) {
@@ -325,7 +326,7 @@ int NetEntityClass2::ApplyHitToTarget(int index, NetEntityClass2* target) {
     if (target) {
         if (!IsMonster()) target->shakeCounter = 0.0f;
         const bool skill = NetCommand::IsSkillCode(command->skillId);
-        if (!skill || PlaySkillHitEffect(command->skillId, this, target) == -1)
+        if (!skill || EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target) == -1)
             PresentAttackHit(command, GetEffectList(), index, 1);
         if (IsPlayer() && !target->IsPlayer()) ApplyPush(target);
     }
@@ -383,7 +384,7 @@ void NetEntityClass2::ApplyFailedCast() {
     if (report != 1 && report != 2) return;
     NetCommand* command = currentNetCommand;
     if (command && command->ExtraTargetCount() > 0) {
-        ShowCastTargetEffects(command);
+        StartSkillStruckEffects(command, GetEffectList());
         ApplySkillEffect(command->cast.castSkillId);
     } else if (command) {
         const SkillData* data = FindSkillData(command->cast.castSkillId);

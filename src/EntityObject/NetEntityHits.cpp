@@ -1,6 +1,7 @@
 // Hits of a net command on its targets: the target check, one entry's application with its fatal,
 // basic and skill hits, knock-back, the skill-affect starters and the disabling-state requests,
 // projectiles, reserved skills, death clean-up, attack bookkeeping and the entity's own effects.
+#include <cstdio>
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
@@ -19,6 +20,7 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "Camera/HCamera.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
@@ -221,7 +223,7 @@ void NetEntityClass2::ApplyRemainingHits() {
     for (int i = hitCounter; i >= 0 && i < command->TargetCount(); ++i) {
         NetEntityClass2* target = FindNet(command->targets[i].target);
         if (!target) continue;
-        if (!skill || PlaySkillHitEffect(command->skillId, this, target) == -1)
+        if (!skill || EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target) == -1)
             PresentAttackHit(command, GetEffectList(), i, 2);
         const int result = ApplyHitEntry(i, target);
         if (result >= 1 && result <= 3) break;
@@ -229,7 +231,7 @@ void NetEntityClass2::ApplyRemainingHits() {
     if (sf) sf->hitState = 3;
 }
 
-bool NetEntityClass2::ApplyHitOfListedCommand(NetCommand* command, int index, NetEntityClass2* target) {
+bool NetEntityClass2::ApplyCommandHit(NetCommand* command, int index, NetEntityClass2* target) {
     if (!command || !target || index < 0 || index >= command->TargetCount()) return false;
     if (NetCommand::IsSkillCode(command->skillId)) StartTargetAffect(command, index, target);
     if (command->targets[index].result == 258 && IsLocalPlayer())
@@ -245,7 +247,7 @@ bool NetEntityClass2::ApplyHitOfListedCommand(NetCommand* command, int index, Ne
     if (sf) sf->hitState = previous;
     if (result == kHitNoTarget || result == kHitBadIndex) return false;
     if (!IsMonster() && previous != 4) target->shakeCounter = 0.0f;
-    PlaySkillHitEffect(command->skillId, this, target);
+    EffectSynthesizer::StartSkillHitEffect(command->skillId, this, target);
     PresentAttackHit(command, GetEffectList(), index, 2);
     return true;
 }
@@ -449,8 +451,14 @@ void NetEntityClass2::LaunchProjectiles() {
     CAniSFManager* sf = GetAniSF();
     NetCommand* command = currentNetCommand;
     if (!projectiles || !command) return;
-    const int answer = projectiles->LaunchCommandProjectiles(command);
+    // A command that reaches its release point without held objects gets them now; one that gets
+    // none is fired into nothing (7) and lands at once.
+    if (!projectiles->HasReadyController(command)) projectiles->Create(command);
+    const int answer = projectiles->Fire(command);
     if (answer == 0) {
+        // The controller flies its own copy and applies the hits as its objects arrive.
+        if (NetCommand::IsSkillCode(command->skillId)) ApplySkillEffect(command->skillId);
+        if (currentNetCommand == command) ReleaseCommand(command);
         if (sf) sf->hitState = 3;
         return;
     }
@@ -463,7 +471,7 @@ void NetEntityClass2::LaunchProjectiles() {
     if (answer != 10) projectiles->OnError("ProjectileSystem : Undefined Error!");
     currentNetCommand = nullptr;
     if (commands) commands->FlushCommands(this);
-    projectiles->DropEntityProjectiles(key);
+    projectiles->RemoveAll(key);
     if (sf) sf->hitState = 3;
 }
 
@@ -472,12 +480,12 @@ void NetEntityClass2::WaitForProjectiles() {
     CNetCommandManager* commands = CNetCommandManager::GetInstance();
     NetCommand* command = currentNetCommand;
     if (!projectiles || !command) return;
-    switch (projectiles->ReportCommandProjectiles(command)) {
+    switch (projectiles->Create(command)) {
         case 0: return;
         case 1: case 3: case 8:
             currentNetCommand = nullptr;
             if (commands) commands->FlushCommands(this);
-            projectiles->DropEntityProjectiles(key);
+            projectiles->RemoveAll(key);
             SetNextState(0x60006);
             return;
         case 2:

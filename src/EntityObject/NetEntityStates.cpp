@@ -37,6 +37,7 @@
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "effectengine/SkillSounds.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
@@ -814,6 +815,11 @@ bool NetEntityClass2::ProcessFishingState(int event, NuvorMessage* message, uint
             if (s != 0x120010) StartStateActions(s);
             UpdateAttackEffects();
             if (fishing && (s == 0x120010 || (s == 0x12000F && local))) fishing->OnStateBegin(s);
+            // The local player's float shows the state's effect, the previous one's going.
+            if (local) {
+                StopFishingEffect(this);
+                StartFishingEffect(this);
+            }
             return true;
         case kStateEventUpdate:
             if (s == 0x12000E || s == 0x120011) FishingTempo();
@@ -912,11 +918,11 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     }
                     StartStateActions(s);
                     UpdateAttackEffects();
-                    impactPending = 1;
-                    impactOffset = Vector3();
+                    ArmAttackStartEffect(this);
                     return true;
                 }
                 case kStateEventUpdate:
+                    EffectSynthesizer::UpdateAttackStartEffect(this);
                     if (NetCommand* command = currentNetCommand) {
                         if (FaceCommandTarget()) {
                             if (targetSelect) targetSelect->StopAttack();
@@ -984,7 +990,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                 case kStateEventMessage:
                     return HandleMessage(this, message, [&] {
                         ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance();
-                        if (currentNetCommand && projectiles && projectiles->HasCommandProjectile(currentNetCommand))
+                        if (currentNetCommand && projectiles && projectiles->HasReadyController(currentNetCommand))
                             WaitForProjectiles();
                         Settle();
                     });
@@ -1138,7 +1144,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         player->ClearAttackMarks();
                         player->ClearRidingItem();
                         if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
-                            projectiles->DropEntityProjectiles(key);
+                            projectiles->RemoveAll(key);
                         if (CClientPvPSystem* pvp = player->GetPvP(); pvp && pvp->GetState() != PvPStateTimer::kLasting)
                             pvp->MarkDead();
                         if (key.type & 0x200) StartCatalogEffect(0, 122);
@@ -1453,7 +1459,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                 default:
                     StartHighlightFade();
                     if (currentNetCommand && !phaseFinished()) {
-                        ShowCastTargetEffects(currentNetCommand);
+                        StartSkillStruckEffects(currentNetCommand, nullptr);
                         ApplySkillEffect(currentNetCommand->skillId);
                     }
                     if (GetLife() > 0) {

@@ -280,7 +280,7 @@ void NuvorTrap::TrapProjectileStep() {
     const int phase = sf ? sf->hitState : 0;
     if (!command || phase == 3) return;
     ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance();
-    if (projectiles && projectiles->HasCommandProjectile(command)) {
+    if (projectiles && projectiles->HasReadyController(command)) {
         if (phase == 1 || phase == 2) LaunchProjectiles();
         return;
     }
@@ -321,14 +321,14 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
                 case kStateEventMessage:
                     if (changeState) return StateMachine::OnMessage(message);
                     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
-                        if (currentNetCommand && projectiles->HasCommandProjectile(currentNetCommand)) LaunchProjectiles();
+                        if (currentNetCommand && projectiles->HasReadyController(currentNetCommand)) LaunchProjectiles();
                     SetNextState(0x50003);
                     return true;
                 case kStateEventExit:
                     if (NetCommand* command = currentNetCommand) {
                         if (life < 1)
                             if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
-                                projectiles->DropEntityProjectiles(key);
+                                projectiles->RemoveAll(key);
                         ReleaseCommand(command);
                     }
                     Stop();
@@ -419,7 +419,7 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
                 case kStateEventExit: {
                     CAniSFManager* sf = GetAniSF();
                     if (NetCommand* command = currentNetCommand; command && !(sf && sf->hitState == 3)) {
-                        ShowCastTargetEffects(command);
+                        StartSkillStruckEffects(command, GetEffectList());
                         ApplySkillEffect(command->skillId);
                         ReleaseCommand(command);
                     }

@@ -138,7 +138,10 @@ int Unflat_ItemMagicBoxOpen(CProtocolData* packet) {
 int Unflat_ItemMagicBoxOpened(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaNoticeShort(body, RCM_ITEM_MAGIC_BOX_OPENED, kMagicBoxOpenedNoticeSize)) return 1;
-    if (EntityObjectClass* box = UaMagicBoxEntity(body, 8)) worldmsg::RequestState(box, 0xD0001);
+    if (EntityObjectClass* box = UaMagicBoxEntity(body, 8)) {
+        worldmsg::RequestState(box, 0xD0001);
+        ShowTreasureBoxEffect(box);
+    }
     return 0;
 }
 

@@ -1,4 +1,6 @@
 #include "effectengine/CommandEffects.h"
+#include "effectengine/EffectSynthesizer.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/SkillSounds.h"
 #include "effectengine/SoundEntities.h"
@@ -38,11 +40,6 @@ int StartEffectOn(EntityObjectClass* entity, const GameEffectInfo& info) {
 
 int StartTypeEffect(EntityObjectClass* entity, int slot) {
     return entity ? StartEffectOn(entity, FindTypeEffect(entity->key.type, slot)) : -1;
-}
-
-int PlaySkillHitEffect(uint16_t skill, EntityObjectClass* attacker, EntityObjectClass* target) {
-    (void)attacker;
-    return skill ? StartEffectOn(target, FindSkillEffect(skill, 3)) : -1;
 }
 
 namespace {
@@ -321,8 +318,11 @@ int PresentSkillFire(const NetCommand* command, CEntityEffectList* list) {
     const int owner = int(command->owner.type >> 16);
     if (owner == 4 || owner == 51) {
         row = SkillPhaseRow(caster, command->owner.type, skill, SkillCastRecord::kActiveStart);
-    } else if (!SecondPhaseRow(caster, skill, SkillCastRecord::kActiveStart, row)) {
-        FindSkillEffect(skill, 12, row);
+    } else {
+        if (skill == 319 && target)
+            EffectSynthesizer::CreateSpecialEffect(319, 4, target->position.x, target->position.y, target->position.z,
+                                                   list, caster, target);
+        if (!SecondPhaseRow(caster, skill, SkillCastRecord::kActiveStart, row) || row.id < 1) FindSkillEffect(skill, 12, row);
     }
     if (PresentContentOn(85))
         PlaySkillDataSound(skill, caster, kSkillSoundFiring);
@@ -339,6 +339,7 @@ int PresentSkillState(const EntityKey& entityKey, const EntityKey& otherKey, uin
     if (e->key.Kind() == 3 && e != g_pPlayerEntity)
         if (auto* player = dynamic_cast<CPlayer*>(e))
             if (player->GetFishing() && player->GetFishing()->IsActive()) return -1;
+    if (skill >= 19073 && skill <= 19076 && ApplyElementalSkillEvent({entityKey, skill, int(phase)})) return -1;
     EntityObjectClass* o = PresentFind(second);
     const int32_t owner16 = int32_t(second.type & 0xFFFFu);
     const int subtype = MapAttackPhaseToSubtype(phase);
@@ -357,11 +358,7 @@ int PresentSkillState(const EntityKey& entityKey, const EntityKey& otherKey, uin
             case 8: StartOwnRow(e, v); break;
             case 4:
                 StartOwnRow(e, v);
-                if ((skill == 1031 || skill == 1081) && o && e->GetEffectList())
-                    StartEffectAtAnchor(e, 0,
-                                        gfx::Vector3(o->position.x - e->position.x, o->position.y - e->position.y + 100.0f,
-                                                     o->position.z - e->position.z),
-                                        "Edit_Manaburn_B", e->GetEffectList());
+                if ((skill == 1031 || skill == 1081) && o) EffectSynthesizer::StartManaburnEffect(e, o);
                 if (PresentContentOn(85))
                     PlaySkillDataSound(skill, e, kSkillSoundFiring);
                 else
@@ -414,18 +411,122 @@ void PlayCommandSwingSound(const NetCommand* command) {
     StartEffectOn(g_pSceneGraph->FindEntity(command->owner), FindSkillEffect(command->skillId, 5));
 }
 
-void StopCommandCastEffect(const NetCommand* command, EntityObjectClass* entity) {
-    if (!command || !entity || !entity->GetEffectList()) return;
-    const GameEffectInfo info = FindSkillEffect(command->cast.castSkillId, 1);
-    if (info.id >= 0) entity->GetEffectList()->Stop(info.id << 16, true);
+int StartSkillStruckEffects(const NetCommand* command, CEntityEffectList* list) {
+    (void)list;  // every row goes on its own target's list
+    if (!command) return -1;
+    const bool cast = command->kind == NetCommand::kCast;
+    const int skill = cast ? command->cast.castSkillId : command->skillId;
+    GameEffectInfo info;
+    info.id = -1;
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    if (!table) return -1;
+    if (command->owner.Kind() == 4)
+        table->GetMonsterSkillEffect(int32_t(command->owner.id), skill, MapAttackPhaseToSubtype(command->cast.castType),
+                                     info);
+    else
+        table->GetSkillEffect(skill, 23, info);
+    const int count = cast ? 1 + command->ExtraTargetCount() : command->TargetCount();
+    if (info.id < 0 || count == 0) return -1;
+    auto targetAt = [&](int i) {
+        if (cast) return i == 0 ? command->cast.primaryTarget : command->extraTargets[i - 1];
+        return command->targets[i].target;
+    };
+    for (int i = 0; i < count; ++i) {
+        EntityObjectClass* target = PresentFind(targetAt(i));
+        if (!target) break;
+        StartOwnRow(target, info);
+    }
+    return -1;
 }
 
-void ShowCastTargetEffects(const NetCommand* command) {
-    if (!command || !g_pSceneGraph) return;
-    const GameEffectInfo info = FindSkillEffect(command->cast.castSkillId, 3);
-    StartEffectOn(g_pSceneGraph->FindEntity(command->cast.primaryTarget), info);
-    for (int i = 0; i < command->ExtraTargetCount(); ++i)
-        StartEffectOn(g_pSceneGraph->FindEntity(command->extraTargets[i]), info);
+void StopSkillSecondPhaseEffect(int skill, int phase, CEntityEffectList* list) {
+    GameEffectInfo info;
+    if (list && FindSkillSecondPhaseEffect(int32_t(uint16_t(skill)), phase, info) && info.id >= 0)
+        StopEntityEffect(list, info.id << 16, 1);
+}
+
+int StopSkillCastingEffect(int skill, uint32_t attackerTypeWord, uint32_t attackerIdWord, CEntityEffectList* list) {
+    if (!list) return -1;
+    GameEffectInfo info;
+    if ((attackerTypeWord >> 16) == 4) {
+        if (FindMonsterSkillEffect(int32_t(attackerIdWord), skill, 13, info) && info.id >= 0)
+            StopEntityEffect(list, info.id << 16, 1);
+        return -1;
+    }
+    if ((attackerTypeWord >> 16) == 3 && (attackerTypeWord & 0x8000u)) StopSkillSecondPhaseEffect(skill, 3, list);
+    if (FindSkillEffect(int32_t(uint16_t(skill)), 13, info) && info.id >= 0) StopEntityEffect(list, info.id << 16, 1);
+    return -1;
+}
+
+int StopSkillCastingEffectOf(const NetCommand* command, CEntityEffectList* list) {
+    if (!command || !list) return -1;
+    const int skill = command->kind == NetCommand::kCast ? command->cast.castSkillId : command->skillId;
+    if (command->owner.Kind() == 4) {
+        GameEffectInfo info;
+        if (FindMonsterSkillEffect(int32_t(command->owner.id), skill, MapAttackPhaseToSubtype(command->cast.castType),
+                                   info) &&
+            info.id >= 0)
+            StopEntityEffect(list, info.id << 16, 1);
+        return -1;
+    }
+    return StopSkillCastingEffect(skill, command->owner.type, command->owner.id, list);
+}
+
+int ClearEntityEffects(const EntityKey& key) {
+    if (!g_pSceneGraph) return -1;
+    EntityObjectClass* entity = key.Kind() == 3 ? g_pSceneGraph->FindPlayerById(key.id) : PresentFind(key);
+    if (entity && entity->GetEffectList()) entity->GetEffectList()->Clear();
+    return -1;
+}
+
+Vector3& ArmAttackStartEffect(NetEntityClass2* entity) {
+    entity->impactPending = 1;
+    entity->impactOffset = Vector3();
+    return entity->impactOffset;
+}
+
+void ShowTreasureBoxEffect(EntityObjectClass* entity) {
+    if (entity && entity->key.Kind() == 49) StartOwnRow(entity, FindCatalogEffect(2, 69));
+}
+
+namespace {
+uint8_t g_fishingEffectsOn = 0;
+}  // namespace
+
+void StartFishingEffect(EntityObjectClass* entity) {
+    auto* player = entity == g_pPlayerEntity ? g_pPlayerEntity : nullptr;
+    CFishManager* fishing = player ? player->GetFishing() : nullptr;
+    if (!fishing || !player->GetEffectList()) return;
+    int row = 0;
+    switch (player->GetState()) {
+        case 0x12000E: row = 91; break;
+        case 0x12000F: row = 88; break;
+        case 0x120010: row = 87; break;
+        case 0x120011: row = 89; break;
+        default: return;
+    }
+    const Vector3 at = fishing->GetFloatPosition();
+    CreateEffectAtPosition(at.x, at.y, at.z, 3, FindCatalogEffect(11, row), player->GetEffectList());
+    g_fishingEffectsOn = 1;
+}
+
+void StopFishingEffect(EntityObjectClass* entity) {
+    auto* player = entity == g_pPlayerEntity ? g_pPlayerEntity : nullptr;
+    if (!player || !player->GetFishing() || !player->GetEffectList()) return;
+    auto stop = [&](std::initializer_list<int> rows) {
+        for (int row : rows)
+            if (const int id = FindCatalogEffect(11, row).id; id >= 0) StopRowGroup(player, id);
+    };
+    switch (player->GetState()) {
+        case 0x60006:
+            if (!g_fishingEffectsOn) return;
+            stop({87, 88, 89, 90, 91});
+            g_fishingEffectsOn = 0;
+            break;
+        case 0x12000F: stop({87}); break;
+        case 0x120011: stop({88, 91}); break;
+        default: break;
+    }
 }
 
 void ReleaseAttachedActions(NetEntityClass2* entity) {

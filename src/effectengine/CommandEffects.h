@@ -22,8 +22,6 @@ GameEffectInfo FindSkillEffect(uint16_t skill, int kind);
 int StartEffectOn(EntityObjectClass* entity, const GameEffectInfo& info);
 // The entity's own effect of a slot (its type word's catalogue row); -1 when it has none.
 int StartTypeEffect(EntityObjectClass* entity, int slot);
-// The skill's hit on the target; -1 when the skill has no hit effect.
-int PlaySkillHitEffect(uint16_t skill, EntityObjectClass* attacker, EntityObjectClass* target);
 // What the hit of entry `targetIndex` of an attack shows and sounds: the hit light, the item,
 // elemental, monster and guard hit effects, the combat text and the hit sounds. Mode 4 shows and
 // plays nothing. Always -1.
@@ -45,9 +43,23 @@ void StartSkillBeginEndEffect(EntityObjectClass* entity, int skill);
 void StopSkillBeginEndEffect(EntityObjectClass* entity, int skill);
 // The weapon swing sound of a hit command.
 void PlayCommandSwingSound(const NetCommand* command);
-// Stops the casting effect of the command's skill on the entity.
-void StopCommandCastEffect(const NetCommand* command, EntityObjectClass* entity);
-// The cast's effect on its listed targets.
-void ShowCastTargetEffects(const NetCommand* command);
+// The skill's struck row (a monster's own row of the command's phase) on the command's targets in
+// order, stopping at the first that is gone. Always -1.
+int StartSkillStruckEffects(const NetCommand* command, CEntityEffectList* list);
+// Stops the casting row of a skill (a monster's own, else the skill's and, for race bit 0x8000
+// players, its second form). Always -1.
+int StopSkillCastingEffect(int skill, uint32_t attackerTypeWord, uint32_t attackerIdWord, CEntityEffectList* list);
+// The same with the command's skill and attacker; a monster's row is the command's own phase.
+int StopSkillCastingEffectOf(const NetCommand* command, CEntityEffectList* list);
+void StopSkillSecondPhaseEffect(int skill, int phase, CEntityEffectList* list);
+// Deletes every effect of the entity of that key at once (players by id). Always -1.
+int ClearEntityEffects(const EntityKey& key);
+// Arms the attack-start effect: the flag set, the hit-point offset zeroed; the offset.
+Vector3& ArmAttackStartEffect(NetEntityClass2* entity);
+// The treasure-box pick-up effect on a box (kind 49).
+void ShowTreasureBoxEffect(EntityObjectClass* entity);
+// The local player's fishing effects at the float by its fishing state, and their stop.
+void StartFishingEffect(EntityObjectClass* entity);
+void StopFishingEffect(EntityObjectClass* entity);
 // Deletes the action objects attached to a server-driven entity.
 void ReleaseAttachedActions(NetEntityClass2* entity);

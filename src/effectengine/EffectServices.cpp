@@ -32,17 +32,6 @@ void FlashTextureRegistry::RecreateAll() {
         if (e.recreate) e.recreate(e.width, e.height);
 }
 
-int ProjectileControllerManager::LaunchCommandProjectiles(NetCommand* command) { return command ? 7 : 10; }
-
-int ProjectileControllerManager::ReportCommandProjectiles(NetCommand* command) { return command ? 5 : 1; }
-
-bool ProjectileControllerManager::HasCommandProjectile(const NetCommand* command) const {
-    (void)command;
-    return false;
-}
-
-void ProjectileControllerManager::DropEntityProjectiles(const EntityKey& key) { (void)key; }
-
 // ---- billboard textures ----
 
 Billboard_LOD_Texture_Handler::~Billboard_LOD_Texture_Handler() {

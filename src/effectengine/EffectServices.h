@@ -46,24 +46,7 @@ private:
     std::map<std::string, ResHandle> m_textures;
 };
 
-struct NetCommand;
-
-// The projectiles of ranged net commands. Without a flying object for a command the hits land at
-// once: a launch answers 7 (finish the command now), a report 5 (finished, back to the stance).
-class ProjectileControllerManager : public Singleton<ProjectileControllerManager> {
-public:
-    ProjectileControllerManager() = default;
-    virtual ~ProjectileControllerManager() = default;
-
-    // 0 flying, 7 or 9 finish the command at once, 10 drop the entity's commands; others are errors.
-    virtual int LaunchCommandProjectiles(NetCommand* command);
-    // 0 still flying; 1, 3, 8 lost; 2 missed; 5, 6 arrived; others are errors.
-    virtual int ReportCommandProjectiles(NetCommand* command);
-    virtual bool HasCommandProjectile(const NetCommand* command) const;
-    virtual void DropEntityProjectiles(const EntityKey& key);
-    // The hook the two error texts go to; nothing listens.
-    virtual void OnError(const char* message) { (void)message; }
-};
+#include "effectengine/ProjectileController.h"
 
 // Textures drawn by Flash movies; re-created after every device reset.
 class FlashTextureRegistry : public Singleton<FlashTextureRegistry> {

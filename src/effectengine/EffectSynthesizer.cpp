@@ -7,10 +7,21 @@
 #include "EntityObject/EntityObject.h"
 #include "app/base/BugReport.h"
 #include "tables/EtcEffectTable.h"
+#include "Camera/HCamera.h"
+#include "tables/AniNameTable.h"
+#include "tables/RegionMgr.h"
+#include "EntityObject/Biotic.h"
+#include "EntityObject/NetEntity2.h"
+#include "Skill/SkillData.h"
+#include "Actor/SceneGraph.h"
+#include "effectengine/EffectSystem.h"
+#include "effectengine/GameEffectTable.h"
+#include "effectengine/SpecialEffects.h"
 
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -24,13 +35,29 @@ std::vector<UFO_Entity*>& Queue() {
 namespace EffectSynthesizer {
 
 void AddArrow(UFO_Entity* arrow) {
-    if (arrow) Queue().push_back(arrow);
+    if (!arrow) return;
+    if (!UFO_Entity::IsLive(arrow)) {
+        SendBugReport(0, "Arrow Bad Pointer", "Arrow Bad Pointer");
+        return;
+    }
+    Queue().push_back(arrow);
 }
 
 void RenderArrows() {
-    for (UFO_Entity* arrow : Queue())
-        if (arrow) arrow->Render();
-    Queue().clear();
+    std::vector<UFO_Entity*>& queue = Queue();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        UFO_Entity* arrow = queue[i];
+        if (!arrow) continue;
+        if (!UFO_Entity::IsLive(arrow)) {
+            char subject[96];
+            std::snprintf(subject, sizeof(subject), "EffectSynthesizer::RenderArrows() BadPoint...size:%d, count:%d",
+                          int(queue.size()), int(i));
+            SendBugReport(0, subject, "EffectSynthesizer::RenderArrows Bad Point!!");
+            continue;
+        }
+        arrow->Render();
+    }
+    std::vector<UFO_Entity*>().swap(queue);
 }
 
 void ClearArrows() {
@@ -63,4 +90,149 @@ void EffectSynthesizer::CreateExtraEffect(EntityObjectClass* entity) {
     if (!row) return;
     instance->SetUvShift("", row->UVShiftU, row->UVShiftV);
     entity->extraEffectDone = 1;
+}
+
+namespace {
+
+gfx::Vector3 SynthPosition(const EntityObjectClass* e) { return gfx::Vector3(e->position.x, e->position.y, e->position.z); }
+
+// The straight effect's length: the ninth word of the caster's level record of the skill (its
+// fourth parameter), 0 when the caster has not learned it.
+float StraightLengthOf(EntityObjectClass* caster, int skill) {
+    auto* biotic = dynamic_cast<CBiotic*>(caster);
+    const SkillSlotEntry* learned = biotic ? biotic->GetSkillSlots().GetSkill(uint16_t(skill)) : nullptr;
+    const SkillLevelData* level = learned ? learned->GetLevelData() : nullptr;
+    return level ? float(uint32_t(level->Param[3])) : 0.0f;
+}
+
+}  // namespace
+
+int EffectSynthesizer::StartSkillHitEffect(int skill, EntityObjectClass* caster, EntityObjectClass* target) {
+    GameEffectInfo info;
+    info.id = 0;
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    if (caster && caster->key.Kind() == 4) {
+        if (table) table->GetMonsterEffect(int32_t(caster->key.type & 0xFFFFu), skill + 14, info);
+    } else {
+        if (skill == 189 || skill == 1101) {
+            if (caster)
+                CreateSpecialEffect(skill, skill == 189 ? 3 : 2, caster->position.x, caster->position.y,
+                                    caster->position.z, caster->GetEffectList(), caster, target);
+            return -1;
+        }
+        if (skill == 319) return -1;
+        auto* biotic = dynamic_cast<CBiotic*>(caster);
+        if (biotic && caster->key.Kind() == 3 && (caster->key.type & 0x8000u) &&
+            (biotic->GetSkillSlots().HasAffect(16406) || biotic->GetSkillSlots().HasAffect(16425)) && table)
+            table->GetSkillSecondEffect(skill, 23, info);
+        if (info.id <= 0) {
+            if (table)
+                table->GetSkillEffect(skill, 23, info);
+            else
+                info.id = -1;
+        }
+    }
+    if (info.id == -1 || !target || !target->GetEffectList()) return -1;
+    CreateEffectByName(target, 0, info, target->GetEffectList(), nullptr, 0);
+    return 1;
+}
+
+void EffectSynthesizer::CreateSpecialEffect(int skill, int kind, float x, float y, float z, CEntityEffectList* list,
+                                            EntityObjectClass* caster, EntityObjectClass* target) {
+    if (kind < 1 || kind > 4 || !caster) return;
+    if ((kind == 2 || kind == 3) && !target) return;
+    CSpecialEffectBaseInstance* effect = nullptr;
+    if (kind == 1) {
+        auto* square = new CSealingSquareEffect();
+        square->typeWord = 1070 << 16;
+        square->centre = gfx::Vector3(x, y, z);
+        square->flag1 = 1;
+        square->flag2 = 0;
+        effect = square;
+    } else if (kind == 4) {
+        auto* meteo = new CMeteoEffect();
+        meteo->typeWord = 5000 << 16;
+        meteo->skill = skill;
+        meteo->flag1 = meteo->flag2 = 1;
+        meteo->Start(x, y, z, 8);
+        effect = meteo;
+    } else {
+        auto* straight = new CStraightEffect();
+        straight->typeWord = skill << 16;
+        straight->skill = skill;
+        straight->flag1 = straight->flag2 = 1;
+        straight->Start(SynthPosition(caster), SynthPosition(target), StraightLengthOf(caster, skill), kind == 2 ? 6 : 7);
+        effect = straight;
+    }
+    effect->keyTypeWord = int32_t(caster->key.type);
+    effect->keyId = int32_t(caster->key.id);
+    if (!list || !list->AddSpecial(effect)) delete effect;
+}
+
+void EffectSynthesizer::StartManaburnEffect(EntityObjectClass* entity, EntityObjectClass* other) {
+    if (!entity || !other || !entity->GetEffectList()) return;
+    StartEffectAtAnchor(entity, 0, SynthPosition(other) - SynthPosition(entity) + gfx::Vector3(0, 100, 0),
+                        "Edit_Manaburn_B", entity->GetEffectList());
+}
+
+int EffectSynthesizer::NotifyAttackTarget(const EntityKey& key, CEntityEffectList* list) {
+    (void)list;
+    if (g_pSceneGraph && !key.IsNull()) g_pSceneGraph->FindEntity(key);
+    return -1;
+}
+
+std::string& EffectSynthesizer::LookupMonsterEffectName(std::string& out, int key, int subtype) {
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    out = table ? table->GetMonsterEffectName(key, subtype) : "NoEffectFile";
+    return out;
+}
+
+std::string& EffectSynthesizer::LookupSkillEffectName(std::string& out, int key, int subtype) {
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    out = table ? table->GetSkillEffectName(key, subtype) : "NoEffectFile";
+    return out;
+}
+
+std::string& AppendNumberSuffix(std::string& text, int n) {
+    text += "_";
+    text += std::to_string(n);
+    return text;
+}
+
+std::string& AppendNumberSuffixCopy(std::string& text, int n, std::string& scratch) {
+    scratch = std::to_string(n);
+    text += "_";
+    text += scratch;
+    return text;
+}
+
+void EffectSynthesizer::UpdateAttackStartEffect(EntityObjectClass* object) {
+    auto* entity = dynamic_cast<NetEntityClass2*>(object);
+    if (!entity || !g_pSceneGraph || g_pSceneGraph->FindEntity(entity->key) != entity) return;
+    const uint32_t template16 = entity->key.type & 0xFFFFu;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    const bool listed = template16 == 510 || template16 == 569 || template16 == 570 || template16 == 20000;
+    if (!listed && !(regions && (regions->IsInRooms142To145(entity->position.x, entity->position.z) ||
+                                 regions->IsInRoom146(entity->position.x, entity->position.z))))
+        return;
+    NuvorActorClass* actor = entity->GetActor();
+    if (!entity->impactPending || !actor) return;
+    CAniNameTable* names = GetAniNameTable();
+    const std::string name = names ? names->GetName(actor->GetAnimation()) : std::string();
+    if (!actor->GetActorInstance()) return;
+    const float progress = actor->GetAnimationProgress();
+    if (!(progress < 99.0f && (progress < 1.7f || (template16 == 20000 && progress < 5.0f)))) return;
+    const gfx::Matrix4 turn = gfx::RotationX(entity->angles.x) * gfx::RotationY(entity->angles.y) *
+                              gfx::RotationZ(entity->angles.z);
+    const gfx::Vector3 offset = gfx::TransformNormal(gfx::Vector3(-300, 100, 400), turn);
+    entity->impactOffset = Vector3(offset.x, offset.y, offset.z);
+    GameEffectInfo info;
+    info.id = -1;
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    if (table && name == "ani_attack1") table->GetMonsterEffect(int32_t(template16), 7, info);
+    if (table && name == "ani_attack2") table->GetMonsterEffect(int32_t(template16), 8, info);
+    if (info.id != -1 && info.name[0] && entity->GetEffectList())
+        CreateEffectByTemplateName(entity, 0, info.name, entity->GetEffectList());
+    entity->impactPending = 0;
+    if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
 }

@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "app/DeveloperTrace.h"
 #include "app/ScriptText.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "effectengine/GameEffectTable.h"
 
 #include <cstdio>
@@ -12,7 +13,10 @@ namespace {
 
 // "prefix<n>" and "<n>_<i>", indexes in decimal.
 std::string Name(const char* prefix, int n) { return prefix + std::to_string(n); }
-std::string Name(int n, int i) { return std::to_string(n) + "_" + std::to_string(i); }
+std::string Name(int n, int i) {
+    std::string text = std::to_string(n);
+    return AppendNumberSuffix(text, i);
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "effectengine/WeaponItemEffects.h"
 
+#include "Actor/SceneGraph.h"
 #include "EntityObject/NetEntity2.h"
 #include "app/ContentsManager.h"
 #include "effectengine/CommandEffects.h"
@@ -201,4 +202,68 @@ int UpdateElementalWeaponEffect(NetEntityClass2* entity, bool keepZenColumn) {
     const int subtype = k1 == kZen && !keepZenColumn ? ElementalSubtypeForSkill(skill, entity, true) : mainSubtype;
     Start(entity, ItemRow(k1, subtype));
     return -1;
+}
+
+namespace {
+
+void StopElementalRows(NetEntityClass2* entity) {
+    for (int kind = 1; kind <= kNoWeapon; ++kind)
+        for (int subtype = 28; subtype <= 35; ++subtype) StopGroup(entity, kind, subtype);
+}
+
+void StartOrStopRow(NetEntityClass2* entity, const GameEffectInfo& info, bool start) {
+    if (start) {
+        Start(entity, info);
+    } else if (info.id >= 0 && entity->GetEffectList()) {
+        StopEntityEffect(entity->GetEffectList(), info.id << 16, 1);
+    }
+}
+
+}  // namespace
+
+int ShowElementalEffectWithoutWeapon(NetEntityClass2* entity, bool refresh) {
+    if (!entity || IsPlayerWithRace(entity, 0x4000)) return -1;
+    if (refresh) {
+        UpdateElementalWeaponEffect(entity, false);
+        return 1;
+    }
+    StopElementalRows(entity);
+    const int skill = ElementalSkillOf(entity);
+    if (skill == 0) return -1;
+    Start(entity, ItemRow(kNoWeapon, ElementalSubtypeForSkill(skill, entity, false)));
+    return 1;
+}
+
+bool ApplyElementalSkillEvent(const ElementalSkillEvent& event) {
+    auto* entity = g_pSceneGraph ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(event.entity)) : nullptr;
+    if (!entity || !entity->IsPlayer() || (event.mode != 1 && event.mode != 4)) return true;
+    const bool start = event.mode == 4;
+    const int mainSubtype = ElementalSubtypeForSkill(event.skill, entity, false);
+    const NuvorItem* main = entity->GetEquippedItem(kMainHand);
+    if (!main) {
+        StartOrStopRow(entity, ItemRow(kNoWeapon, mainSubtype), start);
+        if (ContentOn(212)) StopAllWeaponItemEffects(entity);
+        return true;
+    }
+    const NuvorItem* second = entity->GetEquippedItem(kSecondHand);
+    // In the changed form (state 0xD0002) the hands show the no-weapon rows.
+    const bool changedForm = entity->GetState() == 0xD0002;
+    const int k1 = changedForm ? kNoWeapon : Kind(main);
+    const int k2 = second ? (changedForm ? kNoWeapon : Kind(second)) : -1;
+    const GameEffectInfo i1 = ItemRow(k1, mainSubtype);
+    const GameEffectInfo i2 = ItemRow(k2, ElementalSubtypeForSkill(event.skill, entity, true));
+    if (start && ContentOn(59)) {
+        bool mainStarted = false;
+        if (k1 == 2 || k1 == 3 || k1 == 4) mainStarted = Start(entity, i1);
+        if (k2 == kDagger) {
+            Start(entity, i2);
+            return true;
+        }
+        if (mainStarted) return true;
+    } else if (!start) {
+        StartOrStopRow(entity, i1, false);
+        StartOrStopRow(entity, i2, false);
+    }
+    StartOrStopRow(entity, ItemRow(k1, ElementalSubtypeForSkill(event.skill, entity, k1 == kZen)), start);
+    return true;
 }

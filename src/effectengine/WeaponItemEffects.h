@@ -4,6 +4,8 @@
 // of the catalogue's item map, started on the entity's effect list and stopped by its row's group.
 #include <cstdint>
 
+#include "Network/NuvorID.h"
+
 class NetEntityClass2;
 class NuvorItem;
 
@@ -31,3 +33,16 @@ int UpdateWeaponItemEffect(NetEntityClass2* entity);
 void StopAllWeaponItemEffects(NetEntityClass2* entity);
 // Stops every elemental item effect and starts the one of the current elemental buff (-1 always).
 int UpdateElementalWeaponEffect(NetEntityClass2* entity, bool keepZenColumn);
+// Without a refresh: stops every elemental item effect and shows the buff's no-weapon row (kind 13);
+// with one: UpdateElementalWeaponEffect. -1 for players of race bit 0x4000 and without a buff, else 1.
+int ShowElementalEffectWithoutWeapon(NetEntityClass2* entity, bool refresh);
+
+// An elemental buff skill's affect began (mode 4) or ended (mode 1) on a player.
+struct ElementalSkillEvent {
+    EntityKey entity;
+    uint16_t skill = 0;
+    int mode = 0;
+};
+// Starts or stops the buff's hand rows on the player it names; other entities and modes change
+// nothing. Always true: the event is handled.
+bool ApplyElementalSkillEvent(const ElementalSkillEvent& event);

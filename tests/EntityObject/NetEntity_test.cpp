@@ -490,7 +490,7 @@ TEST_F(NetCommands, AFailedCastThatChargesItsCasterEndsTheSkillStateInTheSameUpd
 TEST_F(NetCommands, ProjectileReportsSettleTheCommand) {
     struct Answering : ProjectileControllerManager {
         int answer = 5;
-        int ReportCommandProjectiles(NetCommand*) override { return answer; }
+        int Create(NetCommand*) override { return answer; }
     };
     Answering projectiles;
     NetEntityClass2* archer = Add(kMonster, 1, 2);

@@ -80,8 +80,8 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     // Four sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
-    EXPECT_NE(client.Stderr().find("effect system: 8 effect templates, 2 programmatic effects, 2 model effects, "
-                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 8 catalogue effects"),
+    EXPECT_NE(client.Stderr().find("effect system: 8 effect templates, 3 programmatic effects, 2 model effects, "
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 9 catalogue effects"),
               std::string::npos)
         << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;

@@ -5,6 +5,7 @@
 #include <vector>
 #include "EngineLib/Src/render/Nuvor3D.h"
 
+#include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
@@ -179,3 +180,11 @@ void JoinParty(CPartyMgr& party, uint32_t id, uint32_t typeWord, const std::stri
 }
 
 }  // namespace kit
+
+void kit::GiveLoadedModel(EntityObjectClass* entity, NuvorActorInstance* model) {
+    auto actor = std::make_unique<LoadedActor>(entity);
+    auto part = std::make_shared<ActorPart>(ActorPartRequest{});
+    part->MarkArrived(model);
+    actor->AddPart(part);
+    entity->actor = std::move(actor);
+}

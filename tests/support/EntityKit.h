@@ -15,6 +15,7 @@ class CPartyMgr;
 #include <string>
 
 class EntityObjectClass;
+class NuvorActorInstance;
 class EntityScriptManager;
 class CEntityScript;
 class CEntityFactory;
@@ -119,6 +120,10 @@ public:
     bool IsLoaded() override { return true; }
     bool AllPartsArrived() const override { return true; }
 };
+
+// Gives the entity a LoadedActor whose one arrived part carries the model instance (kept by the
+// caller); bones the instance lacks fall back wherever the code asks for them.
+void GiveLoadedModel(EntityObjectClass* entity, NuvorActorInstance* model);
 
 class NetCommandBuilder {
 public:

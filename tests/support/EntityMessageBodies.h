@@ -70,13 +70,14 @@ inline std::vector<uint8_t> EntityAppearBody(uint32_t type, uint32_t id, float x
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// The 368-byte combat result (0x1301) of an actor's plain attack on one target: key at 0, kind 1,
-// no skill, one 35-byte target result at 18 {leading value, target key, flags, damage, extra damage,
-// remaining life, value, u16, bool}; the nine other results stay zero.
+// The 368-byte combat result (0x1301) of an actor's plain attack on one target: key at 0, kind (1
+// melee, 2 ranged), no skill, one 35-byte target result at 18 {leading value, target key, flags,
+// damage, extra damage, remaining life, value, u16, bool}; the nine other results stay zero.
 inline std::vector<uint8_t> AttackResultBody(uint32_t actorType, uint32_t actorId, uint32_t targetType,
-                                             uint32_t targetId, uint32_t flags, int32_t damage, int32_t lifeLeft) {
+                                             uint32_t targetId, uint32_t flags, int32_t damage, int32_t lifeLeft,
+                                             uint8_t kind = 1) {
     const std::string s = LeBytes(368)
-                              .At(0).U32(actorType).U32(actorId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(1)
+                              .At(0).U32(actorType).U32(actorId).U8(kind).U16(0).U8(0).I32(0).U8(0).U8(1)
                               .At(18).I32(0).U32(targetType).U32(targetId).U32(flags).I32(damage).I32(0)
                               .I32(lifeLeft).I32(0).U16(0).U8(0)
                               .Str();

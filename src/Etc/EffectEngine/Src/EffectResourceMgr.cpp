@@ -83,6 +83,8 @@ void EffectResourceMgr::RegisterTexture(const std::string& path, int key1, int k
     m_textures.push_back({key1, key2, kTextureCategory, path, handle});
 }
 
+EffectResourceMgr::Handle EffectResourceMgr::LoadTextureFile(const std::string& path) { return LoadTexture(path); }
+
 EffectResourceMgr::Handle EffectResourceMgr::GetTextureHandle(int key1, int key2) const {
     for (const TextureRecord& r : m_textures)
         if (r.key1 == key1 && r.key2 == key2) return r.handle;

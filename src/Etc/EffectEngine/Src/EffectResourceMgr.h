@@ -43,6 +43,9 @@ public:
     // record then keeps its old name and handle).
     bool ChangeTexture(const std::string& path, int key1, int key2);
     Handle GetTextureHandle(int key1, int key2) const;
+    // Loads one texture outside the keyed set (file name lower-cased); the null handle when the
+    // engine cannot load it.
+    static Handle LoadTextureFile(const std::string& path);
     const std::string* GetTexturePath(int key1, int key2) const;
     // Textures live until the manager goes.
     void ReleaseTexture(int, int) {}

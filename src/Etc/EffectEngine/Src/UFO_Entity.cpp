@@ -2,9 +2,26 @@
 
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 
-UFO_Entity::UFO_Entity() : m_effects(std::make_unique<CEntityEffectList>(this, CEntityEffectList::kFlyingOwner)) {}
+#include <unordered_set>
 
-UFO_Entity::~UFO_Entity() { m_effects->Clear(); }
+namespace {
+// Main thread only, as every flying object.
+std::unordered_set<const UFO_Entity*>& LiveFlyingObjects() {
+    static std::unordered_set<const UFO_Entity*> live;
+    return live;
+}
+}  // namespace
+
+UFO_Entity::UFO_Entity() : m_effects(std::make_unique<CEntityEffectList>(this, CEntityEffectList::kFlyingOwner)) {
+    LiveFlyingObjects().insert(this);
+}
+
+UFO_Entity::~UFO_Entity() {
+    LiveFlyingObjects().erase(this);
+    m_effects->Clear();
+}
+
+bool UFO_Entity::IsLive(const UFO_Entity* object) { return object && LiveFlyingObjects().count(object) != 0; }
 
 void UFO_Entity::Update() {
     switch (state) {

@@ -25,9 +25,12 @@ public:
     virtual void OnFlight() {}
     virtual void OnEnd() {}
     // For reuse from a pool: flags and state cleared, effect list emptied.
-    void Reset();
+    virtual void Reset();
 
     CEntityEffectList* GetEffectList() const { return m_effects.get(); }
+    // Every flying object joins the registry of live ones when made and leaves it when destroyed,
+    // so a queued pointer can be checked without touching what it points to.
+    static bool IsLive(const UFO_Entity* object);
 
     gfx::Vector3 position;
     gfx::Vector3 offset;
