@@ -515,15 +515,16 @@ TEST_F(NpcMenuSends, FunctionEightMenuAnswerBuildsTheMenuWithItsRange) {
 TEST_F(NpcMenuSends, RecipeRowsNeedTheirSecondProfession) {
     auto* recipes = new CUIRecipeSortList(&ui);
     ui.AddWindow(recipes);
+    recipes->npcBound = false;  // as the character window leaves it
     player->secondGatheringKind = 6;
     Build(1041);
     Run(93);
     EXPECT_EQ(LastChat(), "T6508/12");
-    EXPECT_FALSE(recipes->openedAtNpc);
+    EXPECT_FALSE(recipes->npcBound);
     player->secondGatheringKind = 5;
     Build(1041);
     Run(93);
-    EXPECT_TRUE(recipes->openedAtNpc);
+    EXPECT_TRUE(recipes->npcBound);
     EXPECT_EQ(recipes->GetNpc(), EntityKey(kNpcType, kNpcId));
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
