@@ -33,13 +33,14 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword and the
         // practice blade, the potions the red potion, the scrolls the town scroll, the recipes the
-        // sample recipe, the pets the teleport pet and the etc items its food.
+        // sample recipe and the sword's production recipe, the pets the teleport pet and the etc
+        // items its food and the three crafting items.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                              ? ": 4 records"
-                              : name == "ItemPotion.bin" || name == "ItemScroll.bin" || name == "ItemRecipe.bin" ||
-                                      name == "ItemPet.bin" || name == "ItemEtc.bin"
+        const char* records = name == "ItemWeapon.bin" || name == "ItemRecipe.bin"             ? ": 4 records"
+                              : name == "ItemEtc.bin"                                           ? ": 6 records"
+                              : name == "ItemPotion.bin" || name == "ItemScroll.bin" || name == "ItemPet.bin"
                                   ? ": 3 records"
-                                                                                     : ": 2 records";
+                                  : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;
         const size_t at = trace.find(line, from);
         ASSERT_NE(at, std::string::npos) << file << " missing or out of order\n" << trace;
