@@ -109,8 +109,9 @@ void CUIProductionGage::LoadRecipe(int32_t id) {
             }
         }
         int levelPoints = 0;
-        if (Nuvor3D* root = g_pNuvor3D) {
-            const auto levels = std::make_unique<CExpTable>((std::string(root->GetRootPath()) + "\\data").c_str());
+        {
+            // A fresh table each time, gone again at once.
+            const auto levels = std::make_unique<CExpTable>((ClientRoot() + "\\data").c_str());
             if (const CExpLevelInfo* info = levels->GetLevelInfo(craft::CraftLevel())) levelPoints = info->craftPoint;
         }
         const int32_t limit = int32_t(record->Int("LimtCraftPoint"));

@@ -54,7 +54,7 @@ CUIRecipeSortList::CUIRecipeSortList(CUIMgr* manager) : CUIBase(kWindowId), m_ma
     }
     UpdateChildPositions();
     m_table = std::make_unique<CRecipeListTable>();
-    if (Nuvor3D* root = g_pNuvor3D) m_table->Load((std::string(root->GetRootPath()) + "\\data\\RecipeList.bin").c_str());
+    m_table->Load((ClientRoot() + "\\data\\RecipeList.bin").c_str());
     SetSortListRange(*this, kRowScroll, 0, 6);
     SetSortListRange(*this, kCategoryScroll, 3, 3);
     recipes.clear();
