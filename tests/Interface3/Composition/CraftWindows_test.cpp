@@ -145,7 +145,7 @@ protected:
 
         std::string recipes = CraftRecipeRecord({kCraftSwordRecipe, kCraftSword, 3, 1000, 300000, 400000, 10,
                                             {{0, {kCraftOre, 3}}, {3, {kCraftCoal, 1}}, {7, {kCraftGem, 2}}}, 1, 400, 5});
-        recipes += CraftRecipeRecord({kCraftBladeRecipe, kCraftBlade});
+        recipes += CraftRecipeRecord({kCraftBladeRecipe, kCraftBlade, 3, 1000, 300000, 400000, 0, {}});
         recipes += CraftRecipeRecord({kCraftCoalRecipe, kCraftCoal, 2, 0, 0, 0, 0, {{0, {kCraftOre, 10}}}});
         root.WriteFile("data/itemrecipeinfo.bin", recipes);
         root.WriteFile("data/CraftAction.bin", CraftActionRecord(5, 1, kCraftStone, "Sharpen!") + CraftActionRecord(5, 2, kCraftGem, "Polish!"));
@@ -335,7 +335,7 @@ TEST_F(CraftWindows, FourHundredRecipesScrollTo394) {
     for (uint32_t i = 0; i < 401; ++i) {
         const uint32_t id = 0x4C0000 + i;
         ids.push_back(id);
-        infoRows += CraftRecipeRecord({id, kCraftSword});
+        infoRows += CraftRecipeRecord({id, kCraftSword, 3, 1000, 300000, 400000, 0, {}});
         kit::AddItemRecord(recipeRows, recipeLayout, int(id), "R" + std::to_string(i), 171);
     }
     root.WriteFile("data/itemrecipeinfo.bin", infoRows);
