@@ -8,7 +8,13 @@
 #include "Interface3/Composition/UIProductionItem.h"
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "Interface3/Composition/UIRecipeSortList.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/MainInterface/UIWatch.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "tables/TextMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -94,6 +100,54 @@ int Unflat_CraftStatus(CProtocolData* packet) {
     CharacterStatusMessage message;
     for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) message.words[i] = in.U32(4 * i);
     if (CPlayer* player = g_pPlayerEntity) player->ApplyCharacterStatus(&message);
+    return 0;
+}
+
+// A costume socket's booster ran out: the line names the booster and the costume item, the
+// socket entry empties and the socket window follows.
+int Unflat_SocketExpired(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 5)) return 0;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    NuvorItem* costume = slots ? slots->FindItemByItemId(in.U32(0)) : nullptr;
+    const int index = in.U8(4);
+    if (!items || !costume || index >= SocketRecord::kEntries) return 0;
+    const uint32_t booster = items->GetSocketedItemType(costume, index);
+    CItemScriptManager* scripts = GetItemScriptManager();
+    const CItemScript* boosterScript = scripts && int32_t(booster) > 0 ? scripts->Find(int(booster)) : nullptr;
+    if (!boosterScript) return 0;
+    if (CTextMgr* texts = CTextMgr::GetInstance()) {
+        char line[1024] = "";
+        texts->FormatText(2006205, line, sizeof line, "%s,%s", boosterScript->displayName.c_str(),
+                          costume->GetScript() ? costume->GetScript()->displayName.c_str() : "");
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 12);
+    }
+    items->ClearSocketEntry(costume, index);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* window = CraftWindow<CCostumeItemSocketExplain>(); window && ui && ui->IsWindowOpen(window->GetId()))
+        window->UpdateBoosterGroupImages(costume);
+    return 0;
+}
+
+// Another player's booster reinforcement: a high level plays its fanfare; the line names the player,
+// the item and the level.
+int Unflat_BoosterNotice(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 19)) return 0;
+    CPlayer* player = ScenePlayerAt(in, 11);
+    CItemScriptManager* scripts = GetItemScriptManager();
+    const CItemScript* item = scripts ? scripts->Find(int(in.U32(0))) : nullptr;
+    if (!player || !item) return 0;
+    const int level = in.U8(10);
+    if (level > 11)
+        if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance())
+            sound->PlaySound("Booster_Nomal_Reinforce_Success.wav", false, 0.0f);
+    if (CTextMgr* texts = CTextMgr::GetInstance()) {
+        char line[1024] = "";
+        texts->FormatText(1500303, line, sizeof line, "%s,%s,%d", player->GetName().c_str(), item->displayName.c_str(), level);
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 12);
+    }
     return 0;
 }
 
@@ -255,6 +309,8 @@ void RegisterCraftProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kProcessNoticeOpcode, Flat_Empty, Unflat_ProcessNotice, link0);
     RegisterProtocolKind(core, kProcessEndNoticeOpcode, Flat_Empty, Unflat_ProcessEndNotice, link0);
     RegisterProtocolKind(core, kCraftStatusOpcode, Flat_Empty, Unflat_CraftStatus, link0);
+    RegisterProtocolKind(core, kSocketExpiredOpcode, Flat_Empty, Unflat_SocketExpired, link0);
+    RegisterProtocolKind(core, kBoosterNoticeOpcode, Flat_Empty, Unflat_BoosterNotice, link0);
     RegisterProtocolKind(core, kTranscendenceConfirmOpcode, Flat_Bytes8, Unflat_TranscendenceConfirm, link0);
     RegisterProtocolKind(core, kWatchTimeOpcode, Flat_Empty, Unflat_WatchTime, link0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The crafting messages of opcode group 0x23: gathering and processing notices of other players,
 // the recipe list and recipe state, a production's start, progress, action items and result,
-// processing at an NPC, the status update and the transcendence confirmation.
+// processing at an NPC, the status update, the costume socket and booster notices and the
+// transcendence confirmation.
 #include "Network/Disposer.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ enum CraftOpcode : uint32_t {
     kProcessNoticeOpcode = 0x2316,
     kProcessEndNoticeOpcode = 0x2317,
     kCraftStatusOpcode = 0x2318,
+    kSocketExpiredOpcode = 0x2319,
+    kBoosterNoticeOpcode = 0x231A,
     kTranscendenceConfirmOpcode = 0x2322,
     kWatchTimeOpcode = 0x1827,
 };
