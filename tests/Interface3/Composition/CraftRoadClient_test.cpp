@@ -22,6 +22,7 @@ constexpr uint32_t kRoadSmith = 0x50008;          // job 1041: the weapon recipe
 constexpr uint32_t kRoadPlayerType = 0x30180;     // the sample human male
 constexpr uint32_t kRoadSwordRecipe = 0x4B0010;   // the generated sword recipe
 constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
+constexpr uint32_t kRoadRecipeIcon = 0xF0DC78;    // recipe_icon.qtx: 240 220 120
 constexpr uint32_t kRoadIcon = 0xE628C8;          // item_icon.qtx: 230 40 200
 constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
 constexpr uint32_t kRoadTalk = 0x3A2C1E;          // npctalk_frame.qtx: 58 44 30
@@ -135,7 +136,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     road.server.ClearReceived();
     ASSERT_TRUE(Click(sort.left + 20, sort.top + 60));
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("craft-361-rows").CountIn(kRoadIcon, 3, sort.left + 12, sort.top + 158, 24, 24) > 300;
+        return Shot("craft-361-rows").CountIn(kRoadRecipeIcon, 3, sort.left + 12, sort.top + 158, 24, 24) > 300;
     }, 3000)) << road.client.Stderr();
     ASSERT_TRUE(Click(sort.left + 150, sort.top + 168));
     ASSERT_TRUE(Click(sort.left + 40, sort.top + 354));

@@ -341,6 +341,7 @@ TEST_F(CraftWindows, FourHundredRecipesScrollTo394) {
     root.WriteFile("data/itemrecipeinfo.bin", infoRows);
     recipeRows.WriteTo(root, "data/ItemRecipe.bin");
     CCraftSystemMgr::GetInstance()->Load(root.Path().c_str());
+    items.reset();
     items = std::make_unique<NuvorItemManager>(root.Path(), 0);
     // The 401st id lies beyond the answer's 400 places and is never read.
     ids.resize(400);
@@ -385,7 +386,8 @@ TEST_F(CraftWindows, RecipeInformationRowsCountsAndProductionsLeft) {
     ASSERT_EQ(kit::DispatchBody(core, 0x2308, CraftVec(kit::LeBytes().U8(0).U32(0).I32(0).I32(5))), 0);
     info->Show();
     info->Show();
-    EXPECT_EQ(std::count(ChatLines().begin(), ChatLines().end(), "used up: Sword/6"), 1);
+    const auto lines = ChatLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "used up: Sword/6"), 1);
 }
 
 // Productions allowed by the held materials: owned 5 of needed 2 allow 2; no material rows 9999.
@@ -486,9 +488,8 @@ TEST_F(CraftWindows, ActionEventsPromptPenaltyAndOneRequest) {
     // Steps 3, 4 and 5 from the gauge's start.
     const uint32_t start = gauge->stepStart;
     auto at = [&](uint32_t ms) {
-        clock.SetNs(0);
-        clock.AdvanceMs(0);
-        while (craft::NowMs() - start < ms) clock.AdvanceMs(1);
+        const uint32_t elapsed = craft::NowMs() - start;
+        if (ms > elapsed) clock.AdvanceMs(ms - elapsed);
     };
     at(3 * 3000 + 10);
     gauge->Show();
