@@ -41,7 +41,7 @@ public:
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
-    bool OnLButtonDblClk() override { return AnyControlLButtonDown(); }
+    bool OnLButtonDblClk() override;
     bool OnMouseMove() override;
     void Update(float seconds) override;
     void Show() override;

@@ -36,7 +36,7 @@ public:
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
-    bool OnLButtonDblClk() override { return AnyControlLButtonDown(); }
+    bool OnLButtonDblClk() override;
     bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
     void Update(float seconds) override;

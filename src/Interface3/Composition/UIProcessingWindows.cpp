@@ -46,6 +46,13 @@ const TableRecord* ProcessingRecipe(int32_t id) {
     return infos ? infos->Find(id) : nullptr;
 }
 
+// A double click is taken when any control takes it; nothing else happens.
+bool ProcessingDoubleClick(CUIBase& window) {
+    for (size_t i = 0; i < window.GetControlCount(); ++i)
+        if (window.GetControl(int(i))->OnLButtonDblClk()) return true;
+    return false;
+}
+
 int ProcessingTypeOfPlayer() {
     CPlayer* player = craft::LocalPlayer();
     return player ? int(player->gatheringKind) : 0;
@@ -65,6 +72,8 @@ CUIProcessingList::CUIProcessingList(CUIMgr* manager) : CUIBase(kWindowId), m_ma
 }
 
 int CUIProcessingList::ScrollPosition() const { return ProcessingScrollPos(*this, kScroll); }
+
+bool CUIProcessingList::OnLButtonDblClk() { return ProcessingDoubleClick(*this); }
 
 void CUIProcessingList::SelectTab(int t) {
     for (int i = 0; i < 6; ++i) {
@@ -346,6 +355,8 @@ void CUIProcessingInfo::Deactivate() {
     // A request in flight keeps the item lock until its answer.
     if (!IsRequestPending()) ReleaseLock();
 }
+
+bool CUIProcessingInfo::OnLButtonDblClk() { return ProcessingDoubleClick(*this); }
 
 bool CUIProcessingInfo::OnLButtonDown() {
     for (size_t i = 0; i < m_controls.size(); ++i) {
