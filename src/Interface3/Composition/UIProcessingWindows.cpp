@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr uint32_t kProcessingOpcode = 0x2315;
+constexpr uint32_t kProcessingRequestOpcode = 0x2315;
 constexpr int kProcessingRowImage = 648;
 
 int ProcessingScrollPos(const CUIBase& window, int index) {
@@ -450,7 +450,7 @@ void CUIProcessingInfo::Show() {
     craft::PutU32(body, npcKey.type);
     craft::PutU32(body, npcKey.id);
     // The lock stays until the answer: the request is in flight from here on.
-    if (craft::Send(kProcessingOpcode, body) == 0) {
+    if (craft::Send(kProcessingRequestOpcode, body) == 0) {
         SetRequestPending(true);
         sentRecipe = recipeId;
     }

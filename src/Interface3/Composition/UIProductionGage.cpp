@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint32_t kActionItemsOpcode = 0x230D;
+constexpr uint32_t kGaugeActionItemsOpcode = 0x230D;
 
 // Process-wide, advanced once per drawn frame, never reset.
 CUIProductionGage::Blink g_gradeBlink{true, 0, 13};
@@ -494,7 +494,7 @@ bool CUIProductionGage::OnLButtonUp() {
         if (m_manager && m_manager->IsWindowOpen(CUIProductionAction::kWindowId) && !actionRequested) {
             std::array<uint8_t, 111> body{};
             if (BuildActionBody(index - kFirstAction, body))
-                if (craft::Send(kActionItemsOpcode, std::vector<uint8_t>(body.begin(), body.end())) == 0) actionRequested = true;
+                if (craft::Send(kGaugeActionItemsOpcode, std::vector<uint8_t>(body.begin(), body.end())) == 0) actionRequested = true;
         }
     }
     return true;

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr uint32_t kWatchTimeOpcode = 0x1827;
-constexpr uint32_t kProductionStateOpcode = 0x2308;
+constexpr uint32_t kResultWatchTimeOpcode = 0x1827;
+constexpr uint32_t kResultRecipeStateOpcode = 0x2308;
 
 }  // namespace
 
@@ -90,11 +90,11 @@ void CUIProductionItem::Finish() {
     if (m_manager && m_manager->FindWindowById(CUIProductionGage::kWindowId) &&
         m_manager->IsWindowOpen(CUIProductionGage::kWindowId))
         m_manager->CloseWindow(CUIProductionGage::kWindowId);
-    craft::Send(kWatchTimeOpcode, {});
+    craft::Send(kResultWatchTimeOpcode, {});
     if (auto* info = m_manager ? dynamic_cast<CUIRecipeInfo*>(m_manager->FindWindowById(CUIRecipeInfo::kWindowId)) : nullptr) {
         std::vector<uint8_t> body;
         craft::PutU32(body, uint32_t(info->GetRecipeId()));
-        craft::Send(kProductionStateOpcode, body);
+        craft::Send(kResultRecipeStateOpcode, body);
     }
 }
 
