@@ -365,6 +365,9 @@ TEST_F(NpcMenu, RankingQuestRowsFollowTheirOwnQuests) {
 }
 
 TEST_F(NpcMenu, ProcessingRowsNeedTheirFirstProfession) {
+    kit::UiLayoutFile layout;  // the list's 36 controls
+    for (int i = 0; i < 36; ++i) layout.controls.push_back(kit::LayoutControl(0, 10 * i, 0, 8, 8));
+    root.WriteFile("bitmaps/interface4/ui/08_made_10_2_01.ui", layout.Bytes());
     auto* list = new CUIProcessingList(&ui);
     ui.AddWindow(list);
     list->listKind = 10;
