@@ -406,6 +406,30 @@ void NetworkSeeds(const fs::path& dir) {
     // The return point, the two profession answers and the dungeon start answer.
     chat.push_back({0x180D, {0, 24, 0, 0, 0}});
     chat.push_back({0x180D, {1, 24, 0, 0, 0}});
+    // The crafting answers (group 0x23) at their sizes, counts above what their blocks hold: the
+    // recipe list, the recipe state, a production's start, result, events and action items, the
+    // processing answer, the notices and the watch time.
+    {
+        std::vector<uint8_t> recipes(1602, 0), start(102, 1), result(70, 0), action(114, 0), processing(62, 0);
+        recipes[2] = 0x10, recipes[4] = 0x4B;
+        start[0] = 0, start[1] = 250;
+        result[9] = 0xB9, result[10] = 0x0B, result[13] = 0x55, result[59] = 1, result[60] = 7;
+        action[3] = 200, action[4] = 0x03, action[5] = 0x11, action[6] = 0x2F;
+        processing[1] = 0x02, processing[2] = 0x11, processing[3] = 0x2F;
+        chat.push_back({0x2307, recipes});
+        chat.push_back({0x2308, {0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0}});
+        chat.push_back({0x230A, start});
+        chat.push_back({0x230B, result});
+        chat.push_back({0x230C, {1, 1}});
+        chat.push_back({0x230D, action});
+        chat.push_back({0x2315, processing});
+        chat.push_back({0x2304, {0x00, 0x01, 0x03, 0x00, 77, 0, 0, 0, 2}});
+        chat.push_back({0x2305, {0, 0x00, 0x01, 0x03, 0x00, 77, 0, 0, 0, 1, 0, 0x4C, 0, 5, 0, 0, 0}});
+        chat.push_back({0x2316, {0x00, 0x01, 0x03, 0x00, 77, 0, 0, 0}});
+        chat.push_back({0x2317, {0x00, 0x01, 0x03, 0x00, 77, 0, 0, 0}});
+        chat.push_back({0x2322, {0, 3}});
+        chat.push_back({0x1827, {0x10, 0x27, 0, 0}});
+    }
     // The entity reset that revives: a value, the local character's key, life, mana, position.
     {
         std::vector<uint8_t> b;

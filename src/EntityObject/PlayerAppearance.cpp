@@ -290,7 +290,7 @@ void OpenNoticeWindow(int displayMode) {
     auto* window = ui ? dynamic_cast<CUIProductEffect*>(ui->FindWindowById(CUIProductEffect::kWindowId)) : nullptr;
     if (!window) return;
     ui->OpenWindow(CUIProductEffect::kWindowId, 0);
-    window->SetDisplayMode(displayMode);
+    window->Start(displayMode);
 }
 
 }  // namespace
@@ -301,6 +301,14 @@ void CPlayer::SetValueWithNoticeA(int value, bool notice) {
         OpenNoticeWindow(0);
     }
     noticeValueA = value;
+}
+
+void CPlayer::SetCraftLevel(int level, bool levelUp) {
+    if (levelUp) {
+        StartCatalogEffect(3, 108);
+        OpenNoticeWindow(0);
+    }
+    craftLevel = level;
 }
 
 void CPlayer::SetValueWithNoticeB(int value, bool notice) {

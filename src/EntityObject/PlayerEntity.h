@@ -234,6 +234,9 @@ public:
     // (display mode 0 for A, 2 for B; B also refreshes the character window's page).
     void SetValueWithNoticeA(int value, bool notice);
     void SetValueWithNoticeB(int value, bool notice);
+    // The craft level a production answer brings; a level-up plays its effect and shows the
+    // congratulation window (kind 0).
+    void SetCraftLevel(int level, bool levelUp);
     // The players a class-aura command reaches get the aura mark (first mark: the acting player).
     void MarkClassAuraTargets(const NetCommand& command);
     // The aura mark (13, 21) while the class effect of the player's type word is on it.
@@ -408,7 +411,7 @@ public:
     void SetExperience(uint32_t low, uint32_t high);
 
     // ---- what the world messages do to a player (PlayerNetOps.cpp) ----
-    // Pose 1-4 while the start state asks for one; 0 stands normally.
+    // Pose 1-5 (gathering 1-4, processing 5) while the start state asks for one; 0 stands normally.
     void SetPose(int pose);
     void MarkHostile();
     // The personal store's text, cut at 100 characters.

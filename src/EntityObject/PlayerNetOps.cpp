@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-void CPlayer::SetPose(int pose) { netState.pose = pose >= 1 && pose <= 4 ? pose : 0; }
+void CPlayer::SetPose(int pose) { netState.pose = pose >= 1 && pose <= 5 ? pose : 0; }
 
 void CPlayer::MarkHostile() { netState.hostileMarked = 1; }
 

@@ -112,8 +112,10 @@ bool CUIBase::IsMouseInRect() const {
     return IsPointInside(x, y);
 }
 
+std::string CUIBase::ClientRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
+
 std::string CUIBase::LayoutPath(const char* file) {
-    const std::string root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : plat::GameFolder();
+    const std::string root = ClientRoot();
     const std::string name = file ? file : "";
     if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return root + name;
     return root + "\\bitmaps\\interface4\\UI\\" + name;

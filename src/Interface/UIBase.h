@@ -113,6 +113,8 @@ public:
     // The full path of a file below the data root (a path that starts with a separator), or of a
     // layout file name in the interface folder.
     static std::string LayoutPath(const char* file);
+    // The client's root folder: the engine's root path, the game folder without an engine.
+    static std::string ClientRoot();
     // LoadUI on a file of the interface folder.
     bool LoadLayout(const char* file) { return LoadUI(LayoutPath(file).c_str()); }
     // The same for a window created with its own rectangle: the rectangle stays and the controls

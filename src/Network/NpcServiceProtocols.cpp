@@ -1,4 +1,6 @@
 #include "Network/NpcServiceProtocols.h"
+
+#include "Network/CraftMessages.h"
 #include "Network/BankPinMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -273,7 +275,7 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kBankOpenRemoteExOpcode, Flat_Bytes10, Unflat_BankOpenRemoteEx, link0);
     RegisterProtocolKind(core, kCostumeBankOpcode, Flat_Bytes8, Unflat_CostumeBankOpen, link0);
     RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, nullptr, link0);
-    RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, nullptr, link0);
+    RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, Unflat_RecipeList, link0);
     RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, nullptr, link0);
     RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kGatherKindOpcode, Flat_Bytes9, Unflat_GatherKind, link0);

@@ -19,6 +19,7 @@
 #include "Network/GuildMessages.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/PartyMessages.h"
+#include "Network/CraftMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -98,6 +99,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemProtocols,
         RegisterEntityRequests,
         RegisterItemProcessProtocols,
+        RegisterCraftProtocols,
         RegisterCompensationProtocols,
         RegisterEntityAppearProtocols,
         RegisterEntityStateProtocols,

@@ -385,6 +385,19 @@ ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
     return CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
 }
 
+gfx::Texture* NuvorItemManager::GetIconTextureByType(uint32_t type) {
+    CItemScriptManager* scripts = GetItemScriptManager();
+    const CItemScript* script = scripts ? scripts->Find(int(type)) : nullptr;
+    Nuvor3D* root = g_pNuvor3D;
+    if (!script || script->imageName.empty() || !root) return nullptr;
+    auto at = m_icons.find(type);
+    if (at != m_icons.end()) return at->second;
+    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
+    gfx::Texture* texture = CUITextureMgr::TextureOfHandle(CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind));
+    if (texture) m_icons[type] = texture;
+    return texture;
+}
+
 gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (!script) return nullptr;

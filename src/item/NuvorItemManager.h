@@ -104,6 +104,9 @@ public:
     // engine); the carried item's cursor is made from it.
     ResHandle GetItemIconRef(const NuvorItemBase* item) const;
     static constexpr int kMissingIconImage = 61954;
+    // The icon of an item type from its script alone; null without a script or an icon name (the
+    // default icon is not drawn for a bare type).
+    gfx::Texture* GetIconTextureByType(uint32_t type);
 
     // Kind names: game texts both ways; the first row wins for a repeated text.
     void BuildItemKindNames();

@@ -27,6 +27,7 @@
 #include "support/LeBytes.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
+#include "support/UiLayoutFile.h"
 #include "tables/AniNameTable.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,10 @@ TEST_F(PlayerVehicle, ClassChangeMessagesChangeThePlayerOnlyOnSuccessAndForAPlay
 }
 
 TEST_F(PlayerVehicle, NoticedValuesOpenTheNoticeWindowAndClassAuraMarksFollowTheCommand) {
+    // The notice window's three pictures.
+    kit::UiLayoutFile pictures;
+    for (int i = 0; i < 3; ++i) pictures.images.push_back(kit::LayoutControl(1, 0, 0, 256, 64));
+    root.WriteFile("client/bitmaps/interface4/ui/uieffect_4.ui", pictures.Bytes());
     CUIMgr ui{false};
     auto* notices = new CUIProductEffect(&ui);
     auto* character = new CCharacterWindowManager(&ui);
@@ -270,11 +275,11 @@ TEST_F(PlayerVehicle, NoticedValuesOpenTheNoticeWindowAndClassAuraMarksFollowThe
     EXPECT_EQ(p->noticeValueA, 5);
     p->SetValueWithNoticeB(9, true);
     EXPECT_TRUE(ui.IsWindowOpen(CUIProductEffect::kWindowId));
-    EXPECT_EQ(notices->GetDisplayMode(), 2);
+    EXPECT_EQ(notices->GetEffectKind(), 2);
     EXPECT_EQ(character->GetShownNoticeValue(0), 5);
     EXPECT_EQ(character->GetShownNoticeValue(1), 9);
     p->SetValueWithNoticeA(6, true);
-    EXPECT_EQ(notices->GetDisplayMode(), 0);
+    EXPECT_EQ(notices->GetEffectKind(), 0);
 
     // A player's command marks itself and its player targets; a monster's marks nothing.
     CPlayer* friendOne = AddPlayer(0x30100, 3);

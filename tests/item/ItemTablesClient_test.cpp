@@ -33,13 +33,14 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword and the
         // practice blade, the potions the red potion, the scrolls the town scroll and two tickets, the
-        // recipes the sample recipe, the pets the teleport pet and the fusion pet, the etc items the pet's
-        // food, the revival scroll, the rebirth count-up item, the fusion stone and the guild seal.
+        // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
+        // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the
+        // fusion stone, the guild seal and the three crafting items.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin" || name == "ItemPet.bin"   ? ": 4 records"
-                              : name == "ItemEtc.bin"                              ? ": 7 records"
-                              : name == "ItemScroll.bin"                           ? ": 5 records"
-                              : name == "ItemPotion.bin" || name == "ItemRecipe.bin"
+        const char* records = name == "ItemWeapon.bin" || name == "ItemPet.bin" || name == "ItemRecipe.bin" ? ": 4 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 10 records"
+                              : name == "ItemScroll.bin"                                                   ? ": 5 records"
+                              : name == "ItemPotion.bin"
                                   ? ": 3 records"
                                   : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;

@@ -402,7 +402,7 @@ bool CCharacterCraftWindow::OnPageButton(int control) {
     if (player->craftType[0] != 0) {
         CUIMgr* ui = m_owner ? m_owner->GetManager() : nullptr;
         if (auto* recipes = ui ? dynamic_cast<CUIRecipeSortList*>(ui->FindWindowById(CUIRecipeSortList::kWindowId)) : nullptr)
-            recipes->filled = false;
+            recipes->npcBound = false;
         const uint8_t body[1] = {0};
         if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kRecipeListOpcode, body, g_NullNuvorID2);
     } else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) {

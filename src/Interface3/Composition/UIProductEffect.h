@@ -1,5 +1,6 @@
 #pragma once
-// Window 372, laid out by "UIEffect_4.ui".
+// Window 372, laid out by "UIEffect_4.ui": a congratulation picture for six seconds (0 craft level
+// up, 1 recipe learned, 2 processing level up).
 #include "Interface/UIBase.h"
 
 class CUIMgr;
@@ -7,15 +8,21 @@ class CUIMgr;
 class CUIProductEffect : public CUIBase {
 public:
     static constexpr int kWindowId = 372;
-    explicit CUIProductEffect(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("UIEffect_4.ui");
-    }
+    static constexpr int kImages = 3;
+    static constexpr float kShowSeconds = 6.0f;
+    explicit CUIProductEffect(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // Which of the player's noticed values the window shows (0 or 2).
-    void SetDisplayMode(int mode) { m_displayMode = mode; }
-    int GetDisplayMode() const { return m_displayMode; }
+
+    void Start(int kind);
+    int GetEffectKind() const { return effectKind; }
+    void Show() override;
+    void Deactivate() override;
+    void OnResolutionChanged() override { RescaleAndMove(); }
+    void ResetPosition() override { ResetToLayout(); }
+
+    int effectKind = -1;
+    float effectStart = 0.0f;
 
 private:
     CUIMgr* m_manager;
-    int m_displayMode = 0;
 };

@@ -523,7 +523,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
         case 93: case 94: case 95: case 96: case 97: {
             if (player.secondGatheringKind != action - 88) return Post(6508, 12), true;
             if (auto* recipes = dynamic_cast<CUIRecipeSortList*>(ui.FindWindowById(CUIRecipeSortList::kWindowId))) {
-                recipes->openedAtNpc = true;
+                recipes->npcBound = true;
                 recipes->SetNpc(npcKey);
             }
             give(CUIRecipeInfo::kWindowId);

@@ -10,6 +10,9 @@ public:
     virtual ~NpcServiceWindow() = default;
     virtual void SetNpc(const EntityKey& npc) { npcKey = npc; }
     const EntityKey& GetNpc() const { return npcKey; }
+    // The served NPC is gone from the scene or stands farther than reach (straight 3-D distance)
+    // from the local player; true without a local player too.
+    bool NpcGoneOrFar(float reach = 1000.0f) const;
 
     EntityKey npcKey;
 };

@@ -367,6 +367,9 @@ TEST_F(NpcMenu, RankingQuestRowsFollowTheirOwnQuests) {
 }
 
 TEST_F(NpcMenu, ProcessingRowsNeedTheirFirstProfession) {
+    kit::UiLayoutFile layout;  // the list's 36 controls
+    for (int i = 0; i < 36; ++i) layout.controls.push_back(kit::LayoutControl(0, 10 * i, 0, 8, 8));
+    root.WriteFile("bitmaps/interface4/ui/08_made_10_2_01.ui", layout.Bytes());
     auto* list = new CUIProcessingList(&ui);
     ui.AddWindow(list);
     list->listKind = 10;
@@ -517,15 +520,16 @@ TEST_F(NpcMenuSends, FunctionEightMenuAnswerBuildsTheMenuWithItsRange) {
 TEST_F(NpcMenuSends, RecipeRowsNeedTheirSecondProfession) {
     auto* recipes = new CUIRecipeSortList(&ui);
     ui.AddWindow(recipes);
+    recipes->npcBound = false;  // as the character window leaves it
     player->secondGatheringKind = 6;
     Build(1041);
     Run(93);
     EXPECT_EQ(LastChat(), "T6508/12");
-    EXPECT_FALSE(recipes->openedAtNpc);
+    EXPECT_FALSE(recipes->npcBound);
     player->secondGatheringKind = 5;
     Build(1041);
     Run(93);
-    EXPECT_TRUE(recipes->openedAtNpc);
+    EXPECT_TRUE(recipes->npcBound);
     EXPECT_EQ(recipes->GetNpc(), EntityKey(kNpcType, kNpcId));
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);

@@ -1,0 +1,50 @@
+#pragma once
+// The crafting messages of opcode group 0x23: gathering and processing notices of other players,
+// the recipe list and recipe state, a production's start, progress, action items and result,
+// processing at an NPC, the status update, the costume socket and booster notices and the
+// transcendence confirmation.
+#include "Network/Disposer.h"
+
+#include <cstdint>
+
+enum CraftOpcode : uint32_t {
+    kGatherNoticeOpcode = 0x2304,
+    kGatherEndNoticeOpcode = 0x2305,
+    kCraftRecipeListOpcode = 0x2307,
+    kRecipeStateOpcode = 0x2308,
+    kCraftStartOpcode = 0x230A,
+    kCraftResultOpcode = 0x230B,
+    kCraftProgressOpcode = 0x230C,
+    kActionItemsOpcode = 0x230D,
+    kProcessingOpcode = 0x2315,
+    kProcessNoticeOpcode = 0x2316,
+    kProcessEndNoticeOpcode = 0x2317,
+    kCraftStatusOpcode = 0x2318,
+    kSocketExpiredOpcode = 0x2319,
+    kBoosterNoticeOpcode = 0x231A,
+    kTranscendenceConfirmOpcode = 0x2322,
+    kWatchTimeOpcode = 0x1827,
+};
+
+// Answer sizes, each read within its block.
+constexpr int32_t kRecipeListAnswerSize = 1602;
+constexpr int32_t kRecipeStateAnswerSize = 13;
+constexpr int32_t kCraftStartAnswerSize = 102;
+constexpr int32_t kCraftResultAnswerSize = 70;
+constexpr int32_t kActionItemsAnswerSize = 114;
+constexpr int32_t kProcessingAnswerSize = 62;
+
+int Unflat_RecipeList(CProtocolData* packet);
+int Unflat_RecipeState(CProtocolData* packet);
+int Unflat_ProductionStart(CProtocolData* packet);
+int Unflat_ProductionResult(CProtocolData* packet);
+int Unflat_ProductionAction(CProtocolData* packet);
+int Unflat_ProductionActionResult(CProtocolData* packet);
+int Unflat_CraftProcessing(CProtocolData* packet);
+int Unflat_WatchTime(CProtocolData* packet);
+
+// The working pose of the local player while a production or processing runs, and its end.
+void StartWorkingAnimation();
+void EndWorkingAnimation();
+
+void RegisterCraftProtocols(CDisposer& core);

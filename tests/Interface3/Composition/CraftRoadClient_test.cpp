@@ -1,0 +1,190 @@
+// The real client in the game frame against the server double: the smith's recipe row asks for the
+// recipe list, the double's list opens the recipe list window with the generated categories, a
+// category, a recipe and OK ask for the recipe's state, its answer opens the recipe window, produce
+// asks for a production, its answer opens the production gauge (whose bar grows), and the product
+// answer shows the made sword in the result window. Clicks and keys are X events; what the windows
+// show is read back from the screen.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kRoadSmith = 0x5000D;          // job 1041: the weapon recipes row (action 93)
+constexpr uint32_t kRoadPlayerType = 0x30180;     // the sample human male
+constexpr uint32_t kRoadSwordRecipe = 0x4B0010;   // the generated sword recipe
+constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
+constexpr uint32_t kRoadRecipeIcon = 0xF0DC78;    // recipe_icon.qtx: 240 220 120
+constexpr uint32_t kRoadIcon = 0xE628C8;          // item_icon.qtx: 230 40 200
+constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
+constexpr uint32_t kRoadTalk = 0x3A2C1E;          // npctalk_frame.qtx: 58 44 30
+
+std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+const kit::GameServerDouble::Frame* RoadFind(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+struct RoadBox {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+};
+
+class CraftRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kRoadPlayerType;
+        // The sword's materials in the bags: three iron ore and a coal.
+        for (auto [type, id, slot, stack] : {std::tuple<uint32_t, uint32_t, uint8_t, uint8_t>{0x2F1101, 0x801, 0, 3},
+                                            {0x2F1102, 0x802, 1, 1}}) {
+            kit::QrItemBytes item;
+            item.type = type;
+            item.id = id;
+            item.inventory = 1;
+            item.slot = slot;
+            item.stack = stack;
+            road.scene.items.push_back(item.Bytes());
+        }
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    // The box of the crafting window's frame colour once it shows.
+    bool FrameBox(RoadBox& box, int minWidth, int timeoutMs = 5000) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot = Shot("craft-frame");
+            return shot.BoxOf(kRoadFrame, 3, box.left, box.top, box.right, box.bottom, box.count) &&
+                   box.Width() >= minWidth;
+        }, timeoutMs);
+    }
+    bool Click(int x, int y) { return road.client.x.Click(road.client.window.window, x, y, 1); }
+    bool Asked(uint16_t opcode, int timeoutMs = 3000) {
+        return kit::Eventually([&] { return RoadFind(road.server.Received(), opcode) != nullptr; }, timeoutMs);
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+};
+
+TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
+    const auto& scene = road.scene;
+    // The server makes the player a weaponsmith (second profession 5).
+    ASSERT_TRUE(road.server.SendFrame(0x230E, {0, 5}));
+    // The smith appears under the player; a right click opens its talk menu.
+    ASSERT_TRUE(road.server.SendFrame(0x1202, RoadBytes(kit::LeBytes()
+                                                            .U32(kRoadSmith).U32(604).F32(scene.x).F32(scene.y)
+                                                            .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
+                                                            .I32(0).I32(0).U16(1).U8(0))));
+    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    RoadBox menu;
+    bool opened = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        opened = kit::Eventually([&] {
+            kit::WindowShot shot = Shot("craft-menu");
+            return shot.BoxOf(kRoadTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) && menu.Width() > 200;
+        }, 400);
+        if (opened) break;
+    }
+    ASSERT_TRUE(opened) << road.client.Stderr();
+    // Its recipe row sends 0x2307 {0}.
+    road.server.ClearReceived();
+    bool asked = false;
+    for (int row = 32; row < 200 && !asked; row += 6) {
+        ASSERT_TRUE(Click(menu.left + 60, menu.top + row));
+        asked = Asked(0x2307, 300);
+    }
+    ASSERT_TRUE(asked) << road.client.Stderr();
+    EXPECT_EQ(RoadFind(road.server.Received(), 0x2307)->body, std::vector<uint8_t>{0});
+
+    // The hand-written list: result 0, a byte, the sword recipe, then empty places.
+    kit::LeBytes list(1602);
+    list.At(0).U8(0).U8(0).U32(kRoadSwordRecipe);
+    ASSERT_TRUE(road.server.SendFrame(0x2307, RoadBytes(list)));
+    RoadBox sort;
+    ASSERT_TRUE(FrameBox(sort, 300)) << road.client.Stderr();
+    // The generated categories: the short sword's and the practice blade's icons in places 0 and 1.
+    kit::WindowShot shot = Shot("craft-361");
+    EXPECT_GT(shot.CountIn(kRoadIcon, 3, sort.left + 8, sort.top + 46, 36, 36), 600);
+    EXPECT_GT(shot.CountIn(kRoadIcon, 3, sort.left + 48, sort.top + 46, 36, 36), 600);
+    EXPECT_EQ(shot.CountIn(kRoadIcon, 3, sort.left + 88, sort.top + 46, 36, 36), 0);
+
+    // The first category, the recipe's row and OK: 0x1827 and 0x2308 with the recipe id.
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(sort.left + 20, sort.top + 60));
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("craft-361-rows").CountIn(kRoadRecipeIcon, 3, sort.left + 12, sort.top + 158, 24, 24) > 300;
+    }, 3000)) << road.client.Stderr();
+    ASSERT_TRUE(Click(sort.left + 150, sort.top + 168));
+    ASSERT_TRUE(Click(sort.left + 40, sort.top + 354));
+    ASSERT_TRUE(Asked(0x2308)) << road.client.Stderr();
+    const auto* time = RoadFind(road.server.Received(), 0x1827);
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(time->body.empty());
+    EXPECT_EQ(RoadFind(road.server.Received(), 0x2308)->body, (std::vector<uint8_t>{0x10, 0x00, 0x4B, 0x00}));
+
+    // The 13-byte answer opens the recipe window; produce sends 0x230A with the recipe id.
+    ASSERT_TRUE(road.server.SendFrame(0x2308, RoadBytes(kit::LeBytes(13).At(0).U8(0).U32(0).I32(0).I32(1))));
+    RoadBox recipe;
+    ASSERT_TRUE(kit::Eventually([&] { return FrameBox(recipe, 280, 200) && recipe.Width() < 310; }, 5000))
+        << road.client.Stderr();
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(recipe.left + 50, recipe.top + 330));
+    ASSERT_TRUE(Asked(0x230A)) << road.client.Stderr();
+    EXPECT_EQ(RoadFind(road.server.Received(), 0x230A)->body, (std::vector<uint8_t>{0x10, 0x00, 0x4B, 0x00}));
+
+    // The 102-byte answer with three successful steps opens the gauge; its bar grows.
+    kit::LeBytes start(102);
+    start.At(0).U8(0).U8(3).U8(1).U8(1).U8(1);
+    ASSERT_TRUE(road.server.SendFrame(0x230A, RoadBytes(start)));
+    RoadBox gauge;
+    ASSERT_TRUE(kit::Eventually([&] { return FrameBox(gauge, 340, 200) && gauge.Width() < 380; }, 5000))
+        << road.client.Stderr();
+    const int barX = gauge.left + 20, barY = gauge.top + 80;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3300));
+    const int early = Shot("craft-346-early").CountIn(kRoadBar, 3, barX, barY, 320, 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const int later = Shot("craft-346-later").CountIn(kRoadBar, 3, barX, barY, 320, 16);
+    EXPECT_GT(early, 0);
+    EXPECT_GT(later, early + 200) << early;
+
+    // The product: result, craft experience, craft level, the sword in bag 1, slot 7.
+    kit::QrItemBytes sword;
+    sword.type = 3001;
+    sword.id = 0x955;
+    sword.inventory = 1;
+    sword.slot = 7;
+    kit::LeBytes product(70);
+    product.At(0).U8(0).I32(50).I32(0).Bytes(sword.Bytes());
+    ASSERT_TRUE(road.server.SendFrame(0x230B, RoadBytes(product)));
+    // The gauge ends after its three steps and opens the result window over it with the icon.
+    const int resultX = gauge.left + (360 - 200) / 2, resultY = gauge.top + (180 - 140) / 2;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return Shot("craft-348").CountIn(kRoadIcon, 3, resultX + 84, resultY + 40, 32, 32) > 600;
+    }, 8000)) << road.client.Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,627 @@
+// The crafting windows on their own: the recipe list (361), the recipe (352), the production gauge
+// (346) with its prompt (347), the result (348), the congratulation picture (372) and the
+// processing windows (359, 360), with the game-rule tables written from their byte tables and the
+// group-0x23 answers handed to their unpackers. Requests go to the game-server double.
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlScrollBar.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Composition/CraftWindowKit.h"
+#include "Interface3/Composition/UIProcessingInfo.h"
+#include "Interface3/Composition/UIProcessingList.h"
+#include "Interface3/Composition/UIProductEffect.h"
+#include "Interface3/Composition/UIProductionGage.h"
+#include "Interface3/Composition/UIProductionItem.h"
+#include "Interface3/Composition/UIRecipeInfo.h"
+#include "Interface3/Composition/UIRecipeSortList.h"
+#include "Interface3/MainInterface/UIWatch.h"
+#include "Network/CraftMessages.h"
+#include "Network/Disposer.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/ProtocolData.h"
+#include "Text/FontClass.h"
+#include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/ClientLink.h"
+#include "support/EntityKit.h"
+#include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+#include "tables/CraftSystemMgr.h"
+#include "tables/EquipItemTableSchemas.h"
+#include "tables/ItemTableSchemas.h"
+#include "tables/TableSchemas.h"
+#include "tables/TextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kCraftNpcType = (5u << 16) | 0x22;
+constexpr uint32_t kCraftNpcId = 901;
+constexpr uint32_t kCraftSword = 0x10011, kCraftBlade = 0x10012;      // products, kind 1
+constexpr uint32_t kCraftOre = 0x2F1101, kCraftCoal = 0x2F1102, kCraftStone = 0x2F1103, kCraftGem = 0x2F1104;
+constexpr uint32_t kCraftSwordRecipe = 0x4B0010, kCraftBladeRecipe = 0x4B0011, kCraftCoalRecipe = 0x4B0001;
+
+// A layout of the given control kinds ('b' button, 'i' image, 's' scroll bar, 't' text box), each
+// control 20 x 20 in rows of ten; pictures name images as the list says.
+std::string CraftWindowLayout(const std::string& kinds, int images = 1) {
+    kit::UiLayoutFile file;
+    file.width = 420;
+    file.height = 400;
+    for (int i = 0; i < images; ++i) {
+        kit::UiControlRecord image = kit::LayoutControl(1, 0, 0, 256, 64);
+        image.imageId = 0x6c9 + i;
+        file.images.push_back(image);
+    }
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int type = kinds[i] == 'b' ? 0 : kinds[i] == 'i' ? 1 : kinds[i] == 's' ? 2 : 10;
+        kit::UiControlRecord c = kit::LayoutControl(type, 40 * int(i % 10), 30 * int(i / 10), 36, 26);
+        if (type == 1) c.imageId = 0x6c3;
+        file.controls.push_back(c);
+    }
+    return file.Bytes();
+}
+
+// The 168-byte itemrecipeinfo record from its byte table: recipe item 0, craft item 4, max stack
+// 8, craft time 12, craft max point 16, low rate 20, mid rate 24, reuse time 40, ten (type, count)
+// pairs from 52, action consumption 132, step limit 136, destruction count 148.
+struct CraftRecipeRow {
+    uint32_t recipe, product;
+    int32_t time = 3, maxPoint = 1000, low = 300000, mid = 400000, reuse = 0;
+    std::vector<std::pair<int, std::pair<uint32_t, int32_t>>> materials;  // pair index, (type, count)
+    int32_t consumption = 1, limit = 400, destruction = 0;
+};
+std::string CraftRecipeRecord(const CraftRecipeRow& r) {
+    kit::LeBytes b(168);
+    b.At(0).U32(r.recipe).U32(r.product).I32(1).I32(r.time).I32(r.maxPoint).I32(r.low).I32(r.mid);
+    b.At(40).I32(r.reuse);
+    for (const auto& [index, material] : r.materials) b.At(52 + 8 * index).U32(material.first).I32(material.second);
+    b.At(132).I32(r.consumption).I32(r.limit);
+    b.At(148).I32(r.destruction);
+    return b.Str();
+}
+
+// The 428-byte CraftAction record: skill type 108, action type 112, item type 168, explanation 172.
+std::string CraftActionRecord(int skill, int action, uint32_t item, const std::string& explain) {
+    kit::LeBytes b(428);
+    b.At(4).I32(action).At(108).I32(skill).I32(action).At(168).U32(item).At(172).Text(explain, 256);
+    return b.Str();
+}
+
+// A 176-byte RecipeList row: ID 0, production type 4, 21 (equip type, item type) pairs from 8.
+std::string CraftRecipeListRow(int id, int type, const std::vector<std::pair<int, uint32_t>>& entries) {
+    kit::LeBytes b(176);
+    b.At(0).I32(id).I32(type);
+    for (size_t k = 0; k < entries.size(); ++k) b.At(8 + 8 * int(k)).I32(entries[k].first).U32(entries[k].second);
+    return b.Str();
+}
+
+// The 1,602-byte answer to 0x2307: result, a byte, 400 recipe ids.
+std::vector<uint8_t> CraftRecipeIdList(const std::vector<uint32_t>& ids) {
+    kit::LeBytes b(1602);
+    b.At(0).U8(0).U8(0);
+    for (uint32_t id : ids) b.U32(id);
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<uint8_t> CraftVec(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+class CraftWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        const std::string folder = "bitmaps/interface4/ui/";
+        root.WriteFile(folder + "08_made_11_2_01.ui", CraftWindowLayout("bbstbbbbbbbbbbbbbbsbbbbbbbbbbbbbbbbtttttt" "iiiiiibbbbbb"));
+        root.WriteFile(folder + "08_made_1.ui", CraftWindowLayout("bbsiiiiiitbbtttttttttttttttt" "iiiiiiiiiiii" "t"));
+        root.WriteFile(folder + "08_made_2.ui", CraftWindowLayout("btbbbbittiiiitiiiittttiiittt"));
+        root.WriteFile(folder + "08_made_3.ui", CraftWindowLayout("tbit"));
+        root.WriteFile(folder + "08_made_9.ui", CraftWindowLayout("bbb"));
+        root.WriteFile(folder + "uieffect_4.ui", CraftWindowLayout("", 3));
+        root.WriteFile(folder + "08_made_10_2_01.ui", CraftWindowLayout("bbstbbbbbbbbiiiiiittttttiiiiiibbbbbb"));
+        root.WriteFile(folder + "08_made_10_3.ui", CraftWindowLayout("bbsiiiiiitttttttttttttbb"));
+
+        std::string recipes = CraftRecipeRecord({kCraftSwordRecipe, kCraftSword, 3, 1000, 300000, 400000, 10,
+                                            {{0, {kCraftOre, 3}}, {3, {kCraftCoal, 1}}, {7, {kCraftGem, 2}}}, 1, 400, 5});
+        recipes += CraftRecipeRecord({kCraftBladeRecipe, kCraftBlade, 3, 1000, 300000, 400000, 0, {}});
+        recipes += CraftRecipeRecord({kCraftCoalRecipe, kCraftCoal, 2, 0, 0, 0, 0, {{0, {kCraftOre, 10}}}});
+        root.WriteFile("data/itemrecipeinfo.bin", recipes);
+        root.WriteFile("data/CraftAction.bin", CraftActionRecord(5, 1, kCraftStone, "Sharpen!") + CraftActionRecord(5, 2, kCraftGem, "Polish!"));
+        // Two rows of production type 5: the first one counts.
+        root.WriteFile("data/RecipeList.bin", CraftRecipeListRow(1, 5, {{1, kCraftSword}, {0, 0}, {2, kCraftBlade}}) +
+                                                  CraftRecipeListRow(2, 5, {{9, kCraftBlade}}));
+        kit::RecordFileBuilder exp(ExpTableLayout());
+        exp.Add().Set("Level", 1).Set("CraftPoint", 600);
+        exp.WriteTo(root, "data/Exp.bin");
+        craftTables.Load(root.Path().c_str());
+
+        kit::WriteRequiredItemData(root);
+        const TableLayout& weapons = ItemWeaponTableLayout();
+        kit::RecordFileBuilder weaponRows(weapons);
+        kit::AddItemRecord(weaponRows, weapons, int(kCraftSword), "Sword", 1);
+        kit::AddItemRecord(weaponRows, weapons, int(kCraftBlade), "Blade", 1);
+        weaponRows.WriteTo(root, "data/ItemWeapon.bin");
+        const TableLayout& etc = ItemEtcTableLayout();
+        kit::RecordFileBuilder etcRows(etc);
+        for (uint32_t type : {kCraftOre, kCraftCoal, kCraftStone, kCraftGem})
+            kit::AddItemRecord(etcRows, etc, int(type), "Etc" + std::to_string(type), 73).Set("MaxStack", 20);
+        etcRows.WriteTo(root, "data/ItemEtc.bin");
+        const TableLayout& recipeLayout = ItemRecipeTableLayout();
+        kit::RecordFileBuilder recipeRows(recipeLayout);
+        kit::AddItemRecord(recipeRows, recipeLayout, int(kCraftSwordRecipe), "Sword Recipe", 171).Set("CraftSkill", 5);
+        kit::AddItemRecord(recipeRows, recipeLayout, int(kCraftBladeRecipe), "Blade Recipe", 171).Set("CraftSkill", 5);
+        kit::AddItemRecord(recipeRows, recipeLayout, int(kCraftCoalRecipe), "Coal Recipe", 168);
+        recipeRows.WriteTo(root, "data/ItemRecipe.bin");
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        Script(kCraftBlade).attributes.Set(121, 2);
+
+        kit::RecordFileBuilder text(TextTableLayout());
+        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402})
+            text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        text.Add().Set("ID", 1500310).Set("Text", "{0} of {1}");
+        text.Add().Set("ID", 1500309).Set("Text", "used up: {0}");
+        text.WriteTo(root, "data/Text.bin");
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+
+        player.reset(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 77).At(0, 0, 0).Insert(world.Scene())));
+        g_pPlayerEntity = player.get();
+        player->secondGatheringKind = 5;
+        player->gatheringKind = 1;
+        slots = player->GetItemSlotManager();
+        slots->SetOwner(player.get());
+        player->GetStatus()->valueE = 100000;
+        kit::EntityBuilder(5, 0x22, kCraftNpcId).At(300, 0, 400).Insert(world.Scene());
+
+        for (CUIBase* w : std::initializer_list<CUIBase*>{
+                 list = new CUIRecipeSortList(&ui), info = new CUIRecipeInfo(&ui), gauge = new CUIProductionGage(&ui),
+                 prompt = new CUIProductionAction(&ui), result = new CUIProductionItem(&ui),
+                 effect = new CUIProductEffect(&ui), processingList = new CUIProcessingList(&ui),
+                 processing = new CUIProcessingInfo(&ui), watch = new CUIWatch(&ui)})
+            ui.AddWindow(w);
+        list->SetNpc(EntityKey(kCraftNpcType, kCraftNpcId));
+        info->SetNpc(EntityKey(kCraftNpcType, kCraftNpcId));
+        processing->SetNpc(EntityKey(kCraftNpcType, kCraftNpcId));
+        RegisterCraftProtocols(core);
+        RegisterNpcServiceProtocols(core);
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    }
+    void TearDown() override {
+        for (int id : {346, 347, 348, 352, 359, 360, 361, 372}) ui.CloseWindow(id);
+        world.Scene().RemoveEntity(player.get());
+        g_pPlayerEntity = nullptr;
+    }
+    CItemScript& Script(uint32_t type) { return *const_cast<CItemScript*>(items->GetItemScriptManager()->Find(int(type))); }
+    NuvorItem* Give(uint32_t type, uint32_t id, int stack) {
+        NuvorItem* item = items->CreateItemFromID2(NuvorID2(type, id));
+        item->SetAttribute(IAT_CUR_STACK, stack);
+        int inven = 0, slot = 0;
+        EXPECT_TRUE(slots->FindEmptyBagSlot(inven, slot));
+        EXPECT_TRUE(slots->SetItem(inven, slot, item, nullptr));
+        return item;
+    }
+    bool Click(CUIBase& window, int control) {
+        CUIControlBase* c = window.GetControl(control);
+        if (!c) return false;
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        window.OnLButtonDown();
+        return window.OnLButtonUp();
+    }
+    std::vector<std::string> ChatLines() const {
+        std::vector<std::string> lines;
+        for (const auto& m : chat.History()) lines.push_back(m.text + "/" + std::to_string(m.type));
+        return lines;
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        server.WaitForFrames(count);
+        return server.Received();
+    }
+    size_t CountOf(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+        return size_t(std::count_if(frames.begin(), frames.end(), [&](const auto& f) { return f.opcode == opcode; }));
+    }
+    std::string Box(const CUIBase& window, int index) { return craft::BoxText(window, index); }
+    uint32_t Colour(const CUIBase& window, int index) {
+        auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
+        return box ? box->GetNormalColour() : 0;
+    }
+
+    kit::ScriptedClock clock;
+    kit::TempDataRoot root;
+    kit::CursorState cursor;
+    kit::TextQueue queue;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    CContentsManager contents;
+    CChatWindows chat;
+    NuvorSystemClass system;
+    CCraftSystemMgr craftTables;
+    std::unique_ptr<NuvorItemManager> items;
+    std::unique_ptr<CTextMgr> texts;
+    kit::EntityWorld world;
+    CUIMgr ui{false};
+    std::unique_ptr<CPlayer> player;
+    NuvorItemSlotManager* slots = nullptr;
+    CUIRecipeSortList* list = nullptr;
+    CUIRecipeInfo* info = nullptr;
+    CUIProductionGage* gauge = nullptr;
+    CUIProductionAction* prompt = nullptr;
+    CUIProductionItem* result = nullptr;
+    CUIProductEffect* effect = nullptr;
+    CUIProcessingList* processingList = nullptr;
+    CUIProcessingInfo* processing = nullptr;
+    CUIWatch* watch = nullptr;
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+};
+
+TEST_F(CraftWindows, LayoutsWithAnotherControlCountLeaveTheWindowsUnopenable) {
+    for (CUIBase* w : std::initializer_list<CUIBase*>{list, info, gauge, prompt, result, effect, processingList, processing})
+        EXPECT_TRUE(w->IsOpenable()) << w->GetId();
+    root.WriteFile("bitmaps/interface4/ui/08_made_11_2_01.ui", CraftWindowLayout("bb"));
+    root.WriteFile("bitmaps/interface4/ui/08_made_2.ui", CraftWindowLayout("bb"));
+    EXPECT_FALSE(CUIRecipeSortList(&ui).IsOpenable());
+    EXPECT_FALSE(CUIProductionGage(&ui).IsOpenable());
+}
+
+// 361: the first RecipeList row of the production type gives the categories; the answer's ids fill
+// the list by the product's kind, and a tab by its sub-kind; OK with nothing chosen posts 1905214.
+TEST_F(CraftWindows, RecipeListCategoriesTabsAndOk) {
+    ASSERT_EQ(kit::DispatchBody(core, 0x2307, CraftRecipeIdList({kCraftSwordRecipe, 0, kCraftBladeRecipe, 0x777777})), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(361));
+    EXPECT_EQ(list->Categories()[0].value[0], int32_t(kCraftSword));
+    EXPECT_EQ(list->Categories()[0].value[1], 1);
+    EXPECT_EQ(list->Categories()[1].value[0], 0);  // a gap keeps its place
+    EXPECT_EQ(list->Categories()[2].value[1], 2);
+    // Category 1 (control 4) lists both kind-1 products; tab 2 only the sub-kind-2 blade.
+    ASSERT_TRUE(Click(*list, CUIRecipeSortList::kFirstCategory));
+    ASSERT_EQ(list->Recipes().size(), 2u);
+    EXPECT_EQ(list->Recipes()[0].value[0], int32_t(kCraftSwordRecipe));
+    EXPECT_EQ(list->Recipes()[0].name, "Sword Recipe");
+    ASSERT_TRUE(Click(*list, CUIRecipeSortList::kFirstTab + 2));
+    EXPECT_LT(list->Recipes().size(), 2u);
+    for (const RecipeListEntry& entry : list->Recipes()) EXPECT_EQ(entry.value[2], 2);
+    EXPECT_FALSE(list->GetControl(CUIRecipeSortList::kFirstTab + 2)->IsVisible());
+    EXPECT_TRUE(list->GetControl(CUIRecipeSortList::kFirstChosenTab + 2)->IsVisible());
+
+    ASSERT_TRUE(Click(*list, CUIRecipeSortList::kOk));
+    EXPECT_EQ(ChatLines().back(), "T1905214/12");
+    EXPECT_TRUE(Sent(0).empty());
+    // A row, then OK: the recipe goes to 352 (produce button shown for the NPC), 0x1827 and 0x2308.
+    ASSERT_TRUE(Click(*list, CUIRecipeSortList::kFirstTab));
+    ASSERT_TRUE(Click(*list, CUIRecipeSortList::kFirstRow + 1));
+    EXPECT_EQ(list->chosenRecipe, int32_t(kCraftBladeRecipe));
+    ASSERT_TRUE(Click(*list, CUIRecipeSortList::kOk));
+    const auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0x1827);
+    EXPECT_TRUE(frames[0].body.empty());
+    EXPECT_EQ(frames[1].opcode, 0x2308);
+    EXPECT_EQ(frames[1].body, (std::vector<uint8_t>{0x11, 0x00, 0x4B, 0x00}));
+    EXPECT_EQ(info->GetRecipeId(), int32_t(kCraftBladeRecipe));
+    // Activation shows the tab it fills with.
+    ui.CloseWindow(361);
+    ui.OpenWindow(361, 0);
+    EXPECT_TRUE(list->GetControl(CUIRecipeSortList::kFirstChosenTab)->IsVisible());
+}
+
+// 400 known recipes of one kind fill 400 rows; the row scroll bar stops at 394.
+TEST_F(CraftWindows, FourHundredRecipesScrollTo394) {
+    std::string infoRows;
+    const TableLayout& recipeLayout = ItemRecipeTableLayout();
+    kit::RecordFileBuilder recipeRows(recipeLayout);
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < 401; ++i) {
+        const uint32_t id = 0x4C0000 + i;
+        ids.push_back(id);
+        infoRows += CraftRecipeRecord({id, kCraftSword, 3, 1000, 300000, 400000, 0, {}});
+        kit::AddItemRecord(recipeRows, recipeLayout, int(id), "R" + std::to_string(i), 171);
+    }
+    root.WriteFile("data/itemrecipeinfo.bin", infoRows);
+    recipeRows.WriteTo(root, "data/ItemRecipe.bin");
+    CCraftSystemMgr::GetInstance()->Load(root.Path().c_str());
+    items.reset();
+    items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+    // The 401st id lies beyond the answer's 400 places and is never read.
+    ids.resize(400);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2307, CraftRecipeIdList(ids)), 0);
+    list->FillRecipeList(1, 0);
+    EXPECT_EQ(list->Recipes().size(), 400u);
+    auto* bar = dynamic_cast<CUIControlScrollBar*>(list->GetControl(CUIRecipeSortList::kRowScroll));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPos(100000);
+    EXPECT_EQ(bar->GetPos(), 394);
+}
+
+// 352: materials 0, 3 and 7 fill rows 0-2; held counts coloured by need; the productions left; a
+// used-up recipe is posted once; a reuse time already past shows 0.
+TEST_F(CraftWindows, RecipeInformationRowsCountsAndProductionsLeft) {
+    info->SetRecipeId(int32_t(kCraftSwordRecipe));
+    // 0x2308's answer: result, 4 unread bytes, last production time 0, used count 3.
+    ASSERT_EQ(kit::DispatchBody(core, 0x2308, CraftVec(kit::LeBytes().U8(0).U32(0xDEAD).I32(0).I32(3))), 0);
+    ui.ProcessPendingOpen();
+    ASSERT_TRUE(ui.IsWindowOpen(352));
+    EXPECT_EQ(info->MaterialCount(), 3);
+    EXPECT_EQ(info->Materials()[0].value[0], int32_t(kCraftOre));
+    EXPECT_EQ(info->Materials()[1].value[0], int32_t(kCraftCoal));
+    EXPECT_EQ(info->Materials()[2].value[0], int32_t(kCraftGem));
+    EXPECT_EQ(dynamic_cast<CUIControlScrollBar*>(info->GetControl(CUIRecipeInfo::kScroll))->GetTotal(), 3);
+    Give(kCraftOre, 1, 3);
+    Give(kCraftCoal, 2, 0 + 0);  // none held
+    watch->UpdateClock(1000);  // the reuse time (10) and the last production (0) lie in the past
+    info->Show();
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstHeld), "3");
+    EXPECT_EQ(Colour(*info, CUIRecipeInfo::kFirstHeld), CUIRecipeInfo::kHeldColour);
+    EXPECT_EQ(Colour(*info, CUIRecipeInfo::kFirstHeld + 1), CUIRecipeInfo::kMissingColour);
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstNeeded + 2), "2");
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kReuse), "0 T111005");
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kLeft), "2 of 5");
+    EXPECT_EQ(info->maxCount, 0);
+    // One ore less than needed turns red.
+    slots->FindItem(NuvorID2(kCraftOre, 1))->SetAttribute(IAT_CUR_STACK, 2);
+    info->Show();
+    EXPECT_EQ(Colour(*info, CUIRecipeInfo::kFirstHeld), CUIRecipeInfo::kMissingColour);
+
+    ASSERT_EQ(kit::DispatchBody(core, 0x2308, CraftVec(kit::LeBytes().U8(0).U32(0).I32(0).I32(5))), 0);
+    info->Show();
+    info->Show();
+    const auto lines = ChatLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "used up: Sword/6"), 1);
+}
+
+// Productions allowed by the held materials: owned 5 of needed 2 allow 2; no material rows 9999.
+TEST_F(CraftWindows, MaterialsAllowAsManyProductionsAsTheyCover) {
+    info->SetRecipeId(int32_t(kCraftCoalRecipe));
+    info->LoadRecipe();
+    Give(kCraftOre, 1, 5);
+    info->materials[0].value[1] = 2;
+    info->CountOwnedResources();
+    info->ComputeMaxCount();
+    EXPECT_EQ(info->maxCount, 2);
+    info->SetRecipeId(int32_t(kCraftBladeRecipe));
+    info->LoadRecipe();
+    info->ComputeMaxCount();
+    EXPECT_EQ(info->maxCount, 9999);
+}
+
+// The step values: a failure below half the gain leaves 0; 0 steps finish at once with 0.
+TEST_F(CraftWindows, GaugeStepValuesAndAnEmptyProduction) {
+    gauge->LoadRecipe(int32_t(kCraftSwordRecipe));
+    EXPECT_EQ(gauge->stepGain, 400);  // the step limit below the level's 600 points
+    // 0x230A's 102-byte answer: result, 4 steps: fail, success, fail, fail.
+    kit::LeBytes answer(102);
+    answer.At(0).U8(0).U8(4).U8(2).U8(1).U8(0).U8(7);
+    gauge->SetStepResults(reinterpret_cast<const uint8_t*>(answer.Str().data()), 102);
+    EXPECT_EQ(std::vector<int32_t>(gauge->cumulativeValue.begin(), gauge->cumulativeValue.begin() + 4),
+              (std::vector<int32_t>{0, 400, 200, 0}));
+    const uint8_t none[102] = {0, 0};
+    gauge->SetStepResults(none, sizeof none);
+    gauge->finished = false;
+    gauge->AdvanceBar(craft::NowMs(), 320);
+    EXPECT_TRUE(gauge->finished);
+    EXPECT_EQ(gauge->finalValue, 0);
+    // A count beyond the block is read as the 100 places it has.
+    std::vector<uint8_t> big(102, 1);
+    big[1] = 250;
+    gauge->SetStepResults(big.data(), big.size());
+    EXPECT_EQ(gauge->stepCount, 100);
+}
+
+// A success that passes the bar's end finishes with the value shown at that moment.
+TEST_F(CraftWindows, ASuccessPassingTheBarEndFinishesWithTheShownValue) {
+    gauge->LoadRecipe(int32_t(kCraftSwordRecipe));
+    const uint8_t three[5] = {0, 3, 1, 1, 1};
+    gauge->SetStepResults(three, sizeof three);
+    gauge->finished = false;
+    clock.AdvanceMs(6000 + 1600);  // step 2 at 1.6 s: 800 + 213
+    const auto state = gauge->AdvanceBar(craft::NowMs(), 320);
+    EXPECT_TRUE(gauge->finished);
+    EXPECT_EQ(gauge->finalValue, 1013);
+    EXPECT_EQ(state.bar + state.segment, 320);
+    EXPECT_EQ(gauge->GradeOf(gauge->finalValue), 4);
+    EXPECT_EQ(gauge->GradeOf(299), 1);
+    EXPECT_EQ(gauge->GradeOf(300), 2);
+    EXPECT_EQ(gauge->GradeOf(700), 3);
+}
+
+// A penalty of an event at step s applies when step s + 3 begins; its flash ends at s + 4. The
+// prompt opens 2000 ms after 0x230C and closes at 5000 ms; one request per prompt.
+TEST_F(CraftWindows, ActionEventsPromptPenaltyAndOneRequest) {
+    Give(kCraftStone, 0x51, 1);
+    ui.OpenWindow(346, 0);
+    gauge->LoadRecipe(int32_t(kCraftSwordRecipe));
+    ASSERT_TRUE(gauge->actionSlots[0].filled);
+    EXPECT_EQ(gauge->actionSlots[0].itemType, int32_t(kCraftStone));
+    std::vector<uint8_t> steps(102, 0);
+    steps[1] = 8;
+    for (int i = 0; i < 8; ++i) steps[2 + size_t(i)] = 1;
+    gauge->SetStepResults(steps.data(), steps.size());
+    gauge->maxPoint = 100000;  // room for every step
+    ASSERT_EQ(kit::DispatchBody(core, 0x230C, {1, 1}), 0);  // action 1 at step 1
+    clock.AdvanceMs(1999);
+    gauge->Show();
+    EXPECT_FALSE(ui.IsWindowOpen(347));
+    clock.AdvanceMs(1);
+    gauge->Show();
+    ASSERT_TRUE(ui.IsWindowOpen(347));
+    EXPECT_EQ(Box(*prompt, 0), "Sharpen!");
+    // Two clicks on the action button: one 0x230D of 111 bytes, the whetstone as its one entry.
+    ASSERT_TRUE(Click(*gauge, CUIProductionGage::kFirstAction));
+    ASSERT_TRUE(Click(*gauge, CUIProductionGage::kFirstAction));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x230D), 1u);
+    const NuvorItem* stone = slots->FindItem(NuvorID2(kCraftStone, 0x51));
+    kit::LeBytes body(111);
+    body.At(0).U8(1).U32(kCraftStone).U32(0x51).U8(uint8_t(stone->GetInven())).U8(uint8_t(stone->GetSlot())).U8(1);
+    EXPECT_EQ(frames[0].body, CraftVec(body));
+    // The answer: value 70 (a penalty), the stone used up.
+    kit::LeBytes answer(114);
+    answer.At(0).U8(0).I16(70).U8(1).U32(kCraftStone).U32(0x51).U8(0).U8(0).U8(1);
+    ASSERT_EQ(kit::DispatchBody(core, 0x230D, CraftVec(answer)), 0);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftStone, 0x51)), nullptr);
+    EXPECT_EQ(gauge->resultMark, 2);
+    EXPECT_EQ(gauge->alarmStep, 4);
+    clock.AdvanceMs(3000);  // 5000 ms after the event: the prompt closes
+    gauge->Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(347));
+    // Steps 3, 4 and 5 from the gauge's start.
+    const uint32_t start = gauge->stepStart;
+    auto at = [&](uint32_t ms) {
+        const uint32_t elapsed = craft::NowMs() - start;
+        if (ms > elapsed) clock.AdvanceMs(ms - elapsed);
+    };
+    at(3 * 3000 + 10);
+    gauge->Show();
+    EXPECT_EQ(gauge->deduction, 0);
+    at(4 * 3000 + 10);
+    gauge->Show();
+    EXPECT_EQ(gauge->deduction, 70);
+    EXPECT_EQ(gauge->flash, 1600 - 70 + 70);
+    at(5 * 3000 + 10);
+    gauge->Show();
+    EXPECT_EQ(gauge->flash, 0);
+}
+
+// An action needing more than the message's 10 stacks is refused before sending.
+TEST_F(CraftWindows, AnActionOfMoreThanTenStacksIsRefused) {
+    ui.OpenWindow(346, 0);
+    gauge->LoadRecipe(int32_t(kCraftSwordRecipe));
+    gauge->actionConsumption = 11;
+    for (uint32_t i = 0; i < 11; ++i) Give(kCraftStone, 0x60 + i, 1);
+    std::array<uint8_t, 111> body{};
+    EXPECT_FALSE(gauge->BuildActionBody(0, body));
+    EXPECT_EQ(ChatLines().back(), "Etc" + std::to_string(kCraftStone) + "T70418/12");
+    gauge->actionConsumption = 10;
+    EXPECT_TRUE(gauge->BuildActionBody(0, body));
+    EXPECT_EQ(body[0], 10);
+}
+
+// 348: the 70-byte answer before the window opens applies on activation; every closing sends
+// 0x1827 and 0x2308 once.
+TEST_F(CraftWindows, ProductionResultAppliesOnOpenAndEveryCloseEndsTheProduction) {
+    info->SetRecipeId(int32_t(kCraftSwordRecipe));
+    kit::QrItemBytes item;
+    item.type = kCraftSword;
+    item.id = 0x99;
+    item.inventory = 1;
+    item.slot = 4;
+    item.stack = 1;
+    kit::LeBytes answer(70);
+    answer.At(0).U8(0).I32(1234).I32(2).Bytes(item.Bytes());
+    ASSERT_EQ(kit::DispatchBody(core, 0x230B, CraftVec(answer)), 0);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSword, 0x99)), nullptr);
+    ui.OpenWindow(348, 0);
+    ASSERT_NE(slots->FindItem(NuvorID2(kCraftSword, 0x99)), nullptr);
+    EXPECT_EQ(result->productType, int32_t(kCraftSword));
+    EXPECT_EQ(player->craftLevel, 2);
+    EXPECT_EQ(player->craftExperience, 1234);
+    EXPECT_TRUE(ui.IsWindowOpen(372));  // the level rose
+    ASSERT_TRUE(Click(*result, 2));
+    EXPECT_FALSE(ui.IsWindowOpen(348));
+    ui.OpenWindow(348, 0);
+    ui.CloseWindow(348);
+    const auto frames = Sent(4);
+    EXPECT_EQ(CountOf(frames, 0x1827), 2u);
+    EXPECT_EQ(CountOf(frames, 0x2308), 2u);
+}
+
+// 372 closes itself on the first frame after 6.0 seconds.
+TEST_F(CraftWindows, CongratulationClosesAfterSixSeconds) {
+    ui.OpenWindow(372, 0);
+    effect->Start(1);
+    clock.AdvanceMs(5990);
+    effect->Show();
+    ui.Update(0.0f);
+    EXPECT_TRUE(ui.IsWindowOpen(372));
+    clock.AdvanceMs(20);
+    effect->Show();
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(372));
+}
+
+// 359: no free slot posts 1102; a full gauge sends 0x2315 (12 bytes) and the item lock holds
+// until the answer, which creates the item and uses the materials up.
+TEST_F(CraftWindows, ProcessingSendsWhenTheGaugeIsFullAndKeepsTheLockUntilTheAnswer) {
+    Give(kCraftOre, 1, 4);
+    Give(kCraftOre, 2, 4);
+    Give(kCraftOre, 3, 5);
+    processing->SetRecipe(int32_t(kCraftCoalRecipe));
+    ui.OpenWindow(359, 0);
+    processing->Show();
+    EXPECT_EQ(processing->maxCount, 1);
+    ASSERT_TRUE(Click(*processing, CUIProcessingInfo::kStart));
+    ASSERT_NE(processing->GetGauge(), nullptr);
+    EXPECT_TRUE(slots->IsRequestPending());
+    processing->Update(2.5f);
+    processing->Show();
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x2315), 1u);
+    EXPECT_EQ(frames.back().body, (std::vector<uint8_t>{0x01, 0x00, 0x4B, 0x00, 0x22, 0x00, 0x05, 0x00, 0x85, 0x03, 0x00, 0x00}));
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(359));
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_EQ(slots->GetItemLockReason(), NuvorItemSlotManager::InteractionLockReason(14));
+
+    kit::QrItemBytes coal;
+    coal.type = kCraftCoal;
+    coal.id = 0x77;
+    coal.inventory = 1;
+    coal.slot = 10;
+    coal.stack = 1;
+    ASSERT_EQ(kit::DispatchBody(core, 0x2315, CraftVec(kit::LeBytes().U8(0).Bytes(coal.Bytes()))), 0);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftCoal, 0x77)), nullptr);
+    // Ten ore from stacks of 4, 4 and 5: the last stack keeps 3.
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 1)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 2)), nullptr);
+    ASSERT_NE(slots->FindItem(NuvorID2(kCraftOre, 3)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 3))->GetAttribute(IAT_CUR_STACK), 3);
+}
+
+TEST_F(CraftWindows, ProcessingWithoutAFreeSlotPosts1102) {
+    int inven = 0, slot = 0;
+    uint32_t id = 0x1000;
+    while (slots->FindEmptyBagSlot(inven, slot)) {
+        NuvorItem* filler = items->CreateItemFromID2(NuvorID2(kCraftOre, id++));
+        ASSERT_TRUE(slots->SetItem(inven, slot, filler, nullptr));
+    }
+    processing->SetRecipe(int32_t(kCraftCoalRecipe));
+    ui.OpenWindow(359, 0);
+    processing->Show();
+    EXPECT_FALSE(Click(*processing, CUIProcessingInfo::kStart));
+    EXPECT_EQ(ChatLines().back(), "T1102/12");
+    EXPECT_EQ(processing->GetGauge(), nullptr);
+}
+
+// 360: the processing recipes of the player's type; OK without a choice posts 1905214.
+TEST_F(CraftWindows, ProcessingListOfThePlayersType) {
+    processingList->SetNpc(EntityKey(kCraftNpcType, kCraftNpcId));
+    ui.OpenWindow(360, 0);
+    ASSERT_EQ(processingList->recipeTotal, 1);
+    EXPECT_EQ(processingList->shownEntries[0].recipeId, int32_t(kCraftCoalRecipe));
+    ASSERT_TRUE(Click(*processingList, CUIProcessingList::kOk));
+    EXPECT_EQ(ChatLines().back(), "T1905214/12");
+}
+
+}  // namespace
