@@ -263,7 +263,7 @@ TEST_F(PlayerVehicle, NoticedValuesOpenTheNoticeWindowAndClassAuraMarksFollowThe
     // The notice window's three pictures.
     kit::UiLayoutFile pictures;
     for (int i = 0; i < 3; ++i) pictures.images.push_back(kit::LayoutControl(1, 0, 0, 256, 64));
-    root.WriteFile("client/bitmaps/interface4/ui/uieffect_4.ui", pictures.Bytes());
+    root.WriteFile("bitmaps/interface4/ui/uieffect_4.ui", pictures.Bytes());
     CUIMgr ui{false};
     auto* notices = new CUIProductEffect(&ui);
     auto* character = new CCharacterWindowManager(&ui);

@@ -76,7 +76,7 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
 
         local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).At(0, 0, 0).Insert(world.Scene()));
-        banker = kit::EntityBuilder(5, 8, kBankerId).At(100, 0, 0).Insert(world.Scene());
+        banker = kit::EntityBuilder(5, 12, kBankerId).At(100, 0, 0).Insert(world.Scene());
         g_pSceneGraph = &world.Scene();
         g_pPlayerEntity = local;
         slots = local->GetItemSlotManager();
@@ -375,7 +375,7 @@ TEST_F(BankWindows, TheBankerSwapsOrMergesByTheStackLimitAndRefusesSomeDeposits)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1D0E);
     EXPECT_EQ(frames[0].body,
-              (std::vector<uint8_t>{0x08, 0x00, 0x05, 0x00, 77, 0, 0, 0, 0x51, 0, 0, 0, 1, 3, 7}));
+              (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 77, 0, 0, 0, 0x51, 0, 0, 0, 1, 3, 7}));
     // The 6-byte answer: result, item id, bank slot. The item leaves the bags for bank slot 7.
     EXPECT_EQ(Dispatch(0x1D0E, V(kit::LeBytes().U8(0).U32(0x51).U8(7))), 0);
     EXPECT_EQ(bank->GetSlotItem(7), sword);

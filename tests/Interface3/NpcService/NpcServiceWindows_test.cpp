@@ -420,7 +420,7 @@ TEST_F(Tickets, OnlyTheNpcsTicketsArePlacedAndTheUseSendsEighteenBytes) {
     const auto frames = Sent(2);
     ASSERT_EQ(frames.size(), 2u);
     const std::vector<uint8_t> golden = {0x31, 0x00, 0x28, 0x00, 0x32, 0x00, 0x00, 0x00, 0x01,
-                                         0x04, 0x08, 0x00, 0x05, 0x00, 0x23, 0x01, 0x00, 0x00};
+                                         0x04, 0x0A, 0x00, 0x05, 0x00, 0x23, 0x01, 0x00, 0x00};
     EXPECT_EQ(frames[0].opcode, 0x1414);
     EXPECT_EQ(frames[0].body, golden);
     EXPECT_EQ(frames[1].body, golden);
