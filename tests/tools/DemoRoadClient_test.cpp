@@ -214,14 +214,15 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         EXPECT_EQ(across, 0);
     }
 
-    // The merchant stands beside the player: right-clicks around the middle until its talk menu
-    // (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
+    // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
+    // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
     const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
     auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
     bool talked = false;
     static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
+    static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
     for (int dy : kSteps)
-        for (int dx : kSteps) {
+        for (int dx : kRightSteps) {
             if (talked) break;
             ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
             talked = kit::Eventually(menuShown, 250);

@@ -141,7 +141,8 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     ASSERT_TRUE(Click(sort.left + 150, sort.top + 168));
     ASSERT_TRUE(Click(sort.left + 40, sort.top + 354));
     ASSERT_TRUE(Asked(0x2308)) << road.client.Stderr();
-    const auto* time = RoadFind(road.server.Received(), 0x1827);
+    const auto afterOk = road.server.Received();
+    const auto* time = RoadFind(afterOk, 0x1827);
     ASSERT_NE(time, nullptr);
     EXPECT_TRUE(time->body.empty());
     EXPECT_EQ(RoadFind(road.server.Received(), 0x2308)->body, (std::vector<uint8_t>{0x10, 0x00, 0x4B, 0x00}));
@@ -152,6 +153,9 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(recipe, 280, 200) && recipe.Width() < 310; }, 5000))
         << road.client.Stderr();
     road.server.ClearReceived();
+    // The pointer rests on Make first, as a player's would.
+    ASSERT_TRUE(road.client.x.MovePointer(road.client.window.window, recipe.left + 50, recipe.top + 330));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(Click(recipe.left + 50, recipe.top + 330));
     ASSERT_TRUE(Asked(0x230A)) << road.client.Stderr();
     EXPECT_EQ(RoadFind(road.server.Received(), 0x230A)->body, (std::vector<uint8_t>{0x10, 0x00, 0x4B, 0x00}));

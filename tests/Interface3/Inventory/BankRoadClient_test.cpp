@@ -163,7 +163,7 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
         open = WaitFor(0x1D2A, 300);
     }
     ASSERT_NE(open, nullptr) << road.client.Stderr();
-    EXPECT_EQ(open->body, (std::vector<uint8_t>{0x08, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(open->body, (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x00}));
 
     // The 6599-byte list: result 0, money 1,000, 54 slots, two swords in bank slots 0 and 1.
     kit::LeBytes list(6599);
@@ -216,7 +216,7 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
     Drag(iconX + 16, iconY + 16, five.x + 16, five.y + 16);
     const auto* deposit = WaitFor(0x1D0E, 5000);
     ASSERT_NE(deposit, nullptr) << road.client.Stderr();
-    EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x08, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00,
+    EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00,
                                                    0x00, 0x01, 0x00, 0x05}));
     // The 6-byte answer: the sword leaves the inventory for bank slot 5.
     ASSERT_TRUE(road.server.SendFrame(0x1D0E, {0x00, 0x51, 0x00, 0x00, 0x00, 0x05}));

@@ -159,7 +159,7 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     ASSERT_TRUE(Click(ticketWindow.left + 30 + 35, ticketWindow.top + 144 + 11));
     ASSERT_TRUE(road.WaitForRequest(0x1414, 10000)) << road.client.Stderr();
     EXPECT_EQ(Find(road.server.Received(), 0x1414)->body,
-              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x05,
+              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x05,
                                     0x00, 0x63, 0x02, 0x00, 0x00}));
 
     // The server takes one ticket (12 bytes: result 0, the ticket, bag 1, slot 0, four left): the
