@@ -227,12 +227,21 @@ protected:
         return server.Received();
     }
     // The server's answer, taken by the client's network turn; what it sends then is flushed.
+    // An unregistered marker frame follows the answer: once the client has counted it as unknown, the
+    // answer before it has been taken, however slow the machine is.
     void Dispatch(uint16_t opcode, const std::vector<uint8_t>& body) {
         server.ClearReceived();
-        ASSERT_TRUE(server.SendFrame(opcode, body));
-        for (int i = 0; i < 30; ++i) core->ProcessNetwork(kFrameGate), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const uint32_t unknownBefore = CDisposer::GetUnknownCount();
+        ASSERT_TRUE(server.SendBatch({server.BuildFrame(opcode, body),
+                                      server.BuildFrame(kMarkerOpcode, {})}));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (CDisposer::GetUnknownCount() == unknownBefore && std::chrono::steady_clock::now() < until) {
+            core->ProcessNetwork(kFrameGate);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         core->FlushSend();
     }
+    static constexpr uint16_t kMarkerOpcode = 0x7FFE;
 
     kit::TempDataRoot root;
     kit::BugReportRecorder reports;
