@@ -508,7 +508,15 @@ TEST_F(MsgBoxItemActions, PointResetUseOutcomeLines) {
 TEST_F(MsgBoxItemActions, PointResetUseEndsWithoutItsAnswer) {
     auto* reset = Open<CPointResetItemUse>();
     const std::function<void()> ends[] = {
-        [&] { reset->Update(1.0f), reset->OnUseResult(0, true); },
+        [&] {
+            reset->Update(1.0f);
+            ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1)
+                                                       .U8(3).U8(5).At(188).I32(7).U8(1))));
+            ASSERT_TRUE(kit::Eventually([&] {
+                core.ProcessNetwork(kFrameGame);
+                return !reset->IsBusy();
+            }, 3000));
+        },
         [&] { reset->Update(1.0f), slots->DeleteSlotItem(item, __LINE__, __FILE__, "test"), item = nullptr,
               reset->Update(2.0f); },
         [&] {
@@ -518,7 +526,11 @@ TEST_F(MsgBoxItemActions, PointResetUseEndsWithoutItsAnswer) {
             EXPECT_TRUE(reset->IsBusy());
             reset->Update(0.1f);
         },
-        [&] { reset->Update(1.0f), ui.CloseWindow(CPointResetItemUse::kWindowId); },
+        [&] {
+            ui.OpenWindow(CPointResetItemUse::kWindowId, 0);
+            reset->Update(1.0f);
+            ui.CloseWindow(CPointResetItemUse::kWindowId);
+        },
     };
     for (size_t i = 0; i < std::size(ends); ++i) {
         SCOPED_TRACE(i);
@@ -526,7 +538,6 @@ TEST_F(MsgBoxItemActions, PointResetUseEndsWithoutItsAnswer) {
             item = items->CreateItemFromID2(NuvorID2(kItemType, kItemId));
             ASSERT_TRUE(slots->SetItem(1, 3, item, nullptr));
         }
-        if (!reset->IsActive()) ui.OpenWindow(CPointResetItemUse::kWindowId, 0);
         item->inUse = true;  // as the use's box left it
         ItemBox(26)->OnResult(1);
         ASSERT_TRUE(reset->IsBusy());

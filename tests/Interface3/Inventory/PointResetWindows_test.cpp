@@ -91,10 +91,10 @@ protected:
         for (uint32_t type : {kMatA, kMatB, kMatZero, kWrongKind}) kit::AddItemRecord(weapons, layout, int(type), "Material", 1);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         kit::RecordFileBuilder resetValues(InitItemTableLayout());
-        resetValues.Add().Set("Item ID", int(kMatA)).Set("Probability", 3000);
-        resetValues.Add().Set("Item ID", int(kMatB)).Set("Probability", 2000);
-        resetValues.Add().Set("Item ID", int(kMatZero)).Set("Probability", 0);
-        resetValues.Add().Set("Item ID", int(kWrongKind)).Set("Probability", 1000);
+        resetValues.Add().Set("Item ID", int64_t(kMatA)).Set("Probability", int64_t(3000));
+        resetValues.Add().Set("Item ID", int64_t(kMatB)).Set("Probability", int64_t(2000));
+        resetValues.Add().Set("Item ID", int64_t(kMatZero)).Set("Probability", int64_t(0));
+        resetValues.Add().Set("Item ID", int64_t(kWrongKind)).Set("Probability", int64_t(1000));
         resetValues.WriteTo(root, "data/InitItem.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         for (uint32_t type : {kMatA, kMatB, kMatZero, kWrongKind})
