@@ -456,8 +456,11 @@ TEST_F(InitWindow, AnEarlyStatAnswerAppliesOnlyAfterFourSecondsAndTheReel) {
     answer.At(0).U8(0).At(5).U8(1).At(182).U16(12);
     ASSERT_EQ(kit::DispatchBody(core, 0x181C, ResetBytes(answer)), 0);
     EXPECT_FALSE(window->IsRequestPending());
+    // The close key leaves the window alone while the gauge runs.
+    ui.CloseTopWindow();
     while (window->GetGauge() && elapsed < 20.0f) {
         EXPECT_FALSE(Posted("T2809/12"));
+        EXPECT_TRUE(ui.IsWindowOpen(CUISkillStatInitMgr::kWindowId));
         Frame(*window, 0.1f);
         elapsed += 0.1f;
     }
@@ -465,6 +468,9 @@ TEST_F(InitWindow, AnEarlyStatAnswerAppliesOnlyAfterFourSecondsAndTheReel) {
     EXPECT_TRUE(Posted("T2809/12"));
     EXPECT_EQ(player->GetStatus()->statPoints, 12);
     EXPECT_TRUE(window->CanClose());
+    ui.CloseTopWindow();
+    Frame(*window, 0.1f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUISkillStatInitMgr::kWindowId));
 }
 
 TEST_F(InitWindow, AnErrorAnswerIsShownAndNothingAppliesAfterTheWait) {
