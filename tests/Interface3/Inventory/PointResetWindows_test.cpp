@@ -194,7 +194,7 @@ protected:
 
 // ---------------------------------------------------------------- composition (231)
 
-class Composition : public PointResetWindows {
+class PointResetComposition : public PointResetWindows {
 protected:
     void SetUp() override {
         PointResetWindows::SetUp();
@@ -214,7 +214,7 @@ protected:
     NuvorItem* b = nullptr;
 };
 
-TEST_F(Composition, CellsTakeResetMaterialsOnceAndShowTheChance) {
+TEST_F(PointResetComposition, CellsTakeResetMaterialsOnceAndShowTheChance) {
     ASSERT_TRUE(Page().IsOpenable());
     EXPECT_EQ(Page().GetId(), CUIStatPointReset::kWindowId);
     // Refused: a kind no reset takes (82), no reset value (78), a worn item (dropped from the cursor).
@@ -259,7 +259,7 @@ TEST_F(Composition, CellsTakeResetMaterialsOnceAndShowTheChance) {
     EXPECT_TRUE(Sent(0).empty());
 }
 
-TEST_F(Composition, OneMaterialSendsNothingAndTwoSendTheThirtyThreeByteRequest) {
+TEST_F(PointResetComposition, OneMaterialSendsNothingAndTwoSendTheThirtyThreeByteRequest) {
     Drop(Page(), 4, a);
     Click(Page(), 8);
     EXPECT_TRUE(Sent(0).empty());
@@ -286,7 +286,7 @@ TEST_F(Composition, OneMaterialSendsNothingAndTwoSendTheThirtyThreeByteRequest) 
     EXPECT_TRUE(Sent(0).empty());
 }
 
-TEST_F(Composition, AnEarlyAnswerAppliesAfterTheReelAndFourSecondsAndTheWindowStaysWhileItRuns) {
+TEST_F(PointResetComposition, AnEarlyAnswerAppliesAfterTheReelAndFourSecondsAndTheWindowStaysWhileItRuns) {
     Drop(Page(), 4, a);
     Drop(Page(), 5, b);
     Click(Page(), 8);
@@ -326,7 +326,7 @@ TEST_F(Composition, AnEarlyAnswerAppliesAfterTheReelAndFourSecondsAndTheWindowSt
     EXPECT_FALSE(ui.IsWindowOpen(CUIPointResetMgr::kWindowId));
 }
 
-TEST_F(Composition, AFailedCompositionConsumesTheMaterialsAndPostsBothFailureLines) {
+TEST_F(PointResetComposition, AFailedCompositionConsumesTheMaterialsAndPostsBothFailureLines) {
     Drop(Page(), 4, a);
     Drop(Page(), 5, b);
     Click(Page(), 8);
@@ -342,7 +342,7 @@ TEST_F(Composition, AFailedCompositionConsumesTheMaterialsAndPostsBothFailureLin
 
 // ---------------------------------------------------------------- skill and stat reset (234)
 
-class InitWindow : public PointResetWindows {
+class PointResetInit : public PointResetWindows {
 protected:
     void SetUp() override {
         PointResetWindows::SetUp();
@@ -370,7 +370,7 @@ protected:
     CUISkillStatInitMgr* window = nullptr;
 };
 
-TEST_F(InitWindow, ThePriceIsTheLevelTimesItsBandsFactor) {
+TEST_F(PointResetInit, ThePriceIsTheLevelTimesItsBandsFactor) {
     struct Case {
         int level;
         const char* key;
@@ -396,7 +396,7 @@ TEST_F(InitWindow, ThePriceIsTheLevelTimesItsBandsFactor) {
     EXPECT_EQ(CUISkillStatInitPage::PriceFor(116, "KEY_INIT_SKILL"), 0);
 }
 
-TEST_F(InitWindow, TheSkillPageChecksTheMoneyAndSendsThirteenBytes) {
+TEST_F(PointResetInit, TheSkillPageChecksTheMoneyAndSendsThirteenBytes) {
     ASSERT_TRUE(Page().IsOpenable());
     Click(Page(), 3);  // mode 1
     EXPECT_TRUE(window->SkillPage().mode);
@@ -419,7 +419,7 @@ TEST_F(InitWindow, TheSkillPageChecksTheMoneyAndSendsThirteenBytes) {
     EXPECT_FALSE(window->CanClose());
 }
 
-TEST_F(InitWindow, TheStatPageModesAndItsSixteenBytes) {
+TEST_F(PointResetInit, TheStatPageModesAndItsSixteenBytes) {
     Click(window->SkillPage(), 4);
     ASSERT_EQ(window->CurrentPage(), &window->StatPage());
     EXPECT_TRUE(ui.IsWindowOpen(CUISkillStatInitMgr::kWindowId));
@@ -444,7 +444,7 @@ TEST_F(InitWindow, TheStatPageModesAndItsSixteenBytes) {
                                                     0x00, 0x00, 0x94, 0x11, 0x00, 0x00}));
 }
 
-TEST_F(InitWindow, AnEarlyStatAnswerAppliesOnlyAfterFourSecondsAndTheReel) {
+TEST_F(PointResetInit, AnEarlyStatAnswerAppliesOnlyAfterFourSecondsAndTheReel) {
     player->GetStatus()->money = 10000;
     Click(window->SkillPage(), 4);
     Confirm(3, 0);
@@ -473,7 +473,7 @@ TEST_F(InitWindow, AnEarlyStatAnswerAppliesOnlyAfterFourSecondsAndTheReel) {
     EXPECT_FALSE(ui.IsWindowOpen(CUISkillStatInitMgr::kWindowId));
 }
 
-TEST_F(InitWindow, AnErrorAnswerIsShownAndNothingAppliesAfterTheWait) {
+TEST_F(PointResetInit, AnErrorAnswerIsShownAndNothingAppliesAfterTheWait) {
     player->GetStatus()->money = 10000;
     player->GetStatus()->skillPoints = 3;
     Confirm(5, 0);
@@ -489,7 +489,7 @@ TEST_F(InitWindow, AnErrorAnswerIsShownAndNothingAppliesAfterTheWait) {
     EXPECT_FALSE(Posted("T2808/12"));
 }
 
-TEST_F(InitWindow, APageLayoutWithAnotherControlCountCannotOpen) {
+TEST_F(PointResetInit, APageLayoutWithAnotherControlCountCannotOpen) {
     images.root.WriteFile("bitmaps/interface4/ui/skillstat_initwindow1_new.ui", ResetLayout({0, 0, 0, 0, 0, 0, 10}));
     CUISkillStatInitMgr broken(&ui);
     EXPECT_FALSE(broken.SkillPage().IsOpenable());
