@@ -40,6 +40,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -273,6 +274,23 @@ void NetworkSeeds(const fs::path& dir) {
         char name[48];
         std::snprintf(name, sizeof name, "bank-%04x-%zu", opcode, size);
         Seed(dir, name, 0xFE, frames);
+    }
+    // The point reset answers at their sizes in the game frame: the item uses (success byte at 192,
+    // 191 for 0x1433), the composition (success byte 1) and the reset at an NPC (byte 2 or 5), each
+    // as a success and with an error code.
+    for (const auto& [opcode, size, success] : std::vector<std::tuple<uint16_t, size_t, size_t>>{
+             {0x1417, 205, 192}, {0x1433, 204, 191}, {0x1418, 194, 192}, {0x1416, 63, 1}, {0x1818, 183, 2},
+             {0x181C, 198, 5}}) {
+        for (uint8_t error : {uint8_t(0), uint8_t(84)}) {
+            std::vector<uint8_t> frames;
+            std::vector<uint8_t> body = Body(size, 0);
+            body[0] = error;
+            body[success] = 1;
+            PutFrame(frames, opcode, body);
+            char name[48];
+            std::snprintf(name, sizeof name, "point-reset-%04x-%u", opcode, unsigned(error));
+            Seed(dir, name, 0xFE, frames);
+        }
     }
     // One valid chat answer per kind, in the game frame.
     auto le = [](std::vector<uint8_t>& b, uint64_t v, int n) {

@@ -5,6 +5,8 @@
 #include "Interface/UIStandardWindowBase.h"
 #include "Interface/UIWindowStates.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Inventory/UIPointResetMgr.h"
+#include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
@@ -55,7 +57,16 @@ CloseRule RuleOf(CUIBase& window) {
             break;
         }
         case 39: case 40: busy = Holds(window); break;
-        case 231: case 234: busy = Holds(window) || Waiting(window); break;
+        case 231: {
+            auto* composition = dynamic_cast<CUIPointResetMgr*>(&window);
+            busy = composition ? !composition->CanClose() : Waiting(window);
+            break;
+        }
+        case 234: {
+            auto* reset = dynamic_cast<CUISkillStatInitMgr*>(&window);
+            busy = reset ? !reset->CanClose() : Waiting(window);
+            break;
+        }
         case 349: case 350: case 359: case 362: busy = Waiting(window); break;
         case 477: {
             auto* reuse = dynamic_cast<CUIReuseItemSystem*>(&window);

@@ -87,11 +87,6 @@ EntityObjectClass* UaMagicBoxEntity(const MessageBody& body, int32_t at) {
     return box && box->GetKind() == 49 ? box : nullptr;
 }
 
-// The point reset item window plays the outcome of a reset.
-void UaResetSound(int result) {
-    if (worldmsg::FindWindow<CPointResetItemUse>()) worldmsg::PlaySound(result == 0 ? "suces.wav" : "fail.wav");
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the object-use lock
@@ -197,17 +192,15 @@ int Unflat_ItemPointResetInfo(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_POINT_RESET_INFO, kPointResetInfoSize)) return 1;
     if (NuvorItemSlotManager* slots = UaSlots()) slots->ClearPendingRequest();
-    if (auto* window = worldmsg::FindWindow<CUIPointResetMgr>()) {
-        window->resetInfo = worldmsg::Whole(body, kPointResetInfoSize);
-        window->SetRequestPending(false);
-        if (auto* progress = worldmsg::FindWindow<CUIEffect_SF>()) progress->Start(body.U8(0) == 0);
-    }
+    // The window keeps the answer until its reel and its four seconds have run out.
+    if (auto* window = worldmsg::FindWindow<CUIPointResetMgr>())
+        window->StoreCompositionResult(body.Bytes(0), size_t(kPointResetInfoSize));
     return 0;
 }
 
 namespace {
 // The stat reset answers (0x1417 at base 0, 0x1433 one byte shorter with no stack byte).
-// Window 24's repeating use ends first, then the item's.
+// Window 24's use ends first (it plays and posts the outcome), then the item's.
 void UaEndPointResetUse(int result, bool shown) {
     if (auto* use = worldmsg::FindWindow<CPointResetItemUse>()) use->OnUseResult(result, result == 0 && shown);
 }
@@ -216,7 +209,6 @@ void UaStatReset(const MessageBody& body, bool withStack) {
     const int shift = withStack ? 0 : -1;
     const int result = body.U8(0);
     UaEndPointResetUse(result, body.U8(192 + shift) != 0);
-    UaResetSound(result);
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return;
     const int stack = withStack ? body.U8(11) : 0;
@@ -257,7 +249,6 @@ int Unflat_ItemUseSkillReset(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_ITEM_USE_SKILL_RESET, kSkillResetAnswerSize)) return 1;
     const int result = body.U8(0);
     UaEndPointResetUse(result, body.U8(192) != 0);
-    UaResetSound(result);
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     const bool applied = slots->SkillPointResetResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10),

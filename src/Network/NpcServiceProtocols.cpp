@@ -413,17 +413,15 @@ int Unflat_WaterTempleEnter(CProtocolData* packet) {
 
 namespace {
 
+// The reset answers at an NPC: window 234's wait ends; the page keeps the answer (an error is shown
+// at once) until the wait has run out.
 int ResetInfo(CProtocolData* packet, int32_t size, bool skill) {
     const MessageBody in(packet);
     auto* window = FindWindowOf<CUISkillStatInitMgr>();
     if (window) window->SetRequestPending(false);
     if (!in.Has(0, size) || !window) return 0;
-    if (in.U8(0) != 0) {
-        window->lastError = in.U8(0);
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(in.U8(0));
-        return 0;
-    }
-    (skill ? window->skillResetRecord : window->statResetRecord).assign(in.Bytes(0), in.Bytes(0) + size);
+    if (skill) window->SkillPage().StoreSkillInitResult(in.Bytes(0));
+    else window->StatPage().StoreStatInitResult(in.Bytes(0));
     return 0;
 }
 

@@ -99,7 +99,7 @@ protected:
 
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{85, 992, 2924, 7401, 7633, 7768, 11778, 61017, 400024, 2906};
+    kit::ChatTexts texts{85, 992, 2807, 2808, 2809, 2810, 2924, 7401, 7633, 7768, 11778, 61017, 400024, 2906};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -437,27 +437,118 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     }
 }
 
-// The point reset use repeats its request every three seconds until the answer ends it: the
-// answer's stack left (2) stays on the item and the window is free again.
-TEST_F(MsgBoxItemActions, PointResetUseRepeatsUntilItsAnswer) {
+// The point reset use: one request three seconds after the confirmation, none again while the answer
+// is awaited; the answer's stack left (2) stays on the item and the window is free again.
+TEST_F(MsgBoxItemActions, PointResetUseSendsOneRequestAfterItsGauge) {
     auto* reset = Open<CPointResetItemUse>();
     ItemBox(26)->OnResult(1);
-    for (int i = 0; i < 2; ++i) {
-        reset->Update(CPointResetItemUse::kGaugeSeconds);
-        const auto frames = Sent(1);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].opcode, 0x1417);
-    }
-    ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1).U8(3).U8(2)
+    ASSERT_TRUE(reset->IsBusy());
+    ASSERT_NE(reset->GetGauge(), nullptr);
+    EXPECT_FALSE(reset->HitTest());
+    // A second start while one runs is ignored (the opcode stays 0x1417).
+    reset->StartUse(NuvorID2(kItemType, kItemId), 0x1418, 1);
+    reset->Update(2.9f);
+    EXPECT_TRUE(Sent(0).empty());
+    // The item moved while the gauge ran: the request names where it lies now.
+    slots->ClearSlotItem(item, __LINE__, __FILE__, nullptr);
+    ASSERT_TRUE(slots->SetItem(1, 5, item, nullptr));
+    reset->Update(0.1f);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1417);
+    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(5)));
+    for (int i = 0; i < 3; ++i) reset->Update(CPointResetItemUse::kGaugeSeconds);
+    EXPECT_TRUE(Sent(0).empty());
+    ASSERT_TRUE(reset->IsBusy());
+    ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1).U8(5).U8(2)
                                                .At(188).I32(7).U8(1))));
     ASSERT_TRUE(kit::Eventually([&] {
         core.ProcessNetwork(kFrameGame);
         return !reset->IsBusy();
     }, 3000));
+    EXPECT_EQ(reset->GetGauge(), nullptr);
     EXPECT_EQ(item->GetAttribute(IAT_CUR_STACK), 2);
     EXPECT_EQ(local->GetStatus()->statPoints, 7);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T2809"});
     reset->Update(CPointResetItemUse::kGaugeSeconds);
     EXPECT_TRUE(Sent(0).empty());
+}
+
+// The outcome's line by request and success; an error answer shows nothing of the window's own.
+TEST_F(MsgBoxItemActions, PointResetUseOutcomeLines) {
+    auto* reset = Open<CPointResetItemUse>();
+    struct Case {
+        uint32_t opcode;
+        int error;
+        bool success;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0x1417, 0, true, {"T2809"}},  {0x1417, 0, false, {"T2810"}}, {0x1433, 0, true, {"T2809"}},
+        {0x1433, 0, false, {"T2810"}}, {0x1418, 0, true, {"T2807"}},  {0x1418, 0, false, {"T2808"}},
+        {0x1418, 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.opcode << " " << c.error << " " << c.success);
+        reset->StartUse(NuvorID2(kItemType, kItemId), c.opcode, 1);
+        reset->Update(CPointResetItemUse::kGaugeSeconds);
+        const auto frames = Sent(1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].opcode, c.opcode);
+        EXPECT_EQ(frames[0].body.size(), c.opcode == 0x1418 ? 11u : 10u);
+        Lines();
+        reset->OnUseResult(c.error, c.success);
+        EXPECT_FALSE(reset->IsBusy());
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
+// Every way a use ends without its answer: the answer before the gauge ran out, the item destroyed,
+// no answer within ten seconds of the request, the window closed. Each sends nothing more and lets
+// the item go.
+TEST_F(MsgBoxItemActions, PointResetUseEndsWithoutItsAnswer) {
+    auto* reset = Open<CPointResetItemUse>();
+    const std::function<void()> ends[] = {
+        [&] {
+            reset->Update(1.0f);
+            ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1)
+                                                       .U8(3).U8(5).At(188).I32(7).U8(1))));
+            ASSERT_TRUE(kit::Eventually([&] {
+                core.ProcessNetwork(kFrameGame);
+                return !reset->IsBusy();
+            }, 3000));
+        },
+        [&] { reset->Update(1.0f), slots->DeleteSlotItem(item, __LINE__, __FILE__, "test"), item = nullptr,
+              reset->Update(2.0f); },
+        [&] {
+            reset->Update(3.0f);
+            ASSERT_EQ(Sent(1).size(), 1u);
+            reset->Update(9.9f);
+            EXPECT_TRUE(reset->IsBusy());
+            reset->Update(0.1f);
+        },
+        [&] {
+            ui.OpenWindow(CPointResetItemUse::kWindowId, 0);
+            reset->Update(1.0f);
+            ui.CloseWindow(CPointResetItemUse::kWindowId);
+        },
+    };
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        SCOPED_TRACE(i);
+        if (!item) {
+            item = items->CreateItemFromID2(NuvorID2(kItemType, kItemId));
+            ASSERT_TRUE(slots->SetItem(1, 3, item, nullptr));
+        }
+        item->inUse = true;  // as the use's box left it
+        ItemBox(26)->OnResult(1);
+        ASSERT_TRUE(reset->IsBusy());
+        ends[i]();
+        EXPECT_FALSE(reset->IsBusy());
+        EXPECT_EQ(reset->GetGauge(), nullptr);
+        if (item) EXPECT_FALSE(item->inUse);
+        for (int t = 0; t < 5; ++t) reset->Update(CPointResetItemUse::kGaugeSeconds);
+        EXPECT_TRUE(Sent(0).empty());
+        boxes.CloseAllBoxes();
+    }
 }
 
 TEST_F(MsgBoxItemActions, GroundDropMovesTheCarriedStackAndTheCursorLetsGo) {

@@ -1,38 +1,61 @@
 #pragma once
-// Window 24: the use of a point reset item. A confirmed use waits three seconds, then sends its
-// request for the item where it lies now, again every three seconds until the answer arrives.
+// Window 24: the use of a point reset item. A confirmed use runs a three-second gauge, then sends one
+// request for the item where it lies now; an answer or a cancel ends the use, and an answer that does
+// not come within ten seconds of the request cancels it.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
+#include <memory>
 
 class CUIMgr;
+class CUIGauge;
 
 class CPointResetItemUse : public CUIBase {
 public:
     static constexpr int kWindowId = 24;
     static constexpr float kGaugeSeconds = 3.0f;
-    explicit CPointResetItemUse(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr float kAnswerSeconds = 10.0f;
+    static constexpr int kCancelledCode = 84;
+    explicit CPointResetItemUse(CUIMgr* manager);
+    ~CPointResetItemUse() override;
     CUIMgr* GetManager() const { return m_manager; }
 
     // Starts the use of the item (0x1417, 0x1418 or 0x1433); an item not carried ends it with 84.
     void StartUse(const NuvorID2& item, uint32_t opcode, int mode);
+    void StartGauge();
     // Sends the request for the item; an item gone (or an unknown opcode) cancels the use.
     void SendUse();
     void CancelUse();
-    // The answer's entry: the use ends; its line and sound follow the success flag.
+    // The answer's entry: the use ends; its line, sound and effect follow the success flag.
     void OnUseResult(int error, bool success);
     bool IsBusy() const { return m_busy; }
+    bool IsSent() const { return m_sent; }
     const NuvorID2& GetItemId() const { return m_item; }
+    CUIGauge* GetGauge() const { return m_gauge.get(); }
 
+    bool OnLButtonDown() override { return false; }
+    bool OnLButtonUp() override { return false; }
+    bool OnLButtonDblClk() override { return false; }
+    bool OnMouseMove() override { return false; }
+    bool OnRButtonDown() override { return false; }
+    bool OnRButtonUp() override { return false; }
     void Update(float seconds) override;
+    void Show() override;
     void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool HitTest() override { return false; }
 
 private:
+    void DropGauge();
+
     CUIMgr* m_manager;
-    NuvorID2 m_item;
-    uint32_t m_opcode = 0;
-    int m_mode = 0;
-    bool m_busy = false;
+    float m_duration = kGaugeSeconds;
     float m_elapsed = 0.0f;
+    bool m_busy = false;
+    bool m_sent = false;
+    NuvorID2 m_item;
+    uint32_t m_opcode = 0x1417;
+    bool m_mode = true;
+    std::unique_ptr<CUIGauge> m_gauge;
 };
