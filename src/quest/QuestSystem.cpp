@@ -98,8 +98,11 @@ int QuestSystem::SetState(int state) {
             if (GetKind() == 1) {
                 if (m_record && m_record->HasDialog(7)) OpenDialog(146);
                 else if (quests) quests->RequestCompleteQuest(this, -1);
+            } else if (m_record && m_record->HasDialog(7)) {
+                OpenDialog(146);
             } else if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) {
-                achievements->CompleteAchievement(GetQuestId());
+                // The success pop-up claims it when its turn comes.
+                achievements->QueueCompletion(this);
             }
             break;
         default: break;

@@ -154,8 +154,11 @@ bool SubQuestSystem::TickTimeLimit() {
 void SubQuestSystem::Report() {
     if (!m_record) return;
     if (m_kind == 2) {
-        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
-            achievements->QueueSubQuestCompletion(m_record);
+        AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+        if (!achievements) return;
+        // Confirmed before: completed here again without a report.
+        if (m_state == kConfirmed && m_owner) achievements->CompleteSubQuest(m_record->GetQuestId(), m_record->GetIndex());
+        else achievements->QueueSubQuestCompletion(m_record);
         return;
     }
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
