@@ -177,17 +177,9 @@ void AchieveSystemManager::OnTimer() {
 
 // ---- lists ----
 
-QuestSystem* AchieveSystemManager::FindAcceptedQuest(int32_t id) const {
-    for (const auto& quest : m_accepted)
-        if (quest->GetQuestId() == id) return quest.get();
-    return nullptr;
-}
+QuestSystem* AchieveSystemManager::FindAcceptedQuest(int32_t id) const { return questlists::FindAccepted(m_accepted, id); }
 
-bool AchieveSystemManager::IsQuestCompleted(int32_t id) const {
-    for (const CQuestInfo* record : m_completed)
-        if (record->GetQuestId() == id) return true;
-    return false;
-}
+bool AchieveSystemManager::IsQuestCompleted(int32_t id) const { return questlists::IsCompleted(m_completed, id); }
 
 int32_t AchieveSystemManager::GetCompletionTime(int32_t id) const {
     auto at = m_completionTimes.find(id);
@@ -332,9 +324,7 @@ int AchieveSystemManager::GetObjectiveCount(int32_t id, int k) const {
     return objective ? objective->GetCount() : 0;
 }
 
-void AchieveSystemManager::NotifySubQuestEvent(int type, int value) {
-    for (size_t i = 0; i < m_accepted.size(); ++i) m_accepted[i]->NotifySubQuestEvent(type, value);
-}
+void AchieveSystemManager::NotifySubQuestEvent(int type, int value) { questlists::NotifyAccepted(m_accepted, type, value); }
 
 // ---- pop-ups and claims ----
 

@@ -185,16 +185,16 @@ QuestSystem* QuestSystemManager::FindPreviewQuest(const CQuestInfo* record) cons
 bool QuestSystemManager::IsQuestAccepted(int questId) const { return FindAcceptedQuest(questId) != nullptr; }
 
 QuestSystem* QuestSystemManager::FindAcceptedQuest(int questId) const {
-    for (QuestSystem* quest : m_accepted)
-        if (quest->GetQuestId() == questId) return quest;
-    return nullptr;
+    return questlists::FindAccepted(m_accepted, questId);
 }
 
-bool QuestSystemManager::IsQuestCompleted(int questId) const {
-    for (const CQuestInfo* record : m_completed)
-        if (record->GetQuestId() == questId) return true;
+bool questlists::IsCompleted(const std::vector<const CQuestInfo*>& completed, int32_t id) {
+    for (const CQuestInfo* record : completed)
+        if (record->GetQuestId() == id) return true;
     return false;
 }
+
+bool QuestSystemManager::IsQuestCompleted(int questId) const { return questlists::IsCompleted(m_completed, questId); }
 
 int QuestSystemManager::GetCompletedValue(int questId) const {
     auto at = m_completedValues.find(questId);
@@ -492,9 +492,7 @@ void QuestSystemManager::OnQuestItemCountChanged() {
     RefreshQuestWindowsEx(true);
 }
 
-void QuestSystemManager::NotifySubQuestEvent(int type, int value) {
-    for (QuestSystem* quest : std::vector<QuestSystem*>(m_accepted)) quest->NotifySubQuestEvent(type, value);
-}
+void QuestSystemManager::NotifySubQuestEvent(int type, int value) { questlists::NotifyAccepted(m_accepted, type, value); }
 
 bool QuestSystemManager::CheckQuestItemUse(int itemType) {
     if ((uint32_t(itemType) >> 16) != 0x35) return false;

@@ -24,6 +24,25 @@ class CUIInfoBox;
 class QuestSystem;
 class SubQuestSystem;
 
+// The list operations both managers share: their accepted lists hold progress objects (plain or owned
+// pointers) and their completed lists records, in the same form.
+namespace questlists {
+template <typename List>
+QuestSystem* FindAccepted(const List& accepted, int32_t id) {
+    for (const auto& quest : accepted)
+        if (quest->GetQuestId() == id) return &*quest;
+    return nullptr;
+}
+bool IsCompleted(const std::vector<const CQuestInfo*>& completed, int32_t id);
+// Every accepted object in list order, over a copy: an event may end one of them.
+template <typename List, typename Quest = QuestSystem>
+void NotifyAccepted(const List& accepted, int type, int value) {
+    std::vector<Quest*> copy;
+    for (const auto& quest : accepted) copy.push_back(&*quest);
+    for (Quest* quest : copy) quest->NotifySubQuestEvent(type, value);
+}
+}  // namespace questlists
+
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
     static constexpr int kTimerId = 101;

@@ -19,12 +19,17 @@ public:
     const CQuestInfo* GetAchievement() const { return m_record; }
     const uint8_t* GetTitle() const { return m_title; }
     bool OnLButtonUp() override;
-    int GetRewardItemType() const { return m_rewardItem; }
+    bool OnMouseMove() override;
+    bool OnRButtonUp() override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    // Right click on the reward icon: the item's explanation.
+    void ShowRewardItemInfo();
     // The text a control shows (empty for another control).
     std::string GetControlText(int control) const;
 
 private:
     const CQuestInfo* m_record = nullptr;
     const uint8_t* m_title = nullptr;
-    int m_rewardItem = -1;
 };

@@ -15,15 +15,15 @@ public:
     void SendClaim();
     void Activate() override;
     bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnRButtonUp() override;
+    void Show() override;
     bool IsClaimPending() const { return m_claimPending != 0; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetTitleName() const { return m_titleName; }
-    // The first reward entry with an item script; -1 without one.
-    int GetRewardItemType() const { return m_rewardItem; }
 
 private:
     int m_claimPending = 0;
     QuestSystem* m_quest = nullptr;
     std::string m_name, m_titleName;
-    int m_rewardItem = -1;
 };

@@ -4,9 +4,12 @@
 #include "Interface/UIBase.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
+class CQuestInfo;
 class CUIMgr;
+class NuvorItem;
 
 class CAchievePopupBase : public CUIBase {
 public:
@@ -24,7 +27,22 @@ protected:
     void SetText(int control, const std::string& text);
     void CloseSelf();
 
+    // The display item of a record's first reward entry with an item script (null without one),
+    // drawn at the icon control with its description while hovered.
+    void SetRewardItem(const CQuestInfo* record);
+    void TrackRewardHover(int iconControl);
+    void DrawRewardItem(int iconControl);
+    // The item explanation window (44) with the reward item.
+    void OpenItemExplain();
+
     CUIMgr* m_manager;
     size_t m_controlCount;
     int m_dragX = 0, m_dragY = 0;
+    std::unique_ptr<NuvorItem> m_rewardItem;
+    int m_hover = 0;
+
+public:
+    ~CAchievePopupBase() override;
+    const NuvorItem* GetRewardItem() const { return m_rewardItem.get(); }
+    bool IsRewardHovered() const { return m_hover != 0; }
 };

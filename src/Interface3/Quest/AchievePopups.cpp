@@ -11,7 +11,10 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/Quest/UINpcQuest.h"
+#include "item/NuvorItem.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "item/ItemScript.h"
@@ -57,6 +60,48 @@ int AchievePopupRewardItem(const CQuestInfo* record, std::string& name) {
 }  // namespace
 
 // ---- the shared body ----
+
+CAchievePopupBase::~CAchievePopupBase() = default;
+
+void CAchievePopupBase::SetRewardItem(const CQuestInfo* record) {
+    // The explanation window must not keep showing the item that goes.
+    auto* explain = m_manager ? dynamic_cast<CItemExplain*>(m_manager->FindWindowById(CItemExplain::kWindowId)) : nullptr;
+    if (explain && m_rewardItem && explain->GetItem() == m_rewardItem.get()) {
+        if (m_manager->IsWindowOpen(CItemExplain::kWindowId)) m_manager->CloseWindow(CItemExplain::kWindowId);
+        explain->SetItemObject(nullptr);
+    }
+    m_rewardItem.reset();
+    m_hover = 0;
+    CItemScriptManager* scripts = GetItemScriptManager();
+    if (!record || !scripts) return;
+    const auto& entries = record->GetRewardItems();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (scripts->Find(entries[i].itemId)) {
+            m_rewardItem.reset(CUINpcQuest::CreateRewardItem(entries[i], int(i), false));
+            return;
+        }
+}
+
+void CAchievePopupBase::TrackRewardHover(int iconControl) {
+    CUIControlBase* icon = GetControl(iconControl);
+    m_hover = icon && icon->IsMouseOver() ? 1 : 0;
+}
+
+void CAchievePopupBase::DrawRewardItem(int iconControl) {
+    CUIControlBase* icon = GetControl(iconControl);
+    if (!m_rewardItem || !icon) return;
+    CUINpcQuest::DrawReward(m_rewardItem.get(), icon->GetX(), icon->GetY(), 32, false, 0xFFFFFFFFu);
+    if (m_hover) CUINpcQuest::ShowRewardInfo(m_rewardItem.get());
+}
+
+void CAchievePopupBase::OpenItemExplain() {
+    auto* explain = m_manager ? dynamic_cast<CItemExplain*>(m_manager->FindWindowById(CItemExplain::kWindowId)) : nullptr;
+    if (!explain) return;
+    if (m_manager->IsWindowOpen(CItemExplain::kWindowId)) m_manager->CloseWindow(CItemExplain::kWindowId);
+    explain->SetItemObject(m_rewardItem.get());
+    hud::PlayUiSound("openwindow.wav");
+    m_manager->OpenWindow(CItemExplain::kWindowId, 0);
+}
 
 CAchievePopupBase::CAchievePopupBase(int id, CUIMgr* manager, const char* layout, size_t controls)
     : CUIBase(id), m_manager(manager), m_controlCount(controls) {
@@ -132,14 +177,14 @@ std::string CAchieveExplain::GetControlText(int control) const {
 }
 
 void CAchieveExplain::SetAchievement(const CQuestInfo* record, const uint8_t* title) {
-    m_rewardItem = -1;
+    SetRewardItem(record);
     m_record = record;
     m_title = title;
     if (!record || !IsLaidOut()) return;
     SetText(kName, record->GetName());
     SetText(kTitleName, AchievePopupTitleText(title, "KoreanName"));
     std::string rewardName;
-    m_rewardItem = AchievePopupRewardItem(record, rewardName);
+    AchievePopupRewardItem(record, rewardName);
     SetText(kRewardName, rewardName);
     const TableLayout& layout = AchieveTableLayout();
     const int64_t type = title ? RecordField(layout, title, "AchieveType") : 0;
@@ -195,6 +240,40 @@ void CAchieveExplain::SetAchievement(const CQuestInfo* record, const uint8_t* ti
     }
 }
 
+bool CAchieveExplain::OnMouseMove() {
+    const bool taken = CAchievePopupBase::OnMouseMove();
+    TrackRewardHover(kRewardIcon);
+    return taken;
+}
+
+bool CAchieveExplain::OnRButtonUp() {
+    if (!IsLaidOut()) return false;
+    if (GetControl(kRewardIcon)->IsMouseOver() && m_rewardItem) {
+        ShowRewardItemInfo();
+        return true;
+    }
+    return HitTest();
+}
+
+void CAchieveExplain::ShowRewardItemInfo() {
+    if (m_rewardItem) OpenItemExplain();
+}
+
+void CAchieveExplain::Show() {
+    CAchievePopupBase::Show();
+    DrawRewardItem(kRewardIcon);
+}
+
+void CAchieveExplain::Activate() {
+    m_hover = 0;
+    CUIBase::Activate();
+}
+
+void CAchieveExplain::Deactivate() {
+    m_hover = 0;
+    CUIBase::Deactivate();
+}
+
 bool CAchieveExplain::OnLButtonUp() {
     const int control = ReleasedControl();
     if (control < 0) return HitTest();
@@ -233,12 +312,12 @@ CAchieveMainSuccess01Dlg::CAchieveMainSuccess01Dlg(CUIMgr* manager)
 
 void CAchieveMainSuccess01Dlg::SetAchievement(QuestSystem* quest) {
     m_claimPending = 1;
+    m_hover = 0;
     m_quest = quest;
     const CQuestInfo* record = quest ? quest->GetRecord() : nullptr;
     m_name = record ? record->GetName() : std::string();
     m_titleName = AchievePopupTitleText(AchievePopupTitleRow(record), "KoreanName");
-    std::string rewardName;
-    m_rewardItem = AchievePopupRewardItem(record, rewardName);
+    SetRewardItem(record);
     SetText(3, m_name);
     SetText(4, m_titleName);
 }
@@ -252,6 +331,24 @@ void CAchieveMainSuccess01Dlg::Activate() {
         SendClaim();
     }
     CUIBase::Activate();
+}
+
+bool CAchieveMainSuccess01Dlg::OnMouseMove() {
+    const bool taken = CAchievePopupBase::OnMouseMove();
+    TrackRewardHover(5);
+    return taken;
+}
+
+bool CAchieveMainSuccess01Dlg::OnRButtonUp() {
+    if (!IsLaidOut()) return false;
+    if (!GetControl(5)->IsMouseOver()) return HitTest();
+    OpenItemExplain();
+    return true;
+}
+
+void CAchieveMainSuccess01Dlg::Show() {
+    CAchievePopupBase::Show();
+    DrawRewardItem(5);
 }
 
 bool CAchieveMainSuccess01Dlg::OnLButtonUp() {
