@@ -440,3 +440,4 @@ void ShowAchieveResultError(int code);
 
 // Loads one quest data file into a map and reports the outcome; returns Load's result.
 int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind);
+

@@ -33,3 +33,4 @@ private:
     const CQuestInfo* m_record = nullptr;
     const uint8_t* m_title = nullptr;
 };
+

@@ -27,3 +27,4 @@ private:
     QuestSystem* m_quest = nullptr;
     std::string m_name, m_titleName;
 };
+

@@ -24,3 +24,4 @@ private:
     QuestSystem* m_quest = nullptr;
     std::string m_name, m_titleName;
 };
+

@@ -1,5 +1,5 @@
 #pragma once
-// The body the four achievement pop-ups share: the layout with its fixed control count (another
+// The body the four achievement pop-ups share: the layout with its fixed control count (any other
 // count leaves the window not openable), dragging by control 0, and the images and controls drawn.
 #include "Interface/UIBase.h"
 

@@ -18,3 +18,4 @@ private:
     uint8_t m_index = 0;
     int m_sent = 0;
 };
+
