@@ -2,6 +2,10 @@
 // category, the completed category after a removal, and the busy rule while a report is out.
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Quest/AchieveExplain.h"
+#include "Interface3/Quest/AchieveMainSuccess01Dlg.h"
+#include "Interface3/Quest/AchieveMainSuccess02Dlg.h"
+#include "Interface3/Quest/AchieveSubSuccessDlg.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "item/NuvorItemManager.h"
 #include "quest/QuestInfo.h"
@@ -98,6 +102,33 @@ TEST_F(AchieveTitleWindow, ARemovalLeavesTheCompletedRowsWithoutAGap) {
     EXPECT_TRUE(Shown(19));
     EXPECT_FALSE(Shown(20));
     EXPECT_EQ(window->GetRowLook(0), 2);  // completed
+}
+
+TEST_F(AchieveTitleWindow, PopupLayoutsAndAWrongOne) {
+    auto* explain = new CAchieveExplain(&ui);
+    auto* objective = new CAchieveSubSuccessDlg(&ui);
+    auto* plain = new CAchieveMainSuccess02Dlg(&ui);
+    for (CUIBase* w : std::vector<CUIBase*>{explain, objective, plain}) ui.AddWindow(w);
+    EXPECT_EQ(explain->GetControlCount(), 14u);
+    EXPECT_EQ(objective->GetControlCount(), 4u);
+    EXPECT_EQ(plain->GetControlCount(), 5u);
+    // The explanation shows a record with its title, kind and the empty objective lines.
+    window->OnLoginListsReady();
+    const CQuestInfo* record = window->GetRecord(0, 0);
+    ASSERT_NE(record, nullptr);
+    window->OpenExplanation(0);
+    EXPECT_TRUE(ui.IsWindowOpen(CAchieveExplain::kWindowId));
+    EXPECT_EQ(explain->GetAchievement(), record);
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kName), "Step 6000");
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kTitleName), "Walker");
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kDate), "");
+    // 448 laid out by the five-control layout of 449: not openable.
+    images.root.WriteFile("bitmaps/interface4/ui/hcs_pop_03.ui", images.root.ReadFile("bitmaps/interface4/ui/hcs_pop_04.ui"));
+    auto* wrong = new CAchieveMainSuccess01Dlg(&ui);
+    ui.AddWindow(wrong);
+    EXPECT_FALSE(wrong->IsLaidOut());
+    ui.OpenWindow(CAchieveMainSuccess01Dlg::kWindowId, 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CAchieveMainSuccess01Dlg::kWindowId));
 }
 
 }  // namespace
