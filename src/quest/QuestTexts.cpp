@@ -159,6 +159,9 @@ void QuestSystemManager::GetQuestName(const CQuestInfo* record, std::string& out
 }
 
 void QuestSystem::GetName(std::string& out) const {
+    // The record's own manager names it: achievements carry their tags.
+    if (GetKind() == 2)
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) return achievements->GetQuestName(m_record, out, -1);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->GetQuestName(m_record, out);
     else out = m_record ? m_record->GetName() : std::string();
 }
