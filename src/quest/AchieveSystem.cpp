@@ -476,6 +476,9 @@ void AchieveSystemManager::ShowMultiLineBox(const std::string& text) {
     QuestSystemManager::SplitLines(text, lines);
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes || lines.empty()) return;
+    // The box drops an empty text; an empty piece still keeps its row.
+    for (std::string& line : lines)
+        if (line.empty()) line = " ";
     const CPlayer* player = g_pPlayerEntity;
     const int type = player ? int(player->GetTypeWord()) : 0, key = player ? int(player->key.id) : 0;
     CUIMsgBox* box = boxes->ShowMsgBox(0, 74, type, key, 0, 0, 0, 0, lines[0].c_str(), true, false, 60.0f);

@@ -492,6 +492,20 @@ TEST_F(AchievePopups, WhileAReportIsOutTheCloseButtonDoesNothing) {
     EXPECT_FALSE(ui.IsWindowOpen(CUIAchieveTitleDlg::kWindowId));
 }
 
+TEST_F(AchievePopups, AMultiLineNoticeKeepsItsEmptyMiddleLine) {
+    CUIMsgBoxMgr boxes;
+    achievements->ShowMultiLineBox("");
+    EXPECT_EQ(boxes.FindBoxByKind(74), nullptr);
+    achievements->ShowMultiLineBox("first\n\nthird\n");
+    CUIMsgBox* box = boxes.FindBoxByKind(74);
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> lines;
+    for (const MsgBoxLine& line : box->GetLines())
+        if (!line.segment) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", " ", "third"}));
+    EXPECT_EQ(box->GetOwnerValue2(), 500);  // the local player's object
+}
+
 TEST_F(AchievePopups, RestoredEntriesAndRepeatableRecords) {
     // Block of the login list: an empty entry (-1), a skipped one, 5002 with its kill at the
     // target (reported again) and 5005 with its kill marked done (completed without a report).
