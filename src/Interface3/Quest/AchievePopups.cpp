@@ -12,6 +12,9 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/ItemExplain.h"
+#include "Interface3/Inventory/ItemSocketExplain.h"
+#include "Interface3/Inventory/PetExplain.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/Quest/UINpcQuest.h"
 #include "item/NuvorItem.h"
@@ -69,6 +72,16 @@ void CAchievePopupBase::SetRewardItem(const CQuestInfo* record) {
     if (explain && m_rewardItem && explain->GetItem() == m_rewardItem.get()) {
         if (m_manager->IsWindowOpen(CItemExplain::kWindowId)) m_manager->CloseWindow(CItemExplain::kWindowId);
         explain->SetItemObject(nullptr);
+    }
+    auto* sockets = m_manager ? dynamic_cast<CItemSocketExplain*>(m_manager->FindWindowById(CItemSocketExplain::kWindowId)) : nullptr;
+    if (sockets && m_rewardItem && sockets->GetItem() == m_rewardItem.get()) {
+        if (m_manager->IsWindowOpen(CItemSocketExplain::kWindowId)) m_manager->CloseWindow(CItemSocketExplain::kWindowId);
+        sockets->SetItemObject(nullptr);
+    }
+    auto* pet = m_manager ? dynamic_cast<CPetExplain*>(m_manager->FindWindowById(CPetExplain::kWindowId)) : nullptr;
+    if (pet && m_rewardItem && pet->GetItem() == m_rewardItem.get()) {
+        if (m_manager->IsWindowOpen(CPetExplain::kWindowId)) m_manager->CloseWindow(CPetExplain::kWindowId);
+        pet->SetItemObject(nullptr);
     }
     m_rewardItem.reset();
     m_hover = 0;
@@ -256,7 +269,27 @@ bool CAchieveExplain::OnRButtonUp() {
 }
 
 void CAchieveExplain::ShowRewardItemInfo() {
-    if (m_rewardItem) OpenItemExplain();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!m_rewardItem || !m_manager || !items) return;
+    NuvorItem* item = m_rewardItem.get();
+    const bool socketed = items->GetMaxSocketCount(item->GetAttribute(0), item->GetId().type) != 0 || item->GetOption(75) != 0;
+    if (socketed) {
+        auto* sockets = dynamic_cast<CItemSocketExplain*>(m_manager->FindWindowById(CItemSocketExplain::kWindowId));
+        if (!sockets) return;
+        if (m_manager->IsWindowOpen(CItemSocketExplain::kWindowId)) m_manager->CloseWindow(CItemSocketExplain::kWindowId);
+        sockets->SetItemObject(item);
+        hud::PlayUiSound("openwindow.wav");
+        // The socket record is asked for first when the client does not know it yet.
+        if (items->HasSocketInfo(item)) m_manager->OpenWindow(CItemSocketExplain::kWindowId, 0);
+        else items->RequestSocketInfo(item, g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0);
+        return;
+    }
+    OpenItemExplain();
+    if (hud::ContentOn(47))
+        if (auto* pet = dynamic_cast<CPetExplain*>(m_manager->FindWindowById(CPetExplain::kWindowId))) {
+            pet->SetItemObject(item);
+            if (pet->HasPet()) m_manager->OpenWindow(CPetExplain::kWindowId, 0);
+        }
 }
 
 void CAchieveExplain::Show() {

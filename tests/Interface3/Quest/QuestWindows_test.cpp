@@ -14,6 +14,7 @@
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/Quest/AchieveExplain.h"
 #include "Interface3/Quest/AchieveMainSuccess01Dlg.h"
 #include "Interface3/Quest/AchieveMainSuccess02Dlg.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
@@ -504,6 +505,28 @@ TEST_F(AchievePopups, AMultiLineNoticeKeepsItsEmptyMiddleLine) {
         if (!line.segment) lines.push_back(line.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"first", " ", "third"}));
     EXPECT_EQ(box->GetOwnerValue2(), 500);  // the local player's object
+}
+
+TEST_F(AchievePopups, TheExplanationCountsObjectivesOnlyWhileUnderWay) {
+    auto* explain = new CAchieveExplain(&ui);
+    ui.AddWindow(explain);
+    ASSERT_TRUE(explain->IsLaidOut());
+    const CQuestInfo* record = achievements->GetQuestInfoMap().Find(5002);
+    titleWindow->SelectCategory(2);  // "AchieveType" 3: the wolf hunter
+    titleWindow->OpenExplanation(0);
+    ASSERT_TRUE(ui.IsWindowOpen(CAchieveExplain::kWindowId));
+    EXPECT_EQ(explain->GetAchievement(), record);
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kTitleName), "Hunter");
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kRewardName), "Sword");
+    ASSERT_NE(explain->GetRewardItem(), nullptr);
+    const std::string text = record->GetSubQuest(0)->GetText();
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective), text);  // not accepted: no counts
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective + 1), "");
+    achievements->AcceptAchievement(5002);
+    ASSERT_TRUE(achievements->OnKillProgress(5002, 0, 2));
+    titleWindow->OpenExplanation(0);
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective), text + " (2/3)");
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kDate), "");
 }
 
 TEST_F(AchievePopups, RestoredEntriesAndRepeatableRecords) {
