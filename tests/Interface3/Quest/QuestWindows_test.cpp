@@ -50,6 +50,7 @@
 #include "support/QuestFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/TimerKit.h"
 #include "support/UiKit.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/EquipItemTableSchemas.h"
@@ -527,6 +528,26 @@ TEST_F(AchievePopups, TheExplanationCountsObjectivesOnlyWhileUnderWay) {
     titleWindow->OpenExplanation(0);
     EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective), text + " (2/3)");
     EXPECT_EQ(explain->GetControlText(CAchieveExplain::kDate), "");
+}
+
+TEST_F(AchievePopups, TheSecondTimerShowsAQueuedPopup) {
+    kit::MainLoopTimers timers;
+    achievements->Init(images.root.Path() + "\\data\\questAch.bin", nullptr, 1);
+    ASSERT_TRUE(achievements->IsTimerRunning());
+    achievements->AcceptAchievement(5001);
+    achievements->FindAcceptedQuest(5001)->SetState(QuestSystem::kCompleting);
+    EXPECT_FALSE(ui.IsWindowOpen(449));  // queued, shown by the next tick
+    timers.Advance(1000);
+    EXPECT_TRUE(ui.IsWindowOpen(449));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A27);
+    achievements->StopTimer();
+    EXPECT_FALSE(achievements->IsTimerRunning());
+    ui.CloseWindow(449);
+    achievements->ClearCompletionQueued();
+    timers.Advance(2000);
+    EXPECT_FALSE(ui.IsWindowOpen(449));  // no tick any more
 }
 
 TEST_F(AchievePopups, RestoredEntriesAndRepeatableRecords) {
