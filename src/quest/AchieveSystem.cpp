@@ -83,25 +83,13 @@ int AchHeldItems(int itemType) {
     return slots ? int(slots->CountItemsByType(uint32_t(itemType))) : 0;
 }
 
-// The objective's target count of a restored entry, by its type (item objectives by their sub-kind).
+// The objective's target count of a restored entry (item objectives by their sub-kind); false for
+// the types without one and for item sub-kinds above 10, which restore like the other types.
 bool AchRestoreTarget(const SubQuestSystem& objective, int& target) {
-    const SubQuestData* record = objective.GetRecord();
-    const int32_t* values = record->GetConditionValues();
-    switch (objective.GetType()) {
-        case 2:
-            if (auto* kill = dynamic_cast<const KillSubQuestData*>(record)) target = uint16_t(kill->GetRequiredCount());
-            else target = objective.GetTarget();
-            return true;
-        case 7:
-        case 10:
-        case 9:
-        case 8:
-            target = objective.GetTarget();
-            (void)values;
-            return true;
-        default:
-            return false;
-    }
+    const int type = objective.GetType();
+    if (type != 2 && (type < 7 || type > 10)) return false;
+    target = objective.GetTarget();
+    return target >= 0;
 }
 
 }  // namespace
@@ -136,8 +124,10 @@ void AchieveSystemManager::Init(const std::string& path, CQuestItemDisplayer* sh
     if (!enabled) return;
     StartTimer();
     displayer = shown;
-    const std::string root = path.size() > 18 ? path.substr(0, path.size() - 18) : m_root;
-    if (!root.empty()) m_root = root;
+    // The level table and the marks lie under the folder the records' "\data" is in.
+    static const std::string kFile = "\\data\\questAch.bin";
+    if (path.size() > kFile.size() && path.compare(path.size() - kFile.size(), kFile.size(), kFile) == 0)
+        m_root = path.substr(0, path.size() - kFile.size());
     m_expTable = std::make_unique<CExpTable>((m_root + "\\data").c_str());
     if (!m_expTable) AchReport("Experience Script Manager Create Fail : AchieveSystemManager");
     // Start-up has read the file already when the path is the same one.
