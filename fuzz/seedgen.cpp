@@ -714,6 +714,30 @@ void NetworkSeeds(const fs::path& dir) {
         if (opcode != 0xD106) PutFrame(mapRoad, opcode, kit::MapLoginAnswer(opcode, scene));
     }
     Seed(dir, "map-login-road", 0xFE, mapRoad);
+    // The achievement lists with entries (a completed one; an empty, a skipped and a kill entry at
+    // its target), then the achievement answers and notices 0x1A24-0x1A2D.
+    {
+        std::vector<uint8_t> list(5 + 21, 0), progress(1909, 0);
+        list[1] = 1, list[5] = 0x89, list[6] = 0x13;
+        progress[1] = 3;
+        for (int i = 9; i < 13; ++i) progress[size_t(i)] = 0xFF;
+        progress[9 + 95] = 0x89, progress[9 + 96] = 0x13, progress[9 + 95 + 4] = 1;
+        progress[9 + 190] = 0x8A, progress[9 + 191] = 0x13, progress[9 + 190 + 7] = 3;
+        std::vector<uint8_t> frames;
+        PutFrame(frames, 0xD113, list);
+        PutFrame(frames, 0xD114, progress);
+        const std::vector<std::pair<uint16_t, std::vector<uint8_t>>> answers = {
+            {0x1A24, {0, 0x89, 0x13, 0, 0}},
+            {0x1A26, {0x8A, 0x13, 0, 0, 0, 3, 0}},
+            {0x1A28, {0, 0x8A, 0x13, 0, 0, 0}},
+            {0x1A27, {0, 0x8A, 0x13, 0, 0, 1, 0, 0, 0}},
+            {0x1A27, {7, 0x8A, 0x13, 0, 0, 1, 0, 0, 0}},
+            {0x1A25, {0, 0x89, 0x13, 0, 0}},
+            {0x1A2D, {0x89, 0x13, 0, 0}},
+        };
+        for (const auto& [opcode, body] : answers) PutFrame(frames, opcode, body);
+        Seed(dir, "achievements", 0xFE, frames);
+    }
     // The quest lists with entries: the accepted quests in their short form (two 58-byte entries,
     // one skipped) and the newer form (two 95-byte entries and a count beyond them), and a ranking
     // answer of three rows.

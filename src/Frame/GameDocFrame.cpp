@@ -107,6 +107,8 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
         m_achievements = std::make_unique<AchieveSystemManager>(root);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
         quests->Init(root + "\\data\\quest.bin", m_mainInterface->GetQuestDisplayer(), ContentOn(12));
+    if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
+        achievements->Init(root + "\\data\\questAch.bin", m_mainInterface->GetQuestDisplayer(), 1);
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
     if (GetCVarValue("LOCALMODE") == 0.0) {
         // The first map-login request, then the character request of the map login.
@@ -213,6 +215,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     // No alive call goes out any more.
     SetGameStarted(false);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->StopTimer();
+    if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->StopTimer();
     m_quests.reset();
     m_achievements.reset();
     DeleteIndunLogic();

@@ -448,6 +448,9 @@ int Unflat_OldMemberJoined(CProtocolData* packet) {
     m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
     if (Local() && id != Local()->GetCharacterId())
         if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->AddGuildName(body.Text(8, 21));
+    // Guild-size objectives of quests and achievements count again.
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
+    if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->NotifySubQuestEvent(3, -1);
     return 0;
 }
 
@@ -464,6 +467,7 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
                                              [id](const GuildMemberInfo& i) { return i.characterId == id; }),
                               m->memberInfos.end());
     RefreshWindow287();
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
     return 0;
 }
 

@@ -800,7 +800,7 @@ int Unflat_AchieveList(CProtocolData* packet) {
         int32_t count = body.I32(1);
         if (!ListTooShort(body, RCM_MAP_ACHIEVE_LIST, 5, int32_t(AchieveSystemManager::kEntrySize), count, 700))
             if (AchieveSystemManager* achieve = AchieveSystemManager::GetInstance())
-                achieve->SetAchievements(body.Bytes(5), count);
+                achieve->RestoreCompleted(body.Bytes(5), count);
     }
     TryLoginStepByStep();
     return 0;
@@ -814,7 +814,7 @@ int Unflat_AchieveProgressList(CProtocolData* packet) {
             if (AchieveSystemManager* achieve = AchieveSystemManager::GetInstance())
                 for (int32_t i = 0; i < count; ++i) {
                     const int32_t at = 9 + 95 * i;
-                    if (body.I32(at) != -1 && body.U8(at + 4) == 0) achieve->AddAchievementProgress(body.I32(at), body.Bytes(at), 95);
+                    if (body.I32(at) != -1 && body.U8(at + 4) == 0) achieve->RestoreAccepted(body.Bytes(at), 95);
                 }
     }
     // The title window builds its lists once both achievement lists are in, whatever the result.

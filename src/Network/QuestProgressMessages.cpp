@@ -162,8 +162,13 @@ int Unflat_AchieveComplete(CProtocolData* packet) {
     CUIAchieveTitleDlg* window = AchieveWindow();
     AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
     if (!window || !achievements) return 0;
-    if (body.U8(0) == 0) window->OnClaimAnswer(body.I32(1), body.I32(5));
-    else ShowAchieveResultError(body.U8(0));
+    if (body.U8(0) == 0) {
+        window->OnClaimAnswer(body.I32(1), body.I32(5));
+    } else {
+        ShowAchieveResultError(body.U8(0));
+        // A refused claim leaves the queue so that the objective reports resume.
+        achievements->OnClaimRefused(body.I32(1));
+    }
     achievements->ClearCompletionQueued();
     return 0;
 }

@@ -62,7 +62,7 @@ bool QuestSystemManager::IsLevelInRange(const CQuestInfo* record) const {
     return record->GetRequiredLevel() <= level && level <= record->GetMaxLevel();
 }
 
-bool QuestSystemManager::IsRaceClassAllowed(const CQuestInfo* record) const {
+bool IsQuestClassAllowed(const CQuestInfo* record) {
     if (!record) return false;
     const uint16_t mask = record->GetRaceClassMask();
     if (mask == 0xFF00) return true;
@@ -73,7 +73,7 @@ bool QuestSystemManager::IsRaceClassAllowed(const CQuestInfo* record) const {
     return ((mask >> 8) & race) != 0 && ((mask & 0x0F) == 0 || (mask & 0x0F) == (type & 3));
 }
 
-bool QuestSystemManager::HasRequiredItems(const CQuestInfo* record) const {
+bool QuestHasRequiredItems(const CQuestInfo* record) {
     if (!record) return false;
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     for (const auto& [itemType, count] : record->GetRequiredItems()) {
@@ -103,7 +103,7 @@ bool QuestSystemManager::IsGuildLeaderRuleMet(const CQuestInfo* record) const {
     return player && player->GetGuildId() == player->GetCharacterId();
 }
 
-bool QuestSystemManager::IsStandingRuleMet(const CQuestInfo* record) const {
+bool MeetsLineRequirements(const CQuestInfo* record) {
     if (!record) return false;
     const CPlayer* player = g_pPlayerEntity;
     bool any = false;
@@ -119,7 +119,7 @@ bool QuestSystemManager::IsStandingRuleMet(const CQuestInfo* record) const {
 }
 
 bool QuestSystemManager::CanAcceptQuest(const CQuestInfo* record) const {
-    return IsRaceClassAllowed(record) && HasRequiredItems(record) && IsLevelInRange(record) &&
+    return IsQuestClassAllowed(record) && QuestHasRequiredItems(record) && IsLevelInRange(record) &&
            IsPrerequisiteMet(record) && IsClassChangeRuleMet(record) && IsGuildLeaderRuleMet(record);
 }
 
@@ -169,7 +169,7 @@ int QuestSystemManager::GetQuestAvailabilityById(int questId, const CQuestInfo* 
     if (!record || record->IsHidden()) return 0;
     if (IsQuestAccepted(questId)) return 1;
     if (IsQuestCompleted(questId)) return record->IsRepeatable() ? 2 : 0;
-    return IsStandingRuleMet(record) && CanAcceptQuest(record) ? 2 : 0;
+    return MeetsLineRequirements(record) && CanAcceptQuest(record) ? 2 : 0;
 }
 
 int QuestSystemManager::GetNpcQuestAvailability(int npcType, int level) const {
@@ -178,7 +178,7 @@ int QuestSystemManager::GetNpcQuestAvailability(int npcType, int level) const {
     int best = 0;
     for (int32_t id : *ids) {
         const CQuestInfo* record = m_QuestInfoMap.Find(id);
-        if (!record || !(IsStandingRuleMet(record) || level < record->GetQuestLevel())) continue;
+        if (!record || !(MeetsLineRequirements(record) || level < record->GetQuestLevel())) continue;
         best = std::max(best, GetQuestAvailabilityById(id, record));
     }
     return best;
@@ -239,7 +239,7 @@ void QuestSystemManager::GetNpcQuestLists(int npcType, std::vector<int>& availab
         if (IsQuestAccepted(id)) accepted.push_back(id);
         else if (IsQuestCompleted(id)) {
             if (record->IsRepeatable()) available.push_back(id);
-        } else if (CheckStandingRules(record) && CanAcceptQuest(record)) {
+        } else if (MeetsLineRequirements(record) && CanAcceptQuest(record)) {
             available.push_back(id);
         }
     }
@@ -258,7 +258,7 @@ int QuestSystemManager::FillNpcQuestMenu(int npcType, CUIControlListBox& box, st
             const int index = entry++;
             // The menu's index counts every quest of both lists, so a quest whose standing rule no
             // longer holds keeps its place and the rows after it still select their own quest.
-            if (!CheckStandingRules(record)) continue;
+            if (!MeetsLineRequirements(record)) continue;
             char prefix[32];
             const int level = record->GetQuestLevel();
             if (level < 116) std::snprintf(prefix, sizeof prefix, "[%d] ", level);

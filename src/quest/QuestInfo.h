@@ -335,6 +335,19 @@ public:
     int32_t GetScheduleValue() const { return m_ScheduleValue; }
     const std::string* GetScheduleTexts() const { return m_ScheduleTexts; }
     bool HasLevelTexts() const { return m_HasLevelTexts != 0; }
+    // Kind flags 1..7 that mark the record's kind (the tracker's filters, the name tags).
+    bool GetKindFlag(int n) const {
+        switch (n) {
+            case 1: return IsJournalTab4A();
+            case 2: return IsJournalTab4B();
+            case 3: return IsJournalTab5A();
+            case 4: return IsJournalTab5B();
+            case 5: return IsJournalTab6();
+            case 6: return IsJournalTab7B();
+            case 7: return IsGeneralQuest();
+            default: return false;
+        }
+    }
     std::string GetLevelText(int index) const { return index == 0 || index == 1 ? m_LevelTexts[index] : std::string(); }
     // The names the quest system reads the record by.
     int32_t GetId() const { return m_QuestId; }

@@ -190,7 +190,7 @@ void QuestSystemManager::GetDurationText(const CQuestInfo* record, std::string& 
     out = line;
 }
 
-void QuestSystemManager::GetRankingRewardLines(const CQuestInfo* record, std::vector<std::string>& lines) const {
+void QuestSystemManager::GetRankingRewardLines(const CQuestInfo* record, std::vector<std::string>& lines) {
     if (!ContentOn(73) || !record || !record->IsTimedRanking()) return;
     CItemScriptManager* scripts = GetItemScriptManager();
     for (const auto& [rank, reward] : record->GetRankingRewards()) {

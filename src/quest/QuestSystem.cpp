@@ -98,8 +98,11 @@ int QuestSystem::SetState(int state) {
             if (GetKind() == 1) {
                 if (m_record && m_record->HasDialog(7)) OpenDialog(146);
                 else if (quests) quests->RequestCompleteQuest(this, -1);
+            } else if (m_record && m_record->HasDialog(7)) {
+                OpenDialog(146);
             } else if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) {
-                achievements->CompleteAchievement(GetQuestId());
+                // The success pop-up claims it when its turn comes.
+                achievements->QueueCompletion(this);
             }
             break;
         default: break;
@@ -161,17 +164,22 @@ void QuestSystem::CompleteSubQuest(SubQuestSystem* objective) {
     if (!objective) return;
     objective->SetState(SubQuestSystem::kConfirmed);
     RefreshGotoTargetMarks();
-    if (objective->GetType() == 0 && GetKind() == 1)
-        if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
-            quests->RefreshNpcMarkByType(objective->GetRecord()->GetTargetId());
+    if (objective->GetType() == 0) RefreshTargetMark(objective->GetRecord()->GetTargetId());
+}
+
+void QuestSystem::RefreshTargetMark(int npcType) const {
+    // The mark of an objective's NPC is the owner's to decide: quests and achievements mark apart.
+    if (GetKind() == 1) {
+        if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshNpcMarkByType(npcType);
+    } else if (GetKind() == 2) {
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->RefreshNpcQuestMark(npcType);
+    }
 }
 
 void QuestSystem::RefreshGotoTargetMarks() {
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    if (!quests || GetKind() != 1) return;
     for (const auto& objective : m_objectives)
         if (objective->GetType() == 0 && !objective->IsComplete() && objective->IsActive())
-            quests->RefreshNpcMarkByType(objective->GetRecord()->GetTargetId());
+            RefreshTargetMark(objective->GetRecord()->GetTargetId());
 }
 
 void QuestSystem::NotifySubQuestEvent(int type, int value) {

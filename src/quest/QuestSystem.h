@@ -53,6 +53,7 @@ public:
     bool AreAllSubQuestsComplete() const;
     void CompleteSubQuest(SubQuestSystem* objective);
     void RefreshGotoTargetMarks();
+    void RefreshTargetMark(int npcType) const;
     void NotifySubQuestEvent(int type, int value);
     bool NeedsQuestItem(int itemType) const;
     bool HasGotoTarget(int npcType) const;

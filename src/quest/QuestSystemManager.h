@@ -1,6 +1,7 @@
 #pragma once
 // The quest and achievement managers as far as their definitions go: each owns the quest
 // information map of its data file ("\data\quest.bin" kind 1, "\data\questAch.bin" kind 2).
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 #include "quest/QuestInfo.h"
@@ -22,6 +23,25 @@ class CQuestItemDisplayer;
 class CUIInfoBox;
 class QuestSystem;
 class SubQuestSystem;
+
+// The list operations both managers share: their accepted lists hold progress objects (plain or owned
+// pointers) and their completed lists records, in the same form.
+namespace questlists {
+template <typename List>
+QuestSystem* FindAccepted(const List& accepted, int32_t id) {
+    for (const auto& quest : accepted)
+        if (quest->GetQuestId() == id) return &*quest;
+    return nullptr;
+}
+bool IsCompleted(const std::vector<const CQuestInfo*>& completed, int32_t id);
+// Every accepted object in list order, over a copy: an event may end one of them.
+template <typename List, typename Quest = QuestSystem>
+void NotifyAccepted(const List& accepted, int type, int value) {
+    std::vector<Quest*> copy;
+    for (const auto& quest : accepted) copy.push_back(&*quest);
+    for (Quest* quest : copy) quest->NotifySubQuestEvent(type, value);
+}
+}  // namespace questlists
 
 class QuestSystemManager : public Singleton<QuestSystemManager> {
 public:
@@ -137,13 +157,9 @@ public:
 
     // ---- availability, marks, NPC menus ----
     bool IsLevelInRange(const CQuestInfo* record) const;
-    bool IsRaceClassAllowed(const CQuestInfo* record) const;
-    bool HasRequiredItems(const CQuestInfo* record) const;
     bool IsPrerequisiteMet(const CQuestInfo* record) const;
     bool IsClassChangeRuleMet(const CQuestInfo* record) const;
     bool IsGuildLeaderRuleMet(const CQuestInfo* record) const;
-    bool IsStandingRuleMet(const CQuestInfo* record) const;
-    bool CheckStandingRules(const CQuestInfo* record) const { return IsStandingRuleMet(record); }
     bool CanAcceptQuest(const CQuestInfo* record) const;
     bool IsClassChangeChain(const CQuestInfo* record) const;
     bool IsGuildCreationChain(int questId) const;
@@ -175,7 +191,7 @@ public:
     void GetStartTimeText(const CQuestInfo* record, std::string& out) const;
     void GetEndTimeText(const CQuestInfo* record, std::string& out) const;
     void GetDurationText(const CQuestInfo* record, std::string& out) const;
-    void GetRankingRewardLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
+    static void GetRankingRewardLines(const CQuestInfo* record, std::vector<std::string>& lines);
 
     // ---- login lists and game start ----
     static constexpr size_t kEntrySize = 58, kEntryExSize = 95, kObjectiveAt = 7, kObjectiveSize = 5,
@@ -235,22 +251,54 @@ private:
     bool m_confirmed[5] = {};
 };
 
+// A title mark: the small picture of a title that the head names draw beside a player's name.
+class CAchieveMark {
+public:
+    CAchieveMark() = default;
+    virtual ~CAchieveMark();
+    // root + "\bitmaps\interface4\killinglist\" + name + ".qtx"; a missing file leaves no texture.
+    void Load(const std::string& root, const std::string& name);
+    // The texture's handle; null when the file is missing.
+    const ResHandle& GetTexture() const { return m_texture; }
+
+private:
+    ResHandle m_texture;
+};
+
 class AchieveSystemManager : public Singleton<AchieveSystemManager> {
 public:
+    static constexpr int kTimerId = 102;
+    static constexpr uint32_t kTimerPeriodMs = 1000;
+    static constexpr int kRewardPopup = 448, kPlainPopup = 449;
+
     // Reads dataRoot + "\data\questAch.bin", after the quest file (the later reward rate applies to both).
     explicit AchieveSystemManager(const std::string& dataRoot);
     virtual ~AchieveSystemManager();
     const CQuestInfoMap& GetQuestInfoMap() const { return m_QuestInfoMap; }
     int GetLoadResult() const { return m_LoadResult; }
 
+    // ---- start-up and the 1-second timer ----
+    // The game frame: the records' path, the centre-screen displayer and the switch (1).
+    void Init(const std::string& path, CQuestItemDisplayer* displayer, int enabled);
+    void StartTimer();
+    void StopTimer();
+    // One tick: the pop-up queue before the reports, then every time limit steps one second.
+    void OnTimer();
+    // The immediate runs after a queued objective or an answer: the queues only, no clock step.
+    void ServeQueues();
+    bool IsTimerRunning() const { return timerRunning != 0; }
+    bool IsEnabled() const { return enabled != 0; }
+    CExpTable* GetExpTable() const { return m_expTable.get(); }
+
     // The map login's achievements: the 21-byte entries done so far {i32 id, byte, i32 time, 12
     // bytes}, and those under way as 95-byte progress records.
     static constexpr size_t kEntrySize = 21, kProgressSize = 95;
-    void SetAchievements(const uint8_t* entries, int count);
+    static constexpr int kMaxCompletedEntries = 700, kMaxProgressEntries = 20;
+    void RestoreCompleted(const uint8_t* entries, int count);
     int GetAchievementCount() const { return int(m_completed.size()); }
     // One 95-byte record {i32 id, skip byte, 2 bytes, 17 x {u16 count, done byte, u16 seconds}, byte};
-    // a shorter one is refused.
-    void AddAchievementProgress(int32_t id, const uint8_t* record, size_t size);
+    // a shorter one, an id below 0 or a skip flag restores nothing.
+    void RestoreAccepted(const uint8_t* entry, size_t size);
     // The title map: the special-title key of a title id. A title id the client made itself from a
     // title's name is its key less 0x510000, which is the answer when the map holds no entry.
     static constexpr int32_t kTitleKeyBase = 0x510000;
@@ -266,17 +314,29 @@ public:
     QuestSystem* FindAcceptedQuest(int32_t id) const;
     bool IsQuestAccepted(int32_t id) const { return FindAcceptedQuest(id) != nullptr; }
     bool IsQuestCompleted(int32_t id) const;
+    // A progress object of the record with that id; null without one.
+    std::unique_ptr<QuestSystem> CreateAchievement(int32_t id) const;
     // A started achievement (answer 0x1A24): its progress object, with objectives already met counted.
     void AcceptAchievement(int32_t id);
     // Given up (answer 0x1A25): the progress object goes.
     void DeleteAccepted(int32_t id);
     // Claimed (answer 0x1A27): off the accepted list and, unless it repeats, onto the completed one.
     void OnClaimed(int32_t id, int32_t completionTime);
+    // A refused claim: the achievement leaves the pop-up queue so that the reports resume.
+    void OnClaimRefused(int32_t id);
     // Taken back by the server (notice 0x1A2D).
     void Uncomplete(const CQuestInfo* record);
     int32_t GetCompletionTime(int32_t id) const;
+
+    // ---- completion pop-ups: every completion is queued, one pop-up and one claim at a time ----
+    void QueueCompletion(QuestSystem* quest);
+    void QueuePopup(QuestSystem* quest);
+    void RemoveFromPopupQueue(QuestSystem* quest);
+    void ShowNextSuccessPopup();
+    // A claim is in flight (its pop-up was shown and no answer came yet).
     void ClearCompletionQueued() { completionQueued = 0; }
     bool IsCompletionQueued() const { return completionQueued != 0; }
+    const std::vector<QuestSystem*>& GetPopupQueue() const { return popupQueue; }
 
     // Room for 17 objectives in an achievement's progress record.
     static constexpr size_t kObjectiveSlots = 17;
@@ -288,36 +348,88 @@ public:
     // Finished objectives are reported one at a time (0x1A28 {i32 id, byte index}); the next one
     // goes when the answer to the last arrives.
     void QueueSubQuestCompletion(const SubQuestData* objective);
+    void RemovePendingSubQuest(const SubQuestData* objective);
     void SendNextSubQuestCompletion();
-    void SendNextPending() { SendNextSubQuestCompletion(); }
     // The answer to a report: result 0 completes the objective, any other drops it with its text;
-    // either way the next queued one goes out.
+    // either way the next queued one goes out at once.
     void OnSubQuestAnswer(uint8_t result, int32_t id, uint8_t index);
     // The objective of record index `index` of achievement id is done: it leaves the queue, its
     // object is complete and the centre line says so; the last one moves the achievement to step 7.
     void CompleteSubQuest(int32_t id, uint8_t index);
-    void CompleteObjective(int32_t id, uint8_t index) { CompleteSubQuest(id, index); }
     // A kill count from the server (0x1A26): the centre line shows it until the target is reached.
     bool OnKillProgress(int32_t id, uint8_t index, int count);
-    void UpdateObjective(int32_t id, uint8_t index, int count) { OnKillProgress(id, index, count); }
-    // The completion request of an achievement whose objectives are all done (0x1A27, 32 bytes).
-    void CompleteAchievement(int32_t id);
     const std::vector<const SubQuestData*>& GetPendingSubQuests() const { return pendingSubQuests; }
     bool IsRequestPending() const { return requestPending != 0; }
 
-private:
-    void RestoreAccepted(int32_t id, const uint8_t* entry);
+    // ---- texts ----
+    void ShowCentreText(const std::string& text);
+    // Cut at every "\n" into a box of kind 74, one line a piece.
+    void ShowMultiLineBox(const std::string& text);
+    void GetQuestName(const CQuestInfo* record, std::string& out, int maxBytes) const;
+    void GetHeadingText(const CQuestInfo* record, std::string& out) const;
+    void GetExpRewardText(const CQuestInfo* record, std::string& out) const;
+    void GetQuestValueText(const CQuestInfo* record, std::string& out) const;
+    void GetRewardItemLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
+    void GetLevelRewardLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
+    void GetRewardLines(const CQuestInfo* record, std::vector<std::string>& lines) const;
 
+    // ---- availability, NPC marks, chains ----
+    bool CanAccept(const CQuestInfo* record) const;
+    // 0 not available, 1 under way, 2 may be started.
+    int GetAvailability(int32_t id, const CQuestInfo* record) const;
+    int GetNpcAvailability(int npcType, int levelBound) const;
+    bool HasMatchingLineRequirement(const CQuestInfo* record) const;
+    void UpdateNpcQuestMark(int npcType, CNpc& npc) const;
+    void RefreshNpcQuestMark(int npcType) const;
+    void CheckNextAchievement(int npcType, int32_t nextId) const;
+
+    // ---- title marks ----
+    void LoadTitleMarks();
+    CAchieveMark* FindTitleMark(const std::string& iconName) const;
+    size_t GetTitleMarkCount() const { return titleMarks.size(); }
+
+private:
+    std::string m_root;
     CQuestInfoMap m_QuestInfoMap;
     int m_LoadResult = 0;
     std::vector<std::unique_ptr<QuestSystem>> m_accepted;
     std::vector<const CQuestInfo*> m_completed;
     std::map<int32_t, int32_t> m_completionTimes;
     std::map<int32_t, int32_t> m_titleKeys;
-    std::vector<const SubQuestData*> pendingSubQuests;  // records' objectives, owned by the info map
+    CQuestItemDisplayer* displayer = nullptr;
+    std::unique_ptr<CExpTable> m_expTable;
     uint8_t requestPending = 0;
+    uint8_t timerRunning = 0;
+    uint8_t enabled = 0;
     uint8_t completionQueued = 0;
+    std::vector<QuestSystem*> popupQueue;
+    std::vector<const SubQuestData*> pendingSubQuests;  // records' objectives, owned by the info map
+    std::map<std::string, std::unique_ptr<CAchieveMark>> titleMarks;
 };
+
+// The shared predicates of quest and achievement records.
+bool IsQuestClassAllowed(const CQuestInfo* record);
+bool QuestHasRequiredItems(const CQuestInfo* record);
+bool MeetsLineRequirements(const CQuestInfo* record);
+// True only when the record has a line requirement (kind 15 or 16, non-zero code) the player meets.
+bool HasMatchingLineEntry(const CQuestInfo* record);
+
+// The description lines both managers' windows share.
+void GetRaceLimitText(const CQuestInfo* record, std::string& out);
+void GetRewardHeaderText(const CQuestInfo* record, std::string& out);
+void GetSpecialRewardText(const CQuestInfo* record, std::string& out);
+void GetNpcNameText(const CQuestInfo* record, std::string& out);
+void FormatRemainingTime(int seconds, std::string& out);
+std::string GetLineKindName(int code);
+// The experience line of a reward against the level table (empty without a reward).
+void FormatExpRewardText(const CExpTable* table, const CQuestInfo* record, std::string& out);
+// Cuts a line to maxBytes, keeping a two-byte character whole, and appends "..."; -1 keeps it whole.
+void CutLineToBytes(std::string& line, int maxBytes);
+
+// The claim request of an achievement (0x1A27, 32 bytes): the id, six reward choices (i while the
+// record has more than i reward entries, else -1), then 0.
+void BuildAchieveClaim(const CQuestInfo& record, uint8_t block[32]);
+bool SendAchieveClaim(const CQuestInfo* record);
 
 // The older journal (27) and timer (28), each when open: a full refresh rebuilds their texts, a time
 // step rewrites only the remaining-time rows. Achievements under way call it.
@@ -328,3 +440,4 @@ void ShowAchieveResultError(int code);
 
 // Loads one quest data file into a map and reports the outcome; returns Load's result.
 int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind);
+

@@ -159,23 +159,14 @@ void QuestSystemManager::GetQuestName(const CQuestInfo* record, std::string& out
 }
 
 void QuestSystem::GetName(std::string& out) const {
+    // The record's own manager names it: achievements carry their tags.
+    if (GetKind() == 2)
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) return achievements->GetQuestName(m_record, out, -1);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->GetQuestName(m_record, out);
     else out = m_record ? m_record->GetName() : std::string();
 }
 
-std::string QuestSystemManager::GetStandingName(int standingId) {
-    switch (standingId) {
-        case 1: return Text(6405);
-        case 2: return Text(6406);
-        case 3: return Text(6407);
-        case 5: return Text(6408);
-        case 6: return Text(6409);
-        case 7: return Text(6410);
-        case 8: return Text(6411);
-        case 9: return Text(6412);
-        default: return "Error";
-    }
-}
+std::string QuestSystemManager::GetStandingName(int standingId) { return GetLineKindName(standingId); }
 
 void QuestSystemManager::GetQuestTitleText(const CQuestInfo* record, std::string& out) const {
     out.clear();
@@ -241,12 +232,7 @@ void QuestSystemManager::FormatHoursMinutes(int seconds, std::string& out) {
     out = line;
 }
 
-void QuestSystemManager::FormatHoursMinutesSeconds(int seconds, std::string& out) {
-    FormatHoursMinutes(seconds, out);
-    char line[64];
-    std::snprintf(line, sizeof line, " %02d%s", seconds % 60, Text(8012));
-    out += line;
-}
+void QuestSystemManager::FormatHoursMinutesSeconds(int seconds, std::string& out) { FormatRemainingTime(seconds, out); }
 
 void QuestSystemManager::GetTimeLimitText(const CQuestInfo* record, std::string& out) const {
     out = std::string(Text(1600016)) + " ";
@@ -304,23 +290,11 @@ void QuestSystemManager::GetRewardItemLines(const CQuestInfo* record, std::vecto
 }
 
 void QuestSystemManager::GetRewardHeaderText(const CQuestInfo* record, std::string& out) const {
-    out = Text(1100002);
-    if (record && record->HasRewardItems() && record->GetRewardChoiceCount() != record->GetRewardItemCount()) {
-        char line[256];
-        std::snprintf(line, sizeof line, "%s (%s %d)", Text(1100002), Text(1600006), record->GetRewardChoiceCount());
-        out = line;
-    }
+    ::GetRewardHeaderText(record, out);
 }
 
 void QuestSystemManager::GetSpecialRewardText(const CQuestInfo* record, std::string& out) const {
-    out.clear();
-    if (!record) return;
-    const int kind = record->GetSpecialRewardKind(), value = record->GetSpecialRewardValue();
-    if (kind == 204 && value >= 1 && value <= 4) {
-        out = std::string(Text(11010)) + " " + Text(11001 + value);
-    } else if (kind == 205) {
-        out = std::string(Text(11010)) + " " + Text(6432) + std::to_string(value);
-    }
+    ::GetSpecialRewardText(record, out);
 }
 
 void QuestSystemManager::GetRewardLines(const CQuestInfo* record, std::vector<std::string>& lines,
@@ -342,23 +316,7 @@ void QuestSystemManager::GetRewardLines(const CQuestInfo* record, std::vector<st
     if (withItems) GetRewardItemLines(record, lines);
 }
 
-void QuestSystemManager::GetRaceClassText(const CQuestInfo* record, std::string& out) const {
-    out = std::string(Text(1600001)) + " ";
-    if (!record) return;
-    const uint16_t mask = record->GetRaceClassMask();
-    if (mask == 0xFF00) {
-        out += Text(1600015);
-        return;
-    }
-    static const int kRaceTexts[8] = {1600007, 1600008, 1600009, 1600010, 1600012, 1600013, 1600014, 1600011};
-    bool first = true;
-    for (int bit = 0; bit < 8; ++bit) {
-        if (!(mask & (1u << bit))) continue;
-        if (!first) out += ", ";
-        out += Text(kRaceTexts[bit]);
-        first = false;
-    }
-}
+void QuestSystemManager::GetRaceClassText(const CQuestInfo* record, std::string& out) const { GetRaceLimitText(record, out); }
 
 void QuestSystemManager::GetGiverNpcText(const CQuestInfo* record, std::string& out) const {
     out = std::string(Text(1600002)) + " " + (record ? EntityName(record->GetNpcId()) : std::string());

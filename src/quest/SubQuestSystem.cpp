@@ -51,7 +51,12 @@ std::string ItemName(int itemType) {
     return script ? script->displayName : std::string();
 }
 
-void CenterText(const std::string& text) {
+// Progress texts go through the owner's manager: achievements to the achievement manager's line.
+void CenterText(const std::string& text, int kind) {
+    if (kind == 2) {
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->ShowCentreText(text);
+        return;
+    }
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) {
         quests->ShowCenterTextString(text);
         return;
@@ -154,8 +159,11 @@ bool SubQuestSystem::TickTimeLimit() {
 void SubQuestSystem::Report() {
     if (!m_record) return;
     if (m_kind == 2) {
-        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
-            achievements->QueueSubQuestCompletion(m_record);
+        AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+        if (!achievements) return;
+        // Confirmed before: completed here again without a report.
+        if (m_state == kConfirmed && m_owner) achievements->CompleteSubQuest(m_record->GetQuestId(), m_record->GetIndex());
+        else achievements->QueueSubQuestCompletion(m_record);
         return;
     }
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
@@ -221,7 +229,7 @@ void SubQuestSystem::UpdateItemCondition() {
             char line[1024];
             std::snprintf(line, sizeof line, "%s %s %d%s %s", name.c_str(), Text(1100022), m_count, Text(1100003),
                           Text(1100023));
-            CenterText(line);
+            CenterText(line, m_kind);
         }
     }
     RefreshOwnerWindows(m_kind, false);
@@ -246,7 +254,7 @@ bool SubQuestSystem::UpdateGuildLevelCondition() {
     if (rose) {
         char line[512];
         std::snprintf(line, sizeof line, "%s %d%s", Text(7579), m_count, Text(6303));
-        CenterText(line);
+        CenterText(line, m_kind);
     }
     RefreshOwnerWindows(m_kind, false);
     if (m_count >= needed) Report();
@@ -332,7 +340,11 @@ void GotoType_SubQuestSystem::ShowMissingItems(const std::vector<int>& types, bo
         first = false;
     }
     text += Text(busy ? 600030 : 11012);
-    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ShowTextBox(text);
+    if (m_kind == 2) {
+        if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->ShowMultiLineBox(text);
+    } else if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) {
+        quests->ShowTextBox(text);
+    }
 }
 
 void GotoType_SubQuestSystem::MarkHandedInItems(const std::vector<int>& types) {

@@ -593,7 +593,9 @@ TEST_F(ItemRequests, AchievementObjectivesAreReportedOneAtATime) {
     RegisterQuestProgressProtocols(core);
     ui.AddWindow(new CUIAchieveTitleDlg(&ui));
     std::vector<uint8_t> progress(95, 0);
-    achievements.AddAchievementProgress(900, progress.data(), progress.size());
+    progress[0] = 0x84;  // 900
+    progress[1] = 0x03;
+    achievements.RestoreAccepted(progress.data(), progress.size());
 
     // The recount sees both objectives met: the first report leaves, the second waits for its answer.
     Give(kPotion, 1, 1, 0, 2);

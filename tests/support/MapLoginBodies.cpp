@@ -121,9 +121,11 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
         case 0xD112:
             return Bytes(b, 1);
         case 0xD113:
+            if (!s.achieveList.empty()) return s.achieveList;
             b.U8(result).I32(0);
             return Bytes(b, 14705);
         case 0xD114:
+            if (!s.achieveProgress.empty()) return s.achieveProgress;
             b.U8(result).I32(0);
             return Bytes(b, 1909);
         default:

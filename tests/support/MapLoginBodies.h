@@ -45,6 +45,8 @@ struct MapLoginScene {
     uint64_t experience = 12345;
     // 61-byte item records (kit::QrItemBytes) the first item page carries (at most sixty).
     std::vector<std::string> items;
+    // Hand-written answers of the achievement steps (0xD113, 0xD114); empty: no achievements.
+    std::vector<uint8_t> achieveList, achieveProgress;
 };
 
 // The gate's character-list answer (1356 bytes) holding up to four characters: each scene's id,

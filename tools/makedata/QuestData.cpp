@@ -189,7 +189,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
     std::string line;
     bool header = false;
     std::vector<std::vector<std::string>> rows;
-    const size_t columns = kind == 1 ? 18 : 14;
+    const size_t columns = kind == 1 ? 18 : 16;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -239,13 +239,20 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
         if (kind == 1) {
             if (!WriteRewards(out, c[16], err)) return false;
         } else {
-            out.Zeros(8);           // extra value, reward choice count
-            out.Zeros(2 * 2);       // no reward items, item counts
+            // An achievement's rewards and objectives, when it names them.
+            if (c[15].empty()) {
+                out.Zeros(8);       // extra value, reward choice count
+                out.Zeros(2 * 2);   // no reward items, item counts
+            } else if (!WriteRewards(out, c[15], err)) {
+                return false;
+            }
         }
         if (kind == 1) {
             if (!WriteDialogs(out, c[14], err) || !WriteObjectives(out, c[15], uint32_t(num(c[0])), err)) return false;
-        } else {
+        } else if (c[14].empty()) {
             out.Zeros(2 * 2);       // no dialogs, objectives
+        } else if (!WriteDialogs(out, "", err) || !WriteObjectives(out, c[14], uint32_t(num(c[0])), err)) {
+            return false;
         }
         out.Int(uint64_t(num(c[9])), 4);
         out.Zeros(1 + 16 + 16);     // extra byte, two blocks

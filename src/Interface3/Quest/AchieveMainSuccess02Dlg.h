@@ -1,17 +1,27 @@
 #pragma once
-// Window 449, laid out by "HCS_POP_04.ui".
-#include "Interface/UIBase.h"
+// Window 449, laid out by "HCS_POP_04.ui" (5 controls): the success pop-up of an achievement
+// without reward items. Showing it claims the achievement (0x1A27), once per SetAchievement.
+#include "Interface3/Quest/AchievePopupBase.h"
 
-class CUIMgr;
+class QuestSystem;
 
-class CAchieveMainSuccess02Dlg : public CUIBase {
+class CAchieveMainSuccess02Dlg : public CAchievePopupBase {
 public:
     static constexpr int kWindowId = 449;
-    explicit CAchieveMainSuccess02Dlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("HCS_POP_04.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    static constexpr size_t kControls = 5;
+    explicit CAchieveMainSuccess02Dlg(CUIMgr* manager);
+
+    void SetAchievement(QuestSystem* quest);
+    void SendClaim();
+    void Activate() override;
+    bool OnLButtonUp() override;
+    bool IsClaimPending() const { return m_claimPending != 0; }
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetTitleName() const { return m_titleName; }
 
 private:
-    CUIMgr* m_manager;
+    int m_claimPending = 0;
+    QuestSystem* m_quest = nullptr;
+    std::string m_name, m_titleName;
 };
+

@@ -1,17 +1,21 @@
 #pragma once
-// Window 447, laid out by "HCS_POP_01.ui".
-#include "Interface/UIBase.h"
+// Window 447, laid out by "HCS_POP_01.ui" (4 controls): an objective pop-up whose confirm button
+// reports the objective (0x1A28) once.
+#include "Interface3/Quest/AchievePopupBase.h"
 
-class CUIMgr;
+#include <cstdint>
 
-class CAchieveSubSuccessDlg : public CUIBase {
+class CAchieveSubSuccessDlg : public CAchievePopupBase {
 public:
     static constexpr int kWindowId = 447;
-    explicit CAchieveSubSuccessDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("HCS_POP_01.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    static constexpr size_t kControls = 4;
+    explicit CAchieveSubSuccessDlg(CUIMgr* manager);
+    bool OnLButtonUp() override;
+    bool WasSent() const { return m_sent != 0; }
 
 private:
-    CUIMgr* m_manager;
+    int32_t m_id = 0;
+    uint8_t m_index = 0;
+    int m_sent = 0;
 };
+

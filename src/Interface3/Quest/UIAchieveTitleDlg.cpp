@@ -223,12 +223,11 @@ void CUIAchieveTitleDlg::RebuildAll() {
         m_counts[c] = 0;
     }
     AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
-    QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (!achievements) return;
     const TableLayout& layout = AchieveTableLayout();
     for (const auto& [id, owned] : achievements->GetQuestInfoMap().GetQuests()) {
         const CQuestInfo* record = owned.get();
-        if (record->IsHidden() || (quests && !quests->IsRaceClassAllowed(record))) continue;
+        if (record->IsHidden() || !IsQuestClassAllowed(record)) continue;
         const uint8_t* title = AchieveTitleRow(record);
         if (!title) continue;
         AddEntry(0, record, title);
@@ -294,9 +293,21 @@ void CUIAchieveTitleDlg::OnAchievementRemoved(int32_t id) {
     for (auto at = m_records[5].begin(); at != m_records[5].end(); ++at) {
         if (at->second->GetQuestId() != id) continue;
         if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->Uncomplete(at->second);
-        m_titles[5].erase(at->first);
-        m_records[5].erase(at);
+        // The later entries move up one: the list and the title choices keep no gap.
+        const int removed = at->first;
+        std::map<int, const CQuestInfo*> records;
+        std::map<int, const uint8_t*> titles;
+        for (const auto& [k, entry] : m_records[5]) {
+            if (k == removed) continue;
+            const int n = k > removed ? k - 1 : k;
+            records[n] = entry;
+            auto title = m_titles[5].find(k);
+            titles[n] = title == m_titles[5].end() ? nullptr : title->second;
+        }
+        m_records[5] = std::move(records);
+        m_titles[5] = std::move(titles);
         --m_counts[5];
+        if (m_category == 5) m_pageCount = (m_counts[5] + kRowsPerPage - 1) / kRowsPerPage;
         break;
     }
     if (CCharacterStatusWindow* status = CCharacterStatusWindow::Find()) status->RebuildTitleList();

@@ -43,18 +43,7 @@ bool TrackerGroupName(const CQuestInfo& record, std::string& out) {
 }
 
 // The quest kinds of the tracker's filters, read from the record's kind flags.
-bool KindFlag(const CQuestInfo& r, int n) {
-    switch (n) {
-        case 1: return r.IsJournalTab4A();
-        case 2: return r.IsJournalTab4B();
-        case 3: return r.IsJournalTab5A();
-        case 4: return r.IsJournalTab5B();
-        case 5: return r.IsJournalTab6();
-        case 6: return r.IsJournalTab7B();
-        case 7: return r.IsGeneralQuest();
-        default: return false;
-    }
-}
+bool KindFlag(const CQuestInfo& r, int n) { return r.GetKindFlag(n); }
 
 // Levels of a grouping map flattened in ascending order.
 template <typename Map, typename Out>
@@ -220,7 +209,7 @@ void CUIQuestAlarmList::FillAvailableQuests(int filter) {
         const CQuestInfo* r = owned.get();
         if (r->IsHidden() || r->IsNotOffered()) continue;
         if (quests->IsQuestCompleted(id) && !r->IsRepeatable()) continue;
-        if (quests->IsQuestAccepted(id) || !quests->IsStandingRuleMet(r) || !quests->IsRaceClassAllowed(r) ||
+        if (quests->IsQuestAccepted(id) || !MeetsLineRequirements(r) || !IsQuestClassAllowed(r) ||
             !quests->IsPrerequisiteMet(r))
             continue;
         const int required = r->GetRequiredLevel();

@@ -14,6 +14,9 @@
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/Quest/AchieveExplain.h"
+#include "Interface3/Quest/AchieveMainSuccess01Dlg.h"
+#include "Interface3/Quest/AchieveMainSuccess02Dlg.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestAlarmMaximize.h"
@@ -47,6 +50,7 @@
 #include "support/QuestFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/TimerKit.h"
 #include "support/UiKit.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/EquipItemTableSchemas.h"
@@ -93,10 +97,18 @@ protected:
         kit::QuestRecord hidden = a;
         hidden.questId = 5003;
         hidden.notOffered = 1;
+        b.rewardItems = {{int32_t(kSword), 1}, {int32_t(kSword), 2}, {int32_t(kSword), 3}};
         kit::QuestRecord untitled = a;
         untitled.questId = 5004;
         untitled.titleKey = -1;
-        achieve.records = {a, b, hidden, untitled};
+        // 5005: a second kill achievement without a title; 5006 repeatable.
+        kit::QuestRecord second = untitled;
+        second.questId = 5005;
+        second.objectives = {kit::KillObjective(5005, 0, {0x330002}, 2)};
+        kit::QuestRecord repeatable = untitled;
+        repeatable.questId = 5006;
+        repeatable.repeatable = 1;
+        achieve.records = {a, b, hidden, untitled, second, repeatable};
         images.root.WriteFile("data/questAch.bin", kit::MakeQuestFile(achieve));
         kit::QuestFile questsFile;
         kit::QuestRecord letter;
@@ -355,25 +367,218 @@ TEST_F(QuestWindows, AchievementsRestoredAtLoginAreProgressObjects) {
     entry[0] = 0x8A;  // 5002
     entry[1] = 0x13;
     entry[7] = 2;
-    achievements->AddAchievementProgress(5002, entry.data(), entry.size());
+    achievements->RestoreAccepted(entry.data(), entry.size());
     ASSERT_TRUE(achievements->IsQuestAccepted(5002));
     EXPECT_EQ(achievements->GetObjectiveCount(5002, 0), 2);
     EXPECT_FALSE(achievements->IsSubQuestDone(5002, 0));
     EXPECT_EQ(achievements->FindAcceptedQuest(5002)->GetState(), QuestSystem::kRestored);
     // A short record is refused; an id listed twice keeps the first.
-    achievements->AddAchievementProgress(5001, entry.data(), 94);
+    achievements->RestoreAccepted(entry.data(), 94);
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
     entry[7] = 3;
-    achievements->AddAchievementProgress(5002, entry.data(), entry.size());
+    achievements->RestoreAccepted(entry.data(), entry.size());
     EXPECT_EQ(achievements->GetObjectiveCount(5002, 0), 2);
     // The completed list: 21-byte entries, unknown ids skipped.
     kit::LeBytes done;
     done.U32(5001).U8(0).U32(1234).Zeros(12).U32(999).U8(0).U32(1).Zeros(12);
     const auto bytes = Bytes(done);
-    achievements->SetAchievements(bytes.data(), 2);
+    achievements->RestoreCompleted(bytes.data(), 2);
     EXPECT_TRUE(achievements->IsQuestCompleted(5001));
     EXPECT_EQ(achievements->GetAchievementCount(), 1);
     EXPECT_EQ(achievements->GetCompletionTime(5001), 1234);
+}
+
+// The success pop-ups and claims on the project's layouts: 448 for a record with reward items,
+// 449 without; the tick serves the pop-ups before the reports.
+class AchievePopups : public QuestWindows {
+protected:
+    void SetUp() override {
+        QuestWindows::SetUp();
+        rewarded = new CAchieveMainSuccess01Dlg(&ui);
+        plain = new CAchieveMainSuccess02Dlg(&ui);
+        ui.AddWindow(rewarded);
+        ui.AddWindow(plain);
+        ASSERT_TRUE(rewarded->IsLaidOut());
+        ASSERT_TRUE(plain->IsLaidOut());
+        titleWindow->OnLoginListsReady();
+    }
+    CAchieveMainSuccess01Dlg* rewarded = nullptr;
+    CAchieveMainSuccess02Dlg* plain = nullptr;
+};
+
+TEST_F(AchievePopups, TwoCompletionsGetTheirPopupsInTurnBeforeTheReports) {
+    achievements->AcceptAchievement(5001);
+    achievements->AcceptAchievement(5002);
+    titleWindow->RebuildInProgress();
+    // 5001 completes; 5002's objective is reached in the same moment: the pop-up goes first.
+    achievements->FindAcceptedQuest(5001)->SetState(QuestSystem::kCompleting);
+    ASSERT_TRUE(achievements->OnKillProgress(5002, 0, 3));
+    ASSERT_EQ(achievements->GetPendingSubQuests().size(), 1u);
+    EXPECT_TRUE(ui.IsWindowOpen(449));  // no reward items
+    EXPECT_FALSE(ui.IsWindowOpen(448));
+    EXPECT_EQ(plain->GetName(), "First steps");
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A27);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5001).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).U32(0)));
+    EXPECT_FALSE(achievements->IsRequestPending());
+    // Ticks while the claim is out send nothing; showing the pop-up again claims nothing again.
+    achievements->OnTimer();
+    ui.CloseWindow(449);
+    achievements->OnTimer();
+    ui.OpenWindow(449, 0);
+    ui.CloseWindow(449);
+    EXPECT_TRUE(Sent(1).empty());
+
+    // The claim answer completes 5001; the next tick sends the waiting report.
+    Answer(0x1A27, Bytes(kit::LeBytes().U8(0).U32(5001).U32(1700000000)), [&] { return achievements->IsQuestCompleted(5001); });
+    EXPECT_TRUE(achievements->GetPopupQueue().empty());
+    achievements->OnTimer();
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A28);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
+    // Its answer completes the achievement: 448 (reward items) claims with choices 0, 1, 2.
+    Answer(0x1A28, Bytes(kit::LeBytes().U8(0).U32(5002).U8(0)), [&] { return ui.IsWindowOpen(448); });
+    EXPECT_EQ(rewarded->GetName(), "Wolf hunter");
+    EXPECT_EQ(rewarded->GetTitleName(), "Hunter");
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A27);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U32(0).U32(1).U32(2).I32(-1).I32(-1).I32(-1).U32(0)));
+    ui.CloseWindow(448);
+    ui.OpenWindow(448, 0);
+    EXPECT_TRUE(Sent(1).empty());
+    // A refused claim leaves the queue: the achievement stays under way and nothing is shown again.
+    ui.CloseWindow(448);
+    Answer(0x1A27, Bytes(kit::LeBytes().U8(7).U32(5002).U32(0)), [&] { return achievements->GetPopupQueue().empty(); });
+    EXPECT_FALSE(achievements->IsCompletionQueued());
+    EXPECT_TRUE(achievements->IsQuestAccepted(5002));
+    achievements->OnTimer();
+    EXPECT_FALSE(ui.IsWindowOpen(448));
+}
+
+TEST_F(AchievePopups, ARefusedReportDropsItsObjectiveAndTheNextGoesAtOnce) {
+    achievements->AcceptAchievement(5002);
+    achievements->AcceptAchievement(5005);
+    ASSERT_TRUE(achievements->OnKillProgress(5002, 0, 3));
+    ASSERT_TRUE(achievements->OnKillProgress(5005, 0, 2));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);  // one report in flight
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
+    Answer(0x1A28, Bytes(kit::LeBytes().U8(12).U32(5002).U8(0)), [&] { return achievements->GetPendingSubQuests().size() == 1; });
+    f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A28);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5005).U8(0)));
+    EXPECT_TRUE(achievements->IsRequestPending());
+    EXPECT_FALSE(achievements->IsSubQuestDone(5002, 0));
+}
+
+TEST_F(AchievePopups, WhileAReportIsOutTheCloseButtonDoesNothing) {
+    ui.OpenWindow(CUIAchieveTitleDlg::kWindowId, 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIAchieveTitleDlg::kWindowId));
+    achievements->AcceptAchievement(5002);
+    ASSERT_TRUE(achievements->OnKillProgress(5002, 0, 3));
+    ASSERT_TRUE(achievements->IsRequestPending());
+    CUIControlBase* close = titleWindow->GetControl(1);
+    auto click = [&] {
+        cursor.MoveTo(close->GetX() + 2, close->GetY() + 2);
+        titleWindow->OnLButtonDown();
+        return titleWindow->OnLButtonUp();
+    };
+    EXPECT_TRUE(click());  // taken, and nothing done
+    EXPECT_TRUE(ui.IsWindowOpen(CUIAchieveTitleDlg::kWindowId));
+    Answer(0x1A28, Bytes(kit::LeBytes().U8(12).U32(5002).U8(0)), [&] { return !achievements->IsRequestPending(); });
+    EXPECT_TRUE(click());
+    EXPECT_FALSE(ui.IsWindowOpen(CUIAchieveTitleDlg::kWindowId));
+}
+
+TEST_F(AchievePopups, AMultiLineNoticeKeepsItsEmptyMiddleLine) {
+    CUIMsgBoxMgr boxes;
+    achievements->ShowMultiLineBox("");
+    EXPECT_EQ(boxes.FindBoxByKind(74), nullptr);
+    achievements->ShowMultiLineBox("first\n\nthird\n");
+    CUIMsgBox* box = boxes.FindBoxByKind(74);
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> lines;
+    for (const MsgBoxLine& line : box->GetLines())
+        if (!line.segment) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", " ", "third"}));
+    EXPECT_EQ(box->GetOwnerValue2(), 500);  // the local player's object
+}
+
+TEST_F(AchievePopups, TheExplanationCountsObjectivesOnlyWhileUnderWay) {
+    auto* explain = new CAchieveExplain(&ui);
+    ui.AddWindow(explain);
+    ASSERT_TRUE(explain->IsLaidOut());
+    const CQuestInfo* record = achievements->GetQuestInfoMap().Find(5002);
+    titleWindow->SelectCategory(2);  // "AchieveType" 3: the wolf hunter
+    titleWindow->OpenExplanation(0);
+    ASSERT_TRUE(ui.IsWindowOpen(CAchieveExplain::kWindowId));
+    EXPECT_EQ(explain->GetAchievement(), record);
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kTitleName), "Hunter");
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kRewardName), "Sword");
+    ASSERT_NE(explain->GetRewardItem(), nullptr);
+    const std::string text = record->GetSubQuest(0)->GetText();
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective), text);  // not accepted: no counts
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective + 1), "");
+    achievements->AcceptAchievement(5002);
+    ASSERT_TRUE(achievements->OnKillProgress(5002, 0, 2));
+    titleWindow->OpenExplanation(0);
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kFirstObjective), text + " (2/3)");
+    EXPECT_EQ(explain->GetControlText(CAchieveExplain::kDate), "");
+}
+
+TEST_F(AchievePopups, TheSecondTimerShowsAQueuedPopup) {
+    kit::MainLoopTimers timers;
+    achievements->Init(images.root.Path() + "\\data\\questAch.bin", nullptr, 1);
+    ASSERT_TRUE(achievements->IsTimerRunning());
+    achievements->AcceptAchievement(5001);
+    achievements->FindAcceptedQuest(5001)->SetState(QuestSystem::kCompleting);
+    EXPECT_FALSE(ui.IsWindowOpen(449));  // queued, shown by the next tick
+    timers.Advance(1000);
+    EXPECT_TRUE(ui.IsWindowOpen(449));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A27);
+    achievements->StopTimer();
+    EXPECT_FALSE(achievements->IsTimerRunning());
+    ui.CloseWindow(449);
+    achievements->ClearCompletionQueued();
+    timers.Advance(2000);
+    EXPECT_FALSE(ui.IsWindowOpen(449));  // no tick any more
+}
+
+TEST_F(AchievePopups, RestoredEntriesAndRepeatableRecords) {
+    // Block of the login list: an empty entry (-1), a skipped one, 5002 with its kill at the
+    // target (reported again) and 5005 with its kill marked done (completed without a report).
+    kit::LeBytes block(4 * 95);
+    block.At(0).I32(-1);
+    block.At(95).U32(5001).U8(1);
+    block.At(190).U32(5002).At(190 + 7).U16(3).U8(0).U16(0);
+    block.At(285).U32(5005).At(285 + 7).U16(1).U8(1).U16(0).At(285 + 94).U8(9);
+    const auto bytes = Bytes(block);
+    for (int i = 0; i < 4; ++i) achievements->RestoreAccepted(bytes.data() + 95 * i, 95);
+    EXPECT_FALSE(achievements->IsQuestAccepted(5001));
+    EXPECT_EQ(achievements->GetAcceptedAchievements().size(), 2u);
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
+    EXPECT_TRUE(achievements->IsSubQuestDone(5005, 0));
+    EXPECT_EQ(achievements->GetObjectiveCount(5005, 0), 2);
+    EXPECT_EQ(achievements->FindAcceptedQuest(5005)->GetListValue(), 9);
+
+    // A repeatable achievement never enters the completed list.
+    kit::LeBytes done;
+    done.U32(5006).U8(0).U32(5).Zeros(12);
+    const auto doneBytes = Bytes(done);
+    achievements->RestoreCompleted(doneBytes.data(), 1);
+    EXPECT_FALSE(achievements->IsQuestCompleted(5006));
+    achievements->AcceptAchievement(5006);
+    achievements->OnClaimed(5006, 99);
+    EXPECT_FALSE(achievements->IsQuestCompleted(5006));
+    EXPECT_FALSE(achievements->IsQuestAccepted(5006));
 }
 
 TEST_F(QuestWindows, ShareNoticesCountAnswersAndTheOfferAnswersBack) {

@@ -1,0 +1,48 @@
+#pragma once
+// The body the four achievement pop-ups share: the layout with its fixed control count (any other
+// count leaves the window not openable), dragging by control 0, and the images and controls drawn.
+#include "Interface/UIBase.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CQuestInfo;
+class CUIMgr;
+class NuvorItem;
+
+class CAchievePopupBase : public CUIBase {
+public:
+    CAchievePopupBase(int id, CUIMgr* manager, const char* layout, size_t controls);
+    CUIMgr* GetManager() const { return m_manager; }
+    bool IsLaidOut() const { return GetControlCount() == m_controlCount; }
+
+    bool OnLButtonDown() override;
+    bool OnMouseMove() override;
+    void Show() override;
+
+protected:
+    // The release went to control index (-1 none); true when a control took it.
+    int ReleasedControl();
+    void SetText(int control, const std::string& text);
+    void CloseSelf();
+
+    // The display item of a record's first reward entry with an item script (null without one),
+    // drawn at the icon control with its description while hovered.
+    void SetRewardItem(const CQuestInfo* record);
+    void TrackRewardHover(int iconControl);
+    void DrawRewardItem(int iconControl);
+    // The item explanation window (44) with the reward item.
+    void OpenItemExplain();
+
+    CUIMgr* m_manager;
+    size_t m_controlCount;
+    int m_dragX = 0, m_dragY = 0;
+    std::unique_ptr<NuvorItem> m_rewardItem;
+    int m_hover = 0;
+
+public:
+    ~CAchievePopupBase() override;
+    const NuvorItem* GetRewardItem() const { return m_rewardItem.get(); }
+    bool IsRewardHovered() const { return m_hover != 0; }
+};
