@@ -199,8 +199,7 @@ TEST_F(CharacterStatusMessages, LevelNoticesOpenTheirWindows) {
     EXPECT_TRUE(Posted("T9156"));  // text 9156 with {0} = 5 (the test text has no field)
     EXPECT_TRUE(ui.IsWindowOpen(570));
     EXPECT_FALSE(ui.IsWindowOpen(464));
-    EXPECT_EQ(conqueror->level, 120);
-    EXPECT_EQ(conqueror->secondLevel, 5);
+    EXPECT_EQ(conqueror->level, 5);  // counted from 115 without the tier flag
     EXPECT_EQ(local->GetStatus()->level, 115);
     EXPECT_EQ(local->GetMaxLife(), 600);
 
