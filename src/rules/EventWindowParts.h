@@ -14,6 +14,8 @@ namespace eventui {
 
 // The largest number the two digit groups can show (six tens images, ten ones images).
 constexpr int kMaxShownNumber = 59;
+// The lucky number record's first reward int: tier t, reward r is int 26 + 7t + r.
+constexpr int kLuckyRewardFirstInt = 26;
 
 // Shows value with row's digits: tens image value / 10 of the six at tensFirst + 6 row and ones
 // image value % 10 of the ten at onesFirst + 10 row; every other image of the row hidden. 0 and

@@ -12,12 +12,13 @@
 #include "rules/EventWindowParts.h"
 #include "rules/UILuckyRewardDlg.h"
 
+int g_LuckyNumberEventOn = 1;
+
 namespace {
 
-constexpr int kRewardFirstInt = 26;
 constexpr float kTick = 0.02f, kTensStop = 1.5f, kOnesStop = 3.0f, kBlinkStep = 0.2f;
 
-void SendByte(uint32_t opcode, uint8_t value) {
+void SendLuckyByte(uint32_t opcode, uint8_t value) {
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, &value, g_NullNuvorID2);
 }
 
@@ -77,7 +78,7 @@ void CUILuckyNumberDlg::SetData(int eventId, int tier, const uint8_t numbers[kRo
         eventui::ShowDigits(*this, kEventTens, kEventOnes, r, eventNumbers[r]);
         SetRowState(r, picks[r], 0);
     }
-    for (int r = 0; r < kRows; ++r) rewards[r] = eventui::MakeDisplayItem(eventui::RowInt(record, kRewardFirstInt + 7 * tier + r));
+    for (int r = 0; r < kRows; ++r) rewards[r] = eventui::MakeDisplayItem(eventui::RowInt(record, eventui::kLuckyRewardFirstInt + 7 * tier + r));
 }
 
 void CUILuckyNumberDlg::SetRemainingTime(int seconds) {
@@ -230,7 +231,7 @@ bool CUILuckyNumberDlg::OnLButtonUp() {
             eventui::PlaySound("click.wav");
             if (ui && ui->FindWindowById(CUILuckyRewardDlg::kWindowId)) {
                 if (ui->IsWindowOpen(CUILuckyRewardDlg::kWindowId)) ui->ToggleWindow(CUILuckyRewardDlg::kWindowId);
-                else SendByte(kRewardOpcode, 0);
+                else SendLuckyByte(kRewardOpcode, 0);
             }
         } else if (i == kIdleButton) {
             eventui::PlaySound("click.wav");
@@ -240,7 +241,7 @@ bool CUILuckyNumberDlg::OnLButtonUp() {
                 deadline = -1;
                 eventui::PlaySound("LuckyNumber.wav");
                 pickBusy = 1;
-                SendByte(kPickOpcode, uint8_t(row));
+                SendLuckyByte(kPickOpcode, uint8_t(row));
             }
         }
         return true;

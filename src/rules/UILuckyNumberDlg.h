@@ -9,6 +9,11 @@
 class CUIMgr;
 class NuvorItem;
 
+// The lucky number event runs on this server (the mini-map bar's button asks for it only then).
+// No message of the server changes it here: the event clock of the watcher decides when picking
+// is open, so the flag stays on.
+extern int g_LuckyNumberEventOn;
+
 class CUILuckyNumberDlg : public CUIBase {
 public:
     static constexpr int kWindowId = 562;

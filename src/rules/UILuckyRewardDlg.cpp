@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int kRewardFirstInt = 26;
-constexpr float kBlinkStep = 0.3f;
+constexpr float kRewardBlinkStep = 0.3f;
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void CUILuckyRewardDlg::SetData(int newEventId, int newTier, int newMatches, con
         eventui::ShowDigits(*this, kEventTens, kEventOnes, r, eventNumbers[r]);
         eventui::ShowDigits(*this, kPickTens, kPickOnes, r, picks[r]);
     }
-    for (int r = 0; r < kRows; ++r) rewards[r] = eventui::MakeDisplayItem(eventui::RowInt(record, kRewardFirstInt + 7 * tier + r));
+    for (int r = 0; r < kRows; ++r) rewards[r] = eventui::MakeDisplayItem(eventui::RowInt(record, eventui::kLuckyRewardFirstInt + 7 * tier + r));
     matches = newMatches;
     std::string line;
     if (matches >= 1 && matches <= 7) EVENTUI_FORMAT_TEXT(line, kMatchesText, "%d", matches);
@@ -82,7 +81,7 @@ void CUILuckyRewardDlg::ClaimResult(int number) {
         SetOpenable(false);
         return;
     }
-    const int type = eventui::RowInt(record, kRewardFirstInt + 7 * tier + number - 1);
+    const int type = eventui::RowInt(record, eventui::kLuckyRewardFirstInt + 7 * tier + number - 1);
     const CItemScript* script = scripts->Find(type);
     const std::string name = script ? script->displayName : std::string();
     std::string line;
@@ -99,7 +98,7 @@ void CUILuckyRewardDlg::Activate() {
 void CUILuckyRewardDlg::Update(float seconds) {
     if (!blinking || matches < 2 || matches > 7) return;
     elapsed += seconds;
-    if (elapsed < kBlinkStep) return;
+    if (elapsed < kRewardBlinkStep) return;
     elapsed = 0.0f;
     ++blinkCount;
     blinkOn = !blinkOn;
