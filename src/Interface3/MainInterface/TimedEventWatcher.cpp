@@ -55,8 +55,8 @@ void CTimedEventWatcher::Update() {
             return;
         case 1:
             if (TickMs() - m_startTick <= kStartDelayMs) return;
-            // One time request at a time: an outstanding one (the game frame's) is waited for.
-            if (!g_ServerTime.RequestPending) RequestServerTime();
+            // Always a request of its own: the answer to it starts the service and daily requests.
+            RequestServerTime();
             m_startState = 2;
             return;
         case 2:
