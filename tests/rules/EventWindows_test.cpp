@@ -3,7 +3,13 @@
 // handed to the registered unpackers; requests go to the game-server double.
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface3/Character/UIAutoCheckSystemMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/NotificationSentence.h"
+#include "Interface3/MainInterface/RollingBanner.h"
+#include "Network/StatusHudProtocols.h"
+#include "support/EntityKit.h"
 #include "Network/Disposer.h"
 #include "Network/EventRewardMessages.h"
 #include "Network/ProtocolData.h"
@@ -140,6 +146,9 @@ protected:
         text.Add().Set("ID", 19461).Set("Text", "{0} match");
         text.Add().Set("ID", 19462).Set("Text", "no reward");
         text.Add().Set("ID", 19464).Set("Text", "won {0}:{2}");
+        text.Add().Set("ID", 19465).Set("Text", "{0}/{1}/{2}");
+        for (int id : {1920104, 1920116, 1920117, 1900044, 1900045, 1900046, 1900048, 9502})
+            text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
 
@@ -458,6 +467,79 @@ TEST_F(EventWindows, DropSoundsAndRegionNotice) {
     region.U8(12).I32(7);
     ASSERT_EQ(Dispatch(0x1A1E, Vec(region)), 0);
     EXPECT_EQ(ChatLines().back(), " [ 7 ]/6");
+}
+
+// The notices of the group, from bodies written at their sizes: the item banner (29), the rolling
+// banner (2843, at most 14 entries of bounded text), the auto-check texts (6, 14, 5).
+TEST_F(EventWindows, BannerAndAutoCheckNotices) {
+    auto* banner = new CNotificationSentence(&ui);
+    auto* rolling = new CRollingBanner(&ui);
+    auto* autoCheck = new CUIAutoCheckSystemMgr(&ui);
+    for (CUIBase* w : {static_cast<CUIBase*>(banner), static_cast<CUIBase*>(rolling), static_cast<CUIBase*>(autoCheck)})
+        ui.AddWindow(w);
+    kit::LeBytes item;
+    item.I32(3).U32(kCoal).Text("Aria,%s%n", 21);
+    ASSERT_EQ(item.Str().size(), 29u);
+    ASSERT_EQ(Dispatch(0x184E, Vec(item)), 0);
+    EXPECT_EQ(banner->GetCaption(0), "Aria,%s%n/ 3/ Coal");
+    kit::LeBytes unknown;
+    unknown.I32(3).U32(0x777777).Text("Brom", 21);
+    ASSERT_EQ(Dispatch(0x184E, Vec(unknown)), 0);
+    EXPECT_EQ(banner->GetCaption(0), "Aria,%s%n/ 3/ Coal");
+
+    // 0x1834: the count says 20; only 14 entries exist; a text without its end is cut at 201.
+    kit::LeBytes lines(2843);
+    lines.At(0).U8(20);
+    lines.At(1).U8(0).U8(5).Text("first line", 201);
+    lines.At(1 + 203).U8(0).U8(1).Bytes(std::string(201, 'x'));
+    ASSERT_EQ(Dispatch(0x1834, Vec(lines)), 0);
+    ASSERT_EQ(rolling->GetEntries().size(), 14u);
+    EXPECT_EQ(rolling->GetEntries()[0].intervalSeconds, 300);
+    EXPECT_EQ(rolling->GetEntries()[0].text, "first line");
+    EXPECT_EQ(rolling->GetEntries()[1].text.size(), 200u);
+    ASSERT_EQ(Dispatch(0x1834, std::vector<uint8_t>(2842, 1)), 0);  // short: nothing changes
+    EXPECT_EQ(rolling->GetEntries().size(), 14u);
+
+    // 0x182B: 10 attempts used prints 0 left; 11 prints nothing.
+    const size_t before = chat.History().size();
+    kit::LeBytes ten;
+    ten.U8(0).I32(1).U8(10);
+    ASSERT_EQ(Dispatch(0x182B, Vec(ten)), 0);
+    ASSERT_EQ(chat.History().size(), before + 2);
+    EXPECT_EQ(ChatLines().back(), "T1920116 0 T1920117/6");
+    kit::LeBytes eleven;
+    eleven.U8(0).I32(1).U8(11);
+    ASSERT_EQ(Dispatch(0x182B, Vec(eleven)), 0);
+    EXPECT_EQ(chat.History().size(), before + 2);
+
+    // 0x1A11 and 0x1A14 keep the local player's check values.
+    kit::EntityWorld world;
+    auto* player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 5).At(0, 0, 0).Insert(world.Scene()));
+    g_pPlayerEntity = player;
+    kit::LeBytes start;
+    start.U8(1).I32(30).I32(4).U8(6).I32(120);
+    ASSERT_EQ(start.Str().size(), 14u);
+    ASSERT_EQ(Dispatch(0x1A11, Vec(start)), 0);
+    EXPECT_EQ(ChatLines().back(), "T1900044 30 T1900045/12");
+    EXPECT_EQ(player->autoCheck.kind, 4);
+    EXPECT_EQ(player->autoCheck.value, 6);
+    EXPECT_EQ(player->autoCheck.limitSeconds, 120);
+    kit::LeBytes time;
+    time.U8(2).I32(45);
+    ASSERT_EQ(Dispatch(0x1A14, Vec(time)), 0);
+    EXPECT_EQ(ChatLines().back(), "T1900048 45 T9502/12");
+    EXPECT_EQ(player->autoCheck.value, 2);
+    g_pPlayerEntity = nullptr;
+}
+
+// The 6-byte 0x1844 request: u32 the value kind, u16 the value typed.
+TEST_F(EventWindows, TheSetValueRequestIsSixBytes) {
+    RegisterStatusHudProtocols(core);
+    const uint8_t block[8] = {3, 0, 0, 0, 12, 0, 0xEE, 0xEE};
+    ASSERT_EQ(core.SendProtocol(0x1844, block, g_NullNuvorID2), 0);
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{3, 0, 0, 0, 12, 0}));
 }
 
 }  // namespace
