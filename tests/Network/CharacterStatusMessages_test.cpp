@@ -191,6 +191,13 @@ TEST_F(CharacterStatusMessages, LifeManaNoticeReportsNegativeValuesAndSendsOneDy
 }
 
 TEST_F(CharacterStatusMessages, LevelNoticesOpenTheirWindows) {
+    // The notices open only with their layouts (37 and 39 controls).
+    kit::TempDataRoot root;
+    for (auto [file, count] : {std::pair{"levelup.ui", 37}, std::pair{"levelup_c.ui", 39}}) {
+        kit::UiLayoutFile layout;
+        for (int i = 0; i < count; ++i) layout.controls.push_back(kit::LayoutControl(i < 3 ? 10 : 1, 0, 0, 8, 8));
+        root.WriteFile(std::string("bitmaps/interface4/ui/") + file, layout.Bytes());
+    }
     auto* notice = new CUIQuestLevelNotyDlg(&ui);
     auto* conqueror = new CUIQuestLevelNotyDlg2(&ui);
     ui.AddWindow(notice);
