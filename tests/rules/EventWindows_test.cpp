@@ -9,6 +9,9 @@
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/MainInterface/RollingBanner.h"
 #include "Network/StatusHudProtocols.h"
+#include "Network/NetGameFunction.h"
+#include "Network/NpcServiceProtocols.h"
+#include "tables/PortalMgr.h"
 #include "support/EntityKit.h"
 #include "Network/Disposer.h"
 #include "Network/EventRewardMessages.h"
@@ -147,7 +150,7 @@ protected:
         text.Add().Set("ID", 19462).Set("Text", "no reward");
         text.Add().Set("ID", 19464).Set("Text", "won {0}:{2}");
         text.Add().Set("ID", 19465).Set("Text", "{0}/{1}/{2}");
-        for (int id : {1920104, 1920116, 1920117, 1900044, 1900045, 1900046, 1900048, 9502})
+        for (int id : {1920104, 1920116, 1920117, 1900044, 1900045, 1900046, 1900047, 1900048, 9502})
             text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
@@ -540,6 +543,31 @@ TEST_F(EventWindows, TheSetValueRequestIsSixBytes) {
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{3, 0, 0, 0, 12, 0}));
+}
+
+// 0x1A13 {0, check value, seconds}: the values are kept; a revive point no portal is registered for
+// moves nobody and reports nothing; a refusal prints 1900047.
+TEST_F(EventWindows, TheCheckAnswerKeepsItsValues) {
+    RegisterMapLoginRequests(core);
+    RegisterNpcServiceProtocols(core);
+    kit::EntityWorld world;
+    auto* player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 5).At(10, 0, 10).Insert(world.Scene()));
+    g_pPlayerEntity = player;
+    player->revivePoint = 0x7777;
+    kit::LeBytes refused;
+    refused.U8(1).U8(0).I32(0);
+    ASSERT_EQ(Dispatch(0x1A13, Vec(refused)), 0);
+    EXPECT_EQ(ChatLines().back(), "T1900047/12");
+    kit::LeBytes answer;
+    answer.U8(0).U8(6).I32(300);
+    ASSERT_EQ(Dispatch(0x1A13, Vec(answer)), 0);
+    EXPECT_EQ(player->autoCheck.value, 6);
+    EXPECT_EQ(player->autoCheck.limitSeconds, 300);
+    EXPECT_EQ(player->timedValue, 300);
+    EXPECT_EQ(player->position.x, 10.0f);
+    core.FlushSend();
+    EXPECT_FALSE(server.WaitForFrames(1, 100));
+    g_pPlayerEntity = nullptr;
 }
 
 }  // namespace
