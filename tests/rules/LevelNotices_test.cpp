@@ -3,10 +3,13 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "quest/QuestSystemManager.h"
 #include "rules/QuestLevelNotice.h"
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
 #include "support/EntityKit.h"
+#include "support/LeBytes.h"
+#include "support/QuestFiles.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -160,6 +163,44 @@ TEST_F(LevelNotices, DialogFilesAndTheSecondListsOrder) {
     QuestLevelNotice::SortByKey(list);
     EXPECT_EQ(std::vector<int>(list.level, list.level + 4), (std::vector<int>{10, 10, 20, 30}));
     EXPECT_EQ(list.questId[3], 0);
+}
+
+// Level 20 from the quest data: the first list's quest, then the second list without the completed
+// quest, which is passed over at once.
+TEST_F(LevelNotices, ACompletedSecondListQuestIsSkipped) {
+    kit::QuestFile file;
+    auto record = [](int32_t id, int16_t minLevel, int16_t maxLevel, int list, const char* dialog) {
+        kit::QuestRecord r;
+        r.questId = id;
+        r.minLevel = minLevel;
+        r.maxLevel = maxLevel;
+        r.hasLevelTexts = 1;
+        r.levelTexts[list] = dialog;
+        return r;
+    };
+    file.records = {record(41, 20, 30, 0, "wolves.txt"), record(42, 1, 20, 1, "letter.txt"),
+                    record(43, 1, 20, 1, "wolves.txt")};
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    const uint8_t completed[5] = {42, 0, 0, 0, 1};
+    quests.OnCompletedQuestList(completed, 1);
+    ASSERT_TRUE(quests.IsQuestCompleted(42));
+    notice->SetLevel(20);
+    ui.OpenWindow(464, 0);
+    EXPECT_EQ(Line(*notice, 0), "Wolves");
+    EXPECT_EQ(notice->Notice().phase, 0);
+    clock.AdvanceMs(6000);
+    notice->Show();  // the first list is done
+    EXPECT_EQ(notice->Notice().phase, 1);
+    EXPECT_EQ(Line(*notice, 0), "");
+    notice->Show();  // quest 42 is passed over: 43 at once
+    EXPECT_EQ(Line(*notice, 1), "Hunt five wolves.");
+    clock.AdvanceMs(6000);
+    notice->Show();
+    EXPECT_EQ(notice->Notice().phase, 2);
+    notice->Update(0.1f);
+    ui.Update(0.1f);
+    EXPECT_FALSE(ui.IsWindowOpen(464));
 }
 
 }  // namespace
