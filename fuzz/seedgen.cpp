@@ -292,6 +292,22 @@ void NetworkSeeds(const fs::path& dir) {
             Seed(dir, name, 0xFE, frames);
         }
     }
+    // The event windows' answers and notices at their sizes, in the game frame: an attendance card,
+    // a lucky number board, picks beyond the wheels and a full rolling banner among them.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x1849, 5}, {0x184A, 22}, {0x184B, 3}, {0x184C, 19}, {0x184D, 2}, {0x184E, 29}, {0x1834, 2843},
+             {0x1837, 4}, {0x182D, 59}, {0x1832, 32}, {0x1833, 5}, {0x182B, 6}, {0x1A11, 14}, {0x1A14, 5},
+             {0x1A1E, 5}, {0x1A20, 9}, {0x1A29, 9}, {0x1A21, 5}, {0x1A22, 66}}) {
+        std::vector<uint8_t> frames;
+        std::vector<uint8_t> body = Body(size, 0);
+        if (opcode == 0x184B) body = {0, 60, 7};
+        if (opcode == 0x1834) body[0] = 200;  // more entries than the banner's fourteen
+        if (opcode == 0x1849) body = {0, 40, 7, 0, 1};
+        PutFrame(frames, opcode, body);
+        char name[48];
+        std::snprintf(name, sizeof name, "event-%04x-%zu", opcode, size);
+        Seed(dir, name, 0xFE, frames);
+    }
     // One valid chat answer per kind, in the game frame.
     auto le = [](std::vector<uint8_t>& b, uint64_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));

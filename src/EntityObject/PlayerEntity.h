@@ -383,6 +383,13 @@ public:
     int32_t timestampValue = 0;
     std::map<uint32_t, uint32_t> knownNpcs;  // id -> type word
     int32_t timedValue = 0;
+    // The auto-check statement's values (0x1A11, 0x1A13, 0x1A14): the deadline is on the frame clock.
+    struct AutoCheckValues {
+        int32_t kind = 0;
+        uint8_t value = 0;
+        int32_t limitSeconds = 0;
+        double deadline = 0.0;
+    } autoCheck;
     uint32_t timedValueExpiry = 0;  // server seconds
     int32_t revivePoint = 0;          // portal unique value of the return point the server accepted
     int32_t respawnValue = -1;        // the respawn place chosen for the next revive (0: here); -1 none

@@ -4,6 +4,7 @@
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -125,14 +126,29 @@ int Unflat_RemoteBankTicket(CProtocolData* packet) {
     return 0;
 }
 
+namespace {
+
+CTimedEventWatcher* EventWatcher() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? ui->GetTimedEventWatcher() : nullptr;
+}
+
+}  // namespace
+
 int Unflat_CostumeTimeState(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, 0x1D34, 7, "Bank Answer Error")) return 1;
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (body.U8(0) != 0 || !bank) return 0;
+    if (body.U8(0) != 0) return 0;
     const uint32_t key = body.U32(2);
     const int value = body.U8(6);
-    switch (body.U8(1)) {
+    const int kind = body.U8(1);
+    CTimedEventWatcher* watcher = EventWatcher();
+    // The watcher keeps the period (and prints the expiry line); without it the line is ours.
+    if (watcher) watcher->OnServiceNotice(kind, key, value);
+    else if (kind == 2) worldmsg::Post(worldmsg::Text(14010), 12);
+    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
+    if (!bank) return 0;
+    switch (kind) {
         case 0:
             bank->shownTimeEntry = key;
             bank->shownTimeValue = value;
@@ -141,7 +157,6 @@ int Unflat_CostumeTimeState(CProtocolData* packet) {
             bank->costumeTimes[key].value = value;
             break;
         case 2:
-            worldmsg::Post(worldmsg::Text(14010), 12);
             bank->costumeTimes[key] = {value, true};
             break;
         default:
@@ -153,8 +168,9 @@ int Unflat_CostumeTimeState(CProtocolData* packet) {
 int Unflat_CostumeTimeAdd(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, 0x146F, 16, "Bank Answer Error")) return 1;
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (body.U8(0) == 0 && bank) bank->costumeTimes[uint32_t(body.I32(11))] = {body.U8(15), false};
+    if (body.U8(0) != 0) return 0;
+    if (CTimedEventWatcher* watcher = EventWatcher()) watcher->SetServicePeriod(1, body.U32(11), body.U8(15), 0);
+    if (auto* bank = worldmsg::FindWindow<CUICostumeBanker>()) bank->costumeTimes[uint32_t(body.I32(11))] = {body.U8(15), false};
     return 0;
 }
 
@@ -165,12 +181,17 @@ int Unflat_CostumeTimeExtend(CProtocolData* packet) {
         CUIBankMgr::ShowBankErrorMessage(body.U8(0));
         return 0;
     }
+    CTimedEventWatcher* watcher = EventWatcher();
+    const bool watched = watcher && watcher->FindEntry(CTimedEventWatcher::kServiceKind);
+    // The watcher names the added days of the period it keeps.
+    if (watched) watcher->OnServiceExtended(body.U32(11), body.I32(15));
     auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
     if (!bank) return 0;
     const auto entry = bank->costumeTimes.find(body.U32(11));
     if (entry == bank->costumeTimes.end()) return 0;
     entry->second.value += body.I32(15);
     entry->second.expired = false;
+    if (watched) return 0;
     // The text's "%d" takes the days; the text is never used as a format.
     std::string line = worldmsg::Text(14016);
     if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(body.I32(15)));

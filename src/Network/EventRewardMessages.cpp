@@ -1,16 +1,75 @@
 #include "Network/EventRewardMessages.h"
 
+#include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/UIAutoCheckSystemMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/NotificationSentence.h"
+#include "Interface3/MainInterface/RollingBanner.h"
 #include "Interface3/MainInterface/UIExpUpToken.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/SharedPackers.h"
+#include "app/NuvorSystem.h"
+#include "item/ItemScript.h"
+#include "rules/EventWindowParts.h"
+#include "rules/UIAttendanceDlg.h"
+#include "rules/UILuckyNumberDlg.h"
+#include "rules/UILuckyRewardDlg.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
-constexpr int32_t kExpBonusFlagsSize = 2;
+constexpr int32_t kExpBonusFlagsSize = 2, kAttendanceSize = 5, kLuckyNumberSize = 22, kLuckyPickSize = 3,
+                  kLuckyRewardSize = 19, kLuckyClaimSize = 2, kItemBannerSize = 29, kRollingBannerSize = 2843,
+                  kDropSize = 4, kBattlePointSize = 59, kWindow400RecordSize = 32, kWindow400ValueSize = 5,
+                  kAutoCheckSize = 6, kAutoCheckStartSize = 14, kAutoCheckTimeSize = 5, kRegionNoticeSize = 5;
+constexpr int32_t kBannerEntrySize = 203, kBannerEntries = 14;
+// No window of the registry is the battle-point window or window 400: their steps are skipped.
+constexpr int kBattlePointWindow = 394, kWindow400 = 400;
 
 bool EventRewardShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Event Reward Error");
+}
+
+template <class Window>
+Window* Find(int id) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(id)) : nullptr;
+}
+
+void Open(int id) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
+}
+
+// "%s %d %s" of two game texts around a number, as the auto-check lines are printed.
+std::string AroundNumber(int before, int number, int after) {
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s %d %s", hud::GameText(before), number, hud::GameText(after));
+    return line;
+}
+
+void StoreAutoCheck(uint8_t value, int32_t seconds) {
+    if (!g_pPlayerEntity) return;
+    g_pPlayerEntity->autoCheck.value = value;
+    g_pPlayerEntity->autoCheck.limitSeconds = seconds;
+    g_pPlayerEntity->autoCheck.deadline = GetPerformanceTime() + seconds;
+}
+
+int Unflat_Skip5(CProtocolData* packet) {
+    uint8_t record[5];
+    packet->ReadBytes(sizeof record, record);
+    return 0;
+}
+
+// Read into a zeroed item record (inventory and slot 255) and dropped.
+int Unflat_Skip66(CProtocolData* packet) {
+    uint8_t record[66] = {};
+    record[64] = record[65] = 255;
+    packet->ReadBytes(sizeof record, record);
+    return 0;
 }
 
 }  // namespace
@@ -18,14 +77,207 @@ bool EventRewardShort(const MessageBody& body, uint32_t opcode, int32_t needed) 
 int Unflat_ExpBonusFlags(CProtocolData* packet) {
     MessageBody body(packet);
     if (EventRewardShort(body, kExpBonusFlagsOpcode, kExpBonusFlagsSize)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* token = ui ? dynamic_cast<CUIExpUpToken*>(ui->FindWindowById(CUIExpUpToken::kWindowId)) : nullptr) {
+    if (auto* token = Find<CUIExpUpToken>(CUIExpUpToken::kWindowId)) {
         const uint8_t flags[2] = {body.U8(0), body.U8(1)};
         token->SetBonusFlags(flags);
     }
     return 0;
 }
 
+int Unflat_Attendance(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_ATTENDANCE, kAttendanceSize)) return 0;
+    const uint8_t result = body.U8(0);
+    auto* card = Find<CUIAttendanceDlg>(CUIAttendanceDlg::kWindowId);
+    if (!card || (result != 0 && result != 3)) return 0;
+    if (result == 0) Open(CUIAttendanceDlg::kWindowId);
+    card->SetAttendance(body.U16(2), body.U8(1), body.U8(4) != 0);
+    // A card the table does not know stays closed.
+    if (!card->IsOpenable())
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIAttendanceDlg::kWindowId);
+    return 0;
+}
+
+int Unflat_LuckyNumber(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_LUCKY_NUMBER, kLuckyNumberSize) || body.U8(0) != 0) return 0;
+    auto* lucky = Find<CUILuckyNumberDlg>(CUILuckyNumberDlg::kWindowId);
+    if (!lucky) return 0;
+    lucky->SetData(body.U8(16), body.U8(17), body.Bytes(1), body.Bytes(8), body.I32(18));
+    if (lucky->IsOpenable()) Open(CUILuckyNumberDlg::kWindowId);
+    return 0;
+}
+
+int Unflat_LuckyNumberPick(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_LUCKY_NUMBER_PICK, kLuckyPickSize)) return 0;
+    auto* lucky = Find<CUILuckyNumberDlg>(CUILuckyNumberDlg::kWindowId);
+    if (!lucky) return 0;
+    const int number = body.U8(1), row = body.U8(2);
+    // A row beyond the seven or a number beyond the wheels is refused like a failed pick.
+    if (body.U8(0) == 0 && row < CUILuckyNumberDlg::kRows && number <= eventui::kMaxShownNumber)
+        lucky->StartSpin(row, number);
+    else
+        lucky->ClearBusy();
+    return 0;
+}
+
+int Unflat_LuckyReward(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_LUCKY_REWARD, kLuckyRewardSize)) return 0;
+    auto* reward = Find<CUILuckyRewardDlg>(CUILuckyRewardDlg::kWindowId);
+    if (!reward) return 0;
+    if (body.U8(0) != 0) {
+        reward->ClearBusy();
+        return 0;
+    }
+    Open(CUILuckyRewardDlg::kWindowId);
+    reward->SetData(body.U8(17), body.U8(18), int8_t(body.U8(2)), body.Bytes(3), body.Bytes(10), body.U8(1));
+    if (!reward->IsOpenable())
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUILuckyRewardDlg::kWindowId);
+    return 0;
+}
+
+int Unflat_LuckyRewardPick(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_LUCKY_REWARD_PICK, kLuckyClaimSize)) return 0;
+    auto* reward = Find<CUILuckyRewardDlg>(CUILuckyRewardDlg::kWindowId);
+    if (!reward) return 0;
+    if (body.U8(0) == 0) reward->ClaimResult(body.U8(1));
+    else reward->ClearBusy();
+    return 0;
+}
+
+int Unflat_ItemBanner(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_ITEM_BANNER, kItemBannerSize)) return 0;
+    CItemScriptManager* scripts = eventui::ItemScripts();
+    const CItemScript* script = scripts ? scripts->Find(int(body.U32(4))) : nullptr;
+    if (!script) return 0;
+    const std::string player = body.Text(8, 21);
+    std::string line;
+    EVENTUI_FORMAT_TEXT(line, 19465, "%s, %d, %s", player.c_str(), body.I32(0), script->displayName.c_str());
+    if (auto* banner = Find<CNotificationSentence>(CNotificationSentence::kWindowId)) {
+        banner->SetCaption(0, line);
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(CNotificationSentence::kWindowId);
+    }
+    return 0;
+}
+
+int Unflat_RollingBanner(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_ROLLING_BANNER, kRollingBannerSize)) return 0;
+    auto* banner = Find<CRollingBanner>(CRollingBanner::kWindowId);
+    if (!banner) return 0;
+    banner->ClearEntries();
+    const int count = std::min<int>(body.U8(0), kBannerEntries);
+    for (int i = 0; i < count; ++i) {
+        const int32_t at = 1 + i * kBannerEntrySize;
+        banner->AddEntry(body.U8(at + 1) * 60, body.Text(at + 2, kBannerEntrySize - 2));
+    }
+    return 0;
+}
+
+int Unflat_ThemeParkDrop(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_THEME_PARK_DROP, kDropSize)) return 0;
+    const uint32_t code = body.U32(0);
+    if (code == 2923592 || code == 2923593) hud::PlayUiSound("ThemePark_Event_Drop.wav");
+    else if (code >= 2923594 && code <= 2923597) hud::PlayUiSound("ThemePark_Event_Drop_2.wav");
+    return 0;
+}
+
+int Unflat_BattlePoint(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_BATTLE_POINT, kBattlePointSize)) return 0;
+    if (body.U8(0) != 0) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(body.U8(0));
+        return 0;
+    }
+    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->FindWindowById(kBattlePointWindow)) ui->OpenWindowLater(kBattlePointWindow);
+    return 0;
+}
+
+int Unflat_Window400Record(CProtocolData* packet) {
+    const MessageBody body(packet);
+    EventRewardShort(body, RCM_MAP_WINDOW400_RECORD, kWindow400RecordSize);
+    (void)kWindow400;  // window 400 is not in the registry: the record has nowhere to go
+    return 0;
+}
+
+int Unflat_Window400Value(CProtocolData* packet) {
+    const MessageBody body(packet);
+    EventRewardShort(body, RCM_MAP_WINDOW400_VALUE, kWindow400ValueSize);
+    return 0;
+}
+
+int Unflat_AutoCheck(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_AUTO_CHECK, kAutoCheckSize)) return 0;
+    if (!Find<CUIAutoCheckSystemMgr>(CUIAutoCheckSystemMgr::kWindowId)) return 0;
+    if (body.U8(0) != 0) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(body.U8(0));
+        return 0;
+    }
+    const int used = body.U8(5);
+    if (body.I32(1) <= 0 || used < 1 || used > 10) return 0;
+    hud::ChatLine(hud::GameText(1920104), 6);
+    hud::ChatLine(AroundNumber(1920116, 10 - used, 1920117), 6);
+    return 0;
+}
+
+int Unflat_AutoCheckStart(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_AUTO_CHECK_START, kAutoCheckStartSize) || !g_pPlayerEntity) return 0;
+    g_pPlayerEntity->autoCheck.kind = body.I32(5);
+    StoreAutoCheck(body.U8(9), body.I32(10));
+    const int kind = body.U8(0);
+    std::string line;
+    if (kind == 1) line = AroundNumber(1900044, body.I32(1), 1900045);
+    else if (kind == 2) line = AroundNumber(1900046, body.I32(1), 1900045);
+    hud::ChatLine(line, 12);
+    return 0;
+}
+
+int Unflat_AutoCheckTime(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_AUTO_CHECK_TIME, kAutoCheckTimeSize)) return 0;
+    StoreAutoCheck(body.U8(0), body.I32(1));
+    hud::ChatLine(AroundNumber(1900048, body.I32(1), 9502), 12);
+    return 0;
+}
+
+int Unflat_RegionNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (EventRewardShort(body, RCM_MAP_REGION_NOTICE, kRegionNoticeSize)) return 0;
+    static constexpr int kTexts[10] = {3736, 3737, 3738, 3739, 3741, 3742, 3743, 3744, 3745, 3746};
+    const int kind = body.U8(0);
+    std::string line = kind < 10 ? hud::GameText(kTexts[kind]) : "";
+    char value[32];
+    std::snprintf(value, sizeof value, " [ %d ]", body.I32(1));
+    hud::ChatLine(line + value, 6);
+    return 0;
+}
+
 void RegisterEventRewardProtocols(CDisposer& core) {
-    RegisterProtocolKind(core, kExpBonusFlagsOpcode, nullptr, Unflat_ExpBonusFlags, kProtoFlagLink0);
+    constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, kExpBonusFlagsOpcode, nullptr, Unflat_ExpBonusFlags, link0);
+    RegisterProtocolKind(core, RCM_MAP_LUCKY_NUMBER, Flat_Bytes1, Unflat_LuckyNumber, link0);
+    RegisterProtocolKind(core, RCM_MAP_LUCKY_NUMBER_PICK, Flat_Bytes1, Unflat_LuckyNumberPick, link0);
+    RegisterProtocolKind(core, RCM_MAP_LUCKY_REWARD, Flat_Bytes1, Unflat_LuckyReward, link0);
+    RegisterProtocolKind(core, RCM_MAP_LUCKY_REWARD_PICK, Flat_Bytes1, Unflat_LuckyRewardPick, link0);
+    RegisterProtocolKind(core, RCM_MAP_ITEM_BANNER, nullptr, Unflat_ItemBanner, link0);
+    RegisterProtocolKind(core, RCM_MAP_ROLLING_BANNER, nullptr, Unflat_RollingBanner, link0);
+    RegisterProtocolKind(core, RCM_MAP_THEME_PARK_DROP, nullptr, Unflat_ThemeParkDrop, link0);
+    RegisterProtocolKind(core, RCM_MAP_BATTLE_POINT, Flat_Bytes1, Unflat_BattlePoint, link0);
+    RegisterProtocolKind(core, RCM_MAP_WINDOW400_RECORD, nullptr, Unflat_Window400Record, link0);
+    RegisterProtocolKind(core, RCM_MAP_WINDOW400_VALUE, nullptr, Unflat_Window400Value, link0);
+    RegisterProtocolKind(core, RCM_MAP_AUTO_CHECK, Flat_Bytes4, Unflat_AutoCheck, link0);
+    RegisterProtocolKind(core, RCM_MAP_AUTO_CHECK_START, nullptr, Unflat_AutoCheckStart, link0);
+    RegisterProtocolKind(core, RCM_MAP_AUTO_CHECK_TIME, nullptr, Unflat_AutoCheckTime, link0);
+    RegisterProtocolKind(core, RCM_MAP_REGION_NOTICE, nullptr, Unflat_RegionNotice, link0);
+    RegisterProtocolKind(core, RCM_MAP_SKIP20, Flat_Bytes1, Unflat_Skip9, link0);
+    RegisterProtocolKind(core, RCM_MAP_SKIP29, Flat_Bytes8, Unflat_Skip9, link0);
+    RegisterProtocolKind(core, RCM_MAP_SKIP21, nullptr, Unflat_Skip5, link0);
+    RegisterProtocolKind(core, RCM_MAP_SKIP22, Flat_Bytes20, Unflat_Skip66, link0);
 }

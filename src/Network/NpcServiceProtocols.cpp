@@ -31,6 +31,9 @@
 #include "Text/FontClass.h"
 #include "app/ClientLoginInfo.h"
 #include "app/NuvorSystem.h"
+#include "tables/PortalMgr.h"
+#include "Network/NetGameFunction.h"
+#include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/CommandEffects.h"
 #include "item/NuvorItem.h"
@@ -110,11 +113,27 @@ int Unflat_TimedNpcService(CProtocolData* packet) {
         PostText(1900047, 12);
         return 0;
     }
-    if (CPlayer* player = g_pPlayerEntity) {
-        const int32_t duration = in.I32(2);
-        player->timedValue = duration;
-        player->timedValueExpiry = uint32_t(std::time(nullptr)) + uint32_t(duration > 0 ? duration : 0);
-    }
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    const int32_t duration = in.I32(2);
+    player->timedValue = duration;
+    player->timedValueExpiry = uint32_t(std::time(nullptr)) + uint32_t(duration > 0 ? duration : 0);
+    player->autoCheck.value = in.U8(1);
+    player->autoCheck.limitSeconds = duration;
+    player->autoCheck.deadline = GetPerformanceTime() + duration;
+    // The player goes to the revive-point portal and the arrival is reported (kind 9).
+    CPortalMgr* portals = CPortalMgr::GetInstance();
+    const gfx::Vector3 to = portals ? portals->GetPortalPositionById(player->revivePoint) : gfx::Vector3();
+    if ((to.x == 0.0f && to.y == 0.0f && to.z == 0.0f) || MessagePositionRefused(kTimedNpcServiceOpcode, to.x, to.y, to.z))
+        return 0;
+    player->TeleportLocalPlayer(Vector3(to.x, to.y, to.z));
+    WarpRequest arrival;
+    arrival.x = player->position.x;
+    arrival.y = player->position.y;
+    arrival.z = player->position.z;
+    arrival.kind = 9;
+    arrival.valueA = arrival.valueB = player->revivePoint;
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
     return 0;
 }
 

@@ -304,13 +304,11 @@ int Unflat_CharLevel(CProtocolData* packet) {
     StartCatalogEffect(entity, 0, 112);
     if (!local) return 0;
     if (level < 116) {
-        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg>()) notice->level = level;
+        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg>()) notice->SetLevel(level);
         OpenWindow(CUIQuestLevelNotyDlg::kWindowId);
     } else {
-        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg2>()) {
-            notice->level = level;
-            notice->secondLevel = status ? status->conquerorLevel : 0;
-        }
+        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg2>())
+            notice->SetLevel(level, player && CPlayer::IsSecondTierClass(player->GetTypeWord()) ? 1 : 0);
         OpenWindow(CUIQuestLevelNotyDlg2::kWindowId);
     }
     if (g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();

@@ -1,19 +1,37 @@
 #pragma once
-// Window 570, laid out by "levelup_c.ui".
+// Window 570 ("levelup_c.ui"): the level notice for levels from 116, counted from a second base
+// (165 with the tier flag, 115 without); takes no mouse input.
 #include "Interface/UIBase.h"
+#include "rules/QuestLevelNotice.h"
 
 class CUIMgr;
 
 class CUIQuestLevelNotyDlg2 : public CUIBase {
 public:
     static constexpr int kWindowId = 570;
-    explicit CUIQuestLevelNotyDlg2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("levelup_c.ui");
-    }
+    static constexpr int kControlCount = 39;
+    static constexpr int kTierTitle = 37, kPlainTitle = 38;
+
+    explicit CUIQuestLevelNotyDlg2(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    int level = 0;        // the level the notice shows
-    int secondLevel = 0;  // the player's second level with it
+
+    void SetLevel(int newLevel, int tier);
+
+    bool OnLButtonDown() override { return false; }
+    bool OnLButtonUp() override { return false; }
+    bool OnMouseMove() override { return false; }
+    bool OnRButtonDown() override { return false; }
+    bool OnRButtonUp() override { return false; }
+    bool HitTest() override { return false; }
+    void Update(float seconds) override;
+    void Show() override;
+    void OnResolutionChanged() override;
+
+    const QuestLevelNotice& Notice() const { return notice; }
+    int level = 0;     // the level the notice shows, counted from the second base
+    int tierFlag = 0;  // the player's tier flag when the notice started
 
 private:
     CUIMgr* m_manager;
+    QuestLevelNotice notice;
 };

@@ -1,10 +1,14 @@
 #include "Interface3/Inventory/UICostumeBanker.h"
 
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "app/ServerTime.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+
+#include <cstdio>
 
 namespace {
 constexpr uint32_t kCostumeSlotsOpcode = 0x146F, kCostumePageOpcode = 0x1470;
@@ -34,4 +38,27 @@ bool CUICostumeBanker::UseExtensionItem(NuvorItem* item) {
     block.Ref(item);
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
+}
+
+void CUICostumeBanker::SetServiceState(int active, uint32_t endTime, int kindByte, int expired) {
+    serviceKindByte = kindByte;
+    ShowServicePeriod(active, endTime, expired);
+}
+
+void CUICostumeBanker::ShowServicePeriod(int active, uint32_t endTime, int expired) {
+    serviceActive = active;
+    serviceEndTime = endTime;
+    if (expired) {
+        servicePeriodText = hud::GameText(14004);
+        return;
+    }
+    if (!active) {
+        servicePeriodText.clear();
+        return;
+    }
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    CServerTime::GetDateTimeParts(int64_t(endTime), &year, &month, &day, &hour, &minute);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d. %d. %d %02d:%02d", year, month, day, hour, minute);
+    servicePeriodText = text;
 }

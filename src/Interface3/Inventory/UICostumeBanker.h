@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class CUIMgr;
 
@@ -42,6 +43,15 @@ public:
     uint32_t shownTimeEntry = 0;
     int32_t shownTimeValue = 0;
     int currentPage = 0;
+
+    // The timed service period the watcher keeps: the kind byte and the shown period.
+    void SetServiceState(int active, uint32_t endTime, int kindByte, int expired);
+    // The end date (local time) of an active period, or text 14004 once it has expired.
+    void ShowServicePeriod(int active, uint32_t endTime, int expired);
+    int serviceKindByte = 0;
+    int serviceActive = 0;
+    uint32_t serviceEndTime = 0;
+    std::string servicePeriodText;
 
 private:
     CUIMgr* m_manager;

@@ -1,12 +1,17 @@
 #include "Interface3/MainInterface/TimedEventWatcher.h"
 
+#include "Interface/UIMgr.h"
+#include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/TimedEventMessages.h"
 #include "app/ServerTime.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
+#include "rules/UILuckyNumberDlg.h"
 #include "tables/ReservedDef.h"
+#include "tables/TextMgr.h"
 
 namespace {
 
@@ -19,6 +24,13 @@ void SendByte(uint32_t opcode, uint8_t value) { Send(opcode, &value); }
 void RequestServerTime() {
     g_ServerTime.RequestPending = 1;
     Send(RCM_MAP_SERVER_TIME, nullptr);
+}
+
+std::string TextWithNumber(int number, int value) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char line[1024] = {};
+    const char* done = texts ? texts->FormatText(number, line, sizeof line, "%d", value) : nullptr;
+    return done ? done : "";
 }
 
 }  // namespace
@@ -43,8 +55,8 @@ void CTimedEventWatcher::Update() {
             return;
         case 1:
             if (TickMs() - m_startTick <= kStartDelayMs) return;
-            // One time request at a time: an outstanding one (the game frame's) is waited for.
-            if (!g_ServerTime.RequestPending) RequestServerTime();
+            // Always a request of its own: the answer to it starts the service and daily requests.
+            RequestServerTime();
             m_startState = 2;
             return;
         case 2:
@@ -69,9 +81,85 @@ void CTimedEventWatcher::Update() {
         return;
     }
     m_now = g_ServerTime.Now();
+    if (auto entry = m_entries.find(kServiceKind); entry != m_entries.end()) RemindEntry(entry->second);
     plat::LocalTime fields{};
     if (!plat::TimeToLocalCalendar(m_now, fields)) return;
     WatchMidnight(fields.hour, fields.minute, fields.second);
+    WatchLuckyNumberHours(fields.hour, fields.minute, fields.second);
+}
+
+void CTimedEventWatcher::OnServiceNotice(int kind, uint32_t endTime, int extra) {
+    switch (kind) {
+        case 0: {
+            CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+            if (auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr)
+                bank->SetServiceState(0, endTime, extra, 0);
+            break;
+        }
+        case 1: SetServicePeriod(1, endTime, extra, 0); break;
+        case 2:
+            hud::ChatLine(hud::GameText(14010), 12);
+            SetServicePeriod(1, endTime, extra, 1);
+            break;
+        default: break;
+    }
+}
+
+void CTimedEventWatcher::SetServicePeriod(int active, uint32_t endTime, int extra, int expired) {
+    if (active) {
+        ServiceEntry entry;
+        entry.active = 1;
+        entry.endTime = endTime;
+        entry.expired = expired;
+        ComputeNextReminder(entry);
+        m_entries[kServiceKind] = entry;
+    }
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr)
+        bank->SetServiceState(active, endTime, extra, expired);
+}
+
+void CTimedEventWatcher::OnServiceExtended(uint32_t endTime, int32_t addedSeconds) {
+    const auto at = m_entries.find(kServiceKind);
+    if (at == m_entries.end()) return;
+    hud::ChatLine(TextWithNumber(14016, addedSeconds / 86400), 12);
+    at->second.endTime = endTime;
+    at->second.expired = 0;
+    ComputeNextReminder(at->second);
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr)
+        bank->ShowServicePeriod(1, endTime, 0);
+}
+
+void CTimedEventWatcher::ComputeNextReminder(ServiceEntry& entry) const {
+    const int64_t now = g_ServerTime.Now();
+    int64_t t = int64_t(entry.endTime) - m_reminderLead;
+    // Without a positive interval there is one reminder (at end - lead, or now when that is past)
+    // and no loop.
+    if (m_reminderInterval > 0) {
+        if (t < now) t += ((now - t + m_reminderInterval - 1) / m_reminderInterval) * m_reminderInterval;
+    } else if (t < now) {
+        t = now;
+    }
+    entry.nextReminder = uint32_t(t);
+}
+
+void CTimedEventWatcher::RemindEntry(ServiceEntry& entry) {
+    if (m_now < int64_t(entry.nextReminder)) return;
+    if (m_now < int64_t(entry.endTime)) {
+        // Without the reserved constants there are no reminders, only the expiry request.
+        if (m_reminderLead < 0) return;
+        int32_t hours = 0, minutes = 0, seconds = 0;
+        CServerTime::SplitSeconds(uint32_t(int64_t(entry.endTime) - m_now), hours, minutes, seconds);
+        if (minutes > 58) ++hours;
+        hud::ChatLine(TextWithNumber(14011, hours), 12);
+        // An interval of 0 or less would remind every frame: one reminder, then only the end.
+        entry.nextReminder = m_reminderInterval > 0 ? entry.nextReminder + uint32_t(m_reminderInterval) : entry.endTime;
+        return;
+    }
+    if (entry.requestSent || entry.expired || entry.active != 1) return;
+    entry.requestSent = 1;
+    SendByte(kServicePeriodOpcode, 1);
 }
 
 void CTimedEventWatcher::WatchMidnight(int hour, int minute, int second) {
@@ -85,6 +173,45 @@ void CTimedEventWatcher::WatchMidnight(int hour, int minute, int second) {
             break;
         default:
             if (second > 5) m_midnightState = 0;
+            break;
+    }
+}
+
+void CTimedEventWatcher::WatchLuckyNumberHours(int hour, int minute, int second) {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    auto* lucky = ui ? dynamic_cast<CUILuckyNumberDlg*>(ui->FindWindowById(CUILuckyNumberDlg::kWindowId)) : nullptr;
+    if (!lucky) return;
+    auto arm = [lucky] {
+        lucky->eventClosed = 1;
+        lucky->pickBusy = 0;
+    };
+    switch (m_luckyState) {
+        case 0:
+            if (hour == 0 && minute < 59) {
+                arm();
+                m_luckyState = 1;
+            } else if (hour == 1 && minute == 0 && second <= 6) {
+                arm();
+                m_luckyState = 1;
+            } else if (hour == 1 && minute == 0 && second >= 7 && second <= 9) {
+                m_luckyState = 2;
+            }
+            break;
+        case 1:
+            if (ui->IsWindowOpen(CUILuckyNumberDlg::kWindowId)) ui->CloseWindow(CUILuckyNumberDlg::kWindowId);
+            if (hour == 1 && minute == 0 && second >= 7 && second <= 10) {
+                m_luckyState = 2;
+                lucky->StartCountdown(CUILuckyNumberDlg::kMaxRemaining);
+                arm();
+            }
+            break;
+        case 2:
+            m_luckyState = 3;
+            lucky->eventClosed = 0;
+            lucky->pickBusy = 0;
+            break;
+        default:
+            if (second > 10) m_luckyState = 0;
             break;
     }
 }

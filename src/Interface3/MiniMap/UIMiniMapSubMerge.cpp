@@ -14,6 +14,8 @@
 #include "app/ServiceCode.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
+#include "rules/UIAttendanceDlg.h"
+#include "rules/UILuckyNumberDlg.h"
 
 namespace {
 
@@ -137,7 +139,20 @@ void CUIMiniMapSubMerge::Slide() {
     if (!m_slidingOut && m_firstX >= firstX) PlaceBelowMiniMap();
 }
 
+void CUIMiniMapSubMerge::ShowLuckyNumberNotice() {
+    if (!m_luckyNotice)
+        m_luckyNotice = std::make_unique<CUIChildDlg>(134, 0, 0, 0, 0, hud::GameText(19463), 0.0f, false, true, false,
+                                                      false, 0, false, 0);
+    m_luckyNotice->CenterAtTop();
+    m_luckyNotice->Activate();
+}
+
 bool CUIMiniMapSubMerge::OnLButtonUp() {
+    // The notice's button closes it.
+    if (m_luckyNotice && m_luckyNotice->IsActive() && m_luckyNotice->OnLButtonUp()) {
+        m_luckyNotice->Deactivate();
+        return true;
+    }
     if (hud::ContentOn(232)) CheckMallNotice(CO_MALL);
     const int index = ReleasedControl(ButtonList());
     if (index < 0) return false;
@@ -208,9 +223,37 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
                 recycle && recycle->IsIdle())
                 ui->ToggleWindow(kMergedBarRecycleWindow);
         return true;
+    case CO_ATTENDANCE_ICON:
+        if (auto* card = ui ? dynamic_cast<CUIAttendanceDlg*>(ui->FindWindowById(CUIAttendanceDlg::kWindowId)) : nullptr;
+            card && card->IsOpenable())
+            ui->ToggleWindow(CUIAttendanceDlg::kWindowId);
+        return true;
+    case CO_LUCKEY:
+        OnLuckyNumberButton();
+        return true;
     default:
         // The talk count and the PC-room icon take the click without an action.
         return true;
+    }
+}
+
+void CUIMiniMapSubMerge::OnLuckyNumberButton() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (!ui) return;
+    if (!g_LuckyNumberEventOn) {
+        ui->CloseWindow(CUILuckyNumberDlg::kWindowId);
+        return;
+    }
+    auto* lucky = dynamic_cast<CUILuckyNumberDlg*>(ui->FindWindowById(CUILuckyNumberDlg::kWindowId));
+    if (!lucky) return;
+    if (lucky->eventClosed) {
+        if (ui->IsWindowOpen(CUILuckyNumberDlg::kWindowId)) ui->CloseWindow(CUILuckyNumberDlg::kWindowId);
+        ShowLuckyNumberNotice();
+    } else if (!ui->IsWindowOpen(CUILuckyNumberDlg::kWindowId)) {
+        const uint8_t zero = 0;
+        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(CUILuckyNumberDlg::kEventOpcode, &zero, g_NullNuvorID2);
+    } else {
+        ui->CloseWindow(CUILuckyNumberDlg::kWindowId);
     }
 }
 
@@ -240,6 +283,7 @@ void CUIMiniMapSubMerge::Show() {
             DrawControl(GetControl(i));
         }
     }
+    if (m_luckyNotice && m_luckyNotice->IsActive()) m_luckyNotice->Show();
 }
 
 void CUIMiniMapSubMerge::OpenMall() {

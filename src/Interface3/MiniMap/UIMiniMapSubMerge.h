@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "Interface3/MainInterface/UIChildDlg.h"
 // Window 21 with content switches 117 and 231 on, laid out by "minimap_sub_btn.ui": the larger
 // feature bar, a column below the mini map or two rows to its left, that can slide off the screen.
 #include "Interface3/Chat/MailRecords.h"
@@ -29,6 +32,10 @@ public:
     void OpenMall();
     void OpenArena();
 
+    // The lucky number event is over for now: a notice at the top of the screen (text 19463).
+    void ShowLuckyNumberNotice();
+    CUIChildDlg* GetLuckyNotice() const { return m_luckyNotice.get(); }
+
     void SetPosition(int x, int y) override;
     void Update(float seconds) override;
     bool OnLButtonUp() override;
@@ -40,6 +47,7 @@ protected:
 private:
     void ShowControl(int index, bool on);
     void Slide();
+    void OnLuckyNumberButton();
 
     bool m_horizontal = false;
     bool m_sliding = false, m_slidingOut = false;
@@ -47,4 +55,5 @@ private:
     int m_firstX = 0;
     int m_mallAlpha = 0, m_mallDirection = 10;
     KavelUIHelper::IntervalTimer m_mailOpenTimer;
+    std::unique_ptr<CUIChildDlg> m_luckyNotice;
 };

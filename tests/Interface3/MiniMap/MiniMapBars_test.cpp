@@ -11,6 +11,8 @@
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "Interface3/Quest/UIQuestTimer.h"
+#include "rules/UIAttendanceDlg.h"
+#include "rules/UILuckyNumberDlg.h"
 #include "app/ContentsManager.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
@@ -410,4 +412,52 @@ TEST_F(MiniMapBars, TheMeetingPlaceIsRefusedInRoom124AndInTheFightingWarArea) {
         }
     }
     g_pPlayerEntity = &player;
+}
+
+// The merged bar's attendance button toggles an openable card; its lucky-number button asks for the
+// event while the window is closed, closes an open one, and while the event clock has closed the
+// event closes the window and shows the notice instead of asking.
+TEST_F(MiniMapBars, MergedEventButtonsToggleTheCardAndAskForTheLuckyNumbers) {
+    kit::UiLayoutFile card;
+    for (int i = 0; i < 58; ++i) card.controls.push_back(kit::LayoutControl(i < 2 ? 0 : 1, 0, 0, 8, 8));
+    root.WriteFile("bitmaps/interface4/ui/attendance.ui", card.Bytes());
+    kit::UiLayoutFile lucky;
+    for (int i = 0; i < 258; ++i) lucky.controls.push_back(kit::LayoutControl(1, 0, 0, 8, 8));
+    root.WriteFile("bitmaps/interface4/ui/luckynumber.ui", lucky.Bytes());
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    for (auto registrar : ProtocolRegistrars()) registrar(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    auto* bar = new CUIMiniMapSubMerge(&ui);
+    auto* attendance = new CUIAttendanceDlg(&ui);
+    auto* number = new CUILuckyNumberDlg(&ui);
+    for (CUIBase* w : {static_cast<CUIBase*>(bar), static_cast<CUIBase*>(attendance), static_cast<CUIBase*>(number)})
+        ui.AddWindow(w);
+    bar->SetPosition(600, 100);
+
+    EXPECT_TRUE(Click(*bar, CUIMiniMapSubMerge::CO_ATTENDANCE_ICON));
+    EXPECT_TRUE(ui.IsWindowOpen(561));
+    EXPECT_TRUE(Click(*bar, CUIMiniMapSubMerge::CO_ATTENDANCE_ICON));
+    EXPECT_FALSE(ui.IsWindowOpen(561));
+    attendance->SetOpenable(false);
+    EXPECT_TRUE(Click(*bar, CUIMiniMapSubMerge::CO_ATTENDANCE_ICON));
+    EXPECT_FALSE(ui.IsWindowOpen(561));
+
+    EXPECT_TRUE(Click(*bar, CUIMiniMapSubMerge::CO_LUCKEY));
+    auto frames = kit::TakeSentFrames(core, server, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x184A);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0}));
+    ui.OpenWindow(562, 0);
+    EXPECT_TRUE(Click(*bar, CUIMiniMapSubMerge::CO_LUCKEY));
+    EXPECT_FALSE(ui.IsWindowOpen(562));
+    number->eventClosed = 1;
+    ui.OpenWindow(562, 0);
+    EXPECT_TRUE(Click(*bar, CUIMiniMapSubMerge::CO_LUCKEY));
+    EXPECT_FALSE(ui.IsWindowOpen(562));
+    ASSERT_NE(bar->GetLuckyNotice(), nullptr);
+    EXPECT_TRUE(bar->GetLuckyNotice()->IsActive());
+    core.FlushSend();
+    EXPECT_FALSE(server.WaitForFrames(1, 100));
 }

@@ -1,0 +1,76 @@
+#include "rules/EventWindowParts.h"
+
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIControlBase.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "tables/TextMgr.h"
+
+
+namespace eventui {
+
+void SetControlVisible(CUIBase& window, int index, bool visible) {
+    if (CUIControlBase* control = window.GetControl(index)) control->SetVisible(visible);
+}
+
+void SetControlText(CUIBase& window, int index, const std::string& text) {
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index))) box->SetText(text);
+}
+
+void ShowDigits(CUIBase& window, int tensFirst, int onesFirst, int row, int value) {
+    const bool shown = value > 0 && value <= kMaxShownNumber;
+    for (int d = 0; d < 6; ++d) SetControlVisible(window, tensFirst + 6 * row + d, shown && d == value / 10);
+    for (int d = 0; d < 10; ++d) SetControlVisible(window, onesFirst + 10 * row + d, shown && d == value % 10);
+}
+
+void SetDigitPair(CUIBase& window, int tensFirst, int onesFirst, int row, int value, bool visible) {
+    if (value < 0 || value > kMaxShownNumber) return;
+    SetControlVisible(window, tensFirst + 6 * row + value / 10, visible);
+    SetControlVisible(window, onesFirst + 10 * row + value % 10, visible);
+}
+
+CItemScriptManager* ItemScripts() {
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    return items ? items->GetItemScriptManager() : nullptr;
+}
+
+NuvorItem* MakeDisplayItem(int type) {
+    if (type == 0) return nullptr;
+    CItemScriptManager* scripts = ItemScripts();
+    CItemScript* script = scripts ? scripts->Find(type) : nullptr;
+    return script ? new NuvorItem(NuvorID2(uint32_t(type), 1), script) : nullptr;
+}
+
+int32_t RowInt(const uint8_t* row, int index) {
+    int32_t value = 0;
+    const uint8_t* p = row + 4 * index;
+    value = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return value;
+}
+
+void PostChat(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessageText(text.c_str(), type);
+}
+
+void PlaySound(const char* name) {
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
+}
+
+void DrawItemAt(CUIBase& window, int controlIndex, NuvorItem* item, bool hovered) {
+    CUIControlBase* place = window.GetControl(controlIndex);
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!item || !place || !items) return;
+    if (gfx::Texture* icon = items->GetItemIconTexture(item))
+        if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
+            render->DrawTexture(icon, float(place->GetX()), float(place->GetY()), 2);
+    if (hovered) items->ShowItemInfo(item, false, false, false, false, 0, 0);
+}
+
+void Cursor(int& x, int& y) { CUIControlBase::CursorPos(x, y); }
+
+}  // namespace eventui
