@@ -200,8 +200,10 @@ void CActionIcon::Use() {
     if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(GetAction());
 }
 
-void CActionIcon::DrawIcon(bool) {
+void CActionIcon::DrawIcon(bool hover) {
     CBasicAction* actions = CBasicAction::GetInstance();
+    // The info box is closed after every frame: a pointer resting on the icon opens it again.
+    if (hover && actions) actions->ShowActionTooltip(GetAction());
     gfx::Texture* current = GetAction() == 0 && actions ? Resolve(actions->GetActionIcon(0)) : nullptr;
     if (!current) {
         Draw(Resolve(normalImage), m_x, m_y, kWhite);

@@ -372,13 +372,14 @@ void CBasicAction::Dismount() {
     if (g_pPlayerEntity->GetState() == 0x60007) g_pPlayerEntity->SetNextState(0x60001);
 }
 
+namespace {
+// The tooltip text of actions 0 to 29; the later actions have none.
+constexpr int kTooltipText[] = {800, 801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 827, 828, 811, 812,
+                                813, 814, 815, 816, 817, 818, 819, 820, 821, 822, 823, 824, 825, 826, 829};
+}  // namespace
+
 int CBasicAction::ActionTooltipText(int action) {
-    if (action >= 0 && action <= 10) return 800 + action;
-    if (action == 11) return 827;
-    if (action == 12) return 828;
-    if (action >= 13 && action <= 28) return 811 + (action - 13);
-    if (action == 29) return 829;
-    return 0;
+    return action >= 0 && action < int(std::size(kTooltipText)) ? kTooltipText[action] : 0;
 }
 
 void CBasicAction::ShowActionTooltip(int action) {

@@ -30,8 +30,22 @@ GameEffectInfo FindCatalogEffect(int group, int entry) {
     if (CGameEffectTable* table = CGameEffectTable::GetInstance()) table->GetEtcEffect(group, entry, info);
     return info;
 }
-GameEffectInfo FindTypeEffect(uint32_t, int) { return GameEffectInfo(); }
-GameEffectInfo FindSkillEffect(uint16_t, int) { return GameEffectInfo(); }
+// The entity type's own row: traps file theirs under TRAP, monsters and guards under MONSTER, both
+// by template number.
+GameEffectInfo FindTypeEffect(uint32_t typeWord, int slot) {
+    GameEffectInfo info;
+    const int32_t owner = int32_t(typeWord & 0xFFFFu);
+    if ((typeWord >> 16) == 65)
+        FindTrapEffect(owner, slot, info);
+    else
+        FindMonsterEffect(owner, slot, info);
+    return info;
+}
+GameEffectInfo FindSkillEffect(uint16_t skill, int kind) {
+    GameEffectInfo info;
+    FindSkillEffect(int32_t(skill), kind, info);
+    return info;
+}
 
 int StartEffectOn(EntityObjectClass* entity, const GameEffectInfo& info) {
     if (!entity || info.id < 0 || !entity->GetEffectList() || !IsEffectSystemUp()) return -1;

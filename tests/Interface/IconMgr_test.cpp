@@ -15,6 +15,8 @@
 #include "platform/Window.h"
 #include "support/EntityKit.h"
 #include "support/UiKit.h"
+#include "support/ChatKit.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,29 @@ TEST_F(ScreenIcons, TheAttackIconShowsTheDistanceToTheAttackTarget) {
     EXPECT_TRUE(queue.TextsOf(2).empty());
     g_pPlayerEntity = nullptr;
     g_pSceneGraph = nullptr;
+}
+
+TEST_F(ScreenIcons, APointerOnAnActionIconShowsItsTooltipInTheInfoBox) {
+    kit::ChatTexts texts{801, 829};
+    CBasicAction actions;
+    CUIMgr ui{false};
+    auto* box = new CUIInfoBox(&ui, 0, 0, 200, 100);
+    ui.AddWindow(box);
+    CActionIcon sit(&icons, 50, 10, 32, 32, CBasicAction::kSitOrStand);
+    CActionIcon tango(&icons, 90, 10, 32, 32, CBasicAction::kTango);
+    CActionIcon dance(&icons, 130, 10, 32, 32, CBasicAction::kDance602);
+    sit.DrawIcon(false);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIInfoBox::kWindowId));
+    sit.DrawIcon(true);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIInfoBox::kWindowId));
+    ASSERT_FALSE(box->Lines().empty());
+    EXPECT_EQ(box->Lines().back().text, "T801");
+    tango.DrawIcon(true);
+    EXPECT_EQ(box->Lines().back().text, "T829");
+    // Actions past 29 have no tooltip.
+    const size_t lines = box->Lines().size();
+    dance.DrawIcon(true);
+    EXPECT_EQ(box->Lines().size(), lines);
 }
 
 }  // namespace

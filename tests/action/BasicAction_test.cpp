@@ -17,6 +17,16 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ItemKit.h"
+#include "support/TestKit.h"
+#include "Interface3/MainInterface/UIJukeBox.h"
+#include "effectengine/BgmMgr.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/ItemScript.h"
+#include "support/TableKit.h"
+#include "tables/EquipItemTableSchemas.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +145,89 @@ TEST_F(BasicActions, ATargetChangeWithinTwoSecondsOfTheAttackStartIsRefusedAndBu
     EXPECT_EQ(targets->GetAttackTargetId(), wolf->key);
     EXPECT_EQ(lines.lines.size(), before);
     EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(BasicActions, Action28TogglesTheJukeboxUnderSwitch27AndDancesWithoutIt) {
+    CUIMgr ui{false};
+    ui.AddWindow(new CUIJukeBox(&ui));
+    contents.RegisterContent(27, 1, TAG_1_0_0_0, -1);
+    actions.DoAction(28);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIJukeBox::kWindowId));
+    actions.DoAction(28);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIJukeBox::kWindowId));
+    EXPECT_TRUE(Sent(0).empty());
+    contents.RegisterContent(27, 0, TAG_1_0_0_0, -1);
+    actions.DoAction(28);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIJukeBox::kWindowId));
+    auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1A0E);
+    EXPECT_EQ(f[0].body, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x02, 0, 0}));  // emote 528, no target
+}
+
+// A costume of usage type 2 in equipment slot 14, the item kind that allows the mount and the tango.
+class CostumedActions : public BasicActions {
+protected:
+    void SetUp() override {
+        BasicActions::SetUp();
+        // The costume's row goes in beside the mount's before the item manager reads the tables.
+        const TableLayout& layout = ItemCostumeTableLayout();
+        kit::RecordFileBuilder costumes(layout);
+        kit::AddItemRecord(costumes, layout, int(kCostumeType), "Dance robe").Set("DanceType", 2);
+        costumes.WriteTo(root, "data/ItemCostume.bin");
+        items = kit::StartMountItems(root, {{int(kMountType)}});
+        slots = player->GetItemSlotManager();
+        ASSERT_NE(slots, nullptr);
+        ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kEquipmentInven, 14, new NuvorItem(NuvorID2(kCostumeType, 1), GetItemScriptManager()->Find(int(kCostumeType))), nullptr));
+        const auto* costume = dynamic_cast<const CCostumeScript*>(player->GetEquippedItem(14)->GetScript(__LINE__, __FILE__));
+        ASSERT_NE(costume, nullptr);
+        ASSERT_EQ(costume->danceType, 2);
+    }
+    void TearDown() override {
+        if (slots) slots->SetItem(NuvorItemSlotManager::kEquipmentInven, 14, nullptr, nullptr);
+        BasicActions::TearDown();
+    }
+    static constexpr uint32_t kMountType = 0x4F0003, kCostumeType = 0x2C0001;
+    kit::TempDataRoot root;
+    std::unique_ptr<NuvorItemManager> items;
+    NuvorItemSlotManager* slots = nullptr;
+};
+
+TEST_F(CostumedActions, MountOutsideTheRunStateSetsOnlyTheFlag) {
+    contents.RegisterContent(83, 1, TAG_1_0_0_0, -1);
+    struct Case {
+        uint32_t state;
+        uint32_t next;
+    } cases[] = {{0x60006, 0}, {0x60001, 0x60007}};
+    for (const Case& c : cases) {
+        player->mountedFlag = 0;
+        player->currentState = StateId(c.state);
+        player->nextState = StateId(0);
+        player->changePending = false;
+        actions.DoAction(CBasicAction::kMount);
+        EXPECT_EQ(player->mountedFlag, 1) << std::hex << c.state;
+        EXPECT_EQ(player->currentState.code, c.state);
+        EXPECT_EQ(player->changePending ? player->nextState.code : 0u, c.next) << std::hex << c.state;
+    }
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(CostumedActions, TheTangoWhileRidingSaysSoAndLeavesTheMusic) {
+    kit::TextInputRig rig;
+    kit::ChatTexts texts{1400005};
+    CChatWindows chat;
+    kit::RecordingChatWindow lines;
+    contents.RegisterContent(83, 1, TAG_1_0_0_0, -1);
+    CurrentBgmName = "field.mp3";
+    ASSERT_NE(kit::PutOnMount(*slots, kMountType, 2), nullptr);
+    ASSERT_FALSE(slots->IsNotRiding());
+    actions.DoAction(CBasicAction::kTango);
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back().text, "T1400005");
+    EXPECT_EQ(CurrentBgmName, "field.mp3");
+    EXPECT_TRUE(Sent(0).empty());
+    CurrentBgmName.clear();
+    slots->SetRidingItem(0);
 }
 
 }  // namespace

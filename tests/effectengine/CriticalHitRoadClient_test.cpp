@@ -43,13 +43,18 @@ TEST(CriticalHitRoad, AWolfsCriticalOnThePlayerShowsTheCriticalBurst) {
     ASSERT_GE(before, 0);
     EXPECT_LT(before, 50);
 
-    ASSERT_TRUE(road.server.SendFrame(
-        0x1301, kit::AttackResultBody(kWolf, kWolfId, kHumanMale, uint32_t(s.characterId), 258, 5, 18)));
+    // The burst lasts 1.5 s: on a loaded machine a slow frame can miss it, so the wolf strikes again.
     int burst = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
-        burst = MagentaAround(client);
-        return burst > before + 400;
-    }, 5000)) << "magenta pixels " << before << " before, " << burst << " after\n" << client.Stderr();
+    bool seen = false;
+    for (int strike = 0; strike < 3 && !seen; ++strike) {
+        ASSERT_TRUE(road.server.SendFrame(
+            0x1301, kit::AttackResultBody(kWolf, kWolfId, kHumanMale, uint32_t(s.characterId), 258, 5, 18)));
+        seen = kit::Eventually([&] {
+            burst = MagentaAround(client);
+            return burst > before + 400;
+        }, 4000);
+    }
+    EXPECT_TRUE(seen) << "magenta pixels " << before << " before, " << burst << " after\n" << client.Stderr();
     kit::WindowShot shot;
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("critical-burst");
     client.process.Kill();

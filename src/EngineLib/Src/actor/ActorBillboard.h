@@ -107,6 +107,7 @@ public:
     // Queues a picture for this frame; a picture without area is not queued.
     void Queue(const Entry& entry);
     size_t GetQueuedCount() const { return m_queue.size(); }
+    const std::vector<Entry>& GetQueued() const { return m_queue; }
     // Draws the queued pictures facing the camera and empties the queue; 0 when nothing was queued,
     // else the number drawn.
     int Draw();
