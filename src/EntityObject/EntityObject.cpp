@@ -529,6 +529,7 @@ void EntityObjectClass::ResetForReuse() {
         soundChannel = -1;
     }
     extraEffectDone = 0;
+    extraEffectReported = 0;
     DropEffectList();
     effectShown = 0;
     collisionBase.reset();

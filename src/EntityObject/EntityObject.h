@@ -122,6 +122,7 @@ public:
     std::string displayName;
     std::string name;
     uint8_t extraEffectDone = 0;  // the etc-effect texture shift is on the model
+    uint8_t extraEffectReported = 0;  // its missing actor was reported once
     std::string initialName;
     std::string title;
     int32_t titleId = 0;

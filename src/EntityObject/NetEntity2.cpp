@@ -1,4 +1,5 @@
 #include "EntityObject/NetEntity2.h"
+#include "effectengine/EffectSynthesizer.h"
 
 #include "Actor/NuvorActor.h"
 #include "Actor/Physics.h"
@@ -67,6 +68,7 @@ NetEntityClass2::~NetEntityClass2() {
     // only what the entity owns alone goes here.
     actionCommands.reset();
     effectIds.clear();
+    EffectSynthesizer::RemoveEntityArrows(this);
 }
 
 void NetEntityClass2::ReleaseMainThreadLinks() {
@@ -77,6 +79,7 @@ void NetEntityClass2::ReleaseMainThreadLinks() {
     ReleaseAttachedActions(this);
     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
         projectiles->RemoveAll(key);
+    EffectSynthesizer::RemoveEntityArrows(this);
     if (actionCommands) actionCommands->Clear();
     if (auto* player = dynamic_cast<CPlayer*>(this)) player->ReleasePlayerLinks();
 }

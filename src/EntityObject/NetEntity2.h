@@ -13,6 +13,7 @@
 #include <vector>
 
 struct NetCommand;
+class UFO_Entity;
 class CEffectInstance;
 class NuvorItem;
 class CItemScript;
@@ -305,6 +306,8 @@ public:
     float speedMultiplier = 1.0f;
     std::vector<int32_t> effectIds;
     std::unique_ptr<ActionCommandQueue> actionCommands;
+    // Arrows the entity owns itself (destroyed through this list, never by the projectile pools).
+    std::vector<UFO_Entity*> ownArrows;
     AttachedMarker* attachedMarker = nullptr;
     uint8_t impactPending = 0;
     Vector3 impactOffset;

@@ -551,6 +551,8 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                     enterCommon(s, s);
                     if (targetSelect)
                         if (EntityObjectClass* selected = Find(targetSelect->GetTargetId())) FaceEntity(selected);
+                    // Back on its feet after fishing: the float's effects go.
+                    if (player) StopFishingEffect(this);
                     return true;
                 case kStateEventUpdate:
                     if (MustMove(1.0f)) {

@@ -26,7 +26,8 @@
 #include "app/NuvorSystem.h"
 #include "app/ServerTime.h"
 #include "app/base/ConsoleVariables.h"
-#include "effectengine/ProgrammaticEffect.h"
+#include "Etc/EffectEngine/Src/polygon/S_ProgramaticEffect.h"
+#include "effectengine/EffectSynthesizer.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -45,9 +46,6 @@ CPlayer* g_pPlayerEntity = nullptr;
 
 namespace {
 
-// Races whose second hand carries a trail of its own.
-bool HasSecondTrail(uint32_t typeWord) { return (typeWord & (0x8000 | 0x0800 | 0x0100 | 0x1000)) != 0; }
-
 }  // namespace
 
 CPlayer::CPlayer() {
@@ -56,8 +54,8 @@ CPlayer::CPlayer() {
     m_ownerLink = std::make_unique<OwnerLink>(OwnerLink{this});
     m_party = std::make_unique<CPartyMgr>();
     CreatePvPSystem();
-    m_trailA = std::make_unique<ProgrammaticEffect>();
-    m_trailB = std::make_unique<ProgrammaticEffect>();
+    m_trailA = std::make_unique<S_ProgramaticEffect>();
+    m_trailB = std::make_unique<S_ProgramaticEffect>();
     m_fishing = std::make_unique<CFishManager>(this);
     socialAnimation = -1;
 }
@@ -74,7 +72,9 @@ CPlayer::~CPlayer() {
         m_itemSlots = nullptr;
     }
     m_ownerLink.reset();
-    // The trails left the draw list in the release step on the main thread.
+    // The trails own copies of their definitions.
+    for (S_ProgramaticEffect* trail : {m_trailA.get(), m_trailB.get()})
+        if (trail) trail->ReleaseDefinition();
     m_trailA.reset();
     m_trailB.reset();
     itemPet = nullptr;
@@ -89,10 +89,12 @@ CPlayer::~CPlayer() {
 void CPlayer::ReleasePlayerLinks() {
     if (m_party) m_party->Clear();
     if (m_pvp) m_pvp->Reset();
-    for (ProgrammaticEffect* trail : {m_trailA.get(), m_trailB.get()})
+    for (S_ProgramaticEffect* trail : {m_trailA.get(), m_trailB.get()})
         if (trail) {
-            trail->Stop();
-            if (ContentOn(211)) trail->DetachFromDrawList();
+            trail->ReleaseDefinition();
+            trail->Reset();
+            trail->ClearPoints(false);
+            trail->SetOwner(nullptr);
         }
     if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
     RemoveItemPet(this, false, false);
@@ -269,8 +271,8 @@ void CPlayer::Update() {
         else
             SetNextState(0x80001);
     }
-    if (m_trailA) m_trailA->Update(step);
-    if (m_trailB && HasSecondTrail(key.type)) m_trailB->Update(step);
+    if (m_trailA) m_trailA->Update();
+    if (m_trailB) m_trailB->Update();
     if (m_pvp && m_pvp->timer.GetState() == PvPStateTimer::kEngaged && m_pvp->timer.GetRemainingSeconds() <= 0)
         m_pvp->timer.Set(PvPStateTimer::kNormal, 0);
     // Ids not touched for 40 s leave the attack lists.
@@ -293,16 +295,16 @@ void CPlayer::Update() {
 // ---------------------------------------------------------------- weapon trails
 
 void CPlayer::UpdateAttackEffects() {
-    if (!HasLoadedActor() || GetState() != 0x20001) return;
-    if (m_trailA) m_trailA->Start();
-    if (m_trailB && HasSecondTrail(key.type)) m_trailB->Start();
+    if (!HasLoadedActor() || GetState() != 0x20001 || !m_trailA) return;
+    EffectSynthesizer::UpdateWeaponTrails(this);
+    m_trailA->ClearPoints(true);
 }
 
 void CPlayer::StopEffects() {
     const uint32_t s = GetState();
     if (s == 0x20001) {
-        if (m_trailA) m_trailA->Stop();
-        if (m_trailB && HasSecondTrail(key.type)) m_trailB->Stop();
+        if (m_trailA) m_trailA->ClearPoints(false);
+        if (m_trailB) m_trailB->ClearPoints(false);
     } else if (s == 0x20004 && attachedMarker) {
         attachedMarker->visible = 0;
     }
@@ -316,8 +318,8 @@ void CPlayer::DrawWeaponTrails() {
     const gfx::Vector3 at(position.x, position.y, position.z);
     if ((camera->GetPosition() - at).Length() >= kTrailDrawDistance) return;
     if (frustum->TestSphere(6, at, kTrailCullRadius) == 2) return;  // wholly outside
-    if (m_trailA) m_trailA->Draw();
-    if (m_trailB && HasSecondTrail(key.type)) m_trailB->Draw();
+    if (m_trailA) m_trailA->Render();
+    if (m_trailB) m_trailB->Render();
 }
 
 void CPlayer::DrawFishingLine() {

@@ -18,7 +18,7 @@ class NuvorItemSlotManager;
 class CClientPvPSystem;
 class CPartyMgr;
 class CFishManager;
-class ProgrammaticEffect;
+class S_ProgramaticEffect;
 class CEventItemInven;
 class CMallItemInven;
 class CIndunInven;
@@ -76,7 +76,8 @@ public:
     CClientPvPSystem* GetPvP() const { return m_pvp.get(); }
     CPartyMgr* GetParty() const { return m_party.get(); }
     CFishManager* GetFishing() const { return m_fishing.get(); }
-    ProgrammaticEffect* GetWeaponTrail(int hand) const { return hand == 0 ? m_trailA.get() : m_trailB.get(); }
+    // Hand 0 the right trail, 1 the left.
+    S_ProgramaticEffect* GetWeaponTrail(int hand) const { return hand == 0 ? m_trailA.get() : m_trailB.get(); }
     CEventItemInven* GetEventItemInventory() const { return m_eventInven.get(); }
     CMallItemInven* GetMallItemInventory() const { return m_mallInven.get(); }
     CIndunInven* GetIndunInventory() const { return m_indunInven.get(); }
@@ -435,8 +436,8 @@ private:
     std::unique_ptr<CFishManager> m_fishing;
     std::unique_ptr<CPartyMgr> m_party;
     std::unique_ptr<CClientPvPSystem> m_pvp;
-    std::unique_ptr<ProgrammaticEffect> m_trailA;
-    std::unique_ptr<ProgrammaticEffect> m_trailB;
+    std::unique_ptr<S_ProgramaticEffect> m_trailA;
+    std::unique_ptr<S_ProgramaticEffect> m_trailB;
 };
 
 using CPlayerEntity = CPlayer;

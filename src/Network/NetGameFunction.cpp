@@ -449,6 +449,8 @@ int Unflat_GetItemOfCharacter(CProtocolData* packet) {
         if (QR_ITEM::Read(body.Bytes(6 + i * int32_t(QR_ITEM::kSize)), QR_ITEM::kSize, record))
             items->CreateAndAddItem(record, player, true);
     }
+    // The weapon the page put on decides the attack animations.
+    if (player) player->UpdateWeaponAnimationSet();
     // A page outside the five the list asks for leaves the login waiting.
     if (page < 0 || page > 4) return 0;
     MapLoginItemPage = page + 1;

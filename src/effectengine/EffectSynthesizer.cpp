@@ -19,6 +19,10 @@
 #include "effectengine/SpecialEffects.h"
 
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
+#include "Etc/EffectEngine/Src/polygon/S_ProgramaticEffect.h"
+#include "EntityObject/NetEntityHelpers.h"
+#include "EntityObject/PlayerEntity.h"
+#include "item/NuvorItem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,6 +73,16 @@ void RemoveArrow(const UFO_Entity* arrow) {
     std::replace(Queue().begin(), Queue().end(), const_cast<UFO_Entity*>(arrow), static_cast<UFO_Entity*>(nullptr));
 }
 
+void RemoveEntityArrows(EntityObjectClass* entity) {
+    auto* net = dynamic_cast<NetEntityClass2*>(entity);
+    if (!net) return;
+    for (UFO_Entity* arrow : net->ownArrows) {
+        RemoveArrow(arrow);
+        delete arrow;
+    }
+    std::vector<UFO_Entity*>().swap(net->ownArrows);
+}
+
 size_t QueuedArrowCount() {
     return size_t(std::count_if(Queue().begin(), Queue().end(), [](UFO_Entity* a) { return a != nullptr; }));
 }
@@ -78,7 +92,9 @@ size_t QueuedArrowCount() {
 void EffectSynthesizer::CreateExtraEffect(EntityObjectClass* entity) {
     if (!entity || entity->extraEffectDone) return;
     if (!entity->actor) {
-        SendBugReport(123, "actor null", "EffectSynthesizer::CreateExtraEffect");
+        // Called every frame: one report per entity, not one per frame.
+        if (!entity->extraEffectReported) SendBugReport(123, "actor null", "EffectSynthesizer::CreateExtraEffect");
+        entity->extraEffectReported = 1;
         return;
     }
     NuvorActorInstance* instance = entity->actor->IsLoaded() ? entity->actor->GetActorInstance() : nullptr;
@@ -235,4 +251,170 @@ void EffectSynthesizer::UpdateAttackStartEffect(EntityObjectClass* object) {
         CreateEffectByTemplateName(entity, 0, info.name, entity->GetEffectList());
     entity->impactPending = 0;
     if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
+}
+
+namespace {
+
+// Splits a bone name at its first "##": the right trail keeps the text before, the left the text
+// after. Halves of any length are kept whole.
+void SplitBone(std::string& right, std::string& left, const std::string& name) {
+    const size_t at = name.find("##");
+    if (at == std::string::npos) return;
+    right = name.substr(0, at);
+    left = name.substr(at + 2);
+}
+
+ProgramaticEffectDef* CopyOf(const ProgramaticEffectDef* def) {
+    return def ? new ProgramaticEffectDef(*def) : new ProgramaticEffectDef();
+}
+
+void SetBones(ProgramaticEffectDef* def, const char* first, const char* second) {
+    def->texts[0] = first;
+    def->texts[1] = second;
+}
+
+// Hands a definition to a trail; one the trail refuses (not a plain trail) is freed at once.
+void GiveDefinition(S_ProgramaticEffect* trail, ProgramaticEffectDef* def, const char* texture) {
+    trail->Init(def, texture);
+    if (trail->GetDefinition() != def) delete def;
+}
+
+}  // namespace
+
+int EffectSynthesizer::UpdateWeaponTrails(CPlayer* player) {
+    if (!player) return 1;
+    S_ProgramaticEffect* rightTrail = player->GetWeaponTrail(0);
+    S_ProgramaticEffect* leftTrail = player->GetWeaponTrail(1);
+    auto stopTrails = [&] {
+        for (S_ProgramaticEffect* trail : {rightTrail, leftTrail})
+            if (trail) {
+                trail->ReleaseDefinition();
+                trail->Reset();
+                trail->ClearPoints(false);
+            }
+        return 1;
+    };
+    const uint32_t type = player->key.type;
+    NuvorItem* weapon = player->GetEquippedItem(5);
+    if ((type >> 16) != 3) return 1;
+    if (!weapon) return stopTrails();
+    if (!rightTrail) return 1;
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    if (!table) return stopTrails();
+    const int weaponKind = weapon->GetAttribute(0);
+    const CSkillSlotManager& skills = player->GetSkillSlots();
+    auto affect = [&](int n) { return skills.HasAffect(n); };
+    auto offHandIsKind1 = [&] {
+        NuvorItem* second = player->GetEquippedItem(6);
+        return netentity::ContentOn(59) && second && second->GetAttribute(0) == 1;
+    };
+    const ProgramaticEffectDef* found = nullptr;
+    ProgramaticEffectDef* right = nullptr;
+    ProgramaticEffectDef* left = nullptr;
+    if (netentity::ContentOn(211)) {
+        if (leftTrail) leftTrail->ReleaseDefinition();
+        rightTrail->ReleaseDefinition();
+        const uint32_t g = (type & 0x4000u) ? (type & 3u) << 5 : 0u;
+        const uint32_t classWord = (type & 0xFF80u) | g | 0x170000u;
+        std::string name = table->GetEnergyEffectNameForRace(weaponKind, classWord);
+        if (type & 0x8000u) {
+            if (affect(16406) || affect(16425))
+                name = table->GetEnergyEffectName(weaponKind, 153);
+            else if (weaponKind == 8)
+                name = table->GetEnergyEffectName(8, affect(16388) || affect(16470) ? 155 : 154);
+        }
+        if ((type & 0x100u) && offHandIsKind1()) name = table->GetEnergyEffectName(1, 156);
+        if (name == CGameEffectTable::kNoEffect) name = table->GetEnergyEffectName(weaponKind, 136);
+        if (name == CGameEffectTable::kNoEffect) return stopTrails();
+        found = table->FindProgEffect(name);
+        right = CopyOf(found);
+        if (found && found->texts[0].find("##") != std::string::npos) {
+            left = CopyOf(found);
+            left->texts[0].clear();
+            left->texts[1].clear();
+            SplitBone(right->texts[0], left->texts[0], found->texts[0]);
+        }
+        if (found && found->texts[1].find("##") != std::string::npos) {
+            if (!left) {
+                left = CopyOf(found);
+                left->texts[0].clear();
+                left->texts[1].clear();
+            }
+            SplitBone(right->texts[1], left->texts[1], found->texts[1]);
+        }
+    } else {
+        // The trails own copies here too: the catalogue's definitions are never rewritten.
+        if (leftTrail) leftTrail->ReleaseDefinition();
+        rightTrail->ReleaseDefinition();
+        const bool kind44 = weaponKind == 7 && !(type & 0x80u) && (type & 0x1000u);
+        const ProgramaticEffectDef* own = table->FindProgEffect(table->GetItemEffectFileName(weaponKind, kind44 ? 44 : 43));
+        if (own) right = CopyOf(own);
+        if (right && (type & 0x8000u) && weaponKind == 8 && !affect(16406) && !affect(16425)) {
+            SetBones(right, "W_handarm_bon01", "W_handarm_bon02");
+            left = CopyOf(right);
+            if (affect(16388) || affect(16470))
+                SetBones(left, "W_ZEN_B_bone03", "W_ZEN_B_bone04");
+            else
+                SetBones(left, "W_ZEN_B_bone01", "W_ZEN_B_bone02");
+        }
+        if (right && !left && (type & 0x8000u) && (affect(16406) || affect(16425))) {
+            SetBones(right, "E_MagicHand_R_Bone01", "pinna_Rarm_bone01");
+            left = CopyOf(right);
+            SetBones(left, "E_MagicHand_L_Bone01", "pinna_Larm_bone01");
+        } else if (right && !left && (type & 0x800u) && weaponKind == 6) {
+            SetBones(right, "W_KTR_R_bon01", "W_KTR_R_bon02");
+            left = CopyOf(right);
+            SetBones(left, "W_KTR_L_bon01", "W_KTR_L_bon02");
+        } else if (right && !left && (type & 0x100u)) {
+            if (offHandIsKind1())
+                if (const ProgramaticEffectDef* offHand = table->FindProgEffect(table->GetItemEffectFileName(1, 43))) {
+                    left = CopyOf(offHand);
+                    SetBones(left, "W_handarm_bon03", "W_handarm_bon04");
+                }
+        } else if (right && (type & 0x1000u)) {
+            if (weaponKind == 5) {
+                SetBones(right, "W_handarm_bon01", "W_handarm_bon02");
+                if (!left) {
+                    left = CopyOf(right);
+                    SetBones(left, "W_handarm_bon03", "W_handarm_bon04");
+                }
+            } else if (weaponKind == 7) {
+                SetBones(right, "W_handarm_bon02", "W_handarm_bon05");
+            } else {
+                SetBones(right, "W_handarm_bon01", "W_handarm_bon02");
+            }
+        } else if (right) {
+            SetBones(right, "W_handarm_bon01", "W_handarm_bon02");
+        }
+    }
+    if (!right) {
+        delete left;
+        return stopTrails();
+    }
+    const char* texture = nullptr;
+    if (skills.IsSkillActive(19073))
+        texture = "GT_W_B01R.qtx";
+    else if (skills.IsSkillActive(19074))
+        texture = "GT_W_B01B.qtx";
+    else if (skills.IsSkillActive(19075))
+        texture = "GT_W_B01P.qtx";
+    else if (skills.IsSkillActive(19076))
+        texture = "GT_W_B01Y.qtx";
+    else if (skills.IsSkillActive(1025) || skills.IsSkillActive(8222))
+        texture = "GT_W_B01G.qtx";
+    GiveDefinition(rightTrail, right, texture);
+    if (left && leftTrail)
+        GiveDefinition(leftTrail, left, texture);
+    else
+        delete left;
+    rightTrail->ClearPoints(false);
+    rightTrail->SetOwner(player);
+    if (left && leftTrail) {
+        leftTrail->ClearPoints(false);
+        leftTrail->SetActive(true);
+        leftTrail->SetOwner(player);
+    } else if (leftTrail) {
+        leftTrail->SetActive(false);
+    }
+    return 1;
 }

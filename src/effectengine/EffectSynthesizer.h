@@ -10,6 +10,7 @@
 class UFO_Entity;
 class EntityObjectClass;
 class CEntityEffectList;
+class CPlayer;
 
 namespace EffectSynthesizer {
 
@@ -21,11 +22,19 @@ void RenderArrows();
 void ClearArrows();
 // Blanks an arrow out of the queue (its owner is going away).
 void RemoveArrow(const UFO_Entity* arrow);
+// Destroys the arrows a server-driven entity owns and blanks them out of the queue; the entity's
+// list is empty after. Other entities and null do nothing.
+void RemoveEntityArrows(EntityObjectClass* entity);
 size_t QueuedArrowCount();
 
 // Gives the entity's model the texture shift its template's model has in the etc-effect table,
 // once; an entity whose actor is not ready yet is tried again on a later call.
 void CreateExtraEffect(EntityObjectClass* entity);
+
+// Chooses the definitions, bones and texture of a player's two weapon trails (the catalogue's
+// energy rows with content 211, the item rows and built-in bones without) and hands them to the
+// trails. The trails own copies of the definitions: the previous ones are freed here. Always 1.
+int UpdateWeaponTrails(CPlayer* player);
 
 // The hit effect of a skill on its target: a monster's own row (subtype skill + 14), else the
 // skill's (subtype 23, its second form for the changed players). Skills 189 and 1101 run a straight
@@ -52,7 +61,3 @@ std::string& LookupSkillEffectName(std::string& out, int key, int subtype);
 // text + "_" + n in decimal; the copy form builds the number in scratch first.
 std::string& AppendNumberSuffix(std::string& text, int n);
 std::string& AppendNumberSuffixCopy(std::string& text, int n, std::string& scratch);
-
-namespace EffectSynthesizer {
-
-}  // namespace EffectSynthesizer

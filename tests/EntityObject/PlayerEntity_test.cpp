@@ -15,7 +15,7 @@
 #include "Skill/PartyMgr.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
-#include "effectengine/ProgrammaticEffect.h"
+#include "Etc/EffectEngine/Src/polygon/S_ProgramaticEffect.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"

@@ -1,0 +1,108 @@
+// The real client in the game frame against the server double: the sample archer's ranged attack
+// on the player flies its shot (the flight effect, a magenta burst) from the archer to the player;
+// the hit's combat text (the bitmap-font digits) rises over the player only once the shot arrived.
+#include "support/EntityMessageBodies.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace archer_shot_road_test {
+
+constexpr uint32_t kHumanMale = 0x30180, kArcher = 0x40002, kArcherId = 711;
+constexpr uint32_t kFlight = 0xFF28E6;                          // the burst texture of the flight effect
+constexpr uint32_t kGlyphLight = 0xF0E0A0, kGlyphDark = 0xC08020;  // the sample font's digits
+
+struct Look {
+    double at = 0;  // seconds since the attack was sent
+    int flight = 0, left = 0, top = 0, right = 0, bottom = 0;
+    int glyphs = 0;
+    kit::WindowShot shot;
+};
+
+Look LookAt(kit::ShownClient& client, std::chrono::steady_clock::time_point start) {
+    Look look;
+    if (!look.shot.Read(client.x, client.window)) return look;
+    look.at = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    look.shot.BoxOf(kFlight, 60, look.left, look.top, look.right, look.bottom, look.flight);
+    const int W = look.shot.width, H = look.shot.height;
+    look.glyphs = look.shot.CountIn(kGlyphLight, 20, 0, 0, W, H) + look.shot.CountIn(kGlyphDark, 20, 0, 0, W, H);
+    return look;
+}
+
+TEST(ArcherShotRoad, TheArchersShotFliesToThePlayerAndTheCombatTextFollowsItsArrival) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = kHumanMale;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const auto& s = road.scene;
+    kit::Eventually([] { return false; }, 800);
+    kit::WindowShot alone;
+    ASSERT_TRUE(alone.Read(client.x, client.window));
+    // Ahead of the player and to the right, well beyond one frame's flight.
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcher, kArcherId, s.x + 500, s.y, s.z + 1400, 500, 3)));
+    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
+    kit::Eventually([] { return false; }, 800);
+    const Look before = LookAt(client, std::chrono::steady_clock::now());
+    before.shot.SaveIfAsked("archer-before");
+    EXPECT_LT(before.flight, 20);
+    const double playerX = before.shot.width / 2.0, playerY = before.shot.height / 2.0;
+    // The archer on the screen: what appeared with it, away from the player's own figure.
+    double archerX = -1, archerY = -1;
+    for (const auto& [x, y] : before.shot.ChangedCells(alone, 8))
+        if (std::hypot(x - playerX, y - playerY) > 100.0) {
+            archerX = x;
+            archerY = y;
+            break;
+        }
+    ASSERT_GE(archerX, 0) << "the archer is not on the screen";
+
+    ASSERT_TRUE(road.server.SendFrame(
+        0x1301, kit::AttackResultBody(kArcher, kArcherId, kHumanMale, uint32_t(s.characterId), 257, 5, 18, 2)));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Look> looks;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500)) looks.push_back(LookAt(client, start));
+
+    auto centre = [](const Look& l) { return std::make_pair((l.left + l.right) / 2.0, (l.top + l.bottom) / 2.0); };
+    // The looks with the shot in the air: its burst drawn and no combat text yet.
+    std::vector<size_t> flying;
+    int firstText = -1;
+    std::string seen;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const Look& l = looks[i];
+        if (l.glyphs > before.glyphs + 10 && firstText < 0) firstText = int(i);
+        if (l.flight >= 200 && firstText < 0) flying.push_back(i);
+        if (l.flight > 0 || l.glyphs > 0)
+            seen += std::to_string(l.at).substr(0, 5) + "s: burst " + std::to_string(l.flight) + " at " +
+                    std::to_string(int(centre(l).first)) + "," + std::to_string(int(centre(l).second)) +
+                    ", digit pixels " + std::to_string(l.glyphs) + "\n";
+    }
+    if (!flying.empty()) looks[flying.front()].shot.SaveIfAsked("archer-shot-leaves");
+    if (firstText >= 0) looks[size_t(firstText)].shot.SaveIfAsked("archer-shot-text");
+    ASSERT_FALSE(flying.empty()) << "no shot seen in the air\n" << seen << client.Stderr();
+    // Between the archer and the player: it leaves from the archer's side, off the player's own
+    // figure, and the last look sees it nearer the player than the archer.
+    const Look& leaving = looks[flying.front()];
+    const Look& last = looks[flying.back()];
+    const std::string where = "archer at " + std::to_string(int(archerX)) + "," + std::to_string(int(archerY)) + "\n" + seen;
+    EXPECT_GT(centre(leaving).first, playerX + 40.0) << where;
+    EXPECT_LT(centre(leaving).first, archerX + 15.0) << where;
+    EXPECT_LT(centre(last).first, archerX - 25.0) << where;
+    EXPECT_LE(centre(last).first, centre(leaving).first + 3.0) << where;
+    // The combat text comes once the shot has arrived, not with the attack.
+    ASSERT_GE(firstText, 0) << "no combat text after the hit\n" << where;
+    EXPECT_GT(looks[size_t(firstText)].at, last.at) << where;
+    client.process.Kill();
+}
+
+}  // namespace archer_shot_road_test
