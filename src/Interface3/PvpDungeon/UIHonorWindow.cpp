@@ -22,7 +22,8 @@ int64_t Le64(const uint8_t* p) {
     return int64_t(v);
 }
 
-int32_t Clamp(int32_t points, int32_t cap) { return points > cap ? cap : points; }
+// A missing cap (-1) never becomes the value.
+int32_t Clamp(int32_t points, int32_t cap) { return cap >= 0 && points > cap ? cap : points; }
 
 // Codes 1..79 with their own line; "silent" codes post nothing; every other code posts 8000004.
 struct ResultRow {

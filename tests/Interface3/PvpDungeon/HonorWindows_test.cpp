@@ -253,13 +253,13 @@ TEST_F(HonorWindows, SummaryClampsGradesAndKeepsItselfWithoutValues) {
     Answer(0x1464, kit::HonorRecord(10, 0, 3000, 200000));
     EXPECT_EQ(hub->GetSummary().grade, 7);
     EXPECT_EQ(hub->GetSummary().nextThreshold, 700);
-    // A cron rate of 0 gives no cron points.
-    ASSERT_GT(reserved->ParseArgs("SKEY_HONOR_CRON_PER_POINT = 0;", CReservedDef::GetKeyIndex("KEY_HONOR_CRON_PER_POINT")), 0);
-    EXPECT_EQ(CUIHonorWindow::CalcCronPoints(50000), 0);
-    // A missing threshold leaves the summary as it was.
+    // Without the reserved values the summary keeps what it showed.
     reserved.reset();
     Answer(0x1464, kit::HonorRecord(1, 0, 0, 0));
     EXPECT_EQ(hub->GetSummary().total, 600);
+    // A cron rate of 0 gives no cron points (and never divides by it).
+    Reserve("KEY_HONOR_CRON_PER_POINT", "SKEY_HONOR_CRON_PER_POINT = 0;");
+    EXPECT_EQ(CUIHonorWindow::CalcCronPoints(50000), 0);
 }
 
 TEST_F(HonorWindows, PopupsTakeInputFirstAndPagesSwitchOnce) {
@@ -436,6 +436,7 @@ TEST_F(HonorWindows, RecallChargePopupListsCostsAndBuys) {
     // The answer stores the new count in the entry.
     Answer(0x1306, AsBytes(kit::LeBytes().U8(0).U32(300).U8(0).U8(10).Str()));
     EXPECT_EQ(seven->RecallCharges(), 10);
+    Lines();
 
     // Ten charges: nothing to buy.
     hub->OpenRecallChargeDialog(player.GetPvP()->FindBeenKilledEntry(301));
