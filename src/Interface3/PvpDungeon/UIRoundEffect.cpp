@@ -1,12 +1,10 @@
 #include "Interface3/PvpDungeon/UIRoundEffect.h"
 
-#include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -17,16 +15,11 @@ CUIRoundEffect::CUIRoundEffect(CUIMgr* manager, int x, int y, int width, int hei
     int left = x, top = y;
     SnapToScreenEdges(left, top, width, height);
     CUIBase::SetRect(left, top, width, height);
-    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
-    for (int i = 0; i < 4 && resources; ++i) {
-        char name[96];
+    for (int i = 0; i < 4; ++i) {
+        char name[64];
         std::snprintf(name, sizeof(name), "\\Bitmaps\\interface4\\deco\\Battle_Fire_%d.qtx", i + 1);
-        ResCreateParams params;
-        params.path = LayoutPath(name);
-        for (char& c : params.path) c = char(std::tolower(static_cast<unsigned char>(c)));
-        params.kind = 50;
-        params.loadKind = 4;
-        const ResHandle handle = resources->GetResHandle(params);
+        std::string path = ClientRoot() + name;
+        const ResHandle handle = CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
         if (!handle.IsNull()) m_flames[i] = handle;
     }
 }

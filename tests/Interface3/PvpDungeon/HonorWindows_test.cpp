@@ -2,6 +2,7 @@
 // windows (473, 474, 475), the win reward window (506) and the battle-time effect (504), on the game's
 // own layouts: notices go in through the registered handlers with hand-written bodies, requests are
 // read back from the game-server double.
+#include "Interface3/PvpDungeon/UIHonorInfoDlg.h"
 #include "Interface3/PvpDungeon/UIHonorKillWindow.h"
 #include "Interface3/PvpDungeon/UIHonorRecallChargeDlg.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
@@ -51,6 +52,7 @@ std::unique_ptr<CTextMgr> HonorTexts() {
                   2006058, 2006041, 2006042, 7771, 8000004, 6302, 6303, 1400022, 2006028, 2006030, 2006033, 2006088,
                   5000001, 5000002, 5000003, 5000004})
         texts->AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+    for (int n = 2006006; n <= 2006026; ++n) texts->AddTextRecord(n, "Help line " + std::to_string(n), "", "", 0.0f);
     for (int n : {2006000, 2006001, 2006002, 2006003, 2005013})
         texts->AddTextRecord(n, "{0},{1}", "", "", 0.0f);
     for (int n : {2006031, 2006032, 2006060, 2006065})
@@ -300,6 +302,20 @@ TEST_F(HonorWindows, PopupsTakeInputFirstAndPagesSwitchOnce) {
     EXPECT_FALSE(hub->OnMouseWheel(1));
     hub->CloseRecallChargeDialog();
     EXPECT_FALSE(popup->IsActive());
+}
+
+TEST_F(HonorWindows, HelpDialogListsItsLinesAndClosesItself) {
+    auto* help = Make<CUIHonorInfoDlg>();
+    auto* lines = dynamic_cast<CUIControlListBox*>(help->GetControl(CUIHonorInfoDlg::kLines));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetCount(), 21);
+    EXPECT_EQ(lines->GetItem(0)->text, "Help line 2006006");
+    EXPECT_EQ(lines->GetItem(20)->text, "Help line 2006026");
+    // The kill page's info button opens it, its close button closes it.
+    Click(*kill, CUIHonorListPage::kInfoButton);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIHonorInfoDlg::kWindowId));
+    Click(*help, CUIHonorInfoDlg::kCloseFirst);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIHonorInfoDlg::kWindowId));
 }
 
 // ---------------------------------------------------------------- kill pages
