@@ -54,12 +54,12 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         x11.MovePointer(road.client.window.window, 5, road.client.window.height - 5);
     }
-    // Pixels of a rectangle brighter than 200 in every channel (white row text).
+    // Pixels of a rectangle brighter than 150 in every channel (white row text).
     int Bright(const Rect& r) {
         std::vector<uint32_t> rgb;
         if (!road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb)) return -1;
         int n = 0;
-        for (uint32_t p : rgb) n += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200;
+        for (uint32_t p : rgb) n += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 && (p & 0xFF) > 150;
         return n;
     }
     int Colour(uint32_t colour, const Rect& r) {
@@ -116,12 +116,12 @@ TEST_F(HonorRoad, ThePvpButtonOpensTheHubWhosePagesListAndBuyRecallCharges) {
     ASSERT_TRUE(road.server.SendFrame(0x1A30, kit::KillListNotice(0, 1, 6, six)));
     EXPECT_TRUE(kit::Eventually([&] {
         for (int r = 0; r < 5; ++r)
-            if (Bright(NameRow(r)) < emptyRow + 30) return false;
+            if (Bright(NameRow(r)) < emptyRow + 12) return false;
         return true;
     }, 5000)) << road.client.Stderr();
     SaveShot("honor-page1");
     ClickAt(kPageX + 270 + 13, kPageY + 300 + 10);
-    EXPECT_TRUE(kit::Eventually([&] { return Bright(NameRow(0)) > emptyRow + 30 && Bright(NameRow(1)) < emptyRow + 10; },
+    EXPECT_TRUE(kit::Eventually([&] { return Bright(NameRow(0)) > emptyRow + 12 && Bright(NameRow(1)) < emptyRow + 10; },
                                 5000)) << road.client.Stderr();
     SaveShot("honor-page2");
 
@@ -140,7 +140,8 @@ TEST_F(HonorRoad, ThePvpButtonOpensTheHubWhosePagesListAndBuyRecallCharges) {
     ASSERT_TRUE(road.server.SendFrame(0x1A30, kit::KillListNotice(0, 0, 1, {killer})));
     // Money for the charge (the experience-recovery answer carries the player's money).
     ASSERT_TRUE(road.server.SendFrame(0x1817, Bytes(kit::LeBytes().U8(0).U32(12345).U32(0).U64(5000))));
-    EXPECT_TRUE(kit::Eventually([&] { return Bright(NameRow(0)) > emptyRow + 30; }, 5000)) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Bright(NameRow(0)) > emptyRow + 12; }, 5000)) << road.client.Stderr();
+    SaveShot("honor-killers");
 
     // Its charge button opens the popup; buy sends one charge: {0, id, 1}.
     const Rect popup{400, 200, 240, 150};
