@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -531,6 +533,18 @@ TEST_F(HonorWindows, RewardPagesCountAddRemoveAndTakeMoney) {
     Answer(0x146A, AsBytes(kit::LeBytes().U8(0).I64(1).Str()));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T2006028"});
     EXPECT_EQ(TextOf(*decide, CUIHonorRewardPage::kMoneyText), "0");
+}
+
+TEST_F(HonorWindows, ADecidedPageLaidOutWronglyCannotOpen) {
+    // The accumulated page's layout (28 controls) in place of the decided page's (26).
+    const std::string folder = root.Path() + "/bitmaps/interface4/ui/";
+    std::ifstream in(folder + "killinglist_honor_reward_a.ui", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    root.WriteFile("bitmaps/interface4/ui/killinglist_honor_reward_b.ui", bytes);
+    CUIHonorRewardDecideWnd wrong(nullptr);
+    EXPECT_FALSE(wrong.IsOpenable());
+    EXPECT_EQ(wrong.GetControlCount(), 28u);
 }
 
 TEST_F(HonorWindows, RewardCycleRefreshesOnceEachHalfHour) {
