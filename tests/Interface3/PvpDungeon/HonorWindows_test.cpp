@@ -25,18 +25,22 @@
 #include "Network/WindowFeedMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Text/FontClass.h"
+#include "item/NuvorItemManager.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
 #include "support/HonorBodies.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "tables/DataTableSchemas.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -617,6 +621,25 @@ TEST_F(HonorWindows, WinRewardPagesAndBattleTimePulse) {
     other->SetRewardItems(items.data(), 0, 0);
     EXPECT_EQ(other->GetPageCount(), 1);
     EXPECT_EQ(other->GetCurrentPage(), 1);
+
+    // With the item tables: a stack of 2 shows "2" in its cell, a stack of 1 no number.
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, 0x280011, "Sword", 1);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    NuvorItemManager itemManager(root.Path(), 0);
+    QR_ITEM two = Record(0x280011, 0x51), one = Record(0x280011, 0x52);
+    two.stack = 2;
+    const QR_ITEM stacks[] = {two, one};
+    other->SetRewardItems(stacks, 2, 0);
+    ASSERT_NE(other->Item(0), nullptr);
+    queue.Clear();
+    other->Show();
+    const auto shown = queue.TextsOf(2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "2"), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "1"), 0);
+    other->SetRewardItems(stacks, 0, 0);
 
     auto* effect = new CUIRoundEffect(&ui, 800, 189, 164, 80);
     owned.emplace_back(effect);
