@@ -25,9 +25,12 @@
 #include "Network/WindowFeedMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Text/FontClass.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
+#include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/HonorBodies.h"
 #include "support/ItemKit.h"
@@ -401,10 +404,16 @@ TEST_F(HonorWindows, OnlineMarkersBlinkAndStop) {
 }
 
 TEST_F(HonorWindows, RecallButtonSendsTheRecallAndClosesTheHub) {
+    // A player with item slots (from the entity factory), for the mount.
+    kit::EntityWorld world;
+    CPlayer me;
+    me.SetCharacterId(500);
+    me.status = std::make_unique<CharacterStatusRecord>();
+    g_pPlayerEntity = &me;
     ui.OpenWindow(CUIHonorWindow::kWindowId, 0);
     hub->SelectPage(138);
     List(0, 2, 300, 1, 0);
-    player.GetPvP()->FindBeenKilledEntry(301)->bytes[52] = 1;
+    me.GetPvP()->FindBeenKilledEntry(301)->bytes[52] = 1;
     Sent();
     killers->Show();
     // Row 0 has no charges: no button, nothing sent.
@@ -412,13 +421,30 @@ TEST_F(HonorWindows, RecallButtonSendsTheRecallAndClosesTheHub) {
     Click(*killers, CUIHonorListPage::kRowButtonFirst);
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(killers->GetControl(CUIHonorListPage::kRowButtonFirst + 1)->IsVisible());
+    // Riding: text 1400022 and nothing sent.
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, 0x280011, "Mount", 1);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    NuvorItemManager itemManager(root.Path(), 0);
+    NuvorItemSlotManager* slots = me.GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    slots->SetRidingItem(0x280011);
+    ASSERT_NE(slots->GetRidingItem(), nullptr);
+    slots->GetRidingItem()->SetUseState(2);
+    Lines();
+    Click(*killers, CUIHonorListPage::kRowButtonFirst + 1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T1400022"});
+    EXPECT_TRUE(Sent().empty());
+    slots->SetRidingItem(0);
     Click(*killers, CUIHonorListPage::kRowButtonFirst + 1);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].opcode, 0x1303);
     EXPECT_EQ(sent[0].body, AsBytes(kit::LeBytes().U32(301).Str()));
     EXPECT_FALSE(ui.IsWindowOpen(CUIHonorWindow::kWindowId));
-    EXPECT_EQ(player.GetPvP()->recallValue, 301);
+    EXPECT_EQ(me.GetPvP()->recallValue, 301);
 }
 
 // ---------------------------------------------------------------- recall-charge popup
