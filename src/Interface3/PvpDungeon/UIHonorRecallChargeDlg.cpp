@@ -21,6 +21,7 @@ int CUIHonorRecallChargeDlg::Price() { return honor::Reserved("KEY_RECALL_RECHAR
 
 void CUIHonorRecallChargeDlg::Setup(PvPKillEntry* entry) {
     m_entry = entry;
+    m_playerId = entry ? entry->Id() : 0;
     const int held = entry ? entry->RecallCharges() : kMaxCharges;
     const int free = held >= kMaxCharges ? 0 : kMaxCharges - held;
     if (!CountBox()) return;
@@ -123,7 +124,7 @@ void CUIHonorRecallChargeDlg::Buy() {
     CUIControlComboBox* box = CountBox();
     const int count = box ? box->GetCurSel() + 1 : 0;
     const int price = Price();
-    if (!m_entry || count <= 0) return;
+    if (m_playerId == 0 || count <= 0) return;
     // Without the reserved price the cost is unknown: nothing is bought.
     if (price < 0) {
         honor::Post(honor::Text(8000004), 12);
@@ -134,5 +135,5 @@ void CUIHonorRecallChargeDlg::Buy() {
         honor::PostText(honor::Text(85), 12);
         return;
     }
-    worldmsg::Request().U32(0).U32(m_entry->Id()).U8(uint8_t(count)).Send(kBuyOpcode);
+    worldmsg::Request().U32(0).U32(m_playerId).U8(uint8_t(count)).Send(kBuyOpcode);
 }

@@ -40,6 +40,8 @@ private:
 
     CUIHonorWindow* m_owner;
     PvPKillEntry* m_entry = nullptr;
+    // The entry's player, kept apart: the list may be refreshed while the popup is open.
+    uint32_t m_playerId = 0;
     int m_anchorX = 0, m_anchorY = 0;
     int m_chosen = 0;
 };
