@@ -308,6 +308,19 @@ void NetworkSeeds(const fs::path& dir) {
         std::snprintf(name, sizeof name, "event-%04x-%zu", opcode, size);
         Seed(dir, name, 0xFE, frames);
     }
+    // The honor notices and answers at their sizes: lists with counts past their stores.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x1A30, 3909}, {0x1464, 14}, {0x1216, 5}, {0x1306, 7}, {0x1465, 61}, {0x1466, 21}, {0x1468, 2112},
+             {0x1469, 3673}, {0x146A, 9}, {0x146B, 8}}) {
+        std::vector<uint8_t> body = Body(size, 0);
+        if (opcode == 0x1A30) body[2] = 51;                   // one entry past fifty
+        if (opcode == 0x1468 || opcode == 0x1469) body[1] = 200;  // more items than the answer holds
+        std::vector<uint8_t> frames;
+        PutFrame(frames, opcode, body);
+        char name[48];
+        std::snprintf(name, sizeof name, "honor-%04x-%zu", opcode, size);
+        Seed(dir, name, 0xFE, frames);
+    }
     // One valid chat answer per kind, in the game frame.
     auto le = [](std::vector<uint8_t>& b, uint64_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));

@@ -114,3 +114,9 @@ const PvPKillEntry* CClientPvPSystem::FindSecondListRecord(uint32_t id) {
 }
 
 void CClientPvPSystem::SetSecondListFlag(uint32_t id, uint8_t value) { rankLists.list1.SetFlag52(int32_t(id), value); }
+
+void CClientPvPSystem::AddKillEntries(uint8_t listKind, const uint8_t* records, int count) {
+    rankLists.ListFor(listKind).Clear();
+    LoadRankEntries(records, count);
+    listsLoaded = true;
+}

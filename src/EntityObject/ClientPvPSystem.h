@@ -55,6 +55,27 @@ public:
     int GetRecallCount() { return rankLists.list1.Count(); }
     const PvPKillEntry* GetRecallEntry(int n) { return n >= 0 ? rankLists.list1.GetAt(n) : nullptr; }
 
+    // The honor pages' lists: the kill list (records of a non-zero kind byte) and the been-killed
+    // list, in arrival order. The entries are the lists' own; only the online flag and the recall
+    // charges are written through them.
+    // Clears the list of the kind, then sorts the count records (78 bytes each) into both lists.
+    void AddKillEntries(uint8_t listKind, const uint8_t* records, int count);
+    int GetKillCount() { return rankLists.list0.Count(); }
+    int GetBeenKilledCount() { return rankLists.list1.Count(); }
+    PvPKillEntry* GetKillEntry(int index) { return const_cast<PvPKillEntry*>(rankLists.list0.GetAt(index)); }
+    PvPKillEntry* GetBeenKilledEntry(int index) { return const_cast<PvPKillEntry*>(rankLists.list1.GetAt(index)); }
+    PvPKillEntry* FindKillEntry(uint32_t id) { return const_cast<PvPKillEntry*>(rankLists.list0.FindEntry(int32_t(id))); }
+    PvPKillEntry* FindBeenKilledEntry(uint32_t id) {
+        return const_cast<PvPKillEntry*>(rankLists.list1.FindEntry(int32_t(id)));
+    }
+    // The recall charges held against a player of the been-killed list; 0 when it is not listed.
+    int GetRecallCharges(uint32_t id) {
+        const PvPKillEntry* entry = FindBeenKilledEntry(id);
+        return entry ? entry->RecallCharges() : 0;
+    }
+    // The PK countdown the PK state answer started.
+    int32_t GetPkRemainingSeconds() { return GetCountdownSeconds(); }
+
     CPlayer* GetOwner() const { return m_owner; }
 
 private:

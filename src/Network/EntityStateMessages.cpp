@@ -10,6 +10,7 @@
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/EntityRequests.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -433,7 +434,7 @@ int Unflat_Recall2(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kRecall2Opcode, kRecall2Size)) return 1;
     if (body.U8(0) != 0) {
-        ShowRecallResult(body.U8(0));
+        if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->ShowHonorResult(body.U8(0));
         return 0;
     }
     if (BadPosition(kRecall2Opcode, VecAt(body, 9))) return 0;

@@ -42,6 +42,22 @@ using worldmsg::FindWindow;
 using worldmsg::Whole;
 
 
+constexpr int kRewardListItems = 30;
+constexpr int kDecideListItems = 60;
+
+// The item records of a list answer: the count is bounded by the records the body holds; records
+// that cannot be read end the list.
+int ReadRecords(const MessageBody& body, int32_t at, int capacity, int32_t count, QR_ITEM* out) {
+    if (count < 0) count = 0;
+    if (count > capacity) count = capacity;
+    for (int i = 0; i < count; ++i) {
+        const int32_t offset = at + i * int32_t(QR_ITEM::kSize);
+        if (offset + int32_t(QR_ITEM::kSize) > body.Size() || !QR_ITEM::Read(body.Bytes(offset), QR_ITEM::kSize, out[i]))
+            return i;
+    }
+    return count;
+}
+
 NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
 int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool detail) {
@@ -80,7 +96,9 @@ int Unflat_HonorItemReceived(CProtocolData* packet) {
         StartEffectOn(player, FindCatalogEffect(16, gold ? 214 : 213));
         worldmsg::PlaySound(gold ? "honor\\honor_goldItem.wav" : "honor\\honor_getItem.wav");
     }
-    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->receivedItem = Whole(body, int32_t(QR_ITEM::kSize));
+    QR_ITEM record;
+    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>(); rewards && QR_ITEM::Read(body.Bytes(0), QR_ITEM::kSize, record))
+        rewards->AddAccItem(record);
     return 0;
 }
 
@@ -90,15 +108,14 @@ int Unflat_HonorItemDecide(CProtocolData* packet) {
     if (body.U8(0) != 0) return 0;
     auto* rewards = FindWindow<CUIHonorRewardWndManager>();
     if (!rewards) return 0;
-    std::copy(body.Bytes(1), body.Bytes(11), rewards->chosenReward);
-    QR_ITEM record = rewards->chosenItem;
+    // The decided item leaves the reward page and enters the bag under its new identity and place.
+    QR_ITEM record = rewards->RemoveDecideItem(body.U32(1), body.U32(5));
     if (record.id == 0) return 0;
     record.type = body.U32(11);
     record.id = body.U32(15);
     record.inventory = body.U8(19);
     record.slot = body.U8(20);
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->ReceiveItem(record, "HonorItemResult", "honor item create fail");
-    rewards->chosenItem = QR_ITEM();
     return 0;
 }
 
@@ -106,10 +123,12 @@ int Unflat_HonorRewardList(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorRewardListOpcode, kRewardListSize)) return 0;
     if (body.U8(0) != 0) return 0;
+    QR_ITEM records[kRewardListItems];
+    const int count = ReadRecords(body, 17, kRewardListItems, body.I32(1), records);
     if (g_pPlayerEntity && body.U32(5) == g_pPlayerEntity->GetId()) {
-        if (auto* own = FindWindow<CUIHonorRewardWndManager>()) own->rewardList = Whole(body, kRewardListSize);
+        if (auto* own = FindWindow<CUIHonorRewardWndManager>()) own->SetAccList(records, count, body.U32(9), body.U32(13));
     } else if (auto* others = FindWindow<CUIHonorWinRewardWnd>()) {
-        others->rewardList = Whole(body, kRewardListSize);
+        others->SetRewardItems(records, count, int64_t(uint64_t(body.U32(13)) << 32 | body.U32(9)));
     }
     return 0;
 }
@@ -118,22 +137,29 @@ int Unflat_HonorRewardDecideList(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorRewardDecideListOpcode, kDecideListSize)) return 0;
     if (body.U8(0) != 0) return 0;
-    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->decisionList = Whole(body, kDecideListSize);
+    auto* rewards = FindWindow<CUIHonorRewardWndManager>();
+    if (!rewards) return 0;
+    QR_ITEM records[kDecideListItems];
+    const int count = ReadRecords(body, 13, kDecideListItems, body.I32(1), records);
+    rewards->SetDecideList(records, count, body.U32(5), body.U32(9));
     return 0;
 }
 
 int Unflat_HonorRewardConfirm(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorRewardConfirmOpcode, kConfirmSize)) return 0;
-    if (body.U8(0) != 0) return 0;
-    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->OnRewardConfirmed(body.I32(1), body.I32(5));
+    auto* rewards = FindWindow<CUIHonorRewardWndManager>();
+    if (!rewards) return 0;
+    // Any answer frees the take-money button; only a good one empties the money.
+    if (body.U8(0) != 0) rewards->GetDecidePage()->ReleaseTakeMoney();
+    else rewards->OnTakeMoneyAnswer(body.U32(1), body.U32(5));
     return 0;
 }
 
 int Unflat_HonorRewardNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorRewardNoticeOpcode, kNoticeSize)) return 0;
-    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->rewardNotice = Whole(body, kNoticeSize);
+    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->SetAccMoney(body.U32(0), body.U32(4));
     return 0;
 }
 

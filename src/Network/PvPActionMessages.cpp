@@ -8,6 +8,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Chat/UIPvPRecallRecharge.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -75,11 +76,9 @@ int Unflat_KillList2(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kKillList2Opcode, kKillList2Size)) return 1;
     CClientPvPSystem* pvp = LocalPvP();
-    if (body.U8(0) == 0 && pvp) {
-        pvp->rankLists.ListFor(body.U8(1)).Clear();
-        pvp->LoadRankEntries(body.Bytes(9), EntryCount(body));
-        pvp->listsLoaded = true;
-    }
+    // The named list is cleared whatever the result; only a good answer brings records.
+    if (pvp) pvp->AddKillEntries(body.U8(1), body.Bytes(9), body.U8(0) == 0 ? EntryCount(body) : 0);
+    if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->RefreshListPages();
     RefreshRecallWindow();
     return 0;
 }
@@ -95,6 +94,7 @@ int Unflat_PkState(CProtocolData* packet) {
     pvp->pkPoints = points;
     pvp->timer.Set(state, state == 3 ? seconds : pvp->timer.GetRemainingSeconds());
     pvp->secondTimer.Set(pvp->secondTimer.state, seconds);
+    pvp->StartCountdown(seconds);
     if (GetCVarValue(kDeveloperTraceVariable) > 0) {
         char line[96];
         std::snprintf(line, sizeof(line), "pkpoint:%d,   pkstate:%d,   pkstatesecond:%d", int(points), int(state),

@@ -20,6 +20,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,9 +65,9 @@ int SendRecallAccept(int32_t requester) { return worldmsg::Request().U32(uint32_
 int Unflat_Msg1216(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kMsg1216Opcode, kMsg1216Size)) return 0;
-    const int flag = body.U8(4);
-    if (flag > 1) return 0;
-    if (auto* honor = FindWindow<CUIHonorWindow>()) honor->SetNoticeValue(body.I32(0), 1 - flag);
+    const int state = body.U8(4);
+    if (state > 1) return 0;
+    if (auto* honor = FindWindow<CUIHonorWindow>()) honor->NotifyPlayerConnection(body.U32(0), state == 0);
     return 0;
 }
 
@@ -105,10 +106,17 @@ int Unflat_RecallListValue(CProtocolData* packet) {
     if (Short(body, kRecallListValueOpcode, kListValueSize)) return 0;
     if (body.U8(0) != 0 || !g_pPlayerEntity) return 0;
     CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP();
-    const KillEntry* entry = pvp ? pvp->FindEntry(body.U32(1)) : nullptr;
-    if (!entry) return 0;
-    const std::string name(entry->Name(), strnlen(entry->Name(), KillEntry::kNameLength));
-    Post(NameAndNumber(2006066, name, body.U8(6)), 6);
+    if (!pvp) return 0;
+    // The bought charges land in the been-killed entry, which the honor page draws next frame.
+    PvPKillEntry* charged = pvp->FindBeenKilledEntry(body.U32(1));
+    if (charged) charged->bytes[52] = std::min<uint8_t>(body.U8(6), 10);
+    const KillEntry* entry = pvp->FindEntry(body.U32(1));
+    if (entry) {
+        const std::string name(entry->Name(), strnlen(entry->Name(), KillEntry::kNameLength));
+        Post(NameAndNumber(2006066, name, body.U8(6)), 6);
+    } else if (charged) {
+        Post(NameAndNumber(2006066, charged->Name(), body.U8(6)), 6);
+    }
     return 0;
 }
 

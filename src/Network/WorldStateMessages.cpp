@@ -146,8 +146,7 @@ int Unflat_HonorStatus(CProtocolData* packet) {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CUIHonorWindow*>(ui->FindWindowById(CUIHonorWindow::kWindowId)) : nullptr;
     if (!window) return 0;
-    window->SetHonorValues(int16_t(body.U16(0)), int16_t(body.U16(2)), int16_t(body.U16(4)), body.I32(6),
-                           body.I32(10));
+    window->UpdateHonorSummary(body.Bytes(0));
     return 0;
 }
 

@@ -33,6 +33,12 @@ struct PvPKillEntry {
     // 53 the online mark, 54 the flags.
     bool IsRemoved() const { return Flag52() != 0; }
     bool IsOnline() const { return Flag53() != 0; }
+    // The honor pages' reading: 47 the guild id (the guild mark's key), 52 the recall charges held
+    // against the player (0..10), 53 the online flag, 62 the time of the kill in seconds.
+    int32_t GuildId() const { return int32_t(Get(47)); }
+    uint8_t RecallCharges() const { return bytes[52]; }
+    void SetOnline(bool on) { bytes[53] = on ? 1 : 0; }
+    int64_t KillTime() const { return int64_t(uint64_t(Get(62)) | uint64_t(Get(66)) << 32); }
 
     void Put(int at, uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));

@@ -14,6 +14,9 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcService/UIOtherClientStore.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
+#include "Network/HonorRewardMessages.h"
+#include "Network/WorldMessageKit.h"
 #include "Network/ItemMessages.h"
 #include "Network/Disposer.h"
 #include "app/ContentsManager.h"
@@ -132,7 +135,22 @@ bool CItemInventory::DropOnCell(int inventory, int slot) {
 bool CItemInventory::DropRewardOnCell() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (!mouse) return false;
-    const bool rewardWindow = m_manager && m_manager->FindWindowById(473);
+    CUIBase* window = m_manager ? m_manager->FindWindowById(CUIHonorRewardWndManager::kWindowId) : nullptr;
+    const bool rewardWindow = window != nullptr;
+    if (mouse->IsKind(CMouseHandler::kHonourDecision)) {
+        // The decided reward goes into the bag through the server: {counterpart key, player, item}.
+        auto* rewards = dynamic_cast<CUIHonorRewardWndManager*>(window);
+        auto* item = static_cast<NuvorItem*>(mouse->GetPickedObject());
+        if (rewards && item && g_pPlayerEntity)
+            worldmsg::Request()
+                .U32(rewards->GetCounterpartType())
+                .U32(rewards->GetCounterpartId())
+                .U32(g_pPlayerEntity->GetId())
+                .U32(item->GetId().id)
+                .Send(kHonorItemDecideOpcode);
+        mouse->Clear();
+        return true;
+    }
     if (mouse->IsKind(CMouseHandler::kHonourReward)) {
         if (!rewardWindow) return false;
         Post(Text(2006036), 12);

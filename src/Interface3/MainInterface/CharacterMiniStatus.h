@@ -42,6 +42,8 @@ public:
 
     // Starts the level-up blink of control 29.
     void StartBlink();
+    // A killer of the player came online: the same blink of control 29.
+    void StartHonorBlink() { StartBlink(); }
     const CFaceMgr& GetFaceMgr() const { return m_faces; }
 
     // The kill counter's text of a kill count and whether it is the last kill of its step.

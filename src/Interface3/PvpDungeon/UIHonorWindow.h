@@ -1,37 +1,100 @@
 #pragma once
-// Window 136.
+// Window 136: the hub of the honor windows. It owns the kill and been-killed pages, the two
+// mercenary pages and the give-up and recall-charge popups, shows one page at a time with the
+// open popup on top, keeps the player's honor summary and turns honor result codes into chat
+// lines.
 #include "Interface/UIBase.h"
 
 #include <cstdint>
 
 class CUIMgr;
+class CUIHonorKillWindow;
+class CUIHonorBeenKilledWindow;
+class CUIHonorRecallChargeDlg;
+struct PvPKillEntry;
+
+// The player's honor points as the kill pages draw them.
+struct HonorSummary {
+    int32_t grade = 0;  // 0..9
+    int32_t cronPoints = 0, cronCap = 0;
+    int32_t gameTimePoints = 0, gameTimeCap = 0;
+    int32_t killPoints = 0, killCap = 0;
+    int32_t total = 0;
+    int32_t previousThreshold = 0, nextThreshold = 0, span = 0;
+};
+
+// One row of the honor result table: the text posted for a code and the voice played before it.
+struct HonorResultText {
+    int text;           // 0: nothing is posted
+    const char* voice;  // null: none
+};
 
 class CUIHonorWindow : public CUIBase {
 public:
     static constexpr int kWindowId = 136;
-    explicit CUIHonorWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
-    CUIMgr* GetManager() const { return m_manager; }
-    // The chat line of an honor result code: the recall results' texts and voices.
-    void ShowHonorResult(int code);
+    static constexpr int kKillPage = 137, kBeenKilledPage = 138, kCommissionPage = 497, kProgressPage = 498;
+    static constexpr int kRecordSize = 14;
 
-    // The honour values of the status answer (0x1464).
-    void SetHonorValues(int16_t a, int16_t b, int16_t c, int32_t d, int32_t e) {
-        shortValues[0] = a;
-        shortValues[1] = b;
-        shortValues[2] = c;
-        longValues[0] = d;
-        longValues[1] = e;
-    }
-    int16_t shortValues[3] = {};
-    // The value and the inverted flag of the honour notice (0x1216).
-    void SetNoticeValue(int32_t value, int32_t invertedFlag) {
-        noticeValue = value;
-        noticeFlag = invertedFlag;
-    }
-    int32_t noticeValue = 0;
-    int32_t noticeFlag = 0;
-    int32_t longValues[2] = {};
+    explicit CUIHonorWindow(CUIMgr* manager);
+    ~CUIHonorWindow() override;
+    CUIMgr* GetManager() const { return m_manager; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    bool HitTest() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+
+    void SelectPage(int windowId);
+    // The give-up popup belongs to the mercenary pages; while they are not built it stays closed.
+    void OpenGiveUpDialog(int mode, int mercenaryId);
+    void CloseGiveUpDialog();
+    void OpenRecallChargeDialog(PvPKillEntry* entry);
+    void CloseRecallChargeDialog();
+    void MovePages(int x, int y);
+    void SetDragAnchor(int x, int y);
+    void RefreshListPages();
+    void NotifyPlayerConnection(uint32_t playerId, bool online);
+    // The 14-byte honor record: int16 kills, int16 deaths, int16 game time, int64 cron.
+    void UpdateHonorSummary(const uint8_t* record);
+    void RequestGuildMark(int32_t guildId);
+    static void ShowHonorResult(int code);
+    // The text and voice of a result code (the table above ShowHonorResult).
+    static HonorResultText ResultText(int code);
+
+    // The three parts of the summary, each clamped to its cap.
+    static int32_t CalcKillPoints(int kills, int deaths);
+    static int32_t CalcGameTimePoints(int gameTime);
+    static int32_t CalcCronPoints(int64_t cron);
+
+    const HonorSummary& GetSummary() const { return m_summary; }
+    CUIBase* GetCurrentPage() const { return m_current; }
+    CUIHonorKillWindow* GetKillPage() const { return m_killPage; }
+    CUIHonorBeenKilledWindow* GetBeenKilledPage() const { return m_beenKilledPage; }
+    CUIHonorRecallChargeDlg* GetRecallChargeDlg() const { return m_recallCharge; }
+    CUIBase* GetGiveUpDlg() const { return m_giveUp; }
 
 private:
+    bool GiveUpOpen() const { return m_giveUp && m_giveUp->IsActive(); }
+    bool RecallChargeOpen() const;
+    CUIBase* PageById(int windowId) const;
+    template <class Event>
+    bool Route(Event event);
+
     CUIMgr* m_manager;
+    CUIHonorKillWindow* m_killPage = nullptr;
+    CUIHonorBeenKilledWindow* m_beenKilledPage = nullptr;
+    // The mercenary progress and commission pages and the give-up popup come with the mercenary
+    // windows; until then they are null and every step skips them.
+    CUIBase* m_progressPage = nullptr;
+    CUIBase* m_commissionPage = nullptr;
+    CUIBase* m_giveUp = nullptr;
+    CUIHonorRecallChargeDlg* m_recallCharge = nullptr;
+    CUIBase* m_current = nullptr;
+    HonorSummary m_summary;
 };

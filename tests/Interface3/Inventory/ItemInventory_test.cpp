@@ -10,7 +10,9 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 #include "Network/Disposer.h"
+#include "Network/HonorRewardMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Text/FontClass.h"
@@ -445,6 +447,25 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
         cursor.Mouse().Clear();
     }
     guilds.GetWareHouse()->ClearSlot(2, 7);
+
+    // A decided honor reward dropped on a cell asks for it (0x1466): the reward window's
+    // counterpart key, the player and the item.
+    RegisterHonorRewardProtocols(core);
+    auto* rewards = new CUIHonorRewardWndManager(&ui);
+    ui.AddWindow(rewards);
+    rewards->SetCounterpart(0x400002FD, 0x00050320);
+    int cx = 0, cy = 0;
+    CellCentre(window, 4, cx, cy);
+    cursor.MoveTo(cx, cy);
+    cursor.Mouse().SetPickedObject(held.get(), CMouseHandler::kHonourDecision);
+    window.OnLButtonUp();
+    const auto decided = Sent(1);
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0].opcode, 0x1466u);
+    EXPECT_EQ(decided[0].body, key(kit::LeBytes().U32(0x400002FD).U32(0x00050320).U32(g_pPlayerEntity->GetId()).U32(0x4321)));
+    EXPECT_FALSE(cursor.Mouse().HasPickedObject());
+    ui.RemoveWindow(rewards);
+    delete rewards;
 
     // The event item's answer places the item where its record says; a refusal shows its error.
     cursor.Mouse().SetPickedObject(held.get(), 20);
