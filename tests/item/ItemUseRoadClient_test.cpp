@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double: a double click (X events) on the
 // bag's bind-on-equip practice blade opens the bind box; while it is open a second double click sends
 // nothing; its OK sends the equipment request. A double click on the sample recipe (the player's
-// crafting kind and level) opens the recipe box, whose OK sends 0x2306.
+// crafting kind and level) opens the recipe box, whose OK sends 0x2306; the answer takes the recipe.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -138,6 +138,17 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
     const kit::GameServerDouble::Frame* process = UseRoadRequest(road.server, 0x2306, frames, 10000);
     ASSERT_NE(process, nullptr) << "no recipe request\n" << client.Stderr();
     EXPECT_EQ(process->body, UseRoadBytes(kit::LeBytes().U32(kUseRoadRecipe).U32(kUseRoadRecipeId).U8(1).U8(1)));
+
+    // The server's answer (1 byte, result 0) learns the recipe: its icon leaves the bag.
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && kit::WindowShot::Near(shot.At(recipeX, y), kUseRoadIcon, kUseRoadTolerance);
+    }, 5000)) << "the recipe's icon is not in its cell before the answer";
+    ASSERT_TRUE(road.server.SendFrame(0x2306, std::vector<uint8_t>{0}));
+    const bool learned = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && !kit::WindowShot::Near(shot.At(recipeX, y), kUseRoadIcon, kUseRoadTolerance);
+    }, 10000);
+    shot.SaveIfAsked("itemuse-recipe-learned");
+    EXPECT_TRUE(learned) << "the learned recipe stayed in the bag\n" << client.Stderr();
     client.process.Kill();
 }
 
