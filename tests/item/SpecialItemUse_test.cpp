@@ -5,6 +5,7 @@
 
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityClasses.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
@@ -465,12 +466,26 @@ TEST_F(SpecialItemUse, TheStatueWindowRegistersItsItem) {
     auto* statueWindow = Add<CUIAreaOccupyGuildWarItemRegister>();
     statueWindow->SetOpenable(true);
     constexpr uint32_t kStatueType = 0x470001;
-    kit::EntityBuilder(0x47, 1, 0x0909).At(100, 0, 0).Insert(world.Scene());
+    EntityObjectClass* statue = kit::EntityBuilder(0x47, 1, 0x0909).At(100, 0, 0).Insert(world.Scene());
+    texts.Texts().AddTextRecord(70303, "T70303", "", "", 0.0f);
     player->guildLevel = 3;
     statueWindow->OnStatueClicked(kStatueType, 0x0909);
     EXPECT_EQ(LastLine(), "T70255");
     EXPECT_EQ(statueWindow->targetType, 0u);
     player->guildLevel = CUIAreaOccupyGuildWarItemRegister::kGuildMasterGrade;
+    // A statue in another state is refused without a word.
+    window.lines.clear();
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_TRUE(window.lines.empty());
+    EXPECT_EQ(statueWindow->targetType, 0u);
+    statue->currentState = StateId(CUIAreaOccupyGuildWarItemRegister::kRegisterableState);
+    auto* owned = dynamic_cast<CNuvorStatue*>(statue);
+    ASSERT_NE(owned, nullptr);
+    player->SetGuildId(77);
+    owned->ownerGuildKey = 77;
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_EQ(LastLine(), "T70303");
+    owned->ownerGuildKey = 78;
     statueWindow->OnStatueClicked(kStatueType, 0x0909);
     EXPECT_EQ(statueWindow->targetType, kStatueType);
     EXPECT_TRUE(ui.IsWindowOpen(CUIAreaOccupyGuildWarItemRegister::kWindowId));

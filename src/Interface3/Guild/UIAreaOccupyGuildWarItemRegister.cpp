@@ -2,6 +2,7 @@
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/MouseHandler.h"
@@ -39,11 +40,18 @@ void CUIAreaOccupyGuildWarItemRegister::OnStatueClicked(uint32_t typeWord, uint3
     EntityObjectClass* statue = FindStatue(typeWord, id);
     CPlayer* player = g_pPlayerEntity;
     if (!statue || !player) return;
-    if (player->guildLevel != kGuildMasterGrade) {
-        hud::ChatLine(hud::GameText(70255), 12);
+    // Each refusal posts its text (the statue's state none) and forgets the statue.
+    const auto refuse = [&](int text) {
+        if (text) hud::ChatLine(hud::GameText(text), 12);
         targetType = targetId = 0;
-        return;
-    }
+    };
+    // The region's waiting time runs only while the zone clock does (as for attacks there).
+    const float waited = player->zoneTimerElapsed;
+    if (waited > 0.0f && CPlayer::GetRegionTimeLimit(player) > waited) return refuse(70329);
+    if (player->guildLevel != kGuildMasterGrade) return refuse(70255);
+    const auto* owned = dynamic_cast<const CNuvorStatue*>(statue);
+    if (owned && owned->ownerGuildKey > 0 && uint32_t(owned->ownerGuildKey) == player->GetGuildId()) return refuse(70303);
+    if (statue->currentState.code != kRegisterableState) return refuse(0);
     if (TargetSelectClass* select = player->GetTargetSelect()) select->SetTargetId(EntityKey(typeWord, id));
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (!ui) return;

@@ -17,6 +17,7 @@ public:
     enum Control { kClose = 0, kRegister = 1, kItemSlot = 2 };
     static constexpr int kStatueKind = 0x47, kRegisterItemKind = 108, kGuildMasterGrade = 5;
     static constexpr float kStayDistance = 1000.0f;
+    static constexpr uint32_t kRegisterableState = 0x1001;
 
     explicit CUIAreaOccupyGuildWarItemRegister(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
@@ -31,7 +32,9 @@ public:
     void ResetPosition() override { ResetToLayout(); }
 
     // The game frame's right click on an entity of kind 0x47: the statue becomes the target and
-    // the window opens, unless the player may not register there (its text posted).
+    // the window opens, unless the player may not register there (its text posted): the war
+    // area's waiting time (70329), a guild master (70255), another guild's statue (70303), the
+    // statue in state 0x1001 (no text).
     void OnStatueClicked(uint32_t typeWord, uint32_t id);
     // A carried inventory item on the slot: kind 108 of the player's war area, no request
     // pending; it is marked in use while it lies here. Other items post 2135.
