@@ -6,6 +6,9 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityClasses.h"
+#include "Frame/GameDocFrame.h"
+#include "Skill/IndunInven.h"
+#include "rules/IndunSystem.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
@@ -570,6 +573,25 @@ TEST_F(SpecialItemUse, TheLoweringWindowSendsBothItemsAndAppliesTheLevels) {
     EXPECT_FALSE(sword->inUse);
     EXPECT_EQ(lowering->target, nullptr);
     EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// A dungeon reward's claim names the game frame's current dungeon (kept for later claims), else the
+// dungeon last kept.
+TEST(DungeonRewardClaim, NamesTheCurrentDungeon) {
+    CIndunInven rewards;
+    rewards.dungeonId = 5;
+    EXPECT_EQ(CurrentDungeonKey(), 0u);
+    EXPECT_EQ(rewards.ClaimDungeonId(), 5u);
+    {
+        GameDocFrameClass frame(DOCFRAME_GAME);
+        frame.CreateIndunLogic(2);
+        ASSERT_NE(frame.GetIndunLogic(), nullptr);
+        frame.GetIndunLogic()->SetInfo(0x0A0B0C0D, 2);
+        EXPECT_EQ(CurrentDungeonKey(), 0x0A0B0C0Du);
+        EXPECT_EQ(rewards.ClaimDungeonId(), 0x0A0B0C0Du);
+    }
+    EXPECT_EQ(CurrentDungeonKey(), 0u);
+    EXPECT_EQ(rewards.ClaimDungeonId(), 0x0A0B0C0Du);
 }
 
 }  // namespace
