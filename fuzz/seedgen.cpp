@@ -476,6 +476,19 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x2317, {0x00, 0x01, 0x03, 0x00, 77, 0, 0, 0}});
         chat.push_back({0x2322, {0, 3}});
         chat.push_back({0x1827, {0x10, 0x27, 0, 0}});
+        // The answers the reinforcement windows take whole, a record placed in each.
+        std::vector<uint8_t> extraction(1161, 0), reinforce(34, 0), booster(27, 0), boosterItem(73, 0), stone(82, 0);
+        extraction[2] = 0x01, extraction[4] = 0x28, extraction[52] = 1, extraction[53] = 3;
+        boosterItem[12] = 0x01, boosterItem[14] = 0x28, boosterItem[16] = 0x60, boosterItem[62] = 1, boosterItem[63] = 4;
+        stone[21] = 0x01, stone[23] = 0x28, stone[25] = 0x71, stone[71] = 1, stone[72] = 5;
+        reinforce[0] = 3;
+        chat.push_back({0x2309, extraction});
+        chat.push_back({0x230F, reinforce});
+        chat.push_back({0x2310, booster});
+        chat.push_back({0x231D, booster});
+        chat.push_back({0x231E, boosterItem});
+        chat.push_back({0x231F, stone});
+        chat.push_back({0x2320, {7}});
     }
     // The entity reset that revives: a value, the local character's key, life, mana, position.
     {

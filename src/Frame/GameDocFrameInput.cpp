@@ -1,6 +1,7 @@
 // The game frame's input: window messages go to the message boxes and the windows first; what no
 // window takes acts on the world under the cursor.
 #include "Frame/GameDocFrame.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
@@ -372,7 +373,9 @@ void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
         case kKindOccupyObject:
             if (DistanceToPlayer(entity) > 2000.0f) break;
             if (g_pPlayerEntity->IsActionRestricted()) PrintText(70396, 12);
-            else if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kOccupyItemRegister, int(entity->GetId()));
+            else if (CUIMgr* ui = CUIMgr::GetInstance())
+                if (auto* window = dynamic_cast<CUIAreaOccupyGuildWarItemRegister*>(ui->FindWindowById(kOccupyItemRegister)))
+                    window->OnStatueClicked(entity->GetTypeWord(), entity->GetId());
             break;
         default: break;
     }

@@ -3,11 +3,16 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Composition/UICostumeSlotBooster.h"
+#include "Interface3/Composition/UIEquipMentReinforce.h"
+#include "Interface3/Composition/UIEquipmentExtraction.h"
 #include "Interface3/Composition/UIProcessingInfo.h"
 #include "Interface3/Composition/UIProductionGage.h"
 #include "Interface3/Composition/UIProductionItem.h"
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "Interface3/Composition/UIRecipeSortList.h"
+#include "Interface3/Composition/UISlotBooster.h"
+#include "Interface3/Composition/UITranscendenceStoneDlg.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/MainInterface/UIWatch.h"
@@ -296,6 +301,68 @@ int Unflat_WatchTime(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- answers the windows take whole
+
+int Unflat_Extraction(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    auto* window = CraftWindow<CUIEquipmentExtraction>();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!window || !ui || !ui->IsWindowOpen(CUIEquipmentExtraction::kWindowId)) return 0;
+    const CraftBody body = BytesOf(in);
+    window->TakeExtraction(body.bytes, std::min(body.size, CUIEquipmentExtraction::kAnswerSize));
+    return 0;
+}
+
+int Unflat_ReinforceEquip(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    const CraftBody body = BytesOf(in);
+    if (auto* window = CraftWindow<CUIEquipMentReinforce>())
+        window->TakeReinforceAnswer(body.bytes, std::min(body.size, CUIEquipMentReinforce::kAnswerSize));
+    return 0;
+}
+
+// 0x2310 and 0x2320 (the window's second mode) answer alike.
+int Unflat_SlotBooster(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    const CraftBody body = BytesOf(in);
+    if (auto* window = CraftWindow<CUISlotBooster>())
+        window->TakeBoosterAnswer(body.bytes, std::min(body.size, CUISlotBooster::kAnswerSize));
+    return 0;
+}
+
+int Unflat_CostumeBooster(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    const CraftBody body = BytesOf(in);
+    if (auto* window = CraftWindow<CUICostumeSlotBooster>())
+        window->TakeBoosterAnswer(body.bytes, std::min(body.size, CUICostumeSlotBooster::kBoosterAnswerSize));
+    return 0;
+}
+
+int Unflat_CostumeBoosterItem(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    // A kept answer carries its item record whole; a short one is refused before it is read.
+    if (in.U8(0) == 0 && !in.Has(0, int32_t(CUICostumeSlotBooster::kItemAnswerSize))) return 1;
+    const CraftBody body = BytesOf(in);
+    if (auto* window = CraftWindow<CUICostumeSlotBooster>())
+        window->TakeBoosterItemAnswer(body.bytes, std::min(body.size, CUICostumeSlotBooster::kItemAnswerSize));
+    return 0;
+}
+
+int Unflat_TranscendenceStone(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 1)) return 0;
+    if (in.U8(0) == 0 && !in.Has(0, int32_t(CUITranscendenceStoneDlg::kAnswerSize))) return 1;
+    const CraftBody body = BytesOf(in);
+    if (auto* window = CraftWindow<CUITranscendenceStoneDlg>())
+        window->TakeStoneAnswer(body.bytes, std::min(body.size, CUITranscendenceStoneDlg::kAnswerSize));
+    return 0;
+}
+
 void RegisterCraftProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kGatherNoticeOpcode, Flat_Empty, Unflat_GatherNotice, link0);
@@ -313,4 +380,11 @@ void RegisterCraftProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kBoosterNoticeOpcode, Flat_Empty, Unflat_BoosterNotice, link0);
     RegisterProtocolKind(core, kTranscendenceConfirmOpcode, Flat_Bytes8, Unflat_TranscendenceConfirm, link0);
     RegisterProtocolKind(core, kWatchTimeOpcode, Flat_Empty, Unflat_WatchTime, link0);
+    RegisterProtocolKind(core, kExtractionOpcode, Flat_Bytes18, Unflat_Extraction, link0);
+    RegisterProtocolKind(core, kReinforceEquipOpcode, Flat_Bytes31, Unflat_ReinforceEquip, link0);
+    RegisterProtocolKind(core, kSlotBoosterOpcode, Flat_Bytes21, Unflat_SlotBooster, link0);
+    RegisterProtocolKind(core, kCostumeBoosterOpcode, Flat_Bytes21, Unflat_CostumeBooster, link0);
+    RegisterProtocolKind(core, kCostumeBoosterItemOpcode, Flat_Bytes11, Unflat_CostumeBoosterItem, link0);
+    RegisterProtocolKind(core, kTranscendenceStoneOpcode, Flat_Bytes24, Unflat_TranscendenceStone, link0);
+    RegisterProtocolKind(core, kSlotBooster2Opcode, Flat_Bytes21, Unflat_SlotBooster, link0);
 }

@@ -22,6 +22,13 @@ enum CraftOpcode : uint32_t {
     kCraftStatusOpcode = 0x2318,
     kSocketExpiredOpcode = 0x2319,
     kBoosterNoticeOpcode = 0x231A,
+    kExtractionOpcode = 0x2309,
+    kReinforceEquipOpcode = 0x230F,
+    kSlotBoosterOpcode = 0x2310,
+    kCostumeBoosterOpcode = 0x231D,
+    kCostumeBoosterItemOpcode = 0x231E,
+    kTranscendenceStoneOpcode = 0x231F,
+    kSlotBooster2Opcode = 0x2320,
     kTranscendenceConfirmOpcode = 0x2322,
     kWatchTimeOpcode = 0x1827,
 };
@@ -42,6 +49,13 @@ int Unflat_ProductionAction(CProtocolData* packet);
 int Unflat_ProductionActionResult(CProtocolData* packet);
 int Unflat_CraftProcessing(CProtocolData* packet);
 int Unflat_WatchTime(CProtocolData* packet);
+// The answers that go whole to the reinforcement windows: 350, 349, 362, 546 and 569.
+int Unflat_Extraction(CProtocolData* packet);
+int Unflat_ReinforceEquip(CProtocolData* packet);
+int Unflat_SlotBooster(CProtocolData* packet);
+int Unflat_CostumeBooster(CProtocolData* packet);
+int Unflat_CostumeBoosterItem(CProtocolData* packet);
+int Unflat_TranscendenceStone(CProtocolData* packet);
 
 // The working pose of the local player while a production or processing runs, and its end.
 void StartWorkingAnimation();

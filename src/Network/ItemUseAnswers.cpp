@@ -3,6 +3,7 @@
 // auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
 // and fishing items.
 #include "Network/ItemUseMessages.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
@@ -368,12 +369,15 @@ int Unflat_ItemBreakSeal(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     if (const int result = body.U8(0)) {
+        // The box's recipe item is let go with the request.
+        slots->ReleaseUseItem();
+        slots->request.recipeItem = nullptr;
         slots->ConsumableUseRefused(result);
         return 0;
     }
     QR_ITEM record;
     if (!UaRecord(body, 5, record)) return 1;
-    slots->RecipeUsedResult(body.U32(1), record);
+    slots->BreakSealResult(body.U32(1), record);
     return 0;
 }
 
@@ -446,12 +450,17 @@ int Unflat_GuildWarItemRegister(CProtocolData* packet) {
     if (UaAnswerShort(body, kGuildWarItemRegisterOpcode, 1 + int32_t(QR_ITEM::kSize))) return 1;
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
+    QR_ITEM record;
+    UaRecord(body, 1, record);
+    // The registration window holds the item and closes with the answer.
+    if (auto* window = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>()) {
+        window->OnRegisterResult(body.U8(0), record);
+        return 0;
+    }
     if (const int result = body.U8(0)) {
         slots->ConsumableUseRefused(result);
         return 0;
     }
-    QR_ITEM record;
-    UaRecord(body, 1, record);
     slots->GuildWarRegisterResult(record);
     return 0;
 }
@@ -470,11 +479,18 @@ int Unflat_MallEnchantItem(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (slots) slots->SetInteractionState(0);
     const int result = body.U8(0);
+    auto* window = worldmsg::FindWindow<CUIDownEnchantItem>();
     if (result != 0) {
         UaLoweringRefused(result);
-        if (auto* window = worldmsg::FindWindow<CUIDownEnchantItem>()) window->SetItem(nullptr);
-        if (slots) slots->ReleaseUseItem();
+        // The window empties its cell and keeps the lowering item for another try.
+        if (window) window->Reset();
+        else if (slots) slots->ReleaseUseItem();
         return 0;
+    }
+    if (window) {
+        window->OnDownEnchantItemResult(body.Bytes(0), size_t(kMallEnchantAnswerSize));
+        // The answer uses the lowering item up: the window lets go of it first.
+        window->SetItem(nullptr);
     }
     if (slots) slots->MallEnchantResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     return 0;

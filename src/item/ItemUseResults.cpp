@@ -24,6 +24,7 @@
 #include "item/QrItem.h"
 #include "tables/RegionMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -310,20 +311,29 @@ bool NuvorItemSlotManager::ExchangeMoneyResult(bool ok, int inven, int slot, int
     return true;
 }
 
-bool NuvorItemSlotManager::RecipeUsedResult(uint32_t usedItemId, const QR_ITEM& record) {
+bool NuvorItemSlotManager::RecipeUsedResult(int stack) {
     request.requestPending = 0;
-    if (NuvorItem* used = FindItemByItemId(usedItemId)) {
-        used->inUse = false;
-        const int current = used->GetAttribute(IAT_CUR_STACK);
-        if (current >= 2)
-            used->SetCurStack(current - 1, "Used Recipe Itemm");
+    if (NuvorItem* recipe = request.recipeItem) {
+        recipe->inUse = false;
+        if (stack > 0)
+            recipe->SetCurStack(stack, "Used Recipe Itemm");
         else
-            DeleteSlotItem(used, __LINE__, __FILE__, "Used Recipe Item");
+            DeleteSlotItem(recipe, __LINE__, __FILE__, "Used Recipe Item");
     }
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorItem* made = items ? items->CreateAndAddItem(record, m_owner, false) : nullptr;
     ClearPendingRequest();
     UpdateWeight(true);
+    request.recipeItem = nullptr;
+    return true;
+}
+
+bool NuvorItemSlotManager::BreakSealResult(uint32_t usedItemId, const QR_ITEM& record) {
+    // The answer names the used item; without a box's recipe item that one is taken.
+    if (!request.recipeItem) request.recipeItem = FindItemByItemId(usedItemId);
+    const NuvorItem* used = request.recipeItem;
+    RecipeUsedResult(used ? std::max(used->GetAttribute(IAT_CUR_STACK) - 1, 0) : 0);
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* made = items ? items->CreateAndAddItem(record, m_owner, false) : nullptr;
+    if (made) UpdateWeight(true);
     return made != nullptr;
 }
 
@@ -482,7 +492,11 @@ void NuvorItemSlotManager::ShowUseResult(int code) {
 
 void NuvorItemSlotManager::RecipeLearnedResult() {
     if (g_pPlayerEntity) g_pPlayerEntity->StartCatalogEffect(3, 110);
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIProductEffect::kWindowId, 0);
+    if (CUIMgr* ui = CUIMgr::GetInstance()) {
+        auto* effect = dynamic_cast<CUIProductEffect*>(ui->FindWindowById(CUIProductEffect::kWindowId));
+        ui->OpenWindow(CUIProductEffect::kWindowId, 0);
+        if (effect) effect->Start(CUIProductEffect::kRecipeLearned);
+    }
     request.requestPending = 0;
     if (NuvorItem* item = request.useItem) {
         item->inUse = false;

@@ -572,8 +572,12 @@ public:
     // The cron exchange: the gained money is posted, the item at (inven, slot) takes the new stack
     // and the money becomes the answered value.
     bool ExchangeMoneyResult(bool ok, int inven, int slot, int newStack, int64_t money);
-    // A broken seal: the used item loses one and the new item is placed.
-    bool RecipeUsedResult(uint32_t usedItemId, const QR_ITEM& record);
+    // The recipe item of box 62 used: stack left above 0 sets it, 0 removes the item; the
+    // request ends and recipeItem is forgotten.
+    bool RecipeUsedResult(int stack);
+    // The 0x1452 answer: the used item (the box's recipe item, else the answered one) loses one
+    // piece through RecipeUsedResult and the new item is placed.
+    bool BreakSealResult(uint32_t usedItemId, const QR_ITEM& record);
     // The kind-130 item's answer: its cool-down starts and its boxes (kind 24) close.
     void TimedItemUseResult(int code);
 

@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double: a double click (X events) on the
 // bag's bind-on-equip practice blade opens the bind box; while it is open a second double click sends
 // nothing; its OK sends the equipment request. A double click on the sample recipe (the player's
-// crafting kind and level) opens the recipe box, whose OK sends 0x2306.
+// crafting kind and level) opens the recipe box, whose OK sends 0x2306; the answer takes the recipe.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -138,6 +138,28 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
     const kit::GameServerDouble::Frame* process = UseRoadRequest(road.server, 0x2306, frames, 10000);
     ASSERT_NE(process, nullptr) << "no recipe request\n" << client.Stderr();
     EXPECT_EQ(process->body, UseRoadBytes(kit::LeBytes().U32(kUseRoadRecipe).U32(kUseRoadRecipeId).U8(1).U8(1)));
+
+    // The server's answer (1 byte, result 0) learns the recipe: its icon (drawn dim while the
+    // request waits) leaves the bag.
+    uint32_t waiting = 0;
+    const auto iconPixels = [&] {
+        int count = 0;
+        for (int py = top; py <= bottom; ++py)
+            for (int px = recipeX - kUseRoadCellPitch / 2; px < recipeX + kUseRoadCellPitch / 2; ++px)
+                count += kit::WindowShot::Near(shot.At(px, py), waiting, 2) ? 1 : 0;
+        return count;
+    };
+    const bool shown = kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        waiting = shot.At(recipeX, bottom - 8);
+        return iconPixels() >= 300;
+    }, 5000);
+    shot.SaveIfAsked("itemuse-recipe-before-answer");
+    ASSERT_TRUE(shown) << "the recipe's icon is not in its cell before the answer: " << iconPixels();
+    ASSERT_TRUE(road.server.SendFrame(0x2306, std::vector<uint8_t>{0}));
+    const bool learned = kit::Eventually([&] { return shot.Read(client.x, client.window) && iconPixels() < 20; }, 10000);
+    shot.SaveIfAsked("itemuse-recipe-learned");
+    EXPECT_TRUE(learned) << "the learned recipe stayed in the bag\n" << client.Stderr();
     client.process.Kill();
 }
 

@@ -5,8 +5,13 @@
 
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityClasses.h"
+#include "Frame/GameDocFrame.h"
+#include "Skill/IndunInven.h"
+#include "rules/IndunSystem.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "Skill/SkillSlot.h"
@@ -268,6 +273,7 @@ TEST_F(SpecialItemUse, RequestsEqualTheirLayouts) {
 // A window item: the lowering item goes to window 310, marked; closing the window lets it go.
 TEST_F(SpecialItemUse, AWindowItemWaitsInItsWindowUntilTheWindowCloses) {
     auto* window = Add<CUIDownEnchantItem>();
+    window->SetOpenable(true);  // the fixture has no layout for it
     NuvorItem* item = Give(kUseEtc, 118, 0x118, 1, 5);
     ASSERT_TRUE(slots->TryOpenDownEnchant(item));
     EXPECT_TRUE(ui.IsWindowOpen(CUIDownEnchantItem::kWindowId));
@@ -422,6 +428,170 @@ TEST_F(SpecialItemUse, AnswersConsumeTheirItemsAndEndTheRequest) {
     EXPECT_EQ(voice, nullptr);
     NuvorItemSlotManager::ShowUseResult(9);
     EXPECT_EQ(LastLine(), "T3305");
+}
+
+// The recipe item of box 62: a stack left above 0 is set, 0 removes the item; the request and
+// recipeItem end either way. A refused 0x1452 lets the box's item go.
+TEST_F(SpecialItemUse, TheUsedRecipeItemTakesTheAnsweredStack) {
+    for (int stack : {2, 0}) {
+        SCOPED_TRACE(stack);
+        NuvorItem* recipe = Give(kUseEtc, 162, 0x7000 + uint32_t(stack), 1, 22, 3);
+        recipe->inUse = true;
+        slots->request.recipeItem = recipe;
+        slots->request.requestPending = 1;
+        EXPECT_TRUE(slots->RecipeUsedResult(stack));
+        if (stack > 0) {
+            EXPECT_EQ(recipe->GetAttribute(IAT_CUR_STACK), 2);
+            EXPECT_FALSE(recipe->inUse);
+            slots->DeleteSlotItem(recipe, __LINE__, __FILE__, nullptr);
+        } else {
+            EXPECT_EQ(slots->GetItem(1, 22), nullptr);
+        }
+        EXPECT_EQ(slots->request.recipeItem, nullptr);
+        EXPECT_FALSE(slots->IsRequestPending());
+    }
+    NuvorItem* refused = Give(kUseEtc, 162, 0x7010, 1, 23);
+    refused->inUse = true;
+    slots->request.recipeItem = refused;
+    slots->request.requestPending = 1;
+    Answer(0x1452, UseBody(kit::LeBytes(66).At(0).U8(19)), [&] { return !slots->IsRequestPending(); });
+    EXPECT_FALSE(refused->inUse);
+    EXPECT_EQ(slots->request.recipeItem, nullptr);
+    EXPECT_EQ(slots->GetItem(1, 23), refused);
+}
+
+// Window 216: a right-clicked statue is the target; only a kind-108 item of the player's war area
+// is taken; register sends 0x220D for both; the answer applies the stack and closes the window.
+TEST_F(SpecialItemUse, TheStatueWindowRegistersItsItem) {
+    texts.Texts().AddTextRecord(2135, "T2135", "", "", 0.0f);
+    texts.Texts().AddTextRecord(70255, "T70255", "", "", 0.0f);
+    texts.Texts().AddTextRecord(70315, "T70315", "", "", 0.0f);
+    auto* statueWindow = Add<CUIAreaOccupyGuildWarItemRegister>();
+    statueWindow->SetOpenable(true);
+    constexpr uint32_t kStatueType = 0x470001;
+    EntityObjectClass* statue = kit::EntityBuilder(0x47, 1, 0x0909).At(100, 0, 0).Insert(world.Scene());
+    texts.Texts().AddTextRecord(70303, "T70303", "", "", 0.0f);
+    player->guildLevel = 3;
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_EQ(LastLine(), "T70255");
+    EXPECT_EQ(statueWindow->targetType, 0u);
+    player->guildLevel = CUIAreaOccupyGuildWarItemRegister::kGuildMasterGrade;
+    // A statue in another state is refused without a word.
+    window.lines.clear();
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_TRUE(window.lines.empty());
+    EXPECT_EQ(statueWindow->targetType, 0u);
+    statue->currentState = StateId(CUIAreaOccupyGuildWarItemRegister::kRegisterableState);
+    auto* owned = dynamic_cast<CNuvorStatue*>(statue);
+    ASSERT_NE(owned, nullptr);
+    player->SetGuildId(77);
+    owned->ownerGuildKey = 77;
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_EQ(LastLine(), "T70303");
+    owned->ownerGuildKey = 78;
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_EQ(statueWindow->targetType, kStatueType);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIAreaOccupyGuildWarItemRegister::kWindowId));
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), EntityKey(kStatueType, 0x0909));
+
+    NuvorItem* otherArea = Give(kUseEtc, 108, 0x7100, 1, 24);
+    otherArea->SetAttribute(79, 2);
+    EXPECT_FALSE(statueWindow->TakeDrop(otherArea));
+    EXPECT_EQ(LastLine(), "T2135");
+    window.lines.clear();
+    EXPECT_FALSE(statueWindow->Register());
+    EXPECT_EQ(LastLine(), "T2135");
+    NuvorItem* seal = Give(kUseEtc, 108, 0x7101, 1, 25, 2);
+    seal->SetAttribute(79, 0);
+    ASSERT_TRUE(statueWindow->TakeDrop(seal));
+    EXPECT_TRUE(seal->inUse);
+    ASSERT_TRUE(statueWindow->Register());
+    const auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x220D);
+    EXPECT_EQ(f[0].body, UseBody(kit::LeBytes().U32(kStatueType).U32(0x0909).U32(kUseEtc).U32(0x7101).U8(1).U8(25)));
+    EXPECT_TRUE(slots->IsRequestPending());
+
+    kit::QrItemBytes left;
+    left.type = kUseEtc, left.id = 0x7101, left.inventory = 1, left.slot = 25, left.stack = 1;
+    Answer(0x220D, UseBody(kit::LeBytes().U8(0).Bytes(left.Bytes())), [&] { return !slots->IsRequestPending(); });
+    EXPECT_EQ(seal->GetAttribute(IAT_CUR_STACK), 1);
+    EXPECT_FALSE(seal->inUse);
+    EXPECT_EQ(statueWindow->registeredItem, nullptr);
+    EXPECT_EQ(LastLine(), "T70315");
+    EXPECT_FALSE(ui.IsWindowOpen(CUIAreaOccupyGuildWarItemRegister::kWindowId));
+}
+
+// Window 310: only equipment with an equip level takes the cell, once; OK's dialog sends 0x1441
+// with both items; the answer uses the lowering item up and, applied, sets the three levels.
+TEST_F(SpecialItemUse, TheLoweringWindowSendsBothItemsAndAppliesTheLevels) {
+    texts.Texts().AddTextRecord(703, "T703", "", "", 0.0f);
+    texts.Texts().AddTextRecord(700, "T700", "", "", 0.0f);
+    auto* lowering = Add<CUIDownEnchantItem>();
+    lowering->SetOpenable(true);
+    NuvorItem* stone = Give(kUseEtc, 118, 0x7200, 1, 26);
+    stone->SetAttribute(66, 4);
+    EXPECT_STREQ(CUIDownEnchantItem::EffectText(stone), "4 Point");
+    stone->SetAttribute(64, 1);
+    EXPECT_STREQ(CUIDownEnchantItem::EffectText(stone), "All point");
+    ASSERT_TRUE(slots->TryOpenDownEnchant(stone));
+
+    NuvorItem* potion = Give(kUseEtc, 40, 0x7201, 1, 27);
+    potion->SetAttribute(5, 10);
+    EXPECT_FALSE(lowering->TakeDrop(potion));
+    EXPECT_EQ(LastLine(), "T703");
+    NuvorItem* sword = Give(kUseSword, 1, 0x7202, 1, 28);
+    sword->SetAttribute(5, 10);
+    NuvorItem* other = Give(kUseSword, 1, 0x7203, 1, 29);
+    other->SetAttribute(5, 10);
+    ASSERT_TRUE(lowering->TakeDrop(sword));
+    EXPECT_FALSE(lowering->TakeDrop(other));
+    EXPECT_EQ(lowering->target, sword);
+    EXPECT_TRUE(sword->inUse);
+
+    lowering->StartGauge();
+    const auto f = Sent(1);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].opcode, 0x1441);
+    EXPECT_EQ(f[0].body, UseBody(kit::LeBytes().U32(kUseEtc).U32(0x7200).U8(1).U8(26).U32(kUseSword).U32(0x7202).U8(1).U8(28)));
+    EXPECT_TRUE(lowering->pending);
+    ASSERT_NE(lowering->GetGauge(), nullptr);
+    EXPECT_EQ(slots->interactionState, 9);
+    lowering->StartGauge();
+    EXPECT_TRUE(NothingSent());
+
+    kit::LeBytes answer(72);
+    answer.At(0).U8(0).U32(kUseEtc).U32(0x7200).U8(1).U8(26).U32(kUseSword).U32(0x7202).At(66).I16(3).I16(-1).I16(2);
+    Answer(0x1441, UseBody(answer), [&] { return slots->GetItem(1, 26) == nullptr; });
+    EXPECT_TRUE(lowering->answerStored);
+    EXPECT_EQ(lowering->GetItem(), nullptr);
+    lowering->ApplyAnswer();
+    EXPECT_EQ(sword->GetAttribute(6), 3);
+    EXPECT_EQ(sword->GetAttribute(7), -1);
+    EXPECT_EQ(sword->GetAttribute(8), 2);
+    EXPECT_EQ(LastLine(), "T700");
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_EQ(lowering->target, nullptr);
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// A dungeon reward's claim names the game frame's current dungeon (kept for later claims), else the
+// dungeon last kept.
+TEST(DungeonRewardClaim, NamesTheCurrentDungeon) {
+    CIndunInven rewards;
+    rewards.dungeonId = 5;
+    EXPECT_EQ(CurrentDungeonKey(), 0u);
+    EXPECT_EQ(rewards.ClaimDungeonId(), 5u);
+    {
+        GameDocFrameClass frame(DOCFRAME_GAME);
+        frame.CreateIndunLogic(2);
+        ASSERT_NE(frame.GetIndunLogic(), nullptr);
+        frame.GetIndunLogic()->SetInfo(0x0A0B0C0D, 2);
+        EXPECT_EQ(CurrentDungeonKey(), 0x0A0B0C0Du);
+        EXPECT_EQ(rewards.ClaimDungeonId(), 0x0A0B0C0Du);
+    }
+    EXPECT_EQ(CurrentDungeonKey(), 0u);
+    EXPECT_EQ(rewards.ClaimDungeonId(), 0x0A0B0C0Du);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ public:
     static constexpr int kWindowId = 372;
     static constexpr int kImages = 3;
     static constexpr float kShowSeconds = 6.0f;
+    enum Kind { kCraftLevelUp = 0, kRecipeLearned = 1, kProcessingLevelUp = 2 };
     explicit CUIProductEffect(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 

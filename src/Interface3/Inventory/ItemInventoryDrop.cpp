@@ -232,8 +232,8 @@ const CarriedRow kCarriedRows[] = {
     {CMouseHandler::kIndunItem, false, false, AfterTake::kGoOn,
      [](CItemInventory& window, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
          (void)window;
-         const CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
-         return slots.TryMoveFromDungeonContainer(CarriedItem(mouse), rewards ? rewards->dungeonId : 0);
+         CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
+         return slots.TryMoveFromDungeonContainer(CarriedItem(mouse), rewards ? rewards->ClaimDungeonId() : CurrentDungeonKey());
      }},
 };
 

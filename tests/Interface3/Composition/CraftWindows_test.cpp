@@ -9,7 +9,12 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Composition/CraftWindowKit.h"
+#include "Interface3/Composition/UICostumeSlotBooster.h"
+#include "Interface3/Composition/UIEquipMentReinforce.h"
+#include "Interface3/Composition/UIEquipmentExtraction.h"
 #include "Interface3/Composition/UIProcessingInfo.h"
+#include "Interface3/Composition/UISlotBooster.h"
+#include "Interface3/Composition/UITranscendenceStoneDlg.h"
 #include "Interface3/Composition/UIProcessingList.h"
 #include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Composition/UIProductionGage.h"
@@ -622,6 +627,102 @@ TEST_F(CraftWindows, ProcessingListOfThePlayersType) {
     EXPECT_EQ(processingList->shownEntries[0].recipeId, int32_t(kCraftCoalRecipe));
     ASSERT_TRUE(Click(*processingList, CUIProcessingList::kOk));
     EXPECT_EQ(ChatLines().back(), "T1905214/12");
+}
+
+}  // namespace
+
+namespace {
+
+// The recipe box's answer: the congratulation picture of a learned recipe (kind 1) starts and the
+// recipe item goes.
+TEST_F(CraftWindows, ALearnedRecipeStartsItsCongratulationPicture) {
+    NuvorItem* recipe = Give(kCraftSwordRecipe, 0x31, 1);
+    recipe->inUse = true;
+    slots->request.useItem = recipe;
+    slots->request.requestPending = 1;
+    slots->RecipeLearnedResult();
+    EXPECT_TRUE(ui.IsWindowOpen(CUIProductEffect::kWindowId));
+    EXPECT_EQ(effect->GetEffectKind(), int(CUIProductEffect::kRecipeLearned));
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSwordRecipe, 0x31)), nullptr);
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// The answers of 0x2309, 0x230F, 0x2310/0x2320, 0x231D/0x231E and 0x231F go whole to their windows:
+// a kept answer on result 0, a reset with the item let go on a refusal.
+TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
+    root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout("bbb"));
+    auto* extraction = new CUIEquipmentExtraction(&ui);
+    auto* reinforce = new CUIEquipMentReinforce(&ui);
+    auto* booster = new CUISlotBooster(&ui);
+    auto* costume = new CUICostumeSlotBooster(&ui);
+    auto* stone = new CUITranscendenceStoneDlg(&ui);
+    for (CUIBase* w : std::initializer_list<CUIBase*>{extraction, reinforce, booster, costume, stone}) ui.AddWindow(w);
+    const auto record = [](uint32_t type, uint32_t id, int slot) {
+        kit::QrItemBytes r;
+        r.type = type, r.id = id, r.inventory = 1, r.slot = uint8_t(slot), r.stack = 1;
+        return r.Bytes();
+    };
+
+    // 0x2309 only reaches an open window; records without a type are skipped; the 19th is read.
+    kit::LeBytes extracted(1161);
+    extracted.At(0).U8(0).At(2).Bytes(record(kCraftOre, 0x41, 10)).At(2 + 2 * 61).Bytes(record(kCraftCoal, 0x42, 11));
+    extracted.At(2 + 18 * 61).Bytes(record(kCraftGem, 0x43, 12));
+    ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(extracted)), 0);
+    EXPECT_TRUE(extraction->GetRecords().empty());
+    ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    extraction->SetRequestPending(true);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(extracted)), 0);
+    ASSERT_EQ(extraction->GetRecords().size(), 3u);
+    EXPECT_EQ(extraction->GetRecords()[1].id, 0x42u);
+    EXPECT_EQ(extraction->GetRecords()[2].id, 0x43u);
+    EXPECT_FALSE(extraction->IsRequestPending());
+    ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(kit::LeBytes().U8(9))), 0);
+    EXPECT_TRUE(extraction->GetRecords().empty());
+
+    // 0x230F: a refusal lets the held item go.
+    NuvorItem* sword = Give(kCraftSword, 0x50, 1);
+    sword->inUse = true;
+    reinforce->SetItem(sword);
+    reinforce->SetRequestPending(true);
+    ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(kit::LeBytes(34).At(0).U8(3))), 0);
+    EXPECT_EQ(reinforce->GetItem(), nullptr);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_FALSE(reinforce->IsRequestPending());
+    EXPECT_EQ(reinforce->GetAnswer().size(), 34u);
+
+    // 0x2310 keeps its 27 bytes; 0x2320 answers alike and a refusal resets.
+    ASSERT_EQ(kit::DispatchBody(core, 0x2310, CraftVec(kit::LeBytes(27).At(0).U8(0).U8(0xAB))), 0);
+    ASSERT_TRUE(booster->HasAnswer());
+    EXPECT_EQ(booster->GetAnswer()[1], 0xAB);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2320, CraftVec(kit::LeBytes(27).At(0).U8(4))), 0);
+    EXPECT_FALSE(booster->HasAnswer());
+
+    // 0x231E: the costume's new record replaces the old copy, which the window then holds.
+    NuvorItem* coat = Give(kCraftBlade, 0x60, 1);
+    const int coatSlot = coat->slot;
+    coat->inUse = true;
+    costume->SetItem(coat);
+    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(73).At(0).U8(0).At(12).Bytes(record(kCraftBlade, 0x60, coatSlot)))), 0);
+    NuvorItem* placed = slots->FindItem(NuvorID2(kCraftBlade, 0x60));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(costume->GetItem(), placed);
+    // A short kept answer is refused before its record is read.
+    EXPECT_NE(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(20).At(0).U8(0))), 0);
+
+    // 0x231F: both blocks kept, the stone let go, the item's record placed, the window closed.
+    NuvorItem* gem = Give(kCraftGem, 0x70, 1);
+    gem->inUse = true;
+    stone->SetItem(gem);
+    kit::LeBytes stoneAnswer(82);
+    stoneAnswer.At(0).U8(0).At(1).U8(0x11).At(11).U8(0x22).At(21).Bytes(record(kCraftSword, 0x71, 30));
+    ASSERT_EQ(kit::DispatchBody(core, 0x231F, CraftVec(stoneAnswer)), 0);
+    EXPECT_EQ(stone->firstBlock[0], 0x11);
+    EXPECT_EQ(stone->secondBlock[0], 0x22);
+    EXPECT_EQ(stone->GetItem(), nullptr);
+    EXPECT_FALSE(gem->inUse);
+    ASSERT_NE(stone->resultItem, nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSword, 0x71)), stone->resultItem);
 }
 
 }  // namespace

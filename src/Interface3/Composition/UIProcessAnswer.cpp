@@ -1,0 +1,157 @@
+#include "Interface3/Composition/UIProcessAnswer.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Composition/UICostumeSlotBooster.h"
+#include "Interface3/Composition/UIEquipMentReinforce.h"
+#include "Interface3/Composition/UIEquipmentExtraction.h"
+#include "Interface3/Composition/UISlotBooster.h"
+#include "Interface3/Composition/UITranscendenceStoneDlg.h"
+#include "Interface3/Inventory/ItemSocketExplain.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+
+#include <algorithm>
+#include <cstring>
+
+void UIProcessAnswer::KeepAnswer(const uint8_t* bytes, size_t size, size_t blockSize) {
+    m_answer.assign(blockSize, 0);
+    if (bytes && size > 0) std::memcpy(m_answer.data(), bytes, std::min(size, blockSize));
+}
+
+NuvorItem* UIProcessAnswer::ApplyItemRecord(const QR_ITEM& record, const char* reason) {
+    CPlayer* player = g_pPlayerEntity;
+    NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!slots || !items || record.type == 0) return nullptr;
+    if (NuvorItem* old = slots->FindItem(NuvorID2(record.type, record.id)))
+        slots->DeleteSlotItem(old, __LINE__, __FILE__, reason);
+    NuvorItem* item = items->CreateAndAddItem(record, player, false);
+    slots->UpdateWeight(true);
+    return item;
+}
+
+void UIProcessAnswer::ShowProcessError(int code) {
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemProcessError(code);
+}
+
+// ---------------------------------------------------------------- the windows that take these answers
+
+void CUIEquipMentReinforce::TakeReinforceAnswer(const uint8_t* bytes, size_t size) {
+    KeepAnswer(bytes, size, kAnswerSize);
+    SetRequestPending(false);
+    if (const int result = AnswerResult()) {
+        ReleaseHeldItem();
+        ShowProcessError(result);
+    }
+}
+
+void CUIEquipmentExtraction::ResetExtraction() {
+    records.clear();
+    ForgetAnswer();
+    SetRequestPending(false);
+}
+
+void CUIEquipmentExtraction::TakeExtraction(const uint8_t* bytes, size_t size) {
+    if (!bytes || size == 0) return;
+    if (bytes[0] != 0) {
+        ResetExtraction();
+        ShowProcessError(bytes[0]);
+        return;
+    }
+    KeepAnswer(bytes, size, kAnswerSize);
+    SetRequestPending(false);
+    records.clear();
+    for (int i = 0; i < kRecords; ++i) {
+        const size_t at = 2 + size_t(i) * QR_ITEM::kSize;
+        QR_ITEM record;
+        if (at + QR_ITEM::kSize > size || !QR_ITEM::Read(bytes + at, QR_ITEM::kSize, record)) break;
+        if (record.type != 0) records.push_back(record);
+    }
+}
+
+void CUISlotBooster::ResetBooster() {
+    ForgetAnswer();
+    SetRequestPending(false);
+}
+
+void CUISlotBooster::TakeBoosterAnswer(const uint8_t* bytes, size_t size) {
+    if (!bytes || size == 0) return;
+    if (bytes[0] != 0) {
+        ResetBooster();
+        ShowProcessError(bytes[0]);
+        return;
+    }
+    KeepAnswer(bytes, size, kAnswerSize);
+    SetRequestPending(false);
+}
+
+void CUICostumeSlotBooster::ResetBooster() {
+    ForgetAnswer();
+    if (GetItem()) GetItem()->inUse = false;
+}
+
+void CUICostumeSlotBooster::RefreshSocketWindow() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    auto* sockets = ui ? dynamic_cast<CCostumeItemSocketExplain*>(ui->FindWindowById(CCostumeItemSocketExplain::kWindowId)) : nullptr;
+    if (sockets && ui->IsWindowOpen(CCostumeItemSocketExplain::kWindowId)) sockets->UpdateBoosterGroupImages(GetItem());
+}
+
+void CUICostumeSlotBooster::TakeBoosterAnswer(const uint8_t* bytes, size_t size) {
+    if (!bytes || size == 0) return;
+    if (bytes[0] != 0) {
+        ResetBooster();
+        ShowProcessError(bytes[0]);
+        return;
+    }
+    KeepAnswer(bytes, size, kBoosterAnswerSize);
+    RefreshSocketWindow();
+}
+
+void CUICostumeSlotBooster::TakeBoosterItemAnswer(const uint8_t* bytes, size_t size) {
+    if (!bytes || size == 0) return;
+    if (bytes[0] != 0) {
+        ResetBooster();
+        ShowProcessError(bytes[0]);
+        return;
+    }
+    KeepAnswer(bytes, size, kItemAnswerSize);
+    QR_ITEM record;
+    if (QR_ITEM::Read(GetAnswer().data() + 12, QR_ITEM::kSize, record) && record.type != 0) {
+        // The held copy is replaced: the window lets it go before it is deleted.
+        const bool held = GetItem() && GetItem()->GetId().type == record.type && GetItem()->GetId().id == record.id;
+        if (held) SetItem(nullptr);
+        NuvorItem* placed = ApplyItemRecord(record, "Costume Booster Item");
+        if (held) SetItem(placed);
+    }
+    RefreshSocketWindow();
+}
+
+void CUITranscendenceStoneDlg::RecvPacket(const uint8_t* first, const uint8_t* second, const QR_ITEM& item) {
+    std::copy(first, first + kBlockSize, firstBlock.begin());
+    std::copy(second, second + kBlockSize, secondBlock.begin());
+    // The held pointer goes first: the record may replace that very item.
+    ReleaseHeldItem();
+    resultItem = ApplyItemRecord(item, "Transcendence Stone Result");
+}
+
+void CUITranscendenceStoneDlg::ShowFailure(int code) {
+    ReleaseHeldItem();
+    resultItem = nullptr;
+    ShowProcessError(code);
+}
+
+void CUITranscendenceStoneDlg::TakeStoneAnswer(const uint8_t* bytes, size_t size) {
+    if (!bytes || size == 0) return;
+    KeepAnswer(bytes, size, kAnswerSize);
+    const std::vector<uint8_t>& answer = GetAnswer();
+    QR_ITEM record;
+    if (answer[0] == 0 && size >= kAnswerSize && QR_ITEM::Read(answer.data() + 21, QR_ITEM::kSize, record))
+        RecvPacket(answer.data() + 1, answer.data() + 11, record);
+    else
+        ShowFailure(answer[0] != 0 ? answer[0] : 1);
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (ui && ui->IsWindowOpen(kWindowId)) ui->ToggleWindow(kWindowId);
+}

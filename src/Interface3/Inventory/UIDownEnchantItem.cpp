@@ -1,0 +1,298 @@
+#include "Interface3/Inventory/UIDownEnchantItem.h"
+
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "Interface3/MainInterface/UIEffectMgr.h"
+#include "Interface3/MainInterface/UIEffect_SF.h"
+#include "Network/WorldMessageKit.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kLoweringDialogText = 10006, kRefusedText = 703, kLoweredText = 700;
+constexpr int kStrengthAttribute = 62, kDexterityAttribute = 66, kIntelligenceAttribute = 64;
+constexpr int kSendingInteraction = 9;
+
+NuvorItemSlotManager* LoweringSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+int16_t AnswerI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
+uint32_t AnswerU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+bool LowerableCategory(const NuvorItem& item) {
+    const uint32_t category = item.GetId().type >> 16;
+    return category == 0x28 || category == 0x29 || category == 0x38;
+}
+
+}  // namespace
+
+CUIDownEnchantItem::CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("07_Enchant_S.ui");
+    if (GetControlCount() != kControls) SetOpenable(false);
+}
+
+CUIDownEnchantItem::~CUIDownEnchantItem() { CloseDialog(); }
+
+CUIEffect_SF* CUIDownEnchantItem::Reel() const {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+}
+
+const char* CUIDownEnchantItem::EffectText(const NuvorItem* lowering) {
+    const char* text = "";
+    if (!lowering) return text;
+    for (int attribute : {kStrengthAttribute, kDexterityAttribute, kIntelligenceAttribute})
+        if (const int value = lowering->GetAttribute(attribute)) text = value == 4 ? "4 Point" : "All point";
+    return text;
+}
+
+void CUIDownEnchantItem::Activate() {
+    m_active = true;
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kEffectText))) box->SetText(EffectText(GetItem()));
+}
+
+void CUIDownEnchantItem::CloseDialog() {
+    if (!m_dialog) return;
+    m_dialog->Deactivate();
+    m_dialog.reset();
+}
+
+void CUIDownEnchantItem::ReleaseTarget(bool withSound) {
+    if (!target) return;
+    if (withSound) NuvorItemManager::PlayItemSound(target->GetId().type);
+    target->inUse = false;
+    target = nullptr;
+}
+
+bool CUIDownEnchantItem::TakeDrop(NuvorItem* item) {
+    if (!item) return false;
+    if (item->GetAttribute(5) == 0 || !LowerableCategory(*item)) {
+        hud::ChatLine(hud::GameText(kRefusedText), 6);
+        return false;
+    }
+    if (item->inven == 0) {
+        if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
+        return false;
+    }
+    if (item->inUse || target) return false;
+    NuvorItemManager::PlayItemSound(item->GetId().type);
+    item->inUse = true;
+    target = item;
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
+    return true;
+}
+
+bool CUIDownEnchantItem::SendRequest() {
+    NuvorItemSlotManager* slots = LoweringSlots();
+    NuvorItem* lowering = GetItem();
+    if (!slots || pending || !lowering || !target) return false;
+    worldmsg::Request request;
+    request.U32(lowering->GetId().type).U32(lowering->GetId().id).U8(uint8_t(lowering->inven)).U8(uint8_t(lowering->slot));
+    request.U32(target->GetId().type).U32(target->GetId().id).U8(uint8_t(target->inven)).U8(uint8_t(target->slot));
+    if (request.Send(kRequestOpcode) != 0) {
+        Reset();
+        return false;
+    }
+    slots->request.requestPending = 1;
+    slots->SetInteractionState(kSendingInteraction);
+    pending = true;
+    return true;
+}
+
+void CUIDownEnchantItem::StartGauge() {
+    m_gauge.reset();
+    if (pending || !SendRequest()) return;
+    m_gauge = std::make_unique<CUIGauge>(m_manager);
+    m_gauge->total = gaugeDuration;
+    m_gauge->elapsed = 0.0f;
+    m_gauge->Activate();
+    hud::PlayUiSound("ing.wav");
+    if (CUIEffect_SF* reel = Reel()) reel->Activate();
+}
+
+void CUIDownEnchantItem::OnDownEnchantItemResult(const uint8_t* bytes, size_t size) {
+    answer.fill(0);
+    if (bytes) std::memcpy(answer.data(), bytes, std::min(size, kAnswerSize));
+    answerStored = true;
+    if (CUIEffect_SF* reel = Reel()) reel->Start(answer[0] == 0);
+}
+
+void CUIDownEnchantItem::ApplyAnswer() {
+    NuvorItemSlotManager* slots = LoweringSlots();
+    if (!slots) return;
+    if (target && answerStored && answer[0] == 0) {
+        hud::PlayUiSound("suces.wav");
+        hud::ChatLine(hud::GameText(kLoweredText), 12);
+        if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
+            effects->AddEffect(CUIEffectMgr::kSuccess);
+            effects->SetEffectTime(2.0f);
+        }
+        // An answer for another item leaves the target's levels as they are.
+        if (AnswerU32(&answer[15]) == target->GetId().id && AnswerU32(&answer[11]) == target->GetId().type) {
+            target->SetAttribute(6, AnswerI16(&answer[66]));
+            target->SetAttribute(7, AnswerI16(&answer[68]));
+            target->SetAttribute(8, AnswerI16(&answer[70]));
+        }
+    }
+    slots->request.requestPending = 0;
+    Reset();
+}
+
+void CUIDownEnchantItem::Reset() {
+    NuvorItemSlotManager* slots = LoweringSlots();
+    if (!slots) return;
+    ReleaseTarget(true);
+    pending = answerStored = showTip = false;
+    m_gauge.reset();
+    if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
+    CloseDialog();
+    slots->request.requestPending = 0;
+}
+
+void CUIDownEnchantItem::Update(float seconds) {
+    if (m_dialog) {
+        m_dialog->Update(seconds);
+        if (const int result = m_dialog->result) {
+            hud::PlayUiSound("click.wav");
+            CloseDialog();
+            if (result == 1) StartGauge();
+            else Reset();
+        }
+    }
+    if (!m_gauge) return;
+    m_gauge->Update(seconds);
+    CUIEffect_SF* reel = Reel();
+    if (!reel || !reel->IsActive()) return;
+    if (!reel->IsFinished()) {
+        reel->Update(seconds);
+        return;
+    }
+    if (m_gauge->elapsed < m_gauge->total) return;
+    reel->Deactivate();
+    ApplyAnswer();
+    if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+}
+
+void CUIDownEnchantItem::CloseByButton() {
+    hud::PlayUiSound("click.wav");
+    if (GetItem()) GetItem()->inUse = false;
+    SetItem(nullptr);
+    ReleaseTarget(false);
+    if (NuvorItemSlotManager* slots = LoweringSlots()) slots->request.requestPending = 0;
+    if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
+}
+
+bool CUIDownEnchantItem::OnLButtonDown() {
+    if (m_gauge && m_gauge->IsActive()) return false;
+    if (m_dialog) return m_dialog->OnLButtonDown();
+    return hud::PressAndStartDrag(*this, kDrag, dragX, dragY);
+}
+
+bool CUIDownEnchantItem::OnLButtonUp() {
+    if (m_gauge && m_gauge->IsActive()) return false;
+    if (m_dialog) {
+        if (!m_dialog->OnLButtonUp()) return false;
+        // The dialog's answer is read at once: OK sends, Cancel empties the window.
+        const int result = m_dialog->result;
+        if (result == 0) return true;
+        hud::PlayUiSound("click.wav");
+        CloseDialog();
+        if (result == 1) {
+            if (pending) return false;
+            StartGauge();
+        } else {
+            Reset();
+        }
+        return true;
+    }
+    for (size_t i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(int(i));
+        if (!control->OnLButtonUp()) {
+            if (int(i) == kCell && control->OnLButtonRelease())
+                if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->GetPickedItem())
+                    return TakeDrop(mouse->GetPickedItem());
+            continue;
+        }
+        switch (int(i)) {
+            case kClose:
+            case kClose2: CloseByButton(); break;
+            case kOk: {
+                if (!target) break;
+                CloseDialog();
+                hud::PlayUiSound("click.wav");
+                CItemScriptManager* scripts = GetItemScriptManager();
+                if (!scripts || !scripts->Find(int(target->GetId().type))) {
+                    Reset();
+                    break;
+                }
+                int x = 0, y = 0;
+                CUIControlBase::CursorPos(x, y);
+                m_dialog = std::make_unique<CUIChildDlg>(134, x, y, 0, 0, "", 0.0f, true, true, false, false,
+                                                         uint16_t(32), false, 0);
+                m_dialog->SetMessage(hud::GameText(kLoweringDialogText), ChildDlgLine::kNormal);
+                m_dialog->SetPosition(x, y);
+                m_dialog->Activate();
+                break;
+            }
+            case kCell: Reset(); break;
+            default: break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CUIDownEnchantItem::OnMouseMove() {
+    if (m_gauge) return m_gauge->OnMouseMove();
+    if (m_dialog) {
+        m_dialog->OnMouseMove();
+        return false;
+    }
+    int x = 0, y = 0;
+    if (hud::HeldDragPosition(*this, kDrag, dragX, dragY, x, y)) SnapMoveAndPlace(x, y);
+    showTip = false;
+    for (size_t i = 0; i < GetControlCount(); ++i)
+        if (GetControl(int(i))->OnMouseMove()) showTip = int(i) == kCell && target;
+    return HitTest();
+}
+
+bool CUIDownEnchantItem::HitTest() { return IsMouseInRect() || (m_dialog && m_dialog->HitTest()); }
+
+void CUIDownEnchantItem::Show() {
+    ShowImagesAndControls();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (const CUIControlBase* cell = GetControl(kCell); cell && target && items) {
+        if (gfx::Texture* icon = items->GetItemIconTexture(target))
+            if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
+                render->DrawTexture(icon, float(cell->GetX()), float(cell->GetY()), 2);
+        if (showTip) items->ShowItemInfo(target, true, true, false, false, -1, 0);
+    }
+    if (m_dialog) m_dialog->Show();
+    if (m_gauge) m_gauge->Show();
+    if (CUIEffect_SF* reel = Reel(); reel && reel->IsActive()) reel->Show();
+}
+
+void CUIDownEnchantItem::Deactivate() {
+    // Closed with its items by any path: neither may stay marked, nor the request flag set without
+    // a request on its way.
+    if (!pending) {
+        if (GetItem()) CancelHeldItem();
+        ReleaseTarget(false);
+        CloseDialog();
+        m_gauge.reset();
+    }
+    CUIBase::Deactivate();
+}
