@@ -5,6 +5,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
+#include "Frame/GameDocFrame.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
@@ -121,11 +122,12 @@ void NuvorMonsterClass::RenderCharacter(NetEntityClass2& entity, bool drawInfo, 
         TargetSelectClass* localTargets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
         const bool everyMonster = options && options->showMonsterNames;
         const bool isTarget = localTargets && localTargets->GetTargetId() == entity.key;
-        if (drawInfo && (everyMonster || isTarget)) {
+        const bool hovered = g_pGameDocFrame && g_pGameDocFrame->GetHovered() == entity.key;
+        if (drawInfo && (everyMonster || hovered || isTarget)) {
             if (CUIMgr* ui = CUIMgr::GetInstance())
                 if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(
                         ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                    info->ShowEntityLabel(&entity, 0);
+                    info->DrawEntityInfo(&entity, false);
             mountInPass19 = false;
         }
     }

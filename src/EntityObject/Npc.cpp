@@ -138,8 +138,7 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* labels =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                labels->ShowEntityLabel(this, 0);
-    if (key.Kind() == kStandingKind) RefreshTaxGuildName();
+                labels->DrawEntityInfo(this, false);
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
 }
 
@@ -149,7 +148,7 @@ void CNpc::RefreshTaxGuildName() {
     const GuildDataManager* guilds = g_pGuildDataMgr;
     const char* name = guilds ? guilds->FindGuildName(uint32_t(TaxGuildId())) : nullptr;
     if (name && *name) {
-        taxGuildName = name;
+        SetOwnerGuildName(name);
         return;
     }
     // Every draw would ask again: once a second is enough for the answer to come.

@@ -346,11 +346,11 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     }
     DrawWeaponTrails();
     DrawFishingLine();
-    // The head-up information is drawn by the name window, not by the entity.
-    if (drawInfo && GetGuildId() != 0 && !GetGuildName().empty())
+    // The head-up information is queued by the name window, not drawn by the entity.
+    if (drawInfo)
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                info->ShowGuildLine(this);
+                info->DrawEntityInfo(this, false);
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {

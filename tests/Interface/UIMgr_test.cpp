@@ -534,7 +534,7 @@ TEST(WindowShortcuts, PlaceholdersItemPositionsAndTexts) {
     auto* banner = new CNotificationSentence(&ui);
     ui.AddWindow(banner);
     ShowNotificationNumber(500, 3, false);
-    EXPECT_EQ(banner->GetCaption(1), "Level 3 reached {0}");
+    EXPECT_EQ(banner->GetLine(2), "Level 3 reached {0}");
     ui.Show();
     EXPECT_TRUE(ui.IsWindowOpen(503));
     banner->Update(2.0f);
