@@ -538,10 +538,11 @@ TEST(WindowShortcuts, PlaceholdersItemPositionsAndTexts) {
     ui.Show();
     EXPECT_TRUE(ui.IsWindowOpen(503));
     banner->Update(2.0f);
-    ShowNotificationNumber(500, 3, false);  // the same text: the caption's time goes on
-    EXPECT_FLOAT_EQ(banner->GetCaptionTime(1), 2.0f);
+    banner->Update(0.0f);  // one tick: the line's age grows
+    ShowNotificationNumber(500, 3, false);  // the same text: the line keeps its age
+    EXPECT_FLOAT_EQ(banner->GetLineAge(2), 1.0f);
     ShowNotificationNumber(500, 4, false);
-    EXPECT_FLOAT_EQ(banner->GetCaptionTime(1), 0.0f);
+    EXPECT_FLOAT_EQ(banner->GetLineAge(2), 0.0f);
 }
 
 // A window using the shared bodies the way window classes choose them.

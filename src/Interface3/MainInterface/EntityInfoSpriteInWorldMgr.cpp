@@ -195,6 +195,7 @@ void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool
     const bool player = kind == EntityKinds::kPlayer, npc = kind == EntityKinds::kNpc, npc51 = kind == EntityKinds::kNpc2;
     const bool creature = IsCreatureKind(kind), item = kind == EntityKinds::kNetItem;
     if (!player && !npc && !npc51 && !creature && !item) return;
+    m_labelled.push_back(entity->key);
     Anchor a;
     if (!LabelPoint(*entity, a.x, a.y)) return;
     FontClass* fonts = FontClass::GetInstance();
@@ -203,7 +204,6 @@ void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool
     a.world[0] = entity->position.x;
     a.world[1] = entity->position.y;
     a.world[2] = entity->position.z;
-    m_labelled.push_back(entity->key);
     if (player) {
         if (auto* p = dynamic_cast<CPlayer*>(entity)) DrawPlayerInfo(*p, force, a);
     } else if (npc) {

@@ -86,7 +86,7 @@ public:
     static bool LabelPoint(const EntityObjectClass& entity, int& x, int& y);
 
     const std::vector<CUIBubbleChat>& Bubbles() const { return m_bubbles; }
-    // The entities whose blocks were queued since the last interface update.
+    // The entities whose render steps asked for their blocks since the last interface update.
     const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
 
 private:
