@@ -132,14 +132,15 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
         NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
         return;
     }
-    // Without the game options' name-display switch only the frame's entity is labelled.
+    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    // Without the game options' name-display switch only the frame's entity is labelled; the label
+    // follows the placed model.
     const COptionConfig* options = COptionConfig::GetInstance();
     if (WantsLabel(drawInfo, options && options->nameDisplay))
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* labels =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
                 labels->DrawEntityInfo(this, false);
-    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
 }
 
 void CNpc::RefreshTaxGuildName() {

@@ -346,12 +346,13 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     }
     DrawWeaponTrails();
     DrawFishingLine();
-    // The head-up information is queued by the name window, not drawn by the entity.
-    if (drawInfo)
+    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    // The head-up information is queued by the name window once the model stands where it is
+    // drawn (its head bone is measured in the world); reflection passes carry none.
+    if (drawInfo && pass == 0)
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
                 info->DrawEntityInfo(this, false);
-    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {
         NuvorActorClass::PlaceInstance(vehicleInstance.get(), position, angles, scale.x, GetDrawNormal());

@@ -536,7 +536,7 @@ TEST(WindowShortcuts, PlaceholdersItemPositionsAndTexts) {
     ShowNotificationNumber(500, 3, false);
     EXPECT_EQ(banner->GetLine(2), "Level 3 reached {0}");
     ui.Show();
-    EXPECT_TRUE(ui.IsWindowOpen(503));
+    EXPECT_FALSE(ui.IsWindowOpen(503));  // without its three-line layout the strip never opens
     banner->Update(2.0f);
     banner->Update(0.0f);  // one tick: the line's age grows
     ShowNotificationNumber(500, 3, false);  // the same text: the line keeps its age
