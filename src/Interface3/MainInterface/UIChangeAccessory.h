@@ -30,8 +30,10 @@ public:
     void DropHeldAccessory();
     NuvorItem* GetPreview() const { return m_preview.get(); }
 
-private:
+    // The operation button's action (while idle): checks the cells and sends the request.
     void PressExchange();
+
+private:
     void ClearPreview();
     void EmptyCells();
     uint8_t m_answer[kAnswerSize] = {};

@@ -48,8 +48,10 @@ public:
     int GetNextLevel() const { return m_nextLevel; }
     bool IsSkippingProgress() const { return m_skipProgress; }
 
-private:
+    // The operation button's action (while idle): checks the cells and sends the request.
     void PressReinforce();
+
+private:
     void EndInteraction();
 
     int m_nextLevel = 0;

@@ -26,8 +26,10 @@ public:
     void OnAnswer(const uint8_t* answer);
     int64_t GetCost() const { return m_cost; }
 
-private:
+    // The operation button's action (while idle): checks the cells and sends the request.
     void PressCopy();
+
+private:
     void ShowCost();
     int64_t m_cost = 0;
     uint8_t m_answer[kAnswerSize] = {};

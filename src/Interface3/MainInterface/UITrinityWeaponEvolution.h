@@ -28,8 +28,10 @@ public:
     void OnAnswer(const uint8_t* answer);
     int GetRequiredLevel() const { return m_requiredLevel; }
 
-private:
+    // The operation button's action (while idle): checks the cells and sends the request.
     void PressEvolve();
+
+private:
     void ShowRequiredLevel();
     int m_requiredLevel = 0;
     uint8_t m_answer[kAnswerSize] = {};

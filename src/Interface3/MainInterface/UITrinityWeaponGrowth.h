@@ -22,7 +22,9 @@ public:
     // The 89-byte answer of 0x3007.
     void OnAnswer(const uint8_t* answer);
 
-private:
+    // The operation button's action (while idle): checks the cells and sends the request.
     void PressGrow();
+
+private:
     uint8_t m_answer[kAnswerSize] = {};
 };
