@@ -27,6 +27,9 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "item/NuvorItemManager.h"
+#include "tables/CraftingTableSchemas.h"
+#include "tables/EquipItemTableSchemas.h"
 #include "tables/ChangeAccessoryTable.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TextMgr.h"
@@ -347,6 +350,26 @@ TEST_F(NoticeWindows, EvolutionNeedsFullGrowthAndCopyConsumesThePlainWeaponEvenO
     trinity->SetAttribute(164, 9999999);
     // Without an evolution row the type is refused before its growth is looked at.
     EXPECT_EQ(evolution->CheckItem(0, trinity), CUITrinityWeaponEvolution::kTextNotEvolvable);
+    {
+        kit::WriteRequiredItemData(root);
+        kit::RecordFileBuilder rows(ItemWeaponEvolutionTableLayout());
+        rows.Add().Set("Spirit_Weapon", 0x280002).Set("Meterial_Weapon", 0x280001).Set("NeedReinforce", 9);
+        rows.WriteTo(root, "data/ItemWeaponEvolution.bin");
+        NuvorItemManager items(root.Path(), 0);
+        EXPECT_EQ(evolution->CheckItem(0, trinity), CUITrinityWeaponEvolution::kTextNotGrown);  // one short
+        trinity->SetAttribute(164, 10000000);
+        ASSERT_EQ(evolution->CheckItem(0, trinity), 0);
+        evolution->SetSlotItem(0, trinity);
+        NuvorItem* material = Give(weaponScript, 0x280001, 0x803, 2);
+        ASSERT_EQ(evolution->CheckItem(1, material), 0);
+        evolution->SetSlotItem(1, material);
+        EXPECT_EQ(evolution->GetRequiredLevel(), 9);
+        trinity->SetOption(85, 8);
+        evolution->PressEvolve();  // below the needed reinforcement
+        EXPECT_EQ(Lines().back(), "T3984");
+        evolution->SetSlotItem(0, nullptr);  // emptying the weapon empties the material too
+        EXPECT_EQ(evolution->GetSlotItem(1), nullptr);
+    }
 
     Connect();
     CharacterStatusRecord* status = local->GetStatus();
@@ -385,6 +408,13 @@ TEST_F(NoticeWindows, EvolutionNeedsFullGrowthAndCopyConsumesThePlainWeaponEvenO
 }
 
 TEST_F(NoticeWindows, ALevelUpWithoutTheOldWeaponStillPlacesTheNewOne) {
+    kit::WriteRequiredItemData(root);
+    const TableLayout& layout = ItemWeaponTableLayout();
+    kit::RecordFileBuilder weapons(layout);
+    kit::AddItemRecord(weapons, layout, 0x280002, "Trinity", 5);
+    weapons.WriteTo(root, "data/ItemWeapon.bin");
+    NuvorItemManager items(root.Path(), 0);
+    auto* notice = Add(new CNotificationSentence(&ui));
     kit::QrItemBytes record;
     record.type = 0x280002;
     record.id = 0x901;
@@ -395,7 +425,12 @@ TEST_F(NoticeWindows, ALevelUpWithoutTheOldWeaponStillPlacesTheNewOne) {
     levelUp.U32(0x280002).U32(0x900).Zeros(2).Bytes(record.Bytes()).I32(4);
     ASSERT_EQ(levelUp.Str().size(), 75u);
     EXPECT_EQ(Dispatch(0x3002, NV(levelUp)), 0);
-    // The test's item manager has no script for the type: nothing is placed, and nothing breaks.
+    NuvorItem* grown = Slots().FindItem(NuvorID2(0x280002, 0x901));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->GetSlot(), 7);
+    EXPECT_EQ(grown->GetAttribute(165), 4);
+    EXPECT_EQ(grown->GetAttribute(164), 0);
+    EXPECT_EQ(notice->GetLine(2), "T3960");
     // A growth list of a count beyond five reads five records only.
     NuvorItem* trinity = Give(trinityScript, 0x280002, 0x902, 3);
     kit::LeBytes list;
@@ -427,7 +462,7 @@ TEST_F(NoticeWindows, TheBuffIconsGoNarrowUpToA1024PixelScreen) {
     }
 }
 
-TEST_F(NoticeWindows, TheAccessoryChangeRefusesEquippedItemsAndAppliesItsAnswer) {
+TEST_F(NoticeWindows, TheAccessoryChangeRefusesEquippedItemsAndClosesOnARefusal) {
     Connect();
     kit::RecordFileBuilder table(TranscendenceAuthorityTableLayout());  // the accessory table's schema
     table.Add().Set("UseItem", 0x2C0001).Set("MaterialItem", 0x2D0001).Set("MakeItem", 0x2C0002);
