@@ -19,6 +19,10 @@
 #include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 #include "Interface3/MainInterface/UIItemOperationResultFail.h"
 #include "Interface3/MainInterface/UIItemOperationResultSuccess.h"
+#include "Interface3/MainInterface/UIWatch.h"
+#include "Interface/UIControlTextBox.h"
+#include "app/ServerTime.h"
+#include "utility/Timer.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -52,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +87,7 @@ protected:
         WriteLayout(root, "buffoption.ui", {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1});
         WriteLayout(root, "sw_success_result.ui", {0, 0, 0, 10});
         WriteLayout(root, "sw_fail_result.ui", {0, 0, 0, 10});
+        WriteLayout(root, "watch.ui", {0, 10});
         root.WriteFile("bitmaps/interface4/ui/chatbubble.ui", kit::NameLabelLayout());
         ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
@@ -134,7 +140,7 @@ protected:
     kit::RecordingEngine engine;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{700526, 700527, 800000, 800001, 800002, 800003, 3960, 3961, 3962, 3963, 3964, 3965, 3971,
+    kit::ChatTexts texts{500011, 500012, 517, 600025, 5036, 700526, 700527, 800000, 800001, 800002, 800003, 3960, 3961, 3962, 3963, 3964, 3965, 3971,
                          3972, 3973, 3974, 3975, 3981, 3982, 3983, 3984, 3985, 85, 800201, 800202, 800203, 800204};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
@@ -226,6 +232,27 @@ TEST_F(NoticeWindows, ACountDownOfNoSecondsMovesAtTheFirstUpdateAndThenCloses) {
     EXPECT_EQ(remain->GetChild(), nullptr);
     ui.Show();
     EXPECT_FALSE(ui.IsWindowOpen(CRemainTimeMsgDlg::kWindowId));
+}
+
+TEST_F(NoticeWindows, TheWatchShowsTheServersTimeAsItsTextAndKeepsIt) {
+    CTimer timer(0);
+    auto* watch = Add(new CUIWatch(&ui));
+    ASSERT_TRUE(watch->IsOpenable());
+    const uint32_t when = 1700000000u;
+    EXPECT_EQ(Dispatch(0x1827, NV(kit::LeBytes().U32(when))), 0);
+    EXPECT_EQ(watch->GetShownTime(), int64_t(when));
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    CServerTime::GetDateTimeParts(when, &year, &month, &day, &hour, &minute);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "%d T500011 %d T500012 %d T517 %d T600025 %d T5036", year, month, day,
+                  hour, minute);
+    EXPECT_EQ(watch->GetText(), expected);
+    EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(watch->GetControl(1))->GetText(), expected);
+    // Between refreshes the shown time stays.
+    timer.clockValue += 3600;
+    EXPECT_EQ(watch->GetShownTime(), int64_t(when));
+    watch->UpdateClock();
+    EXPECT_EQ(watch->GetShownTime(), int64_t(when) + 3600);
 }
 
 // ---------------------------------------------------------------- reinforce tickets
