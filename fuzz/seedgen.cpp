@@ -321,6 +321,24 @@ void NetworkSeeds(const fs::path& dir) {
         std::snprintf(name, sizeof name, "honor-%04x-%zu", opcode, size);
         Seed(dir, name, 0xFE, frames);
     }
+    // The notices and item-operation answers of the HUD windows at their sizes: the banner list with
+    // an unterminated text, the ticket, growth, copy, evolution and accessory answers, the spirit
+    // weapon notices (a growth list claiming 99 records), the kill feeds and the count-down.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x1834, 2843}, {0x1472, 23}, {0x3007, 89}, {0x3004, 95}, {0x3003, 76}, {0x3002, 75}, {0x3001, 8},
+             {0x3005, 64}, {0x3006, 12}, {0x2324, 86}, {0x1311, 20}, {0x1312, 39}, {0x1313, 8}, {0x212F, 1}}) {
+        std::vector<uint8_t> frames;
+        std::vector<uint8_t> body = Body(size, 0);
+        if (opcode == 0x1834) {
+            body[0] = 14;
+            for (size_t i = 0; i < 201; ++i) body[3 + i] = 'A';
+        }
+        if (opcode == 0x3005) body[0] = 99;
+        PutFrame(frames, opcode, body);
+        char name[48];
+        std::snprintf(name, sizeof name, "hud-%04x-%zu", opcode, size);
+        Seed(dir, name, 0xFE, frames);
+    }
     // One valid chat answer per kind, in the game frame.
     auto le = [](std::vector<uint8_t>& b, uint64_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));

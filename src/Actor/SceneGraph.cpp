@@ -8,6 +8,7 @@
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
@@ -450,6 +451,12 @@ void SceneGraphClass::RenderScene() {
             m_infoOnlyPlayers.push_back(entity);
         }
     }
+    // Players beyond the number drawn in full still carry their labels, once their model is there.
+    if (!m_infoOnlyPlayers.empty())
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* labels = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
+                for (EntityObjectClass* entity : m_infoOnlyPlayers)
+                    if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) labels->DrawEntityInfo(entity, false);
     if (m_root) m_root->FlushFrame(false);
     if (m_root && m_root->ShadowMode() == 2) RenderProjectedShadows(frustum, limit);
     for (EntityObjectClass* entity : m_visible)

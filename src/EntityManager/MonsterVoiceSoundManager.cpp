@@ -29,7 +29,7 @@ void CMonsterVoiceSoundManager::PlayTalkVoice(EntityKey key, int situation) {
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* world =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                world->ShowChatBubble(kTalkChatType, int(key.id), text, false);
+                world->AddChatBubble(kTalkChatType, int(key.id), text.c_str(), true);
     if (line->image)
         if (MainInterfaceClass* main = GetMainInterface())
             if (CQuestItemDisplayer* frame = main->GetMonsterTalkDisplayer()) {

@@ -99,6 +99,8 @@ public:
         NuvorMonsterClass::RenderCharacter(*this, drawInfo, drawCollisionBox, pass, mountInPass19);
     }
     const std::string& GetOwnerName() const { return ownerName; }
+    // The owner guild's text shown over the statue.
+    std::string GetOwnerGuildName() const { return ownerName; }
     bool IsOwnerNameSettled() const { return ownerNameSettled != 0; }
 
     int32_t ownerGuildKey = 0;  // the guild owning the statue; 0 or less: none

@@ -5,6 +5,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
+#include "Frame/GameDocFrame.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
@@ -116,20 +117,22 @@ float NuvorMonsterClass::GetMoveSpeed() {
 void NuvorMonsterClass::RenderCharacter(NetEntityClass2& entity, bool drawInfo, bool drawCollisionBox, int pass,
                                         bool mountInPass19) {
     if (!entity.actor || !entity.actor->AllPartsArrived()) return;
+    bool labelled = false;
     if (!entity.shadowPass) {
         const COptionConfig* options = COptionConfig::GetInstance();
         TargetSelectClass* localTargets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
         const bool everyMonster = options && options->showMonsterNames;
         const bool isTarget = localTargets && localTargets->GetTargetId() == entity.key;
-        if (drawInfo && (everyMonster || isTarget)) {
-            if (CUIMgr* ui = CUIMgr::GetInstance())
-                if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(
-                        ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                    info->ShowEntityLabel(&entity, 0);
-            mountInPass19 = false;
-        }
+        const bool hovered = g_pGameDocFrame && g_pGameDocFrame->GetHovered() == entity.key;
+        labelled = drawInfo && (everyMonster || hovered || isTarget);
+        if (labelled) mountInPass19 = false;
     }
     entity.NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    // The label follows the placed model.
+    if (labelled)
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
+                info->DrawEntityInfo(&entity, false);
 }
 
 void NuvorMonsterClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {

@@ -482,7 +482,7 @@ void NetEntityClass2::Render(bool drawInfo, bool drawCollisionBox, int pass, boo
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* sprites =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                sprites->ShowEntityLabel(this, 0);
+                sprites->DrawEntityInfo(this, false);
 }
 
 bool NetEntityClass2::IsInBattleState() const {

@@ -132,15 +132,15 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
         NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
         return;
     }
-    // Without the game options' name-display switch only the frame's entity is labelled.
+    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    // Without the game options' name-display switch only the frame's entity is labelled; the label
+    // follows the placed model.
     const COptionConfig* options = COptionConfig::GetInstance();
     if (WantsLabel(drawInfo, options && options->nameDisplay))
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* labels =
                     dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                labels->ShowEntityLabel(this, 0);
-    if (key.Kind() == kStandingKind) RefreshTaxGuildName();
-    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+                labels->DrawEntityInfo(this, false);
 }
 
 void CNpc::RefreshTaxGuildName() {
@@ -149,7 +149,7 @@ void CNpc::RefreshTaxGuildName() {
     const GuildDataManager* guilds = g_pGuildDataMgr;
     const char* name = guilds ? guilds->FindGuildName(uint32_t(TaxGuildId())) : nullptr;
     if (name && *name) {
-        taxGuildName = name;
+        SetOwnerGuildName(name);
         return;
     }
     // Every draw would ask again: once a second is enough for the answer to come.

@@ -51,6 +51,10 @@ public:
     // While the NPC is labelled with switch 98: copies the tax guild's name from the guild data once
     // it is known; until then asks the server for the guild, once a second at most.
     void RefreshTaxGuildName();
+    // The owner guild's name (the tax guild's): empty while the area has no owner or its name is
+    // not known yet. The trade windows apply the tax when it is not empty.
+    std::string GetOwnerGuildName() const { return taxGuildName; }
+    void SetOwnerGuildName(const std::string& name) { taxGuildName = name; }
 
 private:
     // The skill animation of the current command at a stage (-1: the command's own), 0 without one.

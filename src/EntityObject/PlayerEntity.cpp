@@ -348,12 +348,13 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     }
     DrawWeaponTrails();
     DrawFishingLine();
-    // The head-up information is drawn by the name window, not by the entity.
-    if (drawInfo && GetGuildId() != 0 && !GetGuildName().empty())
+    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+    // The head-up information is queued by the name window once the model stands where it is
+    // drawn (its head bone is measured in the world); reflection passes carry none.
+    if (drawInfo && pass == 0)
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                info->ShowGuildLine(this);
-    NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
+                info->DrawEntityInfo(this, false);
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {
         NuvorActorClass::PlaceInstance(vehicleInstance.get(), position, angles, scale.x, GetDrawNormal());

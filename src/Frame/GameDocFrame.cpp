@@ -33,6 +33,7 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
+#include "Interface3/MainInterface/UIWatch.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/CharacterInfo.h"
@@ -361,6 +362,8 @@ void GameDocFrameClass::UpdateGameClock() {
     }
     if (now < m_nextClockMinute) return;
     if (CTimer* timer = CTimer::GetInstance()) timer->clockValue += MakeTimeSpan(0, 0, 1, 0);
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* watch = dynamic_cast<CUIWatch*>(ui->FindWindowById(CUIWatch::kWindowId))) watch->UpdateClock();
     ++m_gameClockSteps;
     m_clockStepDue = true;
 }

@@ -192,7 +192,7 @@ void MsgBoxChangeAttitude(CUIMsgBox& box, int, std::string& collected) {
     }
     if (worldmsg::ContentOn(198))
         if (auto* kills = dynamic_cast<CUIAssassinKillPoint*>(MsgBoxWindow(CUIAssassinKillPoint::kWindowId)))
-            if (!kills->IsKillPointSpent()) {
+            if (!kills->IsCooldownOver()) {
                 collected = worldmsg::Text(2924);
                 return;
             }

@@ -47,7 +47,8 @@ void ShowSystemText(int textId) {
 void ShowNotification(const std::string& text, bool firstCaption) {
     auto* banner = dynamic_cast<CNotificationSentence*>(FindWindow(CNotificationSentence::kWindowId));
     if (!banner) return;
-    banner->SetCaption(firstCaption ? 0 : 1, text);
+    if (firstCaption) banner->SetTopSentence(text);
+    else banner->SetSentence(text);
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(CNotificationSentence::kWindowId);
 }
 

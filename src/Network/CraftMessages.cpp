@@ -16,6 +16,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/MainInterface/UIWatch.h"
+#include "utility/Timer.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -297,7 +298,8 @@ int Unflat_CraftProcessing(CProtocolData* packet) {
 int Unflat_WatchTime(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 4)) return 0;
-    if (auto* watch = CraftWindow<CUIWatch>()) watch->UpdateClock(in.U32(0));
+    if (CTimer* timer = CTimer::GetInstance()) timer->clockValue = int64_t(in.U32(0));
+    if (auto* watch = CraftWindow<CUIWatch>()) watch->UpdateClock();
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
-#include "Interface3/MainInterface/RollingBanner.h"
 #include "Interface3/MainInterface/UIExpUpToken.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -23,10 +22,9 @@
 namespace {
 
 constexpr int32_t kExpBonusFlagsSize = 2, kAttendanceSize = 5, kLuckyNumberSize = 22, kLuckyPickSize = 3,
-                  kLuckyRewardSize = 19, kLuckyClaimSize = 2, kItemBannerSize = 29, kRollingBannerSize = 2843,
+                  kLuckyRewardSize = 19, kLuckyClaimSize = 2, kItemBannerSize = 29,
                   kDropSize = 4, kBattlePointSize = 59, kWindow400RecordSize = 32, kWindow400ValueSize = 5,
                   kAutoCheckSize = 6, kAutoCheckStartSize = 14, kAutoCheckTimeSize = 5, kRegionNoticeSize = 5;
-constexpr int32_t kBannerEntrySize = 203, kBannerEntries = 14;
 // No window of the registry is the battle-point window or window 400: their steps are skipped.
 constexpr int kBattlePointWindow = 394, kWindow400 = 400;
 
@@ -164,20 +162,6 @@ int Unflat_ItemBanner(CProtocolData* packet) {
     return 0;
 }
 
-int Unflat_RollingBanner(CProtocolData* packet) {
-    const MessageBody body(packet);
-    if (EventRewardShort(body, RCM_MAP_ROLLING_BANNER, kRollingBannerSize)) return 0;
-    auto* banner = Find<CRollingBanner>(CRollingBanner::kWindowId);
-    if (!banner) return 0;
-    banner->ClearEntries();
-    const int count = std::min<int>(body.U8(0), kBannerEntries);
-    for (int i = 0; i < count; ++i) {
-        const int32_t at = 1 + i * kBannerEntrySize;
-        banner->AddEntry(body.U8(at + 1) * 60, body.Text(at + 2, kBannerEntrySize - 2));
-    }
-    return 0;
-}
-
 int Unflat_ThemeParkDrop(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_THEME_PARK_DROP, kDropSize)) return 0;
@@ -267,7 +251,6 @@ void RegisterEventRewardProtocols(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_LUCKY_REWARD, Flat_Bytes1, Unflat_LuckyReward, link0);
     RegisterProtocolKind(core, RCM_MAP_LUCKY_REWARD_PICK, Flat_Bytes1, Unflat_LuckyRewardPick, link0);
     RegisterProtocolKind(core, RCM_MAP_ITEM_BANNER, nullptr, Unflat_ItemBanner, link0);
-    RegisterProtocolKind(core, RCM_MAP_ROLLING_BANNER, nullptr, Unflat_RollingBanner, link0);
     RegisterProtocolKind(core, RCM_MAP_THEME_PARK_DROP, nullptr, Unflat_ThemeParkDrop, link0);
     RegisterProtocolKind(core, RCM_MAP_BATTLE_POINT, Flat_Bytes1, Unflat_BattlePoint, link0);
     RegisterProtocolKind(core, RCM_MAP_WINDOW400_RECORD, nullptr, Unflat_Window400Record, link0);

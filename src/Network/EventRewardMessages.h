@@ -14,7 +14,6 @@ enum : uint32_t {
     RCM_MAP_LUCKY_REWARD = 0x184C,
     RCM_MAP_LUCKY_REWARD_PICK = 0x184D,
     RCM_MAP_ITEM_BANNER = 0x184E,
-    RCM_MAP_ROLLING_BANNER = 0x1834,
     RCM_MAP_THEME_PARK_DROP = 0x1837,
     RCM_MAP_BATTLE_POINT = 0x182D,
     RCM_MAP_WINDOW400_RECORD = 0x1832,
@@ -38,7 +37,6 @@ int Unflat_LuckyNumberPick(CProtocolData* packet);
 int Unflat_LuckyReward(CProtocolData* packet);
 int Unflat_LuckyRewardPick(CProtocolData* packet);
 int Unflat_ItemBanner(CProtocolData* packet);
-int Unflat_RollingBanner(CProtocolData* packet);
 int Unflat_ThemeParkDrop(CProtocolData* packet);
 int Unflat_BattlePoint(CProtocolData* packet);
 int Unflat_Window400Record(CProtocolData* packet);

@@ -800,7 +800,7 @@ int Unflat_RemainTime(CProtocolData* packet) {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = FindGuildWindow<CRemainTimeMsgDlg>();
     if (!ui || !window) return 0;
-    window->Start(float(body.U8(0)));
+    window->Start(int(body.U8(0)));
     ui->OpenWindow(CRemainTimeMsgDlg::kWindowId, 0);
     return 0;
 }

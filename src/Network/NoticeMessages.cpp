@@ -1,6 +1,8 @@
 #include "Network/NoticeMessages.h"
 
+#include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/RollingBanner.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
@@ -74,7 +76,17 @@ int Unflat_NoticeProtocolError(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_RollingBanner(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (MessageBodyTooShort(body, RCM_ROLLING_BANNER, CRollingBanner::kNoticeSize, "Rolling Banner")) return 0;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* banner = ui ? dynamic_cast<CRollingBanner*>(ui->FindWindowById(CRollingBanner::kWindowId)) : nullptr)
+        banner->SetBanners(body.Bytes(0), size_t(body.Size()));
+    return 0;
+}
+
 void RegisterNoticeProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, RCM_ROLLING_BANNER, nullptr, Unflat_RollingBanner, kProtoFlagLink0);
     RegisterProtocolKind(core, RCM_NOTICE_BOX, nullptr, Unflat_NoticeBox, kProtoFlagLink0);
     RegisterProtocolKind(core, RCM_NOTICE_PLAY_PERIOD, nullptr, Unflat_NoticePlayPeriod, kProtoFlagLink0);
     RegisterProtocolKind(core, RCM_NOTICE_PROTOCOL_ERROR, nullptr, Unflat_NoticeProtocolError, kProtoFlagLink0);

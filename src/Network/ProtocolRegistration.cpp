@@ -38,6 +38,7 @@
 #include "Network/StoreMessages.h"
 #include "Network/SkillMessages.h"
 #include "Network/TimedEventMessages.h"
+#include "Network/ItemOperationMessages.h"
 #include "Network/login_func.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -79,7 +80,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x25, 43, "instance dungeons", false},
         {0x26, 13, "mail", true},
         {0x28, 11, "PvP battlefield for honor", true},
-        {0x30, 7, "spirit weapon", false},
+        {0x30, 7, "spirit weapon", true},
         {0x80, 7, "alive call, warp and summon answers, bank PIN", true},
         {0xA0, 6, "character creation and deletion", true},
         {0xC0, 11, "account link messages", true},
@@ -131,6 +132,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterGmCommandProtocols,
         RegisterMailProtocols,
         RegisterStoreProtocols,
+        RegisterItemOperationProtocols,
     };
     return registrars;
 }

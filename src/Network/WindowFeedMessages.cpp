@@ -50,11 +50,12 @@ std::string NameAndNumber(int textNumber, const std::string& name, int number) {
     return out;
 }
 
+// The three assassin feeds go to window 375's own steps, whole and checked for length.
 int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size,
-                  std::vector<uint8_t> CUIAssassinKillPoint::*feed) {
+                  void (CUIAssassinKillPoint::*step)(const uint8_t*)) {
     MessageBody body(packet);
     if (Short(body, opcode, size)) return 0;
-    if (auto* window = FindWindow<CUIAssassinKillPoint>()) window->*feed = Whole(body, size);
+    if (auto* window = FindWindow<CUIAssassinKillPoint>()) (window->*step)(body.Bytes(0));
     return 0;
 }
 
@@ -186,13 +187,13 @@ int Unflat_PetDamageNotice(CProtocolData* packet) {
 }
 
 int Unflat_Msg1311(CProtocolData* packet) {
-    return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::killPointFeed);
+    return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::SetOwnPoints);
 }
 int Unflat_Msg1312(CProtocolData* packet) {
-    return KillPointFeed(packet, kMsg1312Opcode, kMsg1312Size, &CUIAssassinKillPoint::killRecordFeed);
+    return KillPointFeed(packet, kMsg1312Opcode, kMsg1312Size, &CUIAssassinKillPoint::SetKillList);
 }
 int Unflat_Msg1313(CProtocolData* packet) {
-    return KillPointFeed(packet, kMsg1313Opcode, kMsg1313Size, &CUIAssassinKillPoint::killValueFeed);
+    return KillPointFeed(packet, kMsg1313Opcode, kMsg1313Size, &CUIAssassinKillPoint::OnKillNotice);
 }
 
 // Window 400 is not part of this client yet: the feed is checked and dropped.

@@ -384,7 +384,7 @@ void FontClass::DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignmen
     if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
         texts->QueueWorldText(font, text, colour, rect, rect.left, rect.top, AlignmentFlags(alignment),
                               {first[0], first[1], first[2]}, {second[0], second[1], second[2]}, 0.0f, 1.0f,
-                              2u, nullptr);
+                              2u, static_cast<gfx::Texture*>(extra));
 }
 
 void FontClass::DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,

@@ -74,8 +74,9 @@ public:
     void PrintText(int fontIndex, int x, int y, int layer, const char* text);
     void DrawTextARGB(int fontIndex, const char* text, const gfx::Rect& rect, uint8_t a, uint8_t r, uint8_t g, uint8_t b,
                       int alignment, int layer, uint32_t flags);
-    // A text hung over a world position (second vector); the first vector and the extra value go
-    // with it. Drawn whatever the text-drawing switch says.
+    // A text hung over a world position (second vector); the first vector goes with it and extra,
+    // when given, is the gfx::Texture drawn behind the text. Drawn whatever the text-drawing switch
+    // says.
     void DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, const float first[3],
                        const float second[3], const char* text, void* extra);
     // A text in one of the engine renderer's own fonts, chosen by the size number.

@@ -96,6 +96,7 @@
 #include "tables/IndunTables.h"
 #include "tables/PvPArenaData.h"
 #include "tables/ChangeAccessoryTable.h"
+#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "tables/CraftSystemMgr.h"
 #include "tables/ExpTable.h"
 #include "tables/GameDataTables.h"
@@ -118,6 +119,7 @@ std::atomic<bool> g_QuitRequested{false};
 int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
 int g_MemoryTier = 3;
+bool g_LiveService = false;
 int g_ScreenWidth = 1024;
 int g_ScreenHeight = 768;
 int g_PrevScreenWidth = 1024;
@@ -636,6 +638,7 @@ bool GameClientManagerClass::StartServices() {
         DeveloperTrace(line);
     }
     ChangeAccessoryTable::Instance().Load(data);
+    CUISpecialReinforceTicket::LoadGuaranteedLevels(data);
     Create<CNpcPortalPriceMgr>(rootPath.c_str(), true);
     Create<CQuestSignMgr>(rootPath.c_str(), true);
     // The quest definitions, then the achievements: the later file's reward rate holds for both.

@@ -21,6 +21,8 @@ extern double g_LastFrameTime;       // performance-clock reading taken before e
 // Memory tier of the machine: 3, lowered at start-up to 2 below 2 GiB and 1 below 1 GiB of
 // physical memory; the option store takes the number of characters drawn in full from it.
 extern int g_MemoryTier;
+// Set when the login address names the live service: developer overlays stay hidden.
+extern bool g_LiveService;
 extern int g_ScreenWidth;            // client-area size (1024 x 768 at load)
 extern int g_ScreenHeight;
 extern int g_PrevScreenWidth;        // the size before the last display change

@@ -20,6 +20,12 @@ public:
     ItemRequestBlock& Id(const NuvorItem* item) { return U32(item->GetId().type).U32(item->GetId().id); }
     // The item's type, id, inventory and slot.
     ItemRequestBlock& Ref(const NuvorItem* item) { return Id(item).U8(item->inven).U8(item->slot); }
+    // The same, or ten zero bytes for no item.
+    ItemRequestBlock& RefOrZero(const NuvorItem* item) {
+        if (item) return Ref(item);
+        for (int i = 0; i < 10; ++i) U8(0);
+        return *this;
+    }
     const uint8_t* Data() const { return bytes; }
     int Size() const { return size; }
 

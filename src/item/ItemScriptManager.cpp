@@ -207,3 +207,27 @@ const std::vector<CItemScript*>* CItemScriptManager::GetResetScripts(int kind) c
     auto at = m_resetScriptsByKind.find(kind);
     return at == m_resetScriptsByKind.end() ? nullptr : &at->second;
 }
+
+namespace {
+int32_t RowI32(const uint8_t* row, size_t at) {
+    return int32_t(uint32_t(row[at]) | uint32_t(row[at + 1]) << 8 | uint32_t(row[at + 2]) << 16 | uint32_t(row[at + 3]) << 24);
+}
+}  // namespace
+
+int CItemScriptManager::FindGrowthLimit(int materialClass, int levelGap) const {
+    const uint8_t* row = m_growth.Find(materialClass, levelGap);
+    return row ? RowI32(row, 16) : 0;  // SuccessRate
+}
+
+int64_t CItemScriptManager::FindCopyCost(int weaponType) const {
+    const uint8_t* row = m_transition.Find(weaponType);
+    if (!row) return 0;
+    return int64_t(uint64_t(uint32_t(RowI32(row, 16))) | uint64_t(uint32_t(RowI32(row, 20))) << 32);  // Cost_Cron
+}
+
+bool CItemScriptManager::FindEvolution(int spiritWeapon, uint32_t materialWeapon, int& needReinforce) const {
+    const uint8_t* row = m_evolution.Find(spiritWeapon, materialWeapon);
+    if (!row) return false;
+    needReinforce = RowI32(row, 20);  // NeedReinforce
+    return true;
+}

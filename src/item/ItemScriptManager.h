@@ -65,6 +65,14 @@ public:
         return m_evolution.Find(spiritWeapon, materialWeapon);
     }
     bool HasWeaponEvolution(int spiritWeapon) const { return m_evolution.Has(spiritWeapon); }
+    // The growth windows' questions of the three weapon tables.
+    // The growth table's success rate for a material class and level gap; 0 when no row.
+    int FindGrowthLimit(int materialClass, int levelGap) const;
+    // The copy price of a plain weapon type; 0 when no row.
+    int64_t FindCopyCost(int weaponType) const;
+    bool IsEvolvable(int spiritWeapon) const { return HasWeaponEvolution(spiritWeapon); }
+    // The evolution row of (weapon, material): false when none, else its needed reinforcement.
+    bool FindEvolution(int spiritWeapon, uint32_t materialWeapon, int& needReinforce) const;
 
     // The charm table's file name for a service code.
     static const char* CharmFileName(int serviceCode);

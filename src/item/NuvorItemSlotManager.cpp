@@ -9,6 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIStandardWindowBase.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
 #include "app/NuvorSystem.h"
@@ -1113,10 +1114,14 @@ bool NuvorItemSlotManager::OnExchangeItemAnswer(int code, int inven, uint32_t fi
 
 // ---- Drop, erase and the shops ----
 
-void NuvorItemSlotManager::EmptyOperationResultWindow(const NuvorItem*) {
-    // The item-operation result window shows one item at a time: a removed item closes it.
-    if (CUIMgr* windows = CUIMgr::GetInstance())
-        if (windows->IsWindowOpen(548)) windows->CloseWindow(548);
+void NuvorItemSlotManager::EmptyOperationResultWindow(const NuvorItem* item) {
+    // The success window must not keep showing an item that has left the inventory.
+    CUIMgr* windows = CUIMgr::GetInstance();
+    if (!windows || !windows->IsWindowOpen(548)) return;
+    auto* result = dynamic_cast<CUIItemOperationResult*>(windows->FindWindowById(548));
+    if (!result || !result->IsShowingItem(item)) return;
+    result->SetResultItem(nullptr);
+    windows->CloseWindow(548);
 }
 
 namespace {

@@ -98,6 +98,7 @@ TEST_F(MonsterVoiceTest, TheNoticeSpeaksTheLineAndTracksTheVoice) {
     NuvorSoundSystem& system = sound.Start();
     kit::EntityWorld world;
     world.AddTemplate(0x50004).Name = "Guide";
+    kit::EntityBuilder(5, 4, 7).Insert(world.Scene());  // the speaker, whose bubble it gets
     // Chat lines are shown to a local player.
     g_pPlayerEntity = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 1).Insert(world.Scene()));
     struct ClearPlayer {

@@ -30,6 +30,7 @@
 #include "support/ClientLink.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -81,6 +82,8 @@ TEST_F(NetEntityWorld, UnknownStatesAreReportedAndFallBackToTheDefault) {
 }
 
 TEST_F(NetEntityWorld, ItemModelsQueueTheirInformationSpriteAsTheyAreDrawn) {
+    kit::RecordingEngine renderer;  // the label window's layout lies in the engine's root
+    ASSERT_TRUE(renderer.Start());
     CUIMgr ui{false};
     auto* sprites = new CEntityInfoSpriteInWorldMgr(&ui);
     ui.AddWindow(sprites);

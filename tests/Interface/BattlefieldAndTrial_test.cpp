@@ -101,7 +101,7 @@ protected:
         return out;
     }
     void StandIn(Vector3 at) { local->position = at; }
-    std::string Line(int caption) { return banner->GetCaption(caption); }
+    std::string Line(int caption) { return banner->GetLine(caption ? 2 : 0); }
 
     kit::TempDataRoot root;
     kit::EngineReportRecorder reports;

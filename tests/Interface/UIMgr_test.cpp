@@ -534,14 +534,15 @@ TEST(WindowShortcuts, PlaceholdersItemPositionsAndTexts) {
     auto* banner = new CNotificationSentence(&ui);
     ui.AddWindow(banner);
     ShowNotificationNumber(500, 3, false);
-    EXPECT_EQ(banner->GetCaption(1), "Level 3 reached {0}");
+    EXPECT_EQ(banner->GetLine(2), "Level 3 reached {0}");
     ui.Show();
-    EXPECT_TRUE(ui.IsWindowOpen(503));
+    EXPECT_FALSE(ui.IsWindowOpen(503));  // without its three-line layout the strip never opens
     banner->Update(2.0f);
-    ShowNotificationNumber(500, 3, false);  // the same text: the caption's time goes on
-    EXPECT_FLOAT_EQ(banner->GetCaptionTime(1), 2.0f);
+    banner->Update(0.0f);  // one tick: the line's age grows
+    ShowNotificationNumber(500, 3, false);  // the same text: the line keeps its age
+    EXPECT_FLOAT_EQ(banner->GetLineAge(2), 1.0f);
     ShowNotificationNumber(500, 4, false);
-    EXPECT_FLOAT_EQ(banner->GetCaptionTime(1), 0.0f);
+    EXPECT_FLOAT_EQ(banner->GetLineAge(2), 0.0f);
 }
 
 // A window using the shared bodies the way window classes choose them.

@@ -583,11 +583,21 @@ TEST_F(CharacterStatusMessages, HonorRankingRobberAndKillFeeds) {
     EXPECT_EQ(Dispatch(kRobberInfoOpcode, info), 0);
     EXPECT_TRUE(robber->summary.empty());
 
-    std::vector<uint8_t> feed(39, 0x22);
-    EXPECT_EQ(Dispatch(kMsg1312Opcode, feed), 0);
-    EXPECT_EQ(kills->killRecordFeed, feed);
+    // The kill list, hand-written: grade 2 stored; grade 4 and a zero value are not.
+    const std::string list = kit::LeBytes()
+                                 .U8(2).I32(77).I32(5).I32(6)
+                                 .U8(4).I32(78).I32(1).I32(1)
+                                 .U8(1).I32(79).I32(0).I32(3);
+    ASSERT_EQ(list.size(), 39u);
+    EXPECT_EQ(Dispatch(kMsg1312Opcode, std::vector<uint8_t>(list.begin(), list.end())), 0);
+    EXPECT_EQ(kills->GetKillGrade(77), 2);
+    EXPECT_EQ(kills->GetKillGrade(78), 0);
+    EXPECT_EQ(kills->GetKillGrade(79), 0);
     EXPECT_EQ(Dispatch(kMsg1311Opcode, std::vector<uint8_t>(19, 0)), 0);  // short: dropped
-    EXPECT_TRUE(kills->killPointFeed.empty());
+    EXPECT_EQ(kills->GetModeStart(), 0);
+    const std::string points = kit::LeBytes().I32(5000).I32(1).I32(2).I32(3).I32(4);
+    EXPECT_EQ(Dispatch(kMsg1311Opcode, std::vector<uint8_t>(points.begin(), points.end())), 0);
+    EXPECT_EQ(kills->GetModeStart(), 5000);
 }
 
 TEST_F(CharacterStatusMessages, RecallQuestionAcceptedSendsTheAcceptance) {

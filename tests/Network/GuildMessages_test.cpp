@@ -644,16 +644,21 @@ TEST_F(GuildMessages, MessagePagePurchasesAndTheRemainingTime) {
 // The guild line over a player asks for the guild's mark once; its colour follows the relation.
 TEST_F(GuildMessages, TheGuildLineAsksForItsMarkOnceAndTakesTheRelationsColour) {
     Connect();
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
     auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    for (CPlayer* p : {local, other}) {
+        p->actor = std::make_unique<kit::LoadedActor>(p);
+        p->actor->cachedHeadHeight = 150.0f;
+    }
     other->SetGuildId(700);
     other->SetGuildName("Helpers");
-    labels->ShowGuildLine(local);  // no guild: no line
-    labels->ShowGuildLine(other);
-    labels->ShowGuildLine(other);
-    EXPECT_EQ(labels->GuildLinesThisFrame(), std::vector<EntityKey>{other->key});
+    labels->DrawEntityInfo(local, true);  // no guild: no line
+    labels->DrawEntityInfo(other, true);
+    labels->DrawEntityInfo(other, true);
     labels->Update(0.1f);
-    EXPECT_TRUE(labels->GuildLinesThisFrame().empty());
-    labels->ShowGuildLine(other);  // the next frame: the entry exists, nothing more is asked
+    labels->DrawEntityInfo(other, true);  // the next frame: the entry exists, nothing more is asked
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1C16);

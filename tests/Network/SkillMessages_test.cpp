@@ -413,14 +413,14 @@ TEST_F(SkillMessages, BattlefieldAffectsAnnounceTheirNames) {
 
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32995, 0));
     EXPECT_TRUE(local->skillSlots.HasAffect(32995));
-    EXPECT_EQ(banner->GetCaption(0), "");  // outside the battlefield
+    EXPECT_EQ(banner->GetLine(0), "");  // outside the battlefield
     PvPBattlefieldState::SetInBattlefield(true);
     Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32995, 0));
-    EXPECT_EQ(banner->GetCaption(0), "");  // not the own player
+    EXPECT_EQ(banner->GetLine(0), "");  // not the own player
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32995, 0));
-    EXPECT_EQ(banner->GetCaption(0), "gained Valor!");
+    EXPECT_EQ(banner->GetLine(0), "gained Valor!");
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32996, 0, 60000, 0, 2));
-    EXPECT_EQ(banner->GetCaption(0), "Might rises to 3");
+    EXPECT_EQ(banner->GetLine(0), "Might rises to 3");
     PvPBattlefieldState::Clear();
 }
 

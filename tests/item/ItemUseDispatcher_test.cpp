@@ -4,6 +4,8 @@
 #include "item/ItemUseFixture.h"
 
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "support/EngineTestKit.h"
+#include "support/UiLayoutFile.h"
 
 namespace {
 
@@ -17,6 +19,12 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
     auto* home = Add<CUIHomePortalWindow>();
     Add<CUITutorialConfirm>();
     auto* style = Add<CUIStyleShopItem>();
+    // The ticket window opens only with its five-control layout, read from the engine's root.
+    kit::UiLayoutFile ticketLayout;
+    for (int i = 0; i < 5; ++i) ticketLayout.controls.push_back(kit::LayoutControl(0, 36 * i, 0, 32, 32));
+    root.WriteFile("bitmaps/interface4/ui/safereinforce_new_12.ui", ticketLayout.Bytes());
+    kit::RecordingEngine renderer;
+    ASSERT_TRUE(renderer.Start(nullptr, (root.Path() + "/client").c_str()));
     Add<CUISpecialReinforce12Ticket>();
     auto* safe = Add<CUISafeReinforceDlg>();
     player->status = std::make_unique<CharacterStatusRecord>();

@@ -7,7 +7,6 @@
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
-#include "Interface3/MainInterface/RollingBanner.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NpcServiceProtocols.h"
@@ -472,13 +471,12 @@ TEST_F(EventWindows, DropSoundsAndRegionNotice) {
     EXPECT_EQ(ChatLines().back(), " [ 7 ]/6");
 }
 
-// The notices of the group, from bodies written at their sizes: the item banner (29), the rolling
-// banner (2843, at most 14 entries of bounded text), the auto-check texts (6, 14, 5).
+// The notices of the group, from bodies written at their sizes: the item banner (29) and
+// the auto-check texts (6, 14, 5); the rolling banner's 0x1834 belongs to its window's tests.
 TEST_F(EventWindows, BannerAndAutoCheckNotices) {
     auto* banner = new CNotificationSentence(&ui);
-    auto* rolling = new CRollingBanner(&ui);
     auto* autoCheck = new CUIAutoCheckSystemMgr(&ui);
-    for (CUIBase* w : {static_cast<CUIBase*>(banner), static_cast<CUIBase*>(rolling), static_cast<CUIBase*>(autoCheck)})
+    for (CUIBase* w : {static_cast<CUIBase*>(banner), static_cast<CUIBase*>(autoCheck)})
         ui.AddWindow(w);
     kit::LeBytes item;
     item.I32(3).U32(kCoal).Text("Aria,%s%n", 21);
@@ -489,19 +487,6 @@ TEST_F(EventWindows, BannerAndAutoCheckNotices) {
     unknown.I32(3).U32(0x777777).Text("Brom", 21);
     ASSERT_EQ(Dispatch(0x184E, Vec(unknown)), 0);
     EXPECT_EQ(banner->GetCaption(0), "Aria,%s%n/ 3/ Coal");
-
-    // 0x1834: the count says 20; only 14 entries exist; a text without its end is cut at 201.
-    kit::LeBytes lines(2843);
-    lines.At(0).U8(20);
-    lines.At(1).U8(0).U8(5).Text("first line", 201);
-    lines.At(1 + 203).U8(0).U8(1).Bytes(std::string(201, 'x'));
-    ASSERT_EQ(Dispatch(0x1834, Vec(lines)), 0);
-    ASSERT_EQ(rolling->GetEntries().size(), 14u);
-    EXPECT_EQ(rolling->GetEntries()[0].intervalSeconds, 300);
-    EXPECT_EQ(rolling->GetEntries()[0].text, "first line");
-    EXPECT_EQ(rolling->GetEntries()[1].text.size(), 200u);
-    ASSERT_EQ(Dispatch(0x1834, std::vector<uint8_t>(2842, 1)), 0);  // short: nothing changes
-    EXPECT_EQ(rolling->GetEntries().size(), 14u);
 
     // 0x182B: 10 attempts used prints 0 left; 11 prints nothing.
     const size_t before = chat.History().size();

@@ -1,4 +1,5 @@
 #include "support/EngineTestKit.h"
+#include "support/UiLayoutFile.h"
 
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "platform/gfx/GLDevice.h"
@@ -53,6 +54,9 @@ const std::string& ShaderRoot() {
             const char* made = mkdtemp(name.data());
             path = made ? std::string(made) : pattern;
             WriteShaderFiles(path);
+            // The names-over-heads window measures and draws with its layout.
+            std::filesystem::create_directories(path + "/bitmaps/interface4/ui");
+            std::ofstream(path + "/bitmaps/interface4/ui/chatbubble.ui", std::ios::binary) << NameLabelLayout();
         }
         ~Folder() {
             std::error_code ignored;

@@ -19,7 +19,8 @@ namespace kit {
 // (the engine's effects are mandatory). Each declares its technique "DM1"; the skinned default
 // (3) also has the two-pass technique "DTwoPass" (blending on in pass 1).
 void WriteShaderFiles(const std::string& folder);
-// A process-wide data root holding those files, for engines that need no data of their own.
+// A process-wide data root holding those files and the names-over-heads layout, for engines that
+// need no data of their own.
 const std::string& ShaderRoot();
 
 // A recording device scripted by the caller, then an engine root started on it. The module's

@@ -163,6 +163,22 @@ inline UiControlRecord LayoutControlWithId(int type, int id, int x, int y, int w
     return r;
 }
 
+// The names-over-heads layout "ChatBubble.ui": 13 image controls (0-3 one-line bubbles 48, 96, 144
+// and 200 wide, 4 two-line, 5 four-line, 6 five-line bubbles 200 wide, 7 gauge frame 64 x 10, 8 and 9
+// the bars 62 x 4, 10 the text background, 11 and 12 the stall signs 140 x 60); count cuts or pads.
+inline std::string NameLabelLayout(size_t count = 13) {
+    UiLayoutFile file;
+    file.width = 200;
+    file.height = 88;
+    static const int kSizes[13][2] = {{48, 24}, {96, 24}, {144, 24}, {200, 24}, {200, 40}, {200, 72}, {200, 88},
+                                      {64, 10}, {62, 4},  {62, 4},   {1, 1},    {140, 60}, {140, 60}};
+    for (size_t i = 0; i < count; ++i) {
+        UiControlRecord r = LayoutControl(1, 0, 0, kSizes[i % 13][0], kSizes[i % 13][1]);
+        file.controls.push_back(r);
+    }
+    return file.Bytes();
+}
+
 // A quick-slot layout of 19 controls: drag handle, close, ten 32 x 32 cells 36 apart from x 20, the
 // orientation, previous and next buttons, two images, the number and the overlay.
 inline std::string QuickSlotLayout() {

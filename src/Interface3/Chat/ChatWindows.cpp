@@ -202,7 +202,7 @@ void CChatWindows::AddChatLine(short type, const std::string& message, const std
     if (type != 19 && type != 23 && ui)
         if (auto* bubbles =
                 dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-            bubbles->ShowChatBubble(type, senderId, message, markD);
+            bubbles->AddChatBubble(type, senderId, message.c_str(), markD);
 
     if (markD)
         style = 64;

@@ -249,7 +249,7 @@ void CUIRecipeInfo::Show() {
     }
     if (m_manager)
         if (auto* watch = dynamic_cast<CUIWatch*>(m_manager->FindWindowById(CUIWatch::kWindowId))) {
-            const int64_t remaining = std::max<int64_t>(int64_t(reuseTime) + lastProductionTime - watch->CurrentTime(), 0);
+            const int64_t remaining = std::max<int64_t>(int64_t(reuseTime) + lastProductionTime - watch->GetShownTime(), 0);
             craft::SetBoxText(*this, kReuse, craft::Format("%" PRId64 " %s", remaining, hud::GameText(111005)));
         }
     craft::SetBoxText(*this, kProductName, productName);

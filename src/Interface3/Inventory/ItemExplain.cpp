@@ -1,5 +1,8 @@
 #include "Interface3/Inventory/ItemExplain.h"
 
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
+
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -282,6 +285,16 @@ void CItemExplain::Activate() {
     NuvorItem* item = nullptr;
     int oldHeight = 0;
     if (BuildLines(kSteps, std::size(kSteps), item, oldHeight)) FitToLines(oldHeight, item->GetAttribute(1) == 21);
+}
+
+void CItemExplain::OnControlReleased(int control) {
+    if (control != m_growthControl || m_growthControl < 0 || !m_manager) return;
+    auto* growth = dynamic_cast<CUITrinityWeaponGrowth*>(m_manager->FindWindowById(CUITrinityWeaponGrowth::kWindowId));
+    if (!growth) return;
+    hud::PlayUiSound("click.wav");
+    if (!m_manager->IsWindowOpen(CUITrinityWeaponGrowth::kWindowId)) m_manager->ToggleWindow(CUITrinityWeaponGrowth::kWindowId);
+    NuvorItem* item = GetItem();
+    if (item && !item->inUse) growth->SetSlotItem(0, item);
 }
 
 void CItemExplain::FitToLines(int oldListHeight, bool growthButton) {

@@ -72,6 +72,8 @@ public:
     NuvorItem* GetItem() const { return m_item.Find(); }
 
     void Show() override;
+    // The growth button opens the weapon growth window (550) with the inspected weapon in cell 0.
+    void OnControlReleased(int control) override;
     // Builds the lines of the item.
     void Activate() override;
     void Deactivate() override;

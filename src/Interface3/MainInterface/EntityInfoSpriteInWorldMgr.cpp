@@ -1,58 +1,138 @@
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 
+#include "Actor/CollisionBase.h"
+#include "Actor/CollisionGeometry.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
-#include "EngineLib/Src/render/NuvorDevice.h"
-#include "EntityObject/EntityKinds.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
-#include "Actor/CollisionBase.h"
-#include "Actor/CollisionGeometry.h"
-#include "EntityObject/EntityObject.h"
-#include "EntityObject/PlayerEntity.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/EntityObject.h"
+#include "EntityObject/Npc.h"
+#include "EntityObject/PlayerEntity.h"
+#include "EntityObject/PvPBattlefieldState.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIControlBase.h"
+#include "Interface/UIControlImage.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/NpcService/UITradeSearch.h"
+#include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "tables/RegionMgr.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
-constexpr int kLabelFont = 7;  // the name font of players, NPCs and ground items
-constexpr uint32_t kLabelColour = 0xFFFFE080;  // the NPC name colour
-constexpr int kLabelWidth = 240, kLabelHeight = 16;
-constexpr int kLineGap = 2, kMarkSide = 16;
-constexpr uint32_t kStandingState = 0x60006;
 
-bool IsLabelCreatureKind(int kind) {
+constexpr uint32_t kStandingState = 0x60006, kStallState = 0xD0006;
+constexpr uint32_t kWhite = 0xFFFFFFFF, kNpcColour = 0xFFEEF87F;
+constexpr int kTaxSwitch = 98, kKillGradeSwitch = 198, kSecondNameAffect = 36923;
+constexpr int kSignFont = 4;
+
+bool IsCreatureKind(int kind) {
     return kind == EntityKinds::kMonster || kind == EntityKinds::kTrap || kind == EntityKinds::kStatue;
 }
 
-// The two giant creatures whose labels float higher and never use the cached head height.
-bool IsLabelGiantCreature(const EntityObjectClass& entity) {
+bool IsGiantCreature(const EntityObjectClass& entity) {
     const int sub = entity.key.SubType();
     return sub == 40009 || sub == 40010;
 }
 
-// Height of the head above the entity for NPCs and creatures: the actor's cached height while the
-// pose is an ordinary one, else measured on the head bone (cached when standing). False without a
-// head bone: such a model carries no label.
-bool LabelHeadHeight(const EntityObjectClass& entity, NuvorActorClass& actor, float& h) {
+bool HeadBone(NuvorActorClass& actor, const char* first, const char* second, gfx::Vector3& head) {
+    NuvorActorInstance* instance = actor.GetActorInstance();
+    if (!instance) return false;
+    return instance->GetBonePosition(first, head) || (second && instance->GetBonePosition(second, head));
+}
+
+// The head height above a player: the cached one scaled, or the head bone's (cached while
+// standing).
+bool PlayerHeadHeight(const CPlayer& player, NuvorActorClass& actor, float& h) {
+    const uint32_t state = player.GetState(), stateClass = state >> 16;
+    const bool tall = const_cast<CPlayer&>(player).GetSkillSlots().IsAffectedBy16406Or16425();
+    if (actor.cachedHeadHeight != 0.0f && stateClass != 13 && stateClass != 8 && state != 0x60014 &&
+        state != 0x60015 && state != 0x5000A) {
+        h = (actor.cachedHeadHeight + (tall ? 50.0f : 0.0f)) * player.scale.y;
+        return true;
+    }
+    gfx::Vector3 head;
+    if (!HeadBone(actor, "Bip01 Head", nullptr, head)) return false;
+    h = head.y - player.position.y;
+    if (state == kStandingState && !((player.key.type & 0x8000) && tall)) actor.cachedHeadHeight = h;
+    return true;
+}
+
+// The head height above an NPC or a creature: the cached one in an ordinary pose, else the bone's.
+bool OtherHeadHeight(const EntityObjectClass& entity, NuvorActorClass& actor, float& h) {
     const uint32_t state = entity.GetState(), stateClass = state >> 16;
-    const bool giant = IsLabelCreatureKind(entity.GetKind()) && IsLabelGiantCreature(entity);
+    const bool giant = IsCreatureKind(entity.GetKind()) && IsGiantCreature(entity);
     if (actor.cachedHeadHeight != 0.0f && stateClass != 13 && stateClass != 8 && !giant) {
         h = actor.cachedHeadHeight;
         return true;
     }
-    NuvorActorInstance* instance = actor.GetActorInstance();
     gfx::Vector3 head;
-    if (!instance || !(instance->GetBonePosition("Bip01 Head01", head) || instance->GetBonePosition("Bip01 Head", head)))
-        return false;
+    if (!HeadBone(actor, "Bip01 Head01", "Bip01 Head", head)) return false;
     h = head.y - entity.position.y;
     if (state == kStandingState) actor.cachedHeadHeight = h;
     return true;
 }
+
+const COptionConfig* Options() { return COptionConfig::GetInstance(); }
+
+bool IsHovered(const EntityObjectClass& entity) {
+    return g_pGameDocFrame && g_pGameDocFrame->GetHovered() == entity.key;
+}
+
+bool IsAttackTarget(const EntityObjectClass& entity) {
+    TargetSelectClass* targets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
+    return targets && targets->GetAttackTargetId() == entity.key;
+}
+
+bool InOccupationWarArea(const EntityObjectClass& entity) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    return regions && regions->IsInOccupationWarArea(entity.position.x, entity.position.z);
+}
+
+bool IsPartyMember(const CPlayer& player) {
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    return party && party->IsMember(player.GetCharacterId());
+}
+
 }  // namespace
+
+CEntityInfoSpriteInWorldMgr::CEntityInfoSpriteInWorldMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("ChatBubble.ui");
+    if (GetControlCount() != size_t(kControlCount)) {
+        m_layoutValid = false;
+        return;
+    }
+    UpdateChildPositions();
+}
+
+gfx::Texture* CEntityInfoSpriteInWorldMgr::ControlTexture(int control) const {
+    auto* image = dynamic_cast<CUIControlImage*>(GetControl(control));
+    return image && image->GetImageId() != 0 ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+}
+int CEntityInfoSpriteInWorldMgr::ControlWidth(int control) const {
+    CUIControlBase* c = GetControl(control);
+    return c ? c->GetWidth() : 0;
+}
+int CEntityInfoSpriteInWorldMgr::ControlHeight(int control) const {
+    CUIControlBase* c = GetControl(control);
+    return c ? c->GetHeight() : 0;
+}
 
 uint32_t CEntityInfoSpriteInWorldMgr::GuildLineColour(uint32_t guildId) {
     const GuildDataManager* guilds = g_pGuildDataMgr;
@@ -61,45 +141,20 @@ uint32_t CEntityInfoSpriteInWorldMgr::GuildLineColour(uint32_t guildId) {
     return 0xFF00FF00;
 }
 
-void CEntityInfoSpriteInWorldMgr::ShowGuildLine(const EntityObjectClass* entity) {
-    const auto* player = dynamic_cast<const CPlayer*>(entity);
-    if (!player || player->GetGuildId() == 0 || player->GetGuildName().empty()) return;
-    for (const EntityKey& k : m_guildLines)
-        if (k == player->key) return;
-    m_guildLines.push_back(player->key);
-    // The line needs the guild's mark: asked for once, when the guild has no entry yet.
-    if (GuildDataManager* guilds = g_pGuildDataMgr) guilds->RequestMark(int32_t(player->GetGuildId()));
-}
-
-void CEntityInfoSpriteInWorldMgr::DrawGuildLine(const EntityObjectClass& entity) {
-    const auto* player = dynamic_cast<const CPlayer*>(&entity);
-    FontClass* fonts = FontClass::GetInstance();
-    if (!player || !fonts || player->GetGuildId() == 0 || player->GetGuildName().empty()) return;
-    int x = 0, y = 0;
-    if (!LabelPoint(entity, x, y)) return;
-    const std::string text = "<" + player->GetGuildName().substr(0, 63) + ">";
-    const int width = fonts->GetTextWidth(text.c_str(), kLabelFont);
-    const gfx::Rect rect{x - width / 2 - kLineGap, y - kLineGap - kLabelHeight, x - width / 2 + width, y};
-    fonts->DrawText(kLabelFont, rect, 3, GuildLineColour(player->GetGuildId()), 2, 2, text.c_str());
-    const GuildMarkEntry* mark = g_pGuildDataMgr ? g_pGuildDataMgr->guildMarks.Find(int32_t(player->GetGuildId())) : nullptr;
-    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    if (mark && mark->texture && batcher) {
-        const int left = (width > 0 ? x - width / 2 - kMarkSide : x - kMarkSide / 2) - 3;
-        batcher->DrawTextureRect(mark->texture.get(), {0, 0, kMarkSide, kMarkSide}, float(left), float(y - kMarkSide), 2);
-    }
-}
-
 bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, int& x, int& y) {
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
     NuvorActorClass* actor = entity.GetActor();
     if (!camera || !actor || !actor->IsLoaded()) return false;
     const int kind = entity.GetKind();
     float h = 0.0f, raise = 0.0f;
-    if (kind == EntityKinds::kNpc || kind == EntityKinds::kNpc2 || IsLabelCreatureKind(kind)) {
-        if (!LabelHeadHeight(entity, *actor, h)) return false;
-        raise = !IsLabelCreatureKind(kind) ? 50.0f : IsLabelGiantCreature(entity) ? 300.0f : 100.0f;
+    if (kind == EntityKinds::kPlayer) {
+        if (!PlayerHeadHeight(static_cast<const CPlayer&>(entity), *actor, h)) return false;
+        raise = 50.0f;
+    } else if (kind == EntityKinds::kNpc || kind == EntityKinds::kNpc2 || IsCreatureKind(kind)) {
+        if (!OtherHeadHeight(entity, *actor, h)) return false;
+        raise = !IsCreatureKind(kind) ? 50.0f : IsGiantCreature(entity) ? 300.0f : 100.0f;
     } else if (auto* box = dynamic_cast<CBoxCollisionBase*>(entity.collisionBase.get())) {
-        // Ground items: the height of their box.
+        // Ground items: on top of their box.
         if (const OrientedBox* shape = box->GetBox()) h = std::fabs(shape->Max().y - shape->Min().y);
     }
     // The anchor is a world point: the projection must not take the last drawn model's placement.
@@ -109,18 +164,333 @@ bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, in
     return camera->ProjectToScreen(point, x, y);
 }
 
-void CEntityInfoSpriteInWorldMgr::Show() {
-    CUIBase::Show();
+void CEntityInfoSpriteInWorldMgr::QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout,
+                                            uint32_t colour, const std::string& text, gfx::Texture* background) {
     FontClass* fonts = FontClass::GetInstance();
-    if (!fonts || !g_pSceneGraph) return;
-    for (const EntityKey& key : m_guildLines)
-        if (const EntityObjectClass* entity = g_pSceneGraph->FindEntity(key)) DrawGuildLine(*entity);
-    for (const EntityKey& key : m_labelled) {
-        const EntityObjectClass* entity = g_pSceneGraph->FindEntity(key);
-        if (!entity || entity->GetName().empty()) continue;
-        int x = 0, y = 0;
-        if (!LabelPoint(*entity, x, y)) continue;
-        const gfx::Rect rect{x - kLabelWidth / 2, y - kLabelHeight, x + kLabelWidth / 2, y};
-        fonts->DrawText(kLabelFont, rect, 3, kLabelColour, 2, 2, entity->GetName().c_str());
+    if (!fonts || text.empty()) return;
+    static const float kNoOffset[3] = {0.0f, 0.0f, 0.0f};
+    fonts->DrawWorldText(font, rect, layout, colour, kNoOffset, a.world, text.c_str(), background);
+}
+
+void CEntityInfoSpriteInWorldMgr::QueueImage(const Anchor& a, gfx::Texture* texture, int width, int height, int x, int y) {
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    if (!texture || !render) return;
+    render->DrawTextureWorld(texture, {0, 0, width, height}, kWhite, x, y, gfx::Vector3(0.0f, 0.0f, 0.0f),
+                             gfx::Vector3(a.world[0], a.world[1], a.world[2]), 0.0f, 1.0f);
+}
+
+int CEntityInfoSpriteInWorldMgr::TextLine(Anchor& a, const std::string& text, uint32_t colour, int font) {
+    FontClass* fonts = FontClass::GetInstance();
+    if (font < 0) font = a.font;
+    const int tw = fonts ? fonts->GetTextWidth(text.c_str(), a.font) : 0;
+    const gfx::Rect rect{a.x - tw / 2 - kLineGap, a.y - kLineGap - a.lineH, a.x - tw / 2 + tw, a.y};
+    QueueText(a, font, rect, 3, colour, text, ControlTexture(10));
+    a.y -= kLineGap + a.lineH;
+    return tw;
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool force) {
+    if (!m_layoutValid || !entity) return;
+    const int kind = entity->GetKind();
+    const bool player = kind == EntityKinds::kPlayer, npc = kind == EntityKinds::kNpc, npc51 = kind == EntityKinds::kNpc2;
+    const bool creature = IsCreatureKind(kind), item = kind == EntityKinds::kNetItem;
+    if (!player && !npc && !npc51 && !creature && !item) return;
+    m_labelled.push_back(entity->key);
+    Anchor a;
+    if (!LabelPoint(*entity, a.x, a.y)) return;
+    FontClass* fonts = FontClass::GetInstance();
+    a.font = creature ? kCreatureFont : kNameFont;
+    a.lineH = (fonts ? fonts->GetFontHeight(a.font) : 12) + 3;
+    a.world[0] = entity->position.x;
+    a.world[1] = entity->position.y;
+    a.world[2] = entity->position.z;
+    if (player) {
+        if (auto* p = dynamic_cast<CPlayer*>(entity)) DrawPlayerInfo(*p, force, a);
+    } else if (npc) {
+        if (auto* n = dynamic_cast<CNpc*>(entity)) DrawNpcInfo(*n, a);
+    } else if (npc51) {
+        DrawKind51NpcInfo(*entity, a);
+    } else if (creature) {
+        DrawCreatureInfo(*entity, a);
+    } else {
+        DrawGroundItemInfo(*entity, a);
     }
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawGauges(EntityObjectClass& entity, Anchor& a) {
+    auto* biotic = dynamic_cast<CBiotic*>(&entity);
+    if (!biotic) return;
+    const int w7 = ControlWidth(7), h7 = ControlHeight(7);
+    const int left = a.x - w7 / 2, top = a.y - h7;
+    QueueImage(a, ControlTexture(7), w7, h7, left, top);
+    a.y -= h7;
+    const int w8 = ControlWidth(8), w9 = ControlWidth(9);
+    const int life = biotic->GetMaxLife() > 0 ? int(float(biotic->GetLife()) * (float(w8) / float(biotic->GetMaxLife()))) : 0;
+    const int mana = biotic->GetMaxMana() > 0 ? int(float(biotic->GetMana()) * (float(w9) / float(biotic->GetMaxMana()))) : 0;
+    if (life > 0) QueueImage(a, ControlTexture(8), life, ControlHeight(8), left, top);
+    if (mana > 0) QueueImage(a, ControlTexture(9), mana, ControlHeight(9), left, top);
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawGuildMark(uint32_t guildId, int x, int y, const Anchor& a) {
+    GuildDataManager* guilds = g_pGuildDataMgr;
+    if (!guilds) return;
+    // Asked for once: the throttled sender adds an empty entry with the request.
+    const GuildMarkEntry* mark = guilds->guildMarks.Find(int32_t(guildId));
+    if (!mark) {
+        guilds->RequestMark(int32_t(guildId));
+        return;
+    }
+    if (mark->texture) QueueImage(a, mark->texture->GetTexture(), kMarkSide, kMarkSide, x, y);
+}
+
+uint32_t CEntityInfoSpriteInWorldMgr::GetNameColour(const CPlayer& player) {
+    const CPlayer* local = g_pPlayerEntity;
+    const GuildDataManager* guilds = g_pGuildDataMgr;
+    const bool isLocal = local == &player;
+    const bool party = IsPartyMember(player);
+    const uint32_t guild = player.GetGuildId();
+    const bool mine = guilds && guild != 0 && guilds->IsMyGuild(guild);
+    const bool ally = guilds && guild != 0 && guilds->IsAllyGuild(guild);
+    if (InOccupationWarArea(player)) {
+        if (mine) return 0xFF00FF00;
+        if (ally) return 0xFF4080FF;
+        if (party) return 0xFFFFFF00;
+        if (player.IsActionRestricted()) return 0xFF909090;
+        return kWhite;
+    }
+    if (PvPBattlefieldState::IsEnemyPlayer(player.GetCharacterId(), false)) return 0xFFFF0000;
+    if (party) return 0xFFA3DCF4;
+    if (isLocal || !player.IsAssassinMode()) return kWhite;
+    if (!guilds || !guilds->HasGuild()) return 0xFFFF0000;
+    if (ally || mine) return kWhite;
+    return 0xFFFF0000;
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, Anchor& a) {
+    const CPlayer* local = g_pPlayerEntity;
+    const bool isLocal = local == &player;
+    const COptionConfig* options = Options();
+    const GuildDataManager* guilds = g_pGuildDataMgr;
+    FontClass* fonts = FontClass::GetInstance();
+    if (IsHovered(player)) force = true;
+    // 2. Gauges of the local player and of its attack target.
+    if (isLocal || IsAttackTarget(player)) DrawGauges(player, a);
+    // 3. Guild visibility.
+    const uint32_t guild = player.GetGuildId();
+    bool showGuild = guild != 0;
+    const bool friendly = guilds && (guilds->IsMyGuild(guild) || guilds->IsAllyGuild(guild));
+    if (showGuild && !friendly && local && local->occupationWarPhase == 4 && InOccupationWarArea(player)) showGuild = false;
+    if (showGuild && local && !isLocal) {
+        const bool assassin = player.IsAssassinMode() || local->IsAssassinMode();
+        const bool openFight = player.HasOpenFightBit() || local->HasOpenFightBit();
+        if (assassin || (openFight && !friendly && !(guilds && guilds->IsHostileGuild(guild)))) showGuild = false;
+    }
+    if (PvPBattlefieldState::IsInBattlefield()) showGuild = false;
+    // 4. The name rule.
+    bool named = force;
+    if (options) {
+        if (isLocal) named = named || options->showOwnName || options->showPlayerNames;
+        else
+            named = named || options->showPlayerNames || (options->showPartyNames && IsPartyMember(player)) ||
+                    (options->showGuildNames && local && guild != 0 && local->GetGuildId() == guild);
+    }
+    // 5. Guild line with its mark.
+    if ((showGuild || isLocal) && named && guild != 0 && !player.GetGuildName().empty()) {
+        uint32_t colour = GuildLineColour(guild);
+        if (InOccupationWarArea(player))
+            colour = guilds && guilds->IsMyGuild(guild) ? 0xFF00FF00 : guilds && guilds->IsAllyGuild(guild) ? 0xFF4080FF : kWhite;
+        const std::string text = "<" + player.GetGuildName().substr(0, 63) + ">";
+        const int tw = fonts ? fonts->GetTextWidth(text.c_str(), a.font) : 0;
+        const gfx::Rect rect{a.x - tw / 2 - kLineGap, a.y - kLineGap - kMarkSide, a.x - tw / 2 + tw,
+                             a.y - kMarkSide + a.lineH};
+        QueueText(a, a.font, rect, 3, colour, text, ControlTexture(10));
+        DrawGuildMark(guild, (tw > 0 ? a.x - tw / 2 - kMarkSide : a.x - kMarkSide / 2) - 3, a.y - kMarkSide, a);
+        a.y -= kMarkSide + kLineGap;
+    }
+    // 6. Name line.
+    if (named) {
+        const char* shown = local ? const_cast<CPlayer*>(local)->GetShownName(&player, false) : nullptr;
+        std::string name = shown && *shown ? shown : player.GetName();
+        if (player.IsActionRestricted()) name = "[OB] " + name;
+        TextLine(a, name, GetNameColour(player));
+    }
+    // 8. Second name.
+    if ((showGuild || isLocal) && !player.netState.secondTitle.empty() &&
+        player.GetSkillSlots().HasAffect(kSecondNameAffect))
+        TextLine(a, player.netState.secondTitle, 0xFF4080FF);
+    // 9. Kill grade.
+    if (hud::ContentOn(kKillGradeSwitch) && player.IsAssassinMode()) {
+        CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+        if (auto* kills = ui ? dynamic_cast<CUIAssassinKillPoint*>(ui->FindWindowById(CUIAssassinKillPoint::kWindowId)) : nullptr)
+            if (const int grade = kills->GetKillGrade(int32_t(player.GetCharacterId())); grade != 0) {
+                static constexpr uint32_t kColours[] = {0xFFFF0000, 0xFFFF8000, 0xFFFFFF00};
+                static constexpr int kTexts[] = {2917, 2918, 2919};
+                const bool known = grade >= 1 && grade <= 3;
+                // A grade beyond 3 keeps its line's height with an empty text.
+                TextLine(a, known ? hud::GameText(kTexts[grade - 1]) : "", known ? kColours[grade - 1] : kWhite);
+            }
+    }
+    // 10. Street-stall sign.
+    const std::string& sign = player.netState.stallText;
+    if (!sign.empty() && player.GetState() == kStallState) {
+        CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+        auto* search = ui ? dynamic_cast<CUITradeSearch*>(ui->FindWindowById(48)) : nullptr;
+        const bool found = search && search->IsMarkedSeller(player.GetName());
+        const int control = found ? 12 : 11;
+        const uint32_t colour = found ? 0xFF03FF00 : 0xFFF68744;
+        if (gfx::Texture* image = ControlTexture(control)) {
+            const int wI = ControlWidth(control), hI = ControlHeight(control);
+            QueueText(a, kSignFont, {a.x - wI / 2, a.y - hI, a.x - wI / 2 + wI, a.y}, 3, colour, sign, image);
+        } else {
+            const int tw = fonts ? fonts->GetTextWidth(sign.c_str(), kSignFont) : 0;
+            QueueText(a, kSignFont, {a.x - tw / 2 - kLineGap, a.y - 3 * a.lineH - kLineGap, a.x - tw / 2 + tw, a.y}, 3,
+                      colour, sign, nullptr);
+        }
+        a.y -= 3 * a.lineH + kLineGap;
+    }
+    // 12. Speech bubble.
+    if (options && options->showChatBubbles) DrawChatBubble(player, a);
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
+    FontClass* fonts = FontClass::GetInstance();
+    if (!npc.title.empty()) {
+        const int tw = fonts ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
+        QueueText(a, 8, {a.x - tw / 2 - kLineGap, a.y - kLineGap - a.lineH, a.x - tw / 2 + tw, a.y}, 3, 0xC8EEF87F,
+                  npc.title, ControlTexture(10));
+        a.y -= kLineGap + a.lineH;
+    }
+    TextLine(a, npc.GetName(), kNpcColour);
+    const COptionConfig* options = Options();
+    if (options && options->showChatBubbles) DrawChatBubble(npc, a);
+    if (!hud::ContentOn(kTaxSwitch)) return;
+    // The owner guild's name: copied from the guild data once known, else asked for (throttled).
+    if (npc.TaxGuildId() > 0 && npc.GetOwnerGuildName().empty()) npc.RefreshTaxGuildName();
+    const std::string owner = npc.GetOwnerGuildName();
+    if (owner.empty()) return;
+    char line[50];
+    std::snprintf(line, sizeof line, "%s(%s%d%%)/(%s%d%%)", owner.c_str(), hud::GameText(2290), npc.npcValues[2],
+                  hud::GameText(2291), npc.TaxRate());
+    const int tw = fonts ? fonts->GetTextWidth(line, a.font) : 0;
+    const int left = a.x - tw / 2 - kLineGap + 8;
+    QueueText(a, a.font, {left, a.y - kLineGap - a.lineH, left + kLineGap + tw, a.y}, 3, kNpcColour, line,
+              ControlTexture(10));
+    DrawGuildMark(uint32_t(npc.TaxGuildId()), (tw > 0 ? a.x - (tw + kMarkSide) / 2 - kLineGap : a.x - 8) - 3,
+                  a.y - kMarkSide, a);
+    a.y -= kLineGap + a.lineH;
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawKind51NpcInfo(EntityObjectClass& npc, Anchor& a) {
+    TextLine(a, npc.GetName(), kNpcColour);
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawCreatureInfo(EntityObjectClass& creature, Anchor& a) {
+    const bool statue = creature.GetKind() == EntityKinds::kStatue;
+    if (statue || IsAttackTarget(creature)) DrawGauges(creature, a);
+    if (statue)
+        if (auto* s = dynamic_cast<CNuvorStatue*>(&creature); s && !s->GetOwnerGuildName().empty())
+            TextLine(a, "<" + s->GetOwnerGuildName() + ">", kNpcColour);
+    if (!creature.GetName().empty()) TextLine(a, creature.GetName(), kNpcColour);
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawGroundItemInfo(EntityObjectClass& item, Anchor& a) {
+    if (!item.GetName().empty()) TextLine(a, item.GetName(), 0xFFCEFFFF);
+}
+
+// ---------------------------------------------------------------- bubbles
+
+CUIBubbleChat* CEntityInfoSpriteInWorldMgr::FindBubble(int entityId, bool netEntity) {
+    for (CUIBubbleChat& bubble : m_bubbles)
+        if (bubble.GetEntityId() == entityId && bubble.IsNetEntity() == netEntity) return &bubble;
+    return nullptr;
+}
+
+namespace {
+const EntityObjectClass* FindSpeaker(int entityId, bool netEntity) {
+    if (!g_pSceneGraph) return nullptr;
+    return netEntity ? g_pSceneGraph->FindNetEntityById(uint32_t(entityId)) : g_pSceneGraph->FindPlayerById(uint32_t(entityId));
+}
+}  // namespace
+
+void CEntityInfoSpriteInWorldMgr::AddChatBubble(int chatType, int entityId, const char* text, bool netEntity) {
+    if (!text) return;
+    if (std::strlen(text) >= kMaxBubbleText) {
+        NuvorException report(10, "it's too long char", "no function info", "Interface3/EntityInfoSpriteInWorldMgr", 2012);
+        return;
+    }
+    if (!FindSpeaker(entityId, netEntity)) return;
+    CUIBubbleChat* bubble = FindBubble(entityId, netEntity);
+    if (!bubble) bubble = &m_bubbles.emplace_back();
+    bubble->SetBubble(entityId, short(chatType), ChooseBubbleSize(text), text, netEntity);
+}
+
+short CEntityInfoSpriteInWorldMgr::ChooseBubbleSize(const char* text) const {
+    FontClass* fonts = FontClass::GetInstance();
+    if (!text || !*text || !m_layoutValid || !fonts) return 0;
+    const int w = fonts->GetTextWidth(text, kNameFont);
+    for (int c = 5; c >= 0; --c)
+        if (w > ControlWidth(c)) return short(c + 1);
+    return 0;
+}
+
+void CEntityInfoSpriteInWorldMgr::Update(float seconds) {
+    m_labelled.clear();
+    for (CUIBubbleChat& bubble : m_bubbles) bubble.Age(seconds);
+    std::erase_if(m_bubbles, [](const CUIBubbleChat& b) {
+        return b.GetAge() > kBubbleSeconds || !FindSpeaker(b.GetEntityId(), b.IsNetEntity());
+    });
+}
+
+int CEntityInfoSpriteInWorldMgr::FitTextToWidth(int font, int maxWidth, const char* text, std::string& out) {
+    FontClass* fonts = FontClass::GetInstance();
+    if (maxWidth < 1 || !text || !fonts) return 0;
+    const size_t length = std::strlen(text);
+    if (length >= kMaxBubbleText) return 0;
+    size_t i = 0;
+    while (i < length) {
+        const size_t step = (uint8_t(text[i]) >= 0x80 && i + 1 < length) ? 2 : 1;
+        const std::string prefix(text, i + step);
+        if (fonts->GetTextWidth(prefix.c_str(), font) > maxWidth) {
+            int e = int(i + step - 1);
+            if (e > 0 && uint8_t(text[e - 1]) >= 0x80) --e;
+            const int keep = e - 1;
+            if (keep < 1) {
+                out.clear();
+                return 0;
+            }
+            out.assign(text, size_t(keep));
+            for (int k = keep - 2; k < keep; ++k)
+                if (k >= 0) out[size_t(k)] = '.';
+            if (keep - 3 >= 0 && uint8_t(out[size_t(keep - 3)]) >= 0x80) out[size_t(keep - 3)] = '.';
+            return keep;
+        }
+        i += step;
+    }
+    out.assign(text, length);
+    return int(length);
+}
+
+void CEntityInfoSpriteInWorldMgr::DrawChatBubble(const EntityObjectClass& entity, const Anchor& a) {
+    const bool netEntity = entity.GetKind() != EntityKinds::kPlayer;
+    const CUIBubbleChat* bubble = FindBubble(int(entity.key.id), netEntity);
+    FontClass* fonts = FontClass::GetInstance();
+    if (!bubble || !fonts) return;
+    const char* text = bubble->GetText().c_str();
+    const int w = fonts->GetTextWidth(text, kNameFont), w5 = ControlWidth(5);
+    int control = -1, lines = 1;
+    if (w > 4 * w5) control = 6, lines = 5;
+    else if (w > 3 * w5) control = 5, lines = 4;
+    else if (w > ControlWidth(4)) control = 4, lines = 2;
+    else
+        for (int c = 0; c <= 3; ++c)
+            if (ControlWidth(c) > w) {
+                control = c;
+                break;
+            }
+    if (control < 0) return;
+    std::string shown = bubble->GetText();
+    if (lines > 1 && FitTextToWidth(kNameFont, ControlWidth(control) * lines, text, shown) == 0) return;
+    const int wc = ControlWidth(control), hc = ControlHeight(control);
+    const gfx::Rect rect{a.x - wc / 2 + 1, a.y - hc, a.x - wc / 2 + 1 + wc, a.y};
+    QueueText(a, kNameFont, rect, 3, kWhite, shown, ControlTexture(control));
 }

@@ -1,5 +1,9 @@
 #pragma once
-// Window 81, laid out by "ChatBubble.ui".
+// Window 81, laid out by "ChatBubble.ui" (13 image controls: 0-3 one-line bubbles, 4 two-line,
+// 5 four-line, 6 five-line, 7 gauge frame, 8 life bar, 9 mana bar, 10 text background, 11 and 12
+// the stall signs). Its own Show draws nothing: every entity's render step calls DrawEntityInfo,
+// which queues the entity's label block into the engine's world text and sprite lists with the
+// entity's world position, so the labels sort with the scene. It also keeps the speech bubbles.
 #include "EntityObject/EntityObject.h"
 #include "Interface/UIBase.h"
 
@@ -7,33 +11,39 @@
 #include <string>
 #include <vector>
 
-// The speech bubble of one speaker.
+#include "platform/gfx/GfxTypes.h"
+
+namespace gfx { class Texture; }
+class CPlayer;
+class CNpc;
+
+// The speech bubble of one entity.
 class CUIBubbleChat {
 public:
     virtual ~CUIBubbleChat() = default;
-    void SetBubble(int speakerId, short chatType, short measure, const char* text, bool otherKind) {
-        m_speakerId = speakerId;
+    void SetBubble(int entityId, short chatType, short sizeClass, const char* text, bool netEntity) {
+        m_entityId = entityId;
         m_chatType = chatType;
-        m_measure = measure;
+        m_sizeClass = sizeClass;
         m_text = text ? text : "";
-        m_otherKind = otherKind;
+        m_netEntity = netEntity;
         m_age = 0.0f;
     }
-    int GetSpeakerId() const { return m_speakerId; }
+    int GetEntityId() const { return m_entityId; }
     short GetChatType() const { return m_chatType; }
-    short GetMeasure() const { return m_measure; }
+    short GetSizeClass() const { return m_sizeClass; }
     const std::string& GetText() const { return m_text; }
-    bool IsOtherKind() const { return m_otherKind; }
+    bool IsNetEntity() const { return m_netEntity; }
     float GetAge() const { return m_age; }
     void Age(float seconds) { m_age += seconds; }
 
 private:
-    int m_speakerId = 0;
+    int m_entityId = 0;
     short m_chatType = 0;
-    short m_measure = 0;
+    short m_sizeClass = 0;
     std::string m_text;
     float m_age = 0.0f;
-    bool m_otherKind = false;
+    bool m_netEntity = false;
 };
 
 class CUIMgr;
@@ -41,57 +51,71 @@ class CUIMgr;
 class CEntityInfoSpriteInWorldMgr : public CUIBase {
 public:
     static constexpr int kWindowId = 81;
-    explicit CEntityInfoSpriteInWorldMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("ChatBubble.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    // Labels and bubbles float over the world: the layer never takes the mouse, so clicks and
-    // right drags over its rectangle reach the world.
-    bool HitTest() override { return false; }
-    // Puts the line in the speaker's bubble (one per speaker; a new line replaces the text). Texts of
-    // 1024 bytes or more are refused.
-    void ShowChatBubble(short type, int speakerId, const std::string& text, bool otherKind) {
-        if (text.size() >= kMaxBubbleText) return;
-        CUIBubbleChat* bubble = nullptr;
-        for (CUIBubbleChat& b : m_bubbles)
-            if (b.GetSpeakerId() == speakerId && b.IsOtherKind() == otherKind) bubble = &b;
-        if (!bubble) bubble = &m_bubbles.emplace_back();
-        bubble->SetBubble(speakerId, type, short(text.size()), text.c_str(), otherKind);
-    }
-    const std::vector<CUIBubbleChat>& Bubbles() const { return m_bubbles; }
-    // Labels the entity this frame (an NPC's name over its head); one label per entity and frame.
-    void ShowEntityLabel(const EntityObjectClass* entity, int arg) {
-        (void)arg;
-        if (!entity) return;
-        for (const EntityKey& k : m_labelled)
-            if (k == entity->key) return;
-        m_labelled.push_back(entity->key);
-    }
-    const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
-    // A player of a guild this frame: its guild name in angle brackets with the guild's mark to
-    // its left. A guild without a mark entry yet has its mark asked for, once.
-    void ShowGuildLine(const EntityObjectClass* player);
-    const std::vector<EntityKey>& GuildLinesThisFrame() const { return m_guildLines; }
-    // The guild line's colour: the ally, a hostile guild, else my own or a neutral one.
-    static uint32_t GuildLineColour(uint32_t guildId);
-    // Draws the name of every entity labelled this frame, centred over its head.
-    void Show() override;
-    // Where a label goes on the screen: NPCs 50 and creatures 100 (the two giants 300) above the
-    // head bone, ground items on top of their box; false when the actor is not loaded, an NPC or
-    // creature model has no head bone, the point is behind the camera or there is no camera.
-    static bool LabelPoint(const EntityObjectClass& entity, int& x, int& y);
-    // Labels are asked for while the world draws: a frame's list lives until the next interface step.
-    void Update(float seconds) override {
-        CUIBase::Update(seconds);
-        m_labelled.clear();
-        m_guildLines.clear();
-    }
+    static constexpr int kControlCount = 13;
     static constexpr size_t kMaxBubbleText = 1024;
+    static constexpr float kBubbleSeconds = 8.0f;
+    static constexpr int kNameFont = 7, kCreatureFont = 7, kLineGap = 2, kMarkSide = 16;
+    static constexpr uint32_t kGuildMarkOpcode = 0x1C16;
+
+    explicit CEntityInfoSpriteInWorldMgr(CUIMgr* manager);
+    CUIMgr* GetManager() const { return m_manager; }
+    bool IsLayoutValid() const { return m_layoutValid; }
+    // Labels and bubbles float over the world: the layer never takes the mouse.
+    bool HitTest() override { return false; }
+    void Show() override {}
+    // Ages the bubbles and drops those 8 s old or whose entity has left.
+    void Update(float seconds) override;
+
+    // The label block of an entity, queued with its world position. force shows a player's guild
+    // and name lines whatever the display switches say.
+    void DrawEntityInfo(EntityObjectClass* entity, bool force);
+    // Creates or replaces the bubble of an entity; texts of 1024 bytes or more are reported and
+    // dropped, and so is a line of an entity the scene does not hold.
+    void AddChatBubble(int chatType, int entityId, const char* text, bool netEntity);
+    // The size class of a bubble text (0..6) from the widths of controls 0-5.
+    short ChooseBubbleSize(const char* text) const;
+    // Fits text into maxWidth pixels of font, ending a cut text with dots; the length written.
+    static int FitTextToWidth(int font, int maxWidth, const char* text, std::string& out);
+    // A player's name colour.
+    static uint32_t GetNameColour(const CPlayer& player);
+    // The guild line's colour outside the occupation-war area: the ally, a hostile guild, else
+    // green.
+    static uint32_t GuildLineColour(uint32_t guildId);
+    // The screen point above the entity's head where its block starts; false when the actor is
+    // not loaded, a head is needed and not found, or the point cannot be projected.
+    static bool LabelPoint(const EntityObjectClass& entity, int& x, int& y);
+
+    const std::vector<CUIBubbleChat>& Bubbles() const { return m_bubbles; }
+    // The entities whose render steps asked for their blocks since the last interface update.
+    const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
 
 private:
+    struct Anchor {
+        int x = 0, y = 0;       // the running bottom of the block
+        int font = kNameFont;
+        int lineH = 0;
+        float world[3] = {};
+    };
+    void DrawPlayerInfo(CPlayer& player, bool force, Anchor& a);
+    void DrawNpcInfo(CNpc& npc, Anchor& a);
+    void DrawKind51NpcInfo(EntityObjectClass& npc, Anchor& a);
+    void DrawCreatureInfo(EntityObjectClass& creature, Anchor& a);
+    void DrawGroundItemInfo(EntityObjectClass& item, Anchor& a);
+    void DrawGauges(EntityObjectClass& entity, Anchor& a);
+    void DrawChatBubble(const EntityObjectClass& entity, const Anchor& a);
+    void DrawGuildMark(uint32_t guildId, int x, int y, const Anchor& a);
+    // One text line above the running bottom; returns the text's width.
+    int TextLine(Anchor& a, const std::string& text, uint32_t colour, int font = -1);
+    void QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout, uint32_t colour, const std::string& text,
+                   gfx::Texture* background);
+    void QueueImage(const Anchor& a, gfx::Texture* texture, int width, int height, int x, int y);
+    gfx::Texture* ControlTexture(int control) const;
+    int ControlWidth(int control) const;
+    int ControlHeight(int control) const;
+    CUIBubbleChat* FindBubble(int entityId, bool netEntity);
+
+    CUIMgr* m_manager;
+    bool m_layoutValid = true;
     std::vector<CUIBubbleChat> m_bubbles;
     std::vector<EntityKey> m_labelled;
-    std::vector<EntityKey> m_guildLines;
-    void DrawGuildLine(const EntityObjectClass& entity);
-    CUIMgr* m_manager;
 };

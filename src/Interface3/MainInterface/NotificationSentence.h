@@ -1,8 +1,10 @@
 #pragma once
-// Window 503, the notification banner, laid out by "Textbg_effect.ui": two captions (controls 0
-// and 2), each shown for a while after its text changes.
+// Window 503, the notification strip laid out by "Textbg_effect.ui": three lines (controls 0 top,
+// 1 middle, 2 bottom). Queued sentences enter at the bottom one tick (a second) apart and move up;
+// each line empties three ticks after it was written, and the strip closes once all are empty.
 #include "Interface/UIBase.h"
 
+#include <deque>
 #include <string>
 
 class CUIMgr;
@@ -10,20 +12,39 @@ class CUIMgr;
 class CNotificationSentence : public CUIBase {
 public:
     static constexpr int kWindowId = 503;
-    explicit CNotificationSentence(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Textbg_effect.ui");
-    }
+    static constexpr int kLines = 3;
+    static constexpr float kLineLifeTicks = 3.0f;
+    explicit CNotificationSentence(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 
-    // Caption 0 (control 0) or 1 (control 2): changed only when the text differs, which restarts
-    // that caption's display time.
-    void SetCaption(int caption, const std::string& text);
-    const std::string& GetCaption(int caption) const { return m_captions[caption ? 1 : 0]; }
-    float GetCaptionTime(int caption) const { return m_captionTime[caption ? 1 : 0]; }
+    // Queues a sentence (empty texts are ignored); the first of a new queue shows at the next update.
+    void PushSentence(const std::string& text);
+    // Writes straight into line 0, 1 or 2; a changed text restarts that line's age.
+    void SetTopSentence(const std::string& text) { SetLine(0, text); }
+    void SetMiddleSentence(const std::string& text) { SetLine(1, text); }
+    void SetSentence(const std::string& text) { SetLine(2, text); }
+
+    const std::string& GetLine(int line) const { return m_lines[Clamp(line)]; }
+    float GetLineAge(int line) const { return m_ages[Clamp(line)]; }
+    size_t QueuedCount() const { return m_queue.size(); }
+
+    bool OnLButtonDown() override { return false; }
+    bool OnLButtonUp() override { return false; }
     void Update(float seconds) override;
+    void Show() override;
+    void Deactivate() override { m_active = false; }
+    void SetPosition(int x, int y) override;
+    void OnResolutionChanged() override;
 
 private:
+    static int Clamp(int line) { return line < 0 ? 0 : line >= kLines ? kLines - 1 : line; }
+    void SetLine(int line, const std::string& text);
+    void WriteLine(int line, const std::string& text, float age);
+    void Tick();
+
     CUIMgr* m_manager;
-    std::string m_captions[2];
-    float m_captionTime[2] = {0.0f, 0.0f};
+    float m_tick = 0.0f;
+    std::deque<std::string> m_queue;
+    std::string m_lines[kLines];
+    float m_ages[kLines] = {0.0f, 0.0f, 0.0f};
 };

@@ -1,26 +1,50 @@
 #pragma once
-// Window 468: a count-down the server starts (0x212F); it counts while it is open.
+// Window 468: a count-down the server starts (0x212F). A message-only child dialog shows the
+// seconds left; at zero the player is moved to its return portal and the server is told (0x8002).
+// The openable flag doubles as the counting flag.
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+
 class CUIMgr;
+class CUIChildDlg;
 
 class CRemainTimeMsgDlg : public CUIBase {
 public:
     static constexpr int kWindowId = 468;
-    explicit CRemainTimeMsgDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr int kChildWindowId = 134;
+    static constexpr int kTitleText = 700526, kSecondsText = 700527;
+    static constexpr uint8_t kReturnPortalWarpKind = 43;
+
+    explicit CRemainTimeMsgDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) { m_openable = false; }
+    ~CRemainTimeMsgDlg() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // Starts counting the seconds from 0.
-    void Start(float seconds) {
-        m_counting = true;
-        m_elapsed = 0.0f;
-        m_total = seconds;
-    }
-    bool IsCounting() const { return m_counting; }
+
+    void Start(int seconds);
+    bool IsCounting() const { return m_openable; }
     float GetTotal() const { return m_total; }
     float GetElapsed() const { return m_elapsed; }
+    CUIChildDlg* GetChild() const { return m_child; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override { m_active = false; }
+    bool HitTest() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+    // Counting needs the window openable; it is opened only by the notice.
+    bool CanOpen() override { return true; }
 
 private:
+    void WriteSeconds(int seconds);
+    void MoveToReturnPortal();
+    void DeleteChild();
+
     CUIMgr* m_manager;
-    bool m_counting = false;
+    CUIChildDlg* m_child = nullptr;
     float m_elapsed = 0.0f, m_total = 0.0f;
 };

@@ -1,11 +1,11 @@
 #pragma once
-// Window 578, laid out by "safereinforce_new_12.ui".
-#include "Interface/UIStandardWindowBase.h"
+// Window 578, laid out by "safereinforce_new_12.ui": the ticket of level cap 12.
+#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 
-class CUIMgr;
-
-class CUISpecialReinforce12Ticket : public CUIStandardWindowBase {
+class CUISpecialReinforce12Ticket : public CUISpecialReinforceTicket {
 public:
     static constexpr int kWindowId = 578;
-    explicit CUISpecialReinforce12Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_12.ui") {}
+    explicit CUISpecialReinforce12Ticket(CUIMgr* manager)
+        : CUISpecialReinforceTicket(manager, kWindowId, "safereinforce_new_12.ui") {}
+    int GetMaxLevel() const override { return 12; }
 };

@@ -1,11 +1,11 @@
 #pragma once
-// Window 579, laid out by "safereinforce_new_15.ui".
-#include "Interface/UIStandardWindowBase.h"
+// Window 579, laid out by "safereinforce_new_15.ui": the ticket of level cap 15.
+#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 
-class CUIMgr;
-
-class CUISpecialReinforce15Ticket : public CUIStandardWindowBase {
+class CUISpecialReinforce15Ticket : public CUISpecialReinforceTicket {
 public:
     static constexpr int kWindowId = 579;
-    explicit CUISpecialReinforce15Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_15.ui") {}
+    explicit CUISpecialReinforce15Ticket(CUIMgr* manager)
+        : CUISpecialReinforceTicket(manager, kWindowId, "safereinforce_new_15.ui") {}
+    int GetMaxLevel() const override { return 15; }
 };

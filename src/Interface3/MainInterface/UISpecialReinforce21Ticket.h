@@ -1,11 +1,11 @@
 #pragma once
-// Window 581, laid out by "safereinforce_new_21.ui".
-#include "Interface/UIStandardWindowBase.h"
+// Window 581, laid out by "safereinforce_new_21.ui": the ticket of level cap 21.
+#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 
-class CUIMgr;
-
-class CUISpecialReinforce21Ticket : public CUIStandardWindowBase {
+class CUISpecialReinforce21Ticket : public CUISpecialReinforceTicket {
 public:
     static constexpr int kWindowId = 581;
-    explicit CUISpecialReinforce21Ticket(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "safereinforce_new_21.ui") {}
+    explicit CUISpecialReinforce21Ticket(CUIMgr* manager)
+        : CUISpecialReinforceTicket(manager, kWindowId, "safereinforce_new_21.ui") {}
+    int GetMaxLevel() const override { return 21; }
 };

@@ -1,12 +1,38 @@
 #pragma once
-// Window 552, laid out by "sw_evolution.ui".
+// Window 552, laid out by "sw_evolution.ui" (0 drag bar, 1 close, 2 trinity weapon cell, 3 material
+// cell, 4 evolve, 5 cancel, 6 required reinforcement): evolves a fully grown trinity weapon with a
+// material the evolution table names. Opened at an NPC; request 0x3003, answer 76 bytes.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIStandardWindowBase.h"
+
+#include <cstdint>
 
 class CUIMgr;
 
 class CUITrinityWeaponEvolution : public CUIStandardWindowBase, public NpcPositionWindow {
 public:
     static constexpr int kWindowId = 552;
-    explicit CUITrinityWeaponEvolution(CUIMgr* manager) : CUIStandardWindowBase(manager, kWindowId, "sw_evolution.ui") {}
+    static constexpr uint32_t kOpcode = 0x3003;
+    static constexpr int kRequestSize = 20, kAnswerSize = 76, kControlCount = 7;
+    static constexpr int kTextResult = 3981, kTextNotEvolvable = 3982, kTextNotGrown = 3983, kTextLowLevel = 3984,
+                         kTextNoRecord = 3985;
+    static constexpr int kFullGrowth = 10000000;
+    explicit CUITrinityWeaponEvolution(CUIMgr* manager);
+
+    bool OnLButtonUp() override;
+    void Activate() override;
+    void Update(float seconds) override;
+    int CheckItem(int slotIndex, NuvorItem* item) override;
+    void SetSlotItem(int slotIndex, NuvorItem* item) override;
+    void _ApplyResult(bool progressShown) override;
+    void OnAnswer(const uint8_t* answer);
+    int GetRequiredLevel() const { return m_requiredLevel; }
+
+    // The operation button's action (while idle): checks the cells and sends the request.
+    void PressEvolve();
+
+private:
+    void ShowRequiredLevel();
+    int m_requiredLevel = 0;
+    uint8_t m_answer[kAnswerSize] = {};
 };

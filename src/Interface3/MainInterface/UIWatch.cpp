@@ -1,15 +1,39 @@
 #include "Interface3/MainInterface/UIWatch.h"
 
-#include "platform/Clock.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "app/ServerTime.h"
+#include "utility/Timer.h"
+#include "tables/TextMgr.h"
 
-void CUIWatch::UpdateClock(uint32_t seconds) {
-    m_syncedTime = int64_t(seconds);
-    m_syncTick = plat::TickCount();
-    m_synced = true;
+#include <cstdio>
+
+CUIWatch::CUIWatch(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("watch.ui");
+    if (GetControlCount() != 2) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    int x = m_x, y = m_y;
+    SnapToScreenEdges(x, y, m_width, m_height);
+    SetPosition(x, y);
+    UpdateChildPositions();
 }
 
-int64_t CUIWatch::CurrentTime() const {
-    if (!m_synced) return 0;
-    // Unsigned difference: safe across the tick's wrap.
-    return m_syncedTime + int64_t((plat::TickCount() - m_syncTick) / 1000u);
+void CUIWatch::UpdateClock() {
+    const CTimer* timer = CTimer::GetInstance();
+    m_shownTime = timer ? timer->clockValue : 0;
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1;
+    CServerTime::GetDateTimeParts(m_shownTime, &year, &month, &day, &hour, &minute);
+    CTextMgr* texts = CTextMgr::GetInstance();
+    auto text = [texts](int number) {
+        const char* t = texts ? texts->GetText(number) : nullptr;
+        return t ? t : "";
+    };
+    char line[kTextBytes];
+    std::snprintf(line, sizeof line, "%d %s %d %s %d %s %d %s %d %s", year, text(500011), month, text(500012), day,
+                  text(517), hour, text(600025), minute, text(5036));
+    m_text = line;
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(1))) box->SetText(m_text);
 }

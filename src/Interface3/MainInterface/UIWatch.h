@@ -1,27 +1,37 @@
 #pragma once
-// Window 345, laid out by "watch.ui". Keeps the game timer's time that the answer to 0x1827 brings.
+// Window 345, laid out by "watch.ui" (0 the drag bar, 1 the time): the server's date and time as a
+// line of text. Other windows read the time it shows to count down their end times. Created only
+// while content switch 171 is on.
 #include "Interface/UIBase.h"
 
 #include <cstdint>
+#include <string>
 
 class CUIMgr;
 
 class CUIWatch : public CUIBase {
 public:
     static constexpr int kWindowId = 345;
-    explicit CUIWatch(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("watch.ui");
-    }
+    static constexpr int kContentSwitch = 171;
+    static constexpr size_t kTextBytes = 128;
+    explicit CUIWatch(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 
-    // The server's time in seconds (0x1827); the watch counts on from it.
-    void UpdateClock(uint32_t seconds);
-    // The last time the server gave plus the whole seconds since; 0 before any.
-    int64_t CurrentTime() const;
+    // Takes the game clock (the game timer's clock value) and writes it into the text box.
+    void UpdateClock();
+    int64_t GetShownTime() const { return m_shownTime; }
+    const std::string& GetText() const { return m_text; }
+
+    bool OnLButtonDown() override { return PressAndStartDrag(m_dragX, m_dragY); }
+    bool OnLButtonUp() override { return ReleasedControlIndex() >= 0; }
+    bool OnMouseMove() override { return DragByTitleButton(m_dragX, m_dragY); }
+    void Show() override { ShowImagesAndControls(); }
+    void Activate() override {}
+    void Deactivate() override {}
 
 private:
     CUIMgr* m_manager;
-    int64_t m_syncedTime = 0;
-    uint32_t m_syncTick = 0;
-    bool m_synced = false;
+    int m_dragX = 0, m_dragY = 0;
+    int64_t m_shownTime = 0;
+    std::string m_text;
 };

@@ -588,7 +588,7 @@ int64_t CNpcTradeBase::ShownPrice(const NuvorItemBase& goods) const {
         price = int64_t(static_cast<long double>(price) * static_cast<long double>(factor));
     }
     if (ContentOn(98))
-        if (const CNpc* npc = FindNpc(); npc && !npc->taxGuildName.empty()) price += price * npc->TaxRate() / 100;
+        if (const CNpc* npc = FindNpc(); npc && !npc->GetOwnerGuildName().empty()) price += price * npc->TaxRate() / 100;
     return price;
 }
 

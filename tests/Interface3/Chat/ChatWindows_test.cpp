@@ -12,6 +12,7 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "support/ChatKit.h"
+#include "support/EntityKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -162,6 +163,10 @@ TEST_F(ChatSink, BlockedSendersGetNoLineAndNoBubble) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     CPlayerFindMgr messenger(nullptr);
     CEntityInfoSpriteInWorldMgr bubbles(nullptr);
+    // Bubbles go to entities the scene holds: the player Fay and a talking NPC of the same id.
+    kit::EntityWorld world;
+    kit::EntityBuilder(3, 0x100, 67).Insert(world.Scene());
+    kit::EntityBuilder(5, 3, 67).Insert(world.Scene());
     ui.AddWindow(&messenger);
     ui.AddWindow(&bubbles);
     uint8_t blocked[66] = {66};
@@ -177,7 +182,7 @@ TEST_F(ChatSink, BlockedSendersGetNoLineAndNoBubble) {
     sink.AddChatLine(23, "room", "Fay", 69, false, false, false, nullptr, nullptr, 0);
     ASSERT_EQ(bubbles.Bubbles().size(), 2u);  // one per speaker and kind; none for 19 and 23
     EXPECT_EQ(bubbles.Bubbles()[0].GetText(), "hi");
-    EXPECT_TRUE(bubbles.Bubbles()[1].IsOtherKind());
+    EXPECT_TRUE(bubbles.Bubbles()[1].IsNetEntity());
     ui.RemoveWindow(&messenger);
     ui.RemoveWindow(&bubbles);
 }

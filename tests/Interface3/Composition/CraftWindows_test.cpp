@@ -22,6 +22,7 @@
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "Interface3/MainInterface/UIWatch.h"
+#include "utility/Timer.h"
 #include "Network/CraftMessages.h"
 #include "Network/Disposer.h"
 #include "Network/NpcServiceProtocols.h"
@@ -374,7 +375,9 @@ TEST_F(CraftWindows, RecipeInformationRowsCountsAndProductionsLeft) {
     EXPECT_EQ(dynamic_cast<CUIControlScrollBar*>(info->GetControl(CUIRecipeInfo::kScroll))->GetTotal(), 3);
     Give(kCraftOre, 1, 3);
     Give(kCraftCoal, 2, 0 + 0);  // none held
-    watch->UpdateClock(1000);  // the reuse time (10) and the last production (0) lie in the past
+    CTimer clock(0);
+    clock.clockValue = 1000;
+    watch->UpdateClock();  // the reuse time (10) and the last production (0) lie in the past
     info->Show();
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstHeld), "3");
     EXPECT_EQ(Colour(*info, CUIRecipeInfo::kFirstHeld), CUIRecipeInfo::kHeldColour);

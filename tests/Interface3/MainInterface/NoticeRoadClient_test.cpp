@@ -1,0 +1,166 @@
+// The real client in the game frame against the server double: a second player of a guild appears,
+// his "<guild>" line and his name stand above him (read back from the screen) and his guild's mark
+// is asked for once; his chat line shows a speech bubble that is gone 8 s later; a remaining-time
+// notice of 2 s opens the count-down and then moves the player to his return portal, telling the
+// server with a move request written out here byte by byte.
+#include "support/EntityMessageBodies.h"
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kHumanMale = 0x30180, kOtherId = 9002;
+constexpr int32_t kOtherGuild = 700;
+// The guild line of a neutral guild is drawn in 0xFF00FF00; the bitmap font's pattern darkens it to
+// a strong green no grass or model of the sample world has.
+bool GuildGreen(uint32_t rgb) {
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return g >= 140 && r <= 40 && b <= 40;
+}
+
+struct GreenBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+GreenBox FindGreen(const kit::WindowShot& shot) {
+    GreenBox box;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (GuildGreen(shot.At(x, y))) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    return box;
+}
+constexpr uint32_t kBubble = 0xFAFAF0;       // notice_bubble.qtx: 250 250 240
+constexpr int32_t kReturnPortal = 1;         // PORTAL_H01 at (1000, 0, 1000)
+
+std::vector<uint8_t> NoticeBytes(const kit::LeBytes& b) {
+    const std::string& s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = kHumanMale;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    auto shot = [&](const char* name) {
+        kit::WindowShot s;
+        s.Read(client.x, client.window);
+        s.SaveIfAsked(name);
+        return s;
+    };
+    // The screen once the entry's fade is over: two shots a moment apart alike.
+    kit::WindowShot before, previous;
+    ASSERT_TRUE(kit::Eventually([&] {
+        previous = before;
+        return before.Read(client.x, client.window) && previous.rgb == before.rgb;
+    }, 20000));
+    const int greenBefore = FindGreen(before).count;
+    road.server.ClearReceived();
+
+    // The second player, of guild 700 "Helpers", a little in front of the camera.
+    kit::PlayerAppearBytes other;
+    other.type = kHumanMale;
+    other.id = kOtherId;
+    other.x = road.scene.x + 150.0f;
+    other.y = road.scene.y;
+    other.z = road.scene.z;
+    other.name = "Helper";
+    other.guildId = kOtherGuild;
+    other.guildName = "Helpers";
+    ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
+
+    // His guild line is drawn in the neutral guild's green, with his name above the block's bottom.
+    kit::WindowShot labelled;
+    GreenBox green;
+    ASSERT_TRUE(kit::Eventually([&] {
+        labelled = shot("notice-labels");
+        green = FindGreen(labelled);
+        return green.count > greenBefore + 20;
+    }, 8000)) << client.Stderr();
+    const int left = green.left, top = green.top, right = green.right, bottom = green.bottom;
+    // "<Helpers>" is some 50 px wide and one line high; the name line stands just above it.
+    EXPECT_GE(right - left, 30);
+    EXPECT_LE(bottom - top, 24);
+    int whiteAbove = 0;
+    for (int y = std::max(0, top - 22); y < top; ++y)
+        for (int x = left - 10; x <= right + 10; ++x)
+            if (x >= 0 && x < labelled.width && kit::WindowShot::Near(labelled.At(x, y), 0xFFFFFF, 30)) ++whiteAbove;
+    EXPECT_GT(whiteAbove, 10) << "no name above the guild line";
+
+    // The mark of his guild was asked for, once, though the line is drawn every frame.
+    const std::vector<uint8_t> markId = NoticeBytes(kit::LeBytes().I32(kOtherGuild));
+    auto marksAsked = [&] {
+        int n = 0;
+        for (const auto& frame : road.server.Received()) n += frame.opcode == 0x1C16 && frame.body == markId;
+        return n;
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return marksAsked() > 0; }, 4000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(marksAsked(), 1);
+
+    // His chat line: a bubble over him, gone 8 s later.
+    const int bubbleBefore = shot("notice-no-bubble").CountIn(kBubble, 6, 0, 0, labelled.width, labelled.height);
+    const uint8_t kinds[3] = {0, 0, 0};
+    ASSERT_TRUE(road.server.SendFrame(0x1F03, kit::ChatLineAnswer(kOtherId, "Helper", 0, "Hello there", kinds, {})));
+    const auto spoke = std::chrono::steady_clock::now();
+    auto bubblePixels = [&] {
+        kit::WindowShot s = shot("notice-bubble");
+        return s.CountIn(kBubble, 6, 0, 0, s.width, s.height);
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return bubblePixels() > bubbleBefore + 200; }, 4000)) << client.Stderr();
+    // Still there a few seconds on, gone once 8 s have passed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_GT(bubblePixels(), bubbleBefore + 200);
+    ASSERT_TRUE(kit::Eventually([&] { return bubblePixels() <= bubbleBefore + 20; }, 9000));
+    const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - spoke).count();
+    // The client counts its frames' steps, which a loaded machine may run late and then catch up.
+    EXPECT_GE(shown, 5.0);
+
+    // The return point, then a count-down of 2 s: nothing moves before it ends; then the move.
+    ASSERT_TRUE(road.server.SendFrame(0x180D, NoticeBytes(kit::LeBytes().U8(0).I32(kReturnPortal))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    road.server.ClearReceived();
+    const kit::WindowShot quiet = shot("notice-before-count");
+    ASSERT_TRUE(road.server.SendFrame(0x212F, {2}));
+    const auto started = std::chrono::steady_clock::now();
+    // The count-down dialog opens over the middle of the screen, and nothing has moved yet.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot s = shot("notice-count");
+        return s.ChangedCells(quiet, 8).size() > 20;
+    }, 1500));
+    for (const auto& frame : road.server.Received()) EXPECT_NE(frame.opcode, 0x8002) << "moved before the end";
+    ASSERT_TRUE(road.WaitForRequest(0x8002, 6000)) << client.Stderr();
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.8);
+    std::vector<uint8_t> move;
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x8002) move = frame.body;
+    // x, y, z of the portal put on the ground (the sample terrain lies at 3910.8872 there: float
+    // bits 0x45746E32), kind 43, the return portal twice.
+    const std::vector<uint8_t> expected = NoticeBytes(
+        kit::LeBytes().F32(1000.0f).U32(0x45746E32).F32(1000.0f).U8(43).I32(kReturnPortal).I32(kReturnPortal));
+    ASSERT_EQ(move.size(), 21u);
+    EXPECT_EQ(move, expected);
+    client.process.Kill();
+}
+
+}  // namespace
