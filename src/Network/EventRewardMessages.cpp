@@ -156,7 +156,7 @@ int Unflat_ItemBanner(CProtocolData* packet) {
     std::string line;
     EVENTUI_FORMAT_TEXT(line, 19465, "%s, %d, %s", player.c_str(), body.I32(0), script->displayName.c_str());
     if (auto* banner = Find<CNotificationSentence>(CNotificationSentence::kWindowId)) {
-        banner->SetCaption(0, line);
+        banner->PushSentence(line);
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(CNotificationSentence::kWindowId);
     }
     return 0;

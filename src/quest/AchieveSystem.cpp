@@ -759,3 +759,11 @@ CAchieveMark* AchieveSystemManager::FindTitleMark(const std::string& iconName) c
     auto at = titleMarks.find(iconName);
     return at == titleMarks.end() ? nullptr : at->second.get();
 }
+
+CAchieveMark* AchieveSystemManager::FindTitleMarkOf(const uint8_t* titleRecord) const {
+    if (!titleRecord) return nullptr;
+    const TableLayout& layout = AchieveTableLayout();
+    const int field = layout.FieldIndex("IconName");
+    if (field < 0) return nullptr;
+    return FindTitleMark(std::string(ReadFieldText(titleRecord, layout.fields[size_t(field)])));
+}

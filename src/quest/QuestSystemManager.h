@@ -386,6 +386,8 @@ public:
     // ---- title marks ----
     void LoadTitleMarks();
     CAchieveMark* FindTitleMark(const std::string& iconName) const;
+    // The mark of a title record (its "IconName"); null without one.
+    CAchieveMark* FindTitleMarkOf(const uint8_t* titleRecord) const;
     size_t GetTitleMarkCount() const { return titleMarks.size(); }
 
 private:

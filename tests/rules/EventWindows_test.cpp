@@ -482,11 +482,14 @@ TEST_F(EventWindows, BannerAndAutoCheckNotices) {
     item.I32(3).U32(kCoal).Text("Aria,%s%n", 21);
     ASSERT_EQ(item.Str().size(), 29u);
     ASSERT_EQ(Dispatch(0x184E, Vec(item)), 0);
-    EXPECT_EQ(banner->GetCaption(0), "Aria,%s%n/ 3/ Coal");
+    banner->Update(0.0f);  // the queued sentence rises into the bottom line
+    EXPECT_EQ(banner->GetLine(2), "Aria,%s%n/ 3/ Coal");
     kit::LeBytes unknown;
     unknown.I32(3).U32(0x777777).Text("Brom", 21);
     ASSERT_EQ(Dispatch(0x184E, Vec(unknown)), 0);
-    EXPECT_EQ(banner->GetCaption(0), "Aria,%s%n/ 3/ Coal");
+    banner->Update(1.0f);
+    banner->Update(0.0f);
+    EXPECT_EQ(banner->GetLine(2), "Aria,%s%n/ 3/ Coal");
 
     // 0x182B: 10 attempts used prints 0 left; 11 prints nothing.
     const size_t before = chat.History().size();

@@ -29,6 +29,8 @@
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
 
 #include <cmath>
@@ -308,12 +310,21 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
         a.y -= kMarkSide + kLineGap;
     }
     // 6. Name line.
+    int nameWidth = 0;
     if (named) {
         const char* shown = local ? const_cast<CPlayer*>(local)->GetShownName(&player, false) : nullptr;
         std::string name = shown && *shown ? shown : player.GetName();
         if (player.IsActionRestricted()) name = "[OB] " + name;
-        TextLine(a, name, GetNameColour(player));
+        nameWidth = TextLine(a, name, GetNameColour(player));
     }
+    // 7. Title mark, left of the name line; the lines above do not move for it.
+    if (options && options->showTitleIcons && (isLocal || !(local && local->IsActionRestricted())))
+        if (const AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
+            if (const CAchieveMark* mark = achievements->FindTitleMarkOf(player.GetTitleRecord()))
+                if (gfx::Texture* texture = CUITextureMgr::TextureOfHandle(mark->GetTexture()))
+                    QueueImage(a, texture, kMarkSide, kMarkSide,
+                               (nameWidth > 0 ? a.x - nameWidth / 2 - kMarkSide : a.x - kMarkSide / 2) - 3,
+                               a.y);
     // 8. Second name.
     if ((showGuild || isLocal) && !player.netState.secondTitle.empty() &&
         player.GetSkillSlots().HasAffect(kSecondNameAffect))

@@ -39,6 +39,11 @@
 #include "tables/TextMgr.h"
 #include "Text/FontClass.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
+#include "quest/QuestSystemManager.h"
+#include "tables/CharacterTableSchemas.h"
+#include "support/ItemKit.h"
+#include "support/TableKit.h"
+#include "support/TextureFiles.h"
 #include "app/GameClientManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
@@ -583,6 +588,63 @@ TEST_F(NoticeWindows, AGuildWithoutANameHasNoLineAndNamesFollowTheSwitches) {
     other->SetGuildName("Named");
     labels->DrawEntityInfo(other, true);
     EXPECT_EQ(queued(), 2u);  // the guild line and the name
+}
+
+// A titled player's mark stands left of his name, on the name's line; the option or a title without
+// a mark file shows none.
+TEST_F(NoticeWindows, ATitleMarkStandsLeftOfTheNameAndFollowsItsOption) {
+    kit::WriteRequiredItemData(root);
+    kit::RecordFileBuilder titles(AchieveTableLayout());
+    titles.Add().Set("ID", 0x510003).Set("KoreanName", "Hero").Set("IconName", "hero_mark");
+    titles.Add().Set("ID", 0x510004).Set("KoreanName", "Nobody").Set("IconName", "no_such_mark");
+    titles.WriteTo(root, "data/Achieve.bin");
+    root.WriteFile("bitmaps/interface4/killinglist/hero_mark.qtx", kit::TargaQtxFile(kit::TargaDesc{}));
+    NuvorItemManager items(root.Path(), 0);
+    AchieveSystemManager achieve(root.Path());
+    achieve.LoadTitleMarks();
+
+    kit::TextQueue textQueue;
+    kit::FixedFontFactory::Reset();
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    COptionConfig options(false, false);
+    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
+    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
+    other->name = "Other";
+    other->actor = std::make_unique<kit::LoadedActor>(other);
+    other->actor->cachedHeadHeight = 150.0f;
+    NuvorTextRender* queue = NuvorTextRender::GetInstance();
+    ASSERT_NE(queue, nullptr);
+    auto marks = [&] {
+        std::vector<int> xs;
+        for (const TextRenderRecord* r : queue->QueuedWorldSprites())
+            if (auto* sprite = dynamic_cast<const WorldSpriteRecord*>(r)) xs.push_back(sprite->x);
+        queue->DiscardWorldSprites();
+        queue->DiscardWorldTexts();
+        return xs;
+    };
+    marks();
+    other->titleId = 3;
+    labels->DrawEntityInfo(other, false);
+    ASSERT_EQ(queue->QueuedWorldTexts().size(), 1u);
+    const auto* name = dynamic_cast<const WorldTextRecord*>(queue->QueuedWorldTexts()[0]);
+    ASSERT_NE(name, nullptr);
+    const int nameLeft = name->rect.left;
+    const auto shown = marks();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(shown[0] + 16, nameLeft);  // wholly left of the name
+    EXPECT_GT(shown[0] + 16 + 8, nameLeft);
+
+    options.showTitleIcons = false;
+    labels->DrawEntityInfo(other, false);
+    EXPECT_TRUE(marks().empty());
+    options.showTitleIcons = true;
+    other->titleId = 4;  // its mark file is missing
+    labels->DrawEntityInfo(other, false);
+    EXPECT_TRUE(marks().empty());
+    other->titleId = 0;
+    labels->DrawEntityInfo(other, false);
+    EXPECT_TRUE(marks().empty());
 }
 
 }  // namespace
