@@ -7,6 +7,7 @@
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
 #include "Network/HonorRewardMessages.h"
+#include "Network/LootMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
@@ -115,6 +116,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterBankPinProtocols,
         RegisterBankProtocols,
         RegisterHonorRewardProtocols,
+        RegisterLootProtocols,
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,
         RegisterSiegeStateProtocols,

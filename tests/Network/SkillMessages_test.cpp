@@ -478,10 +478,13 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32986, 0));
     EXPECT_TRUE(ui.IsWindowOpen(CUIRobber::kWindowId));
     EXPECT_EQ(local->nextState.code, 0x120016u);
-    robber->summary = {1, 2};
+    // The skill's end for the own player finishes the reel as a failure and closes it.
+    robber->hasStealResult = 1;
     Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 32986, 1));
     EXPECT_EQ(local->nextState.code, 0x60006u);
-    EXPECT_TRUE(robber->summary.empty());
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIRobber::kWindowId));
+    EXPECT_EQ(robber->hasStealResult, 0);
     EXPECT_FALSE(local->skillSlots.HasAffect(32986));
 
     // Outside an instance dungeon a monster's skill on the player shows no icon.
