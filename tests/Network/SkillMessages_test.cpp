@@ -40,6 +40,7 @@
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,10 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     auto* warp = new CUIPortalWarp(&ui);
     auto* guildPage = new CGuildWindowMgr3(&ui);
     auto* erase = new CUIEraseAbility(&ui);
+    // The theft reel's six images.
+    kit::UiLayoutFile reel;
+    for (int i = 0; i < CUIRobber::kLayoutControls; ++i) reel.controls.push_back(kit::LayoutControl(1, 0, 0, 60, 40));
+    root.WriteFile("bitmaps/interface4/ui/08_uieffect.ui", reel.Bytes());
     auto* robber = new CUIRobber(&ui);
     auto* icons = new CSkillIcon_Direct(&ui);
     for (CUIBase* w : std::initializer_list<CUIBase*>{warp, guildPage, erase, robber, icons}) ui.AddWindow(w);
