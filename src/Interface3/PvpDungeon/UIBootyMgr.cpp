@@ -1,6 +1,7 @@
 #include "Interface3/PvpDungeon/UIBootyMgr.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "app/DeveloperTrace.h"
 #include "Interface/UIMgr.h"
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
@@ -107,6 +108,14 @@ CUIBootyMgr::CUIBootyMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manage
     // The manager has no layout: it takes the place and size of its first page.
     CopyLayout(m_pages[kAll].get());
     SelectPage(kAll);
+    int laidOut = 0, made = 0;
+    for (const auto& page : m_pages) {
+        made += page != nullptr;
+        laidOut += page && page->IsOpenable();
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "loot pages: %d of %d laid out, %d tabs missing", laidOut, made, int(missingTabs));
+    DeveloperTrace(text);
 }
 
 CUIBootyMgr::~CUIBootyMgr() {
