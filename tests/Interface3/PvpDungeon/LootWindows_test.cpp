@@ -3,6 +3,7 @@
 // 404, all items 1832, claim 62, thief 196, victim 379).
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -558,6 +559,48 @@ TEST_F(LootWindows, TheNoticeNamesTheItemForTheOwnPlayerOnly) {
     const size_t lines = Chat().size();
     ASSERT_EQ(Dispatch(0x2401, V(kit::LeBytes().U8(0).U32(77).U32(0x999999))), 0);
     EXPECT_EQ(Chat().size(), lines);
+}
+
+TEST_F(LootWindows, TheTitleBarDragsEveryPageTheTotalShowsItsTipAndTheHelpHasItsRows) {
+    OpenManager();
+    Sent(1);
+    booty->isBusy = 0;
+    // Pressed on the title bar and moved by (37, 21): every page moves with the shown one.
+    CUIBase& all = *booty->ShownPage();
+    const int x0 = all.GetX(), y0 = all.GetY();
+    const CUIControlBase* title = all.GetControl(0);
+    const int gx = title->GetX() + 5, gy = title->GetY() + 5;
+    cursor.MoveTo(gx, gy);
+    ui.OnLButtonDown();
+    cursor.MoveTo(gx + 37, gy + 21);
+    ui.OnMouseMove();
+    ui.OnLButtonUp();
+    EXPECT_EQ(all.GetX(), x0 + 37);
+    EXPECT_EQ(all.GetY(), y0 + 21);
+    for (int i = 0; i < CUIBootyMgr::kPages; ++i) {
+        EXPECT_EQ(booty->GetPage(i)->GetX(), x0 + 37) << i;
+        EXPECT_EQ(booty->GetPage(i)->GetY(), y0 + 21) << i;
+    }
+    // The record page's tip: only while the cursor is over the total (control 5).
+    Tab(4);
+    auto* record = booty->RecordPage();
+    const CUIControlBase* total = record->GetControl(5);
+    cursor.MoveTo(total->GetX() + 3, total->GetY() + 3);
+    ui.OnMouseMove();
+    EXPECT_TRUE(record->TipShown());
+    const CUIControlBase* other = record->GetControl(20);
+    cursor.MoveTo(other->GetX() + 3, other->GetY() + 3);
+    ui.OnMouseMove();
+    EXPECT_FALSE(record->TipShown());
+    // The help page: 19 rows, and it sends nothing.
+    ASSERT_EQ(Dispatch(0x2403, V(kit::LeBytes(404))), 0);
+    Sent(0);
+    Click(*record, 66);
+    EXPECT_EQ(booty->ShownIndex(), 4);
+    auto* list = dynamic_cast<CUIControlListBox*>(booty->ShownPage()->GetControl(7));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 19);
+    EXPECT_TRUE(Sent(0).empty());
 }
 
 // ---------------------------------------------------------------- the theft reel
