@@ -20,6 +20,7 @@
 #include "item/QrItem.h"
 #include "tables/ReservedDef.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,8 +35,8 @@ void DrawIcon(NuvorItem* item, const CUIControlBase* at, bool dimmed) {
     if (!icon || !render || !at) return;
     if (dimmed) {
         // Alpha 170, red, green and blue 200.
-        render->DrawTextureRectColor(icon, gfx::Rect{0, 0, 32, 32}, float(at->GetX()), float(at->GetY()), kLayer,
-                                     0xAAC8C8C8u, 0.0f, 1.0f);
+        const gfx::Rect whole{0, 0, int(icon->Width()), int(icon->Height())};
+        render->DrawTextureRectColor(icon, whole, float(at->GetX()), float(at->GetY()), kLayer, 0xAAC8C8C8u, 0.0f, 1.0f);
     } else {
         render->DrawTexture(icon, float(at->GetX()), float(at->GetY()), kLayer);
     }

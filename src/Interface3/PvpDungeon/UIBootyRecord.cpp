@@ -9,6 +9,7 @@
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
