@@ -69,6 +69,7 @@ void CUIRobber::Reset() {
     shownPicture = targetPicture = 0;
     hasStealResult = hasRobbedResult = 0;
     m_stealApplied = m_robbedApplied = false;
+    m_finished = false;
     std::memset(stealResult, 0, sizeof(stealResult));
     std::memset(robbedResult, 0, sizeof(robbedResult));
 }
@@ -115,7 +116,11 @@ void CUIRobber::Update(float seconds) {
     // Per frame, not per second: the reel's pace follows the frame rate.
     if (runState != kStopped) offset += speed;
     if (offset < 0.0f) offset = 0.0f;
-    if (runState == kStopped) Finish(true);
+    // Finished once: the window closes on a later frame.
+    if (runState == kStopped && !m_finished) {
+        m_finished = true;
+        Finish(true);
+    }
 }
 
 void CUIRobber::DrawReel() {

@@ -52,4 +52,5 @@ private:
     // A stored result is applied once, however often ApplyResults runs before the reset.
     bool m_stealApplied = false;
     bool m_robbedApplied = false;
+    bool m_finished = false;
 };

@@ -669,8 +669,12 @@ TEST_F(TheftReel, TheReelStopsOnThePictureOfTheCountThenAppliesTheItems) {
     // Three items of the second theft in bag slots 10..12; the line of the gain.
     for (int k = 0; k < 3; ++k) EXPECT_NE(slots->FindItemByItemId(0x200 + uint32_t(k)), nullptr);
     EXPECT_TRUE(Posted("1,500 T3610 3 T3612/12"));
-    // Each stop added the success effect.
+    // Each stop added the success effect and played the sound once.
     ASSERT_EQ(effects.Effects().size(), 2u);
+    const auto played = sound.Played();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [](const std::string& p) { return p.find("theft_success.wav") != std::string::npos; }),
+              2);
     EXPECT_EQ(effects.Effects()[0]->kind, CUIEffectMgr::kSuccess);
 }
 
