@@ -1,7 +1,9 @@
 // The real client in the game frame against the server double, with the loot switch (150) on: the
-// sample loot keeper is right-clicked and the server answers its menu request; the menu's loot row opens window 341 on the all-items
-// page, which asks for every item (0x2404); the double's answer of two short swords shows their icons
-// in the first two cells; the personal tab asks for the two personal lists (0x2402).
+// sample loot keeper is right-clicked and the server answers its menu request; the menu's loot row
+// opens window 341 on the all-items page, which asks for every item (0x2404); the double's answer of
+// two short swords shows their icons in the first two cells; the personal tab asks for the two
+// personal lists (0x2402), whose answers show a sword in each list, dimmed on the second list where
+// its state cannot be claimed.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -184,6 +186,30 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
     const auto lists = All(0x2402);
     EXPECT_EQ(lists[0].body, (std::vector<uint8_t>{1, 1}));
     EXPECT_EQ(lists[1].body, (std::vector<uint8_t>{1, 2}));
+
+    // The double answers both lists with a sword of state 1: claimable on the first list (its icon
+    // as it is), not on the second (its icon dimmed: alpha 170, colour 200 over the frame).
+    for (uint8_t kind : {uint8_t(1), uint8_t(2)}) {
+        kit::LeBytes answer(989);
+        answer.At(0).U8(0).U8(1).U8(kind).U8(1).U8(1);
+        kit::QrItemBytes sword;
+        sword.type = kSword;
+        sword.id = 0x80 + kind;
+        sword.inventory = 255;
+        sword.slot = 255;
+        answer.At(5).I32(1).Text("Kim", 21).At(5 + 94).U32(3456000).U32(3542400).U8(1).Bytes(sword.Bytes());
+        ASSERT_TRUE(road.server.SendFrame(0x2402, Bytes(answer)));
+    }
+    // The personal page (420 x 520) is centred where the all-items page (420 x 380) was.
+    const int top = page.y - (520 - 380) / 2;
+    const Rect first{page.x + 16, top + 54, 28, 24}, second{page.x + 16, top + 274, 28, 24};
+    constexpr uint32_t kDimmed = 0x8F2287;  // (230, 40, 200) x 200/255 at alpha 170 over (70, 40, 90)
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(road.client.x, road.client.window) &&
+               shot.CountIn(kIconColour, kTolerance, first.x, first.y, first.w, first.h) == first.w * first.h &&
+               shot.CountIn(kDimmed, 12, second.x, second.y, second.w, second.h) == second.w * second.h;
+    }, 5000)) << road.client.Stderr();
     SaveShot("loot-personal");
 }
 
