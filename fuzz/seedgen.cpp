@@ -12,7 +12,10 @@
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
+#include "Network/HonorRewardMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/LootMessages.h"
+#include "Network/ProtocolRegistration.h"
 #include "Network/BankMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
@@ -1506,6 +1509,61 @@ void GmAnswerSeeds(const fs::path& dir) {
         }
 }
 
+// The loot target: byte 0 the handler (group 0x24 and the two theft results, in registry order),
+// byte 1 the shown page and the reel's open bit, then the golden answers.
+void LootSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterLootProtocols(core);
+    RegisterProtocolKind(core, kRobberInfoOpcode, nullptr, Unflat_RobberInfo, kProtoFlagLink0);
+    RegisterProtocolKind(core, kRobberDetailOpcode, nullptr, Unflat_RobberDetail, kProtoFlagLink0);
+    std::map<uint32_t, int> indexOf;
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry)
+        if (kind->unpack) indexOf[opcode] = index++;
+    auto item = [](uint32_t type, uint32_t id, uint8_t inventory, uint8_t slot) {
+        kit::QrItemBytes r;
+        r.type = type;
+        r.id = id;
+        r.inventory = inventory;
+        r.slot = slot;
+        return r.Bytes();
+    };
+    kit::LeBytes list(989);
+    list.At(0).U8(0).U8(1).U8(1).U8(2).U8(2);
+    for (int i = 0; i < 2; ++i)
+        list.At(5 + 164 * i).I32(1).Text("Kim", 21).I32(2).Text("Lee", 21).I32(3).Text("Park", 18).I32(4).Text("Choi", 18)
+            .U32(3456000).U32(3542400).U8(1).Bytes(item(0x280061 + uint32_t(i), 0x61 + uint32_t(i), 255, 255));
+    kit::LeBytes record(404);
+    record.At(0).U8(0).U8(1).U8(2).U8(3);
+    for (int i = 0; i < 3; ++i)
+        record.At(4 + 40 * i).U32(0xA0 + uint32_t(i)).U32(0).U32(0x280061).U32(0).U32(1).U32(2).U32(864000).U32(950400)
+            .U64(5000000000ull);
+    kit::LeBytes all(1832);
+    all.At(0).U8(0).U8(2).Bytes(item(0x280061, 0x71, 255, 255)).Bytes(item(0x280062, 0x72, 255, 255));
+    kit::LeBytes claim;
+    claim.U8(0).Bytes(item(0x280061, 0x61, 1, 20));
+    kit::LeBytes notice;
+    notice.U8(0).U32(7).U32(0x280061);
+    kit::LeBytes steal(196);
+    steal.At(0).U8(0).U64(1500).I32(2).Bytes(item(0x280062, 0x201, 1, 30)).Bytes(item(0x280062, 0x202, 1, 31));
+    kit::LeBytes robbed(379);
+    robbed.At(0).U8(0).U64(200).I32(1).Bytes(item(0x280062, 0x301, 1, 3)).At(196).Bytes(item(0x280061, 3, 1, 3));
+    const std::pair<uint32_t, std::string> answers[] = {
+        {0x2401, notice.Str()}, {0x2402, list.Str()}, {0x2403, record.Str()}, {0x2404, all.Str()},
+        {0x2405, claim.Str()},  {0x2406, std::string(18, '\0')}, {kRobberInfoOpcode, steal.Str()},
+        {kRobberDetailOpcode, robbed.Str()},
+    };
+    for (const auto& [opcode, body] : answers)
+        for (uint8_t shown : {uint8_t(1), uint8_t(3 | 8)}) {
+            std::vector<uint8_t> rest = {shown};
+            rest.insert(rest.end(), body.begin(), body.end());
+            char name[32];
+            std::snprintf(name, sizeof name, "%04x-%d", unsigned(opcode), int(shown));
+            Seed(dir, name, uint8_t(indexOf[opcode]), rest);
+        }
+}
+
 void ItemMessageSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
@@ -1820,6 +1878,7 @@ int main(int argc, char** argv) {
     ItemMessageSeeds(out / "fuzz_item_messages");
     ItemAnswerSeeds(out / "fuzz_item_messages");
     GmAnswerSeeds(out / "fuzz_gm_messages");
+    LootSeeds(out / "fuzz_loot_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
     BillboardSeeds(out / "fuzz_billboard");
     SkySeeds(out / "fuzz_skymesh");

@@ -11,7 +11,6 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "Skill/SkillError.h"
 #include "effectengine/CommandEffects.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
@@ -60,18 +59,14 @@ int ReadRecords(const MessageBody& body, int32_t at, int capacity, int32_t count
 
 NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
-int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool detail) {
+int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool victim) {
     MessageBody body(packet);
     if (Short(body, opcode, size)) return 0;
     if (!worldmsg::ContentOn(184) || !g_pPlayerEntity) return 0;
     auto* robber = FindWindow<CUIRobber>();
     if (!robber) return 0;
-    if (body.U8(0) != 0) {
-        ShowSkillError(body.U8(0));
-        robber->Reset();
-        return 0;
-    }
-    (detail ? robber->detail : robber->summary) = Whole(body, size);
+    if (victim) robber->OnRobbedResult(body.Bytes(0));
+    else robber->OnStealResult(body.Bytes(0));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
 #include "Network/HonorRewardMessages.h"
+#include "Network/LootMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
@@ -76,7 +77,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x21, 47, "guild members, guild skills, guild board", true},
         {0x22, 52, "guild war, area occupation", false},
         {0x23, 31, "gathering, processing, action items", false},
-        {0x24, 6, "loot boxes", false},
+        {0x24, 6, "loot boxes", true},
         {0x25, 43, "instance dungeons", false},
         {0x26, 13, "mail", true},
         {0x28, 11, "PvP battlefield for honor", true},
@@ -116,6 +117,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterBankPinProtocols,
         RegisterBankProtocols,
         RegisterHonorRewardProtocols,
+        RegisterLootProtocols,
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,
         RegisterSiegeStateProtocols,

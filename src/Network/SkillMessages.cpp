@@ -135,7 +135,7 @@ void RefreshGuildSkillPage() {
 
 // The robber mark (32986) goes through the robber window, with its content switched on.
 void MarkRobber(NetEntityClass2* entity, bool on) {
-    if (ContentOn(184) && FindWindow<CUIRobber>()) CUIRobber::MarkEntity(entity, on);
+    if (ContentOn(184) && FindWindow<CUIRobber>()) CUIRobber::SetThiefState(entity, on);
 }
 
 void CloseConsentBoxes() {
@@ -345,7 +345,7 @@ void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSki
         if (kind == 32986 && ContentOn(184)) {
             MarkRobber(entity, false);
             if (entity == g_pPlayerEntity) {
-                if (auto* robber = FindWindow<CUIRobber>()) robber->Reset();
+                if (auto* robber = FindWindow<CUIRobber>()) robber->Finish(false);
                 Post(Text(10003), 12);
             }
             slots.RemoveAffectSkill(record);

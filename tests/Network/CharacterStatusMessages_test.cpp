@@ -573,15 +573,16 @@ TEST_F(CharacterStatusMessages, HonorRankingRobberAndKillFeeds) {
     EXPECT_EQ(ranking->GetRankingPageCount(), 3);
     EXPECT_EQ(ranking->GetRankingPage(), 2);
 
-    // The robber window needs content switch 184; a refusal resets it.
+    // The robber window needs content switch 184; a thief's result starts the reel's stop.
+    std::vector<uint8_t> info(196, 0);
+    info[9] = 2;
+    EXPECT_EQ(Dispatch(kRobberInfoOpcode, info), 0);
+    EXPECT_EQ(robber->hasStealResult, 0);
     contents.RegisterContent(184, 1, TAG_0_0_0_0, -1);
-    std::vector<uint8_t> info(196, 0x11);
-    info[0] = 0;
     EXPECT_EQ(Dispatch(kRobberInfoOpcode, info), 0);
-    EXPECT_EQ(robber->summary, info);
-    info[0] = 4;
-    EXPECT_EQ(Dispatch(kRobberInfoOpcode, info), 0);
-    EXPECT_TRUE(robber->summary.empty());
+    EXPECT_EQ(robber->hasStealResult, 1);
+    EXPECT_EQ(robber->targetPicture, 3);
+    EXPECT_EQ(std::vector<uint8_t>(robber->stealResult, robber->stealResult + 196), info);
 
     // The kill list, hand-written: grade 2 stored; grade 4 and a zero value are not.
     const std::string list = kit::LeBytes()

@@ -40,6 +40,7 @@
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,10 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     auto* warp = new CUIPortalWarp(&ui);
     auto* guildPage = new CGuildWindowMgr3(&ui);
     auto* erase = new CUIEraseAbility(&ui);
+    // The theft reel's six images.
+    kit::UiLayoutFile reel;
+    for (int i = 0; i < CUIRobber::kLayoutControls; ++i) reel.controls.push_back(kit::LayoutControl(1, 0, 0, 60, 40));
+    root.WriteFile("bitmaps/interface4/ui/08_uieffect.ui", reel.Bytes());
     auto* robber = new CUIRobber(&ui);
     auto* icons = new CSkillIcon_Direct(&ui);
     for (CUIBase* w : std::initializer_list<CUIBase*>{warp, guildPage, erase, robber, icons}) ui.AddWindow(w);
@@ -478,10 +483,13 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32986, 0));
     EXPECT_TRUE(ui.IsWindowOpen(CUIRobber::kWindowId));
     EXPECT_EQ(local->nextState.code, 0x120016u);
-    robber->summary = {1, 2};
+    // The skill's end for the own player finishes the reel as a failure and closes it.
+    robber->hasStealResult = 1;
     Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 32986, 1));
     EXPECT_EQ(local->nextState.code, 0x60006u);
-    EXPECT_TRUE(robber->summary.empty());
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIRobber::kWindowId));
+    EXPECT_EQ(robber->hasStealResult, 0);
     EXPECT_FALSE(local->skillSlots.HasAffect(32986));
 
     // Outside an instance dungeon a monster's skill on the player shows no icon.
