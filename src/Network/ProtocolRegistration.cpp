@@ -65,7 +65,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x15, 25, "core inventory operations", true},
         {0x16, 21, "skills", true},
         {0x17, 29, "party", true},
-        {0x18, 63, "character status, quests, actions, NPC services, event windows", false},
+        {0x18, 63, "character status, quests, actions, NPC services, event windows", true},
         {0x19, 8, "player trade", true},
         {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
         {0x1B, 52, "game-master answers and debug information", true},

@@ -68,6 +68,8 @@ int Unflat_KillList(CProtocolData* packet) {
         pvp->killListBook.ClearList(body.U8(1));
         pvp->LoadKillEntries(body.Bytes(6), EntryCount(body));
     }
+    // The honor window's two kill-list pages follow the lists too.
+    if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->RefreshListPages();
     RefreshRecallWindow();
     return 0;
 }

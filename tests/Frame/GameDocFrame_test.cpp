@@ -187,16 +187,17 @@ TEST_F(GameFrame, AliveCallEveryOneAndAHalfSecondsOnlyAfterEntry) {
     // with a step of 0.125 s (a lagging frame rate) count 0.2 s, and 11 ticks of 125 ms end it.
     for (int i = 0; i < 20; ++i) tick(10);
     for (int i = 0; i < 11; ++i) tick(125);
-    // The server clock's first request goes out with them, once.
-    ASSERT_TRUE(server.WaitForFrames(3));
-    EXPECT_FALSE(server.WaitForFrames(4, 100));
+    // The server clock's first request goes out with them, once, and the event watcher's own, due
+    // 5 s after it started.
+    ASSERT_TRUE(server.WaitForFrames(4));
+    EXPECT_FALSE(server.WaitForFrames(5, 100));
     std::vector<kit::GameServerDouble::Frame> frames;
     int timeRequests = 0;
     for (const auto& f : server.Received()) {
         if (f.opcode == RCM_MAP_SERVER_TIME) ++timeRequests;
         else frames.push_back(f);
     }
-    EXPECT_EQ(timeRequests, 1);
+    EXPECT_EQ(timeRequests, 2);
     g_ServerTime.RequestPending = 0;
     ASSERT_EQ(frames.size(), 2u);
     for (const auto& f : frames) {

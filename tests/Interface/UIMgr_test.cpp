@@ -319,6 +319,7 @@ TEST_F(Manager, TheCloseKeyPassesOverFixedAndBusyWindowsAndClosesPairs) {
 
     // A reinforcement ticket with its request out is passed over.
     auto* ticket = new CUISpecialReinforce12Ticket(&ui);
+    ticket->SetOpenable(true);  // no layout here: only its close rule matters
     ui.AddWindow(ticket);
     Add(6);
     ui.OpenWindow(6, 0);

@@ -200,12 +200,18 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         kit::WindowShot shot;
         ASSERT_TRUE(shot.Read(client.x, client.window));
         shot.SaveIfAsked("demo-npc");
+        // The body: rows with a long run of its grey (a stray pixel of a gauge is no body).
         int left = w, right = -1, top = h;
-        for (int y = h / 4; y < h; ++y)
+        for (int y = h / 4; y < h; ++y) {
+            int count = 0, rowLeft = w, rowRight = -1;
             for (int x = 0; x < w; ++x)
                 if (kit::WindowShot::Near(shot.At(x, y), 0x8D8B94, 16)) {
-                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+                    ++count;
+                    rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
                 }
+            if (count < 40) continue;
+            left = std::min(left, rowLeft), right = std::max(right, rowRight), top = std::min(top, y);
+        }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
         const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
