@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double: the sample male holding the practice
-// blade strikes the double's wolf (the server's combat result of the player's melee hit); during the
-// swing the blade's trail (the catalogue's one-handed sword row, its flat green texture) is drawn by
-// the player, and once the swing is over it is gone.
+// blade, on the open meadow of tile 1-1 (no safe zone), clicks the double's wolf once to choose it
+// and again to attack; the client asks to attack and the double answers with the player's melee hit.
+// During the swing the blade's trail (the catalogue's one-handed sword row, its flat green texture)
+// is drawn by the player; once the swing is over it is gone.
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -13,12 +14,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace weapon_trail_road_test {
 
 constexpr uint32_t kHumanMale = 0x30180, kWolf = 0x40001, kWolfId = 712;
 constexpr uint32_t kBladeType = 0x2803E9, kBladeId = 0x62;
+constexpr uint16_t kAttackRequest = 0x1307;
+// The meadow of tile 1-1 (as the path-finding road test stands on it).
+constexpr float kMeadowX = 296056.0f, kMeadowZ = 285486.0f, kMeadowHeight = 3906.3f;
 
 // The trail texture's green (40, 255, 90), drawn with the strip's fading alpha over the scene.
 int TrailPixels(const kit::WindowShot& shot, int& left, int& right) {
@@ -44,6 +49,7 @@ TEST(WeaponTrailRoad, ThePlayersBladeDrawsItsTrailDuringTheAttackOnly) {
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.typeWord = kHumanMale;
+    road.scene.x = kMeadowX, road.scene.y = kMeadowHeight, road.scene.z = kMeadowZ;
     // The practice blade (a one-handed sword) worn in the weapon slot from the login on.
     kit::QrItemBytes blade;
     blade.type = kBladeType, blade.id = kBladeId, blade.inventory = 0, blade.slot = 5, blade.stack = 1;
@@ -52,6 +58,9 @@ TEST(WeaponTrailRoad, ThePlayersBladeDrawsItsTrailDuringTheAttackOnly) {
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
+    kit::Eventually([] { return false; }, 800);
+    kit::WindowShot alone;
+    ASSERT_TRUE(alone.Read(client.x, client.window));
 
     // The wolf ahead of the player, a little to the right, within a blade's reach.
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kWolf, kWolfId, s.x + 40, s.y, s.z + 130, 500, 3)));
@@ -63,6 +72,21 @@ TEST(WeaponTrailRoad, ThePlayersBladeDrawsItsTrailDuringTheAttackOnly) {
     int left = 0, right = 0;
     const int idle = TrailPixels(before, left, right);
     EXPECT_LT(idle, 30) << "trail-green pixels before any attack";
+
+    // The first click on the wolf (where the screen changed when it came, off the player) chooses
+    // it, the second attacks it: the client asks the server to attack.
+    std::vector<std::pair<int, int>> wolf;
+    for (const auto& cell : before.ChangedCells(alone, 8))
+        if (std::abs(cell.first - before.width / 2) > 30) wolf.push_back(cell);
+    ASSERT_FALSE(wolf.empty()) << "the wolf is not on the screen";
+    road.server.ClearReceived();
+    client.x.MovePointer(client.window.window, wolf[0].first, wolf[0].second);
+    kit::Eventually([] { return false; }, 200);
+    ASSERT_TRUE(client.x.Click(client.window.window, wolf[0].first, wolf[0].second, 1));
+    kit::Eventually([] { return false; }, 600);
+    ASSERT_TRUE(client.x.Click(client.window.window, wolf[0].first, wolf[0].second, 1));
+    ASSERT_TRUE(road.WaitForRequest(kAttackRequest, 5000)) << "no attack request\n" << client.Stderr();
+    client.x.MovePointer(client.window.window, 5, 5);
 
     // The server's answer: the player's melee hit on the wolf starts the swing.
     ASSERT_TRUE(road.server.SendFrame(
