@@ -78,10 +78,10 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     EXPECT_EQ(orbit.GetPoints().size(), 5u);
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
-    // Four sample effects of mixed versions and two programmatic trails (data/effect/effects.txt),
+    // The sample effects of mixed versions and four programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
-    EXPECT_NE(client.Stderr().find("effect system: 8 effect templates, 3 programmatic effects, 2 model effects, "
-                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 9 catalogue effects"),
+    EXPECT_NE(client.Stderr().find("effect system: 8 effect templates, 4 programmatic effects, 2 model effects, "
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 10 catalogue effects"),
               std::string::npos)
         << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;

@@ -279,6 +279,10 @@ TEST(CoreTrack, SampleFindsTheKeysAroundTheTime) {
         {{0, 0.2f, 0.4f, 2.0f}, 1.9f, 2.0f, 20 + 10 * (1.5f / 1.6f)},  // walks forward from the guess
         {{0, 1.8f, 1.9f, 2.0f}, 0.5f, 2.0f, 10 * (0.5f / 1.8f)},       // walks back from the guess
         {{0, 1, 2}, -1.0f, 2.0f, 0},
+        // Unevenly spaced keys (a held pose, then a fast cut): t past the key after the guess, and
+        // past the second key while the guess is 0, still lies between its own two keys.
+        {{0, 0.3f, 0.5f, 1.2f}, 0.55f, 1.2f, 20 + 10 * (0.05f / 0.7f)},
+        {{0, 0.05f, 0.2f, 2.0f}, 0.1f, 2.0f, 10 + 10 * (0.05f / 0.15f)},
     };
     for (const Case& c : cases) {
         std::unique_ptr<NuvorCoreTrack> track(MakeTrack(c.times));

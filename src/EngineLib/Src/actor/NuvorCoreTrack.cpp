@@ -32,42 +32,17 @@ bool NuvorCoreTrack::Sample(float t, float duration, gfx::Vector3& translation, 
     const int32_t i = guess > 0.0f ? int32_t(guess) : 0;
     if (i >= n - 1) return take(keys[n - 1]);
 
-    int32_t prev = -1, next = -1;
-    if (i <= 0) {
-        if (t == 0.0f) return take(keys[0]);
-        for (int32_t k = 0; k < 5 && k < n; ++k)
-            if (keys[k].time < t) {
-                prev = k;
-                break;
-            }
-        if (prev < 0) return take(keys[0]);
-        for (int32_t k = 0; k < n; ++k)
-            if (keys[k].time > t) {
-                next = k;
-                break;
-            }
-    } else {
-        prev = i;
-        if (keys[i].time > t) {
-            prev = 0;
-            for (int32_t k = i - 1; k >= 0; --k)
-                if (keys[k].time < t) {
-                    prev = k;
-                    break;
-                }
-        }
-        next = i + 1;
-        if (t > keys[i + 1].time) {
-            next = n - 1;
-            for (int32_t k = i + 2; k < n; ++k)
-                if (keys[k].time > t) {
-                    next = k;
-                    break;
-                }
-        }
-    }
-    // Keys that all lie at or before t leave no later key: the last one holds.
-    if (next < 0) return take(keys[n - 1]);
+    if (i <= 0 && t == 0.0f) return take(keys[0]);
+    // From the guess to the keys around t: prev the last key before t (the earlier of keys at one
+    // time), next the one after it. Clips with held poses space their keys unevenly, so the guess
+    // may be several keys off either way.
+    int32_t prev = i;
+    while (prev > 0 && keys[prev].time > t) --prev;
+    while (prev + 1 < n && keys[prev + 1].time < t) ++prev;
+    if (keys[prev].time > t) return take(keys[0]);
+    // Keys that all lie before t leave no later key: the last one holds.
+    if (prev >= n - 1) return take(keys[n - 1]);
+    const int32_t next = prev + 1;
     const NuvorCoreKeyframe& a = keys[prev];
     const NuvorCoreKeyframe& b = keys[next];
     if (a.time == b.time) return take(a);

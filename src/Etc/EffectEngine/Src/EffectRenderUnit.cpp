@@ -50,7 +50,13 @@ void EffectRenderUnit::Setup(Nuvor3D* renderContext, float v1, float v2, const T
 }
 
 void EffectRenderUnit::Draw(int blendKind) {
-    NuvorParticleQuad quad = MakeRecord(4, corners, colours, uv, player.get(), handle, blendKind);
+    // The unit's corners are strip-ordered (0 and 1 one edge, 2 and 3 the next); the batch draws a
+    // quad's corners going round (0 1 2, 0 2 3), so 2 and 3 trade places: else each unit draws
+    // as two thin crossed triangles.
+    const gfx::Vector3 round[4] = {corners[0], corners[1], corners[3], corners[2]};
+    const uint32_t roundColours[4] = {colours[0], colours[1], colours[3], colours[2]};
+    const EffectUV roundUv[4] = {uv[0], uv[1], uv[3], uv[2]};
+    NuvorParticleQuad quad = MakeRecord(4, round, roundColours, roundUv, player.get(), handle, blendKind);
     quad.halfExtentX = (corners[2] - corners[0]).Length() * 0.5f;
     quad.halfExtentY = (corners[1] - corners[0]).Length() * 0.5f;
     quad.kind = NuvorParticleQuad::kFree;

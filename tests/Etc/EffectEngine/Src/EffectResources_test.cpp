@@ -274,7 +274,10 @@ TEST(EffectRenderUnit, QuadsAndTrianglesReachTheBatch) {
     EXPECT_FLOAT_EQ(q.centre.x, 2.0f);
     EXPECT_FLOAT_EQ(q.halfExtentX, 1.0f);
     EXPECT_FLOAT_EQ(q.halfExtentY, 2.0f);
-    EXPECT_EQ(q.corners[2].colour, 0xFF00FF00u);
+    // The strip-ordered corners reach the batch going round, as it draws them (0 1 2, 0 2 3).
+    EXPECT_EQ(q.corners[3].colour, 0xFF00FF00u);
+    const gfx::Vector3 round[4] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(q.corners[c].position, round[c]) << c;
 
     // An 8-frame sequence runs once a second from the first draw.
     TextureSequence sequence;
