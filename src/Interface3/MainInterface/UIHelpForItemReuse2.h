@@ -17,6 +17,7 @@ public:
     bool OnLButtonUp() override;
     bool OnMouseWheel(int delta) override;
     void ResetPosition() override;
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 
 private:
     CUIMgr* m_manager;

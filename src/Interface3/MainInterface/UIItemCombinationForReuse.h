@@ -59,6 +59,7 @@ public:
     void Update(float seconds) override;
     void Show() override;
     void ResetPosition() override;
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 
 private:
     void Enter(int state);

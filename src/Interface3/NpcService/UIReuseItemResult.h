@@ -21,6 +21,7 @@ public:
     bool OnMouseMove() override;
     void Show() override;
     void Deactivate() override;
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 
 private:
     CUIMgr* m_manager;
