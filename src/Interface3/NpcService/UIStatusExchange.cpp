@@ -62,14 +62,15 @@ CUIStatusExchange::CUIStatusExchange(CUIMgr* manager) : CUIBase(kWindowId), m_ma
     ClearBonusTexts();
     ShowStatPage();
     ResetBars();
+    LoadValues();
+}
+
+bool CUIStatusExchange::LoadValues() {
+    if (m_hasValues) return true;
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     const CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
     const uint8_t* row = scripts ? scripts->GetStatusExchangeTable().Find("Group1", 1) : nullptr;
-    // Without its row the window has nothing to offer: it is never opened.
-    if (!row) {
-        SetOpenable(false);
-        return;
-    }
+    if (!row) return false;
     const TableLayout& layout = StatExchangeTableLayout();
     m_values.spendExp = RecordField(layout, row, "SpendEXP");
     m_values.priceCrone = RecordField(layout, row, "PriceCrone");
@@ -83,7 +84,12 @@ CUIStatusExchange::CUIStatusExchange(CUIMgr* manager) : CUIBase(kWindowId), m_ma
         exp->SetColours(kExpColour, kExpColour, kExpColour);
     }
     if (auto* exp = dynamic_cast<CUIControlTextBox*>(GetControl(kExp))) exp->SetColours(kExpColour, kExpColour, kExpColour);
+    return true;
 }
+
+// The item tables may load after the windows are made: the row is looked up again on opening.
+// Without it the window has nothing to offer and stays shut.
+bool CUIStatusExchange::CanOpen() { return GetControlCount() == size_t(kControlCount) && LoadValues(); }
 
 CUIStatusExchange::~CUIStatusExchange() = default;
 

@@ -80,8 +80,11 @@ public:
     void Show() override;
     void Activate() override;
     void Deactivate() override;
+    bool CanOpen() override;
 
 private:
+    // The "Group1" row 1 of the status exchange table; false while it is missing.
+    bool LoadValues();
     void ResetBars();
     void ShowResultBars();
     void HideCovers();

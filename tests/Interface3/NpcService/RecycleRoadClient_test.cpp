@@ -2,7 +2,8 @@
 // recycle button opens the recycling window in its combination view; the panel's switch brings the
 // recycle view; two swords of one type dragged from the bag into its slots, the count lowered to 2
 // and Recycle pressed send 0x1467; the server's new item opens the result window with its icon and
-// takes the swords' place in the bag.
+// takes the swords' place in the bag. The status exchanger's talk row opens the status exchange,
+// whose start sends 0x1850.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -20,6 +21,8 @@ namespace recycle_road {
 constexpr uint32_t kSword = 3001, kBlade = 2622441;
 constexpr uint32_t kIconColour = 0xE628C8;    // item_icon.qtx: 230 40 200
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
+constexpr uint32_t kTalkFrame = 0x3A2C1E;     // npctalk_frame.qtx: 58 44 30
+constexpr uint32_t kExchanger = 0x50013;      // job 1060: the status exchange row (data/tables/NPC.tsv)
 constexpr int kTolerance = 8;
 
 struct Rect {
@@ -82,9 +85,29 @@ protected:
         return icons;
     }
 
+    // The NPC appears where the player stands; right clicks down the middle of the screen reach it
+    // and its talk menu (NpcTalk.ui, 260 x 300) opens.
+    void OpenMenuOf(uint32_t type, uint32_t id) {
+        const auto& s = road.scene;
+        const std::string appear = kit::LeBytes().U32(type).U32(id).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
+                                       .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str();
+        ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(appear.begin(), appear.end())));
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        menu = Centred(260, 300);
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+            shown = kit::Eventually([&] { return Count(kTalkFrame, menu) > menu.w * menu.h / 2; }, 400);
+            if (shown) break;
+        }
+        shot.SaveIfAsked("exchange-menu");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+    }
+
     kit::TempDataRoot root;
     kit::GameRoad road;
     kit::WindowShot shot;
+    Rect menu{};
 };
 
 TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag) {
@@ -151,6 +174,34 @@ TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag
     ASSERT_TRUE(shown) << road.client.Stderr();
     EXPECT_TRUE(IconIn(icons[0]));
     EXPECT_FALSE(IconIn(icons[1]));
+}
+
+// The exchanger's row opens window 587 (360 x 330, centred); Start (60, 300; 90 x 22) without a
+// material asks for mode 0 with zero item fields and stat code 120.
+TEST_F(RecycleRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    OpenMenuOf(kExchanger, 613);
+    if (HasFatalFailure()) return;
+    const Rect exchange = Centred(360, 330);
+    bool opened = false;
+    for (int row = 32; row < 240 && !opened; row += 6) {
+        ASSERT_TRUE(Press(menu.x + 60, menu.y + row));
+        opened = kit::Eventually([&] { return Count(kServiceFrame, exchange) > exchange.w * exchange.h / 3; }, 400);
+        if (!opened && Count(kTalkFrame, menu) < menu.w * menu.h / 2) break;
+    }
+    shot.SaveIfAsked("exchange-window");
+    ASSERT_TRUE(opened) << road.client.Stderr();
+
+    road.server.ClearReceived();
+    ASSERT_TRUE(Press(exchange.x + 60 + 45, exchange.y + 300 + 11));
+    ASSERT_TRUE(road.WaitForRequest(0x1850, 10000)) << road.client.Stderr();
+    const kit::GameServerDouble::Frame* sent = nullptr;
+    const auto frames = road.server.Received();
+    for (const auto& frame : frames)
+        if (frame.opcode == 0x1850) sent = &frame;
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->body, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 120, 0, 0, 0}));
+    shot.SaveIfAsked("exchange-roll-page");
 }
 
 }  // namespace recycle_road
