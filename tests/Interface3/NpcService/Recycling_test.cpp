@@ -82,8 +82,9 @@ std::vector<int> ExchangeTypes() {
 }
 
 // u32 type, u32 id, 14 options, inventory, slot, stack, attribute 11, 5, then three i16.
-std::vector<uint8_t> Record(uint32_t type, uint32_t id, int inven, int slot) {
+std::vector<uint8_t> Record(uint32_t type, uint32_t id, int inven, int slot, int rank = 0) {
     QR_ITEM r;
+    r.attribute11 = uint8_t(rank);
     r.type = type;
     r.id = id;
     r.inventory = uint8_t(inven);
@@ -320,7 +321,7 @@ TEST_F(Recycling, SendsTheRequestAndAppliesBothAnswers) {
     Click(*recycle, CUIReuseItemSystem::kRecycle);
     ASSERT_EQ(Sent(1).size(), 1u);
     answer.assign(1, 0);
-    const auto record = Record(kOtherWeapon, 0x99, 1, 9);
+    const auto record = Record(kOtherWeapon, 0x99, 1, 9, 3);
     answer.insert(answer.end(), record.begin(), record.end());
     ASSERT_EQ(answer.size(), 62u);
     ASSERT_EQ(kit::DispatchBody(core, 0x1467, answer), 0);
@@ -333,6 +334,7 @@ TEST_F(Recycling, SendsTheRequestAndAppliesBothAnswers) {
     EXPECT_EQ(made->slot, 9);
     EXPECT_TRUE(ui.IsWindowOpen(CUIReuseItemResult::kWindowId));
     EXPECT_EQ(result->GetItem(), made);
+    EXPECT_EQ(static_cast<CUIControlTextBox*>(result->GetControl(CUIReuseItemResult::kName))->GetText(), "Axe (3 Rank)");
 }
 
 // ---------------------------------------------------------------- the combination panel
@@ -526,7 +528,8 @@ TEST_F(Recycling, StatusExchangeShowsSendsAndAnimates) {
     EXPECT_EQ(text(69), "(+3)");
     EXPECT_EQ(text(70), "");
 
-    // A material on row 2 and box 88's OK: its identity and the row's code go out.
+    // A material on row 2; box 88's Cancel leaves it placed and sends nothing, its OK sends its
+    // identity and the row's code.
     ui.CloseWindow(CUIStatusExchange::kWindowId);
     ui.OpenWindow(CUIStatusExchange::kWindowId, 0);
     NuvorItem* material = Give(kWeapon, 0x55, 1, 4, CUIStatusExchange::kMaterialKind);
@@ -540,6 +543,14 @@ TEST_F(Recycling, StatusExchangeShowsSendsAndAnimates) {
     ASSERT_TRUE(exchange->IsBoxOpen());
     CUIMsgBox* box = boxes.FindBoxByKind(88);
     ASSERT_NE(box, nullptr);
+    box->OnResult(0);
+    EXPECT_FALSE(exchange->IsBoxOpen());
+    EXPECT_EQ(exchange->GetMaterial(), material);
+    EXPECT_TRUE(Sent(0).empty());
+    if (CUIMsgBox* still = boxes.FindBoxByKind(88)) boxes.CloseBox(still);
+    Click(*exchange, CUIStatusExchange::kStart);
+    box = boxes.FindBoxByKind(88);
+    ASSERT_NE(box, nullptr);
     box->OnResult(1);
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
@@ -552,6 +563,16 @@ TEST_F(Recycling, StatusExchangeShowsSendsAndAnimates) {
     EXPECT_FALSE(material->inUse);
     EXPECT_EQ(material->GetAttribute(IAT_CUR_STACK), 2);
     EXPECT_EQ(slots->request.requestPending, 0);
+}
+
+TEST_F(Recycling, StatusExchangeWithAnotherControlCountNeverOpens) {
+    std::vector<int> types = ExchangeTypes();
+    types.pop_back();
+    root.WriteFile("bitmaps/interface4/ui/statusexchange.ui", Grid(types));
+    auto* exchange = new CUIStatusExchange(&ui);
+    ui.AddWindow(exchange);
+    ui.OpenWindow(CUIStatusExchange::kWindowId, 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIStatusExchange::kWindowId));
 }
 
 }  // namespace recycling_test
