@@ -374,11 +374,13 @@ bool CUIStatusExchange::OnLButtonUp() {
     for (size_t i = 0; i < GetControlCount(); ++i) {
         const int index = int(i);
         CUIControlBase* control = GetControl(index);
-        if (index >= kFirstSlot && index < kFirstSlot + kRows && !control->OnLButtonUp() && control->OnLButtonRelease()) {
+        const bool clicked = control->OnLButtonUp();
+        // A release over a material slot that was pressed elsewhere is a drop.
+        if (!clicked && index >= kFirstSlot && index < kFirstSlot + kRows && control->OnLButtonRelease()) {
             PlaceMaterial(index - kFirstSlot);
             return true;
         }
-        if (!control->OnLButtonUp()) continue;
+        if (!clicked) continue;
         if (index >= kFirstSlot && index < kFirstSlot + kRows && m_material) {
             if (m_resultsShown) ShowResultBars();
             else ResetBars();
