@@ -881,7 +881,8 @@ void NetworkSeeds(const fs::path& dir) {
         {0x1850, 27, SIZE_MAX}, {0x181D, 3, SIZE_MAX}, {0x1829, 8, SIZE_MAX}, {0x1A0C, 1, SIZE_MAX},
         {0x1A0D, 12, 0}, {0x182F, 5, SIZE_MAX}, {0x1846, 10, 0}, {0x1A1A, 1, SIZE_MAX}, {0x1843, 26, SIZE_MAX},
         {0x1E05, 27, SIZE_MAX}, {0x1E07, 26, SIZE_MAX}, {0x1E08, 6, SIZE_MAX}, {0x1E0B, 9, SIZE_MAX},
-        {0x130C, 5, SIZE_MAX}, {0x130E, 15, SIZE_MAX}, {0x130F, 20, 0}, {0x1458, 1, SIZE_MAX}};
+        {0x130C, 5, SIZE_MAX}, {0x130E, 15, SIZE_MAX}, {0x130F, 20, 0}, {0x1458, 1, SIZE_MAX},
+        {0x1467, 62, SIZE_MAX}, {0x146C, 67, SIZE_MAX}};
     for (const auto& seed : services) {
         std::vector<uint8_t> body(seed.size, 0);
         if (seed.keyAt != SIZE_MAX) {

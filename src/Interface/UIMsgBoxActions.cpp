@@ -293,27 +293,10 @@ void MsgBoxConsignItem(CUIMsgBox& box, int answer, std::string&) {
     }
 }
 
-// Kinds 88-90: the status exchange's three confirmations, each in its order.
-void MsgBoxStatusExchange(int mode) {
-    auto* window = dynamic_cast<CUIStatusExchange*>(MsgBoxWindow(CUIStatusExchange::kWindowId));
-    if (!window) return;
-    if (mode == 1) {
-        window->SendExchange();
-        window->applied = true;
-        window->SetMode(1);
-    } else if (mode == 2) {
-        window->SetMode(2);
-        window->SendExchange();
-    } else {
-        window->SendExchange();
-        window->SetMode(0);
-    }
-    window->ReleaseItem();
-    window->waiting = false;
-}
-
-void MsgBoxStatusWaitingOff() {
-    if (auto* window = dynamic_cast<CUIStatusExchange*>(MsgBoxWindow(CUIStatusExchange::kWindowId))) window->waiting = false;
+// Kinds 88-90: the status exchange's three confirmations; any answer closes the box.
+void MsgBoxStatusExchange(int kind, bool ok) {
+    if (auto* window = dynamic_cast<CUIStatusExchange*>(MsgBoxWindow(CUIStatusExchange::kWindowId)))
+        window->OnConfirmBox(kind, ok);
 }
 
 template <typename Window>
@@ -561,12 +544,12 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox&, int, std::string&) {
          if (auto* stone = MsgBoxFind<CUITranscendenceStoneDlg>()) stone->ReleaseHeldItem();
      }},
-    {88, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(1); }},
-    {89, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(2); }},
-    {90, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(0); }},
-    {88, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusWaitingOff(); }},
-    {89, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusWaitingOff(); }},
-    {90, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusWaitingOff(); }},
+    {88, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(88, true); }},
+    {89, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(89, true); }},
+    {90, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(90, true); }},
+    {88, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(88, false); }},
+    {89, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(89, false); }},
+    {90, MsgBoxAnswer::kNotOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(90, false); }},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UIReleaseBelong.h"
 #include "Interface3/NpcService/UIStatusExchange.h"
+#include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Interface3/NpcService/UIWarterTemple_Enter.h"
 #include "Network/WorldMessageKit.h"
 #include "Network/login_func.h"
@@ -452,17 +453,31 @@ int Unflat_StatResetInfo(CProtocolData* packet) { return ResetInfo(packet, 198, 
 int Unflat_StatusExchange(CProtocolData* packet) {
     const MessageBody in(packet);
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
-    if (slots) slots->ClearPendingRequest();
+    if (slots) slots->SetInteractionState(0);
     auto* window = FindWindowOf<CUIStatusExchange>();
-    if (!window) return 0;
-    if (!in.Has(0, 27) || in.U8(0) != 0) {
-        // A refused (or damaged) answer cancels the exchange: the item and the window are free.
-        if (NuvorItem* item = slots ? slots->FindItemByItemId(window->exchangeItemId) : nullptr) item->inUse = false;
-        window->exchangePending = false;
+    if (!window) {
+        if (slots) slots->ClearPendingRequest();
         return 0;
     }
-    window->exchangeAnswer.assign(in.Bytes(0), in.Bytes(0) + 27);
-    window->exchangePending = false;
+    // A refused or damaged answer frees the material and the window.
+    if (!in.Has(0, CUIStatusExchange::kAnswerSize) || in.U8(0) != 0) window->OnRefused();
+    else window->ApplyResult(in.Bytes(0), in.Size());
+    return 0;
+}
+
+int Unflat_ReuseItem(CProtocolData* packet) {
+    const MessageBody in(packet);
+    auto* window = FindWindowOf<CUIReuseItemSystem>();
+    if (!window || !in.Has(0, 1)) return 0;
+    window->OnRecycleAnswer(in.Bytes(0), in.Size());
+    return 0;
+}
+
+int Unflat_ReuseCombination(CProtocolData* packet) {
+    const MessageBody in(packet);
+    auto* window = FindWindowOf<CUIReuseItemSystem>();
+    if (!window || !in.Has(0, 1)) return 0;
+    window->OnCombinationAnswer(in.Bytes(0), in.Size());
     return 0;
 }
 
@@ -504,6 +519,8 @@ void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kStatResetInfoOpcode, Flat_Bytes16, Unflat_StatResetInfo, link0);
     RegisterProtocolKind(core, kStatusExchangeOpcode, Flat_Bytes18Strict, Unflat_StatusExchange, link0);
     RegisterProtocolKind(core, kReleaseBelongOpcode, Flat_Bytes20, Unflat_ReleaseBelong, link0);
+    RegisterProtocolKind(core, kReuseItemOpcode, Flat_Bytes101, Unflat_ReuseItem, link0);
+    RegisterProtocolKind(core, kReuseCombinationOpcode, Flat_Bytes95, Unflat_ReuseCombination, link0);
     RegisterProtocolKind(core, kRestartOpcode, Flat_Restart, Unflat_Restart, link0);
     RegisterProtocolKind(core, kGameClockOpcode, nullptr, Unflat_GameClock, link0);
     RegisterProtocolKind(core, kEchoOpcode, Flat_Bytes4, Unflat_Echo, link0);

@@ -39,6 +39,8 @@ enum NpcServiceOpcode : uint32_t {
     kStatResetInfoOpcode = 0x181C,
     kStatusExchangeOpcode = 0x1850,
     kReleaseBelongOpcode = 0x1458,
+    kReuseItemOpcode = 0x1467,
+    kReuseCombinationOpcode = 0x146C,
     kRestartOpcode = 0x181E,
     kGameClockOpcode = 0x181D,
     kEchoOpcode = 0x1829,
@@ -85,6 +87,9 @@ int Unflat_WaterTempleEnter(CProtocolData* packet);
 int Unflat_SkillResetInfo(CProtocolData* packet);
 int Unflat_StatResetInfo(CProtocolData* packet);
 int Unflat_StatusExchange(CProtocolData* packet);
+// Recycling (window 477): result and the new item's record; the combination panel's 67-byte answer.
+int Unflat_ReuseItem(CProtocolData* packet);
+int Unflat_ReuseCombination(CProtocolData* packet);
 int Unflat_Restart(CProtocolData* packet);
 int Unflat_GameClock(CProtocolData* packet);
 int Unflat_Echo(CProtocolData* packet);

@@ -29,6 +29,6 @@ public:
     const uint8_t* Data() const { return bytes; }
     int Size() const { return size; }
 
-    uint8_t bytes[64] = {};
+    uint8_t bytes[128] = {};
     int size = 0;
 };

@@ -98,6 +98,8 @@ public:
 
 class CAccessoryScript : public CItemScript {
 public:
+    // Accessories without random options cannot be recycled.
+    bool IsRecycleExcluded() const { return noRandomOption == 1; }
     int GetOptionGroup() const override { return optionGroup; }
     int description = 0, itemSpecies = 0, iefEquipLevel = 0, iefEquipSubLevel = 0, noRandomOption = 0,
         setItemIndex = 0, optionGroup = 0;

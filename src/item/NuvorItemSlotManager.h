@@ -381,6 +381,8 @@ public:
     void MarkPetItems(bool out);
     NuvorItem* FindIdleItemByType(uint32_t type) const;
     NuvorItem* FindNthItemByType(uint32_t type, int n) const;
+    // The n-th item of type over all inventories, equipment included.
+    NuvorItem* GetNthItemOfType(uint32_t type, int n) const { return FindNthItemByType(type, n); }
     NuvorItem* FindItemOfKind(int kind) const;
     NuvorItem* FindOtherItemOfSameType(const NuvorItem* item) const;
     // The hunting assistant lets go of an item leaving the inventory (switch 156): its registration

@@ -332,9 +332,8 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     auto* exchange = Open<CUIStatusExchange>();
     RecordingCompositionPage page;
     composition->SetCurrentPage(&page);
-    for (int i = 0; i < CUIStatusExchange::kRequestSize; ++i) exchange->exchangeRequest[i] = uint8_t(0xA0 + i);
-    const std::vector<uint8_t> exchangeBody(exchange->exchangeRequest,
-                                            exchange->exchangeRequest + CUIStatusExchange::kRequestSize);
+    // Mode 0 without a material: zero item fields and stat code 120.
+    const std::vector<uint8_t> exchangeBody = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 120, 0, 0, 0};
     const std::vector<uint8_t> ticket(CUITradeSearch::kTicketRequestSize, 0x5A);
 
     struct Case {
@@ -400,13 +399,11 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         {86, 1, [&] { reinforce->SetItem(item); }, 0, {}, [&] { return reinforce->GetItem() == item; }},
         {87, 0, [&] { stone->SetItem(item), item->inUse = true; }, 0, {},
          [&] { return !stone->GetItem() && !item->inUse; }},
-        {88, 1, [&] { exchange->exchangeItemId = kItemId, item->inUse = true, exchange->waiting = true; }, 0x1850,
-         exchangeBody,
-         [&] { return exchange->mode == 1 && exchange->applied && !item->inUse && !exchange->waiting; }},
-        {89, 1, none, 0x1850, exchangeBody, [&] { return exchange->mode == 2; }},
-        {90, 1, none, 0x1850, exchangeBody, [&] { return exchange->mode == 0; }},
-        {89, 0, [&] { exchange->waiting = true, exchange->mode = 2; }, 0, {},
-         [&] { return !exchange->waiting && exchange->mode == 2; }},
+        {88, 1, none, 0x1850, exchangeBody,
+         [&] { return exchange->IsRollPage() && exchange->IsAwaitingAnswer() && !exchange->IsBoxOpen(); }},
+        {89, 1, none, 0x1850, exchangeBody, [&] { return exchange->IsRollPage() && exchange->IsAwaitingAnswer(); }},
+        {90, 1, none, 0x1850, exchangeBody, [&] { return !exchange->IsRollPage() && exchange->IsAwaitingAnswer(); }},
+        {89, 0, none, 0, {}, [&] { return !exchange->IsBoxOpen() && !exchange->IsRollPage(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " answer " << c.answer);

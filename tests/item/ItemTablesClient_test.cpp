@@ -36,14 +36,14 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the
         // fusion stone, the guild seal, the three crafting items and the two point reset scrolls; the
-        // titles the three sample ones;
-        // the attendance cards and lucky number events also card 7 and event 7 of the event windows.
+        // titles the three sample ones; the attendance cards and lucky number events also card 7 and
+        // event 7 of the event windows; the status exchange also its "Group1" row.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin" || name == "ItemPet.bin" || name == "ItemRecipe.bin" ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 12 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
                               : name == "ItemPotion.bin" || name == "Achieve.bin" || name == "Attendance.bin" ||
-                                        name == "LuckyNumber.bin"
+                                        name == "LuckyNumber.bin" || name == "statexchange.bin"
                                   ? ": 3 records"
                                   : ": 2 records";
         const std::string line = std::string(dataTable ? "item data table " : "item table ") + file + records;

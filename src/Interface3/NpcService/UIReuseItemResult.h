@@ -1,17 +1,30 @@
 #pragma once
-// Window 478, laid out by "Recycle_result.ui".
+// Window 478, laid out by "Recycle_result.ui": the item the recycling gave.
 #include "Interface/UIBase.h"
 
 class CUIMgr;
+class NuvorItem;
 
 class CUIReuseItemResult : public CUIBase {
 public:
     static constexpr int kWindowId = 478;
-    explicit CUIReuseItemResult(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("Recycle_result.ui");
-    }
+    enum Control { kTitle = 0, kClose = 1, kClose2 = 2, kSlot = 3, kName = 4 };
+
+    explicit CUIReuseItemResult(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
+
+    void SetItem(NuvorItem* item);
+    NuvorItem* GetItem() const { return m_item; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 
 private:
     CUIMgr* m_manager;
+    int m_dragX = 0, m_dragY = 0;
+    NuvorItem* m_item = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "Interface3/MainInterface/UIMurdererRevive.h"
 #include "Interface3/MainInterface/UIRespawn.h"
 #include "Interface3/MainInterface/UIRestart.h"
+#include "Interface3/MainInterface/UIItemCombinationForReuse.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
@@ -260,8 +261,12 @@ TEST_F(ReviveWindows, InTheLastingPvPStateWithoutAListedPointTheRevivePointWindo
 
 TEST_F(ReviveWindows, OpeningShutsAnIdleRecyclingWindowAndTheItemResultWindows) {
     root.WriteFile("bitmaps/interface4/ui/recycle_item.ui", RespawnLayout(1));
+    // The combination panel comes first: its animation is what keeps the recycling window busy.
+    auto* panel = new CUIItemCombinationForReuse(&ui);
+    ui.AddWindow(panel);
     auto* recycling = new CUIReuseItemSystem(&ui);
     ui.AddWindow(recycling);
+    ASSERT_EQ(recycling->GetPanel(), panel);
     kit::WindowDoubles others(ui);
     for (int id : {478, 548, 549, 550}) others.Add(id);
     struct Case {
@@ -276,7 +281,7 @@ TEST_F(ReviveWindows, OpeningShutsAnIdleRecyclingWindowAndTheItemResultWindows) 
     for (const Case& c : cases) {
         for (int id : {477, 478, 548, 549, 550, 85}) ui.CloseWindow(id);
         for (int id : c.open) ui.OpenWindow(id, 0);
-        recycling->SetRequestPending(c.busy);
+        panel->SetState(c.busy ? 4 : 1);
         ui.OpenWindow(85, 0);
         std::vector<int> left;
         for (int id : {477, 478, 548, 549, 550})

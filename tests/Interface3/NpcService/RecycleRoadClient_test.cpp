@@ -1,0 +1,207 @@
+// The real client in the game frame against the server double, with X events: the merged bar's
+// recycle button opens the recycling window in its combination view; the panel's switch brings the
+// recycle view; two swords of one type dragged from the bag into its slots, the count lowered to 2
+// and Recycle pressed send 0x1467; the server's new item opens the result window with its icon and
+// takes the swords' place in the bag. The status exchanger's talk row opens the status exchange,
+// whose start sends 0x1850.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace recycle_road {
+
+// The generated short sword (kind 1) and the one sample icon's colour; the service frame picture.
+constexpr uint32_t kSword = 3001, kBlade = 2622441;
+constexpr uint32_t kIconColour = 0xE628C8;    // item_icon.qtx: 230 40 200
+constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
+constexpr uint32_t kTalkFrame = 0x3A2C1E;     // npctalk_frame.qtx: 58 44 30
+constexpr uint32_t kExchanger = 0x50013;      // job 1060: the status exchange row (data/tables/NPC.tsv)
+constexpr int kTolerance = 8;
+
+struct Rect {
+    int x, y, w, h;
+};
+
+class RecycleRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        for (uint8_t slot : {0, 1}) {
+            kit::QrItemBytes sword;
+            sword.type = kSword, sword.id = 0x51u + slot, sword.inventory = 1, sword.slot = slot;
+            road.scene.items.push_back(sword.Bytes());
+        }
+        road.scene.typeWord = 0x30180;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    bool Shot() { return shot.Read(road.client.x, road.client.window); }
+    int Count(uint32_t colour, const Rect& r) { return Shot() ? shot.CountIn(colour, kTolerance, r.x, r.y, r.w, r.h) : 0; }
+    bool IconIn(const Rect& r) { return Count(kIconColour, r) > r.w * r.h / 2; }
+    // Pointer onto the point, a short wait, then the click.
+    bool Press(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return road.client.x.Click(road.client.window.window, x, y);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        x.MovePointer(window, 5, 5);
+    }
+    // Layouts of anchor 4 stand in the middle of the client window.
+    Rect Centred(int width, int height) const {
+        return Rect{(road.client.window.width - width) / 2, (road.client.window.height - height) / 2, width, height};
+    }
+    // The top-left pixels of the icons in the bag's first row, left to right.
+    std::vector<Rect> BagIcons() {
+        std::vector<Rect> icons;
+        if (!Shot()) return icons;
+        for (int y = 0; y < shot.height && icons.empty(); ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                if (!kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) continue;
+                if (!icons.empty() && x < icons.back().x + 32) continue;
+                icons.push_back(Rect{x, y, 32, 32});
+            }
+        return icons;
+    }
+
+    // The NPC appears where the player stands; right clicks down the middle of the screen reach it
+    // and its talk menu (NpcTalk.ui, 260 x 300) opens.
+    void OpenMenuOf(uint32_t type, uint32_t id) {
+        const auto& s = road.scene;
+        const std::string appear = kit::LeBytes().U32(type).U32(id).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
+                                       .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str();
+        ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(appear.begin(), appear.end())));
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        menu = Centred(260, 300);
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+            shown = kit::Eventually([&] { return Count(kTalkFrame, menu) > menu.w * menu.h / 2; }, 400);
+            if (shown) break;
+        }
+        shot.SaveIfAsked("exchange-menu");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    kit::WindowShot shot;
+    Rect menu{};
+};
+
+TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag) {
+    const int W = road.client.window.width;
+    // The merged bar's recycle button: the ninth of its column under the mini map (24 x 24, 30
+    // pixels apart from 30 under the map, 32 in from its right edge).
+    const int bx = W - 4 - 32 + 12, by = 4 + 176 + 30 + 30 * 8 + 12;
+    const Rect recycle = Centred(300, 264);  // Recycle_Item.ui and Recycle2_Item.ui
+    ASSERT_TRUE(Press(bx, by));
+    const bool opened = kit::Eventually([&] { return Count(kServiceFrame, recycle) > recycle.w * recycle.h / 3; }, 5000);
+    shot.SaveIfAsked("recycle-combination-view");
+    ASSERT_TRUE(opened) << road.client.Stderr();
+    // The combination view first: its switch (10, 230; 64 x 22) brings the recycle view.
+    ASSERT_TRUE(Press(recycle.x + 10 + 32, recycle.y + 230 + 11));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The bag beside it (it covers the bar): the two swords' icons side by side.
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+    std::vector<Rect> icons;
+    const bool bagShown = kit::Eventually([&] { return (icons = BagIcons()).size() == 2; }, 15000);
+    shot.SaveIfAsked("recycle-bag");
+    ASSERT_TRUE(bagShown) << road.client.Stderr();
+
+    // The swords into slots 0 and 1 (14, 40 and 52, 40; 32 x 32).
+    const Rect slot0{recycle.x + 14, recycle.y + 40, 32, 32}, slot1{recycle.x + 52, recycle.y + 40, 32, 32};
+    Drag(icons[0].x + 16, icons[0].y + 16, slot0.x + 16, slot0.y + 16);
+    ASSERT_TRUE(kit::Eventually([&] { return IconIn(slot0); }, 5000)) << road.client.Stderr();
+    Drag(icons[1].x + 16, icons[1].y + 16, slot1.x + 16, slot1.y + 16);
+    ASSERT_TRUE(kit::Eventually([&] { return IconIn(slot1); }, 5000)) << road.client.Stderr();
+    shot.SaveIfAsked("recycle-placed");
+
+    // The count down to 2 ("-" at 254, 70; 36 x 20), then Recycle (154, 230; 64 x 22).
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Press(recycle.x + 254 + 18, recycle.y + 70 + 10));
+    road.server.ClearReceived();
+    ASSERT_TRUE(Press(recycle.x + 154 + 32, recycle.y + 230 + 11));
+    ASSERT_TRUE(road.WaitForRequest(0x1467, 10000)) << road.client.Stderr();
+    const kit::GameServerDouble::Frame* sent = nullptr;
+    const auto frames = road.server.Received();
+    for (const auto& frame : frames)
+        if (frame.opcode == 0x1467) sent = &frame;
+    ASSERT_NE(sent, nullptr);
+    // n, then per slot: type, serial, bag, slot; the unused eight entries zero.
+    std::vector<uint8_t> golden(101, 0);
+    const std::vector<uint8_t> head = {0x02, 0xB9, 0x0B, 0x00, 0x00, 0x51, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                       0xB9, 0x0B, 0x00, 0x00, 0x52, 0x00, 0x00, 0x00, 0x01, 0x01};
+    std::copy(head.begin(), head.end(), golden.begin());
+    EXPECT_EQ(sent->body, golden);
+
+    // Result 0 and the blade's record in bag 1, slot 0: window 478 (220 x 110) shows its icon at
+    // control 3 (20, 36), and the bag shows it where the first sword was, the second gone.
+    kit::QrItemBytes blade;
+    blade.type = kBlade, blade.id = 0x99, blade.inventory = 1, blade.slot = 0;
+    kit::LeBytes answer;
+    answer.U8(0).Bytes(blade.Bytes());
+    const std::string bytes = answer.Str();
+    ASSERT_EQ(bytes.size(), 62u);
+    ASSERT_TRUE(road.server.SendFrame(0x1467, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    const Rect result = Centred(220, 110);
+    const Rect resultSlot{result.x + 20, result.y + 36, 32, 32};
+    const bool shown = kit::Eventually([&] { return IconIn(resultSlot) && Count(kServiceFrame, result) > 2000; }, 5000);
+    shot.SaveIfAsked("recycle-result");
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    EXPECT_TRUE(IconIn(icons[0]));
+    EXPECT_FALSE(IconIn(icons[1]));
+}
+
+// The exchanger's row opens window 587 (360 x 330, centred); Start (60, 300; 90 x 22) without a
+// material asks for mode 0 with zero item fields and stat code 120.
+TEST_F(RecycleRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    OpenMenuOf(kExchanger, 613);
+    if (HasFatalFailure()) return;
+    const Rect exchange = Centred(360, 330);
+    bool opened = false;
+    for (int row = 32; row < 240 && !opened; row += 6) {
+        ASSERT_TRUE(Press(menu.x + 60, menu.y + row));
+        opened = kit::Eventually([&] { return Count(kServiceFrame, exchange) > exchange.w * exchange.h / 3; }, 400);
+        if (!opened && Count(kTalkFrame, menu) < menu.w * menu.h / 2) break;
+    }
+    shot.SaveIfAsked("exchange-window");
+    ASSERT_TRUE(opened) << road.client.Stderr();
+
+    road.server.ClearReceived();
+    ASSERT_TRUE(Press(exchange.x + 60 + 45, exchange.y + 300 + 11));
+    ASSERT_TRUE(road.WaitForRequest(0x1850, 10000)) << road.client.Stderr();
+    const kit::GameServerDouble::Frame* sent = nullptr;
+    const auto frames = road.server.Received();
+    for (const auto& frame : frames)
+        if (frame.opcode == 0x1850) sent = &frame;
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->body, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 120, 0, 0, 0}));
+    shot.SaveIfAsked("exchange-roll-page");
+}
+
+}  // namespace recycle_road
