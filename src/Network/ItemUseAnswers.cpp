@@ -13,6 +13,9 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Composition/ItemReinforceWindowManager.h"
+#include "Interface3/Composition/TrinityItemReinforceWinManager.h"
+#include "Interface3/Composition/UISafeReinforceDlg.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"
@@ -498,6 +501,46 @@ int Unflat_EnchantStoneLowering(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- reinforcement
+
+// 0x1453, 24 bytes: routed by the kind of the item at the answer's work position (Trinity items to
+// window 555, the rest to 392); dropped when that window does not exist.
+int Unflat_ItemReinforce(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_REINFORCE, kReinforceAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    const NuvorItem* work = slots ? slots->GetItem(body.U8(11), body.U8(12)) : nullptr;
+    CReinforceWinManagerBase* window = nullptr;
+    if (work && reinforce::IsTrinityKind(work->GetAttribute(0))) window = worldmsg::FindWindow<CTrinityItemReinforceWinManager>();
+    else window = worldmsg::FindWindow<CItemReinforceWindowManager>();
+    if (window) {
+        window->OnReinforceAnswer(body.Bytes(0), size_t(kReinforceAnswerSize));
+    } else if (slots && slots->request.opcode == RCM_ITEM_REINFORCE) {
+        // Nobody will apply it: the request must not stay pending.
+        slots->SetInteractionState(0);
+        slots->ClearPendingRequest();
+    }
+    return 0;
+}
+
+// 0x1472, 23 bytes: window 571's answer; a refusal keeps the dialog and its items.
+int Unflat_ItemSafeReinforce(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_SAFE_REINFORCE, kSafeReinforceAnswerSize)) return 1;
+    auto* window = worldmsg::FindWindow<CUISafeReinforceDlg>();
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!window) {
+        if (slots && slots->request.opcode == RCM_ITEM_SAFE_REINFORCE) {
+            slots->SetInteractionState(0);
+            slots->ClearPendingRequest();
+        }
+        return 0;
+    }
+    if (body.U8(0) != 0) window->OnSafeReinforceError(body.U8(0));
+    else window->OnSafeReinforceAnswer(body.Bytes(0), size_t(kSafeReinforceAnswerSize));
+    return 0;
+}
+
 void RegisterItemUseAnswers(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -525,6 +568,8 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_BREAK_SEAL, Flat_Bytes10, Unflat_ItemBreakSeal},
         {RCM_ITEM_OPEN, Flat_Bytes17, Unflat_ItemOpen},
         {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
+        {RCM_ITEM_REINFORCE, Flat_Bytes33, Unflat_ItemReinforce},
+        {RCM_ITEM_SAFE_REINFORCE, Flat_Bytes21, Unflat_ItemSafeReinforce},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
         {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},

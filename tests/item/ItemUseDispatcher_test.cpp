@@ -95,7 +95,7 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
              (void)item;
          }},
         {"safe reinforcement", kUseEtc, 244, none, "", 0,
-         [&](NuvorItem* item) { return ui.IsWindowOpen(571) && safe->GetItem() == item; }},
+         [&](NuvorItem* item) { return ui.IsWindowOpen(571) && safe->Scroll() == item; }},
         {"never used from the bags", kUseEtc, 40, [](NuvorItem* item) { item->SetAttribute(142, 1); }, "T5300", 0, yes},
         {"a recipe box waits: every use refused", kUsePotion, 27,
          [&](NuvorItem*) { boxes.ShowMsgBox(0, 62, 0, 0, 0, 0, 0, 0, "T124", true, true); }, "T6549", 0, yes},
