@@ -118,7 +118,6 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
         // Back to a quiet scene.
         boxes.CloseAllBoxes();
         for (int w : {276, 333, 343, 578, 571}) ui.CloseWindow(w);
-        safe->SetItem(nullptr);
         mail->DetachItem(item);
         slots->ClearPendingRequest();
         slots->SetRidingItem(0);

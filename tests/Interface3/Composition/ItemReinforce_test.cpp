@@ -127,7 +127,7 @@ protected:
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
 
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int t : {6496, 6553, 6554, 6569, 6571, 6573, 6574, 6700, 3955, 3956, 3959, 200000, 200006, 200024, 200046})
+        for (int t : {6496, 6553, 6554, 6569, 6571, 6573, 6574, 6700, 3955, 3956, 3959, 200000, 200003, 200006, 200024, 200046})
             text.Add().Set("ID", t).Set("Text", "T" + std::to_string(t));
         text.Add().Set("ID", 6570).Set("Text", "need {0} x{1}");
         text.Add().Set("ID", 9153).Set("Text", "refused {0}");
@@ -373,7 +373,7 @@ TEST_F(ItemReinforce, TicketsUnderSwitch223) {
 TEST_F(ItemReinforce, FourteenOptionsOpenTheOptionChoice) {
     ui.OpenWindow(392, 0);
     NuvorItem* sword = Ready();
-    const int numbers[14] = {1, 7, 16, 50, 3, 4, 5, 6, 9, 10, 20, 21, 28, 777};
+    const int numbers[14] = {1, 7, 16, 50, 3, 4, 5, 6, 9, 10, 20, 21, 41, 777};
     for (int i = 0; i < 14; ++i) sword->SetOption(numbers[i], 300 + i);
     sword->SetOption(7, 0x1234);
     ASSERT_TRUE(Click(*reinforce, Page(*reinforce), 2));  // Premium
@@ -385,11 +385,14 @@ TEST_F(ItemReinforce, FourteenOptionsOpenTheOptionChoice) {
     EXPECT_EQ(CountOf(0x1453), 0u);
     CReinforceChildWindow& ex = Page(*reinforce);
     ASSERT_EQ(ex.GetRole(), CReinforceChildWindow::kNormalEx);
-    // Rows in ascending option number, by their formats; the 13th/14th are kept but not shown.
+    // Rows in ascending option number, by their formats (option 41 is not in the table: its row
+    // stays empty); the 13th/14th are kept but not shown.
     EXPECT_EQ(craft::BoxText(ex, 18), "T200000 +300");
     EXPECT_EQ(craft::BoxText(ex, 19), "T200003 +304");
     EXPECT_EQ(craft::BoxText(ex, 23), "T200006 +4660%");
-    EXPECT_EQ(craft::BoxText(ex, 27), "T200024 302%");
+    EXPECT_EQ(craft::BoxText(ex, 26), "T200024 302%");
+    EXPECT_EQ(craft::BoxText(ex, 29), "");
+    EXPECT_EQ(reinforce->ShownOption(11), 41);
     EXPECT_EQ(reinforce->ShownOption(12), 50);
     EXPECT_EQ(reinforce->ShownOption(13), 777);
     // Without a chosen row: 6573.
@@ -525,28 +528,35 @@ TEST_F(ItemReinforce, RouletteStopsOnTheTargetPicture) {
 }
 
 // Slowed down while the target is shown and the next picture has begun to come in: the speed falls
-// by 1.5 a frame through zero and the reel runs back to offset 0.
+// by 1.5 a frame through zero and the reel runs back to offset 0. Frame times and targets are tried
+// until that case comes up; every run still ends on its target, in the frame.
 TEST_F(ItemReinforce, RouletteRunsBackToTheTarget) {
     CUIItemReinforceRoulette& reel = *reinforce->Roulette();
-    reel.Activate();
-    reel.SetTarget(0);
-    // Spin until picture 0 has just come in and the speed is down to 5 or less.
-    bool reversed = false;
-    float lastOffset = 0.0f;
-    int frames = 0;
-    while (reel.GetPhase() != CUIItemReinforceRoulette::kStopped && frames < 20000) {
-        reel.Update(0.02f);
-        reel.Show();
-        if (reel.GetSpeed() < 0.0f && reel.GetShownPicture() == 0) {
-            reversed = true;
-            EXPECT_LE(reel.GetOffset(), lastOffset + 0.001f);
+    int reversals = 0;
+    for (int target = 0; target < 4; ++target)
+        for (float dt = 0.010f; dt < 0.040f; dt += 0.0013f) {
+            reel.Activate();
+            reel.SetTarget(target);
+            bool reversed = false, monotone = true;
+            float lastOffset = 0.0f;
+            int frames = 0;
+            while (reel.GetPhase() != CUIItemReinforceRoulette::kStopped && frames++ < 20000) {
+                reel.Update(dt);
+                reel.Show();
+                if (reel.GetSpeed() < 0.0f) {
+                    reversed = true;
+                    monotone = monotone && reel.GetOffset() <= lastOffset + 0.001f && reel.GetShownPicture() == target;
+                }
+                lastOffset = reel.GetOffset();
+            }
+            ASSERT_EQ(reel.GetPhase(), CUIItemReinforceRoulette::kStopped);
+            EXPECT_EQ(reel.GetShownPicture(), target);
+            EXPECT_EQ(reel.GetOffset(), 0.0f);
+            EXPECT_TRUE(monotone);
+            reversals += reversed;
+            reel.Deactivate();
         }
-        lastOffset = reel.GetOffset();
-        ++frames;
-    }
-    EXPECT_TRUE(reversed);
-    EXPECT_EQ(reel.GetOffset(), 0.0f);
-    EXPECT_EQ(reel.GetShownPicture(), 0);
+    EXPECT_GT(reversals, 0);
 }
 
 // The result applies 1.0 s after the stop.
