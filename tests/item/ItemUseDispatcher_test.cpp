@@ -2,6 +2,7 @@
 // the requests of the special uses byte for byte as their layouts give them, the answers written by
 // hand, and the expiry warning on a scripted frame clock.
 #include "item/ItemUseFixture.h"
+#include "support/UiLayoutFile.h"
 
 #include "Interface3/MainInterface/MainInterface3.h"
 
@@ -18,6 +19,12 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
     Add<CUITutorialConfirm>();
     auto* style = Add<CUIStyleShopItem>();
     Add<CUISpecialReinforce12Ticket>();
+    {
+        // The safe dialog opens only with its five controls.
+        kit::UiLayoutFile layout;
+        for (int i = 0; i < 5; ++i) layout.controls.push_back(kit::LayoutControl(0, 40 * i, 0, 36, 20));
+        root.WriteFile("bitmaps/interface4/ui/safereinforce.ui", layout.Bytes());
+    }
     auto* safe = Add<CUISafeReinforceDlg>();
     player->status = std::make_unique<CharacterStatusRecord>();
     player->status->level = 40;

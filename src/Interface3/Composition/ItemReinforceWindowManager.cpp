@@ -656,6 +656,13 @@ void CReinforceWinManagerBase::Activate() {
 }
 
 void CReinforceWinManagerBase::Deactivate() {
+    // Closed while the answer's animation runs: the answer still applies, so the request ends.
+    if (m_gauge || m_roulette->IsActive()) {
+        if (m_gauge) m_gauge->Deactivate();
+        m_gauge.reset();
+        if (CUIEffect_SF* progress = ProgressWindow(); progress && progress->IsActive()) progress->Deactivate();
+        ProcessReinforceResult();
+    }
     ForgetWork();
     ForgetSide();
     ForgetTicket();

@@ -257,6 +257,13 @@ void CUISafeReinforceDlg::Show() {
 }
 
 void CUISafeReinforceDlg::Deactivate() {
+    // Closed while the answer's animation runs: the answer still applies, so the request ends.
+    if (m_gauge) {
+        m_gauge->Deactivate();
+        m_gauge.reset();
+        if (CUIEffect_SF* progress = ProgressWindow(); progress && progress->IsActive()) progress->Deactivate();
+        ProcessSafeReinforceResult();
+    }
     ForgetAll();
     CUIBase::Deactivate();
 }

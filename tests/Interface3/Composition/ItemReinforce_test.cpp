@@ -152,6 +152,7 @@ protected:
     }
     void TearDown() override {
         for (int w : {392, 555, 571, 239}) ui.CloseWindow(w);
+        ui.Update(0.0f);
         world.Scene().RemoveEntity(player.get());
         g_pPlayerEntity = nullptr;
     }
@@ -478,6 +479,34 @@ TEST_F(ItemReinforce, ErrorCodeAnimatesThenShowsTheErrorAndConsumesNothing) {
     EXPECT_EQ(sword->GetOption(85), 0);
     EXPECT_EQ(reinforce->WorkItem(), nullptr);
     EXPECT_FALSE(sword->inUse);
+}
+
+// Closed while the gauge runs (the ticket use reopens the window): the kept answer still applies and
+// the request ends; an answer for a window that does not exist ends the request too.
+TEST_F(ItemReinforce, ClosingDuringTheAnimationStillAppliesTheAnswer) {
+    ui.OpenWindow(392, 0);
+    NuvorItem* sword = Ready();
+    Drop(*reinforce, Page(*reinforce), 5, sword);
+    ASSERT_TRUE(Click(*reinforce, Page(*reinforce), 3));
+    ASSERT_EQ(kit::DispatchBody(core, 0x1453, Answer(0, 1, 0, sword->inven, sword->slot, 0, 0, 2)), 0);
+    ASSERT_NE(reinforce->GetGauge(), nullptr);
+    ui.CloseWindow(392);
+    EXPECT_EQ(sword->GetOption(85), 2);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_EQ(reinforce->GetGauge(), nullptr);
+    EXPECT_FALSE(progress->IsActive());
+
+    ui.CloseWindow(555);
+    ui.RemoveWindow(trinity);
+    std::unique_ptr<CTrinityItemReinforceWinManager> removed(trinity);
+    trinity = nullptr;
+    NuvorItem* weapon = Give(kTrinity, 233, 21);
+    slots->request.requestPending = 1;
+    slots->request.opcode = 0x1453;
+    ASSERT_EQ(kit::DispatchBody(core, 0x1453, Answer(0, 1, 0, weapon->inven, weapon->slot, 0, 0, 2)), 0);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(weapon->GetOption(85), 0);
 }
 
 TEST_F(ItemReinforce, NpcDistanceClosesExceptWhilePendingOrUnderSwitch223) {
