@@ -7,6 +7,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIStandardWindowBase.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Character/UIAutoSystem.h"
 #include "Interface3/Character/UIAutoSystem2.h"
@@ -527,6 +528,20 @@ int Unflat_ItemReinforce(CProtocolData* packet) {
 int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_SAFE_REINFORCE, kSafeReinforceAnswerSize)) return 1;
+    // The first open special reinforcement ticket window takes it when bytes 2-9 name one of its items.
+    CUIMgr* ui = CUIMgr::GetInstance();
+    for (int ticketWindow : {578, 579, 580, 581, 586}) {
+        if (!ui || !ui->IsWindowOpen(ticketWindow)) continue;
+        auto* ticket = dynamic_cast<CUIStandardWindowBase*>(ui->FindWindowById(ticketWindow));
+        if (!ticket) break;
+        const NuvorID2 named(body.U32(2), body.U32(6));
+        for (const auto& [index, cell] : ticket->Slots())
+            if (cell.item && cell.item->GetId() == named) {
+                ticket->OnApplyAnswer(body.U8(0) == 0, body.U8(1) == 1);
+                return 0;
+            }
+        break;
+    }
     auto* window = worldmsg::FindWindow<CUISafeReinforceDlg>();
     NuvorItemSlotManager* slots = UaSlots();
     if (!window) {

@@ -372,8 +372,11 @@ void CReinforceWinManagerBase::OnReinforceAnswer(const uint8_t* record, size_t s
     NuvorItem* side = reinforce::ItemAt(m_answer[21], m_answer[22]);
     if (side && reinforce::KindOf(side) == reinforce::kKindPremiumMaterial) {
         m_roulette->Activate();
-        if (NuvorItem* work = WorkItem())
-            m_roulette->SetTarget(int(m_answer[23]) - work->GetOption(reinforce::LevelOption(reinforce::KindOf(work))));
+        // The reel only stops once it has a target: without the placed item the answer's own item
+        // gives the current level.
+        NuvorItem* work = WorkItem();
+        if (!work) work = reinforce::ItemAt(m_answer[11], m_answer[12]);
+        m_roulette->SetTarget(work ? int(m_answer[23]) - work->GetOption(reinforce::LevelOption(reinforce::KindOf(work))) : 0);
     } else {
         StartGauge();
         if (CUIEffect_SF* progress = ProgressWindow()) {
