@@ -33,6 +33,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SoundFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -45,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +110,9 @@ protected:
         root.WriteFile(folder + "safereinforce.ui", Layout("bbbbb"));
         root.WriteFile(folder + "uieffect_2.ui", Layout("iiii"));
         root.WriteFile(folder + "center_bar_collate.ui", Layout("iit"));
+        for (const char* wav : {"click.wav", "ing.wav", "suces.wav", "fail.wav", "clickclick.wav"})
+            root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
+        sound.Start();
 
         // itemreinforce rows: the sword and the armour cost 3 stones, the Trinity weapon 1 gem;
         // a disabled row is not found.
@@ -156,6 +161,7 @@ protected:
         ui.Update(0.0f);
         world.Scene().RemoveEntity(player.get());
         g_pPlayerEntity = nullptr;
+        sound.Stop();
     }
     // An item of the type in the first empty bag slot, with its kind (attribute 0), grade
     // (attribute 1) and stack.
@@ -222,6 +228,7 @@ protected:
 
     kit::ScriptedClock clock;
     kit::TempDataRoot root;
+    kit::SoundRig sound{root};
     kit::CursorState cursor;
     kit::TextQueue queue;
     FontClass fonts{0, &kit::FixedFontFactory::Make};
@@ -450,6 +457,9 @@ TEST_F(ItemReinforce, GaugeAnswersApplyAfterBothEnded) {
     EXPECT_LT(frames, 400);
     EXPECT_EQ(sword->GetOption(85), 4);
     EXPECT_EQ(Chat().back(), "T6553/12");
+    auto played = sound.Played();
+    EXPECT_NE(std::find(played.begin(), played.end(), "ing.wav"), played.end());
+    EXPECT_EQ(played.back(), "suces.wav");
     EXPECT_FALSE(progress->IsActive());
     EXPECT_EQ(reinforce->GetGauge(), nullptr);
     EXPECT_EQ(slots->interactionState, 0);
@@ -466,6 +476,7 @@ TEST_F(ItemReinforce, GaugeAnswersApplyAfterBothEnded) {
     EXPECT_EQ(slots->FindItem(swordId), nullptr);
     EXPECT_EQ(reinforce->WorkItem(), nullptr);
     EXPECT_EQ(Chat().back(), "T6554/12");
+    EXPECT_EQ(sound.Played().back(), "fail.wav");
 }
 
 TEST_F(ItemReinforce, ErrorCodeAnimatesThenShowsTheErrorAndConsumesNothing) {
