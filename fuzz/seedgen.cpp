@@ -295,6 +295,24 @@ void NetworkSeeds(const fs::path& dir) {
             Seed(dir, name, 0xFE, frames);
         }
     }
+    // The reinforcement answers in the game frame: 0x1453 (24 bytes: work item at bag 1 slot 0, a side
+    // item position, new level) and 0x1472 (23 bytes), each carried out and refused.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{{0x1453, 24}, {0x1472, 23}}) {
+        for (uint8_t error : {uint8_t(0), uint8_t(7)}) {
+            std::vector<uint8_t> frames;
+            std::vector<uint8_t> body = Body(size, 0);
+            body[0] = error;
+            body[1] = 1;
+            body[size == 24 ? 11 : 10] = 1;
+            body[size == 24 ? 21 : 20] = 1;
+            body[size == 24 ? 22 : 21] = 1;
+            body[size - 1] = 5;
+            PutFrame(frames, opcode, body);
+            char name[48];
+            std::snprintf(name, sizeof name, "reinforce-%04x-%u", opcode, unsigned(error));
+            Seed(dir, name, 0xFE, frames);
+        }
+    }
     // The event windows' answers and notices at their sizes, in the game frame: an attendance card,
     // a lucky number board, picks beyond the wheels and a full rolling banner among them.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{

@@ -51,13 +51,6 @@ void ApplyGrowthRecord(const MessageBody& body, int32_t at) {
 
 }  // namespace
 
-int Unflat_SafeReinforce(CProtocolData* packet) {
-    const MessageBody body(packet);
-    if (Short(body, RCM_ITEM_SAFE_REINFORCE, CUISpecialReinforceTicket::kAnswerSize)) return 0;
-    DispatchReinforceAnswer(body.Bytes(0), size_t(body.Size()));
-    return 0;
-}
-
 int Unflat_ChangeAccessory(CProtocolData* packet) {
     const MessageBody body(packet);
     if (Short(body, RCM_CHANGE_ACCESSORY, CUIChangeAccessory::kAnswerSize)) return 0;
@@ -143,7 +136,6 @@ int Unflat_SpiritWeaponFeed(CProtocolData* packet) {
 
 void RegisterItemOperationProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, RCM_ITEM_SAFE_REINFORCE, Flat_Bytes21, Unflat_SafeReinforce, link0);
     RegisterProtocolKind(core, RCM_CHANGE_ACCESSORY, Flat_Bytes24, Unflat_ChangeAccessory, link0);
     RegisterProtocolKind(core, RCM_SPIRIT_WEAPON_GROWTH, nullptr, Unflat_SpiritWeaponGrowth, link0);
     RegisterProtocolKind(core, RCM_SPIRIT_WEAPON_LEVEL_UP, nullptr, Unflat_SpiritWeaponLevelUp, link0);

@@ -1,6 +1,6 @@
 #pragma once
-// The answers of the item-operation windows and the spirit weapon notices: the reinforce ticket
-// answer (0x1472), the accessory change (0x2324) and opcode group 0x30. The requests are packed
+// The answers of the item-operation windows and the spirit weapon notices: the accessory change
+// (0x2324) and opcode group 0x30 (the reinforce ticket answer 0x1472 is read with the item uses). The requests are packed
 // whole by the shared byte packers; the windows hold the answers' mechanics.
 #include <cstdint>
 
@@ -8,7 +8,6 @@ class CDisposer;
 class CProtocolData;
 
 enum : uint32_t {
-    RCM_ITEM_SAFE_REINFORCE = 0x1472,
     RCM_CHANGE_ACCESSORY = 0x2324,
     RCM_SPIRIT_WEAPON_GROWTH = 0x3001,
     RCM_SPIRIT_WEAPON_LEVEL_UP = 0x3002,
@@ -19,7 +18,6 @@ enum : uint32_t {
     RCM_SPIRIT_WEAPON_FEED = 0x3007,
 };
 
-int Unflat_SafeReinforce(CProtocolData* packet);
 int Unflat_ChangeAccessory(CProtocolData* packet);
 int Unflat_SpiritWeaponGrowth(CProtocolData* packet);
 int Unflat_SpiritWeaponLevelUp(CProtocolData* packet);

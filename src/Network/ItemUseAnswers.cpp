@@ -8,12 +8,16 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIStandardWindowBase.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Character/UIAutoSystem.h"
 #include "Interface3/Character/UIAutoSystem2.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Composition/ItemReinforceWindowManager.h"
+#include "Interface3/Composition/TrinityItemReinforceWinManager.h"
+#include "Interface3/Composition/UISafeReinforceDlg.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"
@@ -21,6 +25,7 @@
 #include "Interface3/MainInterface/UICronChangeWindow.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
+#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
@@ -514,6 +519,52 @@ int Unflat_EnchantStoneLowering(CProtocolData* packet) {
     return 0;
 }
 
+// ---------------------------------------------------------------- reinforcement
+
+// 0x1453, 24 bytes: routed by the kind of the item at the answer's work position (Trinity items to
+// window 555, the rest to 392); dropped when that window does not exist.
+int Unflat_ItemReinforce(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_REINFORCE, kReinforceAnswerSize)) return 1;
+    NuvorItemSlotManager* slots = UaSlots();
+    const NuvorItem* work = slots ? slots->GetItem(body.U8(11), body.U8(12)) : nullptr;
+    CReinforceWinManagerBase* window = nullptr;
+    if (work && reinforce::IsTrinityKind(work->GetAttribute(0))) window = worldmsg::FindWindow<CTrinityItemReinforceWinManager>();
+    else window = worldmsg::FindWindow<CItemReinforceWindowManager>();
+    if (window) {
+        window->OnReinforceAnswer(body.Bytes(0), size_t(kReinforceAnswerSize));
+    } else if (slots && slots->request.opcode == RCM_ITEM_REINFORCE) {
+        // Nobody will apply it: the request must not stay pending.
+        slots->SetInteractionState(0);
+        slots->ClearPendingRequest();
+    }
+    return 0;
+}
+
+// 0x1472, 23 bytes: a ticket window's answer, else window 571's; a refusal keeps the dialog and its items.
+int Unflat_ItemSafeReinforce(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UaAnswerShort(body, RCM_ITEM_SAFE_REINFORCE, kSafeReinforceAnswerSize)) return 1;
+    // An open special reinforcement ticket window that sent the named item takes it.
+    if (CUISpecialReinforceTicket* ticket = FindOpenReinforceTicket();
+        ticket && ticket->IsAnswerFor(NuvorID2(body.U32(2), body.U32(6)))) {
+        ticket->OnAnswer(body.Bytes(0));
+        return 0;
+    }
+    auto* window = worldmsg::FindWindow<CUISafeReinforceDlg>();
+    NuvorItemSlotManager* slots = UaSlots();
+    if (!window) {
+        if (slots && slots->request.opcode == RCM_ITEM_SAFE_REINFORCE) {
+            slots->SetInteractionState(0);
+            slots->ClearPendingRequest();
+        }
+        return 0;
+    }
+    if (body.U8(0) != 0) window->OnSafeReinforceError(body.U8(0));
+    else window->OnSafeReinforceAnswer(body.Bytes(0), size_t(kSafeReinforceAnswerSize));
+    return 0;
+}
+
 void RegisterItemUseAnswers(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -541,6 +592,8 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_BREAK_SEAL, Flat_Bytes10, Unflat_ItemBreakSeal},
         {RCM_ITEM_OPEN, Flat_Bytes17, Unflat_ItemOpen},
         {RCM_ITEM_USE_FISHING, Flat_Bytes10, Unflat_ItemUseFishing},
+        {RCM_ITEM_REINFORCE, Flat_Bytes33, Unflat_ItemReinforce},
+        {RCM_ITEM_SAFE_REINFORCE, Flat_Bytes21, Unflat_ItemSafeReinforce},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
         {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},

@@ -47,6 +47,8 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_BREAK_SEAL = 0x1452,
     RCM_ITEM_OPEN = 0x145A,
     RCM_ITEM_USE_FISHING = 0x1479,
+    RCM_ITEM_REINFORCE = 0x1453,
+    RCM_ITEM_SAFE_REINFORCE = 0x1472,
     RCM_FISHING_ROULETTE = 0x0314,
     RCM_AREAWAR_OBSERVE = 0x222D,
 };
@@ -77,6 +79,8 @@ enum : int32_t {
     kMagicBoxTakeAllHeader = 2,
     kMagicBoxRecords = 10,
     kPointResetInfoSize = 63,
+    kReinforceAnswerSize = 24,
+    kSafeReinforceAnswerSize = 23,
     kStatResetAnswerSize = 205,
     kSkillResetAnswerSize = 194,
     kClassChangeAnswerSize = 196,

@@ -410,8 +410,9 @@ const ItemUseRule kItemUseRules[] = {
     {25, [](const ItemUseCall& c) { return UseContentOn(223) && (c.kind == 204 || c.kind == 205); },
      [](ItemUseCall& c) {
          if (auto* reinforce = UseWindow<CItemReinforceWindowManager>()) {
-             reinforce->SetItem(c.item);
+             // Reopened first: closing lets go of a previous ticket.
              UseReopen(CItemReinforceWindowManager::kWindowId);
+             reinforce->SetTicketItem(c.item);
              c.wentAhead = true;
          }
          return kUseEnd;
@@ -479,7 +480,7 @@ const ItemUseRule kItemUseRules[] = {
          auto* safe = UseWindow<CUISafeReinforceDlg>();
          if (!safe) return 34;
          UseReopen(CUISafeReinforceDlg::kWindowId);
-         safe->SetItem(c.item);
+         safe->SetScroll(c.item);
          c.wentAhead = true;
          return kUseEnd;
      }},

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 
 class CItemScript;
@@ -42,6 +43,8 @@ public:
     bool FindOption(int kind, int* value) const { return m_options.Find(kind, value); }
     void SetOption(int kind, int value) { m_options.Set(kind, value); }
     void RemoveOption(int kind) { m_options.Erase(kind); }
+    // Every option (number to value), in ascending option number.
+    void CopyOptions(std::map<int, int>& out) const { m_options.CopyTo(out); }
 
     CItemScript* GetScript() const { return m_script; }
     const NuvorID2& GetId() const { return m_id; }

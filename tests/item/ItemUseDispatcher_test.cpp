@@ -2,6 +2,7 @@
 // the requests of the special uses byte for byte as their layouts give them, the answers written by
 // hand, and the expiry warning on a scripted frame clock.
 #include "item/ItemUseFixture.h"
+#include "support/UiLayoutFile.h"
 
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "support/EngineTestKit.h"
@@ -26,6 +27,12 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
     kit::RecordingEngine renderer;
     ASSERT_TRUE(renderer.Start(nullptr, (root.Path() + "/client").c_str()));
     Add<CUISpecialReinforce12Ticket>();
+    {
+        // The safe dialog opens only with its five controls.
+        kit::UiLayoutFile layout;
+        for (int i = 0; i < 5; ++i) layout.controls.push_back(kit::LayoutControl(0, 40 * i, 0, 36, 20));
+        root.WriteFile("bitmaps/interface4/ui/safereinforce.ui", layout.Bytes());
+    }
     auto* safe = Add<CUISafeReinforceDlg>();
     player->status = std::make_unique<CharacterStatusRecord>();
     player->status->level = 40;
@@ -103,7 +110,7 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
              (void)item;
          }},
         {"safe reinforcement", kUseEtc, 244, none, "", 0,
-         [&](NuvorItem* item) { return ui.IsWindowOpen(571) && safe->GetItem() == item; }},
+         [&](NuvorItem* item) { return ui.IsWindowOpen(571) && safe->Scroll() == item; }},
         {"never used from the bags", kUseEtc, 40, [](NuvorItem* item) { item->SetAttribute(142, 1); }, "T5300", 0, yes},
         {"a recipe box waits: every use refused", kUsePotion, 27,
          [&](NuvorItem*) { boxes.ShowMsgBox(0, 62, 0, 0, 0, 0, 0, 0, "T124", true, true); }, "T6549", 0, yes},
@@ -126,7 +133,6 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
         // Back to a quiet scene.
         boxes.CloseAllBoxes();
         for (int w : {276, 333, 343, 578, 571}) ui.CloseWindow(w);
-        safe->SetItem(nullptr);
         mail->DetachItem(item);
         slots->ClearPendingRequest();
         slots->SetRidingItem(0);

@@ -201,17 +201,3 @@ CUISpecialReinforceTicket* FindOpenReinforceTicket() {
     return nullptr;
 }
 
-void DispatchReinforceAnswer(const uint8_t* answer, size_t size) {
-    if (!answer || size < size_t(CUISpecialReinforceTicket::kAnswerSize)) return;
-    const NuvorID2 item(uint32_t(answer[2]) | uint32_t(answer[3]) << 8 | uint32_t(answer[4]) << 16 |
-                            uint32_t(answer[5]) << 24,
-                        uint32_t(answer[6]) | uint32_t(answer[7]) << 8 | uint32_t(answer[8]) << 16 |
-                            uint32_t(answer[9]) << 24);
-    if (CUISpecialReinforceTicket* ticket = FindOpenReinforceTicket(); ticket && ticket->IsAnswerFor(item)) {
-        ticket->OnAnswer(answer);
-        return;
-    }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* safe = ui ? dynamic_cast<CUISafeReinforceDlg*>(ui->FindWindowById(CUISafeReinforceDlg::kWindowId)) : nullptr)
-        safe->OnReinforceAnswer(answer, size);
-}

@@ -62,5 +62,3 @@ private:
 
 // The first open ticket window among 578, 579, 580, 581, 586; null when none.
 CUISpecialReinforceTicket* FindOpenReinforceTicket();
-// 0x1472's answer: a ticket window that sent the item takes it, else the safe reinforce window.
-void DispatchReinforceAnswer(const uint8_t* answer, size_t size);

@@ -1,0 +1,205 @@
+// The real client in the game frame against the server double: the reinforcer's talk-menu row opens
+// window 392 (its frame picture read back from the screen); the training sword dragged from the bag
+// onto the work slot (X events) and the reinforce button send 0x1453 equal to 33 hand-written bytes;
+// the double's hand-written 24-byte answer runs the gauge, and the sword's tooltip then shows its new
+// level ("Training Sword + 1": a wider name line than before).
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace reinforce_road {
+
+constexpr uint32_t kReinforcer = 0x50012;      // job 1053: the reinforcement row (action 121)
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, kind 1, attribute 1 of 11
+constexpr uint32_t kStone = 0x2F1201, kStoneId = 0x92;
+constexpr uint32_t kFrame = 0x3C2864;          // reinforce_frame.qtx: 60 40 100
+constexpr uint32_t kIcon = 0xE628C8;           // item_icon.qtx: 230 40 200
+constexpr uint32_t kTalk = 0x3A2C1E;           // npctalk_frame.qtx: 58 44 30
+constexpr int kTolerance = 6;
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+};
+
+int Requests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
+    int count = 0;
+    for (const auto& frame : server.Received())
+        if (frame.opcode == opcode) {
+            if (body && count == 0) *body = frame.body;
+            ++count;
+        }
+    return count;
+}
+
+// The box of the pixels that differ between two shots (the tooltip drawn over an otherwise still
+// screen), inside a region.
+Box Differing(const kit::WindowShot& a, const kit::WindowShot& b, int x0, int y0, int x1, int y1) {
+    Box box{1 << 20, 1 << 20, -1, -1, 0};
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
+            if (!kit::WindowShot::Near(a.At(x, y), b.At(x, y), 2)) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    return box;
+}
+
+class ReinforceRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        kit::QrItemBytes sword;
+        sword.type = kSword, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0;
+        road.scene.items.push_back(sword.Bytes());
+        kit::QrItemBytes stones;
+        stones.type = kStone, stones.id = kStoneId, stones.inventory = 1, stones.slot = 1, stones.stack = 3;
+        road.scene.items.push_back(stones.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    void Rest(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    bool Click(int x, int y) {
+        Rest(x, y);
+        return road.client.x.Click(road.client.window.window, x, y, 1);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        Rest(fromX, fromY);
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+    }
+    // The tooltip of the work slot: the box of what hovering changes on the screen.
+    Box Tooltip(const Box& frame, const std::string& name) {
+        Rest(5, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kit::WindowShot still = Shot(name + "-still");
+        Rest(frame.left + 102 + 18, frame.top + 50 + 18);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        kit::WindowShot hovered = Shot(name);
+        return Differing(still, hovered, 0, 0, still.width, still.height);
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+};
+
+TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword) {
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::ToVector(kit::LeBytes()
+                                                                .U32(kReinforcer).U32(612).F32(scene.x).F32(scene.y)
+                                                                .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
+                                                                .I32(0).I32(0).U16(1).U8(0).Str())));
+    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    Box menu;
+    bool opened = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        opened = kit::Eventually([&] {
+            return Shot("reinforce-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+                   menu.Width() > 200;
+        }, 400);
+        if (opened) break;
+    }
+    ASSERT_TRUE(opened) << road.client.Stderr();
+
+    // The reinforcement row opens window 392: its frame picture appears, 240 pixels wide.
+    Box frame;
+    bool shown = false;
+    for (int row = 32; row < 220 && !shown; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1));
+        shown = kit::Eventually([&] {
+            return Shot("reinforce-392").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+                   frame.Width() >= 236;
+        }, 300);
+    }
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    EXPECT_LE(frame.Width(), 244);
+    EXPECT_GT(frame.count, 240 * 150);
+
+    // The bag: the sword's icon.
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+    Box icon;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("reinforce-bag").BoxOf(kIcon, kTolerance, icon.left, icon.top, icon.right, icon.bottom, icon.count) &&
+               icon.Width() >= 30;
+    }, 15000)) << road.client.Stderr();
+
+    // Dragged onto the work slot (control 5 at 102, 50): its icon shows there.
+    const int slotX = frame.left + 102 + 18, slotY = frame.top + 50 + 18;
+    Drag(icon.left + 16, (icon.top + icon.bottom) / 2, slotX, slotY);
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("reinforce-placed").CountIn(kIcon, kTolerance, frame.left + 102, frame.top + 50, 36, 36) > 500;
+    }, 5000)) << road.client.Stderr();
+    const Box before = Tooltip(frame, "reinforce-tip-before");
+    ASSERT_GT(before.count, 200) << "no tooltip over the work slot";
+
+    // Reinforce (control 3 at 85, 166): 0x1453 with the sword's reference and zeros elsewhere.
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(frame.left + 85 + 35, frame.top + 166 + 12));
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(kit::Eventually([&] { return Requests(road.server, 0x1453, &body) > 0; }, 5000)) << road.client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0xBA, 0x0B, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 0x00}));
+    // A second click while the answer is awaited sends nothing.
+    ASSERT_TRUE(Click(frame.left + 85 + 35, frame.top + 166 + 12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Requests(road.server, 0x1453), 1);
+
+    // The answer: carried out, success, sword at bag 1 slot 0, no side item, new level 1. The gauge
+    // runs about three seconds before the level applies.
+    std::vector<uint8_t> answer(24, 0);
+    answer[1] = 1;
+    answer[11] = 1;
+    answer[12] = 0;
+    answer[23] = 1;
+    ASSERT_TRUE(road.server.SendFrame(0x1453, answer));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Shot("reinforce-gauge");
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+
+    // The sword stays in the window; its tooltip's name line now carries " + 1".
+    Box after;
+    ASSERT_TRUE(kit::Eventually([&] {
+        after = Tooltip(frame, "reinforce-tip-after");
+        return after.count > 200 && after.Width() > before.Width();
+    }, 8000)) << before.Width() << " -> " << after.Width() << "\n" << road.client.Stderr();
+}
+
+}  // namespace reinforce_road
