@@ -760,28 +760,19 @@ TEST_F(ItemReinforce, SafeReinforceLevelOptionForGrades11And21) {
     EXPECT_EQ(frames[0].body.back(), 3);
 }
 
-// 0x1472 goes to an open ticket window when bytes 2-9 name one of its items, else to window 571.
-TEST_F(ItemReinforce, SafeAnswerGoesToTheTicketWindowThatHoldsItsItem) {
-    auto* ticket = new CUISpecialReinforce12Ticket(&ui);
-    ui.AddWindow(ticket);
+// 0x1472 that no open ticket window sent goes to window 571 (a ticket's own answers are the ticket
+// windows' tests).
+TEST_F(ItemReinforce, ASafeAnswerNoTicketSentGoesToWindow571) {
     NuvorItem* scroll = Give(kScroll, 244, 0, 1);
     NuvorItem* held = Give(kArmor, 14, 11);
     ui.OpenWindow(571, 0);
     safe->SetScroll(scroll);
     ASSERT_TRUE(safe->DropItem(held));
-    ui.OpenWindow(578, 0);
-    ASSERT_TRUE(ui.IsWindowOpen(578));
-    ticket->AddSlot(0, nullptr, false, false);
-    ticket->SetSlotItem(0, held);
     kit::LeBytes answer(23);
     answer.At(0).U8(0).U8(1).U32(kArmor).U32(held->GetId().id).At(10).U8(held->inven).U8(held->slot).At(22).U8(1);
-    ASSERT_EQ(kit::DispatchBody(core, 0x1472, Vec(answer)), 0);
     EXPECT_EQ(safe->GetGauge(), nullptr);
-    // Another item named: window 571 takes it.
-    answer.At(6).U32(held->GetId().id + 1000);
     ASSERT_EQ(kit::DispatchBody(core, 0x1472, Vec(answer)), 0);
     EXPECT_NE(safe->GetGauge(), nullptr);
-    ui.CloseWindow(578);
 }
 
 }  // namespace
