@@ -92,6 +92,8 @@ public:
     EntityObjectClass* NextPlayerForCycling();
     EntityObjectClass* MonsterAt(int index);
     EntityObjectClass* FindNearestGroundItem();
+    // The hunting assistant's n-th candidate: the monster list's own order and rules.
+    EntityObjectClass* GetHuntCandidate(int n) { return MonsterAt(n); }
     bool UpdateAreaAuras();
     void SetKind71State(uint32_t value);
     // After the player's quests changed: the marks over the standing NPCs follow.

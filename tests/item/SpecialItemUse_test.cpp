@@ -108,7 +108,7 @@ TEST_F(SpecialItemUse, RefusalsShowTheirTextAndSendNothing) {
         {"a second hunting-assistant item", kUseEtc, 120,
          [&](NuvorItem* item) {
              NuvorItem* first = Give(kUseEtc, 120, 0x999, 1, 40);
-             assistant->SetRegisteredItem(first);
+             assistant->SetAssistantItem(first);
              slots->TryRegisterAutoBattleItem(item);
              return false;
          },
