@@ -27,6 +27,7 @@
 #include "action/BasicAction.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -230,23 +231,30 @@ bool CAutoBattleGuideMgr::HasInvalidSettings() const {
     return s.HpPotionPercent < 0 || s.MpPotionPercent < 0;
 }
 
-std::string CAutoBattleGuideMgr::SettingsFilePath() {
+std::string CAutoBattleGuideMgr::SettingsGamePath() {
     if (!g_pPlayerEntity) return {};
     const std::string& name = g_pPlayerEntity->GetName();
     // The name comes from the server: it must stay one file in the data folder.
     if (!CTutorialMgr::IsBareFileName(name)) return {};
-    const std::string root = g_pNuvor3D && g_pNuvor3D->GetRootPath() ? g_pNuvor3D->GetRootPath() : plat::GameFolder();
-    return plat::ResolveWritePath(root + "\\" + name + ".INI");
+    std::string root = g_pNuvor3D && g_pNuvor3D->GetRootPath() ? g_pNuvor3D->GetRootPath() : "";
+    if (root.empty()) root = plat::GameFolder();
+    return root + "\\" + name + ".INI";
+}
+
+std::string CAutoBattleGuideMgr::SettingsFilePath() {
+    const std::string game = SettingsGamePath();
+    return game.empty() ? game : plat::ResolveWritePath(game);
 }
 
 bool CAutoBattleGuideMgr::SaveSettings() {
-    const std::string path = SettingsFilePath();
+    const std::string game = SettingsGamePath();
     bool saved = false;
-    if (!path.empty()) {
+    if (!game.empty()) {
         // Written beside the old file and renamed over it: a failed write keeps the old settings.
-        const std::string temporary = path + ".new";
+        const std::string path = plat::ResolveWritePath(game);
+        const std::string temporary = plat::ResolveWritePath(game + ".new");
         CBinFileStream file;
-        if (file.OpenWrite(temporary.c_str())) {
+        if (file.OpenWrite((game + ".new").c_str())) {
             FileWriter writer{file};
             VisitFields(m_settings, writer);
             const bool flushed = std::fflush(file.m_File) == 0;

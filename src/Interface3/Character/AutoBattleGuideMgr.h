@@ -82,6 +82,8 @@ public:
     // The real path of the player's settings file; empty without a player or with a name that is no
     // bare file name.
     static std::string SettingsFilePath();
+    // The same as the game names it (data root, backslash, name, ".INI").
+    static std::string SettingsGamePath();
     // Mail and other windows: the item with this unique id is registered with the assistant.
     bool IsRegisteredItemId(uint32_t itemId) const;
 

@@ -57,6 +57,17 @@ CAutoBattleGuide_WarningMsg::CAutoBattleGuide_WarningMsg(CAutoBattleGuideMgr* ow
     UpdateChildPositions();
 }
 
+bool CAutoBattleGuide_WarningMsg::OnLButtonDown() {
+    for (size_t i = 0; i < GetControlCount(); ++i)
+        if (GetControl(int(i))->OnLButtonDown()) return true;
+    return false;
+}
+
+bool CAutoBattleGuide_WarningMsg::OnMouseMove() {
+    for (size_t i = 0; i < GetControlCount(); ++i) GetControl(int(i))->OnMouseMove();
+    return HitTest();
+}
+
 bool CAutoBattleGuide_WarningMsg::OnLButtonUp() {
     for (size_t i = 0; i < GetControlCount(); ++i) {
         if (!GetControl(int(i))->OnLButtonUp()) continue;

@@ -52,7 +52,9 @@ protected:
 class CAutoBattleGuide_WarningMsg : public CUIBase {
 public:
     explicit CAutoBattleGuide_WarningMsg(CAutoBattleGuideMgr* owner);
+    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    bool OnMouseMove() override;
     void Show() override;
 
 private:

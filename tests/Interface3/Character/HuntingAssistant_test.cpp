@@ -149,7 +149,7 @@ TEST_F(HuntingAssistant, SwitchesAndValuesLandAtTheirOffsetsAndMannerAndBossAreO
     s.HuntType = 1;
     s.AttackSkill[19] = 0x01020304;
     s.BuffParty[24] = 1;
-    s.PetFoodItem = 0xA1B2C3D4;
+    s.PetFoodItem = 0x21B2C3D4;
     ASSERT_TRUE(guide->SaveSettings());
     const std::string bytes = ReadUserFile();
     ASSERT_EQ(bytes.size(), 336u);
@@ -162,8 +162,12 @@ TEST_F(HuntingAssistant, SwitchesAndValuesLandAtTheirOffsetsAndMannerAndBossAreO
     put(16, 1, 2);
     put(18 + 4 * 19, 0x01020304, 4);
     put(238 + 2 * 24, 1, 2);
-    put(332, 0xA1B2C3D4, 4);
+    put(332, 0x21B2C3D4, 4);
     EXPECT_EQ(bytes, want);
+    // A negative item id (as a signed number) is out of range.
+    guide->Settings().PetFoodItem = 0xA1B2C3D4;
+    EXPECT_TRUE(guide->HasInvalidSettings());
+    guide->Settings().PetFoodItem = 0x21B2C3D4;
     // The pet food is no longer in the bags and the attack skill is not learned: both load as 0.
     ASSERT_TRUE(guide->LoadSettings());
     EXPECT_EQ(guide->Settings().MannerMode, 0);
@@ -355,6 +359,7 @@ TEST_F(HuntingAssistant, ConfirmingTheNoticeWithoutAFileShowsTheDefaultsOnThePat
     ui.OnLButtonUp();
     EXPECT_EQ(guide->GetCurrentPageIndex(), 1);
     EXPECT_TRUE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
+    EXPECT_EQ(guide->GetLastMessage(), 2);
     EXPECT_EQ(guide->GetStatusMessage(), "T2601");
     auto* radius = dynamic_cast<CUIControlEditBox*>(Page(1)->GetControl(12));
     ASSERT_NE(radius, nullptr);
