@@ -142,7 +142,8 @@ TEST_F(SpecialItemUse, RefusalsShowTheirTextAndSendNothing) {
         slots->ClearPendingRequest();
         player->position = Vector3{};
         Aim(EntityKey());
-        assistant->Reset();
+        assistant->SetAssistantItem(nullptr);
+        assistant->SetRunning(0);
         for (int slot = 0; slot < slots->GetSlotCount(1); ++slot)
             if (NuvorItem* held = slots->GetItem(1, slot)) slots->DeleteSlotItem(held, __LINE__, __FILE__, nullptr);
     }

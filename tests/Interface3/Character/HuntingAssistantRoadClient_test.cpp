@@ -85,6 +85,9 @@ TEST(HuntingAssistantRoadClient, TheItemOpensTheAssistantWhichSavesItsSettingsAn
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.typeWord = 0x30180;
+    // Out of the sample tile's safe zone (its attribute grid's first two x blocks of 128 cells of 512
+    // units), where fights are allowed.
+    road.scene.x = 140000.0f;
     kit::QrItemBytes item;
     item.type = kAssistantItem, item.id = kAssistantId, item.inventory = 1, item.slot = 0, item.stack = 1;
     road.scene.items.push_back(item.Bytes());
