@@ -1,6 +1,6 @@
-// One decision step of the hunting assistant looking for a target among 200 monsters (the first is
-// wounded and skipped in manner mode, so the step walks the candidate list), against a plain scan
-// for the nearest living monster under 3000 units.
+// One decision step of the hunting assistant looking for a target among 200 monsters (the scene
+// graph's candidate list, kept sorted and re-sorted at most every 3 s), against a plain scan for the
+// nearest living monster under 3000 units.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
