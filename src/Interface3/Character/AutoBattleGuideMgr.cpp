@@ -1040,6 +1040,8 @@ void CAutoBattleGuideMgr::OnPickUpRefused() {
 
 bool CAutoBattleGuideMgr::IsSkillBlocked(SkillSlotEntry* skill, EntityObjectClass* target) const {
     (void)target;
+    // A use request still unanswered, or the skill itself casting or cooling down.
+    if (g_pPlayerEntity && g_pPlayerEntity->GetSkillSlots().pendingRequest) return true;
     return skill->state != kSkillIdle;
 }
 

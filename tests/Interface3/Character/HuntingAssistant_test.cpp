@@ -412,6 +412,28 @@ TEST_F(HuntingAssistant, StuckOnlyAfterMoreThanThreeSecondsUnderFiftyUnits) {
     EXPECT_FALSE(guide->IsMoving());
 }
 
+TEST_F(HuntingAssistant, MannerModeSkipsAWoundedMonsterAndTakesTheNextThreeStepsLater) {
+    auto* wounded = static_cast<CBiotic*>(kit::EntityBuilder(4, 1, 901).At(100, 0, 0).Life(100).Insert(world.Scene()));
+    auto* whole = static_cast<CBiotic*>(kit::EntityBuilder(4, 1, 902).At(300, 0, 0).Life(100).Insert(world.Scene()));
+    wounded->life = 40;
+    guide->SetAssistantItem(Give(kAssist, 77, 0));
+    guide->SetRunning(1);
+    guide->Settings().MannerMode = 1;
+    CAutoBattleGuideMgr::CandidateIndex() = 0;
+    guide->SetState(1);
+    guide->FindTarget();
+    EXPECT_EQ(guide->GetState(), 0);
+    EXPECT_EQ(CAutoBattleGuideMgr::CandidateIndex(), 1);
+    guide->ResetTarget();
+    EXPECT_EQ(guide->GetState(), 4);
+    guide->UseBuffs(0);
+    EXPECT_EQ(guide->GetState(), 1);
+    guide->FindTarget();
+    EXPECT_EQ(guide->GetState(), 2);
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), whole->key);
+    EXPECT_EQ(CAutoBattleGuideMgr::CandidateIndex(), 0);
+}
+
 TEST_F(HuntingAssistant, ARefusedPickUpReturnsTheCycleToStateZero) {
     guide->SetAssistantItem(Give(kAssist, 77, 0));
     guide->SetRunning(1);
