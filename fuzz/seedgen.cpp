@@ -1875,6 +1875,35 @@ void LauncherSettingSeeds(const fs::path& dir, const fs::path& src) {
     Seed(dir, "answer-server", 3 | (7 << 2), Bytes("KAVEL|5|1|ok|https://patch.example/kavel"));
 }
 
+// The hunting assistant's settings file: the default record of the fuzz player (id 500), one with
+// switches and registrations set, one of another character, and cut and radius-edge variants.
+void HuntSettingsSeeds(const fs::path& dir) {
+    auto record = [](uint32_t owner) {
+        std::vector<uint8_t> b(336, 0);
+        auto put = [&b](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        put(0, 1, 2);
+        put(2, owner, 4);
+        put(10, 30, 2);
+        for (size_t i = 0; i < 4; ++i) put(114 + 2 * i, 50, 2);
+        put(294, 50, 2);
+        put(300, 50, 2);
+        return b;
+    };
+    SeedFile(dir, "default", record(500));
+    std::vector<uint8_t> set = record(500);
+    for (size_t at : {size_t(6), size_t(14), size_t(16), size_t(122), size_t(128), size_t(306), size_t(330)}) set[at] = 1;
+    set[18] = 0x21;
+    set[296] = 0x11;
+    SeedFile(dir, "switches", set);
+    SeedFile(dir, "other_character", record(501));
+    std::vector<uint8_t> radius = record(500);
+    radius[10] = 51;
+    SeedFile(dir, "radius51", radius);
+    SeedFile(dir, "short", std::vector<uint8_t>(set.begin(), set.begin() + 100));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -1906,6 +1935,7 @@ int main(int argc, char** argv) {
     NetCommandSeeds(out / "fuzz_netcommands");
     PatchListSeeds(out / "fuzz_patchlists");
     if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
+    HuntSettingsSeeds(out / "fuzz_huntsettings");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

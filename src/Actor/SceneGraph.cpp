@@ -93,6 +93,7 @@ void SceneGraphClass::ShutdownClear() {
     }
     RemoveAllDeferredPets();
     m_monsterKeys.clear();
+    m_huntKeys.clear();
     m_playerKeys.clear();
     m_lineResults.clear();
     m_rangeResults.clear();
@@ -167,6 +168,7 @@ bool SceneGraphClass::InsertEntity(EntityObjectClass* entity) {
     const int kind = entity->key.Kind();
     if (kind == EntityKinds::kPlayer) m_playerKeys.push_back(entity->key);
     if (kind == EntityKinds::kMonster && SwitchOn(78)) m_monsterKeys.push_back(entity->key);
+    if (kind == EntityKinds::kMonster) m_huntKeys.push_back(entity->key);
     // Objects only a skill or an item lets the player sense appear on the mini map.
     if (CUIMiniMap* miniMap = (kind == kSkillSensedKind || kind == kItemSensedKind) ? FindMiniMap() : nullptr) {
         if (kind == kSkillSensedKind) miniMap->AddSkillSenseMarker(&entity->key);
@@ -200,6 +202,9 @@ void SceneGraphClass::RemoveEntity(EntityObjectClass* entity) {
         for (EntityKey& k : m_monsterKeys)
             if (k == entity->key || !FindEntity(k)) k = EntityKey();
         m_monsterKeys.erase(std::remove(m_monsterKeys.begin(), m_monsterKeys.end(), EntityKey()), m_monsterKeys.end());
+        for (EntityKey& k : m_huntKeys)
+            if (k == entity->key || !FindEntity(k)) k = EntityKey();
+        m_huntKeys.erase(std::remove(m_huntKeys.begin(), m_huntKeys.end(), EntityKey()), m_huntKeys.end());
     }
     if (entity->cullingSphere) {
         GetCullingTree(entity)->RemoveSphere(entity->cullingSphere);
@@ -644,16 +649,23 @@ EntityObjectClass* SceneGraphClass::NextPlayerForCycling() {
     }
 }
 
-EntityObjectClass* SceneGraphClass::MonsterAt(int index) {
+EntityObjectClass* SceneGraphClass::LivingMonsterAt(std::vector<EntityKey>& keys, uint32_t& lastSort, bool& sorted,
+                                                    int index) {
     if (index < 0) return nullptr;
-    SortIfDue(m_monsterKeys, m_monsterSortMs, m_monsterSorted);
-    for (size_t i = size_t(index); i < m_monsterKeys.size(); ++i) {
-        EntityObjectClass* monster = FindEntity(m_monsterKeys[i]);
+    SortIfDue(keys, lastSort, sorted);
+    for (size_t i = size_t(index); i < keys.size(); ++i) {
+        EntityObjectClass* monster = FindEntity(keys[i]);
         if (!monster || monster->currentState.Class() == EntityStates::kDeathClass) continue;
         if (DistanceToLocal(monster) < 3000.0f) return monster;
     }
     return nullptr;
 }
+
+EntityObjectClass* SceneGraphClass::MonsterAt(int index) {
+    return LivingMonsterAt(m_monsterKeys, m_monsterSortMs, m_monsterSorted, index);
+}
+
+EntityObjectClass* SceneGraphClass::GetHuntCandidate(int n) { return LivingMonsterAt(m_huntKeys, m_huntSortMs, m_huntSorted, n); }
 
 EntityObjectClass* SceneGraphClass::FindNearestGroundItem() {
     if (!g_pPlayerEntity) return nullptr;

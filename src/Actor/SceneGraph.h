@@ -92,6 +92,9 @@ public:
     EntityObjectClass* NextPlayerForCycling();
     EntityObjectClass* MonsterAt(int index);
     EntityObjectClass* FindNearestGroundItem();
+    // The hunting assistant's n-th candidate: every monster in the scene, nearest first (re-sorted
+    // at most every 3 s), living and under 3000 units; null when none is left at n or later.
+    EntityObjectClass* GetHuntCandidate(int n);
     bool UpdateAreaAuras();
     void SetKind71State(uint32_t value);
     // After the player's quests changed: the marks over the standing NPCs follow.
@@ -121,6 +124,11 @@ private:
 
     EntityManagerClass m_maps[kMapCount];
     std::vector<EntityKey> m_monsterKeys;
+    // Every monster, whatever the switches: the hunting assistant's candidates.
+    std::vector<EntityKey> m_huntKeys;
+    uint32_t m_huntSortMs = 0;
+    bool m_huntSorted = false;
+    EntityObjectClass* LivingMonsterAt(std::vector<EntityKey>& keys, uint32_t& lastSort, bool& sorted, int index);
     std::vector<EntityKey> m_playerKeys;
     uint32_t m_roundRobin = 0;
     uint32_t m_playerCursor = 0;

@@ -30,6 +30,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "Interface/UIIMEManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
@@ -430,6 +431,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
     if (!g_pPlayerEntity) return;
     UpdateCursor();
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Update();
+    UpdateHuntingAssistant();
     if (g_pSceneGraph) {
         g_pSceneGraph->UpdateVisibility();
         g_pSceneGraph->UpdateEntities();
@@ -652,3 +654,14 @@ void SetTargetGuide(const Vector3& position, float distance) {
 bool StartTargetGuideEffect() { return g_pGuideArrow && g_pGuideArrow->Show(); }
 
 bool StopTargetGuideEffect() { return g_pGuideArrow && g_pGuideArrow->Hide(); }
+
+void GameDocFrameClass::UpdateHuntingAssistant() {
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!contents || !contents->IsContentEnabled(156) || !ui) return;
+    auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
+    if (!assistant || !assistant->IsRunning()) return;
+    assistant->Tick();
+    // The decision overlay is a developer aid: only local developer runs show it.
+    if (GetCVarValue("LOCALMODE") != 0.0) assistant->DrawDebugInfo();
+}

@@ -121,6 +121,11 @@ public:
     int OnWorldClick(EntityObjectClass* picked, Vector3 ground);
     // The same command given from outside the frame (the hunting assistant walks the player).
     int IssueWorldClick(EntityObjectClass* target, Vector3 position);
+    // Click-to-move to a point (the hunting assistant's walks); mode 0 is the only one.
+    int MoveToPosition(int mode, float x, float y, float z) {
+        (void)mode;
+        return IssueWorldClick(nullptr, Vector3(x, y, z));
+    }
     void ReleaseOnWorld(EntityObjectClass* picked, const Vector3& ground);
 
     AliveCallIndex* GetAliveCallIndex() const { return m_aliveCall.get(); }
@@ -166,6 +171,8 @@ private:
     void SetUpChatTabs();
     void DrawFrameRate();
     void UpdateAliveCall();
+    // The hunting assistant's step while it runs (content switch 156).
+    void UpdateHuntingAssistant();
     void UpdateGameClock();
     // Every ten seconds with content switch 154: the items about to expire are named.
     void UpdateExpiryWarnings();

@@ -9,6 +9,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "app/ContentsManager.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/EntityRequests.h"
@@ -310,6 +312,12 @@ int Unflat_NetCommand(CProtocolData* packet) {
             if (auto* killer = dynamic_cast<CPlayer*>(Find(actor)))
                 if (CClientPvPSystem* pvp = killer->GetPvP())
                     pvp->RecordResult(command->targets[i].target, 1, 0, 0, 0, 0, 0, 0);
+        // The player's own kill ends the hunting assistant's attack.
+        if (local && CContentsManager::GetInstance() && CContentsManager::GetInstance()->IsContentEnabled(156))
+            if (CUIMgr* ui = CUIMgr::GetInstance())
+                if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
+                    assistant && assistant->IsRunning())
+                    assistant->OnTargetKilled(command->targets[i].target);
     }
     if (kind == 4 && count > 0) command->targets[0].form = 2;
     if (g_pPlayerEntity) g_pPlayerEntity->MarkClassAuraTargets(*command);

@@ -179,7 +179,7 @@ int Unflat_ItemPickup(CProtocolData* packet) {
         if (ContentOn(156))
             if (CUIMgr* ui = CUIMgr::GetInstance())
                 if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId)))
-                    assistant->ResetPickUpPhase();
+                    assistant->OnPickUpRefused();
         return 0;
     }
     // Every answer ends the wait, a skipped one too.

@@ -84,7 +84,7 @@ int Unflat_Msg1218(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kMsg1218Opcode, kMsg1218Size)) return 0;
     if (auto* guide = FindWindow<CAutoBattleGuideMgr>())
-        for (int i = 0; i < 70; ++i) guide->guideValues[i] = body.I32(4 * i);
+        guide->OnServerBlock(Whole(body, kMsg1218Size).data());
     return 0;
 }
 

@@ -478,3 +478,16 @@ void CSkillSlotManager::EraseSkills(int mode) {
         RevokeSkill(kind);
     }
 }
+
+bool CSkillSlotManager::IsFriendlySkill(const SkillSlotEntry* entry) {
+    if (!entry) return false;
+    const SkillData* data = FindSkillData(entry->kind);
+    const int skillClass = data ? data->Type : 0;
+    if (skillClass == 8 || skillClass == 48 || skillClass == 80) return false;
+    // Buffs and auras cast on the enemy.
+    static constexpr uint16_t kTargetCastKinds[] = {174, 192, 556, 16429};
+    if (skillClass == 16 || skillClass == 144)
+        for (uint16_t kind : kTargetCastKinds)
+            if (entry->kind == kind) return false;
+    return true;
+}

@@ -158,6 +158,9 @@ public:
     // --- Explain texts: the info box (window 87) opened at the cursor, line by line ---
     // A learned (entry given) or learnable skill at the entry's level.
     void ShowSkillExplain(uint16_t kind, const SkillSlotEntry* entry);
+    // False for skills aimed at an enemy: classes 8, 48, 80 and the target-cast kinds of classes 16
+    // and 144.
+    static bool IsFriendlySkill(const SkillSlotEntry* entry);
     void ShowGuildSkillExplain(uint16_t kind);
     // A carried affect ("Lv%d %s", the remaining time, the affect description).
     void ShowAffectExplain(const AffectSkillRecord& record);

@@ -41,6 +41,10 @@ public:
     // The attack step: the selected target becomes the attack target, unless the busy flag is set,
     // it already is the last attack target, or the last attack change is under 2 seconds old.
     void AttackSelectedTarget();
+    // The hunting assistant's basic attack on the current target (the same step).
+    void AttackCurrentTarget() { AttackSelectedTarget(); }
+    // Walks to the nearest ground item and picks it up.
+    void PickUpNearestItem() { PickUpTarget(); }
 
     bool IsBusy() const { return m_busy; }
     void SetBusy(bool on) { m_busy = on; }

@@ -571,13 +571,14 @@ void NuvorItemSlotManager::ReleaseFromHuntingAssistant(const NuvorItem* item) {
     const CContentsManager* contents = CContentsManager::GetInstance();
     if (!ui || !contents || !contents->IsContentEnabled(156)) return;
     auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
-    const NuvorItem* registered = assistant ? assistant->GetRegisteredItem() : nullptr;
+    const NuvorItem* registered = assistant ? assistant->GetAssistantItem() : nullptr;
     if (!registered) return;
     if (registered->GetId().id == item->GetId().id) {
-        assistant->SetRegisteredItem(nullptr);
+        assistant->SetAssistantItem(nullptr);
+        assistant->SetRunning(0);
         ui->CloseWindow(CAutoBattleGuideMgr::kWindowId);
     } else {
-        assistant->ReplaceItem(item, FindOtherItemOfSameType(item));
+        assistant->OnItemSlotCleared(item, FindOtherItemOfSameType(item));
     }
 }
 
@@ -1511,12 +1512,12 @@ bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
     if (item) {
         if (item->inUse) return false;
         if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId))) {
-            const NuvorItem* registered = assistant->GetRegisteredItem();
+            const NuvorItem* registered = assistant->GetAssistantItem();
             if (registered && registered->GetId().id != item->GetId().id) {
                 assistant->ShowMessage(8);
             } else {
-                if (!assistant->IsRunning()) assistant->Reset();
-                assistant->SetRegisteredItem(item);
+                if (!assistant->IsRunning()) assistant->SelectPage(0);
+                assistant->SetAssistantItem(item);
                 ui->OpenWindow(CAutoBattleGuideMgr::kWindowId, 0);
             }
         }

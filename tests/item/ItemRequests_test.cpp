@@ -506,13 +506,13 @@ TEST_F(ItemRequests, MailAttachmentsTheHuntingAssistantAndWornMeshesFollowTheSlo
     ui.AddWindow(assistant);
     ui.OpenWindow(CAutoBattleGuideMgr::kWindowId, 0);
     NuvorItem* other = Give(kPotion, 12, 1, 2);
-    assistant->SetRegisteredItem(sword);
+    assistant->SetAssistantItem(sword);
     SetContent(156, true);
     slots->ClearSlotItem(other, __LINE__, __FILE__, nullptr);
-    EXPECT_EQ(assistant->GetRegisteredItem(), sword);
+    EXPECT_EQ(assistant->GetAssistantItem(), sword);
     EXPECT_TRUE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
     slots->DeleteSlotItem(sword, __LINE__, __FILE__, nullptr);
-    EXPECT_EQ(assistant->GetRegisteredItem(), nullptr);
+    EXPECT_EQ(assistant->GetAssistantItem(), nullptr);
     EXPECT_FALSE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
     delete other;
 
@@ -643,20 +643,20 @@ TEST_F(ItemRequests, HuntingAssistantItemIsRegisteredOnUse) {
     }
     // Without switch 156 the item is no assistant item.
     slots->UseItem(first);
-    EXPECT_EQ(assistant->GetRegisteredItem(), nullptr);
+    EXPECT_EQ(assistant->GetAssistantItem(), nullptr);
     SetContent(156, true);
     EXPECT_TRUE(slots->UseItem(first));
-    EXPECT_EQ(assistant->GetRegisteredItem(), first);
+    EXPECT_EQ(assistant->GetAssistantItem(), first);
     EXPECT_TRUE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
     // A second item while one is registered gets the assistant's notice and changes nothing.
     EXPECT_TRUE(slots->UseItem(second));
-    EXPECT_EQ(assistant->GetRegisteredItem(), first);
+    EXPECT_EQ(assistant->GetAssistantItem(), first);
     EXPECT_EQ(assistant->GetLastMessage(), 8);
     // Taking the registered item away ends the registration, and then the other one can take its place.
     slots->DeleteSlotItem(first, __LINE__, __FILE__, nullptr);
     EXPECT_FALSE(ui.IsWindowOpen(CAutoBattleGuideMgr::kWindowId));
     EXPECT_TRUE(slots->UseItem(second));
-    EXPECT_EQ(assistant->GetRegisteredItem(), second);
+    EXPECT_EQ(assistant->GetAssistantItem(), second);
     EXPECT_FALSE(slots->IsRequestPending());
 }
 

@@ -113,7 +113,7 @@ TEST_F(SpecialItemUse, RefusalsShowTheirTextAndSendNothing) {
         {"a second hunting-assistant item", kUseEtc, 120,
          [&](NuvorItem* item) {
              NuvorItem* first = Give(kUseEtc, 120, 0x999, 1, 40);
-             assistant->SetRegisteredItem(first);
+             assistant->SetAssistantItem(first);
              slots->TryRegisterAutoBattleItem(item);
              return false;
          },
@@ -147,7 +147,8 @@ TEST_F(SpecialItemUse, RefusalsShowTheirTextAndSendNothing) {
         slots->ClearPendingRequest();
         player->position = Vector3{};
         Aim(EntityKey());
-        assistant->Reset();
+        assistant->SetAssistantItem(nullptr);
+        assistant->SetRunning(0);
         for (int slot = 0; slot < slots->GetSlotCount(1); ++slot)
             if (NuvorItem* held = slots->GetItem(1, slot)) slots->DeleteSlotItem(held, __LINE__, __FILE__, nullptr);
     }

@@ -164,7 +164,9 @@ bool CUISendMail::AttachCarriedItem(int slot) {
         NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
         CUIMgr* ui = CUIMgr::GetInstance();
         auto* assistant = ui ? dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(336)) : nullptr;
-        const bool assisted = assistant && item && assistant->GetRegisteredItem() == item;
+        // The assistant's registered potions, buff items and pet food stay in the bags.
+        const bool assisted = assistant && item &&
+                              (assistant->GetAssistantItem() == item || assistant->IsRegisteredItemId(item->GetId().id));
         if (item && !assisted && item->inven != 0 && !IsMailForbidden(item)) {
             if (m_cells.count(slot)) {
                 PrintMailText(3516);
