@@ -103,11 +103,12 @@ protected:
     }
     // The tooltip of the work slot: the box of what hovering changes on the screen.
     Box Tooltip(const Box& frame, const std::string& name) {
+        // Generous waits: on a loaded machine the client draws a few frames a second.
         Rest(5, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
         kit::WindowShot still = Shot(name + "-still");
         Rest(frame.left + 102 + 18, frame.top + 50 + 18);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         kit::WindowShot hovered = Shot(name);
         return Differing(still, hovered, 0, 0, still.width, still.height);
     }
