@@ -68,11 +68,15 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
         s.SaveIfAsked(name);
         return s;
     };
-    // The screen once the entry's fade is over: two shots a moment apart alike.
+    // The screen once the entry's fade is over: two shots a moment apart alike but for a few pixels
+    // (a blinking button or a moving cloud may differ on a slow machine).
     kit::WindowShot before, previous;
     ASSERT_TRUE(kit::Eventually([&] {
         previous = before;
-        return before.Read(client.x, client.window) && previous.rgb == before.rgb;
+        if (!before.Read(client.x, client.window) || previous.rgb.size() != before.rgb.size()) return false;
+        size_t differ = 0;
+        for (size_t i = 0; i < before.rgb.size(); ++i) differ += previous.rgb[i] != before.rgb[i];
+        return differ < before.rgb.size() / 500;
     }, 20000));
     const int greenBefore = FindGreen(before).count;
     road.server.ClearReceived();
