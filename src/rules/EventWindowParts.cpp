@@ -73,4 +73,25 @@ void DrawItemAt(CUIBase& window, int controlIndex, NuvorItem* item, bool hovered
 
 void Cursor(int& x, int& y) { CUIControlBase::CursorPos(x, y); }
 
+int PlaceUnderCursor(const CUIBase& window, int first, int count) {
+    int cx = 0, cy = 0;
+    Cursor(cx, cy);
+    int under = -1;
+    for (int r = 0; r < count; ++r) {
+        CUIControlBase* place = window.GetControl(first + r);
+        if (place && place->HitTest(cx, cy)) under = r;
+    }
+    return under;
+}
+
+void ShowRewardRows(CUIBase& window, int firstName, int firstIcon, int rows, NuvorItem* const* rewards, int hovered) {
+    for (int i = 0; i < int(window.GetControlCount()); ++i) {
+        const int nameRow = i - firstName;
+        if (nameRow >= 0 && nameRow < rows) SetControlText(window, i, rewards[nameRow] ? rewards[nameRow]->GetName() : "");
+        window.DrawControl(window.GetControl(i));
+        const int iconRow = i - firstIcon;
+        if (iconRow >= 0 && iconRow < rows) DrawItemAt(window, i, rewards[iconRow], iconRow == hovered);
+    }
+}
+
 }  // namespace eventui

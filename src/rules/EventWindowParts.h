@@ -48,5 +48,10 @@ void PlaySound(const char* name);
 void DrawItemAt(CUIBase& window, int controlIndex, NuvorItem* item, bool hovered);
 // Current screen cursor position.
 void Cursor(int& x, int& y);
+// Which of count places from control first is under the cursor; -1 for none (the last one wins).
+int PlaceUnderCursor(const CUIBase& window, int first, int count);
+// Every control, with the reward rows' names (controls firstName + r) set from their items and the
+// items' icons drawn at firstIcon + r, the hovered one with its information box.
+void ShowRewardRows(CUIBase& window, int firstName, int firstIcon, int rows, NuvorItem* const* rewards, int hovered);
 
 }  // namespace eventui

@@ -109,13 +109,7 @@ bool CUIAttendanceDlg::OnMouseMove() {
         MoveAndPlace(x, y);
         return true;
     }
-    int cx = 0, cy = 0;
-    eventui::Cursor(cx, cy);
-    hoveredItem = -1;
-    for (int d = 0; d < kDays; ++d) {
-        CUIControlBase* place = GetControl(kFirstIcon + d);
-        if (place && place->HitTest(cx, cy)) hoveredItem = d;
-    }
+    hoveredItem = eventui::PlaceUnderCursor(*this, kFirstIcon, kDays);
     for (size_t i = 0; i < GetControlCount(); ++i) GetControl(int(i))->OnMouseMove();
     return HitTest();
 }

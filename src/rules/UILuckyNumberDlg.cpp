@@ -191,14 +191,7 @@ void CUILuckyNumberDlg::Show() {
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
     if (device && device->IsDeviceLost()) return;
     for (CUIControlBase* image : m_images) DrawControl(image);
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        const int nameRow = i - kFirstRewardName;
-        if (nameRow >= 0 && nameRow < kRows)
-            eventui::SetControlText(*this, i, rewards[nameRow] ? rewards[nameRow]->GetName() : "");
-        DrawControl(GetControl(i));
-        const int iconRow = i - kFirstRewardIcon;
-        if (iconRow >= 0 && iconRow < kRows) eventui::DrawItemAt(*this, i, rewards[iconRow], iconRow == hoveredReward);
-    }
+    eventui::ShowRewardRows(*this, kFirstRewardName, kFirstRewardIcon, kRows, rewards, hoveredReward);
 }
 
 bool CUILuckyNumberDlg::OnLButtonDown() { return hud::PressAndStartDrag(*this, kTitle, grabX, grabY); }
@@ -209,13 +202,7 @@ bool CUILuckyNumberDlg::OnMouseMove() {
         MoveAndPlace(x, y);
         return true;
     }
-    int cx = 0, cy = 0;
-    eventui::Cursor(cx, cy);
-    hoveredReward = -1;
-    for (int r = 0; r < kRows; ++r) {
-        CUIControlBase* place = GetControl(kFirstRewardIcon + r);
-        if (place && place->HitTest(cx, cy)) hoveredReward = r;
-    }
+    hoveredReward = eventui::PlaceUnderCursor(*this, kFirstRewardIcon, kRows);
     for (size_t i = 0; i < GetControlCount(); ++i) GetControl(int(i))->OnMouseMove();
     return HitTest();
 }
