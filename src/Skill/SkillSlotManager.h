@@ -236,6 +236,8 @@ public:
     static bool IsSafeZone(const Vector3& point);
     int CheckUseSkill(SkillSlotEntry* entry, uint32_t arg) override;
     bool CheckUseConditions(SkillSlotEntry* entry, EntityObjectClass* target);
+    // The same conditions asked without a word to the player (automatic play asks every step).
+    bool CanCastOn(SkillSlotEntry* entry, EntityObjectClass* target);
     bool CheckTarget(SkillSlotEntry* entry, EntityObjectClass* target);
     bool CheckPlayerTarget(SkillSlotEntry* entry, EntityObjectClass* target);
     bool CheckMonsterTarget(SkillSlotEntry* entry, EntityObjectClass* target);
@@ -282,6 +284,8 @@ public:
     // The queue holds one request at most; reserving empties it first.
     void ReserveSkill(const SkillUseRequest& request);
     bool HasReservedSkill() const { return !useQueue.empty(); }
+    // An earlier use still waits to go out or for the server's answer.
+    bool HasPendingRequest() const { return pendingRequest || requestInFlight || !useQueue.empty(); }
     // Sends the head when its skill is idle and takes it off: false while a request is in flight,
     // with an empty queue, an unlearned head, or a head that waits for its ground point. A head whose
     // skill is busy is dropped and the next one tried.

@@ -56,13 +56,16 @@ void Chat(const std::string& line, int type) {
 
 void ChatText(int number, int type) { Chat(Text(number), type); }
 
+// Set while a check is asked quietly: refusals then say nothing.
+int g_quietChecks = 0;
+
 bool Refuse(int number, int type) {
-    ChatText(number, type);
+    if (g_quietChecks == 0) ChatText(number, type);
     return false;
 }
 
 bool RefuseCode(int code) {
-    ShowSkillError(code);
+    if (g_quietChecks == 0) ShowSkillError(code);
     return false;
 }
 
@@ -149,6 +152,13 @@ int CSkillSlotManager::CheckUseSkill(SkillSlotEntry* entry, uint32_t) {
             if (running->state == kSkillCasting) return -92;
     }
     return 0;
+}
+
+bool CSkillSlotManager::CanCastOn(SkillSlotEntry* entry, EntityObjectClass* target) {
+    ++g_quietChecks;
+    const bool ok = CheckUseConditions(entry, target);
+    --g_quietChecks;
+    return ok;
 }
 
 bool CSkillSlotManager::CheckUseConditions(SkillSlotEntry* entry, EntityObjectClass* target) {

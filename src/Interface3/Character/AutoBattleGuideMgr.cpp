@@ -1039,10 +1039,12 @@ void CAutoBattleGuideMgr::OnPickUpRefused() {
 }
 
 bool CAutoBattleGuideMgr::IsSkillBlocked(SkillSlotEntry* skill, EntityObjectClass* target) const {
-    (void)target;
-    // A use request still unanswered, or the skill itself casting or cooling down.
-    if (g_pPlayerEntity && g_pPlayerEntity->GetSkillSlots().pendingRequest) return true;
-    return skill->state != kSkillIdle;
+    // An earlier request still unanswered, the skill itself casting or cooling down, or a cast
+    // condition that does not hold for the target.
+    if (!g_pPlayerEntity) return true;
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    if (skills.HasPendingRequest() || skill->state != kSkillIdle) return true;
+    return !skills.CanCastOn(skill, target);
 }
 
 float CAutoBattleGuideMgr::SkillWait(const SkillSlotEntry* skill) const {

@@ -10,6 +10,14 @@
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Character/AutoBattleGuidePages.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface/TargetSelect.h"
+#include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
+#include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillSlotManager.h"
+#include "Skill/SkillTree.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -20,16 +28,22 @@
 #include "platform/EditWindow.h"
 #include "platform/FileSystem.h"
 #include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/GameServerDouble.h"
+#include "support/SkillKit.h"
 #include "support/EntityKit.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/ExpTable.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -440,6 +454,161 @@ TEST_F(HuntingAssistant, ARefusedPickUpReturnsTheCycleToStateZero) {
     guide->SetState(3);
     guide->OnPickUpRefused();
     EXPECT_EQ(guide->GetState(), 0);
+}
+
+// ---- the cycle's choices: heals, the attack rotation, buffs and potions ----
+
+constexpr uint16_t kHeal = 800, kStrike = 810, kCleave = 811, kGuard = 820;
+
+class HuntingAssistantCycle : public HuntingAssistant {
+protected:
+    void SetUp() override {
+        HuntingAssistant::SetUp();
+        kit::SkillTableWriter w;
+        w.Skill(kHeal, 16, "Heal").Skill(kStrike, 8, "Strike").Skill(kCleave, 8, "Cleave").Skill(kGuard, 16, "Guard");
+        ASSERT_TRUE(w.Load(root));
+        g_pSceneGraph = &world.Scene();
+        g_pExpTable = &levels;
+        for (uint16_t kind : {kHeal, kStrike, kCleave, kGuard}) Skills().OnLearnResult(0, kind, 0, 0, 0);
+        RegisterItemUseProtocols(core);
+        RegisterEntityRequests(core);
+        RegisterItemProtocols(core);
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+        guide->SetAssistantItem(Give(kAssist, 77, 0));
+        guide->SetRunning(1);
+    }
+    void TearDown() override {
+        g_pExpTable = nullptr;
+        ClearSkillTables();
+        ClearSkillTrees();
+        HuntingAssistant::TearDown();
+    }
+    CSkillSlotManager& Skills() { return player->GetSkillSlots(); }
+    // The skill the last step put in the use queue (-1 for none); the queue is then emptied as if
+    // the request had gone out and been answered.
+    int TakeQueued() {
+        const int kind = Skills().GetQueuedKind();
+        Skills().useQueue.clear();
+        Skills().pendingRequest = nullptr;
+        Skills().requestInFlight = false;
+        return kind;
+    }
+    std::vector<kit::GameServerDouble::Frame> Sent() {
+        core.FlushSend();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        auto frames = server.Received();
+        server.ClearReceived();
+        return frames;
+    }
+
+    CExpTable levels{"/nonexistent-exp-table"};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+};
+
+TEST_F(HuntingAssistantCycle, HealsAtExactlyItsShareAndNeverAtFullLife) {
+    guide->Settings().HealSkill[0] = kHeal;
+    struct Case {
+        int life, percent;
+        int queued;
+    };
+    for (const Case c : {Case{500, 50, kHeal}, Case{501, 50, -1}, Case{1000, 100, -1}, Case{10, 0, -1}}) {
+        guide->SetRunning(1);
+        player->SetMaxLife(1000);
+        player->life = c.life;
+        guide->Settings().HealPercent[0] = int16_t(c.percent);
+        EXPECT_EQ(guide->UseHealSkills(), c.queued != -1) << c.life << "/" << c.percent;
+        EXPECT_EQ(TakeQueued(), c.queued) << c.life << "/" << c.percent;
+    }
+    // No maximum yet: no ratio to heal by.
+    player->SetMaxLife(0);
+    player->life = 0;
+    guide->Settings().HealPercent[0] = 90;
+    EXPECT_FALSE(guide->UseHealSkills());
+}
+
+TEST_F(HuntingAssistantCycle, AttackSkillsTakeTurnsAndAFailingOneIsSkipped) {
+    auto* wolf = kit::EntityBuilder(4, 1, 901).At(100, 0, 0).Life(100).Insert(world.Scene());
+    TargetSelectClass* targets = player->GetTargetSelect();
+    ASSERT_NE(targets, nullptr);
+    targets->SetTargetId(wolf->key);
+    targets->SetAttackMode(TargetSelectClass::kModeServerAttack);
+    guide->Settings().AttackSkill[0] = kStrike;
+    guide->Settings().AttackSkill[1] = kCleave;
+    std::vector<int> used;
+    for (int step = 0; step < 6; ++step) {
+        guide->SetState(2);
+        guide->Attack();
+        used.push_back(TakeQueued());
+    }
+    // A step that finds every skill used starts the next round.
+    EXPECT_EQ(used, (std::vector<int>{kStrike, kCleave, -1, kStrike, kCleave, -1}));
+
+    // A skill cooling down is skipped; the other keeps its turns.
+    Skills().GetSkill(kStrike)->state = kSkillCooling;
+    used.clear();
+    for (int step = 0; step < 4; ++step) {
+        guide->Attack();
+        used.push_back(TakeQueued());
+    }
+    EXPECT_EQ(used, (std::vector<int>{kCleave, -1, kCleave, -1}));
+    // An unanswered request keeps every skill back.
+    Skills().GetSkill(kStrike)->state = kSkillIdle;
+    Skills().requestInFlight = true;
+    guide->Attack();
+    EXPECT_EQ(Skills().GetQueuedKind(), -1);
+    EXPECT_EQ(guide->GetState(), 2);
+}
+
+TEST_F(HuntingAssistantCycle, AFriendlyBuffNotYetAppliedIsNotCastTwiceInARow) {
+    guide->Settings().BuffSkill[0] = kGuard;
+    guide->SetState(4);
+    guide->UseBuffs(0);
+    EXPECT_EQ(TakeQueued(), kGuard);
+    EXPECT_EQ(guide->GetActiveSkillAuto(), kGuard);
+    EXPECT_EQ(guide->GetState(), 4);
+    // The server has not put the affect on yet: the second try only forgets the skill.
+    guide->UseBuffs(0);
+    EXPECT_EQ(TakeQueued(), -1);
+    EXPECT_EQ(guide->GetActiveSkillAuto(), 0u);
+    EXPECT_EQ(guide->GetState(), 1);
+    guide->SetState(4);
+    guide->UseBuffs(1);
+    EXPECT_EQ(TakeQueued(), kGuard);
+    // Once it is on, it is not cast again.
+    Skills().AddAffect(kit::MakeAffect(kGuard));
+    guide->UseBuffs(1);
+    EXPECT_EQ(TakeQueued(), -1);
+    EXPECT_EQ(guide->GetState(), 2);
+}
+
+TEST_F(HuntingAssistantCycle, PotionsNeverEndTheStepAndEachGoesByItsOwnShare) {
+    guide->Settings().HpPotionItem = 81;
+    guide->Settings().MpPotionItem = 82;
+    guide->Settings().HpPotionPercent = 50;
+    guide->Settings().MpPotionPercent = 50;
+    Give(kPotion, 81, 1);
+    Give(kPotion, 82, 2);
+    player->SetMaxLife(1000);
+    player->life = 900;
+    player->maxMana = 100;
+    player->SetMana(50);
+    // Only the mana is low: the mana potion goes, and the state's own step still runs.
+    guide->SetState(0);
+    ASSERT_FALSE(guide->RunPriorityActions());
+    auto frames = Sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1413);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(kPotion).U32(82).U8(1).U8(2).Str()));
+    slots->ClearPendingRequest();
+    slots->FindItemByItemId(82)->inUse = false;
+    // Both low: the life potion first; the mana one waits for that answer (one item request at a time).
+    player->life = 400;
+    ASSERT_FALSE(guide->RunPriorityActions());
+    frames = Sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(kPotion).U32(81).U8(1).U8(1).Str()));
 }
 
 }  // namespace
