@@ -368,6 +368,12 @@ public:
     int32_t costumeEffect = -1;               // the costume's effect key while it runs
     const NuvorActorInstance* dressedInstance = nullptr;  // the actor instance last dressed
     uint8_t footprintsShown = 0;
+    // The hostile-guild mark over the head (game effect 9/81), switched by the labels.
+    void StartHostileGuildEffect();
+    void StopHostileGuildEffect();
+    bool HasHostileGuildEffect() const { return hostileGuildEffect != 0; }
+    uint8_t hostileGuildEffect = 0;
+    int32_t hostileGuildEffectHandle = -1;
     float zoneTimerStart = -2000.0f;
     float zoneTimerElapsed = -2.0f;
     int32_t occupationWarPhase = 0;  // 3: the area-occupation war is fighting

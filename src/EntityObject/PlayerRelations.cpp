@@ -13,6 +13,8 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
+#include "effectengine/EffectSystem.h"
+#include "effectengine/GameEffectTable.h"
 #include "app/ServiceCode.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/RegionMgr.h"
@@ -147,6 +149,20 @@ float CPlayer::GetRegionTimeLimit(const EntityObjectClass* entity) {
     if (InRoom125(entity)) return 60.0f;
     if (InWarRooms(entity)) return 30.0f;
     return 0.0f;
+}
+
+void CPlayer::StartHostileGuildEffect() {
+    hostileGuildEffect = 1;
+    GameEffectInfo info;
+    const CGameEffectTable* table = CGameEffectTable::GetInstance();
+    if (hostileGuildEffectHandle < 0 && table && table->GetEtcEffect(9, 81, info) && info.id != -1 && GetEffectList())
+        hostileGuildEffectHandle = CreateEntityEffect(info, this, GetEffectList());
+}
+
+void CPlayer::StopHostileGuildEffect() {
+    hostileGuildEffect = 0;
+    if (hostileGuildEffectHandle >= 0 && GetEffectList()) StopEntityEffect(GetEffectList(), hostileGuildEffectHandle, 0);
+    hostileGuildEffectHandle = -1;
 }
 
 void CPlayer::SetZoneTimerStart(float seconds) {

@@ -11,6 +11,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
@@ -106,6 +107,14 @@ bool InOccupationWarArea(const EntityObjectClass& entity) {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     return regions && regions->IsInOccupationWarArea(entity.position.x, entity.position.z);
 }
+
+// The zone timer counts only where the region gives it a limit.
+bool ZoneTimerOver(const CPlayer& player) {
+    const float limit = CPlayer::GetRegionTimeLimit(&player);
+    return limit > 0.0f && player.zoneTimerElapsed > limit;
+}
+
+constexpr uint32_t kZoneTimerColour = 0xFFFF8000;
 
 bool IsPartyMember(const CPlayer& player) {
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
@@ -253,14 +262,22 @@ uint32_t CEntityInfoSpriteInWorldMgr::GetNameColour(const CPlayer& player) {
     const uint32_t guild = player.GetGuildId();
     const bool mine = guilds && guild != 0 && guilds->IsMyGuild(guild);
     const bool ally = guilds && guild != 0 && guilds->IsAllyGuild(guild);
+    const bool overTime = ZoneTimerOver(player);
     if (InOccupationWarArea(player)) {
         if (mine) return 0xFF00FF00;
         if (ally) return 0xFF4080FF;
         if (party) return 0xFFFFFF00;
         if (player.IsActionRestricted()) return 0xFF909090;
+        if (overTime) return kZoneTimerColour;
         return kWhite;
     }
+    if (overTime) return party ? 0xFFA3DCF4 : isLocal ? kWhite : kZoneTimerColour;
     if (PvPBattlefieldState::IsEnemyPlayer(player.GetCharacterId(), false)) return 0xFFFF0000;
+    if (CClientPvPSystem* pvp = player.GetPvP()) {
+        const uint8_t state = pvp->GetState();
+        if (state == PvPStateTimer::kLasting) return 0xFFFF0000;
+        if (state == PvPStateTimer::kEngaged) return 0xFFFF00FF;
+    }
     if (party) return 0xFFA3DCF4;
     if (isLocal || !player.IsAssassinMode()) return kWhite;
     if (!guilds || !guilds->HasGuild()) return 0xFFFF0000;
@@ -300,7 +317,14 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
     if ((showGuild || isLocal) && named && guild != 0 && !player.GetGuildName().empty()) {
         uint32_t colour = GuildLineColour(guild);
         if (InOccupationWarArea(player))
-            colour = guilds && guilds->IsMyGuild(guild) ? 0xFF00FF00 : guilds && guilds->IsAllyGuild(guild) ? 0xFF4080FF : kWhite;
+            colour = guilds && guilds->IsMyGuild(guild)     ? 0xFF00FF00
+                     : guilds && guilds->IsAllyGuild(guild) ? 0xFF4080FF
+                     : ZoneTimerOver(player)                ? kZoneTimerColour
+                                                            : kWhite;
+        // The hostile guild's mark over the head follows the guild's standing.
+        const bool hostile = guilds && guilds->IsHostileGuild(guild);
+        if (hostile && !player.HasHostileGuildEffect()) player.StartHostileGuildEffect();
+        else if (!hostile && player.HasHostileGuildEffect()) player.StopHostileGuildEffect();
         const std::string text = "<" + player.GetGuildName().substr(0, 63) + ">";
         const int tw = fonts ? fonts->GetTextWidth(text.c_str(), a.font) : 0;
         const gfx::Rect rect{a.x - tw / 2 - kLineGap, a.y - kLineGap - kMarkSide, a.x - tw / 2 + tw,

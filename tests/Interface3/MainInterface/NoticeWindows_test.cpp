@@ -38,6 +38,8 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/TextMgr.h"
 #include "Text/FontClass.h"
+#include "EntityObject/ClientPvPSystem.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/CharacterTableSchemas.h"
@@ -587,6 +589,57 @@ TEST_F(NoticeWindows, AGuildWithoutANameHasNoLineAndNamesFollowTheSwitches) {
     other->SetGuildName("Named");
     labels->DrawEntityInfo(other, true);
     EXPECT_EQ(queued(), 2u);  // the guild line and the name
+}
+
+// A player's name turns red while its PvP state lasts and magenta while it is engaged; a hostile
+// guild's member carries the hostile mark, which goes when the hostility ends.
+TEST_F(NoticeWindows, NameColourFollowsThePvPStateAndTheHostileMarkFollowsTheGuild) {
+    kit::TextQueue textQueue;
+    kit::FixedFontFactory::Reset();
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    GuildDataManager guilds;
+    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    COptionConfig options(false, false);
+    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
+    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
+    other->name = "Other";
+    other->actor = std::make_unique<kit::LoadedActor>(other);
+    other->actor->cachedHeadHeight = 150.0f;
+    other->CreatePvPSystem();
+    ASSERT_NE(other->GetPvP(), nullptr);
+    NuvorTextRender* queue = NuvorTextRender::GetInstance();
+    ASSERT_NE(queue, nullptr);
+    auto colours = [&] {
+        std::vector<uint32_t> out;
+        for (const TextRenderRecord* r : queue->QueuedWorldTexts()) out.push_back(r->colour);
+        queue->DiscardWorldTexts();
+        queue->DiscardWorldSprites();
+        return out;
+    };
+    struct Case {
+        uint8_t state;
+        uint32_t colour;
+    };
+    for (const Case c : {Case{PvPStateTimer::kLasting, 0xFFFF0000u}, Case{PvPStateTimer::kEngaged, 0xFFFF00FFu},
+                         Case{PvPStateTimer::kNormal, 0xFFFFFFFFu}}) {
+        other->GetPvP()->timer.Set(c.state, 100);
+        labels->DrawEntityInfo(other, false);
+        EXPECT_EQ(colours(), std::vector<uint32_t>{c.colour}) << int(c.state);
+    }
+
+    // Guild 70 is hostile to the local player's guild 60: its line is drawn in the hostile colour.
+    other->GetPvP()->timer.Set(PvPStateTimer::kNormal, 0);
+    local->SetGuildId(60);
+    ASSERT_TRUE(guilds.GetOrCreateGuild(60)->AddHostile(70));
+    other->SetGuildId(70);
+    other->SetGuildName("Rivals");
+    labels->DrawEntityInfo(other, false);
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFFF8A269u, 0xFFFFFFFFu}));
+    EXPECT_TRUE(other->HasHostileGuildEffect());
+    other->SetGuildId(71);
+    labels->DrawEntityInfo(other, false);
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF00FF00u, 0xFFFFFFFFu}));
+    EXPECT_FALSE(other->HasHostileGuildEffect());
 }
 
 // A titled player's mark stands left of his name, on the name's line; the option or a title without
