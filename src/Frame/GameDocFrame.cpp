@@ -1,4 +1,5 @@
 #include "Frame/GameDocFrame.h"
+#include "app/GameClientManager.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "utility/Angles.h"
 #include "Skill/CircleFenceManager.h"
@@ -662,6 +663,6 @@ void GameDocFrameClass::UpdateHuntingAssistant() {
     auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
     if (!assistant || !assistant->IsRunning()) return;
     assistant->Tick();
-    // The decision overlay is a developer aid: only local developer runs show it.
-    if (GetCVarValue("LOCALMODE") != 0.0) assistant->DrawDebugInfo();
+    // The decision overlay is a developer aid: service runs never show it.
+    if (!g_LiveService) assistant->DrawDebugInfo();
 }

@@ -127,6 +127,9 @@ int WinMain(int argc, char** argv) {
             return 0;
         }
     }
+    // Any login address but the plain default one (the keyword's too) is a service run, the same
+    // rule as the secure login's: developer overlays stay hidden there.
+    g_LiveService = ClientLoginInfo.UseSecureLogin;
     g_GameTextDebug = CVarIsOne(vars, "GAME_TEXT_DEBUG");
     if (g_GameTextDebug) textMgr.EnableShowTextIds();
     g_UIFileDebug = CVarIsOne(vars, "UI_FILE_DEBUG");
