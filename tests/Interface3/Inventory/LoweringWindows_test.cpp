@@ -84,6 +84,7 @@ protected:
                        LwLayout(25, {13, 14, 15, 16, 17, 18, 19, 20, 21, 24}));
         root.WriteFile("bitmaps/interface4/ui/enchant.ui", LwLayout(10, {7, 8, 9}));
         root.WriteFile("bitmaps/interface4/ui/07_enchant_s.ui", LwLayout(6, {5}));
+        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());  // the dialogs
         kit::UiLayoutFile reel;
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(images.Add(kReelImage + i, 60, 40));
@@ -449,22 +450,24 @@ TEST_F(LoweringPanels, APlaceMismatchIsReportedWithTheBodyOfItsStatAndOutcome) {
     };
     const Case cases[] = {{1, "Dexteruty Enchant Item Slot Wrong"}, {0, "Dexterity Enchant Item Slot Wrong"}};
     uint32_t id = 0x800;
+    int slot = 2;
     for (const Case& c : cases) {
-        NuvorItem* item = Sword(++id, 2, 5);
+        player->GetStatus()->money = 100000;
+        NuvorItem* item = Sword(++id, slot++, 5);
         Drop(Stat(), 8, item);  // dexterity 2
         window->Show();
         Click(Stat(), 2);
         auto frames = Sent(1);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].opcode, 0x1406);
-        ASSERT_EQ(kit::DispatchBody(core, 0x1406, LongAnswer(c.success, kSword, id, 1, 9, 2, 500, 0x1406)), 0);
+        ASSERT_EQ(kit::DispatchBody(core, 0x1406, LongAnswer(c.success, kSword, id, 1, 19, 2, 500, 0x1406)), 0);
         RunGauge();
         const auto list = reports.Reports();
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(list.back().key, 3962);
         EXPECT_EQ(list.back().subject, "Item Slot Wrong");
         EXPECT_EQ(list.back().body, c.body);
-        EXPECT_EQ(item->GetSlot(), 9);
+        EXPECT_EQ(item->GetSlot(), 19);
         EXPECT_EQ(item->GetAttribute(7), c.success ? 2 : 5);
     }
 }
