@@ -189,13 +189,13 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     Shot("lowering-gauge");
     std::this_thread::sleep_for(std::chrono::milliseconds(4500));
 
-    // The money text changed (the inventory, the sword's cell left out) and so did the tooltip.
-    const LrBox inventory{icon.right + 1 - 300, 0, road.client.window.width, road.client.window.height};
+    // The money text changed (the inventory right of the sword's column, its cell left out) and so
+    // did the tooltip.
     LrBox money, tipChange;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot stillAfter;
         const kit::WindowShot tipAfter = Hovered(iconX, iconY, "lowering-tip-after", &stillAfter);
-        money = LrDiffering(stillBefore, stillAfter, std::max(inventory.left, frame.right + 1), 0, stillAfter.width,
+        money = LrDiffering(stillBefore, stillAfter, icon.left - 10, 0, stillAfter.width,
                             stillAfter.height, LrBox{icon.left - 2, icon.top - 2, icon.right + 2, icon.bottom + 2});
         tipChange = LrDiffering(tipBefore, tipAfter, tip.left, tip.top, tip.right + 1, tip.bottom + 1);
         return money.count > 10 && tipChange.count > 10;
