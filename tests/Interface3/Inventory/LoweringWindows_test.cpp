@@ -30,6 +30,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
+#include "support/ClientProcess.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -207,6 +208,45 @@ protected:
     CUIEffect_SF* progress = nullptr;
     size_t m_chatMark = 0;
 };
+
+// The generated game folder's layouts open all four; a rank layout one control short leaves its
+// panel unable to take an item while the stat panel still works.
+TEST_F(LoweringWindows, TheGeneratedLayoutsOpenTheWindowsAndAShortOneRefusesItems) {
+    kit::TempDataRoot game;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(game, why)) << why;
+    for (const char* file : {"enchant_stat_new.ui", "enchant_rank_new.ui", "enchant.ui", "07_enchant_s.ui"}) {
+        const std::string path = std::string("bitmaps/interface4/ui/") + file;
+        const std::string bytes = game.ReadFile(path);
+        ASSERT_FALSE(bytes.empty()) << file;
+        images.root.WriteFile(path, bytes);
+    }
+    {
+        CDownEnchantMgr lowering(&ui);
+        EXPECT_TRUE(lowering.IsOpenable());
+        EXPECT_EQ(lowering.GetStatPanel()->GetControlCount(), CAbilityDown::kControls);
+        EXPECT_EQ(lowering.GetRankPanel()->GetControlCount(), CRankDown::kControls);
+        EXPECT_NE(lowering.GetStatPanel()->FindControlById(29), nullptr);
+        EXPECT_NE(lowering.GetRankPanel()->FindControlById(23), nullptr);
+        CUIDownEnchant level(&ui);
+        EXPECT_TRUE(level.IsOpenable());
+        CUIDownEnchantItem used(&ui);
+        EXPECT_TRUE(used.IsOpenable());
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/enchant_rank_new.ui", LwLayout(24, {13, 14, 15, 16, 17, 18, 19, 20, 21}));
+    CDownEnchantMgr lowering(&ui);
+    CEnchantDownPanel& rank = *lowering.GetRankPanel();
+    EXPECT_FALSE(rank.IsOpenable());
+    EXPECT_EQ(rank.GetTable(), nullptr);
+    NuvorItem* item = Give(kSword, 0x50, 2);
+    item->SetAttribute(11, 5);
+    EXPECT_FALSE(rank.PlaceItem(9, item));
+    EXPECT_EQ(rank.target, nullptr);
+    EXPECT_FALSE(item->inUse);
+    item->SetAttribute(6, 5);
+    EXPECT_TRUE(lowering.GetStatPanel()->PlaceItem(4, item));
+    lowering.GetStatPanel()->Reset();
+}
 
 // ---------------------------------------------------------------- window 40
 
