@@ -4,6 +4,8 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
+#include "EntityManager/EntityScripts.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIWindowRules.h"
@@ -15,6 +17,7 @@
 #include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
+#include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Network/Disposer.h"
 #include "Network/ItemUseMessages.h"
@@ -193,7 +196,7 @@ protected:
     kit::CursorState cursor;
     CContentsManager contents;
     CUIMgr ui{false};
-    kit::ChatTexts texts{205, 700, 701, 703, 704, 714, 719, 720, 1090, 1101, 2300, 4201, 10004, 10006, 400005, 1500318, 2002000};
+    kit::ChatTexts texts{205, 700, 701, 703, 704, 714, 719, 720, 1090, 1101, 2300, 4201, 10004, 10006, 140004, 400005, 1500318, 2002000};
     CChatWindows chat;
     kit::EntityWorld world;
     std::unique_ptr<NuvorItemManager> items;
@@ -288,6 +291,40 @@ protected:
     }
     CDownEnchantMgr* window = nullptr;
 };
+
+TEST_F(LoweringPanels, TheTalkMenuRowKeepsTheFirstNpcWhileTheWindowIsOpen) {
+    kit::UiLayoutFile talk;
+    talk.width = 260;
+    talk.height = 300;
+    talk.controls = {kit::LayoutControl(0, 0, 0, 236, 20), kit::LayoutControl(0, 236, 4, 20, 20),
+                     kit::LayoutControl(3, 10, 30, 240, 260)};
+    images.root.WriteFile("bitmaps/interface4/ui/npctalk.ui", talk.Bytes());
+    auto script = std::make_unique<CNpcScript>();
+    script->TypeWord = kNpc;
+    script->Job = 1031;
+    world.Templates().Insert(std::move(script));
+    auto* menu = new CUINpcMenu(&ui);
+    ui.AddWindow(menu);
+    kit::EntityBuilder(5, kNpc & 0xFFFF, 0x46).At(300, 0, 0).Insert(world.Scene());
+    auto run = [&](uint32_t npcId) {
+        menu->BuildMenu(EntityKey(kNpc, npcId), 0, 0);
+        const auto& actions = menu->GetRowActions();
+        const auto row = std::find(actions.begin(), actions.end(), 39);
+        ASSERT_NE(row, actions.end());
+        menu->GetList()->SetCurSel(int(row - actions.begin()));
+        menu->DispatchAction();
+    };
+    // Open: a second NPC's row leaves the first NPC's key.
+    run(0x46);
+    EXPECT_EQ(window->npcKey, EntityKey(kNpc, kNpcId));
+    // Closed: the row keys the window to its NPC and opens it on the stat panel.
+    Click(Stat(), 22);
+    ui.CloseWindow(CDownEnchantMgr::kWindowId);
+    run(0x46);
+    EXPECT_EQ(window->npcKey, EntityKey(kNpc, 0x46));
+    EXPECT_TRUE(ui.IsWindowOpen(CDownEnchantMgr::kWindowId));
+    EXPECT_EQ(window->GetCurrent(), &Stat());
+}
 
 TEST_F(LoweringPanels, StatCellsTakeItemsWhoseLevelIsAboveTheTarget) {
     // Cells of the strength row by target level 1-4; dexterity and intelligence rows the same.
