@@ -44,6 +44,7 @@
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
+#include "support/VoiceBench.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/ReservedDef.h"
@@ -571,6 +572,27 @@ TEST_F(LoweringPanels, TheWindowClosesAStepBeyondReachUnlessALoweringRuns) {
     Frame(*window, 0.1f);
     EXPECT_FALSE(ui.IsWindowOpen(CDownEnchantMgr::kWindowId));
     EXPECT_FALSE(item->inUse);
+}
+
+// Too little money speaks system voice 23 with text 2300.
+class LoweringVoice : public ::testing::Test, public kit::VoiceBench {};
+
+TEST_F(LoweringVoice, TooLittleMoneySpeaksVoice23) {
+    Switch(55, true);  // system voices
+    root.WriteFile("sound/interface/SystemVoice/sys_voice23.wav", kit::MakeWav(std::vector<int16_t>(80, 7), 1, 8000));
+    texts.AddTextRecord(2300, "T2300", "", "", 0.0f);
+    StartApp();
+    CChatWindows chat;
+    CUIMgr ui{false};
+    CDownEnchantMgr lowering(&ui);
+    CEnchantDownPanel& panel = *lowering.GetStatPanel();
+    panel.cost = 10;  // no local player: no money
+    EXPECT_FALSE(panel.CheckMoney());
+    EXPECT_EQ(Played(), (std::vector<std::string>{"systemvoice\\sys_voice23.wav"}));
+    ASSERT_FALSE(chat.History().empty());
+    EXPECT_EQ(chat.History().back().text, "T2300");
+    panel.cost = 0;
+    EXPECT_TRUE(panel.CheckMoney());
 }
 
 // ---------------------------------------------------------------- window 39
