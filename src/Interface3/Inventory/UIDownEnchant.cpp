@@ -239,6 +239,16 @@ void CUIDownEnchant::Reset() {
 void CUIDownEnchant::Update(float seconds) {
     if (!IsNpcInRange() && !m_gauge)
         if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+    if (m_dialog) {
+        // The dialog's keys (Enter, Escape) answer it as its buttons do.
+        m_dialog->Update(seconds);
+        if (const int result = m_dialog->result) {
+            hud::PlayUiSound("click.wav");
+            if (result == 1 && !pending) StartGauge();
+            else if (result != 1) Reset();
+            CloseDialog();
+        }
+    }
     if (!m_gauge) return;
     m_gauge->Update(seconds);
     CUIEffect_SF* reel = Reel();

@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -548,6 +549,34 @@ TEST_F(LoweringPanels, APlaceMismatchIsReportedWithTheBodyOfItsStatAndOutcome) {
         EXPECT_EQ(item->GetSlot(), 19);
         EXPECT_EQ(item->GetAttribute(7), c.success ? 2 : 5);
     }
+}
+
+TEST_F(LoweringPanels, ARankAnswerLowersTheRankAndReportsAnotherItemAtItsPlace) {
+    Click(Stat(), 22);
+    NuvorItem* item = Give(kSword, 0xA00, 2);
+    item->SetAttribute(11, 5);
+    NuvorItem* other = Give(kBare, 0xA01, 3);
+    Drop(Rank(), 9, item);
+    window->Show();
+    Click(Rank(), 2);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1404);
+    EXPECT_EQ(frames[0].body[14], 4);  // rank 4
+    ASSERT_EQ(kit::DispatchBody(core, 0x1404, LongAnswer(1, kSword, 0xA00, 1, 3, 4, 7000, 0x1404)), 0);
+    RunGauge();
+    EXPECT_EQ(item->GetAttribute(11), 4);
+    EXPECT_EQ(item->GetSlot(), 3);
+    EXPECT_EQ(player->GetStatus()->money, 7000);
+    const auto list = reports.Reports();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].subject, "Rank Enchant Item Slot Duplicate");
+    char body[256];
+    std::snprintf(body, sizeof body, "Inven:1, Slot:3, Cur Item:%s Id:a01, Rank Enchant Item:%s Id:a00", other->GetName(),
+                  item->GetName());
+    EXPECT_EQ(list[0].body, body);
+    EXPECT_EQ(list[1].key, 3962);
+    EXPECT_EQ(list[1].subject, "Item Slot Wrong");
 }
 
 TEST_F(LoweringPanels, TheWindowClosesAStepBeyondReachUnlessALoweringRuns) {
