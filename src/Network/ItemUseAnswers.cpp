@@ -517,8 +517,12 @@ bool UaLoweringResult(const MessageBody& body) {
 // 22-31) is used up whichever panel took the answer.
 int Unflat_DownEnchant(CProtocolData* packet) {
     MessageBody body(packet);
-    if (UaNoticeShort(body, lowering::kRankDownOpcode, int32_t(lowering::DownEnchantAnswer::kSize))) return 1;
     auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    // A cut answer ends the waiting panel as a refusal would: it must not wait for ever.
+    if (UaNoticeShort(body, lowering::kRankDownOpcode, int32_t(lowering::DownEnchantAnswer::kSize))) {
+        if (window) window->OnDownEnchantFailed();
+        return 1;
+    }
     if (UaLoweringResult(body)) {
         if (window) window->OnDownEnchantFailed();
         return 0;
@@ -537,8 +541,11 @@ namespace {
 // 0x142F-0x1432, 21 bytes: the short answer forms, to the rank panel or the stat panel's slot.
 int Unflat_DownEnchantItemForm(CProtocolData* packet, uint32_t opcode, void (CDownEnchantMgr::*entry)(const lowering::DownEnchantShortAnswer&)) {
     MessageBody body(packet);
-    if (UaNoticeShort(body, opcode, int32_t(lowering::DownEnchantShortAnswer::kSize))) return 1;
     auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    if (UaNoticeShort(body, opcode, int32_t(lowering::DownEnchantShortAnswer::kSize))) {
+        if (window) window->OnDownEnchantFailed();
+        return 1;
+    }
     if (UaLoweringResult(body)) {
         if (window) window->OnDownEnchantFailed();
         return 0;
@@ -566,8 +573,11 @@ int Unflat_IntelligenceDownItem(CProtocolData* p) {
 // 0x1403, 25 bytes: the equip level lowering of window 39.
 int Unflat_LevelDown(CProtocolData* packet) {
     MessageBody body(packet);
-    if (UaNoticeShort(body, lowering::kLevelDownOpcode, int32_t(lowering::LevelDownAnswer::kSize))) return 1;
     auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    if (UaNoticeShort(body, lowering::kLevelDownOpcode, int32_t(lowering::LevelDownAnswer::kSize))) {
+        if (window) window->Reset();
+        return 1;
+    }
     if (UaLoweringResult(body)) {
         if (window) window->Reset();
         return 0;
@@ -581,8 +591,11 @@ int Unflat_LevelDown(CProtocolData* packet) {
 // 0x142E, 22 bytes: its answer form.
 int Unflat_LevelDownConserve(CProtocolData* packet) {
     MessageBody body(packet);
-    if (UaNoticeShort(body, lowering::kLevelDownConserveOpcode, int32_t(lowering::LevelDownShortAnswer::kSize))) return 1;
     auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    if (UaNoticeShort(body, lowering::kLevelDownConserveOpcode, int32_t(lowering::LevelDownShortAnswer::kSize))) {
+        if (window) window->Reset();
+        return 1;
+    }
     if (UaLoweringResult(body)) {
         if (window) window->Reset();
         return 0;

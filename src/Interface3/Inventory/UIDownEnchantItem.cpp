@@ -130,6 +130,8 @@ void CUIDownEnchantItem::OnDownEnchantItemResult(const uint8_t* bytes, size_t si
     answer.fill(0);
     if (bytes) std::memcpy(answer.data(), bytes, std::min(size, kAnswerSize));
     answerStored = true;
+    // The slot manager ends the lowering item's use and its busy flag with this answer.
+    m_busyMine = false;
     if (CUIEffect_SF* reel = Reel()) reel->Start(answer[0] == 0);
 }
 

@@ -727,6 +727,20 @@ TEST_F(LevelLowering, TheRequestCarriesTheNegatedAmountAndADestroyedItemIsRemove
     EXPECT_FALSE(ui.IsWindowOpen(CUIDownEnchant::kWindowId));
 }
 
+TEST_F(LevelLowering, ACutAnswerEndsTheWaitLikeARefusal) {
+    NuvorItem* item = Weapon(0x400, 2, 8);
+    Drop(*window, 4, item);
+    Confirm();
+    ASSERT_EQ(Sent(1).size(), 1u);
+    ASSERT_TRUE(window->HasGauge());
+    EXPECT_NE(kit::DispatchBody(core, 0x1403, std::vector<uint8_t>(10, 0)), 0);
+    EXPECT_FALSE(window->HasGauge());
+    EXPECT_FALSE(window->pending);
+    EXPECT_FALSE(item->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(item->GetAttribute(5), 8);
+}
+
 TEST_F(LevelLowering, ResetLeavesAnotherRequestsBusyFlag) {
     NuvorItem* item = Weapon(0x300, 2, 8);
     Drop(*window, 4, item);
