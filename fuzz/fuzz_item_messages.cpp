@@ -13,6 +13,9 @@
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/BankMessages.h"
+#include "Interface3/Inventory/DownEnchantMgr.h"
+#include "Interface3/Inventory/UIDownEnchant.h"
+#include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "app/ContentsManager.h"
 #include "Network/ItemUseMessages.h"
@@ -53,6 +56,10 @@ struct World {
         RegisterBankProtocols(core);
         // The bank answers apply to the banker's table (no layout: never shown).
         ui.AddWindow(new CUINpcBanker(&ui));
+        // The lowering answers (0x1403-0x1407, 0x142E-0x1432, 0x1441) reach their windows.
+        ui.AddWindow(new CDownEnchantMgr(&ui));
+        ui.AddWindow(new CUIDownEnchant(&ui));
+        ui.AddWindow(new CUIDownEnchantItem(&ui));
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
         potion.attributes.Set(IAT_ITEM_TYPE, 24);

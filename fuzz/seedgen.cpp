@@ -1748,6 +1748,7 @@ void ItemAnswerSeeds(const fs::path& dir) {
         {RCM_ITEM_USE_DEED, {12, 255}}, {RCM_ITEM_USE_STAT_RESET, {kStatResetAnswerSize, 255}},
         {RCM_ITEM_USE_SKILL_RESET, {kSkillResetAnswerSize, 255}}, {RCM_ITEM_USE_GUILD_POINT, {kGuildPointAnswerSize, 255}},
         {0x220D, {62, 255}}, {0x1441, {72, 255}}, {0x1404, {34, 255}}, {0x1407, {34, 255}},
+        {0x1403, {25, 255}}, {0x142E, {22, 255}}, {0x142F, {21, 255}}, {0x1430, {21, 255}},
         // The bank's answers: deposit, slot extension, money, move, split, merge, swap, costume moves.
         {0x1D0E, {6, 255}}, {0x1D12, {1, 255}}, {0x1D13, {8, 255}}, {0x1D14, {3, 255}}, {0x1D15, {9, 255}},
         {0x1D16, {5, 255}}, {0x1D17, {3, 255}}, {0x1D32, {3, 255}}, {0x1D33, {3, 255}},

@@ -5,6 +5,8 @@
 #include "Interface/UIStandardWindowBase.h"
 #include "Interface/UIWindowStates.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Inventory/DownEnchantMgr.h"
+#include "Interface3/Inventory/UIDownEnchant.h"
 #include "Interface3/Inventory/UIPointResetMgr.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
@@ -25,11 +27,6 @@ constexpr int kNeverClosedIds[] = {0,   2,   8,   11,  12,  21,  24,  25,  26,  
 constexpr int kOptionsWindow = 16;
 constexpr int kCardGameWindow = 331;
 constexpr int kCardGameContent = 153;
-
-bool Holds(CUIBase& window) {
-    auto* state = dynamic_cast<UIHeldItem*>(&window);
-    return state && state->GetItem();
-}
 
 bool Waiting(CUIBase& window) {
     auto* state = dynamic_cast<UIRequestState*>(&window);
@@ -56,7 +53,17 @@ CloseRule RuleOf(CUIBase& window) {
             busy = composition && composition->HasWorkInProgress();
             break;
         }
-        case 39: case 40: busy = Holds(window); break;
+        // The lowering windows stay while their gauge runs.
+        case 39: {
+            auto* lowering = dynamic_cast<CUIDownEnchant*>(&window);
+            busy = lowering && lowering->HasGauge();
+            break;
+        }
+        case 40: {
+            auto* lowering = dynamic_cast<CDownEnchantMgr*>(&window);
+            busy = lowering && lowering->HasGauge();
+            break;
+        }
         case 231: {
             auto* composition = dynamic_cast<CUIPointResetMgr*>(&window);
             busy = composition ? !composition->CanClose() : Waiting(window);

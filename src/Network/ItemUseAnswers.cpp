@@ -18,8 +18,10 @@
 #include "Interface3/Composition/ItemReinforceWindowManager.h"
 #include "Interface3/Composition/TrinityItemReinforceWinManager.h"
 #include "Interface3/Composition/UISafeReinforceDlg.h"
+#include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/UIDownEnchant.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/Inventory/UIPointResetMgr.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
@@ -28,6 +30,7 @@
 #include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
+#include "Network/LoweringMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
@@ -50,9 +53,8 @@
 namespace {
 
 constexpr uint32_t kGuildWarItemRegisterOpcode = 0x220D,
-                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470, kMallEnchantOpcode = 0x1441,
-                   kEnchantStoneFirstOpcode = 0x1404;
-constexpr int32_t kMallEnchantAnswerSize = 72, kEnchantStoneAnswerSize = 34;
+                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470, kMallEnchantOpcode = 0x1441;
+constexpr int32_t kMallEnchantAnswerSize = 72;
 
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
@@ -501,21 +503,106 @@ int Unflat_MallEnchantItem(CProtocolData* packet) {
     return 0;
 }
 
-// 0x1404-0x1407, 34 bytes: u8 result, the lowering's values, the booster stone (type, id, bag, slot)
-// at 22.
-int Unflat_EnchantStoneLowering(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (UaNoticeShort(body, kEnchantStoneFirstOpcode, kEnchantStoneAnswerSize)) return 1;
-    NuvorItemSlotManager* slots = UaSlots();
-    if (slots) slots->SetInteractionState(0);
+namespace {
+// A lowering answer's result code: its chat line (code 32 has a text); true when the answer stops there.
+bool UaLoweringResult(const MessageBody& body) {
+    if (NuvorItemSlotManager* slots = UaSlots()) slots->SetInteractionState(0);
     const int result = body.U8(0);
-    if (result != 0) {
-        UaLoweringRefused(result);
+    if (result != 0) UaLoweringRefused(result);
+    return result != 0;
+}
+}  // namespace
+
+// 0x1404-0x1407, 34 bytes: routed to window 40's panel by the answered opcode; the booster (bytes
+// 22-31) is used up whichever panel took the answer.
+int Unflat_DownEnchant(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    // A cut answer ends the waiting panel as a refusal would: it must not wait for ever.
+    if (UaNoticeShort(body, lowering::kRankDownOpcode, int32_t(lowering::DownEnchantAnswer::kSize))) {
+        if (window) window->OnDownEnchantFailed();
+        return 1;
+    }
+    if (UaLoweringResult(body)) {
+        if (window) window->OnDownEnchantFailed();
         return 0;
     }
+    lowering::DownEnchantAnswer answer;
+    answer.Read(body.Bytes(0), size_t(body.Size()));
+    if (window) window->OnDownEnchantResult(answer);
     QR_ITEM stone;
-    stone.type = body.U32(22), stone.id = body.U32(26), stone.inventory = body.U8(30), stone.slot = body.U8(31);
-    if (slots) slots->EnchantStoneUsed(stone);
+    stone.type = answer.booster.type, stone.id = answer.booster.id, stone.inventory = answer.booster.inven,
+    stone.slot = answer.booster.slot;
+    if (NuvorItemSlotManager* slots = UaSlots(); slots && stone.type != 0) slots->EnchantStoneUsed(stone);
+    return 0;
+}
+
+namespace {
+// 0x142F-0x1432, 21 bytes: the short answer forms, to the rank panel or the stat panel's slot.
+int Unflat_DownEnchantItemForm(CProtocolData* packet, uint32_t opcode, void (CDownEnchantMgr::*entry)(const lowering::DownEnchantShortAnswer&)) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    if (UaNoticeShort(body, opcode, int32_t(lowering::DownEnchantShortAnswer::kSize))) {
+        if (window) window->OnDownEnchantFailed();
+        return 1;
+    }
+    if (UaLoweringResult(body)) {
+        if (window) window->OnDownEnchantFailed();
+        return 0;
+    }
+    lowering::DownEnchantShortAnswer answer;
+    answer.Read(body.Bytes(0), size_t(body.Size()));
+    if (window) (window->*entry)(answer);
+    return 0;
+}
+}  // namespace
+int Unflat_RankDownItem(CProtocolData* p) {
+    return Unflat_DownEnchantItemForm(p, lowering::kRankDownItemOpcode, &CDownEnchantMgr::OnRankDownItemResult);
+}
+int Unflat_StrengthDownItem(CProtocolData* p) {
+    return Unflat_DownEnchantItemForm(p, lowering::kStrengthDownItemOpcode, &CDownEnchantMgr::OnStrengthDownItemResult);
+}
+int Unflat_DexterityDownItem(CProtocolData* p) {
+    return Unflat_DownEnchantItemForm(p, lowering::kDexterityDownItemOpcode, &CDownEnchantMgr::OnDexterityDownItemResult);
+}
+int Unflat_IntelligenceDownItem(CProtocolData* p) {
+    return Unflat_DownEnchantItemForm(p, lowering::kIntelligenceDownItemOpcode,
+                                      &CDownEnchantMgr::OnIntelligenceDownItemResult);
+}
+
+// 0x1403, 25 bytes: the equip level lowering of window 39.
+int Unflat_LevelDown(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    if (UaNoticeShort(body, lowering::kLevelDownOpcode, int32_t(lowering::LevelDownAnswer::kSize))) {
+        if (window) window->Reset();
+        return 1;
+    }
+    if (UaLoweringResult(body)) {
+        if (window) window->Reset();
+        return 0;
+    }
+    lowering::LevelDownAnswer answer;
+    answer.Read(body.Bytes(0), size_t(body.Size()));
+    if (window) window->OnDownEnchantResult(answer);
+    return 0;
+}
+
+// 0x142E, 22 bytes: its answer form.
+int Unflat_LevelDownConserve(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    if (UaNoticeShort(body, lowering::kLevelDownConserveOpcode, int32_t(lowering::LevelDownShortAnswer::kSize))) {
+        if (window) window->Reset();
+        return 1;
+    }
+    if (UaLoweringResult(body)) {
+        if (window) window->Reset();
+        return 0;
+    }
+    lowering::LevelDownShortAnswer answer;
+    answer.Read(body.Bytes(0), size_t(body.Size()));
+    if (window) window->OnConserveResult(answer);
     return 0;
 }
 
@@ -600,10 +687,16 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {kCostumeBankSlotsOpcode, Flat_Bytes10, nullptr},
         {kCostumeBankPageOpcode, Flat_Bytes10, nullptr},
         {kMallEnchantOpcode, Flat_Bytes20, Unflat_MallEnchantItem},
-        {kEnchantStoneFirstOpcode, Flat_Bytes25, Unflat_EnchantStoneLowering},
-        {kEnchantStoneFirstOpcode + 1, Flat_Bytes25, Unflat_EnchantStoneLowering},
-        {kEnchantStoneFirstOpcode + 2, Flat_Bytes25, Unflat_EnchantStoneLowering},
-        {kEnchantStoneFirstOpcode + 3, Flat_Bytes25, Unflat_EnchantStoneLowering},
+        {lowering::kLevelDownOpcode, Flat_Bytes20, Unflat_LevelDown},
+        {lowering::kRankDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
+        {lowering::kStrengthDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
+        {lowering::kDexterityDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
+        {lowering::kIntelligenceDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
+        {lowering::kLevelDownConserveOpcode, Flat_Bytes30, Unflat_LevelDownConserve},
+        {lowering::kRankDownItemOpcode, Flat_Bytes25, Unflat_RankDownItem},
+        {lowering::kStrengthDownItemOpcode, Flat_Bytes25, Unflat_StrengthDownItem},
+        {lowering::kDexterityDownItemOpcode, Flat_Bytes25, Unflat_DexterityDownItem},
+        {lowering::kIntelligenceDownItemOpcode, Flat_Bytes25, Unflat_IntelligenceDownItem},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

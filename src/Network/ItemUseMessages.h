@@ -125,6 +125,16 @@ void RegisterItemUseProtocols(CDisposer& core);
 // by RegisterItemUseProtocols. The object-use answer (0x140B) and the magic box opening (0x140D)
 // are registered with their requests by the entity requests.
 int Unflat_ItemEntityAction(CProtocolData* packet);
+// The lowering answers: window 40 (0x1404-0x1407, 0x142F-0x1432), window 39 (0x1403, 0x142E) and
+// window 310 (0x1441).
+int Unflat_DownEnchant(CProtocolData* packet);
+int Unflat_RankDownItem(CProtocolData* packet);
+int Unflat_StrengthDownItem(CProtocolData* packet);
+int Unflat_DexterityDownItem(CProtocolData* packet);
+int Unflat_IntelligenceDownItem(CProtocolData* packet);
+int Unflat_LevelDown(CProtocolData* packet);
+int Unflat_LevelDownConserve(CProtocolData* packet);
+int Unflat_MallEnchantItem(CProtocolData* packet);
 int Unflat_ItemEntityActionNotice(CProtocolData* packet);
 int Unflat_ItemMagicBoxOpen(CProtocolData* packet);
 int Unflat_ItemMagicBoxOpened(CProtocolData* packet);

@@ -53,7 +53,11 @@ TEST(ItemEnchantTable, StepsReadTheirPairs) {
     record.At(172).I32(90).I32(9000);
     kit::LeBytes disabled(180);
     disabled.At(0).I32(1).I32(2).I32(78);
-    root.WriteFile("data/ItemEnchant.bin", record.Str() + disabled.Str());
+    // A later record of item 77 (strength step 1 money at 88): the first one read stays.
+    kit::LeBytes later(180);
+    later.At(0).I32(0).I32(3).I32(77).I32(11).I32(1);
+    later.At(84).I32(12).I32(13);
+    root.WriteFile("data/ItemEnchant.bin", record.Str() + disabled.Str() + later.Str());
     CItemEnchantTable table;
     EXPECT_EQ(table.Load(nullptr), 0);
     ASSERT_EQ(table.Load((root.Path() + "\\data\\ItemEnchant.bin").c_str()), 1);
@@ -61,6 +65,7 @@ TEST(ItemEnchantTable, StepsReadTheirPairs) {
     EXPECT_EQ(table.GetRankStep(77, 1)->successRate, 55);
     EXPECT_EQ(table.GetRankStep(77, 1)->money, 1000);
     EXPECT_EQ(table.GetStrengthStep(77, 1)->successRate, 61);
+    EXPECT_EQ(table.GetStrengthStep(77, 1)->money, 62);
     EXPECT_EQ(table.GetIntelligenceStep(77, 4)->successRate, 90);
     EXPECT_EQ(table.GetIntelligenceStep(77, 4)->money, 9000);
     for (int n : {0, 10}) EXPECT_EQ(table.GetRankStep(77, n), nullptr) << n;

@@ -61,6 +61,8 @@ const char* CUIDownEnchantItem::EffectText(const NuvorItem* lowering) {
 
 void CUIDownEnchantItem::Activate() {
     m_active = true;
+    // Opened for a used lowering item: the slot manager set the busy flag for this window.
+    if (GetItem()) m_busyMine = true;
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kEffectText))) box->SetText(EffectText(GetItem()));
 }
 
@@ -107,6 +109,7 @@ bool CUIDownEnchantItem::SendRequest() {
         return false;
     }
     slots->request.requestPending = 1;
+    m_busyMine = true;
     slots->SetInteractionState(kSendingInteraction);
     pending = true;
     return true;
@@ -127,6 +130,8 @@ void CUIDownEnchantItem::OnDownEnchantItemResult(const uint8_t* bytes, size_t si
     answer.fill(0);
     if (bytes) std::memcpy(answer.data(), bytes, std::min(size, kAnswerSize));
     answerStored = true;
+    // The slot manager ends the lowering item's use and its busy flag with this answer.
+    m_busyMine = false;
     if (CUIEffect_SF* reel = Reel()) reel->Start(answer[0] == 0);
 }
 
@@ -147,8 +152,15 @@ void CUIDownEnchantItem::ApplyAnswer() {
             target->SetAttribute(8, AnswerI16(&answer[70]));
         }
     }
-    slots->request.requestPending = 0;
+    ReleaseBusy();
     Reset();
+}
+
+void CUIDownEnchantItem::ReleaseBusy() {
+    // Only the flag set for this window: another request's stays.
+    if (!m_busyMine) return;
+    m_busyMine = false;
+    if (NuvorItemSlotManager* slots = LoweringSlots()) slots->request.requestPending = 0;
 }
 
 void CUIDownEnchantItem::Reset() {
@@ -159,7 +171,7 @@ void CUIDownEnchantItem::Reset() {
     m_gauge.reset();
     if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
     CloseDialog();
-    slots->request.requestPending = 0;
+    ReleaseBusy();
 }
 
 void CUIDownEnchantItem::Update(float seconds) {
@@ -191,7 +203,7 @@ void CUIDownEnchantItem::CloseByButton() {
     if (GetItem()) GetItem()->inUse = false;
     SetItem(nullptr);
     ReleaseTarget(false);
-    if (NuvorItemSlotManager* slots = LoweringSlots()) slots->request.requestPending = 0;
+    ReleaseBusy();
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
 }
 
@@ -287,9 +299,11 @@ void CUIDownEnchantItem::Show() {
 
 void CUIDownEnchantItem::Deactivate() {
     // Closed with its items by any path: neither may stay marked, nor the request flag set without
-    // a request on its way.
+    // a request on its way; an answer already stored is applied first.
+    if (answerStored) ApplyAnswer();
     if (!pending) {
         if (GetItem()) CancelHeldItem();
+        ReleaseBusy();
         ReleaseTarget(false);
         CloseDialog();
         m_gauge.reset();

@@ -71,8 +71,10 @@ private:
     void CloseDialog();
     void ReleaseTarget(bool withSound);
     void CloseByButton();
+    void ReleaseBusy();
 
     CUIMgr* m_manager;
     std::unique_ptr<CUIChildDlg> m_dialog;
     std::unique_ptr<CUIGauge> m_gauge;
+    bool m_busyMine = false;  // the busy flag was set for this window (its item's use or its request)
 };

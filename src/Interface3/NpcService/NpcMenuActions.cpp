@@ -376,7 +376,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             auto* manager = dynamic_cast<CDownEnchantMgr*>(ui.FindWindowById(CDownEnchantMgr::kWindowId));
             if (!manager || manager->IsActive()) return true;
             manager->SetNpc(npcKey);
-            manager->page = 1;
+            manager->SelectPanel(1);
             openWithInventory(CDownEnchantMgr::kWindowId);
             return true;
         }

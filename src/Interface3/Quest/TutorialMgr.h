@@ -78,6 +78,13 @@ public:
         m_abilityX = x;
         m_abilityY = y;
     }
+    // The equip level lowering window reports where it stands.
+    void SetEquipLowerPosition(int x, int y) {
+        m_equipLowerX = x;
+        m_equipLowerY = y;
+    }
+    int GetEquipLowerX() const { return m_equipLowerX; }
+    int GetEquipLowerY() const { return m_equipLowerY; }
 
 private:
     void LoadPictures();
@@ -89,6 +96,7 @@ private:
     bool m_startPending = false;
     bool m_idle = true;
     int m_abilityX = 0, m_abilityY = 0;
+    int m_equipLowerX = 0, m_equipLowerY = 0;
     int m_lineX = 0, m_lineY = 0, m_lineDx = 0, m_lineDy = 0, m_targetX = 0, m_targetY = 0;
     int m_stepX = 1, m_stepY = 1, m_stepsPerFrame = 0, m_lineError = 0;
     int m_macroTarget = -1;

@@ -1,0 +1,205 @@
+// The real client in the game frame against the server double: the lowerer's talk-menu row opens
+// window 40 with its stat panel (its frame picture read back from the screen) and the inventory;
+// the short sword dragged from the bag onto the strength level-1 cell and OK (X events) send 0x1405
+// equal to 25 hand-written bytes; the double's hand-written 34-byte answer is applied after the
+// gauge: the sword's tooltip shows its new strength level and the money text its new amount.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace lowering_road {
+
+constexpr uint32_t kLowerer = 0x50018;            // job 1031: the enchant lowering row (action 39)
+constexpr uint32_t kLowererId = 0x283;
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword, strength 1 lowering costs 1,000
+constexpr uint32_t kFrame = 0x482860;             // lowering_stat_frame.qtx: 72 40 96
+constexpr uint32_t kIcon = 0xE628C8;              // item_icon.qtx: 230 40 200
+constexpr uint32_t kTalk = 0x3A2C1E;              // npctalk_frame.qtx: 58 44 30
+constexpr int kTolerance = 6;
+
+struct LrBox {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+};
+
+int LrRequests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
+    int count = 0;
+    for (const auto& frame : server.Received())
+        if (frame.opcode == opcode) {
+            if (body && count == 0) *body = frame.body;
+            ++count;
+        }
+    return count;
+}
+
+// The pixels that differ between two shots inside a region, leaving out one box.
+LrBox LrDiffering(const kit::WindowShot& a, const kit::WindowShot& b, int x0, int y0, int x1, int y1,
+                  const LrBox& skip = LrBox{}) {
+    LrBox box{1 << 20, 1 << 20, -1, -1, 0};
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
+            if (x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom) continue;
+            if (!kit::WindowShot::Near(a.At(x, y), b.At(x, y), 2)) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+        }
+    return box;
+}
+
+class LoweringRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        kit::QrItemBytes sword;
+        sword.type = kSword, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.attribute6 = 15;
+        road.scene.items.push_back(sword.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    void Rest(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    bool Click(int x, int y) {
+        Rest(x, y);
+        return road.client.x.Click(road.client.window.window, x, y, 1);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        Rest(fromX, fromY);
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+    }
+    // The screen with the pointer parked, then hovering a point: the second shot.
+    kit::WindowShot Hovered(int x, int y, const std::string& name, kit::WindowShot* still = nullptr) {
+        Rest(5, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        kit::WindowShot parked = Shot(name + "-still");
+        if (still) *still = parked;
+        Rest(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        return Shot(name);
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+};
+
+TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerTheSword) {
+    const auto& scene = road.scene;
+    // 10,000 in the purse, then the lowerer where the player stands.
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::ToVector(kit::LeBytes()
+                                                                .U32(kLowerer).U32(kLowererId).F32(scene.x).F32(scene.y)
+                                                                .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
+                                                                .I32(0).I32(0).U16(1).U8(0).Str())));
+    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    LrBox menu;
+    bool opened = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        opened = kit::Eventually([&] {
+            return Shot("lowering-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+                   menu.Width() > 200;
+        }, 400);
+        if (opened) break;
+    }
+    ASSERT_TRUE(opened) << road.client.Stderr();
+
+    // The lowering row opens window 40 on its stat panel: the frame picture, 300 pixels wide.
+    LrBox frame;
+    bool shown = false;
+    for (int row = 32; row < 220 && !shown; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1));
+        shown = kit::Eventually([&] {
+            return Shot("lowering-40").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+                   frame.Width() >= 290;
+        }, 300);
+    }
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    EXPECT_LE(frame.Width(), 304);
+    EXPECT_GT(frame.count, 300 * 150);
+
+    // The inventory opened with it: the sword's icon, right of the panel.
+    LrBox icon;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot = Shot("lowering-bag");
+        return shot.BoxOf(kIcon, kTolerance, icon.left, icon.top, icon.right, icon.bottom, icon.count) &&
+               icon.Width() >= 30 && icon.left > frame.right;
+    }, 15000)) << road.client.Stderr();
+    const int iconX = icon.left + 16, iconY = (icon.top + icon.bottom) / 2;
+    kit::WindowShot stillBefore;
+    const kit::WindowShot tipBefore = Hovered(iconX, iconY, "lowering-tip-before", &stillBefore);
+    const LrBox tip = LrDiffering(stillBefore, tipBefore, 0, 0, stillBefore.width, stillBefore.height);
+    ASSERT_GT(tip.count, 200) << "no tooltip over the sword";
+
+    // Dragged onto the strength level-1 cell (control 4 at 34, 40): its icon shows there.
+    const int cellX = frame.left + 34, cellY = frame.top + 40;
+    Drag(iconX, iconY, cellX + 18, cellY + 18);
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("lowering-placed").CountIn(kIcon, kTolerance, cellX, cellY, 36, 36) > 500;
+    }, 5000)) << road.client.Stderr();
+
+    // OK (control 2 at 120, 302): 0x1405 with the NPC id, the sword's place, level 1 and no booster.
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(frame.left + 120 + 40, frame.top + 302 + 12));
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(kit::Eventually([&] { return LrRequests(road.server, 0x1405, &body) > 0; }, 5000)) << road.client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0x83, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00, 0x00, 0x95, 0x00, 0x00, 0x00, 0x01,
+                                          0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    // A second OK while the gauge runs sends nothing.
+    ASSERT_TRUE(Click(frame.left + 120 + 40, frame.top + 302 + 12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(LrRequests(road.server, 0x1405), 1);
+
+    // The answer: processed, lowered, the sword at bag 1 slot 0, strength 1, 9,000 left, no booster.
+    ASSERT_TRUE(road.server.SendFrame(0x1405, kit::ToVector(kit::LeBytes(34).At(0).U8(0).U8(1).U32(kSword).U32(kSwordId)
+                                                                .U8(1).U8(0).I16(1).I64(9000).At(32).U16(0x1405).Str())));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Shot("lowering-gauge");
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+
+    // The money text changed (the inventory right of the sword's column, its cell left out) and so
+    // did the tooltip.
+    LrBox money, tipChange;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot stillAfter;
+        const kit::WindowShot tipAfter = Hovered(iconX, iconY, "lowering-tip-after", &stillAfter);
+        money = LrDiffering(stillBefore, stillAfter, icon.left - 10, 0, stillAfter.width,
+                            stillAfter.height, LrBox{icon.left - 2, icon.top - 2, icon.right + 2, icon.bottom + 2});
+        tipChange = LrDiffering(tipBefore, tipAfter, tip.left, tip.top, tip.right + 1, tip.bottom + 1);
+        return money.count > 10 && tipChange.count > 10;
+    }, 10000)) << money.count << " money pixels, " << tipChange.count << " tooltip pixels\n" << road.client.Stderr();
+}
+
+}  // namespace lowering_road
