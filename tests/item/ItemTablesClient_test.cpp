@@ -42,7 +42,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 5 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 14 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 15 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
                               : name == "ItemPotion.bin" || name == "Achieve.bin" || name == "Attendance.bin" ||
                                         name == "LuckyNumber.bin" || name == "statexchange.bin"

@@ -57,15 +57,25 @@ void MallSetNormalColour(CUIControlTextBox* box, uint32_t colour) {
 
 CUITranscendenceMall::CUITranscendenceMall(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("Transcendence_Mall.ui");
-    if (GetControlCount() != kControls) {
+    m_rightLayout = GetControlCount() == kControls;
+    if (!m_rightLayout) {
         SetOpenable(false);
         return;
     }
-    if (LoadMallTable() == 0) {
-        SetOpenable(false);
-        return;
-    }
-    m_tabCount = int(m_goods.size());
+    TakeMallTable();
+}
+
+void CUITranscendenceMall::ApplyContentSwitches() {
+    // Start-up builds the windows before the item tables are read: the goods are read once the
+    // login has named the service, when the construction found no item scripts yet.
+    if (m_rightLayout && m_tabCount == 0) TakeMallTable();
+}
+
+void CUITranscendenceMall::TakeMallTable() {
+    m_tabKeys.clear();
+    m_tabCount = LoadMallTable();
+    SetOpenable(m_tabCount > 0);
+    if (m_tabCount == 0) return;
     m_manyTabs = m_tabCount >= kTabsPerPage;
     // Tab paging is laid out but has nothing to page to below twenty tabs.
     if (!m_manyTabs)

@@ -67,6 +67,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     void ResetPosition() override;
+    void ApplyContentSwitches() override;
 
     // ---- state read by tests ----
     const std::vector<int>& TabKeys() const { return m_tabKeys; }
@@ -83,8 +84,11 @@ private:
     int PageCount() const;
     int TabsOnPage() const;
     void RestoreRow();
+    // Reads the goods and sets the tabs up; the window opens only with a category.
+    void TakeMallTable();
 
     CUIMgr* m_manager;
+    bool m_rightLayout = false;
     std::map<int, std::vector<MallGoods>> m_goods;
     std::vector<int> m_tabKeys;
     int m_tabCount = 0;

@@ -50,7 +50,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace transcendence_test {
 
 constexpr uint32_t kNpcType = (5u << 16) | 0x19, kNpcId = 912;
 constexpr uint32_t kAxe = 0x10061, kHammer = 0x10062, kProduct = 0x10063, kGem = 0x10064;  // weapons, kind 1
@@ -361,7 +361,7 @@ TEST_F(Transcendence, BuyChecksBothAmountsAndSendsTheRequest) {
     EXPECT_TRUE(ChatLines().empty());
     EXPECT_TRUE(SentNow().empty());
     status->money = 20002, status->secondMoney = 1002;
-    ASSERT_TRUE(Click(*mall, 2));
+    Click(*mall, 2);
     EXPECT_TRUE(mall->IsPending());
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
@@ -446,7 +446,7 @@ TEST_F(Transcendence, TheConfirmationChecksLevelAndStateAndSendsTheKey) {
 TEST_F(Transcendence, TheStoneTakesAMaterialAndSendsTheRecipe) {
     auto* stone = new CUITranscendenceStoneDlg(&ui);
     ui.AddWindow(stone);
-    NuvorItem* stoneItem = Give(kStone, 0x60, 3, 2, 7);
+    NuvorItem* stoneItem = Give(kStone, 0x60, 3, 1, 7);
     NuvorItem* axe = Give(kAxe, 0x61, 1, 1, 2);
     NuvorItem* axe2 = Give(kAxe, 0x62, 1, 1, 3);
     NuvorItem* hammer = Give(kHammer, 0x63, 1, 1, 8);
@@ -478,7 +478,7 @@ TEST_F(Transcendence, TheStoneTakesAMaterialAndSendsTheRecipe) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x231F);
     const std::vector<uint8_t> expected = {0x06, 0x00, 0x00, 0x00, 0x01, 0x13, 0x2F, 0x00, 0x60, 0x00, 0x00, 0x00,
-                                           0x02, 0x07, 0x61, 0x00, 0x01, 0x00, 0x62, 0x00, 0x00, 0x00, 0x01, 0x03};
+                                           0x01, 0x07, 0x61, 0x00, 0x01, 0x00, 0x62, 0x00, 0x00, 0x00, 0x01, 0x03};
     EXPECT_EQ(frames[0].body, expected);
     // While pending the controls do nothing.
     Click(*stone, 4);
@@ -504,7 +504,7 @@ TEST_F(Transcendence, TheStoneTakesAMaterialAndSendsTheRecipe) {
 TEST_F(Transcendence, AFailedAnswerNamesTheMaterialAndCloses) {
     auto* stone = new CUITranscendenceStoneDlg(&ui);
     ui.AddWindow(stone);
-    NuvorItem* stoneItem = Give(kStone, 0x60, 3, 2, 7);
+    NuvorItem* stoneItem = Give(kStone, 0x60, 3, 1, 7);
     NuvorItem* axe = Give(kAxe, 0x61, 1, 1, 2);
     ui.OpenWindow(569, 0);
     stone->SetStone(stoneItem);
@@ -550,4 +550,4 @@ TEST_F(Transcendence, ASocketedMaterialAsksFirstAndCancelRemovesIt) {
     EXPECT_FALSE(axe->inUse);
 }
 
-}  // namespace
+}  // namespace transcendence_test

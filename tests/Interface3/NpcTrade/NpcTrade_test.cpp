@@ -785,7 +785,9 @@ TEST_F(CommonShop, TheGoodsBuyAtOnceOrThroughTheCountInput) {
     Pick(1);
     Press(CUICommonNpcTrade::kBuy);
     ASSERT_NE(Common()->GetCountInput(), nullptr);
-    EXPECT_NE(Common()->GetCountInput()->prompt.find("T4000 (MAX:20)"), std::string::npos) << Common()->GetCountInput()->prompt;
+    std::string prompt;
+    for (const ChildDlgLine& line : Common()->GetCountInput()->GetDialog()->lines) prompt += line.text;
+    EXPECT_NE(prompt.find("T4000 (MAX:20)"), std::string::npos) << prompt;
     struct Case {
         std::string count, chat;
     };
