@@ -689,7 +689,8 @@ TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
     EXPECT_EQ(frames[0].opcode, 0x1513);
 }
 
-// A second coupon dropped into the dialog replaces the first, which is free again.
+// A second coupon dropped into the dialog replaces the first, which is free again; a coupon whose
+// purchase could not be sent is freed too.
 TEST_F(NpcShop, ASecondCouponReplacesAndFreesTheFirst) {
     kit::UiLayoutFile dialog;
     dialog.width = 200;
@@ -717,6 +718,22 @@ TEST_F(NpcShop, ASecondCouponReplacesAndFreesTheFirst) {
     EXPECT_EQ(Page()->coupon, second);
     EXPECT_TRUE(second->inUse);
     EXPECT_FALSE(first->inUse);
+
+    // The link is gone: the purchase cannot go out, no answer will remove the coupon, so it is free
+    // again and the dialog closes all the same.
+    CServerPacketManager* link = core.GetLink(0);
+    ASSERT_NE(link, nullptr);
+    auto* tcp = link->tcpClient;
+    link->tcpClient = nullptr;
+    CUIControlBase* ok = Page()->GetCouponDialog()->GetControl(CUIDisCount::kOk);
+    cursor.MoveTo(ok->GetX() + 4, ok->GetY() + 4);
+    shop->OnLButtonDown();
+    EXPECT_TRUE(shop->OnLButtonUp());
+    link->tcpClient = tcp;
+    EXPECT_FALSE(second->inUse);
+    EXPECT_EQ(Page()->coupon, nullptr);
+    EXPECT_EQ(Page()->GetCouponDialog(), nullptr);
+    EXPECT_TRUE(Sent(0).empty());
 }
 
 // ---------------------------------------------------------------- the common shop (kind 1281)
