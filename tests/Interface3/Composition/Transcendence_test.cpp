@@ -335,6 +335,16 @@ TEST_F(Transcendence, GoodsPagesRowsAndPrices) {
     EXPECT_EQ(mall->GetChosenGoods(), -1);
     ASSERT_TRUE(Click(*mall, 31));
     EXPECT_EQ(mall->GetChosenGoods(), 21);
+    // The amount boxes under the mouse are the ones whose tip the window shows.
+    for (int box : {8, 9, 60, 61}) {
+        cursor.MoveTo(mall->GetControl(box)->GetX() + 2, mall->GetControl(box)->GetY() + 2);
+        mall->OnMouseMove();
+        EXPECT_EQ(mall->GetHoverControl(), box);
+        mall->Show();
+    }
+    cursor.MoveTo(mall->GetControl(0)->GetX() + 2, mall->GetControl(0)->GetY() + 2);
+    mall->OnMouseMove();
+    EXPECT_EQ(mall->GetHoverControl(), 0);
     EXPECT_EQ(mall->GetChosenRow(), 1);
     EXPECT_EQ(Colour(*mall, 41), CUITranscendenceMall::kMarkColour);
     EXPECT_EQ(Box(*mall, 8), "20,021");
@@ -451,8 +461,12 @@ TEST_F(Transcendence, TheStoneTakesAMaterialAndSendsTheRecipe) {
     NuvorItem* axe2 = Give(kAxe, 0x62, 1, 1, 3);
     NuvorItem* hammer = Give(kHammer, 0x63, 1, 1, 8);
     ui.OpenWindow(569, 0);
+    // A second stone used while the dialog is open replaces the first, which is free again.
+    NuvorItem* otherStone = Give(kStone, 0x65, 1, 1, 9);
+    stone->SetStone(otherStone);
     stone->SetStone(stoneItem);
     EXPECT_TRUE(stoneItem->inUse);
+    EXPECT_FALSE(otherStone->inUse);
 
     EXPECT_FALSE(Drop(*stone, 2, hammer, 1));
     EXPECT_EQ(ChatLines(), (std::vector<std::string>{"T9151/6"}));
