@@ -455,7 +455,6 @@ int Flat_TranscendenceMallBuy(CProtocolData* packet, const void* argumentBlock) 
     return 0;
 }
 
-
 int Unflat_ItemFantasyExchange(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize)) return 1;
