@@ -1,8 +1,8 @@
 // The real client in the game frame against the server double, driven by X events:
-// - at the merchant's shop the coupon-buy control, the count step (the short sword's stack limit 1
-//   buys one) and the discount coupon dragged from the bag into the coupon dialog send 0x1514 equal
-//   to 26 hand-written bytes; the double's answer removes the coupon's icon and puts the sword into
-//   the bag (read-back pixels);
+// - at the merchant's shop (its second page, the throwing knives) the coupon-buy control, the count
+//   step (3 typed into the count input) and the discount coupon dragged from the bag into the coupon
+//   dialog send 0x1514 equal to 26 hand-written bytes; the double's answer removes the coupon's icon
+//   and puts the knives into the bag (read-back pixels);
 // - with aura grade 1 from the map login, the transcendence keeper's row opens the transcendence
 //   mall (588), and a goods row and Buy send 0x151B equal to 18 hand-written bytes.
 #include "support/ClientProcess.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -25,11 +26,11 @@ constexpr uint32_t kMerchant = 0x50003;  // shop kind 257; its first page has th
 constexpr uint32_t kKeeper = 0x50019;    // job 272: the transcendence mall row
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kCoupon = 0x2F1C40, kCouponId = 0xC1;  // kind 36, coupon_icon.qtx
-constexpr uint32_t kSword = 3001;
+constexpr uint32_t kKnives = 3003;  // kind 5, stacks of 20: the merchant's second page
 constexpr uint32_t kShopFrame = 0x2E3446;  // the frame picture 0x310: 46 52 70
 constexpr uint32_t kTalk = 0x3A2C1E;       // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kCouponIcon = 0x28DC5A;  // coupon_icon.qtx: 40 220 90
-constexpr uint32_t kSwordIcon = 0xE628C8;   // item_icon.qtx: 230 40 200
+constexpr uint32_t kItemIcon = 0xE628C8;   // item_icon.qtx: 230 40 200
 constexpr int kTolerance = 6;
 
 struct Box {
@@ -155,23 +156,44 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
                coupon.Width() >= 24;
     }, 15000)) << road.client.Stderr();
     EXPECT_GE(coupon.left, inventoryLeft);
-    const int swordsInBag = Shot("coupon-bag-swords").CountIn(kSwordIcon, kTolerance, inventoryLeft, 0, 300,
+    const int itemIconsInBag = Shot("coupon-bag-swords").CountIn(kItemIcon, kTolerance, inventoryLeft, 0, 300,
                                                                road.client.window.height);
 
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
-    // The sword (cell 4 at 12, 40) is picked onto the cursor and chosen; a press on the empty next
-    // cell released over the page's bare part lets go of it (it stays chosen), so the cursor is free
-    // for the coupon.
+    // The page button (12, 262) shows the second page, with the throwing knives (stacks of 20) in
+    // cell 4 (12, 40): picked onto the cursor and chosen; a press on the empty next cell released
+    // over the page's bare part lets go of them (they stay chosen), so the cursor is free for the
+    // coupon.
+    ASSERT_TRUE(Click(shop.left + 12 + 27, shop.top + 262 + 11));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(Click(shop.left + 12 + 16, shop.top + 40 + 16));
     Drag(shop.left + 50 + 16, shop.top + 40 + 16, shop.left + 200, shop.top + 288);
     if (HasFatalFailure()) return;
     road.server.ClearReceived();
-    // The coupon-buy control (70, 262): stack limit 1, so the count step buys one and the coupon
-    // dialog (Discount.ui, 200 x 120) opens at the cursor.
+    // The coupon-buy control (70, 262): the count step first. Its input opens at the cursor with 1
+    // in its entry; 3 and Enter confirm it, and the coupon dialog (Discount.ui, 200 x 120) opens at
+    // the cursor in place of the purchase.
     const int dialogX = shop.left + 70 + 27, dialogY = shop.top + 262 + 11;
+    const kit::WindowShot beforeCount = Shot("coupon-before-count");
     ASSERT_TRUE(Click(dialogX, dialogY));
+    ASSERT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot shot = Shot("coupon-count");
+        int differ = 0;
+        for (int y = dialogY; y < std::min(shot.height, dialogY + 60); ++y)
+            for (int x = dialogX; x < std::min(shot.width, dialogX + 120); ++x)
+                differ += !kit::WindowShot::Near(shot.At(x, y), beforeCount.At(x, y), 3);
+        return differ > 500;
+    }, 5000)) << road.client.Stderr();
+    for (const char* key : {"BackSpace", "3", "Return"}) {
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Shot("coupon-dialog");
+    EXPECT_EQ(Find(road.server.Received(), 0x1514), nullptr);
+    EXPECT_EQ(Find(road.server.Received(), 0x1515), nullptr);
     // The coupon dragged from the bag onto the dialog's coupon place (84, 40): its icon shows there.
     Drag(coupon.left + 12, (coupon.top + coupon.bottom) / 2, dialogX + 84 + 16, dialogY + 40 + 16);
     ASSERT_TRUE(kit::Eventually([&] {
@@ -182,25 +204,25 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     ASSERT_TRUE(Click(dialogX + 12 + 35, dialogY + 88 + 11));
     ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1514) != nullptr; }, 5000))
         << road.client.Stderr();
-    // NPC type word and id, the sword's type and serial 0, shop page 0 slot 0, count 1, the coupon's
+    // NPC type word and id, the knives' type and serial 0, shop page 1 slot 0, count 3, the coupon's
     // serial, bag 1 slot 0, trade mode 0.
-    const std::vector<uint8_t> expected = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00, 0x00, 0x00,
-                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xC1, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
+    const std::vector<uint8_t> expected = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xBB, 0x0B, 0x00, 0x00, 0x00,
+                                           0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0xC1, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
     EXPECT_EQ(Find(road.server.Received(), 0x1514)->body, expected);
     EXPECT_EQ(Find(road.server.Received(), 0x1513), nullptr);
     EXPECT_EQ(Find(road.server.Received(), 0x1515), nullptr);
 
-    // The answer: result 0, the coupon's serial and place, the sword for bag 1 slot 3, the new money,
-    // text selector 1. The coupon's icon leaves the bag and the sword's shows there.
-    kit::QrItemBytes sword;
-    sword.type = kSword, sword.id = 0x4456, sword.inventory = 1, sword.slot = 3;
+    // The answer: result 0, the coupon's serial and place, three knives for bag 1 slot 3, the new
+    // money, text selector 1. The coupon's icon leaves the bag and the knives' shows there.
+    kit::QrItemBytes knives;
+    knives.type = kKnives, knives.id = 0x4456, knives.inventory = 1, knives.slot = 3, knives.stack = 3;
     kit::LeBytes answer(77);
-    answer.At(0).U8(0).U32(kCouponId).U8(1).U8(0).At(7).Bytes(sword.Bytes()).At(68).I64(9900).At(76).U8(1);
+    answer.At(0).U8(0).U32(kCouponId).U8(1).U8(0).At(7).Bytes(knives.Bytes()).At(68).I64(9970).At(76).U8(1);
     ASSERT_TRUE(road.server.SendFrame(0x1514, Vec(answer)));
     EXPECT_TRUE(kit::Eventually([&] {
         const kit::WindowShot shot = Shot("coupon-answer");
         return shot.CountIn(kCouponIcon, kTolerance, 0, 0, shot.width, shot.height) == 0 &&
-               shot.CountIn(kSwordIcon, kTolerance, inventoryLeft, 0, 300, shot.height) > swordsInBag + 500;
+               shot.CountIn(kItemIcon, kTolerance, inventoryLeft, 0, 300, shot.height) > itemIconsInBag + 500;
     }, 5000)) << road.client.Stderr();
 }
 
