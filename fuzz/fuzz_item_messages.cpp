@@ -1,5 +1,6 @@
 // Sends arbitrary bodies of the inventory item messages (group 0x15, the item use answers of group
-// 0x14, the item-lock answers and the moves inside the bank) to the client's registered handlers, with a local player whose
+// 0x14, the item-lock answers, the moves inside the bank and the item-processing answers of group 0x23,
+// the transcendence mall's and stone's among them) to the client's registered handlers, with a local player whose
 // slot manager holds items in the equipment, the main inventory and a bag, and an item request
 // pending. Byte 0 picks the handler. Byte 1 below 0x80 picks the pending request and the body
 // follows; from 0x80 the slot manager's own operation of byte 2 runs first with the values of bytes
@@ -17,6 +18,9 @@
 #include "Interface3/Inventory/UIDownEnchant.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/Composition/UITranscendenceMall.h"
+#include "Interface3/Composition/UITranscendenceStoneDlg.h"
+#include "Network/CraftMessages.h"
 #include "app/ContentsManager.h"
 #include "Network/ItemUseMessages.h"
 #include "app/base/BugReport.h"
@@ -54,12 +58,16 @@ struct World {
         RegisterItemUseProtocols(core);
         fuzzkit::RegisterPetServiceAnswers(core);
         RegisterBankProtocols(core);
-        // The bank answers apply to the banker's table (no layout: never shown).
+        RegisterCraftProtocols(core);
+        // The bank answers apply to the banker's table, 0x151B to the transcendence mall and 0x231F
+        // to the stone dialog (no layouts: never shown).
         ui.AddWindow(new CUINpcBanker(&ui));
         // The lowering answers (0x1403-0x1407, 0x142E-0x1432, 0x1441) reach their windows.
         ui.AddWindow(new CDownEnchantMgr(&ui));
         ui.AddWindow(new CUIDownEnchant(&ui));
         ui.AddWindow(new CUIDownEnchantItem(&ui));
+        ui.AddWindow(new CUITranscendenceMall(&ui));
+        ui.AddWindow(new CUITranscendenceStoneDlg(&ui));
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
         potion.attributes.Set(IAT_ITEM_TYPE, 24);

@@ -17,6 +17,7 @@
 #include "Network/LootMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/BankMessages.h"
+#include "Network/CraftMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
@@ -1590,6 +1591,7 @@ void ItemMessageSeeds(const fs::path& dir) {
     RegisterItemUseProtocols(core);
     fuzzkit::RegisterPetServiceAnswers(core);
     RegisterBankProtocols(core);
+    RegisterCraftProtocols(core);
     int index = 0, buy = -1;
     std::map<uint32_t, int> indexOf;
     for (const auto& [opcode, kind] : core.registry) {
@@ -1725,6 +1727,7 @@ void ItemAnswerSeeds(const fs::path& dir) {
     RegisterItemUseProtocols(core);
     fuzzkit::RegisterPetServiceAnswers(core);
     RegisterBankProtocols(core);
+    RegisterCraftProtocols(core);
     // Opcode, answer size, the operation that sends its request (255: none).
     const std::map<uint32_t, std::pair<int32_t, uint8_t>> answers = {
         {RCM_ITEM_SELL, {kSellAnswerSize, 13}}, {RCM_ITEM_SELL_EX, {kSellAnswerSize, 13}},
@@ -1752,6 +1755,8 @@ void ItemAnswerSeeds(const fs::path& dir) {
         // The bank's answers: deposit, slot extension, money, move, split, merge, swap, costume moves.
         {0x1D0E, {6, 255}}, {0x1D12, {1, 255}}, {0x1D13, {8, 255}}, {0x1D14, {3, 255}}, {0x1D15, {9, 255}},
         {0x1D16, {5, 255}}, {0x1D17, {3, 255}}, {0x1D32, {3, 255}}, {0x1D33, {3, 255}},
+        // The transcendence answers: the confirmation and the stone.
+        {0x2322, {2, 255}}, {0x231F, {82, 255}},
     };
     int index = 0;
     for (const auto& [opcode, kind] : core.registry) {

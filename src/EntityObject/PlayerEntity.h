@@ -216,6 +216,8 @@ public:
     // The class effect (16, n) of a type word at an aura grade; -1 when there is none.
     static int GetClassEffectEntry(uint32_t typeWord, int auraGrade);
     void SetAuraGrade(int grade) override;
+    // The character has transcended: its aura grade is set.
+    bool IsTranscended() const { return auraGrade != 0; }
     void SetAuraMode(int mode);
     void ClearAuraMode();
     void ShowMarkerEffect();

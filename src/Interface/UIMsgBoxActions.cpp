@@ -542,7 +542,7 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {87, MsgBoxAnswer::kCancel,
      [](CUIMsgBox&, int, std::string&) {
-         if (auto* stone = MsgBoxFind<CUITranscendenceStoneDlg>()) stone->ReleaseHeldItem();
+         if (auto* stone = MsgBoxFind<CUITranscendenceStoneDlg>()) stone->ClearTarget();
      }},
     {88, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(88, true); }},
     {89, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxStatusExchange(89, true); }},

@@ -455,18 +455,6 @@ int Flat_TranscendenceMallBuy(CProtocolData* packet, const void* argumentBlock) 
     return 0;
 }
 
-namespace {
-template <class Window>
-int HandToWindow(CProtocolData* packet, uint32_t opcode, int32_t size) {
-    MessageBody body(packet);
-    if (ShortNotice(body, opcode, size)) return 1;
-    CUIMgr* windows = CUIMgr::GetInstance();
-    if (auto* window = windows ? dynamic_cast<Window*>(windows->FindWindowById(Window::kWindowId)) : nullptr)
-        window->TakeAnswer(body.Bytes(0), size_t(size));
-    return 0;
-}
-}  // namespace
-
 int Unflat_ItemFantasyExchange(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize)) return 1;
@@ -477,7 +465,12 @@ int Unflat_ItemFantasyExchange(CProtocolData* packet) {
 }
 
 int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {
-    return HandToWindow<CUITranscendenceMall>(packet, RCM_ITEM_TRANSCENDENCE_MALL_BUY, kTranscendenceMallAnswerSize);
+    MessageBody body(packet);
+    if (ShortNotice(body, RCM_ITEM_TRANSCENDENCE_MALL_BUY, kTranscendenceMallAnswerSize)) return 1;
+    CUIMgr* windows = CUIMgr::GetInstance();
+    auto* mall = windows ? dynamic_cast<CUITranscendenceMall*>(windows->FindWindowById(CUITranscendenceMall::kWindowId)) : nullptr;
+    if (mall) mall->ReceiveItem(body.Bytes(0), size_t(kTranscendenceMallAnswerSize));
+    return 0;
 }
 
 // The bank extension item's answer: the item is used up and the bank keeps its new size.

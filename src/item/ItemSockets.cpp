@@ -18,6 +18,8 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "tables/CraftingTableSchemas.h"
+#include "tables/ItemDataTables.h"
 #include "tables/ItemClassTables.h"
 #include "tables/TextMgr.h"
 
@@ -140,6 +142,14 @@ int NuvorItemManager::GetSocketCount(const NuvorItem* item) const {
     }
     if (kind == 22 || kind == 23 || kind == 97 || IsFixedSocketKind(kind)) return FixedSocketCountOf(script);
     return 0;
+}
+
+bool NuvorItemManager::FindTranscendenceRecipe(uint32_t itemType, int32_t& recipeId) const {
+    const CItemScriptManager* scripts = GetItemScriptManager();
+    const uint8_t* record = scripts ? scripts->GetTranscendenceRecipes().FindByMaterial(int(itemType)) : nullptr;
+    if (!record) return false;
+    recipeId = int32_t(RecordField(TranscendenceRacipeTableLayout(), record, "ID"));
+    return true;
 }
 
 bool NuvorItemManager::RequestSocketInfo(const NuvorItem* item, uint32_t ownerValue) {

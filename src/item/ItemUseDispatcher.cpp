@@ -459,7 +459,7 @@ const ItemUseRule kItemUseRules[] = {
      [](ItemUseCall& c) {
          if (auto* stone = UseWindow<CUITranscendenceStoneDlg>()) {
              UseReopen(CUITranscendenceStoneDlg::kWindowId);
-             stone->SetItem(c.item);
+             stone->SetStone(c.item);
              c.wentAhead = true;
          }
          return 34;

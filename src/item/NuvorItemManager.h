@@ -165,6 +165,9 @@ public:
     static bool IsSocketEquipKind(int kind);
     int GetMaxSocketCount(int kind, uint32_t type) const;
     int GetSocketCount(const NuvorItem* item) const;
+    // The ID of the first enabled transcendence recipe whose material is the item type; false when
+    // there is none.
+    bool FindTranscendenceRecipe(uint32_t itemType, int32_t& recipeId) const;
     // Sends 0x2311 and takes its request lock; false when it did not go out.
     bool RequestSocketInfo(const NuvorItem* item, uint32_t ownerValue);
     void StoreSocketInfo(const SocketAnswer& answer);

@@ -175,6 +175,32 @@ CItemTradeMallTable::CItemTradeMallTable(const std::string& dataFolder, const It
     }
 }
 
+bool ReadTradeMallRecords(const std::string& path, std::vector<TradeMallRecord>& out) {
+    out.clear();
+    CItemTradeMallRecordTable table;
+    if (!ReadTradeFile(table, path)) return false;
+    const TableLayout& layout = table.Layout();
+    const int mall = layout.FieldIndex("MallID"), item = layout.FieldIndex("ItemID"),
+              category = layout.FieldIndex("Category"), price = layout.FieldIndex("Price"),
+              price2 = layout.FieldIndex("Price2");
+    out.reserve(size_t(table.GetRecordCount()));
+    for (int i = 0; i < table.GetRecordCount(); ++i) {
+        TradeMallRecord record;
+        record.MallID = int32_t(table.GetInt(i, mall));
+        record.ItemID = int32_t(table.GetInt(i, item));
+        record.Category = int32_t(table.GetInt(i, category));
+        record.Price = table.GetInt(i, price);
+        record.Price2 = table.GetInt(i, price2);
+        out.push_back(record);
+    }
+    return true;
+}
+
+std::string TradeMallFileOf(int serviceCode) {
+    if (serviceCode == 10 || serviceCode == 11 || serviceCode == 13) return "\\data\\itemtrademall_h.bin";
+    return serviceCode == 12 ? "\\data\\itemtrademall_a.bin" : "\\data\\itemtrademall.bin";
+}
+
 bool IsMallItemKind(int itemKind) {
     static const std::vector<KindRange> kinds = {
         {1, 30},    {32, 32},   {34, 46},   {52, 55},   {58, 59},   {66, 75},   {80, 84},   {86, 98},

@@ -72,6 +72,20 @@ private:
     bool m_read = false;
 };
 
+// One record of a trade-mall file ("itemtrademall.bin" and its service variants), as the
+// transcendence mall reads it.
+struct TradeMallRecord {
+    int32_t MallID = 0;
+    int32_t ItemID = 0;
+    int32_t Category = 0;
+    int64_t Price = 0;   // the second-balance price
+    int64_t Price2 = 0;  // the money price
+};
+// The records of the file at path in file order; false when it cannot be read.
+bool ReadTradeMallRecords(const std::string& path, std::vector<TradeMallRecord>& out);
+// "\data\itemtrademall.bin" or its variant for the service code (codes 10, 11, 13: "_h"; 12: "_a").
+std::string TradeMallFileOf(int serviceCode);
+
 // Writes a mall price into a script's attribute overrides: 3 and 178 take the whole 64-bit price,
 // 149, 158 and 186 its low 32 bits, other attribute numbers nothing.
 void ApplyMallPrice(CItemScript& script, int attributeType, int64_t price);

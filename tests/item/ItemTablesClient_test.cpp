@@ -40,9 +40,9 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // number events also card 7 and event 7 of the event windows; the status exchange also its "Group1"
         // row.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 5 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 6 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 14 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 15 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
                               : name == "ItemPotion.bin" || name == "Achieve.bin" || name == "Attendance.bin" ||
                                         name == "LuckyNumber.bin" || name == "statexchange.bin"

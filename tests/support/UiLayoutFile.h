@@ -287,6 +287,42 @@ inline std::string NpcTradePageLayout(int controls) {
     return file.Bytes();
 }
 
+// The common NPC shop ("Siege_2.ui") from its control table: title bar, close, a spare image, buy,
+// close, the 30 goods cells (six a row, three pictures each), the price text box, a spare image,
+// the scroll bar and ten images never drawn; the first `controls` of them (48 in the real layout).
+inline std::string CommonShopLayout(int controls = 48) {
+    auto control = [](int type, int x, int y, int width, int height) {
+        UiControlRecord r;
+        r.type = type;
+        r.offsetX = x;
+        r.offsetY = y;
+        r.width = width;
+        r.height = height;
+        return r;
+    };
+    UiLayoutFile file;
+    file.width = 260;
+    file.height = 330;
+    std::vector<UiControlRecord> list = {control(0, 0, 0, 236, 24), control(0, 236, 2, 20, 20), control(1, 12, 262, 54, 22),
+                                         control(0, 12, 300, 56, 22), control(0, 192, 300, 56, 22)};
+    for (int i = 0; i < 30; ++i) {
+        UiControlRecord cell = control(0, 12 + (i % 6) * 38, 40 + (i / 6) * 38, 32, 32);
+        for (int picture = 0; picture < 3; ++picture) cell.children.push_back(control(1, 0, 0, 32, 32));
+        list.push_back(cell);
+    }
+    list.push_back(control(10, 12, 236, 140, 16));
+    list.push_back(control(1, 160, 236, 16, 16));
+    UiControlRecord bar = control(2, 242, 40, 12, 186);
+    for (const UiControlRecord& part : {control(0, 0, 0, 12, 12), control(0, 0, 174, 12, 12), control(1, 0, 12, 12, 162),
+                                        control(0, 0, 12, 12, 20), control(1, 0, 0, 12, 4), control(1, 0, 4, 12, 12),
+                                        control(1, 0, 16, 12, 4)})
+        bar.children.push_back(part);
+    list.push_back(bar);
+    list.resize(size_t(controls), control(1, 0, 0, 1, 1));
+    file.controls = list;
+    return file.Bytes();
+}
+
 }  // namespace kit
 
 namespace kit {

@@ -28,8 +28,8 @@ TEST(RuleTablesClient, StartUpTablesLoadAndAMissingCraftingTableIsReportedOnce) 
         if (!withConversion) ASSERT_TRUE(http.WaitForRequests(1, 5000)) << client.Stderr();
         const std::string trace = client.Stderr();
         EXPECT_TRUE(client.Close(why)) << why;
-        EXPECT_NE(trace.find("ItemTrade.bin: 3 records"), std::string::npos) << trace;
-        EXPECT_NE(trace.find("ItemTradeMall.bin: 2 records"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("ItemTrade.bin: 4 records"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("ItemTradeMall.bin: 5 records"), std::string::npos) << trace;
         const auto requests = http.Requests();
         ASSERT_EQ(requests.size(), withConversion ? 0u : 1u) << (requests.empty() ? trace : requests[0].body);
         if (!withConversion)

@@ -6,7 +6,6 @@
 #include "Interface3/Composition/UIEquipMentReinforce.h"
 #include "Interface3/Composition/UIEquipmentExtraction.h"
 #include "Interface3/Composition/UISlotBooster.h"
-#include "Interface3/Composition/UITranscendenceStoneDlg.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -127,31 +126,4 @@ void CUICostumeSlotBooster::TakeBoosterItemAnswer(const uint8_t* bytes, size_t s
         if (held) SetItem(placed);
     }
     RefreshSocketWindow();
-}
-
-void CUITranscendenceStoneDlg::RecvPacket(const uint8_t* first, const uint8_t* second, const QR_ITEM& item) {
-    std::copy(first, first + kBlockSize, firstBlock.begin());
-    std::copy(second, second + kBlockSize, secondBlock.begin());
-    // The held pointer goes first: the record may replace that very item.
-    ReleaseHeldItem();
-    resultItem = ApplyItemRecord(item, "Transcendence Stone Result");
-}
-
-void CUITranscendenceStoneDlg::ShowFailure(int code) {
-    ReleaseHeldItem();
-    resultItem = nullptr;
-    ShowProcessError(code);
-}
-
-void CUITranscendenceStoneDlg::TakeStoneAnswer(const uint8_t* bytes, size_t size) {
-    if (!bytes || size == 0) return;
-    KeepAnswer(bytes, size, kAnswerSize);
-    const std::vector<uint8_t>& answer = GetAnswer();
-    QR_ITEM record;
-    if (answer[0] == 0 && size >= kAnswerSize && QR_ITEM::Read(answer.data() + 21, QR_ITEM::kSize, record))
-        RecvPacket(answer.data() + 1, answer.data() + 11, record);
-    else
-        ShowFailure(answer[0] != 0 ? answer[0] : 1);
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    if (ui && ui->IsWindowOpen(kWindowId)) ui->ToggleWindow(kWindowId);
 }

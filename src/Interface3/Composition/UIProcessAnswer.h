@@ -1,6 +1,6 @@
 #pragma once
-// The answer a processing window's request got (reinforcement, extraction, the boosters, the
-// transcendence stone): kept whole for the window's page to read, cut or zero-filled to its block.
+// The answer a processing window's request got (reinforcement, extraction, the boosters): kept
+// whole for the window's page to read, cut or zero-filled to its block.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -28,6 +28,9 @@ CNpcTrade::CNpcTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     CopyLayout(m_containers[0].get());
     LoadLayout("NpcTrade_Mgr.ui");
     UpdateChildPositions();
+    // The common shop's layout decides for the whole frame.
+    if (CUIBase* common = m_containers[size_t(npctrade::kCommonShopContainer)].get(); common && !common->IsOpenable())
+        SetOpenable(false);
     for (auto& container : m_containers)
         if (container) container->SetPosition(container->GetX(), container->GetY());
     // A page whose layout did not hold its control count stays empty; say how many did.
@@ -36,8 +39,9 @@ CNpcTrade::CNpcTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
         if (auto* trader = dynamic_cast<CNpcTrader*>(container.get()))
             for (int i = 0; i < trader->GetPageCount(); ++i, ++pages)
                 if (trader->GetPage(i)->IsLaidOutAsExpected()) ++laidOut;
-    char line[96];
-    std::snprintf(line, sizeof line, "npc shop: %d goods pages, %d laid out", pages, laidOut);
+    char line[128];
+    std::snprintf(line, sizeof line, "npc shop: %d goods pages, %d laid out; common shop %s", pages, laidOut,
+                  IsOpenable() ? "laid out" : "not laid out: no shop opens");
     DeveloperTrace(line);
 }
 
@@ -66,6 +70,7 @@ void CNpcTrade::SetNpcEntity(CNpc* npc) {
 }
 
 void CNpcTrade::BuySelected() {
+    if (auto* common = dynamic_cast<CUICommonNpcTrade*>(m_active)) return common->StartBuy();
     auto* container = dynamic_cast<CNpcTrader*>(m_active);
     if (CNpcTradeBase* page = container ? container->GetCurrentPage() : nullptr) page->StartBuy();
 }

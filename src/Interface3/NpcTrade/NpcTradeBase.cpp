@@ -264,7 +264,8 @@ void CNpcTradeBase::PlaceCoupon() {
         ShowTradeError(53);
         return;
     }
-    // A second coupon replaces the first as the one to send; the first keeps its mark.
+    // A second coupon replaces the first as the one to send; the first is free again.
+    if (coupon && coupon != carried) coupon->inUse = false;
     coupon = carried;
     if (NuvorItemManager* items = NuvorItemManager::GetInstance())
         m_couponDialog->itemImage = items->GetItemIconTexture(carried);
@@ -290,6 +291,11 @@ void CNpcTradeBase::SendCouponBuy(int64_t amount) {
     NuvorItem* goods = SelectedGoods();
     CNpcTrade* frame = Frame();
     if (!coupon || !goods || !frame) return;
+    // The message carries one count byte, as the ordinary purchase does.
+    if (amount > kWireCountLimit) {
+        ShowTradeError(14);
+        return;
+    }
     m_npcKeyCopy = frame->npcKey;
     ItemRequestBlock block;
     block.U32(m_npcKeyCopy.type).U32(m_npcKeyCopy.id);
@@ -299,7 +305,13 @@ void CNpcTradeBase::SendCouponBuy(int64_t amount) {
     block.U8(frame->tradeMode == 2 ? 1 : 0);
     coupon->inUse = true;
     CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(RCM_ITEM_BUY_DISCOUNT, block.Data(), g_NullNuvorID2) == 0) EndCouponDialog();
+    if (core && core->SendProtocol(RCM_ITEM_BUY_DISCOUNT, block.Data(), g_NullNuvorID2) == 0) {
+        EndCouponDialog();
+        return;
+    }
+    // Not sent: no answer will remove the coupon, so it is free again.
+    coupon->inUse = false;
+    coupon = nullptr;
 }
 
 void CNpcTradeBase::CloseCouponDialog() {

@@ -60,13 +60,68 @@ private:
     std::vector<std::unique_ptr<CNpcTradeBase>> m_pages;
 };
 
-// The common NPC shop (window 99): a goods window of its own inside the shop frame, with no pages.
-class CUICommonNpcTrade : public CUIBase {
+// The common NPC shop (window 99, "Siege_2.ui", 48 controls): shop kind 1281. A goods window of its
+// own inside the shop frame, with no pages: 30 cells over shop inventory 0 of the NPC, a count
+// input, a buy control and two close controls. No coupon purchase, trade-mode prices or tax.
+class CUIItemCountInput;
+class CUIControlScrollBar;
+class CInventorySlotManager;
+class NuvorItem;
+class CNpc;
+
+class CUICommonNpcTrade : public CNpcTrader {
 public:
     static constexpr int kWindowId = 99;
+    static constexpr size_t kControls = 48;
+    static constexpr int kFirstCell = 5;
+    static constexpr int kPriceText = 35;
+    static constexpr int kScrollBar = 37;
+    static constexpr int kFirstHidden = 38;
+    enum Control { kTitle = 0, kClose = 1, kBuy = 3, kCloseToo = 4 };
+
     explicit CUICommonNpcTrade(CNpcTrade* frame);
-    CNpcTrade* GetFrame() const { return m_frame; }
+    ~CUICommonNpcTrade() override;
+
+    void StartBuy();
+    void OpenCountInput();
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override { return OnLButtonDown(); }
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    bool HitTest() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+    void SelectTab(int) override {}
+
+    // ---- state read by the frame and by tests ----
+    bool IsLaidOutAsExpected() const { return !m_cells.empty(); }
+    CUIItemCountInput* GetCountInput() const { return m_countInput.get(); }
+    CUIControlBase* GetCell(int i) const {
+        return i >= 0 && size_t(i) < m_cells.size() ? m_cells[size_t(i)] : nullptr;
+    }
+    CUIControlScrollBar* GetScrollBar() const;
+    int GetSelectedSlot() const { return m_selectedSlot; }
+    // The picked goods as the NPC's shop holds them now; null when none or gone.
+    NuvorItem* SelectedGoods() const;
 
 private:
-    CNpcTrade* m_frame;
+    CNpc* FindNpc() const;
+    const CInventorySlotManager* ShopGoods() const;
+    int ScrollPosition() const;
+    void CloseCountInput();
+    void Buy(int64_t count);
+
+    int m_dragX = 0, m_dragY = 0;
+    NuvorItem* m_hovered = nullptr;
+    int m_selectedInventory = -1, m_selectedSlot = -1;
+    std::unique_ptr<CUIItemCountInput> m_countInput;
+    std::vector<CUIControlBase*> m_cells;
+    // "pScript is null" goes out once per selection.
+    bool m_missingScriptReported = false;
 };

@@ -713,19 +713,15 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
     // A short kept answer is refused before its record is read.
     EXPECT_NE(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(20).At(0).U8(0))), 0);
 
-    // 0x231F: both blocks kept, the stone let go, the item's record placed, the window closed.
+    // 0x231F: the used stone goes, the product's record is placed.
     NuvorItem* gem = Give(kCraftGem, 0x70, 1);
-    gem->inUse = true;
-    stone->SetItem(gem);
+    stone->SetStone(gem);
     kit::LeBytes stoneAnswer(82);
-    stoneAnswer.At(0).U8(0).At(1).U8(0x11).At(11).U8(0x22).At(21).Bytes(record(kCraftSword, 0x71, 30));
+    stoneAnswer.At(0).U8(0).U32(kCraftGem).U32(0x70).At(21).Bytes(record(kCraftSword, 0x71, 30));
     ASSERT_EQ(kit::DispatchBody(core, 0x231F, CraftVec(stoneAnswer)), 0);
-    EXPECT_EQ(stone->firstBlock[0], 0x11);
-    EXPECT_EQ(stone->secondBlock[0], 0x22);
-    EXPECT_EQ(stone->GetItem(), nullptr);
-    EXPECT_FALSE(gem->inUse);
-    ASSERT_NE(stone->resultItem, nullptr);
-    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSword, 0x71)), stone->resultItem);
+    EXPECT_EQ(stone->GetStone(), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftGem, 0x70)), nullptr);
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftSword, 0x71)), nullptr);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ protected:
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         root.WriteFile("bitmaps/interface4/ui/npctalk.ui", TalkLayout());
         root.WriteFile("bitmaps/interface4/ui/npctrade_mgr.ui", PlainLayout());
+        // Without the common shop's layout no shop opens.
+        root.WriteFile("bitmaps/interface4/ui/siege_2.ui", kit::CommonShopLayout());
         player.reset(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 77).At(0, 0, 0).Insert(world.Scene())));
         player->GetStatus()->level = 30;
         g_pPlayerEntity = player.get();

@@ -1,5 +1,5 @@
 // The real client on the generated game folder lays out every goods page of the NPC shop from the
-// layouts the interface tool made of data/ui.
+// layouts the interface tool made of data/ui, the common shop's too.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -29,6 +29,8 @@ TEST(NpcTradeStartup, EveryGoodsPageHoldsItsControlCount) {
     // Without the content switches of the gated shops: the 18 pages of the others, all laid out.
     EXPECT_GE(std::stoi(found[1].str()), 18) << err;
     EXPECT_EQ(found[1].str(), found[2].str()) << err;
+    // The common shop's layout holds its 48 controls, or no shop would open.
+    EXPECT_NE(err.find("common shop laid out"), std::string::npos) << err;
 }
 
 }  // namespace

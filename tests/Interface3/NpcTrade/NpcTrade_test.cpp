@@ -78,7 +78,7 @@ protected:
         for (const npctrade::PageSpec& page : npctrade::Pages())
             root.WriteFile("bitmaps/interface4/ui/" + Lower(page.layout), kit::NpcTradePageLayout(page.controlCount));
         root.WriteFile("bitmaps/interface4/ui/npctrade_mgr.ui", kit::NpcTradePageLayout(4));
-        root.WriteFile("bitmaps/interface4/ui/siege_2.ui", kit::NpcTradePageLayout(4));
+        root.WriteFile("bitmaps/interface4/ui/siege_2.ui", kit::CommonShopLayout());
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
@@ -191,7 +191,7 @@ protected:
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
     CChatWindows chat;
-    kit::ChatTexts texts{1095, 2101, 2300, 2321, 2322, 2501, 400003, 4001, 4006};
+    kit::ChatTexts texts{1095, 1103, 2101, 2300, 2321, 2322, 2501, 4000, 400003, 4001, 4006};
     kit::EntityWorld world;
     CUIMgr ui{false};
     CProtocolDataPool pool{64, 16};
@@ -687,6 +687,199 @@ TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1513);
+}
+
+// A second coupon dropped into the dialog replaces the first, which is free again; a coupon whose
+// purchase could not be sent is freed too.
+TEST_F(NpcShop, ASecondCouponReplacesAndFreesTheFirst) {
+    kit::UiLayoutFile dialog;
+    dialog.width = 200;
+    dialog.height = 120;
+    dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
+                       kit::LayoutControl(0, 84, 40, 32, 32)};
+    root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    Goods({{kSword, 0}});
+    Open();
+    NuvorItem* first = items->CreateItemFromID2(NuvorID2(kPotion, 0x71));
+    NuvorItem* second = items->CreateItemFromID2(NuvorID2(kPotion, 0x73));
+    for (NuvorItem* coupon : {first, second}) coupon->SetAttribute(IAT_ITEM_TYPE, 36);
+    ASSERT_TRUE(slots->SetItem(1, 5, first, nullptr));
+    ASSERT_TRUE(slots->SetItem(1, 7, second, nullptr));
+    PickCell(0);
+    PressControl(37);
+    ASSERT_NE(Page()->GetCouponDialog(), nullptr);
+    CUIControlBase* place = Page()->GetCouponDialog()->GetControl(CUIDisCount::kCouponSlot);
+    for (NuvorItem* coupon : {first, second}) {
+        cursor.Mouse().SetPickedItem(coupon);
+        cursor.MoveTo(place->GetX() + 4, place->GetY() + 4);
+        shop->OnLButtonDown();
+        shop->OnLButtonUp();
+    }
+    EXPECT_EQ(Page()->coupon, second);
+    EXPECT_TRUE(second->inUse);
+    EXPECT_FALSE(first->inUse);
+
+    // The link is gone: the purchase cannot go out, no answer will remove the coupon, so it is free
+    // again and the dialog closes all the same.
+    CServerPacketManager* link = core.GetLink(0);
+    ASSERT_NE(link, nullptr);
+    auto* tcp = link->tcpClient;
+    link->tcpClient = nullptr;
+    CUIControlBase* ok = Page()->GetCouponDialog()->GetControl(CUIDisCount::kOk);
+    cursor.MoveTo(ok->GetX() + 4, ok->GetY() + 4);
+    shop->OnLButtonDown();
+    EXPECT_TRUE(shop->OnLButtonUp());
+    link->tcpClient = tcp;
+    EXPECT_FALSE(second->inUse);
+    EXPECT_EQ(Page()->coupon, nullptr);
+    EXPECT_EQ(Page()->GetCouponDialog(), nullptr);
+    EXPECT_TRUE(Sent(0).empty());
+}
+
+// ---------------------------------------------------------------- the common shop (kind 1281)
+
+class CommonShop : public NpcShop {
+protected:
+    void SetUp() override {
+        NpcShop::SetUp();
+        if (HasFatalFailure()) return;
+        Template(1281);
+        // Attribute 1 of 7 puts goods on the common shop's one page.
+        for (uint32_t type : {kSword, kAxe}) Script(type).attributes.Set(IAT_DESCRIPTION, 7);
+    }
+    CUICommonNpcTrade* Common() const { return dynamic_cast<CUICommonNpcTrade*>(shop->GetActiveContainer()); }
+    void Press(int index) {
+        CUIControlBase* control = Common()->GetControl(index);
+        ASSERT_NE(control, nullptr);
+        cursor.MoveTo(control->GetX() + 4, control->GetY() + 4);
+        shop->OnLButtonDown();
+        shop->OnLButtonUp();
+    }
+    void Pick(int cell) {
+        cursor.Mouse().Clear();
+        Press(CUICommonNpcTrade::kFirstCell + cell);
+    }
+    void Count(const std::string& text) {
+        CUIItemCountInput* input = Common()->GetCountInput();
+        ASSERT_NE(input, nullptr);
+        input->SetText(text);
+        kit::InputInjector::Type("\n");
+        shop->Update(0.05f);
+    }
+};
+
+// A layout of another count leaves both the common shop and the shop frame unopenable.
+TEST_F(CommonShop, AWrongLayoutClosesEveryShop) {
+    root.WriteFile("bitmaps/interface4/ui/siege_2.ui", kit::CommonShopLayout(47));
+    CNpcTrade frame(&ui);
+    EXPECT_FALSE(frame.IsOpenable());
+    EXPECT_FALSE(frame.GetContainer(npctrade::kCommonShopContainer)->IsOpenable());
+    root.WriteFile("bitmaps/interface4/ui/siege_2.ui", kit::CommonShopLayout());
+    CNpcTrade good(&ui);
+    EXPECT_TRUE(good.IsOpenable());
+}
+
+// Stack limit 1 buys at once with count 1; too little money for one unit posts 2300. Other limits open
+// the count input showing the limit: 0 posts 2322, above the limit item error 14, above the money
+// item error 7, a good count buys.
+TEST_F(CommonShop, TheGoodsBuyAtOnceOrThroughTheCountInput) {
+    Goods({{kSword, 0}, {kAxe, 0}});
+    Open();
+    ASSERT_NE(Common(), nullptr);
+    Pick(0);
+    EXPECT_EQ(Common()->GetSelectedSlot(), 0);
+    player->GetStatus()->money = 99;
+    Press(CUICommonNpcTrade::kBuy);
+    EXPECT_EQ(LastChat(), "T2300/6");
+    player->GetStatus()->money = 100;
+    Press(CUICommonNpcTrade::kBuy);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1513);
+    EXPECT_EQ(frames[0].body[16], 1);
+    slots->ClearPendingRequest();
+
+    Pick(1);
+    Press(CUICommonNpcTrade::kBuy);
+    ASSERT_NE(Common()->GetCountInput(), nullptr);
+    std::string prompt;
+    for (const ChildDlgLine& line : Common()->GetCountInput()->GetDialog()->lines) prompt += line.text;
+    EXPECT_NE(prompt.find("T4000 (MAX:20)"), std::string::npos) << prompt;
+    struct Case {
+        std::string count, chat;
+    };
+    player->GetStatus()->money = 100;
+    for (const Case& c : {Case{"0", "T2322/6"}, Case{"21", "T2321/12"}, Case{"3", "T1103/12"}}) {
+        if (!Common()->GetCountInput()) Press(CUICommonNpcTrade::kBuy);
+        Count(c.count);
+        EXPECT_EQ(LastChat(), c.chat) << c.count;
+        EXPECT_EQ(Common()->GetCountInput(), nullptr) << c.count;
+    }
+    EXPECT_TRUE(Sent(0).empty());
+    Press(CUICommonNpcTrade::kBuy);
+    Count("2");
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body[16], 2);
+}
+
+// A dropped bag item is sold; an equipped one only leaves the mouse.
+TEST_F(CommonShop, BagItemsAreSoldAndEquippedOnesAreNot) {
+    Goods({{kSword, 0}});
+    Open();
+    NuvorItem* bagItem = items->CreateItemFromID2(NuvorID2(kAxe, 0x81));
+    ASSERT_TRUE(slots->SetItem(1, 2, bagItem, nullptr));
+    cursor.Mouse().SetPickedItem(bagItem);
+    cursor.Mouse().SetSourceContainer(0);
+    cursor.Mouse().SetSourceSlot(2);
+    cursor.MoveTo(Common()->GetX() + 100, Common()->GetY() + 280);
+    EXPECT_TRUE(shop->OnLButtonUp());
+    EXPECT_FALSE(cursor.Mouse().HasPickedObject());
+    EXPECT_TRUE(Sent(0).empty());
+    cursor.Mouse().SetPickedItem(bagItem);
+    cursor.Mouse().SetSourceContainer(1);
+    EXPECT_TRUE(shop->OnLButtonUp());
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1501);
+}
+
+// The scroll range follows the shop's slot count: goods past the thirtieth are reached.
+TEST_F(CommonShop, TheScrollBarReachesEveryRow) {
+    std::vector<std::pair<uint32_t, int>> rows(40, {kSword, 0});
+    rows[36] = {kAxe, 0};
+    Goods(rows);
+    Open();
+    CUIControlScrollBar* bar = Common()->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    cursor.MoveTo(Common()->GetX() + 100, Common()->GetY() + 100);
+    for (int i = 0; i < 3; ++i) shop->OnMouseWheel(-1);
+    ASSERT_GE(bar->GetPos(), 1);
+    const int row = bar->GetPos();
+    Pick(36 - 6 * row);
+    EXPECT_EQ(Common()->GetSelectedSlot(), 36);
+    ASSERT_NE(Common()->SelectedGoods(), nullptr);
+    EXPECT_EQ(Common()->SelectedGoods()->GetId().type, kAxe);
+}
+
+// Walking 1000.1 units away closes the shop frame and the open count input.
+TEST_F(CommonShop, WalkingAwayClosesTheShopAndTheInput) {
+    Goods({{kAxe, 0}});
+    world.Scene().SetEntityPosition(npc, 0.0f, 0.0f, 0.0f);
+    world.Scene().SetEntityPosition(player.get(), 1000.0f, 0.0f, 0.0f);
+    Open();
+    Pick(0);
+    Press(CUICommonNpcTrade::kBuy);
+    ASSERT_NE(Common()->GetCountInput(), nullptr);
+    shop->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CNpcTrade::kWindowId));
+    CUICommonNpcTrade* common = Common();
+    world.Scene().SetEntityPosition(player.get(), 1000.1f, 0.0f, 0.0f);
+    shop->Update(0.05f);
+    EXPECT_EQ(common->GetCountInput(), nullptr);
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(CNpcTrade::kWindowId));
 }
 
 }  // namespace

@@ -1,0 +1,254 @@
+// The real client in the game frame against the server double, driven by X events:
+// - at the merchant's shop (its second page, the throwing knives) the coupon-buy control, the count
+//   step (3 typed into the count input) and the discount coupon dragged from the bag into the coupon
+//   dialog send 0x1514 equal to 26 hand-written bytes; the double's answer removes the coupon's icon
+//   and puts the knives into the bag (read-back pixels);
+// - with aura grade 1 from the map login, the transcendence keeper's row opens the transcendence
+//   mall (588), and a goods row and Buy send 0x151B equal to 18 hand-written bytes.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace shop_road {
+
+constexpr uint32_t kMerchant = 0x50003;  // shop kind 257; its first page has the coupon-buy control
+constexpr uint32_t kKeeper = 0x50019;    // job 272: the transcendence mall row
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kCoupon = 0x2F1C40, kCouponId = 0xC1;  // kind 36, coupon_icon.qtx
+constexpr uint32_t kKnives = 3003;  // kind 5, stacks of 20: the merchant's second page
+constexpr uint32_t kShopFrame = 0x2E3446;  // the frame picture 0x310: 46 52 70
+constexpr uint32_t kTalk = 0x3A2C1E;       // npctalk_frame.qtx: 58 44 30
+constexpr uint32_t kCouponIcon = 0x28DC5A;  // coupon_icon.qtx: 40 220 90
+constexpr uint32_t kItemIcon = 0xE628C8;   // item_icon.qtx: 230 40 200
+constexpr int kTolerance = 6;
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+};
+
+std::vector<uint8_t> Vec(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+class ShopRoad : public ::testing::Test {
+protected:
+    void Start(uint8_t auraGrade) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        road.scene.auraGrade = auraGrade;
+        kit::QrItemBytes coupon;
+        coupon.type = kCoupon, coupon.id = kCouponId, coupon.inventory = 1, coupon.slot = 0;
+        road.scene.items.push_back(coupon.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    void Rest(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    bool Click(int x, int y) {
+        Rest(x, y);
+        return road.client.x.Click(road.client.window.window, x, y, 1);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        Rest(fromX, fromY);
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+    }
+    // The NPC appears where the player stands; right-clicks down the middle of the screen open its
+    // talk menu.
+    void OpenMenuOf(uint32_t type, uint32_t id) {
+        const auto& scene = road.scene;
+        ASSERT_TRUE(road.server.SendFrame(0x1202, Vec(kit::LeBytes()
+                                                          .U32(type).U32(id).F32(scene.x).F32(scene.y).F32(scene.z)
+                                                          .F32(0).F32(0).F32(0).I32(100).I32(100).I32(0).I32(0)
+                                                          .U16(1).U8(0))));
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        bool opened = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+            opened = kit::Eventually([&] {
+                return Shot("shop-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+                       menu.Width() > 200;
+            }, 400);
+            if (opened) break;
+        }
+        ASSERT_TRUE(opened) << road.client.Stderr();
+    }
+    // The top-left corner of a window drawn on the frame picture: the start of the first run of
+    // `run` frame pixels in a row, left of `limit`.
+    bool FindFrame(int run, int limit, Box& found) {
+        const kit::WindowShot shot = Shot("shop-frame");
+        for (int row = 0; row < shot.height; ++row) {
+            int length = 0;
+            for (int col = 0; col < std::min(limit, shot.width); ++col) {
+                length = kit::WindowShot::Near(shot.At(col, row), kShopFrame, 3) ? length + 1 : 0;
+                if (length == run) {
+                    found = Box{col - run + 1, row, col, row, 0};
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // Clicks down the menu's rows until check() holds.
+    bool ClickRowsUntil(const std::function<bool()>& check) {
+        for (int row = 32; row < 220; row += 6) {
+            if (!road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1)) return false;
+            if (kit::Eventually(check, 400)) return true;
+        }
+        return false;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    Box menu;
+};
+
+TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
+    Start(2);
+    if (IsSkipped() || HasFatalFailure()) return;
+    OpenMenuOf(kMerchant, 603);
+    if (HasFatalFailure()) return;
+    // The trade row opens the shop's first page (260 wide) left of the inventory (300 wide, at the
+    // right edge, its cells sharing the frame colour).
+    const int inventoryLeft = road.client.window.width - 300;
+    Box shop;
+    ASSERT_TRUE(ClickRowsUntil([&] { return FindFrame(200, inventoryLeft, shop); })) << road.client.Stderr();
+    // The coupon lies in the bag's first cell.
+    Box coupon;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("coupon-bag").BoxOf(kCouponIcon, kTolerance, coupon.left, coupon.top, coupon.right, coupon.bottom,
+                                        coupon.count) &&
+               coupon.Width() >= 24;
+    }, 15000)) << road.client.Stderr();
+    EXPECT_GE(coupon.left, inventoryLeft);
+    const int itemIconsInBag = Shot("coupon-bag-swords").CountIn(kItemIcon, kTolerance, inventoryLeft, 0, 300,
+                                                               road.client.window.height);
+
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
+    // The page button (12, 262) shows the second page, with the throwing knives (stacks of 20) in
+    // cell 4 (12, 40): picked onto the cursor and chosen; a press on the empty next cell released
+    // over the page's bare part lets go of them (they stay chosen), so the cursor is free for the
+    // coupon.
+    ASSERT_TRUE(Click(shop.left + 12 + 27, shop.top + 262 + 11));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(Click(shop.left + 12 + 16, shop.top + 40 + 16));
+    Drag(shop.left + 50 + 16, shop.top + 40 + 16, shop.left + 200, shop.top + 288);
+    if (HasFatalFailure()) return;
+    road.server.ClearReceived();
+    // The coupon-buy control (70, 262): the count step first. Its input opens at the cursor with 1
+    // in its entry; 3 and Enter confirm it, and the coupon dialog (Discount.ui, 200 x 120) opens at
+    // the cursor in place of the purchase.
+    const int dialogX = shop.left + 70 + 27, dialogY = shop.top + 262 + 11;
+    const kit::WindowShot beforeCount = Shot("coupon-before-count");
+    ASSERT_TRUE(Click(dialogX, dialogY));
+    ASSERT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot shot = Shot("coupon-count");
+        int differ = 0;
+        for (int y = dialogY; y < std::min(shot.height, dialogY + 60); ++y)
+            for (int x = dialogX; x < std::min(shot.width, dialogX + 120); ++x)
+                differ += !kit::WindowShot::Near(shot.At(x, y), beforeCount.At(x, y), 3);
+        return differ > 500;
+    }, 5000)) << road.client.Stderr();
+    for (const char* key : {"BackSpace", "3", "Return"}) {
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shot("coupon-dialog");
+    EXPECT_EQ(Find(road.server.Received(), 0x1514), nullptr);
+    EXPECT_EQ(Find(road.server.Received(), 0x1515), nullptr);
+    // The coupon dragged from the bag onto the dialog's coupon place (84, 40): its icon shows there.
+    Drag(coupon.left + 12, (coupon.top + coupon.bottom) / 2, dialogX + 84 + 16, dialogY + 40 + 16);
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("coupon-placed").CountIn(kCouponIcon, kTolerance, dialogX + 84, dialogY + 40, 32, 32) > 500;
+    }, 5000)) << road.client.Stderr();
+    EXPECT_EQ(Find(road.server.Received(), 0x1514), nullptr);
+    // Yes (12, 88): the 26-byte coupon purchase.
+    ASSERT_TRUE(Click(dialogX + 12 + 35, dialogY + 88 + 11));
+    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1514) != nullptr; }, 5000))
+        << road.client.Stderr();
+    // NPC type word and id, the knives' type and serial 0, shop page 1 slot 0, count 3, the coupon's
+    // serial, bag 1 slot 0, trade mode 0.
+    const std::vector<uint8_t> expected = {0x03, 0x00, 0x05, 0x00, 0x5B, 0x02, 0x00, 0x00, 0xBB, 0x0B, 0x00, 0x00, 0x00,
+                                           0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0xC1, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
+    EXPECT_EQ(Find(road.server.Received(), 0x1514)->body, expected);
+    EXPECT_EQ(Find(road.server.Received(), 0x1513), nullptr);
+    EXPECT_EQ(Find(road.server.Received(), 0x1515), nullptr);
+
+    // The answer: result 0, the coupon's serial and place, three knives for bag 1 slot 3, the new
+    // money, text selector 1. The coupon's icon leaves the bag and the knives' shows there.
+    kit::QrItemBytes knives;
+    knives.type = kKnives, knives.id = 0x4456, knives.inventory = 1, knives.slot = 3, knives.stack = 3;
+    kit::LeBytes answer(77);
+    answer.At(0).U8(0).U32(kCouponId).U8(1).U8(0).At(7).Bytes(knives.Bytes()).At(68).I64(9970).At(76).U8(1);
+    ASSERT_TRUE(road.server.SendFrame(0x1514, Vec(answer)));
+    EXPECT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot shot = Shot("coupon-answer");
+        return shot.CountIn(kCouponIcon, kTolerance, 0, 0, shot.width, shot.height) == 0 &&
+               shot.CountIn(kItemIcon, kTolerance, inventoryLeft, 0, 300, shot.height) > itemIconsInBag + 500;
+    }, 5000)) << road.client.Stderr();
+}
+
+TEST_F(ShopRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySendsTheRequest) {
+    Start(1);
+    if (IsSkipped() || HasFatalFailure()) return;
+    OpenMenuOf(kKeeper, 620);
+    if (HasFatalFailure()) return;
+    // The mall's frame (Transcendence_Mall.ui, 440 x 540): a run of 400 frame pixels.
+    Box mall;
+    ASSERT_TRUE(ClickRowsUntil([&] { return FindFrame(400, road.client.window.width, mall); })) << road.client.Stderr();
+    Shot("mall-open");
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
+    road.server.ClearReceived();
+    // Its one tab (category 2) is chosen on opening; goods row 0 (8, 82) is the short sword at 500.
+    ASSERT_TRUE(Click(mall.left + 8 + 200, mall.top + 82 + 12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Shot("mall-row");
+    // Buy (360, 508).
+    ASSERT_TRUE(Click(mall.left + 360 + 35, mall.top + 508 + 11));
+    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x151B) != nullptr; }, 5000))
+        << road.client.Stderr();
+    // The keeper's type word and id, mall 7, the sword's type, id 0, count 1.
+    const std::vector<uint8_t> expected = {0x19, 0x00, 0x05, 0x00, 0x6C, 0x02, 0x00, 0x00, 0x07,
+                                           0xB9, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+    EXPECT_EQ(Find(road.server.Received(), 0x151B)->body, expected);
+}
+
+}  // namespace shop_road
