@@ -358,7 +358,10 @@ void CDisposer::ResetUnknownCount() { g_unknownCount = 0; }
 
 int CDisposer::RegisterProtocol(const ProtocolRecord& record) {
     auto it = registry.find(record.opcode);
-    if (it != registry.end() && it->second) return 1;
+    if (it != registry.end() && it->second) {
+        if (it->second->pack != record.pack || it->second->unpack != record.unpack) shadowedKinds.push_back(record.opcode);
+        return 1;
+    }
     registry[record.opcode] = new CProtocol(record);
     return 0;
 }

@@ -179,6 +179,9 @@ public:
     bool startGamePending = false;
     float startGameSentAt = 0.0f;
     std::map<uint32_t, CProtocol*> registry;
+    // Kinds a later registration named other handlers for: the first stays, so the later feature's
+    // handlers would never run.
+    std::vector<uint32_t> shadowedKinds;
     std::vector<CProtocolData*> coreHeap;
     std::map<uint32_t, Peer> peers;
     uint8_t peerBatch[CServerPacketManager::kBatchSize] = {};

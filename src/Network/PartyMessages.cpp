@@ -289,5 +289,5 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
     RegisterProtocolKind(core, KavelUIHelper::CUIQuestInfos::kShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare, f);
     RegisterProtocolKind(core, KavelUIHelper::CUIQuestInfos::kShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
-    RegisterProtocolKind(core, CUIPartyWindow::kFindPlayerOpcode, Flat_Bytes21, nullptr, f);
+    // kFindPlayerOpcode (0x1002) is the friend request by name: the messenger registers it with its answer.
 }

@@ -11,7 +11,9 @@
 
 #include <map>
 #include <memory>
+#include <cstdio>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -87,6 +89,18 @@ TEST_F(Registration, EveryKindOnceAllGroupsHaveLanded) {
     ASSERT_NE(core->FindProtocol(0x1517), nullptr);
     EXPECT_NE(core->FindProtocol(0x1517)->pack, nullptr);
     EXPECT_EQ(core->FindProtocol(0x1A1C), nullptr);
+}
+
+// Two features registering one kind with their own handlers leave the second one dead.
+TEST_F(Registration, NoKindIsClaimedByTwoFeatures) {
+    RegisterAllProtocols(*core);
+    std::string shadowed;
+    char hex[16];
+    for (uint32_t opcode : core->shadowedKinds) {
+        std::snprintf(hex, sizeof hex, " 0x%04X", opcode);
+        shadowed += hex;
+    }
+    EXPECT_TRUE(shadowed.empty()) << "registered again with other handlers:" << shadowed;
 }
 
 TEST_F(Registration, LocalModeRegistersNothingAndRegisteringTwiceKeepsTheFirst) {
