@@ -48,30 +48,6 @@ void CUIEquipMentReinforce::TakeReinforceAnswer(const uint8_t* bytes, size_t siz
     }
 }
 
-void CUIEquipmentExtraction::ResetExtraction() {
-    records.clear();
-    ForgetAnswer();
-    SetRequestPending(false);
-}
-
-void CUIEquipmentExtraction::TakeExtraction(const uint8_t* bytes, size_t size) {
-    if (!bytes || size == 0) return;
-    if (bytes[0] != 0) {
-        ResetExtraction();
-        ShowProcessError(bytes[0]);
-        return;
-    }
-    KeepAnswer(bytes, size, kAnswerSize);
-    SetRequestPending(false);
-    records.clear();
-    for (int i = 0; i < kRecords; ++i) {
-        const size_t at = 2 + size_t(i) * QR_ITEM::kSize;
-        QR_ITEM record;
-        if (at + QR_ITEM::kSize > size || !QR_ITEM::Read(bytes + at, QR_ITEM::kSize, record)) break;
-        if (record.type != 0) records.push_back(record);
-    }
-}
-
 void CUISlotBooster::ResetBooster() {
     ForgetAnswer();
     SetRequestPending(false);

@@ -49,6 +49,8 @@
 #include "tables/CraftSystemMgr.h"
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/ItemTableSchemas.h"
+#include "tables/RuleTableSchemas.h"
+#include "platform/Random.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 
@@ -130,6 +132,10 @@ std::vector<uint8_t> CraftRecipeIdList(const std::vector<uint32_t>& ids) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// "08_Made_7.ui": 0-10 buttons (title, close, seven result slots, extract, close), 11-14 images
+// (bar, three crystals), 15 a text box, 16 the item slot.
+const char* const kExtractionKinds = "bbbbbbbbbbbiiiitb";
+
 std::vector<uint8_t> CraftVec(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -161,6 +167,9 @@ protected:
         kit::RecordFileBuilder exp(ExpTableLayout());
         exp.Add().Set("Level", 1).Set("CraftPoint", 600);
         exp.WriteTo(root, "data/Exp.bin");
+        kit::RecordFileBuilder decomposition(DecompositionInfoTableLayout());
+        decomposition.Add().Set("ID", 1).Set("ItemId", int(kCraftSword)).Set("ItemType0", int(kCraftOre)).Set("ItemCount0", 1);
+        decomposition.WriteTo(root, "data/DecompositionInfo.bin");
         craftTables.Load(root.Path().c_str());
 
         kit::WriteRequiredItemData(root);
@@ -184,7 +193,7 @@ protected:
         Script(kCraftBlade).attributes.Set(121, 2);
 
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402})
+        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6526, 6548})
             text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         text.Add().Set("ID", 1500310).Set("Text", "{0} of {1}");
         text.Add().Set("ID", 1500309).Set("Text", "used up: {0}");
@@ -653,7 +662,7 @@ TEST_F(CraftWindows, ALearnedRecipeStartsItsCongratulationPicture) {
 // The answers of 0x2309, 0x230F, 0x2310/0x2320, 0x231D/0x231E and 0x231F go whole to their windows:
 // a kept answer on result 0, a reset with the item let go on a refusal.
 TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
-    root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout("bbb"));
+    root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout(kExtractionKinds));
     auto* extraction = new CUIEquipmentExtraction(&ui);
     auto* reinforce = new CUIEquipMentReinforce(&ui);
     auto* booster = new CUISlotBooster(&ui);
@@ -666,22 +675,22 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
         return r.Bytes();
     };
 
-    // 0x2309 only reaches an open window; records without a type are skipped; the 19th is read.
+    // 0x2309 only reaches an open window; a refusal resets it.
     kit::LeBytes extracted(1161);
-    extracted.At(0).U8(0).At(2).Bytes(record(kCraftOre, 0x41, 10)).At(2 + 2 * 61).Bytes(record(kCraftCoal, 0x42, 11));
-    extracted.At(2 + 18 * 61).Bytes(record(kCraftGem, 0x43, 12));
+    extracted.At(0).U8(0).U8(3).At(2).Bytes(record(kCraftOre, 0x41, 10)).At(2 + 2 * 61).Bytes(record(kCraftCoal, 0x42, 11));
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(extracted)), 0);
-    EXPECT_TRUE(extraction->GetRecords().empty());
+    EXPECT_FALSE(extraction->HasAnswer());
     ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
     ASSERT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
     extraction->SetRequestPending(true);
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(extracted)), 0);
-    ASSERT_EQ(extraction->GetRecords().size(), 3u);
-    EXPECT_EQ(extraction->GetRecords()[1].id, 0x42u);
-    EXPECT_EQ(extraction->GetRecords()[2].id, 0x43u);
-    EXPECT_FALSE(extraction->IsRequestPending());
+    EXPECT_EQ(extraction->ResultCount(), 3);
+    EXPECT_EQ(extraction->ResultType(2), kCraftCoal);
+    EXPECT_TRUE(extraction->animating);
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(kit::LeBytes().U8(9))), 0);
-    EXPECT_TRUE(extraction->GetRecords().empty());
+    EXPECT_FALSE(extraction->HasAnswer());
+    EXPECT_FALSE(extraction->animating);
+    EXPECT_FALSE(extraction->IsRequestPending());
 
     // 0x230F: a refusal lets the held item go.
     NuvorItem* sword = Give(kCraftSword, 0x50, 1);
@@ -726,6 +735,186 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
     EXPECT_FALSE(gem->inUse);
     ASSERT_NE(stone->resultItem, nullptr);
     EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSword, 0x71)), stone->resultItem);
+}
+
+// ---------------------------------------------------------------- equipment extraction (350)
+
+class Extraction : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout(kExtractionKinds));
+        ui.AddWindow(window = new CUIEquipmentExtraction(&ui));
+        window->SetNpc(EntityKey(kCraftNpcType, kCraftNpcId));
+        ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+        ASSERT_TRUE(window->IsOpenable());
+        ASSERT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUIEquipmentExtraction::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool Drop(int control, NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        const bool taken = window->OnLButtonUp();
+        cursor.Mouse().Clear();
+        return taken;
+    }
+    // The hand-written 1161-byte answer: code 0, count n, then results of ore at bag 1 slots 20 on.
+    std::vector<uint8_t> Answer(int n, int records) {
+        kit::LeBytes b(1161);
+        b.At(0).U8(0).U8(uint8_t(n));
+        for (int i = 0; i < records; ++i) {
+            kit::QrItemBytes r;
+            r.type = kCraftOre, r.id = 0x500 + uint32_t(i), r.inventory = 1, r.slot = uint8_t(20 + i), r.stack = 1;
+            b.At(2 + 61 * i).Bytes(r.Bytes());
+        }
+        return CraftVec(b);
+    }
+    // The frame stepper: Update and Show every 50 ms until the window closes or limit seconds pass;
+    // the moment each result slot first shows is noted.
+    std::vector<float> Run(float limit) {
+        std::vector<float> shown(19, -1.0f);
+        for (float t = 0.0f; t < limit && ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId); t += 0.05f) {
+            window->Update(0.05f);
+            window->Show();
+            for (int i = 0; i < 19; ++i)
+                if (shown[size_t(i)] < 0 && CUIEquipmentExtraction::revealed[size_t(i)]) shown[size_t(i)] = window->elapsed;
+            ui.ProcessPendingClose();
+        }
+        return shown;
+    }
+    CUIEquipmentExtraction* window = nullptr;
+};
+
+// A drop checks the item; extract sends 0x2309 of 18 bytes with the NPC key; a second press sends
+// nothing while the answer is awaited.
+TEST_F(Extraction, DropsAreCheckedAndTheRequestCarriesTheNpcKey) {
+    NuvorItem* ore = Give(kCraftOre, 0x20, 1);
+    EXPECT_FALSE(Drop(CUIEquipmentExtraction::kItemSlot, ore));
+    EXPECT_EQ(window->extractItem, nullptr);
+    EXPECT_EQ(ChatLines().back(), "T6526/6");
+    NuvorItem* first = Give(kCraftSword, 0x21, 1);
+    NuvorItem* sword = Give(kCraftSword, 0x22, 1);
+    ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, first));
+    EXPECT_TRUE(first->inUse);
+    EXPECT_TRUE(slots->IsRequestPending());
+    // Taking it back (a click on the slot) unlocks it and the item slots.
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kItemSlot));
+    EXPECT_EQ(window->extractItem, nullptr);
+    EXPECT_FALSE(first->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+
+    ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
+    server.ClearReceived();
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kExtract));
+    const auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x2309), 1u);
+    const std::vector<uint8_t> body = frames.back().body;
+    const std::vector<uint8_t> expected = {0x11, 0x00, 0x01, 0x00, 0x22, 0x00, 0x00, 0x00, uint8_t(sword->inven),
+                                           uint8_t(sword->slot), 0x22, 0x00, 0x05, 0x00, 0x85, 0x03, 0x00, 0x00};
+    EXPECT_EQ(body, expected);
+    EXPECT_TRUE(window->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 12);
+    EXPECT_FALSE(Click(*window, CUIEquipmentExtraction::kExtract));
+    // The close button does nothing while the answer is awaited.
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kClose));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    core.FlushSend();
+    EXPECT_EQ(CountOf(server.Received(), 0x2309), 1u);
+}
+
+// Seven results appear in ascending random times within 0.1-8.5 s, all before the end at 9 s; the
+// equipment item goes, the results arrive in the inventory and the window closes.
+TEST_F(Extraction, ResultsAppearInAscendingTimesAndArriveAtTheEnd) {
+    for (uint32_t seed : {1u, 7u, 12345u}) {
+        plat::SeedRandom(seed);
+        NuvorItem* sword = Give(kCraftSword, 0x30 + seed % 16, 1);
+        const NuvorID2 swordId = sword->GetId();
+        ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+        ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
+        window->SendExtraction();
+        ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(7, 7)), 0);
+        for (int i = 0; i < 7; ++i) {
+            const float t = CUIEquipmentExtraction::revealTime[size_t(i)];
+            EXPECT_GE(t, 0.1f);
+            EXPECT_LE(t, 8.5f);
+            if (i) EXPECT_GE(t, CUIEquipmentExtraction::revealTime[size_t(i - 1)]);
+        }
+        const std::vector<float> shown = Run(10.0f);
+        EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId)) << seed;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_GT(shown[size_t(i)], 0.0f) << seed << " " << i;
+            EXPECT_LE(shown[size_t(i)], 9.0f);
+            if (i) EXPECT_GE(shown[size_t(i)], shown[size_t(i - 1)]);
+        }
+        EXPECT_EQ(slots->FindItem(swordId), nullptr);
+        for (uint32_t i = 0; i < 7; ++i) {
+            EXPECT_NE(slots->FindItem(NuvorID2(kCraftOre, 0x500 + i)), nullptr) << i;
+            if (NuvorItem* ore = slots->FindItem(NuvorID2(kCraftOre, 0x500 + i)))
+                slots->DeleteSlotItem(ore, __LINE__, __FILE__, "test");
+        }
+        EXPECT_FALSE(slots->IsRequestPending());
+        EXPECT_EQ(slots->interactionState, 0);
+        EXPECT_EQ(ChatLines().back(), "T6548/12");
+    }
+}
+
+// With n = 0 the animation still runs nine seconds and the item is deleted; counts above 19 are
+// cut to 19 records, of which eleven get a time and seven are drawn.
+TEST_F(Extraction, EmptyAndOversizedAnswers) {
+    NuvorItem* sword = Give(kCraftSword, 0x40, 1);
+    const NuvorID2 swordId = sword->GetId();
+    ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
+    window->SendExtraction();
+    ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(0, 0)), 0);
+    for (int i = 0; i < 170; ++i) {
+        window->Update(0.05f);
+        window->Show();
+    }
+    EXPECT_TRUE(window->animating);
+    EXPECT_NE(slots->FindItem(swordId), nullptr);
+    Run(1.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    EXPECT_EQ(slots->FindItem(swordId), nullptr);
+
+    for (int n : {12, 25}) {
+        ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+        NuvorItem* next = Give(kCraftSword, 0x41 + uint32_t(n), 1);
+        ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, next));
+        window->SendExtraction();
+        ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(n, 19)), 0);
+        EXPECT_EQ(window->ResultCount(), std::min(n, 19));
+        EXPECT_GT(CUIEquipmentExtraction::revealTime[10], 0.0f);
+        EXPECT_EQ(CUIEquipmentExtraction::revealTime[11], 0.0f);
+        Run(10.0f);
+        EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+        for (uint32_t i = 0; i < 19; ++i)
+            if (NuvorItem* ore = slots->FindItem(NuvorID2(kCraftOre, 0x500 + i))) {
+                EXPECT_LT(int(i), n);
+                slots->DeleteSlotItem(ore, __LINE__, __FILE__, "test");
+            } else {
+                EXPECT_GE(int(i), n);
+            }
+    }
+}
+
+// Farther than 1000 from the NPC (or the NPC gone) the window closes, but not while a request waits.
+TEST_F(Extraction, TheDistanceRuleWaitsForAPendingRequest) {
+    window->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    window->SetNpc(EntityKey(kCraftNpcType, 4242));
+    window->SetRequestPending(true);
+    window->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    window->SetRequestPending(false);
+    window->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
 }
 
 }  // namespace
