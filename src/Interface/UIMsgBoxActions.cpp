@@ -538,7 +538,7 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {86, MsgBoxAnswer::kCancel,
      [](CUIMsgBox&, int, std::string&) {
-         if (auto* reinforce = MsgBoxFind<CUIEquipMentReinforce>()) reinforce->ReleaseHeldItem();
+         if (auto* reinforce = MsgBoxFind<CUIEquipMentReinforce>()) reinforce->ReleaseTarget();
      }},
     {87, MsgBoxAnswer::kCancel,
      [](CUIMsgBox&, int, std::string&) {

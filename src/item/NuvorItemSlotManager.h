@@ -208,7 +208,7 @@ public:
     bool TryOpenRecallRecharge(NuvorItem* item);
     bool UsePetRevivalItem(NuvorItem* item);
     bool TryOpenDownEnchant(NuvorItem* item);
-    bool TryOpenEquipmentReinforce(NuvorItem* item);
+    bool UseReinforceBooster(NuvorItem* item);
     bool TryOpenScriptItemWindow(NuvorItem* item);
     bool OpenSpeakerEditor(NuvorItem* item);
     bool TryUseStatResetItem(NuvorItem* item);

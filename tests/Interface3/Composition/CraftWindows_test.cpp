@@ -692,13 +692,14 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
     EXPECT_FALSE(extraction->animating);
     EXPECT_FALSE(extraction->IsRequestPending());
 
-    // 0x230F: a refusal lets the held item go.
+    // 0x230F: a refusal lets the placed item go.
     NuvorItem* sword = Give(kCraftSword, 0x50, 1);
     sword->inUse = true;
-    reinforce->SetItem(sword);
+    reinforce->targetItem = sword;
     reinforce->SetRequestPending(true);
+    // The window is closed: the refusal applies at once.
     ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(kit::LeBytes(34).At(0).U8(3))), 0);
-    EXPECT_EQ(reinforce->GetItem(), nullptr);
+    EXPECT_EQ(reinforce->targetItem, nullptr);
     EXPECT_FALSE(sword->inUse);
     EXPECT_FALSE(reinforce->IsRequestPending());
     EXPECT_EQ(reinforce->GetAnswer().size(), 34u);
