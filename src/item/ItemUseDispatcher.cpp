@@ -450,7 +450,7 @@ const ItemUseRule kItemUseRules[] = {
      [](ItemUseCall& c) {
          auto* booster = UseWindow<CUICostumeSlotBooster>();
          if (!booster || !UseWindowOpen(CUICostumeSlotBooster::kWindowId)) return UsePost(2006202, 12), kUseEnd;
-         booster->SetItem(c.item);
+         booster->InsertBooster(c.item);
          c.wentAhead = true;
          return kUseEnd;
      }},

@@ -1393,6 +1393,13 @@ NuvorItem* NuvorItemSlotManager::PlaceArrivedItem(const QR_ITEM& record, const c
     return nullptr;
 }
 
+// A booster taken out of a costume socket comes back into its bag place.
+void NuvorItemSlotManager::AddReturnedItem(const QR_ITEM& record) {
+    if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return;
+    if (PlaceArrivedItem(record, "Returned Socket Booster", "returned item create fail")) Post(TextOf(2006200), 12);
+    UpdateWeight();
+}
+
 void NuvorItemSlotManager::PickUpItemResult(const QR_ITEM& record, uint32_t pickerId) {
     if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return;
     if (pickerId != g_pPlayerEntity->GetCharacterId()) {

@@ -308,6 +308,8 @@ public:
     // Items that arrive: a pick-up of the local player (pickerId its character) and a quest item;
     // a held item of the record's id takes the record's stack, else the item is made and placed.
     void PickUpItemResult(const QR_ITEM& record, uint32_t pickerId);
+    // The 0x231E answer's removed booster: placed back with chat text 2006200.
+    void AddReturnedItem(const QR_ITEM& record);
     // Asks the server for the ground item (0x1504) unless the player is restricted, items are locked
     // or a request is pending.
     void TryPickUp(uint32_t keyWord, uint32_t id);

@@ -142,16 +142,6 @@ void CUIEquipmentExtraction::SendExtraction() {
     SetRequestPending(true);
 }
 
-void CUIEquipmentExtraction::TakeExtraction(const uint8_t* bytes, size_t size) {
-    if (!bytes || size == 0) return;
-    if (bytes[0] != 0) {
-        Reset();
-        ShowProcessError(bytes[0]);
-        return;
-    }
-    OnExtractionResult(bytes, size);
-}
-
 void CUIEquipmentExtraction::OnExtractionResult(const uint8_t* bytes, size_t size) {
     KeepAnswer(bytes, size, kAnswerSize);
     revealTime.fill(0.0f);

@@ -48,8 +48,6 @@ public:
     void SendExtraction();
     // The answer to 0x2309 with result 0: the reveal schedule and the animation start.
     void OnExtractionResult(const uint8_t* bytes, size_t size);
-    // The answer to 0x2309: result 0 starts the animation; another resets the window with its error.
-    void TakeExtraction(const uint8_t* bytes, size_t size);
     void CompleteExtraction();
     void Reset();
 

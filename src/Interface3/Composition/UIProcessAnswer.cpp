@@ -64,47 +64,6 @@ void CUISlotBooster::TakeBoosterAnswer(const uint8_t* bytes, size_t size) {
     SetRequestPending(false);
 }
 
-void CUICostumeSlotBooster::ResetBooster() {
-    ForgetAnswer();
-    if (GetItem()) GetItem()->inUse = false;
-}
-
-void CUICostumeSlotBooster::RefreshSocketWindow() {
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    auto* sockets = ui ? dynamic_cast<CCostumeItemSocketExplain*>(ui->FindWindowById(CCostumeItemSocketExplain::kWindowId)) : nullptr;
-    if (sockets && ui->IsWindowOpen(CCostumeItemSocketExplain::kWindowId)) sockets->UpdateBoosterGroupImages(GetItem());
-}
-
-void CUICostumeSlotBooster::TakeBoosterAnswer(const uint8_t* bytes, size_t size) {
-    if (!bytes || size == 0) return;
-    if (bytes[0] != 0) {
-        ResetBooster();
-        ShowProcessError(bytes[0]);
-        return;
-    }
-    KeepAnswer(bytes, size, kBoosterAnswerSize);
-    RefreshSocketWindow();
-}
-
-void CUICostumeSlotBooster::TakeBoosterItemAnswer(const uint8_t* bytes, size_t size) {
-    if (!bytes || size == 0) return;
-    if (bytes[0] != 0) {
-        ResetBooster();
-        ShowProcessError(bytes[0]);
-        return;
-    }
-    KeepAnswer(bytes, size, kItemAnswerSize);
-    QR_ITEM record;
-    if (QR_ITEM::Read(GetAnswer().data() + 12, QR_ITEM::kSize, record) && record.type != 0) {
-        // The held copy is replaced: the window lets it go before it is deleted.
-        const bool held = GetItem() && GetItem()->GetId().type == record.type && GetItem()->GetId().id == record.id;
-        if (held) SetItem(nullptr);
-        NuvorItem* placed = ApplyItemRecord(record, "Costume Booster Item");
-        if (held) SetItem(placed);
-    }
-    RefreshSocketWindow();
-}
-
 void CUITranscendenceStoneDlg::RecvPacket(const uint8_t* first, const uint8_t* second, const QR_ITEM& item) {
     std::copy(first, first + kBlockSize, firstBlock.begin());
     std::copy(second, second + kBlockSize, secondBlock.begin());

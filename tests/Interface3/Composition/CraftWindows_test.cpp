@@ -7,6 +7,7 @@
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/Composition/UICostumeSlotBooster.h"
@@ -42,6 +43,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SoundFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -195,6 +197,11 @@ protected:
         kit::RecordFileBuilder text(TextTableLayout());
         for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6526, 6548})
             text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {6553, 6554}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        // The error texts of the item-process codes, named by their code.
+        for (int code : {3, 22, 33, 34, 35, 36, 39, 46})
+            text.Add().Set("ID", NuvorItemManager::ItemProcessErrorText(code)).Set("Text", "E" + std::to_string(code));
+        text.Add().Set("ID", 1980000).Set("Text", "+{0} {1}?");
         text.Add().Set("ID", 1500310).Set("Text", "{0} of {1}");
         text.Add().Set("ID", 1500309).Set("Text", "used up: {0}");
         text.WriteTo(root, "data/Text.bin");
@@ -711,16 +718,11 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
     ASSERT_EQ(kit::DispatchBody(core, 0x2320, CraftVec(kit::LeBytes(27).At(0).U8(4))), 0);
     EXPECT_FALSE(booster->HasAnswer());
 
-    // 0x231E: the costume's new record replaces the old copy, which the window then holds.
-    NuvorItem* coat = Give(kCraftBlade, 0x60, 1);
-    const int coatSlot = coat->slot;
-    coat->inUse = true;
-    costume->SetItem(coat);
-    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(73).At(0).U8(0).At(12).Bytes(record(kCraftBlade, 0x60, coatSlot)))), 0);
-    NuvorItem* placed = slots->FindItem(NuvorID2(kCraftBlade, 0x60));
-    ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(costume->GetItem(), placed);
-    // A short kept answer is refused before its record is read.
+    // 0x231E: the removed booster's record comes back into the bag; a short kept answer is
+    // refused before its record is read.
+    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(73).At(0).U8(0).At(12).Bytes(record(kCraftGem, 0x61, 33)))), 0);
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftGem, 0x61)), nullptr);
+    EXPECT_FALSE(costume->IsWaiting());
     EXPECT_NE(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(20).At(0).U8(0))), 0);
 
     // 0x231F: both blocks kept, the stone let go, the item's record placed, the window closed.
@@ -916,6 +918,190 @@ TEST_F(Extraction, TheDistanceRuleWaitsForAPendingRequest) {
     window->Update(0.05f);
     ui.ProcessPendingClose();
     EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+}
+
+// ---------------------------------------------------------------- equipment reinforcement (349)
+
+class BoosterReinforce : public CraftWindows {
+protected:
+    static constexpr uint32_t kBooster = kCraftStone, kSide = kCraftGem, kArmour = kCraftBlade;
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_4.ui", CraftWindowLayout("bbbbbbbttt"));
+        root.WriteFile("bitmaps/interface4/ui/center_bar_collate.ui", CraftWindowLayout("iit"));
+        for (const char* wav : {"click.wav", "ing.wav", "suces.wav", "fail.wav", "Booster_Nomal_Reinforce_Success.wav"})
+            root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
+        sound.Start();
+        // The sword is a weapon (kind 1) and the blade stands in for armour (kind 13); both of
+        // class 17 and grade 2. Booster: class 1, +1 level. Side item: kind 161, grade 2.
+        for (uint32_t type : {kCraftSword, kArmour}) {
+            Script(type).attributes.Set(1, 17);
+            Script(type).attributes.Set(121, 2);
+        }
+        Script(kArmour).attributes.Set(0, 13);
+        Script(kBooster).attributes.Set(120, 1);
+        Script(kBooster).attributes.Set(126, 1);
+        Script(kSide).attributes.Set(0, 161);
+        Script(kSide).attributes.Set(121, 2);
+        ui.AddWindow(window = new CUIEquipMentReinforce(&ui));
+        ASSERT_TRUE(window->IsOpenable());
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUIEquipMentReinforce::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool Drop(int control, NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        const bool taken = window->OnLButtonUp();
+        cursor.Mouse().Clear();
+        return taken;
+    }
+    std::string LastChat() const { return chat.History().empty() ? "" : chat.History().back().text; }
+    // The frame stepper: Update and Show every 50 ms for the given seconds.
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += 0.05f) {
+            window->Update(0.05f);
+            window->Show();
+            ui.ProcessPendingClose();
+        }
+    }
+
+    kit::SoundRig sound{root};
+    CUIMsgBoxMgr boxes;
+    CUIEquipMentReinforce* window = nullptr;
+};
+
+// The booster's use opens 349 with it in place; the slots check their items in the stated order.
+TEST_F(BoosterReinforce, BoosterUseOpensTheWindowAndDropsAreChecked) {
+    NuvorItem* sword = Give(kCraftSword, 0x51, 1);
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    EXPECT_EQ(LastChat(), "E3");
+    NuvorItem* booster = Give(kBooster, 0x52, 1);
+    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    EXPECT_EQ(window->boosterItem, booster);
+    EXPECT_TRUE(booster->inUse);
+
+    NuvorItem* armour = Give(kArmour, 0x53, 1);
+    NuvorItem* ore = Give(kCraftOre, 0x54, 1);
+    NuvorItem* side = Give(kSide, 0x55, 1);
+    // A side item before the equipment item is ignored without a message.
+    const size_t lines = chat.History().size();
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kSideSlot, side));
+    EXPECT_EQ(chat.History().size(), lines);
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, ore));
+    EXPECT_EQ(LastChat(), "E33");
+    // Armour needs a booster of class 2.
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, armour));
+    EXPECT_EQ(LastChat(), "E35");
+    EXPECT_EQ(window->targetItem, nullptr);
+    EXPECT_FALSE(armour->inUse);
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    EXPECT_TRUE(sword->inUse);
+    EXPECT_FALSE(boxes.HasBoxOfKind(86));
+    // Side items: kind 161 only, of at least the equipment's grade.
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kSideSlot, ore));
+    EXPECT_EQ(LastChat(), "E34");
+    side->SetAttribute(121, 1);
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kSideSlot, side));
+    EXPECT_EQ(LastChat(), "E36");
+    side->SetAttribute(121, 2);
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kSideSlot, side));
+    EXPECT_EQ(window->sideItem, side);
+    // A second equipment item on the filled slot lets the first go.
+    NuvorItem* second = Give(kCraftSword, 0x56, 1);
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, second));
+    EXPECT_FALSE(sword->inUse);
+    // Closing empties the slots and unlocks their items.
+    EXPECT_TRUE(Click(*window, CUIEquipMentReinforce::kClose));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    for (NuvorItem* item : {booster, second, side}) EXPECT_FALSE(item->inUse);
+}
+
+// Level 10 and above opens the warning box; declining releases the item, and while the box is
+// open the window takes no clicks.
+TEST_F(BoosterReinforce, TheLevelTenWarningAndItsCancel) {
+    NuvorItem* booster = Give(kBooster, 0x60, 1);
+    NuvorItem* sword = Give(kCraftSword, 0x61, 1);
+    sword->SetOption(79, 10);
+    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    ASSERT_TRUE(boxes.HasBoxOfKind(86));
+    ASSERT_FALSE(boxes.FindBoxByKind(86)->GetLines().empty());
+    EXPECT_EQ(boxes.FindBoxByKind(86)->GetLines()[0].text, "+10 Sword?");
+    EXPECT_FALSE(Click(*window, CUIEquipMentReinforce::kClose));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    window->ReleaseTarget();
+    EXPECT_EQ(window->targetItem, nullptr);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_TRUE(booster->inUse);
+}
+
+// 0x230F carries level = option 79 + booster attribute 126 and 255 for no side item; the answer
+// applies after the three-second gauge: level 12 plays the extra sound, the booster and the side
+// item are used up; a failure that destroys the item deletes it too.
+TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
+    NuvorItem* booster = Give(kBooster, 0x70, 1);
+    NuvorItem* sword = Give(kCraftSword, 0x71, 1);
+    sword->SetOption(79, 6);
+    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    server.ClearReceived();
+    EXPECT_TRUE(Click(*window, CUIEquipMentReinforce::kReinforce));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x230F), 1u);
+    const std::vector<uint8_t> expected = {
+        0x11, 0x00, 0x01, 0x00, 0x71, 0x00, 0x00, 0x00, uint8_t(sword->inven), uint8_t(sword->slot),
+        0x03, 0x11, 0x2F, 0x00, 0x70, 0x00, 0x00, 0x00, uint8_t(booster->inven), uint8_t(booster->slot),
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 7};
+    EXPECT_EQ(frames.back().body, expected);
+    EXPECT_TRUE(window->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 13);
+
+    // Success at level 12 with a side item named by the answer.
+    NuvorItem* side = Give(kSide, 0x72, 1);
+    kit::LeBytes answer(34);
+    answer.At(0).U8(0).U8(1).U8(0).U32(kCraftSword).U32(0x71).U8(uint8_t(sword->inven)).U8(uint8_t(sword->slot));
+    answer.U32(kBooster).U32(0x70).U8(uint8_t(booster->inven)).U8(uint8_t(booster->slot));
+    answer.U32(kSide).U32(0x72).U8(uint8_t(side->inven)).U8(uint8_t(side->slot)).U8(12);
+    ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(answer)), 0);
+    EXPECT_TRUE(window->GaugeRunning());
+    Run(2.5f);
+    EXPECT_EQ(sword->GetOption(79), 6);
+    Run(1.0f);
+    EXPECT_FALSE(window->GaugeRunning());
+    EXPECT_EQ(sword->GetOption(79), 12);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kBooster, 0x70)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kSide, 0x72)), nullptr);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_FALSE(window->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    EXPECT_EQ(LastChat(), "T6553");
+    auto played = sound.Played();
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[played.size() - 2], "suces.wav");
+    EXPECT_EQ(played.back(), "booster_nomal_reinforce_success.wav");
+
+    // A destroying failure while the window is closed applies at once; a booster named at another
+    // place than the bags hold it changes nothing of it.
+    NuvorItem* second = Give(kBooster, 0x73, 1);
+    ASSERT_TRUE(slots->UseReinforceBooster(second));
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    window->SendReinforce();
+    ASSERT_TRUE(Click(*window, CUIEquipMentReinforce::kClose));
+    EXPECT_FALSE(sword->inUse);
+    kit::LeBytes failure(34);
+    failure.At(0).U8(0).U8(0).U8(1).U32(kCraftSword).U32(0x71).U8(uint8_t(sword->inven)).U8(uint8_t(sword->slot));
+    failure.U32(kBooster).U32(0x73).U8(uint8_t(second->inven)).U8(uint8_t(second->slot) + 1);
+    failure.At(29).U8(0).U8(255).U8(0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(failure)), 0);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSword, 0x71)), nullptr);
+    EXPECT_NE(slots->FindItem(NuvorID2(kBooster, 0x73)), nullptr);
+    EXPECT_EQ(LastChat(), "T6554");
+    EXPECT_FALSE(window->IsRequestPending());
 }
 
 }  // namespace
