@@ -48,22 +48,6 @@ void CUIEquipMentReinforce::TakeReinforceAnswer(const uint8_t* bytes, size_t siz
     }
 }
 
-void CUISlotBooster::ResetBooster() {
-    ForgetAnswer();
-    SetRequestPending(false);
-}
-
-void CUISlotBooster::TakeBoosterAnswer(const uint8_t* bytes, size_t size) {
-    if (!bytes || size == 0) return;
-    if (bytes[0] != 0) {
-        ResetBooster();
-        ShowProcessError(bytes[0]);
-        return;
-    }
-    KeepAnswer(bytes, size, kAnswerSize);
-    SetRequestPending(false);
-}
-
 void CUITranscendenceStoneDlg::RecvPacket(const uint8_t* first, const uint8_t* second, const QR_ITEM& item) {
     std::copy(first, first + kBlockSize, firstBlock.begin());
     std::copy(second, second + kBlockSize, secondBlock.begin());
