@@ -17,7 +17,7 @@
 
 namespace {
 
-CUIMgr* Ui(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
+CUIMgr* CostumeUi(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool CUICostumeSlotBooster::SocketOccupied(int i) const {
 
 void CUICostumeSlotBooster::Activate() {
     CUIBase::Activate();
-    CUIMgr* ui = Ui(uiMgr);
+    CUIMgr* ui = CostumeUi(uiMgr);
     auto* explain = ui ? dynamic_cast<CCostumeItemSocketExplain*>(ui->FindWindowById(kExplainWindow)) : nullptr;
     costumeItem = explain ? explain->GetItem() : nullptr;
     targetSocket = -1;
@@ -57,7 +57,7 @@ void CUICostumeSlotBooster::Deactivate() {
     costumeItem = nullptr;
     boosterItem = nullptr;
     CUIBase::Deactivate();
-    if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindowLater(kExplainWindow);
+    if (CUIMgr* ui = CostumeUi(uiMgr)) ui->CloseWindowLater(kExplainWindow);
 }
 
 bool CUICostumeSlotBooster::OnLButtonDown() {
@@ -71,7 +71,7 @@ bool CUICostumeSlotBooster::OnLButtonUp() {
     if (index < 0) return false;
     if (index == kClose || index == kClose2) {
         hud::PlayUiSound("click.wav");
-        if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindow(kWindowId);
+        if (CUIMgr* ui = CostumeUi(uiMgr)) ui->CloseWindow(kWindowId);
     }
     return true;
 }
@@ -199,7 +199,7 @@ void CUICostumeSlotBooster::Reset() {
 }
 
 void CUICostumeSlotBooster::RefreshSocketWindow() {
-    CUIMgr* ui = Ui(uiMgr);
+    CUIMgr* ui = CostumeUi(uiMgr);
     auto* sockets = ui ? dynamic_cast<CCostumeItemSocketExplain*>(ui->FindWindowById(kExplainWindow)) : nullptr;
     if (sockets && ui->IsWindowOpen(kExplainWindow)) sockets->Activate();
 }

@@ -29,7 +29,7 @@ constexpr int kTextWarning = 1980000, kTextSuccess = 6553, kTextFailure = 6554;
 constexpr int kErrNoBooster = 3, kErrEquipped = 22, kErrNotEquipment = 33, kErrNotSideItem = 34,
               kErrWrongBooster = 35, kErrLowSideItem = 36;
 
-CUIMgr* Ui(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
+CUIMgr* ReinforceUi(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ uint8_t CUIEquipMentReinforce::RequestedLevel(const NuvorItem& target, const Nuv
 }
 
 CUIEffect_SF* CUIEquipMentReinforce::ProgressWindow() const {
-    CUIMgr* ui = Ui(uiMgr);
+    CUIMgr* ui = ReinforceUi(uiMgr);
     return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(kProgressWindow)) : nullptr;
 }
 
@@ -108,7 +108,7 @@ bool CUIEquipMentReinforce::OnLButtonUp() {
                 case kClose:
                 case kClose2:
                     ClearSlots();
-                    if (CUIMgr* ui = Ui(uiMgr)) ui->ToggleWindow(kWindowId);
+                    if (CUIMgr* ui = ReinforceUi(uiMgr)) ui->ToggleWindow(kWindowId);
                     break;
                 case kTargetSlot: ReleaseTarget(); break;
                 case kSideSlot: Release(sideItem); break;
@@ -192,7 +192,7 @@ void CUIEquipMentReinforce::OnReinforceResult(const uint8_t* bytes, size_t size)
     reinforceResult.fill(0);
     std::copy(bytes, bytes + std::min(size, kAnswerSize), reinforceResult.begin());
     KeepAnswer(bytes, size, kAnswerSize);
-    CUIMgr* ui = Ui(uiMgr);
+    CUIMgr* ui = ReinforceUi(uiMgr);
     // A closed window draws no gauge: its result applies at once rather than never.
     if (!ui || !ui->IsWindowOpen(kWindowId)) {
         ApplyReinforceResult();
@@ -231,7 +231,7 @@ void CUIEquipMentReinforce::Show() {
         gauge->Deactivate();
         gauge.reset();
         ApplyReinforceResult();
-        if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindowLater(kWindowId);
+        if (CUIMgr* ui = ReinforceUi(uiMgr)) ui->CloseWindowLater(kWindowId);
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 constexpr int kContentExcludedItems = 154;
 constexpr int kRefusedKind = 187;
 
-CUIMgr* Ui(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
+CUIMgr* ExtractionUi(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
 
 void SetSlotsIdle() {
     if (NuvorItemSlotManager* slots = craft::LocalSlots()) {
@@ -79,7 +79,7 @@ bool CUIEquipmentExtraction::OnLButtonUp() {
                     if (!IsRequestPending()) {
                         Reset();
                         hud::PlayUiSound("click.wav");
-                        if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindow(kWindowId);
+                        if (CUIMgr* ui = ExtractionUi(uiMgr)) ui->CloseWindow(kWindowId);
                     }
                     break;
                 case kExtract:
@@ -172,7 +172,7 @@ void CUIEquipmentExtraction::OnExtractionResult(const uint8_t* bytes, size_t siz
 void CUIEquipmentExtraction::Update(float seconds) {
     if (animating) elapsed += seconds;
     if (!IsRequestPending() && NpcGoneOrFar(1000.0f))
-        if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindowLater(kWindowId);
+        if (CUIMgr* ui = ExtractionUi(uiMgr)) ui->CloseWindowLater(kWindowId);
 }
 
 void CUIEquipmentExtraction::Show() {
@@ -257,7 +257,7 @@ void CUIEquipmentExtraction::CompleteExtraction() {
     if (NuvorItemSlotManager* slots = craft::LocalSlots()) slots->UpdateWeight(true);
     SetSlotsIdle();
     SetRequestPending(false);
-    if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindowLater(kWindowId);
+    if (CUIMgr* ui = ExtractionUi(uiMgr)) ui->CloseWindowLater(kWindowId);
     Deactivate();
 }
 

@@ -39,15 +39,6 @@ void UIProcessAnswer::ShowProcessError(int code) {
 
 // ---------------------------------------------------------------- the windows that take these answers
 
-void CUIEquipMentReinforce::TakeReinforceAnswer(const uint8_t* bytes, size_t size) {
-    KeepAnswer(bytes, size, kAnswerSize);
-    SetRequestPending(false);
-    if (const int result = AnswerResult()) {
-        ReleaseHeldItem();
-        ShowProcessError(result);
-    }
-}
-
 void CUITranscendenceStoneDlg::RecvPacket(const uint8_t* first, const uint8_t* second, const QR_ITEM& item) {
     std::copy(first, first + kBlockSize, firstBlock.begin());
     std::copy(second, second + kBlockSize, secondBlock.begin());

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int kErrWrongBooster = 33, kErrSameGroup = 39, kErrBrokenSocket = 46;
+constexpr int kSocketErrWrongBooster = 33, kSocketErrSameGroup = 39, kSocketErrBroken = 46;
 constexpr int kDescriptionClass = 11;
 
-CUIMgr* Ui(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
+CUIMgr* SocketUi(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
 
-void ShowControl(CUIControlBase* control, bool shown) {
+void ShowSocketControl(CUIControlBase* control, bool shown) {
     if (!control) return;
     control->SetVisible(shown);
     control->SetEnabled(shown);
@@ -39,7 +39,7 @@ CUISlotBooster::CUISlotBooster(CUIMgr* manager) : CUIBase(kWindowId), uiMgr(mana
         return;
     }
     for (int i = 0; i < 7; ++i) faces[i] = GetControl(kFirstFace + i);
-    for (int i = kBrokenPicture; i <= kLastHidden; ++i) ShowControl(GetControl(i), false);
+    for (int i = kBrokenPicture; i <= kLastHidden; ++i) ShowSocketControl(GetControl(i), false);
     ShowSockets(0);
 }
 
@@ -63,8 +63,8 @@ float CUISlotBooster::DiceStep(float elapsed) {
 
 void CUISlotBooster::ShowSockets(int count) {
     for (int i = 0; i < kSockets; ++i) {
-        ShowControl(GetControl(kFirstSocket + i), i < count);
-        ShowControl(GetControl(kFirstFrame + i), i < count);
+        ShowSocketControl(GetControl(kFirstSocket + i), i < count);
+        ShowSocketControl(GetControl(kFirstFrame + i), i < count);
     }
 }
 
@@ -76,7 +76,7 @@ void CUISlotBooster::SetRect(int x, int y, int width, int height) {
 
 void CUISlotBooster::Activate() {
     CUIBase::Activate();
-    CUIMgr* ui = Ui(uiMgr);
+    CUIMgr* ui = SocketUi(uiMgr);
     auto* explain = ui ? dynamic_cast<CItemSocketExplain*>(ui->FindWindowById(kExplainWindow)) : nullptr;
     if (explain) target = explain->GetItem();
     nextStep = 0.3f;
@@ -98,7 +98,7 @@ void CUISlotBooster::Deactivate() {
     boostSocket = -1;
     ShowSockets(0);
     CUIBase::Deactivate();
-    if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindowLater(kExplainWindow);
+    if (CUIMgr* ui = SocketUi(uiMgr)) ui->CloseWindowLater(kExplainWindow);
 }
 
 void CUISlotBooster::ReleaseBooster() {
@@ -142,7 +142,7 @@ bool CUISlotBooster::OnLButtonUp() {
                 if (!IsRequestPending()) {
                     ResetBooster();
                     hud::PlayUiSound("click.wav");
-                    if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindow(kWindowId);
+                    if (CUIMgr* ui = SocketUi(uiMgr)) ui->CloseWindow(kWindowId);
                 }
             } else if (index >= kFirstSocket && index < kFirstSocket + kSockets) {
                 if (IsRequestPending()) return false;
@@ -170,16 +170,16 @@ bool CUISlotBooster::DropOnSocket(int socket) {
     const int value = NuvorItemSlotManager::GetPremiumBoostValue(target);
     if (!BoosterFits(target->GetAttribute(0), kind) || (value == 0 && IsPremiumBooster(kind)) ||
         (value > 0 && target->GetAttribute(1) == kDescriptionClass && !IsPremiumBooster(kind))) {
-        items->ShowItemProcessError(kErrWrongBooster);
+        items->ShowItemProcessError(kSocketErrWrongBooster);
         return false;
     }
     premium = value > 0;
     if (items->IsSocketBroken(target, socket)) {
-        items->ShowItemProcessError(kErrBrokenSocket);
+        items->ShowItemProcessError(kSocketErrBroken);
         return false;
     }
     if (items->IsSocketGroupTaken(target, item, socket)) {
-        items->ShowItemProcessError(kErrSameGroup);
+        items->ShowItemProcessError(kSocketErrSameGroup);
         return false;
     }
     confirmDialog = std::make_unique<CUIChildDlg>(134, 0, 0, 0, 0, hud::GameText(kTextConfirm), 0.0f, true, true, false,
@@ -262,6 +262,7 @@ void CUISlotBooster::ApplyBoostResult(const uint8_t* bytes, size_t size) {
 void CUISlotBooster::TakeBoosterAnswer(const uint8_t* bytes, size_t size) {
     if (!bytes || size == 0) return;
     if (bytes[0] != 0) {
+        ForgetAnswer();
         ResetBooster();
         ShowProcessError(bytes[0]);
         return;
@@ -313,7 +314,7 @@ void CUISlotBooster::Show() {
                 slots->DeleteSlotItem(used, __LINE__, __FILE__, "Delete Equipment Socket Booster");
         }
         ResetBooster();
-        if (CUIMgr* ui = Ui(uiMgr)) ui->CloseWindowLater(kWindowId);
+        if (CUIMgr* ui = SocketUi(uiMgr)) ui->CloseWindowLater(kWindowId);
     }
     if (animating && !finished) AnimateDice();
     else DrawControl(faces[std::clamp(face, 0, 6)]);

@@ -976,6 +976,7 @@ protected:
 // The booster's use opens 349 with it in place; the slots check their items in the stated order.
 TEST_F(BoosterReinforce, BoosterUseOpensTheWindowAndDropsAreChecked) {
     NuvorItem* sword = Give(kCraftSword, 0x51, 1);
+    sword->SetAttribute(121, 2);
     EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
     EXPECT_EQ(LastChat(), "E3");
     NuvorItem* booster = Give(kBooster, 0x52, 1);
@@ -1088,6 +1089,7 @@ TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
     // A destroying failure while the window is closed applies at once; a booster named at another
     // place than the bags hold it changes nothing of it.
     NuvorItem* second = Give(kBooster, 0x73, 1);
+    sword->SetOption(79, 3);
     ASSERT_TRUE(slots->UseReinforceBooster(second));
     ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
     window->SendReinforce();

@@ -23,7 +23,7 @@ constexpr uint32_t kExtractorId = 612;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, with a decomposition record
 constexpr uint32_t kOre = 0x2F1101, kWhetstone = 0x2F1103;
-constexpr uint32_t kFrame = 0x285A3C;      // extraction_frame.qtx: 40 90 60
+constexpr uint32_t kFrame = 0x611F8F;      // extraction_frame.qtx: 97 31 143
 constexpr uint32_t kSwordIcon = 0xE628C8;  // item_icon.qtx: 230 40 200
 constexpr uint32_t kOreIcon = 0x9696A0;    // ore_icon.qtx: 150 150 160
 constexpr uint32_t kWhetstoneIcon = 0x3CC8E6;  // whetstone_icon.qtx: 60 200 230
