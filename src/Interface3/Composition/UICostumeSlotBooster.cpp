@@ -15,6 +15,8 @@
 #include "item/QrItem.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
+
 namespace {
 
 CUIMgr* CostumeUi(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
@@ -40,7 +42,8 @@ void CUICostumeSlotBooster::Activate() {
     hoveredBoosterType = 0;
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     socketInfo = costumeItem && items ? items->GetSocketInfo(costumeItem) : nullptr;
-    const int n = costumeItem && items ? items->GetSocketCount(costumeItem) : 0;
+    const int n = costumeItem && items ? std::min(items->GetSocketCount(costumeItem), int(kSockets)) : 0;
+    socketCount = n;
     for (int i = 0; i < kSockets; ++i) {
         for (CUIControlBase* control : {GetControl(kFirstSocketButton + i), GetControl(kFirstSocketImage + i)}) {
             if (!control) continue;
@@ -54,6 +57,7 @@ void CUICostumeSlotBooster::Deactivate() {
     if (costumeItem) costumeItem->inUse = false;
     if (boosterItem) boosterItem->inUse = false;
     socketInfo = nullptr;
+    socketCount = 0;
     costumeItem = nullptr;
     boosterItem = nullptr;
     CUIBase::Deactivate();
@@ -129,7 +133,8 @@ void CUICostumeSlotBooster::Show() {
 void CUICostumeSlotBooster::InsertBooster(NuvorItem* booster) {
     // A booster already on its way keeps its place until the answer.
     if (!booster || IsWaiting()) return;
-    for (int i = 0; i < kSockets; ++i) {
+    // A socket the costume does not have takes nothing.
+    for (int i = 0; i < socketCount; ++i) {
         if (SocketOccupied(i)) continue;
         targetSocket = i;
         boosterItem = booster;

@@ -57,6 +57,7 @@ public:
     int hoveredSocket = -1;
     int hoveredBoosterType = 0;
     const SocketRecord* socketInfo = nullptr;
+    int socketCount = 0;  // the costume's sockets: only these take boosters
 
 private:
     void RefreshSocketWindow();

@@ -22,11 +22,14 @@
 #include "Interface3/Composition/UIProductionItem.h"
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "Interface3/Composition/UIRecipeSortList.h"
+#include "Interface3/Inventory/ItemSocketExplain.h"
+#include "Interface3/Inventory/UIItemOpen.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "utility/Timer.h"
 #include "Network/CraftMessages.h"
 #include "Network/Disposer.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -69,9 +72,10 @@ constexpr uint32_t kCraftNpcType = (5u << 16) | 0x22;
 constexpr uint32_t kCraftNpcId = 901;
 constexpr uint32_t kCraftSword = 0x10011, kCraftBlade = 0x10012;      // products, kind 1
 constexpr uint32_t kCraftOre = 0x2F1101, kCraftCoal = 0x2F1102, kCraftStone = 0x2F1103, kCraftGem = 0x2F1104;
+constexpr uint32_t kCraftCoat = 0x430021;  // a costume of kind 22 with three sockets
 constexpr uint32_t kCraftSwordRecipe = 0x4B0010, kCraftBladeRecipe = 0x4B0011, kCraftCoalRecipe = 0x4B0001;
 
-// A layout of the given control kinds ('b' button, 'i' image, 's' scroll bar, 't' text box), each
+// A layout of the given control kinds ('b' button, 'i' image, 's' scroll bar, 'c' check box, 't' text box), each
 // control 20 x 20 in rows of ten; pictures name images as the list says.
 std::string CraftWindowLayout(const std::string& kinds, int images = 1) {
     kit::UiLayoutFile file;
@@ -83,7 +87,7 @@ std::string CraftWindowLayout(const std::string& kinds, int images = 1) {
         file.images.push_back(image);
     }
     for (size_t i = 0; i < kinds.size(); ++i) {
-        const int type = kinds[i] == 'b' ? 0 : kinds[i] == 'i' ? 1 : kinds[i] == 's' ? 2 : 10;
+        const int type = kinds[i] == 'b' ? 0 : kinds[i] == 'i' ? 1 : kinds[i] == 's' ? 2 : kinds[i] == 'c' ? 5 : 10;
         kit::UiControlRecord c = kit::LayoutControl(type, 40 * int(i % 10), 30 * int(i / 10), 36, 26);
         if (type == 1) c.imageId = 0x6c3;
         file.controls.push_back(c);
@@ -175,6 +179,10 @@ protected:
         craftTables.Load(root.Path().c_str());
 
         kit::WriteRequiredItemData(root);
+        const TableLayout& costumes = ItemCostumeTableLayout();
+        kit::RecordFileBuilder costumeRows(costumes);
+        kit::AddItemRecord(costumeRows, costumes, int(kCraftCoat), "Coat", 22).Set("SocketCount", 3);
+        costumeRows.WriteTo(root, "data/ItemCostume.bin");
         const TableLayout& weapons = ItemWeaponTableLayout();
         kit::RecordFileBuilder weaponRows(weapons);
         kit::AddItemRecord(weaponRows, weapons, int(kCraftSword), "Sword", 1);
@@ -195,13 +203,14 @@ protected:
         Script(kCraftBlade).attributes.Set(121, 2);
 
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6526, 6548})
+        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6526, 6548, 10000, 2006201, 2006202, 2307})
             text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         for (int id : {6553, 6554}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         // The error texts of the item-process codes, named by their code.
         for (int code : {3, 22, 33, 34, 35, 36, 39, 46})
             text.Add().Set("ID", NuvorItemManager::ItemProcessErrorText(code)).Set("Text", "E" + std::to_string(code));
         text.Add().Set("ID", 1980000).Set("Text", "+{0} {1}?");
+        text.Add().Set("ID", 2006203).Set("Text", "set {0}");
         text.Add().Set("ID", 1500310).Set("Text", "{0} of {1}");
         text.Add().Set("ID", 1500309).Set("Text", "used up: {0}");
         text.WriteTo(root, "data/Text.bin");
@@ -1104,6 +1113,344 @@ TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
     EXPECT_NE(slots->FindItem(NuvorID2(kBooster, 0x73)), nullptr);
     EXPECT_EQ(LastChat(), "T6554");
     EXPECT_FALSE(window->IsRequestPending());
+}
+
+// ---------------------------------------------------------------- costume socket booster (546)
+
+// The socket record the server would send for an item: count, then (type, state) per socket.
+void StoreSockets(NuvorItemManager& items, const NuvorItem& item, std::vector<std::pair<int32_t, int32_t>> entries) {
+    SocketAnswer answer;
+    answer.itemType = item.GetId().type;
+    answer.itemId = item.GetId().id;
+    answer.count = uint8_t(entries.size());
+    for (size_t i = 0; i < entries.size() && i < 5; ++i)
+        answer.entries[i] = SocketRecord::Entry{uint8_t(i), entries[i].first, entries[i].second};
+    items.StoreSocketInfo(answer);
+}
+
+class CostumeBooster : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_cumanage.ui", CraftWindowLayout("bbiiiibbbbbb"));
+        ui.AddWindow(explain = new CCostumeItemSocketExplain(&ui));
+        ui.AddWindow(window = new CUICostumeSlotBooster(&ui));
+        ASSERT_TRUE(window->IsOpenable());
+        Script(kCraftGem).attributes.Set(0, 225);
+        coat = Give(kCraftCoat, 0x80, 1);
+        StoreSockets(*items, *coat, {{int32_t(kCraftOre), 1}, {0, 0}, {0, 0}, {0, 0}});
+        explain->SetItemObject(coat);
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUICostumeSlotBooster::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool DoubleClick(int control) {
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        return window->OnLButtonDblClk();
+    }
+    CCostumeItemSocketExplain* explain = nullptr;
+    CUICostumeSlotBooster* window = nullptr;
+    NuvorItem* coat = nullptr;
+};
+
+// Three sockets hide the fourth; a booster goes into the lowest free socket (0x231D, 21 bytes), and
+// the answer sets it and uses the booster up; a full costume posts 2006201, a closed window 2006202.
+TEST_F(CostumeBooster, InsertingPicksTheLowestFreeSocket) {
+    NuvorItem* booster = Give(kCraftGem, 0x81, 1);
+    EXPECT_FALSE(slots->UseItem(booster));
+    EXPECT_EQ(chat.History().back().text, "T2006202");
+    ui.OpenWindow(CUICostumeSlotBooster::kWindowId, 0);
+    ASSERT_EQ(window->costumeItem, coat);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(window->GetControl(CUICostumeSlotBooster::kFirstSocketButton + i)->IsVisible(), i < 3) << i;
+        EXPECT_EQ(window->GetControl(CUICostumeSlotBooster::kFirstSocketButton + i)->IsEnabled(), i < 3) << i;
+        EXPECT_EQ(window->GetControl(CUICostumeSlotBooster::kFirstSocketImage + i)->IsVisible(), i < 3) << i;
+    }
+    server.ClearReceived();
+    ASSERT_TRUE(slots->UseItem(booster));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x231D), 1u);
+    const std::vector<uint8_t> expected = {0x21, 0x00, 0x43, 0x00, 0x80, 0x00, 0x00, 0x00, uint8_t(coat->inven), uint8_t(coat->slot),
+                                           0x04, 0x11, 0x2F, 0x00, 0x81, 0x00, 0x00, 0x00, uint8_t(booster->inven), uint8_t(booster->slot),
+                                           1};
+    EXPECT_EQ(frames.back().body, expected);
+    EXPECT_TRUE(window->IsWaiting());
+    EXPECT_TRUE(booster->inUse);
+    // While waiting, the window closes not with its socket window and takes no second booster.
+    NuvorItem* other = Give(kCraftGem, 0x82, 1);
+    window->InsertBooster(other);
+    EXPECT_EQ(window->boosterItem, booster);
+
+    kit::LeBytes answer(27);
+    answer.At(0).U8(0).At(5).U32(0x80).At(11).U32(kCraftGem).At(21).U8(1).U8(1).I32(1);
+    ASSERT_EQ(kit::DispatchBody(core, 0x231D, CraftVec(answer)), 0);
+    EXPECT_TRUE(window->SocketOccupied(1));
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftGem, 0x81)), nullptr);
+    EXPECT_EQ(window->boosterItem, nullptr);
+    EXPECT_FALSE(window->IsWaiting());
+    EXPECT_EQ(chat.History().back().text, "set Etc" + std::to_string(kCraftGem));
+
+    // Socket 2 filled too: the three sockets are full, and the absent fourth takes nothing.
+    StoreSockets(*items, *coat, {{int32_t(kCraftOre), 1}, {int32_t(kCraftGem), 1}, {int32_t(kCraftGem), 1}, {0, 0}});
+    window->Reset();
+    window->InsertBooster(other);
+    EXPECT_EQ(chat.History().back().text, "T2006201");
+    EXPECT_FALSE(other->inUse);
+}
+
+// A double click on an occupied socket sends 0x231E once (11 bytes); an empty one sends nothing; the
+// answer clears the socket and brings the booster back.
+TEST_F(CostumeBooster, DoubleClickRemovesOnce) {
+    ui.OpenWindow(CUICostumeSlotBooster::kWindowId, 0);
+    server.ClearReceived();
+    EXPECT_FALSE(DoubleClick(CUICostumeSlotBooster::kFirstSocketButton + 1));
+    EXPECT_TRUE(DoubleClick(CUICostumeSlotBooster::kFirstSocketButton));
+    EXPECT_TRUE(DoubleClick(CUICostumeSlotBooster::kFirstSocketButton));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x231E), 1u);
+    const std::vector<uint8_t> expected = {0x21, 0x00, 0x43, 0x00, 0x80, 0x00, 0x00, 0x00, uint8_t(coat->inven), uint8_t(coat->slot), 0};
+    EXPECT_EQ(frames.back().body, expected);
+    // The socket window cannot close this one while it waits.
+    ui.OpenWindow(CCostumeItemSocketExplain::kWindowId, 0);
+    explain->Deactivate();
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CUICostumeSlotBooster::kWindowId));
+
+    kit::QrItemBytes returned;
+    returned.type = kCraftOre, returned.id = 0x83, returned.inventory = 1, returned.slot = 12, returned.stack = 1;
+    kit::LeBytes answer(73);
+    answer.At(0).U8(0).At(5).U32(0x80).At(11).U8(0).At(12).Bytes(returned.Bytes());
+    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(answer)), 0);
+    EXPECT_FALSE(window->SocketOccupied(0));
+    EXPECT_FALSE(window->IsWaiting());
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftOre, 0x83)), nullptr);
+}
+
+// ---------------------------------------------------------------- equipment socket booster (362)
+
+class SocketBooster : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_5.ui", CraftWindowLayout("bbiiiiiiiiiiiiibbbbbbiiiiiiib"));
+        for (const char* wav : {"Dice.wav", "DiceFail.wav", "DiceSuccess.wav", "click.wav"})
+            root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
+        sound.Start();
+        ui.AddWindow(explain = new CItemSocketExplain(&ui));
+        ui.AddWindow(window = new CUISlotBooster(&ui));
+        ASSERT_TRUE(window->IsOpenable());
+        dynamic_cast<CWeaponScript&>(Script(kCraftSword)).maxSocketMask = 2;
+        Script(kCraftOre).attributes.Set(0, 171);
+        Script(kCraftCoal).attributes.Set(0, 225);
+        sword = Give(kCraftSword, 0x90, 1);
+        sword->SetOption(75, 1);  // the first digit of the socket number: two sockets
+        StoreSockets(*items, *sword, {{0, 0}, {0, 0}});
+        explain->SetItemObject(sword);
+        ui.OpenWindow(CUISlotBooster::kWindowId, 0);
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUISlotBooster::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool Drop(int control, NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        const bool taken = window->OnLButtonUp();
+        cursor.Mouse().Clear();
+        return taken;
+    }
+    // Confirms a booster on socket 0 and answers with the outcome at the socket index.
+    void BoostAndAnswer(int outcome, int index) {
+        NuvorItem* booster = Give(kCraftOre, 0x91, 1);
+        Drop(CUISlotBooster::kFirstSocket, booster);
+        ASSERT_NE(window->confirmDialog, nullptr);
+        window->TakeConfirmation(1);
+        ASSERT_TRUE(window->IsRequestPending());
+        kit::LeBytes answer(27);
+        answer.At(0).U8(0).At(5).U32(0x90).At(11).U32(kCraftOre).At(21).U8(uint8_t(outcome)).U8(uint8_t(index)).I32(7);
+        ASSERT_EQ(kit::DispatchBody(core, 0x2310, CraftVec(answer)), 0);
+        ASSERT_TRUE(window->animating);
+    }
+    kit::SoundRig sound{root};
+    CItemSocketExplain* explain = nullptr;
+    CUISlotBooster* window = nullptr;
+    NuvorItem* sword = nullptr;
+};
+
+// Two sockets show buttons 16, 17 and frames 2, 3 only; booster kind 225 on a weapon is refused with
+// 33; a fitting booster asks, and the confirmation sends 0x2310 of 21 bytes.
+TEST_F(SocketBooster, SocketsRulesAndTheRequest) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(window->GetControl(CUISlotBooster::kFirstSocket + i)->IsVisible(), i < 2) << i;
+        EXPECT_EQ(window->GetControl(CUISlotBooster::kFirstFrame + i)->IsVisible(), i < 2) << i;
+    }
+    NuvorItem* wrong = Give(kCraftCoal, 0x92, 1);
+    EXPECT_FALSE(Drop(CUISlotBooster::kFirstSocket, wrong));
+    EXPECT_EQ(chat.History().back().text, "E33");
+    EXPECT_EQ(window->confirmDialog, nullptr);
+    EXPECT_FALSE(wrong->inUse);
+
+    NuvorItem* booster = Give(kCraftOre, 0x93, 1);
+    Drop(CUISlotBooster::kFirstSocket + 1, booster);
+    ASSERT_NE(window->confirmDialog, nullptr);
+    EXPECT_EQ(window->boostSocket, 1);
+    EXPECT_TRUE(booster->inUse);
+    server.ClearReceived();
+    window->TakeConfirmation(1);
+    EXPECT_EQ(window->confirmDialog, nullptr);
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x2310), 1u);
+    const std::vector<uint8_t> expected = {0x11, 0x00, 0x01, 0x00, 0x90, 0x00, 0x00, 0x00, uint8_t(sword->inven), uint8_t(sword->slot),
+                                           0x01, 0x11, 0x2F, 0x00, 0x93, 0x00, 0x00, 0x00, uint8_t(booster->inven), uint8_t(booster->slot),
+                                           1};
+    EXPECT_EQ(frames.back().body, expected);
+    EXPECT_EQ(slots->interactionState, 15);
+    // The close buttons do nothing while the request waits.
+    EXPECT_TRUE(Click(*window, CUISlotBooster::kClose));
+    EXPECT_TRUE(ui.IsWindowOpen(CUISlotBooster::kWindowId));
+}
+
+// Outcome 2 shows face 0 between 5 and 6 s and face 5 with "DiceFail.wav" from 6 s; after 7 s the
+// socket takes the result, the booster is used up and the window closes.
+TEST_F(SocketBooster, TheDiceAndTheResult) {
+    StoreSockets(*items, *sword, {{int32_t(kCraftGem), 1}, {0, 0}});
+    BoostAndAnswer(2, 0);
+    std::vector<std::pair<float, int>> faces;
+    bool failSoundAt6 = false;
+    for (int step = 0; step < 140 && ui.IsWindowOpen(CUISlotBooster::kWindowId); ++step) {
+        window->Update(0.05f);
+        window->Show();
+        faces.emplace_back(window->elapsed, window->face);
+        if (window->elapsed >= 6.0f && window->elapsed < 6.3f && !sound.Played().empty() && sound.Played().back() == "dicefail.wav")
+            failSoundAt6 = true;
+        ui.ProcessPendingClose();
+    }
+    for (const auto& [t, face] : faces) {
+        if (t > 5.15f && t < 5.95f) EXPECT_EQ(face, 0) << t;
+        if (t > 6.15f && t <= 7.0f) EXPECT_EQ(face, 5) << t;
+    }
+    EXPECT_TRUE(failSoundAt6);
+    EXPECT_FALSE(ui.IsWindowOpen(CUISlotBooster::kWindowId));
+    EXPECT_EQ(items->GetSocketInfo(sword)->entries[0].itemType, 0);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 0x91)), nullptr);
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// An answer naming socket 5 changes no socket.
+TEST_F(SocketBooster, AnIndexOfFiveChangesNoSocket) {
+    StoreSockets(*items, *sword, {{int32_t(kCraftGem), 1}, {0, 0}});
+    BoostAndAnswer(3, 5);
+    for (int step = 0; step < 140 && ui.IsWindowOpen(CUISlotBooster::kWindowId); ++step) {
+        window->Update(0.05f);
+        window->Show();
+        ui.ProcessPendingClose();
+    }
+    const SocketRecord* record = items->GetSocketInfo(sword);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->entries[0].itemType, int32_t(kCraftGem));
+    EXPECT_EQ(record->entries[1].itemType, 0);
+}
+
+// ---------------------------------------------------------------- item opening (413)
+
+class ItemOpen : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        for (int k = 1; k <= 4; ++k)
+            root.WriteFile("bitmaps/interface4/ui/itemetcdetails_" + std::to_string(k) + ".ui",
+                           CraftWindowLayout("bbbb" + std::string(size_t(4 * k), 'c') + std::string(size_t(4 * k), 't')));
+        RegisterItemUseAnswers(core);
+    }
+    // The 132-byte 0x1459 record: entry count at 51, then (u32 type, u8 count) from 52.
+    static std::vector<uint8_t> BoxRecord(const std::vector<std::pair<uint32_t, int>>& entries, int count = -1) {
+        kit::LeBytes b(132);
+        b.At(51).U8(uint8_t(count < 0 ? int(entries.size()) : count));
+        for (size_t i = 0; i < entries.size(); ++i) b.At(52 + 5 * int(i)).U32(entries[i].first).U8(uint8_t(entries[i].second));
+        return CraftVec(b);
+    }
+    // The 994-byte 0x145A answer: code, grant count, then (index, QR_ITEM) grants of 62 bytes.
+    static std::vector<uint8_t> TakeAnswer(int code, const std::vector<std::pair<int, uint32_t>>& grants) {
+        kit::LeBytes b(994);
+        b.At(0).U8(uint8_t(code)).U8(uint8_t(grants.size()));
+        for (size_t j = 0; j < grants.size(); ++j) {
+            kit::QrItemBytes r;
+            r.type = kCraftOre, r.id = grants[j].second, r.inventory = 1, r.slot = uint8_t(30 + j), r.stack = 1;
+            b.At(2 + 62 * int(j)).U8(uint8_t(grants[j].first)).Bytes(r.Bytes());
+        }
+        return CraftVec(b);
+    }
+    bool ClickOn(int control) {
+        CUIControlBase* c = open.GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        open.OnLButtonDown();
+        return open.OnLButtonUp();
+    }
+    CUIItemOpen open;
+    bool done = false;
+};
+
+// 4, 5 and 16 entries use layouts 1, 2 and 4; 17 entries are refused.
+TEST_F(ItemOpen, LayoutsByEntryCount) {
+    for (auto [n, layout] : {std::pair{4, 1}, {5, 2}, {16, 4}}) {
+        CUIItemOpen window;
+        ASSERT_TRUE(window.SetupLayout(&ui, n, &done, nullptr)) << n;
+        EXPECT_EQ(window.GetControlCount(), size_t(4 + 8 * layout)) << n;
+        EXPECT_EQ(window.CountLabels().size(), size_t(4 * layout)) << n;
+    }
+    CUIItemOpen refused;
+    EXPECT_FALSE(refused.SetupLayout(&ui, 17, &done, nullptr));
+}
+
+// Take-all sends 0x145A once before the answer; a count-0 entry shows no count; grants mark their
+// entries and an index of n or more is refused; finish before all are taken posts 10000, after
+// the last grant the box's use ends; giving up after all taken sends nothing.
+TEST_F(ItemOpen, ChoosingTakingAndFinishing) {
+    NuvorItem* box = Give(kCraftStone, 0xA0, 1);
+    box->inUse = true;
+    ASSERT_TRUE(open.SetupLayout(&ui, 3, &done, nullptr));
+    open.Activate();
+    const std::vector<uint8_t> record = BoxRecord({{kCraftOre, 2}, {kCraftCoal, 0}, {kCraftGem, 5}});
+    open.SetBoxRecord(box, record.data(), record.size());
+    open.Show();
+    EXPECT_EQ(craft::BoxText(open, open.CountLabels()[0]), "2");
+    EXPECT_EQ(craft::BoxText(open, open.CountLabels()[1]), "");
+    EXPECT_EQ(craft::BoxText(open, open.CountLabels()[2]), "5");
+    EXPECT_FALSE(open.GetControl(4 + 3)->IsEnabled());
+
+    server.ClearReceived();
+    EXPECT_TRUE(ClickOn(CUIItemOpen::kTakeAll));
+    EXPECT_TRUE(ClickOn(CUIItemOpen::kTakeAll));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x145A), 1u);
+    std::vector<uint8_t> expected(17, 0);
+    expected[0] = 3, expected[1] = 0, expected[2] = 1, expected[3] = 2;
+    EXPECT_EQ(frames.back().body, expected);
+
+    // Two grants, one naming entry 3 of a three-entry box, and code 1.
+    open.OnTakeAnswer(TakeAnswer(1, {{0, 0xB0}, {3, 0xB1}}).data(), 994);
+    EXPECT_EQ(open.EntryState(0), CUIItemOpen::kTaken);
+    EXPECT_EQ(open.EntryState(1), CUIItemOpen::kChosen);
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftOre, 0xB0)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 0xB1)), nullptr);
+    EXPECT_EQ(chat.History().back().text, "T2307");
+    EXPECT_FALSE(open.GetControl(4)->IsEnabled());
+    EXPECT_FALSE(open.IsPending());
+    EXPECT_TRUE(ClickOn(CUIItemOpen::kFinish));
+    EXPECT_EQ(chat.History().back().text, "T10000");
+    EXPECT_FALSE(done);
+
+    open.OnTakeAnswer(TakeAnswer(0, {{1, 0xB2}, {2, 0xB3}}).data(), 994);
+    EXPECT_TRUE(open.AllTaken());
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(box->inUse);
+    server.ClearReceived();
+    open.GiveUp();
+    core.FlushSend();
+    EXPECT_EQ(CountOf(server.Received(), 0x145A), 0u);
 }
 
 }  // namespace
