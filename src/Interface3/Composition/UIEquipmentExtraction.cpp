@@ -30,7 +30,10 @@ constexpr int kRefusedKind = 187;
 
 CUIMgr* ExtractionUi(CUIMgr* own) { return own ? own : CUIMgr::GetInstance(); }
 
-void SetSlotsIdle() {
+// Only the lock this window took is given back: another window's pending request stays.
+void SetSlotsIdle(bool& holdsLock) {
+    if (!holdsLock) return;
+    holdsLock = false;
     if (NuvorItemSlotManager* slots = craft::LocalSlots()) {
         slots->request.requestPending = 0;
         slots->SetInteractionState(0);
@@ -121,6 +124,7 @@ bool CUIEquipmentExtraction::DropOnSlot() {
     item->inUse = true;
     extractItem = item;
     slots->request.requestPending = 1;
+    holdsSlotLock = true;
     petsvc::DropCarried();
     return true;
 }
@@ -138,6 +142,7 @@ void CUIEquipmentExtraction::SendExtraction() {
     if (NuvorItemSlotManager* slots = craft::LocalSlots()) {
         slots->request.requestPending = 1;
         slots->SetInteractionState(kInteractionState);
+        holdsSlotLock = true;
     }
     SetRequestPending(true);
 }
@@ -255,7 +260,7 @@ void CUIEquipmentExtraction::CompleteExtraction() {
             items->CreateAndAddItem(record, player, false);
     }
     if (NuvorItemSlotManager* slots = craft::LocalSlots()) slots->UpdateWeight(true);
-    SetSlotsIdle();
+    SetSlotsIdle(holdsSlotLock);
     SetRequestPending(false);
     if (CUIMgr* ui = ExtractionUi(uiMgr)) ui->CloseWindowLater(kWindowId);
     Deactivate();
@@ -269,7 +274,7 @@ void CUIEquipmentExtraction::Reset() {
         extractItem = nullptr;
     }
     showItemInfo = 0;
-    SetSlotsIdle();
+    SetSlotsIdle(holdsSlotLock);
     SetRequestPending(false);
     ForgetAnswer();
     revealTime.fill(0.0f);

@@ -70,6 +70,8 @@ public:
     uint8_t animating = 0;
     int crystalFrame = 0;
     int crystalFrameCount = 3;
+    // The item slots' lock (pending flag and interaction state) was taken by this window.
+    bool holdsSlotLock = false;
 
     // The animation's schedule, process-wide.
     static std::array<float, kRecords> revealTime;

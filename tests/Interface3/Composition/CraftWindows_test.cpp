@@ -913,6 +913,16 @@ TEST_F(Extraction, EmptyAndOversizedAnswers) {
     }
 }
 
+// Closing the window ends only its own lock: another window's pending item request stays.
+TEST_F(Extraction, ClosingKeepsAnotherWindowsRequest) {
+    slots->request.requestPending = 1;
+    slots->SetInteractionState(17);
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kClose));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 17);
+}
+
 // Farther than 1000 from the NPC (or the NPC gone) the window closes, but not while a request waits.
 TEST_F(Extraction, TheDistanceRuleWaitsForAPendingRequest) {
     window->Update(0.05f);
