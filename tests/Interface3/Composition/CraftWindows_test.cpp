@@ -789,13 +789,10 @@ protected:
     // the moment each result slot first shows is noted.
     std::vector<float> Run(float limit) {
         std::vector<float> shown(19, -1.0f);
-        for (float t = 0.0f; t < limit && ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId); t += 0.05f) {
-            window->Update(0.05f);
-            window->Show();
+        kit::StepFrames(ui, *window, limit, 0.05f, [&] {
             for (int i = 0; i < 19; ++i)
                 if (shown[size_t(i)] < 0 && CUIEquipmentExtraction::revealed[size_t(i)]) shown[size_t(i)] = window->elapsed;
-            ui.ProcessPendingClose();
-        }
+        });
         return shown;
     }
     CUIEquipmentExtraction* window = nullptr;
@@ -882,10 +879,7 @@ TEST_F(Extraction, EmptyAndOversizedAnswers) {
     ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
     window->SendExtraction();
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(0, 0)), 0);
-    for (int i = 0; i < 170; ++i) {
-        window->Update(0.05f);
-        window->Show();
-    }
+    kit::StepFrames(ui, *window, 8.5f);
     EXPECT_TRUE(window->animating);
     EXPECT_NE(slots->FindItem(swordId), nullptr);
     Run(1.0f);
@@ -978,14 +972,7 @@ protected:
         return taken;
     }
     std::string LastChat() const { return chat.History().empty() ? "" : chat.History().back().text; }
-    // The frame stepper: Update and Show every 50 ms for the given seconds.
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += 0.05f) {
-            window->Update(0.05f);
-            window->Show();
-            ui.ProcessPendingClose();
-        }
-    }
+    void Run(float seconds) { kit::StepFrames(ui, *window, seconds); }
 
     kit::SoundRig sound{root};
     CUIMsgBoxMgr boxes;
@@ -1330,14 +1317,11 @@ TEST_F(SocketBooster, TheDiceAndTheResult) {
     BoostAndAnswer(2, 0);
     std::vector<std::pair<float, int>> faces;
     bool failSoundAt6 = false;
-    for (int step = 0; step < 140 && ui.IsWindowOpen(CUISlotBooster::kWindowId); ++step) {
-        window->Update(0.05f);
-        window->Show();
+    kit::StepFrames(ui, *window, 7.0f, 0.05f, [&] {
         faces.emplace_back(window->elapsed, window->face);
         if (window->elapsed >= 6.0f && window->elapsed < 6.3f && !sound.Played().empty() && sound.Played().back() == "dicefail.wav")
             failSoundAt6 = true;
-        ui.ProcessPendingClose();
-    }
+    });
     for (const auto& [t, face] : faces) {
         if (t > 5.15f && t < 5.95f) EXPECT_EQ(face, 0) << t;
         if (t > 6.15f && t <= 7.0f) EXPECT_EQ(face, 5) << t;
@@ -1353,11 +1337,7 @@ TEST_F(SocketBooster, TheDiceAndTheResult) {
 TEST_F(SocketBooster, AnIndexOfFiveChangesNoSocket) {
     StoreSockets(*items, *sword, {{int32_t(kCraftGem), 1}, {0, 0}});
     BoostAndAnswer(3, 5);
-    for (int step = 0; step < 140 && ui.IsWindowOpen(CUISlotBooster::kWindowId); ++step) {
-        window->Update(0.05f);
-        window->Show();
-        ui.ProcessPendingClose();
-    }
+    kit::StepFrames(ui, *window, 7.0f);
     const SocketRecord* record = items->GetSocketInfo(sword);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->entries[0].itemType, int32_t(kCraftGem));
