@@ -24,6 +24,7 @@
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/Inventory/UIItemOpen.h"
+#include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "utility/Timer.h"
 #include "Network/CraftMessages.h"
@@ -922,6 +923,8 @@ TEST_F(Extraction, TheDistanceRuleWaitsForAPendingRequest) {
     window->Update(0.05f);
     ui.ProcessPendingClose();
     EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    // An NPC 1001 away.
+    kit::EntityBuilder(5, 0x22, 4242).At(1001, 0, 0).Insert(world.Scene());
     window->SetNpc(EntityKey(kCraftNpcType, 4242));
     window->SetRequestPending(true);
     window->Update(0.05f);
@@ -942,6 +945,7 @@ protected:
         CraftWindows::SetUp();
         root.WriteFile("bitmaps/interface4/ui/08_made_4.ui", CraftWindowLayout("bbbbbbbttt"));
         root.WriteFile("bitmaps/interface4/ui/center_bar_collate.ui", CraftWindowLayout("iit"));
+        root.WriteFile("bitmaps/interface4/ui/uieffect_2.ui", CraftWindowLayout("iiii"));
         for (const char* wav : {"click.wav", "ing.wav", "suces.wav", "fail.wav", "Booster_Nomal_Reinforce_Success.wav"})
             root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
         sound.Start();
@@ -957,6 +961,7 @@ protected:
         Script(kSide).attributes.Set(0, 161);
         Script(kSide).attributes.Set(121, 2);
         ui.AddWindow(window = new CUIEquipMentReinforce(&ui));
+        ui.AddWindow(progress = new CUIEffect_SF(&ui));
         ASSERT_TRUE(window->IsOpenable());
     }
     void TearDown() override {
@@ -977,6 +982,7 @@ protected:
     kit::SoundRig sound{root};
     CUIMsgBoxMgr boxes;
     CUIEquipMentReinforce* window = nullptr;
+    CUIEffect_SF* progress = nullptr;
 };
 
 // The booster's use opens 349 with it in place; the slots check their items in the stated order.
@@ -1075,10 +1081,17 @@ TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
     answer.U32(kSide).U32(0x72).U8(uint8_t(side->inven)).U8(uint8_t(side->slot)).U8(12);
     ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(answer)), 0);
     EXPECT_TRUE(window->GaugeRunning());
+    EXPECT_TRUE(progress->IsActive());
     Run(2.5f);
     EXPECT_EQ(sword->GetOption(79), 6);
-    Run(1.0f);
+    // The result waits for both the gauge and window 239's animation, whichever ends last.
+    bool appliedBeforeBoth = false;
+    kit::StepFrames(ui, *window, 20.0f, 0.05f, [&] {
+        if (sword->GetOption(79) == 12 && window->GaugeRunning()) appliedBeforeBoth = true;
+    });
+    EXPECT_FALSE(appliedBeforeBoth);
     EXPECT_FALSE(window->GaugeRunning());
+    EXPECT_FALSE(progress->IsActive());
     EXPECT_EQ(sword->GetOption(79), 12);
     EXPECT_EQ(slots->FindItem(NuvorID2(kBooster, 0x70)), nullptr);
     EXPECT_EQ(slots->FindItem(NuvorID2(kSide, 0x72)), nullptr);
