@@ -5,6 +5,7 @@
 // taken or the rest is given up.
 #include "Interface/UIBase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>

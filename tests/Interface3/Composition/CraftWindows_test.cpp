@@ -1,7 +1,9 @@
 // The crafting windows on their own: the recipe list (361), the recipe (352), the production gauge
 // (346) with its prompt (347), the result (348), the congratulation picture (372) and the
-// processing windows (359, 360), with the game-rule tables written from their byte tables and the
-// group-0x23 answers handed to their unpackers. Requests go to the game-server double.
+// processing windows (359, 360); equipment extraction (350), reinforcement with a booster (349), the
+// costume and equipment socket boosters (546, 362) and the item opening window (413). The game-rule
+// tables are written from their byte tables and the answers handed to their unpackers; requests go
+// to the game-server double.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlScrollBar.h"
