@@ -529,6 +529,32 @@ void NetworkSeeds(const fs::path& dir) {
         chat.push_back({0x231E, boosterItem});
         chat.push_back({0x231F, stone});
         chat.push_back({0x2320, {7}});
+        // Extraction answers of 0, 7, 12 and 25 results (19 records at most are read).
+        for (uint8_t n : {0, 7, 12, 25}) {
+            std::vector<uint8_t> results(1161, 0);
+            results[1] = n;
+            for (int i = 0; i < 19; ++i) results[size_t(2 + 61 * i)] = 0x01, results[size_t(4 + 61 * i)] = 0x28;
+            chat.push_back({0x2309, results});
+        }
+        // A reinforcement result reaching level 12, and socket boosts of each outcome, one at index 5.
+        std::vector<uint8_t> raised(34, 0);
+        raised[1] = 1, raised[3] = 0x01, raised[5] = 0x28, raised[33] = 12;
+        chat.push_back({0x230F, raised});
+        for (uint8_t outcome : {1, 2, 3}) {
+            std::vector<uint8_t> boost(27, 0);
+            boost[21] = outcome, boost[22] = outcome == 3 ? 5 : 0, boost[23] = 1;
+            chat.push_back({0x2310, boost});
+        }
+        // Box openings of 4, 5, 16 and 17 entries, and a take answer with a grant past the entries.
+        for (uint8_t n : {4, 5, 16, 17}) {
+            std::vector<uint8_t> box(132, 0);
+            box[51] = n;
+            for (int i = 0; i < 16; ++i) box[size_t(52 + 5 * i)] = 0x01, box[size_t(54 + 5 * i)] = 0x2C, box[size_t(56 + 5 * i)] = 2;
+            chat.push_back({0x1459, box});
+        }
+        std::vector<uint8_t> taken(994, 0);
+        taken[1] = 17, taken[2] = 0, taken[64] = 16;
+        chat.push_back({0x145A, taken});
     }
     // The entity reset that revives: a value, the local character's key, life, mana, position.
     {

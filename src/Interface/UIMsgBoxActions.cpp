@@ -481,7 +481,8 @@ const MsgBoxAction kMsgBoxActions[] = {
     {70, MsgBoxAnswer::kAny, MsgBoxConsignItem},
     {71, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
-         if (auto* inventory = MsgBoxFind<CItemInventory>()) inventory->GetItemOpenPage().SendOpenRequest();
+         if (auto* inventory = MsgBoxFind<CItemInventory>())
+             if (CUIItemOpen* opening = inventory->GetItemOpenWindow()) opening->GiveUp();
      }},
     {72, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
@@ -538,7 +539,7 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {86, MsgBoxAnswer::kCancel,
      [](CUIMsgBox&, int, std::string&) {
-         if (auto* reinforce = MsgBoxFind<CUIEquipMentReinforce>()) reinforce->ReleaseHeldItem();
+         if (auto* reinforce = MsgBoxFind<CUIEquipMentReinforce>()) reinforce->ReleaseTarget();
      }},
     {87, MsgBoxAnswer::kCancel,
      [](CUIMsgBox&, int, std::string&) {

@@ -310,9 +310,15 @@ int Unflat_Extraction(CProtocolData* packet) {
     if (!in.Has(0, 1)) return 0;
     auto* window = CraftWindow<CUIEquipmentExtraction>();
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (!window || !ui || !ui->IsWindowOpen(CUIEquipmentExtraction::kWindowId)) return 0;
+    const bool open = window && ui && ui->IsWindowOpen(CUIEquipmentExtraction::kWindowId);
+    if (in.U8(0) != 0) {
+        if (open) window->Reset();
+        UIProcessAnswer::ShowProcessError(in.U8(0));
+        return 0;
+    }
+    if (!open) return 0;
     const CraftBody body = BytesOf(in);
-    window->TakeExtraction(body.bytes, std::min(body.size, CUIEquipmentExtraction::kAnswerSize));
+    window->OnExtractionResult(body.bytes, std::min(body.size, CUIEquipmentExtraction::kAnswerSize));
     return 0;
 }
 

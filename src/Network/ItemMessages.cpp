@@ -635,6 +635,15 @@ int Unflat_CountedItemUse(CProtocolData* packet) {
     NuvorItem* item = slots ? slots->FindItem(answer.used) : nullptr;
     auto* helper = item ? dynamic_cast<EIHItemEtc*>(item->GetHelper()) : nullptr;
     if (!helper || !helper->OnUseAnswer(answer)) return 0;
+    // A box with entries opens its item opening window beside the inventory; the box stays in use
+    // until that window is done.
+    if (const int entries = body.Bytes(0)[CUIItemOpen::kCountAt]; entries != 0)
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
+                if (CUIItemOpen* opening = inventory->OpenItemOpenWindow(entries)) {
+                    opening->SetBoxRecord(item, body.Bytes(0), EtcUseAnswer::kSize);
+                    item->inUse = true;
+                }
     // A result page goes to the inventory window with the whole record.
     if (answer.resultPage != 0)
         if (CUIMgr* ui = CUIMgr::GetInstance())

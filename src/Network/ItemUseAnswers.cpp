@@ -393,6 +393,13 @@ int Unflat_ItemBreakSeal(CProtocolData* packet) {
 int Unflat_ItemOpen(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_OPEN, kItemOpenHeader)) return 1;
+    // The inventory window's item opening window asked: it takes the grants and marks its entries.
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
+            if (CUIItemOpen* opening = inventory->GetItemOpenWindow()) {
+                opening->OnTakeAnswer(body.Bytes(0), size_t(body.Size()));
+                return 0;
+            }
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     slots->ClearPendingRequest();

@@ -171,6 +171,10 @@ bool EIHItemEtc::OnUseAnswer(const EtcUseAnswer& answer) {
     return true;
 }
 
+void EIHItemEtc::FinishUse(NuvorItem* box) {
+    if (box) box->inUse = false;
+}
+
 void EIHItemEtc::CountUse() {
     if (!m_item) return;
     m_item->inUse = false;

@@ -379,7 +379,7 @@ const ItemUseRule kItemUseRules[] = {
      [](const ItemUseCall& c) { return c.kind == 120 && c.item->GetAttribute(88) == 21 && UseContentOn(156); },
      [](ItemUseCall& c) { return c.wentAhead = c.slots.TryRegisterAutoBattleItem(c.item), kUseEnd; }},
     {21, [](const ItemUseCall& c) { return c.kind == 160; },
-     [](ItemUseCall& c) { return c.wentAhead = c.slots.TryOpenEquipmentReinforce(c.item), kUseEnd; }},
+     [](ItemUseCall& c) { return c.wentAhead = c.slots.UseReinforceBooster(c.item), kUseEnd; }},
     // 22. The items the item data hands to their window.
     {22,
      [](const ItemUseCall& c) {
@@ -450,7 +450,7 @@ const ItemUseRule kItemUseRules[] = {
      [](ItemUseCall& c) {
          auto* booster = UseWindow<CUICostumeSlotBooster>();
          if (!booster || !UseWindowOpen(CUICostumeSlotBooster::kWindowId)) return UsePost(2006202, 12), kUseEnd;
-         booster->SetItem(c.item);
+         booster->InsertBooster(c.item);
          c.wentAhead = true;
          return kUseEnd;
      }},

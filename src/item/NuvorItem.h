@@ -65,6 +65,8 @@ public:
     bool OnUseAnswer(const EtcUseAnswer& answer);
     // Counts a use on the required items of the answer; false when it names none or they are gone.
     bool CountRequiredItems(const EtcUseAnswer& answer);
+    // The box's opening window is done with it: its use ends (the in-use mark goes).
+    static void FinishUse(NuvorItem* box);
     // One use more; at the maximum the item leaves through the slot manager's purge queue.
     void CountUse();
     // The 30-byte request of the use being prepared.

@@ -1393,6 +1393,28 @@ NuvorItem* NuvorItemSlotManager::PlaceArrivedItem(const QR_ITEM& record, const c
     return nullptr;
 }
 
+int NuvorItemSlotManager::GetPremiumBoostValue(const NuvorItem* item) {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    if (!script) return 0;
+    const int kind = item->GetAttribute(0);
+    if ((kind >= 1 && kind <= 12) || (kind >= 233 && kind <= 235)) {
+        const auto* weapon = dynamic_cast<const CWeaponScript*>(script);
+        return weapon ? weapon->productGrade : 0;
+    }
+    if ((kind >= 13 && kind <= 18) || (kind >= 228 && kind <= 232) || kind == 253) {
+        const auto* armour = dynamic_cast<const CArmorScript*>(script);
+        return armour ? armour->productGrade : 0;
+    }
+    return 0;
+}
+
+// A booster taken out of a costume socket comes back into its bag place.
+void NuvorItemSlotManager::AddReturnedItem(const QR_ITEM& record) {
+    if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return;
+    if (PlaceArrivedItem(record, "Returned Socket Booster", "returned item create fail")) Post(TextOf(2006200), 12);
+    UpdateWeight();
+}
+
 void NuvorItemSlotManager::PickUpItemResult(const QR_ITEM& record, uint32_t pickerId) {
     if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return;
     if (pickerId != g_pPlayerEntity->GetCharacterId()) {

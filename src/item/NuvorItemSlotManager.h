@@ -208,7 +208,7 @@ public:
     bool TryOpenRecallRecharge(NuvorItem* item);
     bool UsePetRevivalItem(NuvorItem* item);
     bool TryOpenDownEnchant(NuvorItem* item);
-    bool TryOpenEquipmentReinforce(NuvorItem* item);
+    bool UseReinforceBooster(NuvorItem* item);
     bool TryOpenScriptItemWindow(NuvorItem* item);
     bool OpenSpeakerEditor(NuvorItem* item);
     bool TryUseStatResetItem(NuvorItem* item);
@@ -308,6 +308,11 @@ public:
     // Items that arrive: a pick-up of the local player (pickerId its character) and a quest item;
     // a held item of the record's id takes the record's stack, else the item is made and placed.
     void PickUpItemResult(const QR_ITEM& record, uint32_t pickerId);
+    // The 0x231E answer's removed booster: placed back with chat text 2006200.
+    void AddReturnedItem(const QR_ITEM& record);
+    // The premium-boost value of a socket target: its weapon or armour script's product grade, 0
+    // for other kinds.
+    static int GetPremiumBoostValue(const NuvorItem* item);
     // Asks the server for the ground item (0x1504) unless the player is restricted, items are locked
     // or a request is pending.
     void TryPickUp(uint32_t keyWord, uint32_t id);

@@ -134,14 +134,12 @@ bool NuvorItemSlotManager::TryOpenDownEnchant(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::TryOpenEquipmentReinforce(NuvorItem* item) {
+bool NuvorItemSlotManager::UseReinforceBooster(NuvorItem* item) {
     auto* window = RequestWindow<CUIEquipMentReinforce>();
     if (!window) return true;
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
-    if (item->inUse) return false;
-    item->inUse = true;
-    window->SetItem(item);
+    if (!window->SetBooster(item)) return false;
     window->Activate();
     RequestWindows()->OpenWindow(CUIEquipMentReinforce::kWindowId, 0);
     return true;

@@ -394,9 +394,9 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         {76, 1, none, 0, {}, yes},  // no room chosen again
         {77, 1, none, 0x2502, {1}, yes},
         {77, 0, none, 0x2502, {2}, yes},
-        {86, 0, [&] { reinforce->SetItem(item), item->inUse = true; }, 0, {},
-         [&] { return !reinforce->GetItem() && !item->inUse; }},
-        {86, 1, [&] { reinforce->SetItem(item); }, 0, {}, [&] { return reinforce->GetItem() == item; }},
+        {86, 0, [&] { reinforce->targetItem = item, item->inUse = true; }, 0, {},
+         [&] { return !reinforce->targetItem && !item->inUse; }},
+        {86, 1, [&] { reinforce->targetItem = item; }, 0, {}, [&] { return reinforce->targetItem == item; }},
         {87, 0, none, 0, {},
          [&] { return !stone->GetTarget(); }},
         {88, 1, none, 0x1850, exchangeBody,
@@ -410,7 +410,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         slots->ClearPendingRequest();
         slots->pendingExtraItem2 = nullptr;
         item->inUse = false;
-        reinforce->SetItem(nullptr);
+        reinforce->targetItem = nullptr;
         c.before();
         CUIMsgBox* box = ItemBox(c.kind);
         ASSERT_NE(box, nullptr);

@@ -341,4 +341,16 @@ void InputInjector::DikKeys(const std::vector<std::pair<uint8_t, bool>>& keys) {
     Pump();
 }
 
+float StepFrames(CUIMgr& ui, CUIBase& window, float seconds, float dt, const std::function<void()>& each) {
+    float stepped = 0.0f;
+    while (stepped < seconds && ui.IsWindowOpen(window.GetId())) {
+        window.Update(dt);
+        window.Show();
+        stepped += dt;
+        if (each) each();
+        ui.ProcessPendingClose();
+    }
+    return stepped;
+}
+
 }  // namespace kit

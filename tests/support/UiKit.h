@@ -22,6 +22,7 @@
 #include "support/TestKit.h"
 #include "utility/UIHelperBase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,5 +289,10 @@ public:
     void OnComboBoxEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'m', i, e, r}); }
     void OnButtonEvent(int i, int e, const KavelUIHelper::UIEventRecord& r) override { calls.push_back({'b', i, e, r}); }
 };
+
+// A frame stepper: the window's Update and Show every dt seconds, as the game loop runs them, then
+// the manager's queued closes; `each` runs after every frame. Ends after the given seconds or once
+// the window has closed; answers the seconds stepped.
+float StepFrames(CUIMgr& ui, CUIBase& window, float seconds, float dt = 0.05f, const std::function<void()>& each = {});
 
 }  // namespace kit

@@ -146,6 +146,7 @@ bool CItemInventory::OnLButtonDown() {
     if (BlockingBoxOpen()) return false;
     SetHoverItem(kNone, kNone);
     if (const int answer = ChildPrecedence(true, &CUIBase::OnLButtonDown); answer >= 0) return answer != 0;
+    if (m_itemOpen && m_itemOpen->IsActive() && m_itemOpen->HitTest()) return m_itemOpen->OnLButtonDown();
     return m_current && m_current->OnLButtonDown();
 }
 
@@ -159,6 +160,7 @@ bool CItemInventory::OnMouseMove() {
     SetHoverItem(kNone, kNone);
     if (SendMoneyWindowActive()) return m_sendMoney->OnMouseMove();
     if (m_countInput) m_countInput->OnMouseMove();
+    if (m_itemOpen && m_itemOpen->IsActive()) m_itemOpen->OnMouseMove();
     if (m_current) m_current->OnMouseMove();
     return HitTest();
 }
@@ -176,6 +178,7 @@ bool CItemInventory::OnLButtonUp() {
     SetHoverItem(kNone, kNone);
     if (BlockingBoxOpen()) return false;
     if (const int answer = ChildPrecedence(true, &CUIBase::OnLButtonUp); answer >= 0) return answer != 0;
+    if (m_itemOpen && m_itemOpen->IsActive() && m_itemOpen->HitTest()) return m_itemOpen->OnLButtonUp();
     // Shop goods released over the inventory are bought.
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && mouse->IsKind(CMouseHandler::kShopItem) && m_manager && m_manager->IsWindowOpen(CNpcTrade::kWindowId)) {
@@ -223,6 +226,7 @@ bool CItemInventory::LinkItemIntoChat(CUIMgr* manager, const NuvorItem& item) {
 bool CItemInventory::HitTest() {
     if (SendMoneyWindowActive() && m_sendMoney->HitTest()) return true;
     if (m_countInput && m_countInput->HitTest()) return true;
+    if (m_itemOpen && m_itemOpen->IsActive() && m_itemOpen->HitTest()) return true;
     if (m_current && m_current->HitTest()) return true;
     return IsMouseInRect();
 }
@@ -259,6 +263,8 @@ void CItemInventory::SetRect(int x, int y, int width, int height) {
 }
 
 void CItemInventory::Update(float seconds) {
+    RetireItemOpenWindow();
+    if (m_itemOpen && m_itemOpen->IsActive()) m_itemOpen->Update(seconds);
     if (SendMoneyWindowActive()) {
         m_sendMoney->Update(seconds);
         return;
@@ -275,6 +281,7 @@ void CItemInventory::Update(float seconds) {
 
 void CItemInventory::Show() {
     if (m_current) m_current->Show();
+    if (m_itemOpen && m_itemOpen->IsActive()) m_itemOpen->Show();
     if (m_countInput) m_countInput->Show();
     if (SendMoneyWindowActive()) m_sendMoney->Show();
     NuvorItemSlotManager* slots = Slots();
@@ -290,6 +297,27 @@ void CItemInventory::Show() {
         items->ShowItemInfo(hovered, true, true, false, false, m_hoverInventory, 0);
     else
         items->RequestSocketInfo(hovered, g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0);
+}
+
+// ---- the item opening window ----
+
+CUIItemOpen* CItemInventory::OpenItemOpenWindow(int count) {
+    if (count <= 0 || count > CUIItemOpen::kMaxEntries) return nullptr;
+    auto window = std::make_unique<CUIItemOpen>();
+    m_itemOpenDone = false;
+    if (!window->SetupLayout(m_manager, count, &m_itemOpenDone, this)) return nullptr;
+    // A window of an earlier box is replaced: its box's use ends with it.
+    if (m_itemOpen) m_itemOpen->FinishUse();
+    m_itemOpen = std::move(window);
+    m_itemOpen->Activate();
+    return m_itemOpen.get();
+}
+
+void CItemInventory::RetireItemOpenWindow() {
+    if (!m_itemOpen || !m_itemOpenDone) return;
+    m_itemOpen->Deactivate();
+    m_itemOpen.reset();
+    m_itemOpenDone = false;
 }
 
 // ---- confirmation of destroying an item ----

@@ -7,6 +7,8 @@
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/UIItemOpen.h"
 
+#include <memory>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -195,8 +197,14 @@ public:
     // The ground-drop box's OK: the carried item goes out of the bags (0x1502) unless a trade,
     // consignment, bank or mail window is open; the drop target is reset.
     void MoveItemTo(NuvorItem* item, int container, int slot, int count);
-    CUIItemOpen& GetItemOpenPage() { return m_itemOpen; }
+    // The item opening window of an opened box with count entries (1-16): created, set up beside
+    // this window and activated; it lives until it raises its done flag. Null when refused.
+    CUIItemOpen* OpenItemOpenWindow(int count);
+    CUIItemOpen* GetItemOpenWindow() const { return m_itemOpen.get(); }
 
 private:
-    CUIItemOpen m_itemOpen;
+    // Deletes the item opening window once it asked to be closed.
+    void RetireItemOpenWindow();
+    std::unique_ptr<CUIItemOpen> m_itemOpen;
+    bool m_itemOpenDone = false;
 };

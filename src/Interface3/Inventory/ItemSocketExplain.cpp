@@ -5,6 +5,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIWindowStates.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -45,6 +46,12 @@ int ListBottom(const CUIControlListBox* list) {
 }
 
 }  // namespace
+
+// The booster window stays while its request waits for the answer.
+static bool BoosterWaiting(CUIBase* booster) {
+    const auto* state = dynamic_cast<const UIRequestState*>(booster);
+    return state && state->IsRequestPending();
+}
 
 void OpenBoosterWindowFor(CUIMgr* manager, NuvorItem* item, int boosterWindow) {
     if (!item || !manager) return;
@@ -95,7 +102,7 @@ void CItemSocketExplain::Activate() {
 
 void CItemSocketExplain::Deactivate() {
     if (m_manager)
-        if (CUIBase* booster = m_manager->FindWindowById(kBoosterWindow); booster)
+        if (CUIBase* booster = m_manager->FindWindowById(kBoosterWindow); booster && !BoosterWaiting(booster))
             m_manager->CloseWindowLater(kBoosterWindow);
     CItemExplain::Deactivate();
     for (int i = 0; i < 5; ++i) ShowControl(GetControl(kFirstSocket + i), false);
@@ -189,7 +196,7 @@ void CCostumeItemSocketExplain::Activate() {
 
 void CCostumeItemSocketExplain::Deactivate() {
     if (m_manager)
-        if (CUIBase* booster = m_manager->FindWindowById(kBoosterWindow); booster)
+        if (CUIBase* booster = m_manager->FindWindowById(kBoosterWindow); booster && !BoosterWaiting(booster))
             m_manager->CloseWindowLater(kBoosterWindow);
     CItemExplain::Deactivate();
     for (int i = 0; i < 20; ++i) ShowControl(GetControl(kFirstCountImage + i), false);

@@ -1,12 +1,15 @@
 // The crafting windows on their own: the recipe list (361), the recipe (352), the production gauge
 // (346) with its prompt (347), the result (348), the congratulation picture (372) and the
-// processing windows (359, 360), with the game-rule tables written from their byte tables and the
-// group-0x23 answers handed to their unpackers. Requests go to the game-server double.
+// processing windows (359, 360); equipment extraction (350), reinforcement with a booster (349), the
+// costume and equipment socket boosters (546, 362) and the item opening window (413). The game-rule
+// tables are written from their byte tables and the answers handed to their unpackers; requests go
+// to the game-server double.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/Composition/UICostumeSlotBooster.h"
@@ -21,11 +24,15 @@
 #include "Interface3/Composition/UIProductionItem.h"
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "Interface3/Composition/UIRecipeSortList.h"
+#include "Interface3/Inventory/ItemSocketExplain.h"
+#include "Interface3/Inventory/UIItemOpen.h"
+#include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "utility/Timer.h"
 #include "Network/CraftMessages.h"
 #include "Network/Disposer.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -42,6 +49,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SoundFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -49,6 +57,8 @@
 #include "tables/CraftSystemMgr.h"
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/ItemTableSchemas.h"
+#include "tables/RuleTableSchemas.h"
+#include "platform/Random.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 
@@ -65,9 +75,10 @@ constexpr uint32_t kCraftNpcType = (5u << 16) | 0x22;
 constexpr uint32_t kCraftNpcId = 901;
 constexpr uint32_t kCraftSword = 0x10011, kCraftBlade = 0x10012;      // products, kind 1
 constexpr uint32_t kCraftOre = 0x2F1101, kCraftCoal = 0x2F1102, kCraftStone = 0x2F1103, kCraftGem = 0x2F1104;
+constexpr uint32_t kCraftCoat = 0x430021;  // a costume of kind 22 with three sockets
 constexpr uint32_t kCraftSwordRecipe = 0x4B0010, kCraftBladeRecipe = 0x4B0011, kCraftCoalRecipe = 0x4B0001;
 
-// A layout of the given control kinds ('b' button, 'i' image, 's' scroll bar, 't' text box), each
+// A layout of the given control kinds ('b' button, 'i' image, 's' scroll bar, 'c' check box, 't' text box), each
 // control 20 x 20 in rows of ten; pictures name images as the list says.
 std::string CraftWindowLayout(const std::string& kinds, int images = 1) {
     kit::UiLayoutFile file;
@@ -79,7 +90,7 @@ std::string CraftWindowLayout(const std::string& kinds, int images = 1) {
         file.images.push_back(image);
     }
     for (size_t i = 0; i < kinds.size(); ++i) {
-        const int type = kinds[i] == 'b' ? 0 : kinds[i] == 'i' ? 1 : kinds[i] == 's' ? 2 : 10;
+        const int type = kinds[i] == 'b' ? 0 : kinds[i] == 'i' ? 1 : kinds[i] == 's' ? 2 : kinds[i] == 'c' ? 5 : 10;
         kit::UiControlRecord c = kit::LayoutControl(type, 40 * int(i % 10), 30 * int(i / 10), 36, 26);
         if (type == 1) c.imageId = 0x6c3;
         file.controls.push_back(c);
@@ -130,6 +141,10 @@ std::vector<uint8_t> CraftRecipeIdList(const std::vector<uint32_t>& ids) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// "08_Made_7.ui": 0-10 buttons (title, close, seven result slots, extract, close), 11-14 images
+// (bar, three crystals), 15 a text box, 16 the item slot.
+const char* const kExtractionKinds = "bbbbbbbbbbbiiiitb";
+
 std::vector<uint8_t> CraftVec(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -161,9 +176,16 @@ protected:
         kit::RecordFileBuilder exp(ExpTableLayout());
         exp.Add().Set("Level", 1).Set("CraftPoint", 600);
         exp.WriteTo(root, "data/Exp.bin");
+        kit::RecordFileBuilder decomposition(DecompositionInfoTableLayout());
+        decomposition.Add().Set("ID", 1).Set("ItemId", int(kCraftSword)).Set("ItemType0", int(kCraftOre)).Set("ItemCount0", 1);
+        decomposition.WriteTo(root, "data/DecompositionInfo.bin");
         craftTables.Load(root.Path().c_str());
 
         kit::WriteRequiredItemData(root);
+        const TableLayout& costumes = ItemCostumeTableLayout();
+        kit::RecordFileBuilder costumeRows(costumes);
+        kit::AddItemRecord(costumeRows, costumes, int(kCraftCoat), "Coat", 22).Set("SocketCount", 3);
+        costumeRows.WriteTo(root, "data/ItemCostume.bin");
         const TableLayout& weapons = ItemWeaponTableLayout();
         kit::RecordFileBuilder weaponRows(weapons);
         kit::AddItemRecord(weaponRows, weapons, int(kCraftSword), "Sword", 1);
@@ -184,8 +206,14 @@ protected:
         Script(kCraftBlade).attributes.Set(121, 2);
 
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402})
+        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6526, 6548, 10000, 2006201, 2006202, 2307})
             text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        for (int id : {6553, 6554}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
+        // The error texts of the item-process codes, named by their code.
+        for (int code : {3, 22, 33, 34, 35, 36, 39, 46})
+            text.Add().Set("ID", NuvorItemManager::ItemProcessErrorText(code)).Set("Text", "E" + std::to_string(code));
+        text.Add().Set("ID", 1980000).Set("Text", "+{0} {1}?");
+        text.Add().Set("ID", 2006203).Set("Text", "set {0}");
         text.Add().Set("ID", 1500310).Set("Text", "{0} of {1}");
         text.Add().Set("ID", 1500309).Set("Text", "used up: {0}");
         text.WriteTo(root, "data/Text.bin");
@@ -653,7 +681,7 @@ TEST_F(CraftWindows, ALearnedRecipeStartsItsCongratulationPicture) {
 // The answers of 0x2309, 0x230F, 0x2310/0x2320, 0x231D/0x231E and 0x231F go whole to their windows:
 // a kept answer on result 0, a reset with the item let go on a refusal.
 TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
-    root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout("bbb"));
+    root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout(kExtractionKinds));
     auto* extraction = new CUIEquipmentExtraction(&ui);
     auto* reinforce = new CUIEquipMentReinforce(&ui);
     auto* booster = new CUISlotBooster(&ui);
@@ -666,30 +694,31 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
         return r.Bytes();
     };
 
-    // 0x2309 only reaches an open window; records without a type are skipped; the 19th is read.
+    // 0x2309 only reaches an open window; a refusal resets it.
     kit::LeBytes extracted(1161);
-    extracted.At(0).U8(0).At(2).Bytes(record(kCraftOre, 0x41, 10)).At(2 + 2 * 61).Bytes(record(kCraftCoal, 0x42, 11));
-    extracted.At(2 + 18 * 61).Bytes(record(kCraftGem, 0x43, 12));
+    extracted.At(0).U8(0).U8(3).At(2).Bytes(record(kCraftOre, 0x41, 10)).At(2 + 2 * 61).Bytes(record(kCraftCoal, 0x42, 11));
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(extracted)), 0);
-    EXPECT_TRUE(extraction->GetRecords().empty());
+    EXPECT_FALSE(extraction->HasAnswer());
     ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
     ASSERT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
     extraction->SetRequestPending(true);
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(extracted)), 0);
-    ASSERT_EQ(extraction->GetRecords().size(), 3u);
-    EXPECT_EQ(extraction->GetRecords()[1].id, 0x42u);
-    EXPECT_EQ(extraction->GetRecords()[2].id, 0x43u);
-    EXPECT_FALSE(extraction->IsRequestPending());
+    EXPECT_EQ(extraction->ResultCount(), 3);
+    EXPECT_EQ(extraction->ResultType(2), kCraftCoal);
+    EXPECT_TRUE(extraction->animating);
     ASSERT_EQ(kit::DispatchBody(core, 0x2309, CraftVec(kit::LeBytes().U8(9))), 0);
-    EXPECT_TRUE(extraction->GetRecords().empty());
+    EXPECT_FALSE(extraction->HasAnswer());
+    EXPECT_FALSE(extraction->animating);
+    EXPECT_FALSE(extraction->IsRequestPending());
 
-    // 0x230F: a refusal lets the held item go.
+    // 0x230F: a refusal lets the placed item go.
     NuvorItem* sword = Give(kCraftSword, 0x50, 1);
     sword->inUse = true;
-    reinforce->SetItem(sword);
+    reinforce->targetItem = sword;
     reinforce->SetRequestPending(true);
+    // The window is closed: the refusal applies at once.
     ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(kit::LeBytes(34).At(0).U8(3))), 0);
-    EXPECT_EQ(reinforce->GetItem(), nullptr);
+    EXPECT_EQ(reinforce->targetItem, nullptr);
     EXPECT_FALSE(sword->inUse);
     EXPECT_FALSE(reinforce->IsRequestPending());
     EXPECT_EQ(reinforce->GetAnswer().size(), 34u);
@@ -701,16 +730,11 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
     ASSERT_EQ(kit::DispatchBody(core, 0x2320, CraftVec(kit::LeBytes(27).At(0).U8(4))), 0);
     EXPECT_FALSE(booster->HasAnswer());
 
-    // 0x231E: the costume's new record replaces the old copy, which the window then holds.
-    NuvorItem* coat = Give(kCraftBlade, 0x60, 1);
-    const int coatSlot = coat->slot;
-    coat->inUse = true;
-    costume->SetItem(coat);
-    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(73).At(0).U8(0).At(12).Bytes(record(kCraftBlade, 0x60, coatSlot)))), 0);
-    NuvorItem* placed = slots->FindItem(NuvorID2(kCraftBlade, 0x60));
-    ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(costume->GetItem(), placed);
-    // A short kept answer is refused before its record is read.
+    // 0x231E: the removed booster's record comes back into the bag; a short kept answer is
+    // refused before its record is read.
+    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(73).At(0).U8(0).At(12).Bytes(record(kCraftGem, 0x61, 33)))), 0);
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftGem, 0x61)), nullptr);
+    EXPECT_FALSE(costume->IsWaiting());
     EXPECT_NE(kit::DispatchBody(core, 0x231E, CraftVec(kit::LeBytes(20).At(0).U8(0))), 0);
 
     // 0x231F: the used stone goes, the product's record is placed.
@@ -722,6 +746,712 @@ TEST_F(CraftWindows, TheReinforcementAnswersGoWholeToTheirWindows) {
     EXPECT_EQ(stone->GetStone(), nullptr);
     EXPECT_EQ(slots->FindItem(NuvorID2(kCraftGem, 0x70)), nullptr);
     EXPECT_NE(slots->FindItem(NuvorID2(kCraftSword, 0x71)), nullptr);
+}
+
+// ---------------------------------------------------------------- equipment extraction (350)
+
+class Extraction : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_7.ui", CraftWindowLayout(kExtractionKinds));
+        ui.AddWindow(window = new CUIEquipmentExtraction(&ui));
+        window->SetNpc(EntityKey(kCraftNpcType, kCraftNpcId));
+        ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+        ASSERT_TRUE(window->IsOpenable());
+        ASSERT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUIEquipmentExtraction::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool Drop(int control, NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        const bool taken = window->OnLButtonUp();
+        cursor.Mouse().Clear();
+        return taken;
+    }
+    // The hand-written 1161-byte answer: code 0, count n, then results of ore at bag 1 slots 20 on.
+    std::vector<uint8_t> Answer(int n, int records) {
+        kit::LeBytes b(1161);
+        b.At(0).U8(0).U8(uint8_t(n));
+        for (int i = 0; i < records; ++i) {
+            kit::QrItemBytes r;
+            r.type = kCraftOre, r.id = 0x500 + uint32_t(i), r.inventory = 1, r.slot = uint8_t(20 + i), r.stack = 1;
+            b.At(2 + 61 * i).Bytes(r.Bytes());
+        }
+        return CraftVec(b);
+    }
+    // The frame stepper: Update and Show every 50 ms until the window closes or limit seconds pass;
+    // the moment each result slot first shows is noted.
+    std::vector<float> Run(float limit) {
+        std::vector<float> shown(19, -1.0f);
+        kit::StepFrames(ui, *window, limit, 0.05f, [&] {
+            for (int i = 0; i < 19; ++i)
+                if (shown[size_t(i)] < 0 && CUIEquipmentExtraction::revealed[size_t(i)]) shown[size_t(i)] = window->elapsed;
+        });
+        return shown;
+    }
+    CUIEquipmentExtraction* window = nullptr;
+};
+
+// A drop checks the item; extract sends 0x2309 of 18 bytes with the NPC key; a second press sends
+// nothing while the answer is awaited.
+TEST_F(Extraction, DropsAreCheckedAndTheRequestCarriesTheNpcKey) {
+    NuvorItem* ore = Give(kCraftOre, 0x20, 1);
+    EXPECT_FALSE(Drop(CUIEquipmentExtraction::kItemSlot, ore));
+    EXPECT_EQ(window->extractItem, nullptr);
+    EXPECT_EQ(ChatLines().back(), "T6526/6");
+    NuvorItem* first = Give(kCraftSword, 0x21, 1);
+    NuvorItem* sword = Give(kCraftSword, 0x22, 1);
+    ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, first));
+    EXPECT_TRUE(first->inUse);
+    EXPECT_TRUE(slots->IsRequestPending());
+    // Taking it back (a click on the slot) unlocks it and the item slots.
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kItemSlot));
+    EXPECT_EQ(window->extractItem, nullptr);
+    EXPECT_FALSE(first->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+
+    ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
+    server.ClearReceived();
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kExtract));
+    const auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x2309), 1u);
+    const std::vector<uint8_t> body = frames.back().body;
+    const std::vector<uint8_t> expected = {0x11, 0x00, 0x01, 0x00, 0x22, 0x00, 0x00, 0x00, uint8_t(sword->inven),
+                                           uint8_t(sword->slot), 0x22, 0x00, 0x05, 0x00, 0x85, 0x03, 0x00, 0x00};
+    EXPECT_EQ(body, expected);
+    EXPECT_TRUE(window->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 12);
+    EXPECT_FALSE(Click(*window, CUIEquipmentExtraction::kExtract));
+    // The close button does nothing while the answer is awaited.
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kClose));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    core.FlushSend();
+    EXPECT_EQ(CountOf(server.Received(), 0x2309), 1u);
+}
+
+// Seven results appear in ascending random times within 0.1-8.5 s, all before the end at 9 s; the
+// equipment item goes, the results arrive in the inventory and the window closes.
+TEST_F(Extraction, ResultsAppearInAscendingTimesAndArriveAtTheEnd) {
+    for (uint32_t seed : {1u, 7u, 12345u}) {
+        plat::SeedRandom(seed);
+        NuvorItem* sword = Give(kCraftSword, 0x30 + seed % 16, 1);
+        const NuvorID2 swordId = sword->GetId();
+        ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+        ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
+        window->SendExtraction();
+        ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(7, 7)), 0);
+        for (int i = 0; i < 7; ++i) {
+            const float t = CUIEquipmentExtraction::revealTime[size_t(i)];
+            EXPECT_GE(t, 0.1f);
+            EXPECT_LE(t, 8.5f);
+            if (i) EXPECT_GE(t, CUIEquipmentExtraction::revealTime[size_t(i - 1)]);
+        }
+        const std::vector<float> shown = Run(10.0f);
+        EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId)) << seed;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_GT(shown[size_t(i)], 0.0f) << seed << " " << i;
+            EXPECT_LE(shown[size_t(i)], 9.0f);
+            if (i) EXPECT_GE(shown[size_t(i)], shown[size_t(i - 1)]);
+        }
+        EXPECT_EQ(slots->FindItem(swordId), nullptr);
+        for (uint32_t i = 0; i < 7; ++i) {
+            EXPECT_NE(slots->FindItem(NuvorID2(kCraftOre, 0x500 + i)), nullptr) << i;
+            if (NuvorItem* ore = slots->FindItem(NuvorID2(kCraftOre, 0x500 + i)))
+                slots->DeleteSlotItem(ore, __LINE__, __FILE__, "test");
+        }
+        EXPECT_FALSE(slots->IsRequestPending());
+        EXPECT_EQ(slots->interactionState, 0);
+        EXPECT_EQ(ChatLines().back(), "T6548/12");
+    }
+}
+
+// With n = 0 the animation still runs nine seconds and the item is deleted; counts above 19 are
+// cut to 19 records, of which eleven get a time and seven are drawn.
+TEST_F(Extraction, EmptyAndOversizedAnswers) {
+    NuvorItem* sword = Give(kCraftSword, 0x40, 1);
+    const NuvorID2 swordId = sword->GetId();
+    ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, sword));
+    window->SendExtraction();
+    ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(0, 0)), 0);
+    kit::StepFrames(ui, *window, 8.5f);
+    EXPECT_TRUE(window->animating);
+    EXPECT_NE(slots->FindItem(swordId), nullptr);
+    Run(1.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    EXPECT_EQ(slots->FindItem(swordId), nullptr);
+
+    for (int n : {12, 25}) {
+        ui.OpenWindow(CUIEquipmentExtraction::kWindowId, 0);
+        NuvorItem* next = Give(kCraftSword, 0x41 + uint32_t(n), 1);
+        ASSERT_TRUE(Drop(CUIEquipmentExtraction::kItemSlot, next));
+        window->SendExtraction();
+        ASSERT_EQ(kit::DispatchBody(core, 0x2309, Answer(n, 19)), 0);
+        EXPECT_EQ(window->ResultCount(), std::min(n, 19));
+        EXPECT_GT(CUIEquipmentExtraction::revealTime[10], 0.0f);
+        EXPECT_EQ(CUIEquipmentExtraction::revealTime[11], 0.0f);
+        Run(10.0f);
+        EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+        for (uint32_t i = 0; i < 19; ++i)
+            if (NuvorItem* ore = slots->FindItem(NuvorID2(kCraftOre, 0x500 + i))) {
+                EXPECT_LT(int(i), n);
+                slots->DeleteSlotItem(ore, __LINE__, __FILE__, "test");
+            } else {
+                EXPECT_GE(int(i), n);
+            }
+    }
+}
+
+// Closing the window ends only its own lock: another window's pending item request stays.
+TEST_F(Extraction, ClosingKeepsAnotherWindowsRequest) {
+    slots->request.requestPending = 1;
+    slots->SetInteractionState(17);
+    EXPECT_TRUE(Click(*window, CUIEquipmentExtraction::kClose));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 17);
+}
+
+// Farther than 1000 from the NPC (or the NPC gone) the window closes, but not while a request waits.
+TEST_F(Extraction, TheDistanceRuleWaitsForAPendingRequest) {
+    window->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    // An NPC 1001 away.
+    kit::EntityBuilder(5, 0x22, 4242).At(1001, 0, 0).Insert(world.Scene());
+    window->SetNpc(EntityKey(kCraftNpcType, 4242));
+    window->SetRequestPending(true);
+    window->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    window->SetRequestPending(false);
+    window->Update(0.05f);
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+}
+
+// ---------------------------------------------------------------- equipment reinforcement (349)
+
+class BoosterReinforce : public CraftWindows {
+protected:
+    static constexpr uint32_t kBooster = kCraftStone, kSide = kCraftGem, kArmour = kCraftBlade;
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_4.ui", CraftWindowLayout("bbbbbbbttt"));
+        root.WriteFile("bitmaps/interface4/ui/center_bar_collate.ui", CraftWindowLayout("iit"));
+        root.WriteFile("bitmaps/interface4/ui/uieffect_2.ui", CraftWindowLayout("iiii"));
+        for (const char* wav : {"click.wav", "ing.wav", "suces.wav", "fail.wav", "Booster_Nomal_Reinforce_Success.wav"})
+            root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
+        sound.Start();
+        // The sword is a weapon (kind 1) and the blade stands in for armour (kind 13); both of
+        // class 17 and grade 2. Booster: class 1, +1 level. Side item: kind 161, grade 2.
+        for (uint32_t type : {kCraftSword, kArmour}) {
+            Script(type).attributes.Set(1, 17);
+            Script(type).attributes.Set(121, 2);
+        }
+        Script(kArmour).attributes.Set(0, 13);
+        Script(kBooster).attributes.Set(120, 1);
+        Script(kBooster).attributes.Set(126, 1);
+        Script(kSide).attributes.Set(0, 161);
+        Script(kSide).attributes.Set(121, 2);
+        ui.AddWindow(window = new CUIEquipMentReinforce(&ui));
+        ui.AddWindow(progress = new CUIEffect_SF(&ui));
+        ASSERT_TRUE(window->IsOpenable());
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUIEquipMentReinforce::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool Drop(int control, NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        const bool taken = window->OnLButtonUp();
+        cursor.Mouse().Clear();
+        return taken;
+    }
+    std::string LastChat() const { return chat.History().empty() ? "" : chat.History().back().text; }
+    void Run(float seconds) { kit::StepFrames(ui, *window, seconds); }
+
+    kit::SoundRig sound{root};
+    CUIMsgBoxMgr boxes;
+    CUIEquipMentReinforce* window = nullptr;
+    CUIEffect_SF* progress = nullptr;
+};
+
+// The booster's use opens 349 with it in place; the slots check their items in the stated order.
+TEST_F(BoosterReinforce, BoosterUseOpensTheWindowAndDropsAreChecked) {
+    NuvorItem* sword = Give(kCraftSword, 0x51, 1);
+    sword->SetAttribute(121, 2);
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    EXPECT_EQ(LastChat(), "E3");
+    NuvorItem* booster = Give(kBooster, 0x52, 1);
+    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    EXPECT_EQ(window->boosterItem, booster);
+    EXPECT_TRUE(booster->inUse);
+
+    NuvorItem* armour = Give(kArmour, 0x53, 1);
+    NuvorItem* ore = Give(kCraftOre, 0x54, 1);
+    NuvorItem* side = Give(kSide, 0x55, 1);
+    // A side item before the equipment item is ignored without a message.
+    const size_t lines = chat.History().size();
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kSideSlot, side));
+    EXPECT_EQ(chat.History().size(), lines);
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, ore));
+    EXPECT_EQ(LastChat(), "E33");
+    // Armour needs a booster of class 2.
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, armour));
+    EXPECT_EQ(LastChat(), "E35");
+    EXPECT_EQ(window->targetItem, nullptr);
+    EXPECT_FALSE(armour->inUse);
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    EXPECT_TRUE(sword->inUse);
+    EXPECT_FALSE(boxes.HasBoxOfKind(86));
+    // Side items: kind 161 only, of at least the equipment's grade.
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kSideSlot, ore));
+    EXPECT_EQ(LastChat(), "E34");
+    side->SetAttribute(121, 1);
+    EXPECT_FALSE(Drop(CUIEquipMentReinforce::kSideSlot, side));
+    EXPECT_EQ(LastChat(), "E36");
+    side->SetAttribute(121, 2);
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kSideSlot, side));
+    EXPECT_EQ(window->sideItem, side);
+    // A second equipment item on the filled slot lets the first go.
+    NuvorItem* second = Give(kCraftSword, 0x56, 1);
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, second));
+    EXPECT_FALSE(sword->inUse);
+    // Closing empties the slots and unlocks their items.
+    EXPECT_TRUE(Click(*window, CUIEquipMentReinforce::kClose));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    for (NuvorItem* item : {booster, second, side}) EXPECT_FALSE(item->inUse);
+}
+
+// Level 10 and above opens the warning box; declining releases the item, and while the box is
+// open the window takes no clicks.
+TEST_F(BoosterReinforce, TheLevelTenWarningAndItsCancel) {
+    NuvorItem* booster = Give(kBooster, 0x60, 1);
+    NuvorItem* sword = Give(kCraftSword, 0x61, 1);
+    sword->SetOption(79, 10);
+    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    ASSERT_TRUE(boxes.HasBoxOfKind(86));
+    ASSERT_FALSE(boxes.FindBoxByKind(86)->GetLines().empty());
+    EXPECT_EQ(boxes.FindBoxByKind(86)->GetLines()[0].text, "+10 Sword?");
+    EXPECT_FALSE(Click(*window, CUIEquipMentReinforce::kClose));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    window->ReleaseTarget();
+    EXPECT_EQ(window->targetItem, nullptr);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_TRUE(booster->inUse);
+}
+
+// 0x230F carries level = option 79 + booster attribute 126 and 255 for no side item; the answer
+// applies after the three-second gauge: level 12 plays the extra sound, the booster and the side
+// item are used up; a failure that destroys the item deletes it too.
+TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
+    NuvorItem* booster = Give(kBooster, 0x70, 1);
+    NuvorItem* sword = Give(kCraftSword, 0x71, 1);
+    sword->SetOption(79, 6);
+    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    server.ClearReceived();
+    EXPECT_TRUE(Click(*window, CUIEquipMentReinforce::kReinforce));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x230F), 1u);
+    const std::vector<uint8_t> expected = {
+        0x11, 0x00, 0x01, 0x00, 0x71, 0x00, 0x00, 0x00, uint8_t(sword->inven), uint8_t(sword->slot),
+        0x03, 0x11, 0x2F, 0x00, 0x70, 0x00, 0x00, 0x00, uint8_t(booster->inven), uint8_t(booster->slot),
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 7};
+    EXPECT_EQ(frames.back().body, expected);
+    EXPECT_TRUE(window->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 13);
+
+    // Success at level 12 with a side item named by the answer.
+    NuvorItem* side = Give(kSide, 0x72, 1);
+    kit::LeBytes answer(34);
+    answer.At(0).U8(0).U8(1).U8(0).U32(kCraftSword).U32(0x71).U8(uint8_t(sword->inven)).U8(uint8_t(sword->slot));
+    answer.U32(kBooster).U32(0x70).U8(uint8_t(booster->inven)).U8(uint8_t(booster->slot));
+    answer.U32(kSide).U32(0x72).U8(uint8_t(side->inven)).U8(uint8_t(side->slot)).U8(12);
+    ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(answer)), 0);
+    EXPECT_TRUE(window->GaugeRunning());
+    EXPECT_TRUE(progress->IsActive());
+    Run(2.5f);
+    EXPECT_EQ(sword->GetOption(79), 6);
+    // The result waits for both the gauge and window 239's animation, whichever ends last.
+    bool appliedBeforeBoth = false;
+    kit::StepFrames(ui, *window, 20.0f, 0.05f, [&] {
+        if (sword->GetOption(79) == 12 && window->GaugeRunning()) appliedBeforeBoth = true;
+    });
+    EXPECT_FALSE(appliedBeforeBoth);
+    EXPECT_FALSE(window->GaugeRunning());
+    EXPECT_FALSE(progress->IsActive());
+    EXPECT_EQ(sword->GetOption(79), 12);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kBooster, 0x70)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kSide, 0x72)), nullptr);
+    EXPECT_FALSE(sword->inUse);
+    EXPECT_FALSE(window->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    EXPECT_EQ(LastChat(), "T6553");
+    auto played = sound.Played();
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[played.size() - 2], "suces.wav");
+    EXPECT_EQ(played.back(), "booster_nomal_reinforce_success.wav");
+
+    // A destroying failure while the window is closed applies at once; a booster named at another
+    // place than the bags hold it changes nothing of it.
+    NuvorItem* second = Give(kBooster, 0x73, 1);
+    sword->SetOption(79, 3);
+    ASSERT_TRUE(slots->UseReinforceBooster(second));
+    ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
+    window->SendReinforce();
+    ASSERT_TRUE(Click(*window, CUIEquipMentReinforce::kClose));
+    EXPECT_FALSE(sword->inUse);
+    kit::LeBytes failure(34);
+    failure.At(0).U8(0).U8(0).U8(1).U32(kCraftSword).U32(0x71).U8(uint8_t(sword->inven)).U8(uint8_t(sword->slot));
+    failure.U32(kBooster).U32(0x73).U8(uint8_t(second->inven)).U8(uint8_t(second->slot) + 1);
+    failure.At(29).U8(0).U8(255).U8(0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x230F, CraftVec(failure)), 0);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftSword, 0x71)), nullptr);
+    EXPECT_NE(slots->FindItem(NuvorID2(kBooster, 0x73)), nullptr);
+    EXPECT_EQ(LastChat(), "T6554");
+    EXPECT_FALSE(window->IsRequestPending());
+}
+
+// ---------------------------------------------------------------- costume socket booster (546)
+
+// The socket record the server would send for an item: count, then (type, state) per socket.
+void StoreSockets(NuvorItemManager& items, const NuvorItem& item, std::vector<std::pair<int32_t, int32_t>> entries) {
+    SocketAnswer answer;
+    answer.itemType = item.GetId().type;
+    answer.itemId = item.GetId().id;
+    answer.count = uint8_t(entries.size());
+    for (size_t i = 0; i < entries.size() && i < 5; ++i)
+        answer.entries[i] = SocketRecord::Entry{uint8_t(i), entries[i].first, entries[i].second};
+    items.StoreSocketInfo(answer);
+}
+
+class CostumeBooster : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_cumanage.ui", CraftWindowLayout("bbiiiibbbbbb"));
+        ui.AddWindow(explain = new CCostumeItemSocketExplain(&ui));
+        ui.AddWindow(window = new CUICostumeSlotBooster(&ui));
+        ASSERT_TRUE(window->IsOpenable());
+        Script(kCraftGem).attributes.Set(0, 225);
+        coat = Give(kCraftCoat, 0x80, 1);
+        StoreSockets(*items, *coat, {{int32_t(kCraftOre), 1}, {0, 0}, {0, 0}, {0, 0}});
+        explain->SetItemObject(coat);
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUICostumeSlotBooster::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool DoubleClick(int control) {
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        return window->OnLButtonDblClk();
+    }
+    CCostumeItemSocketExplain* explain = nullptr;
+    CUICostumeSlotBooster* window = nullptr;
+    NuvorItem* coat = nullptr;
+};
+
+// Three sockets hide the fourth; a booster goes into the lowest free socket (0x231D, 21 bytes), and
+// the answer sets it and uses the booster up; a full costume posts 2006201, a closed window 2006202.
+TEST_F(CostumeBooster, InsertingPicksTheLowestFreeSocket) {
+    NuvorItem* booster = Give(kCraftGem, 0x81, 1);
+    EXPECT_FALSE(slots->UseItem(booster));
+    EXPECT_EQ(chat.History().back().text, "T2006202");
+    ui.OpenWindow(CUICostumeSlotBooster::kWindowId, 0);
+    ASSERT_EQ(window->costumeItem, coat);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(window->GetControl(CUICostumeSlotBooster::kFirstSocketButton + i)->IsVisible(), i < 3) << i;
+        EXPECT_EQ(window->GetControl(CUICostumeSlotBooster::kFirstSocketButton + i)->IsEnabled(), i < 3) << i;
+        EXPECT_EQ(window->GetControl(CUICostumeSlotBooster::kFirstSocketImage + i)->IsVisible(), i < 3) << i;
+    }
+    server.ClearReceived();
+    ASSERT_TRUE(slots->UseItem(booster));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x231D), 1u);
+    const std::vector<uint8_t> expected = {0x21, 0x00, 0x43, 0x00, 0x80, 0x00, 0x00, 0x00, uint8_t(coat->inven), uint8_t(coat->slot),
+                                           0x04, 0x11, 0x2F, 0x00, 0x81, 0x00, 0x00, 0x00, uint8_t(booster->inven), uint8_t(booster->slot),
+                                           1};
+    EXPECT_EQ(frames.back().body, expected);
+    EXPECT_TRUE(window->IsWaiting());
+    EXPECT_TRUE(booster->inUse);
+    // While waiting, the window closes not with its socket window and takes no second booster.
+    NuvorItem* other = Give(kCraftGem, 0x82, 1);
+    window->InsertBooster(other);
+    EXPECT_EQ(window->boosterItem, booster);
+
+    kit::LeBytes answer(27);
+    answer.At(0).U8(0).At(5).U32(0x80).At(11).U32(kCraftGem).At(21).U8(1).U8(1).I32(1);
+    ASSERT_EQ(kit::DispatchBody(core, 0x231D, CraftVec(answer)), 0);
+    EXPECT_TRUE(window->SocketOccupied(1));
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftGem, 0x81)), nullptr);
+    EXPECT_EQ(window->boosterItem, nullptr);
+    EXPECT_FALSE(window->IsWaiting());
+    EXPECT_EQ(chat.History().back().text, "set Etc" + std::to_string(kCraftGem));
+
+    // Socket 2 filled too: the three sockets are full, and the absent fourth takes nothing.
+    StoreSockets(*items, *coat, {{int32_t(kCraftOre), 1}, {int32_t(kCraftGem), 1}, {int32_t(kCraftGem), 1}, {0, 0}});
+    window->Reset();
+    window->InsertBooster(other);
+    EXPECT_EQ(chat.History().back().text, "T2006201");
+    EXPECT_FALSE(other->inUse);
+}
+
+// A double click on an occupied socket sends 0x231E once (11 bytes); an empty one sends nothing; the
+// answer clears the socket and brings the booster back.
+TEST_F(CostumeBooster, DoubleClickRemovesOnce) {
+    ui.OpenWindow(CUICostumeSlotBooster::kWindowId, 0);
+    server.ClearReceived();
+    EXPECT_FALSE(DoubleClick(CUICostumeSlotBooster::kFirstSocketButton + 1));
+    EXPECT_TRUE(DoubleClick(CUICostumeSlotBooster::kFirstSocketButton));
+    EXPECT_TRUE(DoubleClick(CUICostumeSlotBooster::kFirstSocketButton));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x231E), 1u);
+    const std::vector<uint8_t> expected = {0x21, 0x00, 0x43, 0x00, 0x80, 0x00, 0x00, 0x00, uint8_t(coat->inven), uint8_t(coat->slot), 0};
+    EXPECT_EQ(frames.back().body, expected);
+    // The socket window cannot close this one while it waits.
+    ui.OpenWindow(CCostumeItemSocketExplain::kWindowId, 0);
+    explain->Deactivate();
+    ui.ProcessPendingClose();
+    EXPECT_TRUE(ui.IsWindowOpen(CUICostumeSlotBooster::kWindowId));
+
+    kit::QrItemBytes returned;
+    returned.type = kCraftOre, returned.id = 0x83, returned.inventory = 1, returned.slot = 12, returned.stack = 1;
+    kit::LeBytes answer(73);
+    answer.At(0).U8(0).At(5).U32(0x80).At(11).U8(0).At(12).Bytes(returned.Bytes());
+    ASSERT_EQ(kit::DispatchBody(core, 0x231E, CraftVec(answer)), 0);
+    EXPECT_FALSE(window->SocketOccupied(0));
+    EXPECT_FALSE(window->IsWaiting());
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftOre, 0x83)), nullptr);
+}
+
+// ---------------------------------------------------------------- equipment socket booster (362)
+
+class SocketBooster : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        root.WriteFile("bitmaps/interface4/ui/08_made_5.ui", CraftWindowLayout("bbiiiiiiiiiiiiibbbbbbiiiiiiib"));
+        for (const char* wav : {"Dice.wav", "DiceFail.wav", "DiceSuccess.wav", "click.wav"})
+            root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
+        sound.Start();
+        ui.AddWindow(explain = new CItemSocketExplain(&ui));
+        ui.AddWindow(window = new CUISlotBooster(&ui));
+        ASSERT_TRUE(window->IsOpenable());
+        dynamic_cast<CWeaponScript&>(Script(kCraftSword)).maxSocketMask = 2;
+        Script(kCraftOre).attributes.Set(0, 171);
+        Script(kCraftCoal).attributes.Set(0, 225);
+        sword = Give(kCraftSword, 0x90, 1);
+        sword->SetOption(75, 1);  // the first digit of the socket number: two sockets
+        StoreSockets(*items, *sword, {{0, 0}, {0, 0}});
+        explain->SetItemObject(sword);
+        ui.OpenWindow(CUISlotBooster::kWindowId, 0);
+    }
+    void TearDown() override {
+        ui.CloseWindow(CUISlotBooster::kWindowId);
+        CraftWindows::TearDown();
+    }
+    bool Drop(int control, NuvorItem* item) {
+        cursor.Mouse().SetPickedItem(item);
+        const CUIControlBase* c = window->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        const bool taken = window->OnLButtonUp();
+        cursor.Mouse().Clear();
+        return taken;
+    }
+    // Confirms a booster on socket 0 and answers with the outcome at the socket index.
+    void BoostAndAnswer(int outcome, int index) {
+        NuvorItem* booster = Give(kCraftOre, 0x91, 1);
+        Drop(CUISlotBooster::kFirstSocket, booster);
+        ASSERT_NE(window->confirmDialog, nullptr);
+        window->TakeConfirmation(1);
+        ASSERT_TRUE(window->IsRequestPending());
+        kit::LeBytes answer(27);
+        answer.At(0).U8(0).At(5).U32(0x90).At(11).U32(kCraftOre).At(21).U8(uint8_t(outcome)).U8(uint8_t(index)).I32(7);
+        ASSERT_EQ(kit::DispatchBody(core, 0x2310, CraftVec(answer)), 0);
+        ASSERT_TRUE(window->animating);
+    }
+    kit::SoundRig sound{root};
+    CItemSocketExplain* explain = nullptr;
+    CUISlotBooster* window = nullptr;
+    NuvorItem* sword = nullptr;
+};
+
+// Two sockets show buttons 16, 17 and frames 2, 3 only; booster kind 225 on a weapon is refused with
+// 33; a fitting booster asks, and the confirmation sends 0x2310 of 21 bytes.
+TEST_F(SocketBooster, SocketsRulesAndTheRequest) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(window->GetControl(CUISlotBooster::kFirstSocket + i)->IsVisible(), i < 2) << i;
+        EXPECT_EQ(window->GetControl(CUISlotBooster::kFirstFrame + i)->IsVisible(), i < 2) << i;
+    }
+    NuvorItem* wrong = Give(kCraftCoal, 0x92, 1);
+    EXPECT_FALSE(Drop(CUISlotBooster::kFirstSocket, wrong));
+    EXPECT_EQ(chat.History().back().text, "E33");
+    EXPECT_EQ(window->confirmDialog, nullptr);
+    EXPECT_FALSE(wrong->inUse);
+
+    NuvorItem* booster = Give(kCraftOre, 0x93, 1);
+    Drop(CUISlotBooster::kFirstSocket + 1, booster);
+    ASSERT_NE(window->confirmDialog, nullptr);
+    EXPECT_EQ(window->boostSocket, 1);
+    EXPECT_TRUE(booster->inUse);
+    server.ClearReceived();
+    window->TakeConfirmation(1);
+    EXPECT_EQ(window->confirmDialog, nullptr);
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x2310), 1u);
+    const std::vector<uint8_t> expected = {0x11, 0x00, 0x01, 0x00, 0x90, 0x00, 0x00, 0x00, uint8_t(sword->inven), uint8_t(sword->slot),
+                                           0x01, 0x11, 0x2F, 0x00, 0x93, 0x00, 0x00, 0x00, uint8_t(booster->inven), uint8_t(booster->slot),
+                                           1};
+    EXPECT_EQ(frames.back().body, expected);
+    EXPECT_EQ(slots->interactionState, 15);
+    // The close buttons do nothing while the request waits.
+    EXPECT_TRUE(Click(*window, CUISlotBooster::kClose));
+    EXPECT_TRUE(ui.IsWindowOpen(CUISlotBooster::kWindowId));
+}
+
+// Outcome 2 shows face 0 between 5 and 6 s and face 5 with "DiceFail.wav" from 6 s; after 7 s the
+// socket takes the result, the booster is used up and the window closes.
+TEST_F(SocketBooster, TheDiceAndTheResult) {
+    StoreSockets(*items, *sword, {{int32_t(kCraftGem), 1}, {0, 0}});
+    BoostAndAnswer(2, 0);
+    std::vector<std::pair<float, int>> faces;
+    bool failSoundAt6 = false;
+    kit::StepFrames(ui, *window, 7.0f, 0.05f, [&] {
+        faces.emplace_back(window->elapsed, window->face);
+        if (window->elapsed >= 6.0f && window->elapsed < 6.3f && !sound.Played().empty() && sound.Played().back() == "dicefail.wav")
+            failSoundAt6 = true;
+    });
+    for (const auto& [t, face] : faces) {
+        if (t > 5.15f && t < 5.95f) EXPECT_EQ(face, 0) << t;
+        if (t > 6.15f && t <= 7.0f) EXPECT_EQ(face, 5) << t;
+    }
+    EXPECT_TRUE(failSoundAt6);
+    EXPECT_FALSE(ui.IsWindowOpen(CUISlotBooster::kWindowId));
+    EXPECT_EQ(items->GetSocketInfo(sword)->entries[0].itemType, 0);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 0x91)), nullptr);
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// An answer naming socket 5 changes no socket.
+TEST_F(SocketBooster, AnIndexOfFiveChangesNoSocket) {
+    StoreSockets(*items, *sword, {{int32_t(kCraftGem), 1}, {0, 0}});
+    BoostAndAnswer(3, 5);
+    kit::StepFrames(ui, *window, 7.0f);
+    const SocketRecord* record = items->GetSocketInfo(sword);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->entries[0].itemType, int32_t(kCraftGem));
+    EXPECT_EQ(record->entries[1].itemType, 0);
+}
+
+// ---------------------------------------------------------------- item opening (413)
+
+class ItemOpen : public CraftWindows {
+protected:
+    void SetUp() override {
+        CraftWindows::SetUp();
+        for (int k = 1; k <= 4; ++k)
+            root.WriteFile("bitmaps/interface4/ui/itemetcdetails_" + std::to_string(k) + ".ui",
+                           CraftWindowLayout("bbbb" + std::string(size_t(4 * k), 'c') + std::string(size_t(4 * k), 't')));
+        RegisterItemUseAnswers(core);
+    }
+    // The 132-byte 0x1459 record: entry count at 51, then (u32 type, u8 count) from 52.
+    static std::vector<uint8_t> BoxRecord(const std::vector<std::pair<uint32_t, int>>& entries, int count = -1) {
+        kit::LeBytes b(132);
+        b.At(51).U8(uint8_t(count < 0 ? int(entries.size()) : count));
+        for (size_t i = 0; i < entries.size(); ++i) b.At(52 + 5 * int(i)).U32(entries[i].first).U8(uint8_t(entries[i].second));
+        return CraftVec(b);
+    }
+    // The 994-byte 0x145A answer: code, grant count, then (index, QR_ITEM) grants of 62 bytes.
+    static std::vector<uint8_t> TakeAnswer(int code, const std::vector<std::pair<int, uint32_t>>& grants) {
+        kit::LeBytes b(994);
+        b.At(0).U8(uint8_t(code)).U8(uint8_t(grants.size()));
+        for (size_t j = 0; j < grants.size(); ++j) {
+            kit::QrItemBytes r;
+            r.type = kCraftOre, r.id = grants[j].second, r.inventory = 1, r.slot = uint8_t(30 + j), r.stack = 1;
+            b.At(2 + 62 * int(j)).U8(uint8_t(grants[j].first)).Bytes(r.Bytes());
+        }
+        return CraftVec(b);
+    }
+    bool ClickOn(int control) {
+        CUIControlBase* c = open.GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        open.OnLButtonDown();
+        return open.OnLButtonUp();
+    }
+    CUIItemOpen open;
+    bool done = false;
+};
+
+// 4, 5 and 16 entries use layouts 1, 2 and 4; 17 entries are refused.
+TEST_F(ItemOpen, LayoutsByEntryCount) {
+    for (auto [n, layout] : {std::pair{4, 1}, {5, 2}, {16, 4}}) {
+        CUIItemOpen window;
+        ASSERT_TRUE(window.SetupLayout(&ui, n, &done, nullptr)) << n;
+        EXPECT_EQ(window.GetControlCount(), size_t(4 + 8 * layout)) << n;
+        EXPECT_EQ(window.CountLabels().size(), size_t(4 * layout)) << n;
+    }
+    CUIItemOpen refused;
+    EXPECT_FALSE(refused.SetupLayout(&ui, 17, &done, nullptr));
+}
+
+// Take-all sends 0x145A once before the answer; a count-0 entry shows no count; grants mark their
+// entries and an index of n or more is refused; finish before all are taken posts 10000, after
+// the last grant the box's use ends; giving up after all taken sends nothing.
+TEST_F(ItemOpen, ChoosingTakingAndFinishing) {
+    NuvorItem* box = Give(kCraftStone, 0xA0, 1);
+    box->inUse = true;
+    ASSERT_TRUE(open.SetupLayout(&ui, 3, &done, nullptr));
+    open.Activate();
+    const std::vector<uint8_t> record = BoxRecord({{kCraftOre, 2}, {kCraftCoal, 0}, {kCraftGem, 5}});
+    open.SetBoxRecord(box, record.data(), record.size());
+    open.Show();
+    EXPECT_EQ(craft::BoxText(open, open.CountLabels()[0]), "2");
+    EXPECT_EQ(craft::BoxText(open, open.CountLabels()[1]), "");
+    EXPECT_EQ(craft::BoxText(open, open.CountLabels()[2]), "5");
+    EXPECT_FALSE(open.GetControl(4 + 3)->IsEnabled());
+
+    server.ClearReceived();
+    EXPECT_TRUE(ClickOn(CUIItemOpen::kTakeAll));
+    EXPECT_TRUE(ClickOn(CUIItemOpen::kTakeAll));
+    auto frames = Sent(1);
+    ASSERT_EQ(CountOf(frames, 0x145A), 1u);
+    std::vector<uint8_t> expected(17, 0);
+    expected[0] = 3, expected[1] = 0, expected[2] = 1, expected[3] = 2;
+    EXPECT_EQ(frames.back().body, expected);
+
+    // Two grants, one naming entry 3 of a three-entry box, and code 1.
+    open.OnTakeAnswer(TakeAnswer(1, {{0, 0xB0}, {3, 0xB1}}).data(), 994);
+    EXPECT_EQ(open.EntryState(0), CUIItemOpen::kTaken);
+    EXPECT_EQ(open.EntryState(1), CUIItemOpen::kChosen);
+    EXPECT_NE(slots->FindItem(NuvorID2(kCraftOre, 0xB0)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCraftOre, 0xB1)), nullptr);
+    EXPECT_EQ(chat.History().back().text, "T2307");
+    EXPECT_FALSE(open.GetControl(4)->IsEnabled());
+    EXPECT_FALSE(open.IsPending());
+    EXPECT_TRUE(ClickOn(CUIItemOpen::kFinish));
+    EXPECT_EQ(chat.History().back().text, "T10000");
+    EXPECT_FALSE(done);
+
+    open.OnTakeAnswer(TakeAnswer(0, {{1, 0xB2}, {2, 0xB3}}).data(), 994);
+    EXPECT_TRUE(open.AllTaken());
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(box->inUse);
+    server.ClearReceived();
+    open.GiveUp();
+    core.FlushSend();
+    EXPECT_EQ(CountOf(server.Received(), 0x145A), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The real client in the game frame against the server double: the extractor's talk-menu row opens
+// window 350 (its frame picture read back from the screen); the training sword dragged from the bag
+// onto the item slot (X events) and the extract button send 0x2309 equal to 18 hand-written bytes;
+// the double's hand-written answer with two results runs the nine-second animation, after which
+// the results' icons show in the bag and the sword is gone.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace extraction_road {
+
+constexpr uint32_t kExtractor = 0x50017;  // job 1046: the extraction row (command 103)
+constexpr uint32_t kExtractorId = 612;
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, with a decomposition record
+constexpr uint32_t kOre = 0x2F1101, kWhetstone = 0x2F1103;
+constexpr uint32_t kFrame = 0x611F8F;      // extraction_frame.qtx: 97 31 143
+constexpr uint32_t kSwordIcon = 0xE628C8;  // item_icon.qtx: 230 40 200
+constexpr uint32_t kOreIcon = 0x9696A0;    // ore_icon.qtx: 150 150 160
+constexpr uint32_t kWhetstoneIcon = 0x3CC8E6;  // whetstone_icon.qtx: 60 200 230
+constexpr uint32_t kTalk = 0x3A2C1E;       // npctalk_frame.qtx: 58 44 30
+constexpr int kTolerance = 6;
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+};
+
+int Requests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
+    int count = 0;
+    for (const auto& frame : server.Received())
+        if (frame.opcode == opcode) {
+            if (body && count == 0) *body = frame.body;
+            ++count;
+        }
+    return count;
+}
+
+class ExtractionRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        kit::QrItemBytes sword;
+        sword.type = kSword, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0;
+        road.scene.items.push_back(sword.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    void Rest(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    bool Click(int x, int y) {
+        Rest(x, y);
+        return road.client.x.Click(road.client.window.window, x, y, 1);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        Rest(fromX, fromY);
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+    }
+    void PressKey(const char* key) {
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, false));
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+};
+
+TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordIntoItsResults) {
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::ToVector(kit::LeBytes()
+                                                                .U32(kExtractor).U32(kExtractorId).F32(scene.x).F32(scene.y)
+                                                                .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
+                                                                .I32(0).I32(0).U16(1).U8(0).Str())));
+    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    Box menu;
+    bool opened = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        opened = kit::Eventually([&] {
+            return Shot("extraction-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+                   menu.Width() > 200;
+        }, 400);
+        if (opened) break;
+    }
+    ASSERT_TRUE(opened) << road.client.Stderr();
+
+    // The extraction row opens window 350: its frame picture appears, 300 pixels wide.
+    Box frame;
+    bool shown = false;
+    for (int row = 32; row < 220 && !shown; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1));
+        shown = kit::Eventually([&] {
+            return Shot("extraction-350").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+                   frame.Width() >= 296;
+        }, 300);
+    }
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    EXPECT_LE(frame.Width(), 304);
+
+    // The bag: the sword's icon.
+    PressKey("i");
+    Box icon;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("extraction-bag").BoxOf(kSwordIcon, kTolerance, icon.left, icon.top, icon.right, icon.bottom, icon.count) &&
+               icon.Width() >= 30;
+    }, 15000)) << road.client.Stderr();
+
+    // Dragged onto the item slot (control 16 at 190, 52): its icon shows there.
+    const int slotX = frame.left + 190 + 18, slotY = frame.top + 52 + 18;
+    Drag(icon.left + 16, (icon.top + icon.bottom) / 2, slotX, slotY);
+    ASSERT_TRUE(kit::Eventually([&] {
+        return Shot("extraction-placed").CountIn(kSwordIcon, kTolerance, frame.left + 190, frame.top + 52, 36, 36) > 500;
+    }, 5000)) << road.client.Stderr();
+
+    // Extract (control 9 at 40, 226): the sword's reference, then the NPC's key.
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(frame.left + 40 + 45, frame.top + 226 + 12));
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(kit::Eventually([&] { return Requests(road.server, 0x2309, &body) > 0; }, 5000)) << road.client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0xBA, 0x0B, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                          0x17, 0x00, 0x05, 0x00, 0x64, 0x02, 0x00, 0x00}));
+    // A second press while the answer is awaited sends nothing.
+    ASSERT_TRUE(Click(frame.left + 40 + 45, frame.top + 226 + 12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Requests(road.server, 0x2309), 1);
+
+    // The answer: code 0, two results (iron ore to bag 1 slot 5, a whetstone to slot 6).
+    kit::LeBytes answer(1161);
+    kit::QrItemBytes ore, whetstone;
+    ore.type = kOre, ore.id = 0x701, ore.inventory = 1, ore.slot = 5, ore.stack = 1;
+    whetstone.type = kWhetstone, whetstone.id = 0x702, whetstone.inventory = 1, whetstone.slot = 6, whetstone.stack = 1;
+    answer.At(0).U8(0).U8(2).Bytes(ore.Bytes()).Bytes(whetstone.Bytes());
+    ASSERT_TRUE(road.server.SendFrame(0x2309, kit::ToVector(answer.Str())));
+    // Mid-animation the results are not in the bag yet and the sword is still there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    kit::WindowShot during = Shot("extraction-animating");
+    int l = 0, t = 0, r = 0, b = 0, n = 0;
+    EXPECT_TRUE(during.BoxOf(kSwordIcon, kTolerance, l, t, r, b, n));
+
+    // After the nine seconds the window closes, the sword is gone and both results show.
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot after = Shot("extraction-done");
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, c = 0;
+        return !after.BoxOf(kFrame, 3, x0, y0, x1, y1, c) && after.BoxOf(kOreIcon, kTolerance, x0, y0, x1, y1, c) &&
+               c > 500 && after.BoxOf(kWhetstoneIcon, kTolerance, x0, y0, x1, y1, c) && c > 500 &&
+               !after.BoxOf(kSwordIcon, kTolerance, x0, y0, x1, y1, c);
+    }, 20000)) << road.client.Stderr();
+}
+
+}  // namespace extraction_road
