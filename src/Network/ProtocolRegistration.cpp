@@ -7,6 +7,7 @@
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
 #include "Network/HonorRewardMessages.h"
+#include "Network/HonorSoldierMessages.h"
 #include "Network/LootMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
@@ -117,6 +118,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterBankPinProtocols,
         RegisterBankProtocols,
         RegisterHonorRewardProtocols,
+        RegisterHonorSoldierProtocols,
         RegisterLootProtocols,
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,
