@@ -27,6 +27,7 @@
 #include "Network/HonorSoldierMessages.h"
 #include "Network/PartyMessages.h"
 #include "Network/ProtocolData.h"
+#include "Network/ProtocolRegistration.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/WorldStateMessages.h"
@@ -676,6 +677,30 @@ TEST_F(MercenaryWindows, MercenaryRankingPagesAndAsksAgainAfterAFailure) {
     ui.CloseWindow(CUIHonorMngRanking::kWindowId);
     ranking->SelectPage(CUIHonorMngRanking::kMercenaryPage);
     EXPECT_EQ(SentOpcodes(), std::vector<uint32_t>{0x1A31});
+}
+
+}  // namespace
+
+namespace {
+
+// In the client's full registration no earlier kind shadows a mercenary opcode: each keeps its own
+// packer and handler.
+TEST(MercenaryProtocols, EveryMercenaryOpcodeKeepsItsOwnKindInTheFullRegistration) {
+    CDisposer all{0, 20000};
+    RegisterAllProtocols(all);
+    CDisposer own{0, 20000};
+    RegisterHonorSoldierProtocols(own);
+    RegisterHonorRewardProtocols(own);
+    for (uint32_t opcode = 0x1A31; opcode <= 0x1A42; ++opcode) {
+        CProtocol* mine = own.FindProtocol(opcode);
+        if (!mine) continue;  // 0x1A34
+        CProtocol* there = all.FindProtocol(opcode);
+        ASSERT_NE(there, nullptr) << std::hex << opcode;
+        EXPECT_EQ(there->pack, mine->pack) << std::hex << opcode;
+        EXPECT_EQ(there->unpack, mine->unpack) << std::hex << opcode;
+    }
+    EXPECT_EQ(all.FindProtocol(0x1462)->pack, own.FindProtocol(0x1462)->pack);
+    EXPECT_EQ(all.FindProtocol(0x1462)->unpack, own.FindProtocol(0x1462)->unpack);
 }
 
 }  // namespace
