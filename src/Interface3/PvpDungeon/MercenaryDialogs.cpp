@@ -57,15 +57,20 @@ void SetEditText(CUIBase& window, int index, const char* text) {
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(window.GetControl(index))) edit->SetText(text);
 }
 
-// A reward as typed: digits only (the edit groups them with commas), at most 18 of them; false for
-// anything else.
-bool ParseAmount(const std::string& typed, int64_t& amount) {
+// The typed reward without its grouping commas.
+std::string RewardDigits(const std::string& typed) {
     std::string digits;
-    for (char c : typed) {
-        if (c == ',') continue;
+    for (char c : typed)
+        if (c != ',') digits.push_back(c);
+    return digits;
+}
+
+// A reward as typed: digits only, at most 18 of them (a signed 64-bit amount); false for anything
+// else.
+bool ParseAmount(const std::string& typed, int64_t& amount) {
+    const std::string digits = RewardDigits(typed);
+    for (char c : digits)
         if (c < '0' || c > '9') return false;
-        digits.push_back(c);
-    }
     if (digits.empty() || digits.size() > 18) return false;
     amount = std::strtoll(digits.c_str(), nullptr, 10);
     return true;
@@ -403,10 +408,18 @@ void CUIHonorSoldierRequestDlg::Show() {
     for (int index : {int(kTargetBox), int(kCountBox)})
         if (CUIControlComboBox* box = Box(index); box && box->IsOpen()) box->Show();
     if (!m_hover) return;
-    const std::string text = RewardText();
-    int64_t amount = 0;
-    if (text.empty() || text.size() > 18 || !mercdlg::ParseAmount(text, amount)) return;
-    const CUIControlBase* reward = GetControl(kRewardEdit);
+    const std::string text = mercdlg::RewardDigits(RewardText());
+    if (text.empty() || text.size() > 18) return;
+    const int64_t amount = std::strtoll(text.c_str(), nullptr, 10);
+    auto* reward = dynamic_cast<CUIControlEditBox*>(GetControl(kRewardEdit));
+    EditControlClass* input = reward ? reward->GetInput() : nullptr;
+    if (amount < 0) {
+        if (input) input->SetTextColor(255, 255, 255, 255);
+        CMoneyExplain::HideAmountTip();
+        return;
+    }
+    const uint32_t colour = CMoneyExplain::GetAmountColor(uint64_t(amount), 13);
+    if (input) input->SetTextColor(uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
     if (reward && m_moneyTip) m_moneyTip->ShowAmountTip(reward->GetX(), reward->GetY(), uint64_t(amount), honor::Text(205));
 }
 
