@@ -19,6 +19,7 @@
 
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -353,6 +354,29 @@ TEST_F(MercenaryWindows, ListAsksPageByPageAndClampsItsPages) {
     EXPECT_EQ(TextOf(*info, CUIHonorSoldierInfoDlg::kMessage), "for hire");
 }
 
+TEST_F(MercenaryWindows, RegisterSendsTheRecordWithTheTypedMessage) {
+    auto* reg = Make<CUIHonorSoldierRegisterDlg>();
+    reg->SetNpc(EntityKey(0x50016, 0x2A7));
+    ui.OpenWindow(CUIHonorSoldierRegisterDlg::kWindowId, 0);
+    auto* edit = dynamic_cast<CUIControlEditBox*>(reg->GetControl(CUIHonorSoldierRegisterDlg::kMessageEdit));
+    ASSERT_NE(edit, nullptr);
+    edit->SetText("Fast and cheap");
+    Sent();
+    Click(*reg, CUIHonorSoldierRegisterDlg::kRegister);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIHonorSoldierRegisterDlg::kWindowId));
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, 0x1A33u);
+    kit::MercenaryBytes record;
+    record.typeWord = player.GetTypeWord();
+    record.id = 500;
+    record.message = "Fast and cheap";
+    EXPECT_EQ(sent[0].body, kit::AsVector(kit::LeBytes().U32(0x50016).U32(0x2A7).Bytes(record.Bytes()).Str()));
+    Lines();
+    Answer(0x1A33, Bytes{0});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T2006063"});
+}
+
 // ---------------------------------------------------------------- request (490)
 
 TEST_F(MercenaryWindows, InfoRefusesOneselfAndAnEmptyKillerList) {
@@ -575,6 +599,27 @@ TEST_F(MercenaryWindows, ProgressPagesRecallsAndOneListRequest) {
     EXPECT_EQ(sent[0].opcode, 0x131Au);
     EXPECT_EQ(sent[0].body, (Bytes{0x84, 0x03, 0, 0, 1, 0, 0, 0}));
     EXPECT_FALSE(ui.IsWindowOpen(CUIHonorWindow::kWindowId));
+
+    // The tracked player of row 2 comes online (0x1216, flag 0): white, with its line.
+    Lines();
+    Answer(0x1216, Bytes{0x86, 0x03, 0, 0, 0});
+    EXPECT_EQ(progress->GetRow(2).online, 1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T2006052:P2"});
+    // The requester's give-up of row 0: mode 1 sends 0x1A3B {number, 6}.
+    ui.OpenWindow(CUIHonorWindow::kWindowId, 0);
+    hub->SelectPage(CUIHonorWindow::kProgressPage);
+    Sent();
+    Click(*progress, CUIHonorProgressSoldier::kGiveUpFirst);
+    ASSERT_TRUE(hub->GetGiveUpDlg()->IsActive());
+    EXPECT_EQ(hub->GetGiveUpDlg()->GetMode(), 1);
+    Click(*hub->GetGiveUpDlg(), CUIHonorSoldierGiveUpDlg::kConfirm);
+    sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().opcode, 0x1A3Bu);
+    EXPECT_EQ(sent.back().body, (Bytes{1, 0, 0, 0, 6, 0, 0, 0}));
+    // A progress notice for an unknown contract changes nothing and asks nothing.
+    Answer(0x1A3F, kit::AsVector(kit::LeBytes().I32(99).I32(3).Str()));
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(MercenaryWindows, CommissionRowsShowTheirButtonsAndUnknownNoticesChangeNothing) {
