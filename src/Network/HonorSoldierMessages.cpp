@@ -200,39 +200,34 @@ int Unflat_SoldierEnd(CProtocolData* packet) {
 
 }  // namespace hsm
 
+namespace hsm {
+
+// The deal notice by decision code: the requester's side, then the other side.
+struct DealRow {
+    uint32_t code;
+    HonorDealStep mine, other;
+};
+constexpr const char* kMercenaryDeal = "honor\\honor_mercenary_deal.wav";
+constexpr const char* kRelierDeal = "honor\\honor_relier_deal.wav";
+//                      text     banner closeRequest closeRevenge soldierPage commissionPage sound
+const DealRow kDealRows[] = {
+    {0, {2006077, true, true, false, true, false, kMercenaryDeal}, {2006076, true, false, false, false, true, kRelierDeal}},
+    {1, {2006072, false, true, false, false, false, nullptr}, {2006073, false, false, true, false, false, nullptr}},
+    {2, {2006082, true, false, false, false, false, nullptr}, {2006083, true, false, false, false, false, nullptr}},
+    {3, {2006084, true, false, false, false, false, nullptr}, {2006084, true, false, false, false, false, nullptr}},
+    {4, {2006075, true, true, false, false, false, nullptr}, {2006074, true, false, false, false, false, nullptr}},
+    {5, {2006077, true, true, false, true, false, kMercenaryDeal}, {2006076, true, false, false, false, true, kRelierDeal}},
+    {6, {2006079, true, false, false, true, false, nullptr}, {2006078, true, false, false, false, true, nullptr}},
+    {7, {2006080, true, false, false, true, false, nullptr}, {2006081, true, false, false, false, true, nullptr}},
+    {8, {2006086, false, false, false, false, false, nullptr}, {2006087, false, false, false, false, false, nullptr}},
+};
+
+}  // namespace hsm
+
 HonorDealStep HonorDealFor(uint32_t code, bool mine) {
-    HonorDealStep s;
-    switch (code) {
-        case 1:
-            s.text = mine ? 2006072 : 2006073;
-            s.closeRequest = mine;
-            s.closeRevenge = !mine;
-            break;
-        case 2: s.text = mine ? 2006082 : 2006083; s.banner = true; break;
-        case 3: s.text = 2006084; s.banner = true; break;
-        case 4:
-            s.text = mine ? 2006075 : 2006074;
-            s.banner = true;
-            s.closeRequest = mine;
-            break;
-        case 6: case 7:
-            s.text = code == 6 ? (mine ? 2006079 : 2006078) : (mine ? 2006080 : 2006081);
-            s.banner = true;
-            s.refreshSoldierPage = mine;
-            s.refreshCommissionPage = !mine;
-            break;
-        case 8: s.text = mine ? 2006086 : 2006087; break;
-        case 0: case 5:
-            s.sound = mine ? "honor\\honor_mercenary_deal.wav" : "honor\\honor_relier_deal.wav";
-            s.text = mine ? 2006077 : 2006076;
-            s.banner = true;
-            s.closeRequest = mine;
-            s.refreshSoldierPage = mine;
-            s.refreshCommissionPage = !mine;
-            break;
-        default: break;
-    }
-    return s;
+    for (const hsm::DealRow& row : hsm::kDealRows)
+        if (row.code == code) return mine ? row.mine : row.other;
+    return {};  // codes above 8: nothing
 }
 
 void RegisterHonorSoldierProtocols(CDisposer& core) {
