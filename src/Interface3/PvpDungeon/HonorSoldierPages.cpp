@@ -16,8 +16,6 @@ static void ToggleHonorWindow() {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(CUIHonorWindow::kWindowId);
 }
 
-void AnnounceHonorText(int text) { honor::Announce(text); }
-
 // ---------------------------------------------------------------- commission page (497)
 
 CUIHonorCommissionSoldier::CUIHonorCommissionSoldier(CUIHonorWindow* owner)

@@ -57,6 +57,3 @@ private:
     int m_pending = 0;
     ProgressRow m_rows[kRows];
 };
-
-// Texts posted and pushed to the notification banner (503), which opens later.
-void AnnounceHonorText(int text);
