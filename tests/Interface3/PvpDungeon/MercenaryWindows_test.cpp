@@ -449,6 +449,18 @@ TEST_F(MercenaryWindows, RequestSendsTheCommissionAndWithdrawsIt) {
     withdrawn.state = 1;
     EXPECT_EQ(sent[0].body, kit::AsVector(kit::LeBytes().U32(42).Bytes(withdrawn.Bytes()).Zeros(3).Str()));
     EXPECT_FALSE(ui.IsWindowOpen(CUIHonorSoldierRequestDlg::kWindowId));
+
+    // Sent again: the countdown shows the seconds left and closes the dialog at the limit, sending nothing.
+    OpenRequestFor(42);
+    request->SetRewardText("5");
+    ASSERT_TRUE(request->SendRequest());
+    Sent();
+    ui.Update(0.5f);
+    EXPECT_EQ(TextOf(*request, CUIHonorSoldierRequestDlg::kStateText), "T2006069:30");
+    for (int i = 0; i < 62; ++i) ui.Update(0.5f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIHonorSoldierRequestDlg::kWindowId));
+    EXPECT_FALSE(request->IsWaiting());
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(MercenaryWindows, RequestWithoutChargesOrTimeLimitSendsNothing) {
