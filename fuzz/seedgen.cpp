@@ -343,6 +343,30 @@ void NetworkSeeds(const fs::path& dir) {
         std::snprintf(name, sizeof name, "honor-%04x-%zu", opcode, size);
         Seed(dir, name, 0xFE, frames);
     }
+    // The mercenary answers and notices of group 0x1A and the kill ranking, at their sizes: row counts
+    // past every store (list 10, ranking 50, pages 20 and 3, kill ranking 100) and a negative count.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x1A31, 7452}, {0x1A32, 1484}, {0x1A33, 1}, {0x1A35, 149}, {0x1A36, 1}, {0x1A37, 143}, {0x1A38, 1},
+             {0x1A39, 144}, {0x1A3A, 1565}, {0x1A3B, 9}, {0x1A3C, 8}, {0x1A3D, 344}, {0x1A3E, 9}, {0x1A3F, 8},
+             {0x1A40, 9}, {0x1A41, 1}, {0x1A42, 9}, {0x1462, 4805}}) {
+        for (int variant = 0; variant < 2; ++variant) {
+            std::vector<uint8_t> body = Body(size, 0);
+            if (opcode == 0x1A31) body[1] = 200;
+            if (opcode == 0x1A32) body[1] = 30, body[2] = 200, body[3] = 255;
+            if (opcode == 0x1A3A || opcode == 0x1A3D || opcode == 0x1462) {
+                const uint32_t count = variant == 0 ? 1000u : 0xFFFFFFF0u;  // too many, then negative
+                for (int i = 0; i < 4; ++i) body[size_t(1 + i)] = uint8_t(count >> (8 * i));
+            }
+            if (opcode == 0x1A39) body[122] = uint8_t(variant == 0 ? 5 : 9);  // a deal, then an unknown code
+            if (variant == 1 && opcode != 0x1A3A && opcode != 0x1A3D && opcode != 0x1462 && opcode != 0x1A39)
+                body[0] = 41;  // a failed answer
+            std::vector<uint8_t> frames;
+            PutFrame(frames, opcode, body);
+            char name[48];
+            std::snprintf(name, sizeof name, "mercenary-%04x-%zu-%d", opcode, size, variant);
+            Seed(dir, name, 0xFE, frames);
+        }
+    }
     // The notices and item-operation answers of the HUD windows at their sizes: the banner list with
     // an unterminated text, the ticket, growth, copy, evolution and accessory answers, the spirit
     // weapon notices (a growth list claiming 99 records), the kill feeds and the count-down.

@@ -92,7 +92,7 @@ void RegisterEntityRequests(CDisposer& core) {
     RegisterProtocolKind(core, kPathMoveReportOpcode, Flat_Bytes44, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kPullReportOpcode, Flat_Bytes22, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kLeaveAttackOpcode, Flat_Empty, nullptr, kProtoFlagLink0);
-    RegisterProtocolKind(core, kKeyURequestOpcode, Flat_Bytes8, nullptr, kProtoFlagLink0);
+    // 0x1A1C (the U key's request) has no kind: sending it gives 1 and puts nothing on the wire.
     RegisterProtocolKind(core, kAutoControlOpcode, Flat_Bytes205, Unflat_Skip1, kProtoFlagLink0);  // the answer changes nothing
     RegisterProtocolKind(core, kAttackRequestOpcode, Flat_Bytes25, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kGatherStartOpcode, Flat_Bytes8, Unflat_GatherStart, kProtoFlagLink0);

@@ -2,6 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIHonorKillRankingDlg.h"
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 #include "Interface3/PvpDungeon/UIHonorWinRewardWnd.h"
@@ -22,7 +23,7 @@ namespace {
 using worldmsg::Post;
 using worldmsg::Text;
 
-constexpr int32_t kRankingSize = 5 + CUIHonorMngRanking::kRankingBytes;
+constexpr int32_t kRankingSize = 5 + CUIHonorKillRankingDlg::kRowBytes;
 constexpr int32_t kItemDecideSize = 21;
 constexpr int32_t kRewardListSize = 2112;
 constexpr int32_t kDecideListSize = 3673;
@@ -76,7 +77,8 @@ int Unflat_HonorKillRanking(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorKillRankingOpcode, kRankingSize)) return 0;
     if (body.U8(0) != 0) return 0;
-    if (auto* ranking = FindWindow<CUIHonorMngRanking>()) ranking->SetRanking(body.I32(1), body.Bytes(5));
+    if (auto* ranking = FindWindow<CUIHonorMngRanking>())
+        if (CUIHonorKillRankingDlg* page = ranking->GetKillPage()) page->SetRankingData(body.Bytes(5), body.I32(1));
     return 0;
 }
 

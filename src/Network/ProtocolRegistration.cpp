@@ -7,6 +7,7 @@
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
 #include "Network/HonorRewardMessages.h"
+#include "Network/HonorSoldierMessages.h"
 #include "Network/LootMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/ItemMessages.h"
@@ -67,7 +68,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x17, 29, "party", true},
         {0x18, 63, "character status, quests, actions, NPC services, event windows", true},
         {0x19, 8, "player trade", true},
-        {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
+        {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", true},
         {0x1B, 52, "game-master answers and debug information", true},
         {0x1C, 38, "guild and guild marks", true},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
@@ -117,6 +118,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterBankPinProtocols,
         RegisterBankProtocols,
         RegisterHonorRewardProtocols,
+        RegisterHonorSoldierProtocols,
         RegisterLootProtocols,
         RegisterWindowFeedProtocols,
         RegisterAppearanceNoticeProtocols,

@@ -26,6 +26,7 @@
 #include "Network/WindowFeedMessages.h"
 #include "EntityManager/EnviornmentSystem.h"
 #include "Interface3/MainInterface/UIAssassinKillPoint.h"
+#include "Interface3/PvpDungeon/UIHonorKillRankingDlg.h"
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
 #include "Network/Disposer.h"
@@ -564,14 +565,14 @@ TEST_F(CharacterStatusMessages, HonorRankingRobberAndKillFeeds) {
     ui.AddWindow(ranking);
     ui.AddWindow(robber);
     ui.AddWindow(kills);
+    CUIHonorKillRankingDlg* killRanking = ranking->GetKillPage();
     std::vector<uint8_t> rank(4805, 0);
     EXPECT_EQ(Dispatch(kHonorKillRankingOpcode, rank), 0);
-    EXPECT_EQ(ranking->GetRankingPageCount(), 1);  // count 0 shows one empty page
+    EXPECT_EQ(killRanking->GetPageCount(), 1);  // count 0 shows one empty page
     rank[1] = 25;
-    ranking->SetRankingPage(7);
     EXPECT_EQ(Dispatch(kHonorKillRankingOpcode, rank), 0);
-    EXPECT_EQ(ranking->GetRankingPageCount(), 3);
-    EXPECT_EQ(ranking->GetRankingPage(), 2);
+    EXPECT_EQ(killRanking->GetPageCount(), 3);
+    EXPECT_EQ(killRanking->GetPage(), 1);
 
     // The robber window needs content switch 184; a thief's result starts the reel's stop.
     std::vector<uint8_t> info(196, 0);

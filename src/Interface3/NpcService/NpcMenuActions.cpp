@@ -542,7 +542,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             auto* ranking = dynamic_cast<CUIHonorMngRanking*>(ui.FindWindowById(CUIHonorMngRanking::kWindowId));
             if (!ranking) return true;
             ranking->SetNpc(npcKey);
-            ranking->ShowPage(472);
+            ranking->SelectPage(CUIHonorMngRanking::kKillPage);
             return true;
         }
         case 126: case 127: {

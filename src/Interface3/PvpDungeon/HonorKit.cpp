@@ -8,7 +8,11 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/MainInterface/NotificationSentence.h"
+#include "Network/WorldMessageKit.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
@@ -46,6 +50,22 @@ int64_t Reserved64(const char* key, const char* subKey) {
 
 const char* Text(int number) { return hud::GameText(number); }
 
+void RequestGuildMark(int32_t guildId) {
+    constexpr uint32_t kGuildMarkOpcode = 0x1C16;
+    worldmsg::Request().U32(uint32_t(guildId)).Send(kGuildMarkOpcode);
+    if (g_pGuildDataMgr) g_pGuildDataMgr->guildMarks.AddEmpty(guildId);
+}
+
+void Announce(int number) {
+    const std::string text = Text(number);
+    Post(text, 12);
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* banner = ui ? dynamic_cast<CNotificationSentence*>(ui->FindWindowById(CNotificationSentence::kWindowId)) : nullptr) {
+        banner->PushSentence(text);
+        ui->OpenWindowLater(CNotificationSentence::kWindowId);
+    }
+}
+
 void Post(const std::string& text, short type) {
     if (!text.empty()) hud::ChatLine(text, type);
 }
@@ -63,6 +83,10 @@ void SetText(CUIBase& window, int index, const std::string& text) {
 
 void SetTextColour(CUIBase& window, int index, uint32_t colour) {
     if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index))) box->SetColours(colour, colour, colour);
+}
+
+void ShowControl(CUIBase& window, int index, bool visible) {
+    if (CUIControlBase* control = window.GetControl(index)) control->SetVisible(visible);
 }
 
 int PageCount(int entries, int per) {

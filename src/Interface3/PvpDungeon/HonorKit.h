@@ -23,6 +23,10 @@ int Reserved(const char* key, const char* subKey);
 int64_t Reserved64(const char* key, const char* subKey);
 
 const char* Text(int number);
+// Asks for a guild's mark (0x1C16) and notes an empty entry so that it is asked for once.
+void RequestGuildMark(int32_t guildId);
+// A text posted (type 12) and pushed to the notification banner (503), which opens later.
+void Announce(int number);
 // A game text with its placeholders filled from "%d,%d" / "%s" style arguments.
 template <class... Args>
 std::string Format(int number, const char* argFormat, Args... args) {
@@ -43,6 +47,7 @@ void PlaySound(const char* name);
 // Sets a text control's text (and colour when given); nothing for another kind of control.
 void SetText(CUIBase& window, int index, const std::string& text);
 void SetTextColour(CUIBase& window, int index, uint32_t colour);
+void ShowControl(CUIBase& window, int index, bool visible);
 
 // Pages of per entries: at least one.
 int PageCount(int entries, int per);

@@ -1,39 +1,47 @@
 #pragma once
-// Window 499.
+// Window 499: the ranking window without a layout of its own. It shows one of its two pages, the
+// kill ranking (472) or the mercenary ranking (489), and passes its events to that page.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 
 #include <cstdint>
-#include <vector>
 
 class CUIMgr;
+class CUIHonorKillRankingDlg;
+class CUIHonorSoldierRankingDlg;
 
 class CUIHonorMngRanking : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 499;
-    explicit CUIHonorMngRanking(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr int kKillPage = 472, kMercenaryPage = 489;
+
+    explicit CUIHonorMngRanking(CUIMgr* manager);
+    ~CUIHonorMngRanking() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // Makes child page 472 or 489 the current one and opens the window; nothing when that page is
-    // current and shown already.
-    void ShowPage(int page);
-    int GetCurrentPage() const { return m_page; }
-    // The kill ranking answer: its entries (kept whole) split into pages of kRankingPageSize; at
-    // least one page, the shown page clamped to the count.
-    static constexpr int kRankingBytes = 4800;
-    static constexpr int kRankingPageSize = 10;
-    void SetRanking(int count, const uint8_t* entries);
-    int GetRankingCount() const { return m_rankingCount; }
-    int GetRankingPageCount() const { return m_rankingPages; }
-    int GetRankingPage() const { return m_rankingPage; }
-    void SetRankingPage(int page) { m_rankingPage = page; }
-    const std::vector<uint8_t>& GetRankingEntries() const { return m_rankingEntries; }
+
+    // Makes page 472 or 489 current and opens the window; nothing when that page is current and open.
+    void SelectPage(int windowId);
+    void MovePages(int x, int y);
+    void SetDragAnchor(int x, int y);
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Show() override;
+    void Update(float seconds) override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool HitTest() override;
+
+    CUIBase* GetCurrentPage() const { return m_current; }
+    CUIHonorKillRankingDlg* GetKillPage() const { return m_killPage; }
+    CUIHonorSoldierRankingDlg* GetMercenaryPage() const { return m_mercenaryPage; }
 
 private:
     CUIMgr* m_manager;
-    int m_page = 0;
-    bool m_pageShown = false;
-    std::vector<uint8_t> m_rankingEntries;
-    int m_rankingCount = 0;
-    int m_rankingPages = 1;
-    int m_rankingPage = 0;
+    CUIBase* m_current = nullptr;
+    CUIHonorKillRankingDlg* m_killPage = nullptr;
+    CUIHonorSoldierRankingDlg* m_mercenaryPage = nullptr;
 };

@@ -4,15 +4,16 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorKillWindow.h"
+#include "Interface3/PvpDungeon/UIHonorCommissionSoldier.h"
+#include "Interface3/PvpDungeon/UIHonorProgressSoldier.h"
 #include "Interface3/PvpDungeon/UIHonorRecallChargeDlg.h"
+#include "Interface3/PvpDungeon/UIHonorSoldierGiveUpDlg.h"
 #include "Network/WorldMessageKit.h"
 #include "app/GameClientManager.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr uint32_t kGuildMarkOpcode = 0x1C16;
 
 int16_t Le16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
@@ -52,9 +53,13 @@ constexpr int kLevelText = 2006060;
 CUIHonorWindow::CUIHonorWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     m_killPage = new CUIHonorKillWindow(this);
     m_beenKilledPage = new CUIHonorBeenKilledWindow(this);
+    m_progressPage = new CUIHonorProgressSoldier(this);
+    m_commissionPage = new CUIHonorCommissionSoldier(this);
+    m_giveUp = new CUIHonorSoldierGiveUpDlg(this);
     m_recallCharge = new CUIHonorRecallChargeDlg(this);
     for (CUIBase* child : {static_cast<CUIBase*>(m_killPage), static_cast<CUIBase*>(m_beenKilledPage),
-                           static_cast<CUIBase*>(m_recallCharge)})
+                           static_cast<CUIBase*>(m_progressPage), static_cast<CUIBase*>(m_commissionPage),
+                           static_cast<CUIBase*>(m_giveUp), static_cast<CUIBase*>(m_recallCharge)})
         child->SetParent(this);
     m_current = m_killPage;
 }
@@ -67,6 +72,8 @@ CUIHonorWindow::~CUIHonorWindow() {
     delete m_giveUp;
     delete m_recallCharge;
 }
+
+bool CUIHonorWindow::GiveUpOpen() const { return m_giveUp && m_giveUp->IsActive(); }
 
 bool CUIHonorWindow::RecallChargeOpen() const { return m_recallCharge && m_recallCharge->IsActive(); }
 
@@ -82,7 +89,7 @@ CUIBase* CUIHonorWindow::PageById(int windowId) const {
 
 template <class Event>
 bool CUIHonorWindow::Route(Event event) {
-    if (GiveUpOpen() && event(*m_giveUp)) return true;
+    if (GiveUpOpen() && event(*static_cast<CUIBase*>(m_giveUp))) return true;
     if (RecallChargeOpen() && event(*static_cast<CUIBase*>(m_recallCharge))) return true;
     return m_current && event(*m_current);
 }
@@ -143,8 +150,9 @@ void CUIHonorWindow::SetRect(int x, int y, int width, int height) {
     m_x = x;
     m_y = y;
     UpdateChildPositions();
-    for (CUIBase* page : {static_cast<CUIBase*>(m_killPage), static_cast<CUIBase*>(m_beenKilledPage), m_progressPage,
-                          m_commissionPage, m_giveUp})
+    for (CUIBase* page : {static_cast<CUIBase*>(m_killPage), static_cast<CUIBase*>(m_beenKilledPage),
+                          static_cast<CUIBase*>(m_progressPage), static_cast<CUIBase*>(m_commissionPage),
+                          static_cast<CUIBase*>(m_giveUp)})
         if (page) page->SetRect(x, y, m_width, m_height);
 }
 
@@ -156,10 +164,10 @@ void CUIHonorWindow::SelectPage(int windowId) {
 }
 
 void CUIHonorWindow::OpenGiveUpDialog(int mode, int mercenaryId) {
-    (void)mode;
-    (void)mercenaryId;
     if (m_recallCharge) m_recallCharge->Deactivate();
-    if (m_giveUp) m_giveUp->Activate();
+    if (!m_giveUp) return;
+    m_giveUp->Setup(mode, mercenaryId);
+    m_giveUp->Activate();
 }
 
 void CUIHonorWindow::CloseGiveUpDialog() {
@@ -178,14 +186,16 @@ void CUIHonorWindow::CloseRecallChargeDialog() {
 }
 
 void CUIHonorWindow::MovePages(int x, int y) {
-    for (CUIBase* page : {static_cast<CUIBase*>(m_killPage), static_cast<CUIBase*>(m_beenKilledPage), m_progressPage,
-                          m_commissionPage})
+    for (CUIBase* page : {static_cast<CUIBase*>(m_killPage), static_cast<CUIBase*>(m_beenKilledPage),
+                          static_cast<CUIBase*>(m_progressPage), static_cast<CUIBase*>(m_commissionPage)})
         if (page) page->SetRect(x, y, page->GetWidth(), page->GetHeight());
 }
 
 void CUIHonorWindow::SetDragAnchor(int x, int y) {
     if (m_killPage) m_killPage->SetDragAnchor(x, y);
     if (m_beenKilledPage) m_beenKilledPage->SetDragAnchor(x, y);
+    if (m_progressPage) m_progressPage->SetDragAnchor(x, y);
+    if (m_commissionPage) m_commissionPage->SetDragAnchor(x, y);
 }
 
 void CUIHonorWindow::RefreshListPages() {
@@ -197,9 +207,11 @@ void CUIHonorWindow::NotifyPlayerConnection(uint32_t playerId, bool online) {
     if (online) {
         if (m_killPage) m_killPage->SetPlayerOnline(playerId);
         if (m_beenKilledPage) m_beenKilledPage->SetPlayerOnline(playerId);
+        if (m_progressPage) m_progressPage->SetPlayerOnline(playerId);
     } else {
         if (m_killPage) m_killPage->SetPlayerOffline(playerId);
         if (m_beenKilledPage) m_beenKilledPage->SetPlayerOffline(playerId);
+        if (m_progressPage) m_progressPage->SetPlayerOffline(playerId);
     }
 }
 
@@ -252,10 +264,7 @@ void CUIHonorWindow::UpdateHonorSummary(const uint8_t* record) {
     m_summary = s;
 }
 
-void CUIHonorWindow::RequestGuildMark(int32_t guildId) {
-    worldmsg::Request().U32(uint32_t(guildId)).Send(kGuildMarkOpcode);
-    if (g_pGuildDataMgr) g_pGuildDataMgr->guildMarks.AddEmpty(guildId);
-}
+void CUIHonorWindow::RequestGuildMark(int32_t guildId) { honor::RequestGuildMark(guildId); }
 
 HonorResultText CUIHonorWindow::ResultText(int code) {
     for (const ResultRow& row : kResultRows)

@@ -11,6 +11,9 @@ class CUIMgr;
 class CUIHonorKillWindow;
 class CUIHonorBeenKilledWindow;
 class CUIHonorRecallChargeDlg;
+class CUIHonorCommissionSoldier;
+class CUIHonorProgressSoldier;
+class CUIHonorSoldierGiveUpDlg;
 struct PvPKillEntry;
 
 // The player's honor points as the kill pages draw them.
@@ -51,7 +54,7 @@ public:
     void SetRect(int x, int y, int width, int height) override;
 
     void SelectPage(int windowId);
-    // The give-up popup belongs to the mercenary pages; while they are not built it stays closed.
+    // The give-up popup of the mercenary pages: mode 0 the mercenary gives up, any other the requester.
     void OpenGiveUpDialog(int mode, int mercenaryId);
     void CloseGiveUpDialog();
     void OpenRecallChargeDialog(PvPKillEntry* entry);
@@ -77,10 +80,12 @@ public:
     CUIHonorKillWindow* GetKillPage() const { return m_killPage; }
     CUIHonorBeenKilledWindow* GetBeenKilledPage() const { return m_beenKilledPage; }
     CUIHonorRecallChargeDlg* GetRecallChargeDlg() const { return m_recallCharge; }
-    CUIBase* GetGiveUpDlg() const { return m_giveUp; }
+    CUIHonorSoldierGiveUpDlg* GetGiveUpDlg() const { return m_giveUp; }
+    CUIHonorCommissionSoldier* GetCommissionPage() const { return m_commissionPage; }
+    CUIHonorProgressSoldier* GetProgressPage() const { return m_progressPage; }
 
 private:
-    bool GiveUpOpen() const { return m_giveUp && m_giveUp->IsActive(); }
+    bool GiveUpOpen() const;
     bool RecallChargeOpen() const;
     CUIBase* PageById(int windowId) const;
     template <class Event>
@@ -89,11 +94,9 @@ private:
     CUIMgr* m_manager;
     CUIHonorKillWindow* m_killPage = nullptr;
     CUIHonorBeenKilledWindow* m_beenKilledPage = nullptr;
-    // The mercenary progress and commission pages and the give-up popup come with the mercenary
-    // windows; until then they are null and every step skips them.
-    CUIBase* m_progressPage = nullptr;
-    CUIBase* m_commissionPage = nullptr;
-    CUIBase* m_giveUp = nullptr;
+    CUIHonorProgressSoldier* m_progressPage = nullptr;
+    CUIHonorCommissionSoldier* m_commissionPage = nullptr;
+    CUIHonorSoldierGiveUpDlg* m_giveUp = nullptr;
     CUIHonorRecallChargeDlg* m_recallCharge = nullptr;
     CUIBase* m_current = nullptr;
     HonorSummary m_summary;

@@ -1,0 +1,191 @@
+// The real client in the game frame against the server double, with X events: the mercenary
+// broker (0x50016, job 54) appears beside the player; its talk menu's list row (command 152) opens
+// the mercenary list, whose opening sends 0x1A32 {broker type word, broker id, page 0}; the double's
+// 1484-byte list shows its first row's name; the ranking row (command 147) opens the ranking window
+// and asks for the kill ranking (0x1462) only on its first opening.
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/MercenaryBodies.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace mercenary_road {
+
+constexpr uint32_t kBroker = 0x50016, kBrokerId = 0x2A7;  // data/tables/NPC.tsv
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kTalkFrame = 0x3A2C1E;  // npctalk_frame.qtx
+constexpr uint32_t kPageFrame = 0x34285A;  // honor_frame.qtx, the list's and the ranking's frame
+constexpr uint32_t kPopupFrame = 0x5A321E;  // honor_popup.qtx, the register popup's frame
+constexpr int kTolerance = 6;
+
+std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
+    return kit::AsVector(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+                             .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str());
+}
+
+size_t Count(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    return size_t(std::count_if(frames.begin(), frames.end(), [&](const auto& f) { return f.opcode == opcode; }));
+}
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+};
+
+class MercenaryRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const int w = road.client.window.width, h = road.client.window.height;
+        menu = Box{(w - 260) / 2, (h - 300) / 2, (w - 260) / 2 + 259, (h - 300) / 2 + 299, 0};  // NpcTalk.ui
+        const auto& s = road.scene;
+        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kBroker, kBrokerId, s.x, s.y, s.z)));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    bool Shot() { return shot.Read(road.client.x, road.client.window); }
+    void ClickAt(int x, int y, unsigned button = 1) {
+        auto& x11 = road.client.x;
+        x11.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(x11.Click(road.client.window.window, x, y, button));
+    }
+    bool MenuShown() {
+        const int width = menu.right - menu.left + 1, height = menu.bottom - menu.top + 1;
+        return Shot() && shot.CountIn(kTalkFrame, kTolerance, menu.left, menu.top, width, height) >= width * height / 2;
+    }
+    // Right clicks down the middle of the screen reach the broker standing under the player.
+    void OpenMenu() {
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            ClickAt(cx, cy + dy, 3);
+            shown = kit::Eventually([&] { return MenuShown(); }, 400);
+            if (shown) break;
+        }
+        shot.SaveIfAsked("mercenary-menu");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+    }
+    // Clicks the menu's rows from 'from' down until the double receives 'opcode'; a window another
+    // row opened (the ranking again, the register popup) is closed by its own button first. The row
+    // that sent is kept.
+    void ClickRowUntil(uint16_t opcode, int from, int& row) {
+        for (row = from; row < 240; row += 6) {
+            CloseStrayWindows();
+            if (!MenuShown()) {
+                OpenMenu();
+                if (HasFatalFailure()) return;
+            }
+            ClickAt(menu.left + 60, menu.top + row);
+            if (kit::Eventually([&] { return Find(road.server.Received(), opcode) != nullptr; }, 500)) return;
+        }
+        FAIL() << "no row sent " << std::hex << opcode << "\n" << road.client.Stderr();
+    }
+    // The ranking (its frame's top at the layout's 90) by its close button (438, 2); the register
+    // popup (380, 200; its frame picture) by its cancel button (140, 118; 90 x 22).
+    void CloseStrayWindows() {
+        Box box;
+        if (FrameBox(box) && box.count > 100000 && box.top < 100) {
+            ClickAt(box.left + 438 + 10, box.top + 2 + 10);
+            kit::Eventually([&] { Box b; return !FrameBox(b) || b.count < 1000; }, 3000);
+        }
+        if (Shot() && shot.CountIn(kPopupFrame, kTolerance, 380, 200, 260, 150) > 10000) {
+            ClickAt(380 + 140 + 45, 200 + 118 + 11);
+            kit::Eventually([&] { return Shot() && shot.CountIn(kPopupFrame, kTolerance, 380, 200, 260, 150) < 1000; }, 3000);
+        }
+    }
+    bool FrameBox(Box& box) {
+        return Shot() && shot.BoxOf(kPageFrame, kTolerance, box.left, box.top, box.right, box.bottom, box.count);
+    }
+    // Pixels of a rectangle brighter than 150 in every channel (white text).
+    int Bright(int x, int y, int w, int h) {
+        std::vector<uint32_t> rgb;
+        if (!road.client.x.ReadPixels(road.client.window.window, x, y, w, h, rgb)) return -1;
+        int n = 0;
+        for (uint32_t p : rgb) n += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 && (p & 0xFF) > 150;
+        return n;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    kit::WindowShot shot;
+    Box menu;
+};
+
+TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
+    OpenMenu();
+    if (HasFatalFailure()) return;
+    road.server.ClearReceived();
+
+    // The ranking row: the ranking window opens and asks for the kill ranking with the broker's key.
+    int rankingRow = 0;
+    ClickRowUntil(0x1462, 32, rankingRow);
+    if (HasFatalFailure()) return;
+    if (Shot()) shot.SaveIfAsked("mercenary-ranking");
+    const auto rankingFrames = road.server.Received();
+    EXPECT_EQ(Find(rankingFrames, 0x1462)->body, (std::vector<uint8_t>{0x16, 0x00, 0x05, 0x00, 0xA7, 0x02, 0x00, 0x00}));
+    Box ranking;
+    ASSERT_TRUE(kit::Eventually([&] { return FrameBox(ranking) && ranking.count > 100000; }, 5000)) << road.client.Stderr();
+    // Its close button (438, 2; 20 x 20) closes it.
+    ClickAt(ranking.left + 438 + 10, ranking.top + 2 + 10);
+    ASSERT_TRUE(kit::Eventually([&] { Box b; return !FrameBox(b) || b.count < 1000; }, 5000)) << road.client.Stderr();
+
+    // The list row, below the ranking row: 0x1A32 equal to the hand-written nine bytes.
+    road.server.ClearReceived();
+    int listRow = 0;
+    ClickRowUntil(0x1A32, rankingRow + 6, listRow);
+    if (HasFatalFailure()) return;
+    const auto frames = road.server.Received();
+    const auto* list = Find(frames, 0x1A32);
+    EXPECT_EQ(list->body, kit::AsVector(kit::LeBytes().U32(kBroker).U32(kBrokerId).U8(0).Str()));
+    Box window;
+    ASSERT_TRUE(kit::Eventually([&] { return FrameBox(window) && window.count > 100000; }, 5000)) << road.client.Stderr();
+    shot.SaveIfAsked("mercenary-list-empty");
+
+    // The double's list: its first row's name (control 7 at 40, 50; 130 x 16) is drawn in white.
+    const int nameX = window.left + 40, nameY = window.top + 50;
+    const int before = Bright(nameX, nameY, 130, 16);
+    kit::MercenaryBytes first;
+    first.id = 0x777;
+    first.name = "WWWWWWWWWW";
+    first.guild = "Blades";
+    first.number = 3;
+    kit::MercenaryBytes second = first;
+    second.id = 0x778;
+    second.name = "Second";
+    ASSERT_TRUE(road.server.SendFrame(0x1A32, kit::MercenaryListAnswer(0, 0, 2, 2, {first, second})));
+    EXPECT_TRUE(kit::Eventually([&] { return Bright(nameX, nameY, 130, 16) > before + 40; }, 5000))
+        << before << "\n" << road.client.Stderr();
+    if (Shot()) shot.SaveIfAsked("mercenary-list");
+    // Its close button (396, 2; 20 x 20).
+    ClickAt(window.left + 396 + 10, window.top + 2 + 10);
+    ASSERT_TRUE(kit::Eventually([&] { Box b; return !FrameBox(b) || b.count < 1000; }, 5000)) << road.client.Stderr();
+
+    // The ranking row again: the window opens, but 0x1462 is not asked for a second time.
+    road.server.ClearReceived();
+    if (!MenuShown()) OpenMenu();
+    if (HasFatalFailure()) return;
+    ClickAt(menu.left + 60, menu.top + rankingRow);
+    ASSERT_TRUE(kit::Eventually([&] { return FrameBox(ranking) && ranking.count > 100000; }, 5000)) << road.client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Count(road.server.Received(), 0x1462), 0u);
+}
+
+}  // namespace mercenary_road
