@@ -5,6 +5,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Inventory/WaitingItemWindow.h"
 #include "Interface/UIWindowRules.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "app/ContentsManager.h"
@@ -212,8 +213,9 @@ void CUIMgr::CloseTopWindow() {
                 CloseWindow(window.GetId());
                 return;
             case UIWindowRules::kClosePair: {
-                const CUIControlBase* gate = window.GetControl(1);
-                if (gate && gate->IsEnabled()) {
+                // Closed only while the pair's paging lock lets its close button work.
+                auto* waiting = dynamic_cast<CUIWaitingItemWindow*>(&window);
+                if (waiting && waiting->IsCloseEnabled()) {
                     m_pendingClose.push_back(&window);
                     if (CUIBase* other = FindWindowById(window.GetId() == 246 ? 247 : 246)) m_pendingClose.push_back(other);
                 }
