@@ -214,8 +214,9 @@ void CUIMgr::CloseTopWindow() {
                 return;
             case UIWindowRules::kClosePair: {
                 // Closed only while the pair's paging lock lets its close button work.
-                auto* waiting = dynamic_cast<CUIWaitingItemWindow*>(&window);
-                if (waiting && waiting->IsCloseEnabled()) {
+                const auto* waiting = dynamic_cast<const CUIWaitingItemWindow*>(&window);
+                const CUIControlBase* gate = window.GetControl(1);
+                if (waiting ? waiting->IsCloseEnabled() : gate && gate->IsEnabled()) {
                     m_pendingClose.push_back(&window);
                     if (CUIBase* other = FindWindowById(window.GetId() == 246 ? 247 : 246)) m_pendingClose.push_back(other);
                 }

@@ -90,7 +90,7 @@ void CUICostumeBanker::SetSecondPageState(bool hasSecondPage, uint32_t expiryTim
         }
         char line[256] = {};
         CTextMgr* texts = CTextMgr::GetInstance();
-        expiryText = texts && texts->FormatText(14003, line, sizeof line, "%d, %d, %d, %d, %d", year, month, day,
+        expiryText = texts && texts->FormatText(14003, line, sizeof line, "%d,%d,%d,%d,%d", year, month, day,
                                                 hour, minute)
                          ? line
                          : "";

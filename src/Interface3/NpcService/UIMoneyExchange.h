@@ -21,6 +21,8 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
     void FillExplanation();
 
+    // The press goes to the controls, so that their release is seen.
+    bool OnLButtonDown() override { return AnyControlLButtonDown() || IsMouseInRect(); }
     bool OnLButtonUp() override;
     void Show() override;
     void Activate() override;

@@ -23,6 +23,8 @@ public:
     // The OK button: the entered amount moves in the chosen direction.
     void MoveAmount();
 
+    // The press goes to the controls, so that their release is seen.
+    bool OnLButtonDown() override { return AnyControlLButtonDown() || IsMouseInRect(); }
     bool OnLButtonUp() override;
     void Show() override { ShowImagesAndControls(); }
 

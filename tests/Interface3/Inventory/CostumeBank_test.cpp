@@ -117,7 +117,7 @@ protected:
         return !server.WaitForFrames(1, 100);
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { return kit::DispatchBody(core, opcode, body); }
-    std::vector<std::string> Lines() {
+    std::vector<std::string> TakeLines() {
         std::vector<std::string> lines;
         for (const auto& line : chat.lines) lines.push_back(line.text);
         chat.lines.clear();
@@ -126,6 +126,7 @@ protected:
 
     kit::UiImages images;
     kit::CursorState cursor;
+    kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{5623, 1902016, 14004, 14007, 14010, 14012, 14015, 14017};
     CProtocolDataPool pool{64, 16};
@@ -158,12 +159,12 @@ TEST_F(CostumeBank, ALayoutOfAnotherCountIsNotOpenable) {
 
 TEST_F(CostumeBank, ABankOf54SlotsHasNoSecondPage) {
     EXPECT_TRUE(Click(*bank, CUICostumeBanker::kPageTab1));
-    EXPECT_EQ(Lines(), Lines{"T14015"});
+    EXPECT_EQ(TakeLines(), (Lines{"T14015"}));
     EXPECT_EQ(bank->currentPage, 0);
     // A costume dropped on the tab of page 1 finds no page there: nothing shown, nothing sent.
     CarryInventoryItem(Make(kRobe, 0x10));
     EXPECT_TRUE(ReleaseOver(*bank, CUICostumeBanker::kPageTab1));
-    EXPECT_EQ(Lines(), Lines{});
+    EXPECT_EQ(TakeLines(), (Lines{}));
     EXPECT_TRUE(NothingSent());
 }
 
@@ -185,7 +186,7 @@ TEST_F(CostumeBank, AnExpiredSecondPageShowsItsItemsButGivesAndTakesNothing) {
     // A drop onto its cells is refused with text 14010.
     CarryInventoryItem(Make(kHat, 0x21));
     EXPECT_TRUE(ReleaseOver(*bank, 3));
-    EXPECT_EQ(Lines(), Lines{"T14010"});
+    EXPECT_EQ(TakeLines(), (Lines{"T14010"}));
     EXPECT_TRUE(NothingSent());
 }
 
@@ -194,7 +195,7 @@ TEST_F(CostumeBank, DropsOnTheTabsFindTheFirstFreeSlotOfTheirPage) {
     NuvorItem* hat = Make(kHat, 0x30);
     CarryInventoryItem(hat);
     EXPECT_TRUE(ReleaseOver(*bank, CUICostumeBanker::kPageTab0));
-    EXPECT_EQ(Lines(), Lines{"T14007"});
+    EXPECT_EQ(TakeLines(), (Lines{"T14007"}));
     EXPECT_TRUE(NothingSent());
     // With slot 7 free the deposit goes to slot 7: {type, id, item id, inventory, slot, bank slot}.
     NuvorItem* seventh = bank->bankItems.GetItem(7);
@@ -211,7 +212,7 @@ TEST_F(CostumeBank, DropsOnTheTabsFindTheFirstFreeSlotOfTheirPage) {
 TEST_F(CostumeBank, OnlyCostumeKindsAreDeposited) {
     CarryInventoryItem(Make(kSword, 0x40));
     EXPECT_FALSE(ReleaseOver(*bank, 4));
-    EXPECT_EQ(Lines(), Lines{"T14017"});
+    EXPECT_EQ(TakeLines(), (Lines{"T14017"}));
     EXPECT_TRUE(NothingSent());
 }
 
@@ -269,7 +270,7 @@ TEST_F(CostumeBank, TheSlotWidenerWorksWhileTheBankCanStillGrowByIt) {
     EXPECT_EQ(sent[0].body.size(), 10u);
     bank->bankItems.SetSlotCount(108);
     EXPECT_FALSE(bank->UseSlotExpansionItem(widener));
-    EXPECT_EQ(Lines(), Lines{"T14012"});
+    EXPECT_EQ(TakeLines(), (Lines{"T14012"}));
     EXPECT_TRUE(NothingSent());
 }
 
@@ -369,7 +370,9 @@ TEST_F(WaitingItems, TheEventPageAnswerIsReadWithinThirtyRecords) {
     for (int i = 0; i < 30; ++i) page.At(5 + 61 * i).U32(kRobe).U32(0x300 + uint32_t(i)).U8(0);
     for (int i = 0; i < 30; ++i) page.At(5 + 61 * i + 51).U8(uint8_t(i));
     EXPECT_EQ(Dispatch(0x1457, kit::ToVector(page.Str())), 0);
-    EXPECT_EQ(local->GetEventItemInventory()->CountItems(), 30);
+    int held = 0;
+    for (int slot = 0; slot < CWaitingItemInven::kSlots; ++slot) held += local->GetEventItemInventory()->GetItem(slot) != nullptr;
+    EXPECT_EQ(held, 30);
     EXPECT_EQ(events->pageCount, 3);
 }
 
@@ -393,10 +396,10 @@ TEST_F(WaitingItems, WhileTheMallLockRunsTheCloseKeyClosesNothing) {
     EXPECT_TRUE(ui.IsWindowOpen(246));
     // A click on a locked button explains itself only with the long delay.
     Click(*mall, CUIWaitingItemWindow::kNext);
-    EXPECT_EQ(Lines(), Lines{});
+    EXPECT_EQ(TakeLines(), (Lines{}));
     mall->SetLongPageDelay(true);
     Click(*mall, CUIWaitingItemWindow::kNext);
-    EXPECT_EQ(Lines(), Lines{"T1902016"});
+    EXPECT_EQ(TakeLines(), (Lines{"T1902016"}));
     // Dragging the shown window moves the hidden one with it.
     const CUIControlBase* title = mall->GetControl(0);
     cursor.MoveTo(title->GetX() + 5, title->GetY() + 5);

@@ -3,6 +3,7 @@
 // window's moves and refusals, the 5,000,000,000 limit, and the board-game program's start checks,
 // its worker and the window's return.
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -20,7 +21,9 @@
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
+#include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
@@ -80,7 +83,7 @@ protected:
         core.FlushSend();
         return !server.WaitForFrames(1, 100);
     }
-    std::vector<std::string> Lines() {
+    std::vector<std::string> TakeLines() {
         std::vector<std::string> lines;
         for (const auto& line : chat.lines) lines.push_back(line.text);
         chat.lines.clear();
@@ -119,7 +122,7 @@ TEST_F(MoneyExchange, AQueryInsideTheCooldownPostsTheWaitInMinutesAndSeconds) {
     ASSERT_EQ(kit::DispatchBody(core, 0x1824, kit::ToVector(kit::LeBytes().U8(0).U32(500).U32(0).Str())), 0);
     EXPECT_EQ(bank->secondValue, 500);
     Click(*window, 5);
-    const Lines lines = Lines();
+    const Lines lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("T1905010 2 T5036 ", 0), 0u) << lines[0];
     EXPECT_TRUE(NothingSent());
@@ -131,7 +134,7 @@ TEST_F(MoneyExchange, TheExchangeBoxOpensFromTenThousandStaged) {
     ui.AddWindow(window);
     bank->thirdValue = 9999;
     Click(*window, 9);
-    EXPECT_EQ(Lines(), Lines{"T1905012"});
+    EXPECT_EQ(TakeLines(), (Lines{"T1905012"}));
     EXPECT_FALSE(boxes.HasBoxOfKind(44));
     bank->thirdValue = 10000;
     Click(*window, 9);
@@ -157,7 +160,7 @@ TEST_F(MoneyExchange, TheAmountWindowMovesWholePositiveAmountsOnly) {
     for (const char* refused : {"-5", "0", "12a", "", "99999999999999999999"}) {
         edit->SetText(refused);
         Click(*amount, 2);
-        EXPECT_EQ(Lines(), Lines{"T1905009"}) << refused;
+        EXPECT_EQ(TakeLines(), (Lines{"T1905009"})) << refused;
         EXPECT_EQ(bank->bankMoney[1], 25000) << refused;
         EXPECT_EQ(bank->thirdValue, 0) << refused;
     }
@@ -185,7 +188,7 @@ TEST_F(MoneyExchange, TheBoardGameExchangeStopsAtFiveBillion) {
     auto sent = Sent(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].opcode, 0x0354);
-    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(TakeLines().size(), 1u);
     EXPECT_TRUE(NothingSent());
     // Exactly 5,000,000,000: the exchange {u64 amount} goes out.
     baduki->Exchange(1000000000LL);
@@ -193,12 +196,12 @@ TEST_F(MoneyExchange, TheBoardGameExchangeStopsAtFiveBillion) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].opcode, 0x0304);
     EXPECT_EQ(sent[1].body, kit::ToVector(kit::LeBytes().U32(1000000000u).U32(0).Str()));
-    EXPECT_EQ(Lines(), Lines{});
+    EXPECT_EQ(TakeLines(), (Lines{}));
     // Amount 0, and more than the money held.
     g_BaccaratData.exchangePending = false;
     baduki->Exchange(0);
     baduki->Exchange(7000000000LL);
-    EXPECT_EQ(Lines(), (Lines{"T13056", "T13057"}));
+    EXPECT_EQ(TakeLines(), (Lines{"T13056", "T13057"}));
 }
 
 TEST_F(MoneyExchange, WithoutTheProgramOrWithAnotherDigestTheWindowReturnsAtTheNextUpdate) {
