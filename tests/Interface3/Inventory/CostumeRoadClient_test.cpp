@@ -44,12 +44,12 @@ const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble
 
 class CostumeRoad : public ::testing::Test {
 protected:
-    void Enter() {
+    void Enter(const std::string& config = {}) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
         road.scene.typeWord = kPlayerType;
         std::string why;
-        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, config)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
@@ -180,9 +180,8 @@ TEST_F(CostumeRoad, TheCostumeRowOpensTheCostumeBankWhoseRobeMovesByDrag) {
 }
 
 TEST_F(CostumeRoad, UnderTheBoardGameServiceTheMenuBarOpensTheExchangeWhichAsksForItsBalance) {
-    // Content switch 32 is on for the 9.9.9.9 service.
-    road.loginAnswer = "0123456789abcdefghijklmnopqrstuvwxyzABCD|123|KV_9.9.9.9";
-    Enter();
+    // The 9.9.9.9 service has content switch 32 on.
+    Enter("setvariable DeveloperServiceTag KV_9.9.9.9\n");
     if (IsSkipped() || HasFatalFailure()) return;
     kit::ShownClient& client = road.client;
     const int h = client.window.height;
@@ -195,6 +194,7 @@ TEST_F(CostumeRoad, UnderTheBoardGameServiceTheMenuBarOpensTheExchangeWhichAsksF
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(client.x.Click(client.window.window, 398 + 16, h - 36 + 18, 1));
     const auto* query = WaitFor(0x0354, 5000);
+    SaveShot("baduki-click");
     ASSERT_NE(query, nullptr) << client.Stderr();
     EXPECT_EQ(query->body, std::vector<uint8_t>{0});
     Rect window{};
