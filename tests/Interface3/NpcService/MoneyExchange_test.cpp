@@ -17,6 +17,7 @@
 #include "Actor/SceneGraph.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "app/base/ConsoleVariables.h"
 #include "platform/Process.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
@@ -247,6 +248,9 @@ TEST_F(MoneyExchange, TheTestProgramIsWaitedForAndASecondStartDoesNothing) {
     }
     ::setenv(CUIKavelBaduki::kDigestSetting, hex.c_str(), 1);
     EXPECT_NE(CUIKavelBaduki::CheckedBoardGamePath(), "");
+    // A windowed game: the display is neither switched nor restored.
+    CVariableManagerClass vars;
+    vars.SetFloat("WINDOWMODE", 1);
     ui.OpenWindow(CUIKavelBaduki::kWindowId, 0);
     Click(*baduki, 3);
     EXPECT_TRUE(baduki->IsLaunching());
@@ -261,7 +265,8 @@ TEST_F(MoneyExchange, TheTestProgramIsWaitedForAndASecondStartDoesNothing) {
     ui.Update(0.0f);
     ui.Update(0.0f);
     EXPECT_TRUE(ui.IsWindowOpen(CUIKavelBaduki::kWindowId));
-    EXPECT_FALSE(baduki->HasGameReturned());
+    EXPECT_TRUE(baduki->savedWindowMode);
+    EXPECT_TRUE(baduki->HasGameReturned());  // nothing to restore: the mark stays
     ::unsetenv(CUIKavelBaduki::kDigestSetting);
 }
 
