@@ -272,7 +272,6 @@ void NetworkSeeds(const fs::path& dir) {
              {0x1447, 1835}, {0x1822, 17}, {0x1823, 25}, {0x1824, 9}, {0x0354, 9}, {0x0304, 25}}) {
         std::vector<uint8_t> frames;
         std::vector<uint8_t> body = Body(size, 0);
-        // A list of two records, the second for a slot beyond the bank's 54.
         if (opcode == 0x1D2F) {
             body[1] = 54;
             body[2] = 108;  // more records than the 54 slots take
@@ -280,6 +279,7 @@ void NetworkSeeds(const fs::path& dir) {
             body[1] = 61;  // total 61, a count of 31 beyond the page's 30 records
             body[3] = 31;
         } else if (size >= 6599) {
+            // A list of two records, the second for a slot beyond the bank's 54.
             body[size >= 6610 ? 20 : 9] = 54;
             body[size == 6599 ? 10 : size == 6607 ? 18 : size == 6610 ? 21 : 29] = 2;
         }
