@@ -23,6 +23,7 @@
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/NpcService/UIKavelBaduki.h"
+#include "Interface3/NpcService/UIMoneyExchange.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UIReleaseBelong.h"
@@ -387,10 +388,7 @@ int Unflat_MoneyExchange(CProtocolData* packet) {
     if (!in.Has(0, 9)) return 0;
     const int32_t value1 = in.I32(1);
     if (in.U8(0) != 0) {
-        char line[512];
-        std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), value1 / 60,
-                      worldmsg::Text(5036), value1 % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
-        worldmsg::Post(line, 12);
+        PostExchangeWait(value1);
         return 0;
     }
     if (BankWindowMoney* bank = BankWindow()) {
