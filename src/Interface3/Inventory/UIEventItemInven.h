@@ -5,5 +5,6 @@
 class CUIEventItemInven : public CUIWaitingItemWindow {
 public:
     static constexpr int kWindowId = kEventWindowId;
-    explicit CUIEventItemInven(CUIMgr* manager) : CUIWaitingItemWindow(kWindowId, manager, "ItemInventory_Event.ui", false) {}
+    explicit CUIEventItemInven(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "ItemInventory_Event.ui", false) {}
 };

@@ -5,5 +5,6 @@
 class CUIEventItemInvenExt : public CUIWaitingItemWindow {
 public:
     static constexpr int kWindowId = kEventWindowId;
-    explicit CUIEventItemInvenExt(CUIMgr* manager) : CUIWaitingItemWindow(kWindowId, manager, "iteminventory_event_30.ui", true) {}
+    explicit CUIEventItemInvenExt(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "iteminventory_event_30.ui", true) {}
 };

@@ -5,5 +5,6 @@
 class CUIMallItemInven : public CUIWaitingItemWindow {
 public:
     static constexpr int kWindowId = kMallWindowId;
-    explicit CUIMallItemInven(CUIMgr* manager) : CUIWaitingItemWindow(kWindowId, manager, "07_moll_inventory.ui", false) {}
+    explicit CUIMallItemInven(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "07_moll_inventory.ui", false) {}
 };

@@ -5,5 +5,6 @@
 class CUIMallItemInvenExt : public CUIWaitingItemWindow {
 public:
     static constexpr int kWindowId = kMallWindowId;
-    explicit CUIMallItemInvenExt(CUIMgr* manager) : CUIWaitingItemWindow(kWindowId, manager, "07_Moll_Inventory_30.ui", true) {}
+    explicit CUIMallItemInvenExt(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "07_Moll_Inventory_30.ui", true) {}
 };

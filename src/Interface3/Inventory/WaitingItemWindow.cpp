@@ -96,7 +96,10 @@ void CUIWaitingItemWindow::DrawSlotItems() {
     if (!container) return;
     const int slots = container->GetSlotCount(0);
     for (int i = 0; i < slots && i < int(m_cells.size()); ++i)
-        if (NuvorItem* item = container->GetItem(i)) DrawItemIcon(item, m_cells[size_t(i)]->GetX(), m_cells[size_t(i)]->GetY());
+        if (NuvorItem* item = container->GetItem(i)) {
+            const CUIControlBase* cell = m_cells[size_t(i)];
+            DrawItemIcon(item, cell->GetX(), cell->GetY());
+        }
 }
 
 void CUIWaitingItemWindow::SetPageText(int current, int pages) {
@@ -214,7 +217,8 @@ bool CUIWaitingItemWindow::OnLButtonUp() {
         switch (i) {
             case 2: {
                 if (!IsMall() && ServiceCode == kMallServerKind) break;
-                auto* other = m_manager ? dynamic_cast<CUIWaitingItemWindow*>(m_manager->FindWindowById(OtherId())) : nullptr;
+                CUIBase* found = m_manager ? m_manager->FindWindowById(OtherId()) : nullptr;
+                auto* other = dynamic_cast<CUIWaitingItemWindow*>(found);
                 if (!other) break;
                 shown = false;
                 other->shown = true;
@@ -287,7 +291,8 @@ void CUIWaitingItemWindow::Show() {
     for (size_t i = 0; i < m_cells.size(); ++i) {
         if (!m_cells[i]->IsMouseOver()) continue;
         if (NuvorItem* item = container->GetItem(int(i)); item)
-            if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemInfo(item, false, false, false, false, -1, 0);
+            if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+                items->ShowItemInfo(item, false, false, false, false, -1, 0);
         break;
     }
 }

@@ -172,7 +172,8 @@ bool CMainMenuBar::OnLButtonUp() {
         case CO_GMREQUEST:
             // The help desk (119), else the board-game exchange (32).
             if (ContentOn(119) || ContentOn(32))
-                if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(m_windowIds[CO_GMREQUEST]);
+                if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance())
+                    ui->ToggleWindow(m_windowIds[CO_GMREQUEST]);
             return true;
         default: return ClickWindowButton(index);
     }
