@@ -266,11 +266,21 @@ void NetworkSeeds(const fs::path& dir) {
     // The bank's lists, moves and PIN answers at their sizes, in the game frame.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
              {0x1D2A, 6599}, {0x1D2B, 6607}, {0x1448, 6610}, {0x1449, 6618}, {0x1D0E, 6}, {0x1D12, 1}, {0x1D13, 8},
-             {0x1D14, 3}, {0x1D15, 9}, {0x1D16, 5}, {0x1D17, 3}, {0x1D18, 3}, {0x8005, 1}, {0x8006, 2}}) {
+             {0x1D14, 3}, {0x1D15, 9}, {0x1D16, 5}, {0x1D17, 3}, {0x1D18, 3}, {0x8005, 1}, {0x8006, 2},
+             // The costume bank's list, moves and rent; the event and mall pages; the money exchange and
+             // the board-game window's answers.
+             {0x1D2F, 6591}, {0x1D32, 3}, {0x1D33, 3}, {0x1D34, 7}, {0x146F, 16}, {0x1470, 19}, {0x1457, 1835},
+             {0x1447, 1835}, {0x1822, 17}, {0x1823, 25}, {0x1824, 9}, {0x0354, 9}, {0x0304, 25}}) {
         std::vector<uint8_t> frames;
         std::vector<uint8_t> body = Body(size, 0);
-        // A list of two records, the second for a slot beyond the bank's 54.
-        if (size >= 6599) {
+        if (opcode == 0x1D2F) {
+            body[1] = 54;
+            body[2] = 108;  // more records than the 54 slots take
+        } else if (opcode == 0x1457 || opcode == 0x1447) {
+            body[1] = 61;  // total 61, a count of 31 beyond the page's 30 records
+            body[3] = 31;
+        } else if (size >= 6599) {
+            // A list of two records, the second for a slot beyond the bank's 54.
             body[size >= 6610 ? 20 : 9] = 54;
             body[size == 6599 ? 10 : size == 6607 ? 18 : size == 6610 ? 21 : 29] = 2;
         }

@@ -1,4 +1,5 @@
 #include "Interface/UIMgr.h"
+#include "Interface3/NpcService/UIKavelBaduki.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -236,6 +237,8 @@ void CUIMgr::Update(float dt) {
         for (CUIBase* window : open) window->Update(dt);
     }
     if (m_timedEvents) m_timedEvents->Update();
+    // The board game's worker only marks its end; the window is queued for opening from here.
+    if (auto* baduki = dynamic_cast<CUIKavelBaduki*>(FindWindowById(CUIKavelBaduki::kWindowId))) baduki->PollBoardGame();
     // The mini-map button bar keeps its timers running while it is closed too; an open bar was
     // stepped with the open windows, and a second step would run them twice as fast.
     if (CUIBase* bar = FindWindowById(21); bar && !(g_pPlayerEntity && IsWindowOpen(21))) {

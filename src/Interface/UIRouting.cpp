@@ -5,6 +5,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Inventory/WaitingItemWindow.h"
 #include "Interface/UIWindowRules.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "app/ContentsManager.h"
@@ -212,8 +213,10 @@ void CUIMgr::CloseTopWindow() {
                 CloseWindow(window.GetId());
                 return;
             case UIWindowRules::kClosePair: {
+                // Closed only while the pair's paging lock lets its close button work.
+                const auto* waiting = dynamic_cast<const CUIWaitingItemWindow*>(&window);
                 const CUIControlBase* gate = window.GetControl(1);
-                if (gate && gate->IsEnabled()) {
+                if (waiting ? waiting->IsCloseEnabled() : gate && gate->IsEnabled()) {
                     m_pendingClose.push_back(&window);
                     if (CUIBase* other = FindWindowById(window.GetId() == 246 ? 247 : 246)) m_pendingClose.push_back(other);
                 }

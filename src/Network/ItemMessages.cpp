@@ -7,6 +7,7 @@
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/NpcService/UIKavelBaduki.h"
 
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
@@ -227,6 +228,9 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
         Post(line, 12);
     }
     StoreMoney(money);
+    // The board-game window's copy of the money follows while it is open.
+    if (ContentOn(32))
+        if (auto* baduki = worldmsg::FindWindow<CUIKavelBaduki>(); baduki && baduki->IsActive()) baduki->SyncGameMoney();
     return 0;
 }
 
@@ -586,10 +590,7 @@ int Unflat_CostumeDeposit(CProtocolData* packet) {
     slots->CostumeDepositResult(body.U8(0));
     // The costume bank takes the item with that id out of the bags into its slot.
     auto* costumes = worldmsg::FindWindow<CUICostumeBanker>();
-    NuvorItem* item = costumes && body.U8(0) == 0 ? slots->FindItemByItemId(body.U32(1)) : nullptr;
-    if (!item) return 0;
-    slots->ClearSlotItem(item, __LINE__, __FILE__, "AddItemToCostumeBank");
-    costumes->bankItems.SetBankItem(item, body.U8(5), 2);
+    if (costumes && body.U8(0) == 0) costumes->AddItemToBank(body.U32(1), body.U8(5));
     return 0;
 }
 int Unflat_BankMoneyIn(CProtocolData* packet) {
@@ -745,12 +746,7 @@ int Unflat_MallItemGet(CProtocolData* packet) {
     if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), body, 1);
     // The paged mall window counts the taken item out and asks for its page again.
     auto* window = ContentOn(161) ? worldmsg::FindWindow<CUIMallItemInvenExt>() : nullptr;
-    CMallItemInven* mall = g_pPlayerEntity ? g_pPlayerEntity->GetMallItemInventory() : nullptr;
-    if (window && body.Size() > 0 && body.U8(0) == 0) {
-        window->SetTotalCount(window->total - 1, ContentOn(232));
-        if (mall) mall->RequestPage(window->currentPage & 0xFF);
-        window->pageLocked = true;
-    }
+    if (window && body.Size() > 0 && body.U8(0) == 0) window->OnItemTaken();
     return 0;
 }
 
@@ -817,7 +813,7 @@ int Unflat_EventItemPage(CProtocolData* packet) {
     if (!player->GetEventItemInventory()) player->CreateEventItemInventory();
     CWaitingItemInven* container = player->GetEventItemInventory();
     container->DeleteItems(CWaitingItemInven::kSlots);
-    AddWaitingRecords(container, body, kWaitingPageHeader, std::min<int>(body.U8(3), CWaitingItemInven::kSlots));
+    AddWaitingRecords(container, body, kWaitingPageHeader, std::min<int>(body.U16(3), CWaitingItemInven::kSlots));
     if (window) window->SetTotalCount(body.U16(1), false);
     return 0;
 }
@@ -827,7 +823,7 @@ int Unflat_MallItemPage(CProtocolData* packet) {
     if (ShortAnswer(body, kMallPageOpcode, kWaitingPageSize)) return 1;
     CPlayer* player = g_pPlayerEntity;
     if (!player) return 0;
-    const int total = body.U16(1), count = std::min<int>(body.U8(3), CWaitingItemInven::kSlots);
+    const int total = body.U16(1), count = std::min<int>(body.U16(3), CWaitingItemInven::kSlots);
     if (ContentOn(232) && !player->GetMallItemInventory() && total != 0) {
         player->CreateMallItemInventory();
         if (CMallItemInven* mall = player->GetMallItemInventory()) mall->SetCount(total);
@@ -839,7 +835,7 @@ int Unflat_MallItemPage(CProtocolData* packet) {
         else if (ui && ui->IsWindowOpen(247)) NuvorItemManager::PostLine(NuvorItemManager::Text(1902017), 12);
         if (window && ContentOn(161)) {
             window->RestorePreviousPage();
-            if (ContentOn(232)) window->SetTotalCount(total, true);
+            if (ContentOn(232)) window->SetLongPageDelay(true);
         }
         return 0;
     }

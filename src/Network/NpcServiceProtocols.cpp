@@ -21,6 +21,9 @@
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/NpcService/UIKavelBaduki.h"
+#include "Interface3/NpcService/UIMoneyExchange.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UIReleaseBelong.h"
@@ -385,10 +388,7 @@ int Unflat_MoneyExchange(CProtocolData* packet) {
     if (!in.Has(0, 9)) return 0;
     const int32_t value1 = in.I32(1);
     if (in.U8(0) != 0) {
-        char line[512];
-        std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), value1 / 60,
-                      worldmsg::Text(5036), value1 % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
-        worldmsg::Post(line, 12);
+        PostExchangeWait(value1);
         return 0;
     }
     if (BankWindowMoney* bank = BankWindow()) {
@@ -508,8 +508,32 @@ int Unflat_Echo(CProtocolData* packet) {
     return 0;
 }
 
+// The board-game window's balance: {result, u64 balance}.
+int Unflat_BoardGameBalance(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 9)) return 0;
+    if (auto* window = FindWindowOf<CUIKavelBaduki>()) window->OnBalanceAnswer(in.U8(0), I64At(in, 1));
+    return 0;
+}
+
+// The board-game exchange: {result, u64 exchanged, u64 new game money, u64 new board-game balance}.
+int Unflat_BoardGameExchange(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, 25)) return 0;
+    if (worldmsg::ContentOn(153)) return 0;
+    const int result = in.U8(0);
+    if (CUIBaccaratData* data = BaccaratData()) data->OnExchangeAnswer(result, I64At(in, 1), I64At(in, 9), I64At(in, 17));
+    if (worldmsg::ContentOn(32))
+        if (auto* window = FindWindowOf<CUIKavelBaduki>()) window->ShowBoardMoney();
+    if (result == 0 && g_pPlayerEntity)
+        if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64At(in, 9);
+    return 0;
+}
+
 void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
+    RegisterProtocolKind(core, CUIKavelBaduki::kBalanceOpcode, Flat_Bytes1, Unflat_BoardGameBalance, link0);
+    RegisterProtocolKind(core, 0x0304, Flat_Bytes8, Unflat_BoardGameExchange, link0);
     RegisterProtocolKind(core, kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn, link0);
     RegisterProtocolKind(core, kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut, link0);
     RegisterProtocolKind(core, kMoneyExchangeOpcode, Flat_Bytes8, Unflat_MoneyExchange, link0);

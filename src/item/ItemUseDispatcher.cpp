@@ -173,7 +173,7 @@ const ItemUseRule kItemUseRules[] = {
     // 6. The costume bank's extensions.
     {6, [](const ItemUseCall& c) { return c.kind == 226 || c.kind == 227; },
      [](ItemUseCall& c) {
-         if (auto* banker = UseWindow<CUICostumeBanker>()) c.wentAhead = banker->UseExtensionItem(c.item);
+         if (auto* banker = UseWindow<CUICostumeBanker>()) c.wentAhead = c.kind == 226 ? banker->UseSlotExpansionItem(c.item) : banker->UseSecondPageItem(c.item);
          return kUseEnd;
      }},
     // 7. A window that works on items is open.

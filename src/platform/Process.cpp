@@ -79,6 +79,28 @@ bool StartProgram(const std::string& programPath, const std::string& commandLine
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+int RunProgramAndWait(const std::string& realPath, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(realPath.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (!workingFolder.empty() && ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, realPath.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 bool StartDetachedScript(const std::string& scriptPath) {
     // The write end stays open here (close-on-exec, so nothing else we start holds it) until this
     // process ends; the script's copy of the read end is its descriptor 3.

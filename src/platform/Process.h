@@ -19,6 +19,12 @@ bool StartProgram(const std::string& programPath, const std::string& commandLine
 // The same, started in workingFolder (resolved as a game path; empty keeps ours).
 bool StartProgram(const std::string& programPath, const std::string& commandLine, const std::string& workingFolder);
 
+// Starts a program (a real path, not resolved) with exactly these arguments in workingFolder (a
+// real path; empty keeps ours) and waits until it ends. Its exit status, or -1 when it could not
+// be started.
+int RunProgramAndWait(const std::string& realPath, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder);
+
 // Number of running processes whose executable file name (without its folder) is exeName exactly;
 // 0 for an empty name or when the process list cannot be read.
 int CountProcessesNamed(const std::string& exeName);

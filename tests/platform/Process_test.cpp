@@ -1,6 +1,9 @@
 #include "platform/Process.h"
 
+#include "support/TestKit.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +36,21 @@ TEST(ProcessExitDeathTest, AnExitFromTheExitingThreadsOwnCleanUpEndsAtOnce) {
             plat::ExitProcess(3);
         },
         testing::ExitedWithCode(5), "");
+}
+
+// The program is waited for: its exit status comes back, each argument arrives as one word (spaces
+// and control bytes included), and it runs in the folder asked for. A program that cannot start gives -1.
+TEST(RunProgramAndWait, WaitsForTheProgramWithItsArgumentsInItsFolder) {
+    kit::TempDataRoot root;
+    const std::string script =
+        root.WriteFile("bin/probe.sh", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > out.txt\nsleep 0.2\nexit 7\n");
+    ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(plat::RunProgramAndWait(script, {"name with space\x02" "0000\x02"}, root.Path() + "/bin"), 7);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    EXPECT_EQ(root.ReadFile("bin/out.txt"), "name with space\x02" "0000\x02|1");
+    EXPECT_EQ(plat::RunProgramAndWait(root.Path() + "/bin/missing", {}, ""), -1);
+    EXPECT_EQ(plat::RunProgramAndWait(script, {}, root.Path() + "/no-folder"), -1);
 }
 
 }  // namespace

@@ -352,3 +352,94 @@ inline std::string BankPageLayout(int cells, int count) {
 }
 
 }  // namespace kit
+
+namespace kit {
+
+// The costume bank "08_costumeinven.ui", 370 x 300, from its control table: title bar, close, the 54
+// cells in rows of 9 (38 pixels apart from (14, 30)), the tabs of pages 0 and 1 (three pictures each),
+// the marks of a running and an expired second page, the expiry text box, the cover; the first
+// `count` of them.
+inline std::string CostumeBankLayout(int count = 62) {
+    UiLayoutFile file;
+    file.width = 370;
+    file.height = 300;
+    int id = 10;
+    auto& c = file.controls;
+    c.push_back(LayoutControlWithId(0, id++, 0, 0, 346, 24));
+    c.push_back(LayoutControlWithId(0, id++, 346, 2, 20, 20));
+    for (int i = 0; i < 54; ++i) c.push_back(LayoutControlWithId(0, id++, 14 + 38 * (i % 9), 30 + 38 * (i / 9), 32, 32));
+    for (int tab = 0; tab < 2; ++tab) {
+        UiControlRecord button = LayoutControlWithId(0, id++, 14 + 66 * tab, 264, 60, 24);
+        for (int picture = 0; picture < 3; ++picture) button.children.push_back(LayoutControl(1, 0, 0, 60, 24));
+        c.push_back(button);
+    }
+    c.push_back(LayoutControlWithId(1, id++, 0, 0, 16, 16));
+    c.push_back(LayoutControlWithId(1, id++, 0, 0, 16, 16));
+    c.push_back(LayoutControlWithId(10, id++, 150, 268, 210, 16));
+    c.push_back(LayoutControlWithId(1, id++, 14, 30, 338, 224));
+    c.resize(size_t(count), LayoutControl(1, 0, 0, 0, 0));
+    return file.Bytes();
+}
+
+// The event and mall windows: the 10-slot form (title bar, close, 10 cells five a row from (14, 30),
+// 214 x 120) or the 30-slot form (title bar, close, tab, page text, 30 cells six a row, previous,
+// next, first, last; 256 x 260); `count` cuts or pads.
+inline std::string WaitingItemLayout(bool paged, int count) {
+    UiLayoutFile file;
+    file.width = paged ? 256 : 214;
+    file.height = paged ? 260 : 120;
+    auto& c = file.controls;
+    c.push_back(LayoutControl(0, 0, 0, file.width - 24, 24));
+    c.push_back(LayoutControl(0, file.width - 24, 2, 20, 20));
+    if (paged) {
+        c.push_back(LayoutControl(0, 150, 4, 70, 18));
+        c.push_back(LayoutControl(10, 98, 230, 60, 16));
+    }
+    const int cells = paged ? 30 : 10, row = paged ? 6 : 5;
+    for (int i = 0; i < cells; ++i) c.push_back(LayoutControl(0, 14 + 38 * (i % row), 30 + 38 * (i / row), 32, 32));
+    if (paged)
+        for (int x : {50, 182, 14, 218}) c.push_back(LayoutControl(0, x, 226, 24, 24));
+    c.resize(size_t(count), LayoutControl(1, 0, 0, 0, 0));
+    return file.Bytes();
+}
+
+// The board-game exchange "money_exchange_4.ui", 280 x 180: title bar, close, exchange, start, the
+// three text boxes; `count` cuts or pads.
+inline std::string BoardGameExchangeLayout(int count = 7) {
+    UiLayoutFile file;
+    file.width = 280;
+    file.height = 180;
+    auto& c = file.controls;
+    c = {LayoutControl(0, 0, 0, 256, 24), LayoutControl(0, 256, 2, 20, 20), LayoutControl(0, 30, 140, 100, 26),
+         LayoutControl(0, 150, 140, 100, 26), LayoutControl(10, 20, 40, 240, 16), LayoutControl(10, 20, 70, 240, 16),
+         LayoutControl(10, 20, 100, 240, 16)};
+    c.resize(size_t(count), LayoutControl(1, 0, 0, 0, 0));
+    return file.Bytes();
+}
+
+// The money exchange "Money_Exchange_1.ui" (300 x 300): title bar, close, amount window, convert back,
+// close, query, three text boxes, exchange, the explanation list; and "Money_Exchange_2.ui" (240 x
+// 150): title bar, close, OK, cancel, the two direction boxes, the amount edit box.
+inline std::string MoneyExchangeLayout() {
+    UiLayoutFile file;
+    file.width = 300;
+    file.height = 300;
+    file.controls = {LayoutControl(0, 0, 0, 276, 24),    LayoutControl(0, 276, 2, 20, 20),
+                     LayoutControl(0, 200, 34, 90, 22),  LayoutControl(0, 200, 94, 90, 22),
+                     LayoutControl(0, 110, 270, 80, 22), LayoutControl(0, 200, 64, 90, 22),
+                     LayoutControl(10, 10, 38, 180, 16), LayoutControl(10, 10, 68, 180, 16),
+                     LayoutControl(10, 10, 98, 180, 16), LayoutControl(0, 200, 124, 90, 22),
+                     LayoutControl(3, 10, 154, 280, 108)};
+    return file.Bytes();
+}
+inline std::string MoneyAmountLayout() {
+    UiLayoutFile file;
+    file.width = 240;
+    file.height = 150;
+    file.controls = {LayoutControl(0, 0, 0, 216, 24),   LayoutControl(0, 216, 2, 20, 20), LayoutControl(0, 30, 116, 80, 22),
+                     LayoutControl(0, 130, 116, 80, 22), LayoutControl(5, 20, 40, 16, 16), LayoutControl(5, 130, 40, 16, 16),
+                     LayoutControl(7, 20, 76, 200, 18)};
+    return file.Bytes();
+}
+
+}  // namespace kit

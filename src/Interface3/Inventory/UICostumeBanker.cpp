@@ -1,64 +1,313 @@
 #include "Interface3/Inventory/UICostumeBanker.h"
 
-#include "Interface3/MainInterface/HudHelpers.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "Interface/CursorManagerClass.h"
+#include "Interface/MouseHandler.h"
+#include "Interface/UIControlBase.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/Inventory/BankWindowCore.h"
+#include "Interface3/Inventory/ItemInventory.h"
 #include "Network/Disposer.h"
-#include "app/ServerTime.h"
+#include "Network/WorldMessageKit.h"
+#include "Text/FontClass.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
+#include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
-
-#include <cstdio>
+#include "item/NuvorItemSlotManager.h"
+#include "platform/CalendarTime.h"
+#include "tables/TextMgr.h"
 
 namespace {
-constexpr uint32_t kCostumeSlotsOpcode = 0x146F, kCostumePageOpcode = 0x1470;
-constexpr int kCostumeBaseSlots = 54, kCostumeFullSlots = 108;
-}  // namespace
 
-bool CUICostumeBanker::UseExtensionItem(NuvorItem* item) {
-    if (!item) return false;
-    const int kind = item->GetAttribute(IAT_ITEM_TYPE);
-    uint32_t opcode = 0;
-    if (kind == 226) {
-        if (slotCount - kCostumeBaseSlots >= item->GetAttribute(IAT_SLOT_NUM)) {
-            NuvorItemManager::PostLine(NuvorItemManager::Text(14012), 12);
-            return false;
-        }
-        opcode = kCostumeSlotsOpcode;
-    } else if (kind == 227) {
-        if (slotCount != kCostumeFullSlots) {
-            NuvorItemManager::PostLine(NuvorItemManager::Text(14015), 12);
-            return false;
-        }
-        opcode = kCostumePageOpcode;
-    } else {
-        return false;
-    }
+constexpr int kCostumeLayer = 2;
+
+void CostumeSound(const std::string& name) {
+    if (name.empty()) return;
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name.c_str(), false, 0.0f);
+}
+
+void CostumePost(int text, short type) { worldmsg::Post(worldmsg::Text(text), type); }
+
+bool SendItemRef(uint32_t opcode, NuvorItem* item) {
     ItemRequestBlock block;
     block.Ref(item);
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
 }
 
-void CUICostumeBanker::SetServiceState(int active, uint32_t endTime, int kindByte, int expired) {
-    serviceKindByte = kindByte;
-    ShowServicePeriod(active, endTime, expired);
+}  // namespace
+
+CUICostumeBanker::CUICostumeBanker(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("08_costumeinven.ui");
+    if (!LaidOut()) {
+        SetOpenable(false);
+        return;
+    }
+    UpdateChildPositions();
+    secondPageState = 0;
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kExpiryText))) box->SetText("");
 }
 
-void CUICostumeBanker::ShowServicePeriod(int active, uint32_t endTime, int expired) {
-    serviceActive = active;
-    serviceEndTime = endTime;
-    if (expired) {
-        servicePeriodText = hud::GameText(14004);
-        return;
+CUICostumeBanker::~CUICostumeBanker() { bankItems.Clear(); }
+
+void CUICostumeBanker::SetBankItem(NuvorItem* item, int slot, int info) {
+    if (!item) return;
+    item->inUse = false;
+    bankItems.SetBankItem(item, slot, info);
+}
+
+void CUICostumeBanker::AddItemToBank(uint32_t itemId, int slot) {
+    NuvorItemSlotManager* slots = LocalItemSlots();
+    NuvorItem* item = slots ? slots->FindItemByItemId(itemId) : nullptr;
+    if (!item) return;
+    slots->ClearSlotItem(item, 1266, "Interface3\\UICostumeBanker", "AddItemToBank");
+    if (worldmsg::ContentOn(154) && item->expireTime > 0.0) item->StampTime();
+    SetBankItem(item, slot, 2);
+}
+
+void CUICostumeBanker::SetSecondPageState(bool hasSecondPage, uint32_t expiryTime, bool expired) {
+    secondPageState = 0;
+    if (!LaidOut()) return;
+    if (!hasSecondPage) {
+        expiryText.clear();
+    } else if (expired) {
+        expiryText = worldmsg::Text(14004);
+        secondPageState = 2;
+    } else {
+        int year = 0, month = 0, day = 0, hour = -1, minute = -1;
+        if (plat::LocalTime local{}; plat::TimeToLocalCalendar(int64_t(expiryTime), local)) {
+            year = local.year;
+            month = local.month;
+            day = local.day;
+            hour = local.hour;
+            minute = local.minute;
+        }
+        char line[256] = {};
+        CTextMgr* texts = CTextMgr::GetInstance();
+        expiryText = texts && texts->FormatText(14003, line, sizeof line, "%d,%d,%d,%d,%d", year, month, day,
+                                                hour, minute)
+                         ? line
+                         : "";
+        secondPageState = 1;
     }
-    if (!active) {
-        servicePeriodText.clear();
-        return;
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kExpiryText))) box->SetText(expiryText);
+}
+
+void CUICostumeBanker::SetSlotCountAndSecondPage(bool hasSecondPage, uint32_t expiryTime, int slotCount,
+                                                 bool expired) {
+    bankItems.SetSlotCount(slotCount & 0xFF);
+    SetSecondPageState(hasSecondPage, expiryTime, expired);
+}
+
+bool CUICostumeBanker::UseSlotExpansionItem(NuvorItem* item) {
+    if (!item) return false;
+    if (GetSlotCount() - kPageSlots < item->GetAttribute(IAT_SLOT_NUM)) return SendItemRef(kSlotExpansionOpcode, item);
+    CostumePost(14012, 12);
+    return false;
+}
+
+bool CUICostumeBanker::UseSecondPageItem(NuvorItem* item) {
+    if (!item) return false;
+    if (GetSlotCount() == kFullSlots) return SendItemRef(kSecondPageOpcode, item);
+    CostumePost(14015, 12);
+    return false;
+}
+
+bool CUICostumeBanker::CheckDeposit(const NuvorItem* item) {
+    if (!item) return true;
+    switch (item->GetAttribute(IAT_ITEM_TYPE)) {
+        case 22: case 23: case 85: case 88: case 96: case 97: case 109: case 117: case 225: return false;
+        default: CostumePost(14017, 6); return true;
     }
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    CServerTime::GetDateTimeParts(int64_t(endTime), &year, &month, &day, &hour, &minute);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d. %d. %d %02d:%02d", year, month, day, hour, minute);
-    servicePeriodText = text;
+}
+
+int CUICostumeBanker::FindFreeSlot(int page) {
+    if (page == 1) {
+        if (secondPageState == 0) return -2;
+        if (secondPageState == 2) {
+            CostumePost(14010, 12);
+            return -3;
+        }
+    }
+    const int first = page == 1 ? kPageSlots : 0;
+    for (int slot = first; slot < first + kPageSlots; ++slot)
+        if (!bankItems.GetItem(slot)) return slot;
+    CostumePost(14007, 12);
+    return -1;
+}
+
+bool CUICostumeBanker::DropOnSlot(int index) {
+    int slot = index;
+    if (index == kPageTab0 || index == kPageTab1) {
+        slot = FindFreeSlot(index - kPageTab0);
+        if (slot < 0) return true;
+    } else if (currentPage == 1) {
+        if (secondPageState == 2) {
+            CostumePost(14010, 12);
+            return true;
+        }
+        slot = index + kPageSlots;
+    }
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!mouse) return false;
+    if (NuvorItem* item = mouse->GetPickedItem(); item && item->GetInven() != 0) {
+        if (CheckDeposit(item) || bankItems.GetItem(slot)) return false;
+        NuvorItemSlotManager* slots = LocalItemSlots();
+        if (slots && slots->TryDepositToCostumeBank(item, npcKey, slot, -1))
+            if (const CItemScript* script = item->GetScript(529, "npc banker")) CostumeSound(script->dropSound);
+        mouse->Clear();
+        return true;
+    }
+    if (!mouse->IsKind(CMouseHandler::kCostumeItem)) return false;
+    auto* carried = static_cast<NuvorItem*>(mouse->GetPickedObject());
+    const CItemScript* script = carried ? carried->GetScript(551, "npc banker") : nullptr;
+    const int source = mouse->GetSourceSlot();
+    if (!script || source == slot) {
+        mouse->Clear();
+        return true;
+    }
+    pendingSource = source;
+    pendingTarget = slot;
+    // No split in this bank: a Shift drop moves or swaps like any other.
+    NuvorItemSlotManager* slots = LocalItemSlots();
+    if (slots && slots->IsRequestPending()) return false;
+    int sent = 1;
+    if (!bankItems.GetItem(slot))
+        sent = worldmsg::Request().U32(npcKey.id).U32(carried->GetId().id).U8(uint8_t(source)).U8(uint8_t(slot))
+                   .Send(kMoveOpcode);
+    else
+        sent = worldmsg::Request().U32(npcKey.id).U8(uint8_t(source)).U8(uint8_t(slot)).Send(kSwapOpcode);
+    if (sent == 0) {
+        if (slots) slots->request.requestPending = 1;
+        CostumeSound(script->dropSound);
+    }
+    pendingSource = pendingTarget = -1;
+    return false;
+}
+
+bool CUICostumeBanker::HitTest() {
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    return IsPointInside(cx, cy);
+}
+
+bool CUICostumeBanker::OnLButtonDown() {
+    hoveredSlot = -1;
+    if (!LaidOut()) return false;
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->OnLButtonDown()) continue;
+        if (i == 0) {
+            m_dragX = cx - m_x;
+            m_dragY = cy - m_y;
+        } else if (i >= kFirstCell && i < kFirstCell + kCells && !IsLockedView()) {
+            NuvorItem* item = bankItems.GetItem(CellSlot(i - kFirstCell));
+            const CItemScript* script = item ? item->GetScript() : nullptr;
+            CMouseHandler* mouse = CMouseHandler::GetInstance();
+            if (script && mouse) {
+                CostumeSound(script->pickupSound);
+                mouse->SetPickedObject(item, CMouseHandler::kCostumeItem);
+                mouse->SetSourceSlot(item->GetSlot());
+                mouse->SetSourceNpcId({npcKey.type, npcKey.id});
+                NuvorItemManager* items = NuvorItemManager::GetInstance();
+                CursorManagerClass* cursor = CursorManagerClass::GetInstance();
+                if (items && cursor)
+                    if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CUICostumeBanker::OnMouseMove() {
+    hoveredSlot = -1;
+    if (!LaidOut()) return false;
+    if (auto* title = dynamic_cast<CUIControlButton*>(GetControl(0)); title && title->IsPressed()) {
+        int cx = 0, cy = 0;
+        CUIControlBase::CursorPos(cx, cy);
+        int x = cx - m_dragX, y = cy - m_dragY;
+        SnapToScreenEdges(x, y, m_width, m_height);
+        SetRect(x, y, m_width, m_height);
+    }
+    for (int i = kFirstCell; i < kFirstCell + kCells; ++i)
+        if (GetControl(i)->OnMouseMove()) hoveredSlot = CellSlot(i - kFirstCell);
+    return HitTest();
+}
+
+bool CUICostumeBanker::OnLButtonUp() {
+    hoveredSlot = -1;
+    if (!LaidOut()) return false;
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->OnLButtonUp()) continue;
+        if (i == 1) {
+            CostumeSound("click.wav");
+            if (m_manager) m_manager->CloseWindow(kWindowId);
+        } else if (i == kPageTab0) {
+            currentPage = 0;
+        } else if (i == kPageTab1) {
+            if (secondPageState == 0) CostumePost(14015, 12);
+            else currentPage = 1;
+        }
+        return true;
+    }
+    for (int i = kFirstCell; i <= kPageTab1; ++i) {
+        if (!GetControl(i)->OnLButtonRelease()) continue;
+        return DropOnSlot(i < kFirstCell + kCells ? i - kFirstCell : i);
+    }
+    return false;
+}
+
+void CUICostumeBanker::Update(float) {
+    if (!BankWindowCore::IsEntityInRange(npcKey) && m_manager) m_manager->CloseWindowLater(kWindowId);
+}
+
+void CUICostumeBanker::Deactivate() {
+    CUIBase::Deactivate();
+    if (NuvorItemSlotManager* slots = LocalItemSlots()) slots->remoteBankUsed = false;
+    requestPending = false;
+    pendingSource = pendingTarget = -1;
+    bankItems.Clear();
+}
+
+void CUICostumeBanker::Show() {
+    if (!LaidOut()) return;
+    for (CUIControlBase* image : m_images) DrawControl(image);
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    FontClass* fonts = FontClass::GetInstance();
+    for (int cell = 0; cell < kCells; ++cell) {
+        NuvorItem* item = bankItems.GetItem(CellSlot(cell));
+        CUIControlBase* control = GetControl(kFirstCell + cell);
+        if (!item || !control) continue;
+        const int x = control->GetX(), y = control->GetY();
+        if (gfx::Texture* icon = items ? items->GetItemIconTexture(item) : nullptr; icon && render)
+            render->DrawTexture(icon, float(x), float(y), kCostumeLayer);
+        CItemInventory::DrawKind162Mark(item, x, y);
+        if (const int stack = item->GetAttribute(IAT_CUR_STACK); stack > 1 && fonts)
+            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, kCostumeLayer, "%d", stack);
+    }
+    for (int i = 0; i < int(GetControlCount()); ++i)
+        if (i != kValidMark && i != kExpiredMark && i != kExpiredCover) DrawControl(GetControl(i));
+    CUIControlBase* tab1 = GetControl(kPageTab1);
+    if (secondPageState == 1 || secondPageState == 2) {
+        CUIControlBase* mark = GetControl(secondPageState == 1 ? kValidMark : kExpiredMark);
+        mark->SetPosition(tab1->GetX(), tab1->GetY());
+        DrawControl(mark);
+        if (secondPageState == 2 && currentPage == 1) DrawControl(GetControl(kExpiredCover));
+    }
+    if (CUIControlBase* tab = GetControl(currentPage == 1 ? kPageTab1 : kPageTab0))
+        if (CUIControlBase* highlight = tab->GetChild(2)) {
+            highlight->SetPosition(tab->GetX(), tab->GetY());
+            DrawControl(highlight);
+        }
+    if (NuvorItem* hovered = bankItems.GetItem(hoveredSlot); hovered && items)
+        items->ShowItemInfo(hovered, true, false, false, false, 105, 0);
 }

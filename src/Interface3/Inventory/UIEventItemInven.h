@@ -1,17 +1,10 @@
 #pragma once
-// Window 246, laid out by "ItemInventory_Event.ui".
-#include "Interface/UIBase.h"
+// Window 246, the 10-slot form, laid out by "ItemInventory_Event.ui".
+#include "Interface3/Inventory/WaitingItemWindow.h"
 
-class CUIMgr;
-
-class CUIEventItemInven : public CUIBase {
+class CUIEventItemInven : public CUIWaitingItemWindow {
 public:
-    static constexpr int kWindowId = 246;
-    explicit CUIEventItemInven(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("ItemInventory_Event.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    static constexpr int kWindowId = kEventWindowId;
+    explicit CUIEventItemInven(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "ItemInventory_Event.ui", false) {}
 };

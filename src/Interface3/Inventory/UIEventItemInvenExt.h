@@ -1,18 +1,10 @@
 #pragma once
-// Window 246, laid out by "iteminventory_event_30.ui".
-#include "Interface/UIBase.h"
-#include "Interface3/Inventory/WaitingItemPager.h"
+// Window 246, the paged 30-slot form, laid out by "iteminventory_event_30.ui".
+#include "Interface3/Inventory/WaitingItemWindow.h"
 
-class CUIMgr;
-
-class CUIEventItemInvenExt : public CUIBase, public WaitingItemPager {
+class CUIEventItemInvenExt : public CUIWaitingItemWindow {
 public:
-    static constexpr int kWindowId = 246;
-    explicit CUIEventItemInvenExt(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("iteminventory_event_30.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    static constexpr int kWindowId = kEventWindowId;
+    explicit CUIEventItemInvenExt(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "iteminventory_event_30.ui", true) {}
 };

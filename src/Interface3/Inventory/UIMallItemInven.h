@@ -1,17 +1,10 @@
 #pragma once
-// Window 247, laid out by "07_moll_inventory.ui".
-#include "Interface/UIBase.h"
+// Window 247, the 10-slot form, laid out by "07_moll_inventory.ui".
+#include "Interface3/Inventory/WaitingItemWindow.h"
 
-class CUIMgr;
-
-class CUIMallItemInven : public CUIBase {
+class CUIMallItemInven : public CUIWaitingItemWindow {
 public:
-    static constexpr int kWindowId = 247;
-    explicit CUIMallItemInven(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_moll_inventory.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    static constexpr int kWindowId = kMallWindowId;
+    explicit CUIMallItemInven(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "07_moll_inventory.ui", false) {}
 };

@@ -1,20 +1,10 @@
 #pragma once
-// Window 247, laid out by "07_Moll_Inventory_30.ui".
-#include "Interface/UIBase.h"
-#include "Interface3/Inventory/WaitingItemPager.h"
+// Window 247, the paged 30-slot form, laid out by "07_Moll_Inventory_30.ui".
+#include "Interface3/Inventory/WaitingItemWindow.h"
 
-class CUIMgr;
-
-class CUIMallItemInvenExt : public CUIBase, public WaitingItemPager {
+class CUIMallItemInvenExt : public CUIWaitingItemWindow {
 public:
-    static constexpr int kWindowId = 247;
-    explicit CUIMallItemInvenExt(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("07_Moll_Inventory_30.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    // The window's page state; the mini map's bar reads 10 to explain a disabled mall button.
-    int stateValue = 0;
-
-private:
-    CUIMgr* m_manager;
+    static constexpr int kWindowId = kMallWindowId;
+    explicit CUIMallItemInvenExt(CUIMgr* manager)
+        : CUIWaitingItemWindow(kWindowId, manager, "07_Moll_Inventory_30.ui", true) {}
 };

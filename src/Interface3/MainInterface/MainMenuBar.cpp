@@ -58,12 +58,12 @@ CMainMenuBar::CMainMenuBar(CUIMgr* manager, int x, int y, int width, int height)
     m_windowIds[CO_QUEST] = kQuestTracker;
     m_windowIds[CO_QUICKSLOT] = 11;
     m_windowIds[CO_PARTY] = 15;
+    // The guild screens keep the manager start-up made (see CUIMgr::CreateSwitchedWindows).
     m_windowIds[CO_GUILD] = ContentOn(97) ? 287 : 18;
     m_windowIds[CO_CLIENTSTORESEARCH] = 48;
     m_windowIds[CO_ACTION] = 17;
     m_windowIds[CO_FINDFRIEND] = 49;
-    m_windowIds[CO_GMREQUEST] = ContentOn(119) ? 312 : ContentOn(32) ? 302 : 535;
-    m_windowIds[CO_CHATWINDOW] = ContentOn(227) ? 415 : -1;
+    ChooseSwitchedWindows();
     m_windowIds[CO_OPTION] = 16;
     m_windowIds[CO_RESTART] = 30;
     m_windowIds[CO_EXIT] = 42;
@@ -84,6 +84,11 @@ CMainMenuBar::CMainMenuBar(CUIMgr* manager, int x, int y, int width, int height)
         GetControl(index)->SetEnabled(false);
         GetControl(index)->SetVisible(false);
     }
+}
+
+void CMainMenuBar::ChooseSwitchedWindows() {
+    m_windowIds[CO_GMREQUEST] = ContentOn(119) ? 312 : ContentOn(32) ? 302 : 535;
+    m_windowIds[CO_CHATWINDOW] = ContentOn(227) ? 415 : -1;
 }
 
 void CMainMenuBar::RegisterControlNames() {
@@ -165,8 +170,10 @@ bool CMainMenuBar::OnLButtonUp() {
             return true;
         case CO_CLOSE: StartSlide(); return true;
         case CO_GMREQUEST:
-            if (ContentOn(119))
-                if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(312);
+            // The help desk (119), else the board-game exchange (32).
+            if (ContentOn(119) || ContentOn(32))
+                if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance())
+                    ui->ToggleWindow(m_windowIds[CO_GMREQUEST]);
             return true;
         default: return ClickWindowButton(index);
     }

@@ -27,6 +27,10 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
 
     void RegisterControlNames() override;
+    // The service's switches pick the windows of the help-desk and chat buttons; start-up
+    // builds the bar before the login names the service, so they are picked again then.
+    void ApplyContentSwitches() override { ChooseSwitchedWindows(); }
+    void ChooseSwitchedWindows();
     int GetControlIndexByName(std::string name) override;
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

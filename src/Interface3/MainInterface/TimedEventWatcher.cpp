@@ -93,7 +93,7 @@ void CTimedEventWatcher::OnServiceNotice(int kind, uint32_t endTime, int extra) 
         case 0: {
             CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
             if (auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr)
-                bank->SetServiceState(0, endTime, extra, 0);
+                bank->SetSlotCountAndSecondPage(false, endTime, extra, false);
             break;
         }
         case 1: SetServicePeriod(1, endTime, extra, 0); break;
@@ -116,7 +116,7 @@ void CTimedEventWatcher::SetServicePeriod(int active, uint32_t endTime, int extr
     }
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr)
-        bank->SetServiceState(active, endTime, extra, expired);
+        bank->SetSlotCountAndSecondPage(active != 0, endTime, extra, expired != 0);
 }
 
 void CTimedEventWatcher::OnServiceExtended(uint32_t endTime, int32_t addedSeconds) {
@@ -128,7 +128,7 @@ void CTimedEventWatcher::OnServiceExtended(uint32_t endTime, int32_t addedSecond
     ComputeNextReminder(at->second);
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr)
-        bank->ShowServicePeriod(1, endTime, 0);
+        bank->SetSecondPageState(true, endTime, false);
 }
 
 void CTimedEventWatcher::ComputeNextReminder(ServiceEntry& entry) const {

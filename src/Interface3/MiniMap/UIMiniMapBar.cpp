@@ -213,7 +213,7 @@ void CUIMiniMapBarBase::CheckMallNotice(int mallIndex) {
     if (!mall->HitTest(cx, cy)) return;
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CUIMallItemInvenExt*>(ui->FindWindowById(kBarMallWindow)) : nullptr;
-    if (window && window->stateValue == 10) hud::ChatLine(hud::GameText(1902016), 12);
+    if (window && window->pageDelay == 10) hud::ChatLine(hud::GameText(1902016), 12);
 }
 
 void CUIMiniMapBarBase::DrawIconToolTip(int index) {

@@ -11,6 +11,7 @@
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
+#include "Interface3/Inventory/WaitingItemWindow.h"
 #include "app/ServiceCode.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
@@ -311,8 +312,9 @@ void CUIMiniMapSubMerge::OpenMall() {
         ui->OpenWindow(mallService ? kMergedBarEventWindow : kMergedBarMallWindow, 0);
         return;
     }
-    // Each window's tab flag is its open parameter.
-    const int eventTab = mallService ? 1 : 0, mallTab = mallService ? 0 : 1;
+    // The hidden tab of the pair is opened with its mark; the shown one opens last, on top.
+    const int hidden = CUIWaitingItemWindow::kHiddenTab;
+    const int eventTab = mallService ? 0 : hidden, mallTab = mallService ? hidden : 0;
     if (mallService) {
         ui->OpenWindow(kMergedBarMallWindow, mallTab);
         ui->OpenWindow(kMergedBarEventWindow, eventTab);

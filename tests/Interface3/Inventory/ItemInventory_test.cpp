@@ -146,6 +146,7 @@ protected:
         }
         // The count input's dialog.
         images.root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
+        images.root.WriteFile("bitmaps/interface4/ui/08_costumeinven.ui", kit::CostumeBankLayout());
     }
     NuvorItem* Give(uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
         NuvorItem* item = items->CreateItemFromID2(NuvorID2(type, id));

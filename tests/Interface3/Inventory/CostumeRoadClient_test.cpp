@@ -1,0 +1,205 @@
+// The real client in the game frame against the server double: the stylist (job 1036) is right-clicked
+// and its talk menu's costume row asks for the costume bank (0x1D2F); the double's list answer with one
+// festival robe opens the costume bank with its icon in the cell; the robe dragged to an empty cell asks
+// for the move (0x1D32) and the answer moves its icon. Under a service with content switch 32 the menu
+// bar's button 13 opens the board-game exchange (302), which asks for its balance (0x0354).
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace costume_road_test {
+
+constexpr uint32_t kStylist = 0x50005;  // job 1036: the costume row
+constexpr uint32_t kStylistId = 0x2A1;
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kRobe = 3101;             // the festival robe (item_icon.qtx)
+constexpr uint32_t kIconColour = 0xE628C8;   // item_icon.qtx: 230 40 200
+constexpr uint32_t kCostumeFrame = 0x542666;  // costume_frame.qtx: 84 38 102
+constexpr uint32_t kBadukiFrame = 0x1E606E;   // baduki_frame.qtx: 30 96 110
+constexpr int kTolerance = 8;
+// "08_costumeinven.ui": 370 x 300, the cells in rows of 9 from (14, 30), 38 pixels apart.
+constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+class CostumeRoad : public ::testing::Test {
+protected:
+    void Enter(const std::string& config = {}) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, config)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    std::vector<uint32_t> Picture(const Rect& r) {
+        std::vector<uint32_t> rgb;
+        road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb);
+        return rgb;
+    }
+    double Changed(const Rect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(r);
+        if (now.size() != before.size() || now.empty()) return 0.0;
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(now.size());
+    }
+    void SaveShot(const std::string& name) {
+        kit::WindowShot shot;
+        if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
+    }
+    bool IconIn(const Rect& cell) {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        return shot.CountIn(kIconColour, kTolerance, cell.x, cell.y, cell.w, cell.h) > cell.w * cell.h / 2;
+    }
+    Rect Cell(int slot) const {
+        return Rect{bank.x + kCellX + kCellPitch * (slot % 9), bank.y + kCellY + kCellPitch * (slot / 9), 32, 32};
+    }
+    // A window by its frame picture's colour: the top-left end of the first run of `run` pixels.
+    bool FindFrame(uint32_t colour, int run, Rect& found, int w, int h) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(road.client.x, road.client.window)) return false;
+            for (int row = 0; row < shot.height; ++row) {
+                int count = 0;
+                for (int col = 0; col < shot.width; ++col) {
+                    count = kit::WindowShot::Near(shot.At(col, row), colour, 3) ? count + 1 : 0;
+                    if (count == run) {
+                        found = Rect{col - run + 1, row, w, h};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 5000);
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        ASSERT_TRUE(x.MovePointer(window, fromX, fromY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        x.MovePointer(window, 5, 5);
+    }
+    const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
+        if (!kit::Eventually([&] { return Find(road.server.Received(), opcode) != nullptr; }, timeoutMs)) return nullptr;
+        received = road.server.Received();
+        return Find(received, opcode);
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    Rect bank{};
+    std::vector<kit::GameServerDouble::Frame> received;
+};
+
+TEST_F(CostumeRoad, TheCostumeRowOpensTheCostumeBankWhoseRobeMovesByDrag) {
+    Enter();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const int w = road.client.window.width, h = road.client.window.height;
+    const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
+    const auto empty = Picture(menu);
+    const auto& scene = road.scene;
+    // The stylist appears where the player stands (the 51-byte NPC appear).
+    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+                                                        .U32(kStylist).U32(kStylistId).F32(scene.x).F32(scene.y)
+                                                        .F32(scene.z).F32(0).F32(0).F32(0)
+                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    bool shown = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, w / 2, h / 2 + dy, 3));
+        if ((shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400))) break;
+    }
+    SaveShot("costume-menu");
+    ASSERT_TRUE(shown) << road.client.Stderr();
+
+    // The costume row is the menu's last row: the rows are tried from the bottom up. Its request is the
+    // stylist's type word and id.
+    road.server.ClearReceived();
+    const kit::GameServerDouble::Frame* open = nullptr;
+    for (int row = 280; row > 30 && !open; row -= 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
+        open = WaitFor(0x1D2F, 300);
+    }
+    ASSERT_NE(open, nullptr) << road.client.Stderr();
+    EXPECT_EQ(open->body, (std::vector<uint8_t>{0x05, 0x00, 0x05, 0x00, 0xA1, 0x02, 0x00, 0x00}));
+
+    // The 6591-byte list: result 0, 54 slots, one item, then 108 records of 61 bytes; the robe's record
+    // (type, id, inventory byte 50, bank slot byte 51, stack byte 52) first.
+    kit::LeBytes list(6591);
+    list.At(0).U8(0).U8(54).U8(1);
+    list.At(3).U32(kRobe).U32(0x71);
+    list.At(3 + 50).U8(0).U8(0).U8(1);
+    ASSERT_TRUE(road.server.SendFrame(0x1D2F, Bytes(list)));
+    ASSERT_TRUE(FindFrame(kCostumeFrame, 300, bank, 370, 300)) << road.client.Stderr();
+    SaveShot("costume-open");
+    ASSERT_TRUE(kit::Eventually([&] { return IconIn(Cell(0)); }, 5000)) << road.client.Stderr();
+    EXPECT_FALSE(IconIn(Cell(2)));
+
+    // Slot 0 dragged to the empty slot 2: {stylist id, item id, source slot, target slot}.
+    road.server.ClearReceived();
+    const Rect from = Cell(0), to = Cell(2);
+    Drag(from.x + 16, from.y + 16, to.x + 16, to.y + 16);
+    const auto* move = WaitFor(0x1D32, 5000);
+    ASSERT_NE(move, nullptr) << road.client.Stderr();
+    EXPECT_EQ(move->body, (std::vector<uint8_t>{0xA1, 0x02, 0x00, 0x00, 0x71, 0x00, 0x00, 0x00, 0x00, 0x02}));
+    // The 3-byte answer {result, from, to} moves the icon.
+    ASSERT_TRUE(road.server.SendFrame(0x1D32, {0x00, 0x00, 0x02}));
+    EXPECT_TRUE(kit::Eventually([&] { return IconIn(Cell(2)) && !IconIn(Cell(0)); }, 5000)) << road.client.Stderr();
+    SaveShot("costume-moved");
+}
+
+TEST_F(CostumeRoad, UnderTheBoardGameServiceTheMenuBarOpensTheExchangeWhichAsksForItsBalance) {
+    // The 9.9.9.9 service has content switch 32 on.
+    Enter("setvariable DeveloperServiceTag KV_9.9.9.9\n");
+    if (IsSkipped() || HasFatalFailure()) return;
+    kit::ShownClient& client = road.client;
+    const int h = client.window.height;
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::Eventually([] { return false; }, 200);
+    // Button 13 of the menu bar: 398 px right of the bar's left edge, the bar along the bottom.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.MovePointer(client.window.window, 398 + 16, h - 36 + 18));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, 398 + 16, h - 36 + 18, 1));
+    const auto* query = WaitFor(0x0354, 5000);
+    SaveShot("baduki-click");
+    ASSERT_NE(query, nullptr) << client.Stderr();
+    EXPECT_EQ(query->body, std::vector<uint8_t>{0});
+    Rect window{};
+    EXPECT_TRUE(FindFrame(kBadukiFrame, 250, window, 280, 180)) << client.Stderr();
+    SaveShot("baduki-open");
+}
+
+}  // namespace costume_road_test
