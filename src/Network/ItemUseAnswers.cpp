@@ -53,7 +53,7 @@
 namespace {
 
 constexpr uint32_t kGuildWarItemRegisterOpcode = 0x220D,
-                   kCostumeBankSlotsOpcode = 0x146F, kCostumeBankPageOpcode = 0x1470, kMallEnchantOpcode = 0x1441;
+                   kMallEnchantOpcode = 0x1441;
 constexpr int32_t kMallEnchantAnswerSize = 72;
 
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -691,8 +691,6 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
         {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},
-        {kCostumeBankSlotsOpcode, Flat_Bytes10, nullptr},
-        {kCostumeBankPageOpcode, Flat_Bytes10, nullptr},
         {kMallEnchantOpcode, Flat_Bytes20, Unflat_MallEnchantItem},
         {lowering::kLevelDownOpcode, Flat_Bytes20, Unflat_LevelDown},
         {lowering::kRankDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
