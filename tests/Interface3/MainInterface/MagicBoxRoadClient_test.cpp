@@ -115,8 +115,9 @@ TEST_F(MagicBoxRoad, TheBoxShowsItsItemsTakesOneByDoubleClickAndTheMeetingPlaceM
         open.At(20 + 61 * i).Bytes(sword.Bytes());
     }
     ASSERT_TRUE(road.server.SendFrame(0x140D, Bytes(open)));
-    ASSERT_TRUE(FindBox()) << road.client.Stderr();
+    const bool found = FindBox();
     SaveShot("magicbox-open");
+    ASSERT_TRUE(found) << road.client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return IconIn(Place(0)) && IconIn(Place(1)); }, 5000)) << road.client.Stderr();
     EXPECT_FALSE(IconIn(Place(2)));
 
