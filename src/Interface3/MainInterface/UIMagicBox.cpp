@@ -23,15 +23,15 @@
 
 namespace {
 
-void Le32(std::vector<uint8_t>& out, uint32_t v) {
+void BoxPutLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-uint32_t ReadLe32(const uint8_t* p) {
+uint32_t BoxReadLe32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-void PlayScriptSound(const NuvorItem* item) {
+void PlayBoxItemSound(const NuvorItem* item) {
     if (const CItemScript* script = item ? item->GetScript() : nullptr) hud::PlayUiSound(script->pickupSound.c_str());
 }
 
@@ -66,7 +66,7 @@ void CUIMagicBox::SetContents(const uint8_t* record, int size) {
     }
     m_count = 0;
     if (!record || size < kRecordsAt) return;
-    m_box = EntityKey(ReadLe32(record + kIdentityAt), ReadLe32(record + kIdentityAt + 4));
+    m_box = EntityKey(BoxReadLe32(record + kIdentityAt), BoxReadLe32(record + kIdentityAt + 4));
     // The count is cut to the records the answer carries and to the six places.
     const int carried = std::max(0, (size - kRecordsAt) / int(QR_ITEM::kSize));
     const int count = std::min({int(record[kCountAt]), kAnswerRecords, carried});
@@ -115,8 +115,8 @@ void CUIMagicBox::Deactivate() {
     // The server keeps the box open for the player until it hears the window closed.
     if (!m_box.IsNull() && g_pSceneGraph && g_pSceneGraph->FindEntity(m_box)) {
         std::vector<uint8_t> block;
-        Le32(block, m_box.type);
-        Le32(block, m_box.id);
+        BoxPutLe32(block, m_box.type);
+        BoxPutLe32(block, m_box.id);
         SendNpcServiceRequest(kCloseOpcode, block);
     }
     CUIBase::Deactivate();
@@ -170,7 +170,7 @@ bool CUIMagicBox::OnLButtonDown() {
             NuvorItem* item = VisibleItem(index - kFirstPlace);
             CMouseHandler* mouse = CMouseHandler::GetInstance();
             if (item && mouse) {
-                PlayScriptSound(item);
+                PlayBoxItemSound(item);
                 mouse->SetPickedObject(item, CMouseHandler::kMagicBoxItem);
                 mouse->SetSourceSlot(GetScrollPosition() + index - kFirstPlace);
                 mouse->SetSourceNpcId({m_box.type, m_box.id});
@@ -213,7 +213,7 @@ bool CUIMagicBox::OnLButtonDblClk() {
                 if (!item->GetScript()) {
                     NuvorItemManager::ShowError(3);
                 } else {
-                    PlayScriptSound(item);
+                    PlayBoxItemSound(item);
                     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
                     if (slots) slots->RequestOpenMagicBox(m_box.id, item->GetId().type);
                 }
@@ -233,7 +233,7 @@ bool CUIMagicBox::OnLButtonUp() {
             if (CUIMgr* ui = Manager()) ui->CloseWindow(kWindowId);
         } else if (index == kTakeAll && !m_box.IsNull()) {
             std::vector<uint8_t> block;
-            Le32(block, m_box.id);
+            BoxPutLe32(block, m_box.id);
             SendNpcServiceRequest(kTakeAllOpcode, block);
         }
         return true;

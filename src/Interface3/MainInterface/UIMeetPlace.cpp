@@ -23,12 +23,12 @@ namespace {
 constexpr int kTitleText = 70377, kFirstLine = 70378, kSecondLine = 70379, kSecondsText = 65, kCancelText = 10003;
 
 // The rectangle is centred on the screen size the options name.
-int ScreenWidth() {
+int MeetScreenWidth() {
     COptionConfig* options = COptionConfig::HasInstance() ? COptionConfig::GetInstance() : nullptr;
     return options && options->screenWidth > 0 ? options->screenWidth : CUIBase::GetScreenWidth();
 }
 
-int ScreenHeight() {
+int MeetScreenHeight() {
     COptionConfig* options = COptionConfig::HasInstance() ? COptionConfig::GetInstance() : nullptr;
     return options && options->screenHeight > 0 ? options->screenHeight : CUIBase::GetScreenHeight();
 }
@@ -36,7 +36,7 @@ int ScreenHeight() {
 }  // namespace
 
 CUIMeetPlace::CUIMeetPlace(CUIMgr* manager)
-    : CUICountdownDlgWindow(kWindowId, manager, ScreenWidth() / 2 - 100, ScreenHeight() / 2 - 100, 200, 200,
+    : CUICountdownDlgWindow(kWindowId, manager, MeetScreenWidth() / 2 - 100, MeetScreenHeight() / 2 - 100, 200, 200,
                             hud::GameText(kTitleText), kCountdownSeconds) {
     m_dialog->SetMessage(hud::GameText(kFirstLine), ChildDlgLine::kNormal);
     m_dialog->SetMessage(hud::GameText(kSecondLine), ChildDlgLine::kNormal);

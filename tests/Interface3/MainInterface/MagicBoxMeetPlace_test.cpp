@@ -1,7 +1,14 @@
 // The treasure box window (41) fed by the hand-written open answer, its places, scrolling, takes and
-// closing; the meeting-place countdown (313) with its move, cancel and the player's death. Request
-// bodies are written out from their byte tables.
+// closing; the meeting-place countdown (313) with its move, cancel and the player's death; the juke
+// box (254) and the level-up notice (332). Request bodies are written out from their byte tables.
 #include "Actor/SceneGraph.h"
+#include "Frame/MsgRoute.h"
+#include "Interface/TargetSelect.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/MainInterface/UIJukeBox.h"
+#include "Interface3/MainInterface/UILevelUp.h"
+#include "Network/PvPActionMessages.h"
+#include "effectengine/BgmMgr.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlScrollBar.h"
@@ -86,6 +93,7 @@ protected:
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         root.WriteFile("bitmaps/interface4/ui/treasure.ui", Layout(kTreasure));
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
+        root.WriteFile("bitmaps/interface4/ui/juke_box.ui", Layout({0, 0, 0, 0, 3}));
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
@@ -102,6 +110,7 @@ protected:
         RegisterItemUseProtocols(core);
         RegisterItemProtocols(core);
         RegisterEntityRequests(core);
+        RegisterPvPActionProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
@@ -158,6 +167,7 @@ protected:
     NetLocker locks;
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
+    MsgRoute router;
     kit::GameServerDouble server;
     std::unique_ptr<CPlayer> player;
     EntityObjectClass* box = nullptr;
@@ -374,6 +384,62 @@ TEST_F(MeetPlace, CancelPrintsItsTextAndTheDeadPlayerIsNotMoved) {
     EXPECT_FALSE(ui.IsWindowOpen(CUIMeetPlace::kWindowId));
     EXPECT_FALSE(Moved());
     EXPECT_EQ(player->position.x, 0.0f);
+}
+
+// ---------------------------------------------------------------- juke box and level-up notice
+
+TEST_F(PeripheryWindows, TheJukeBoxDancesTellsTheServerThenPlaysAndOtherwiseOnlyCloses) {
+    auto* juke = new CUIJukeBox(&ui);
+    ui.AddWindow(juke);
+    ASSERT_TRUE(juke->IsOpenable());
+    EntityObjectClass* banker = kit::EntityBuilder(5, 0x0C, 0x260).At(50, 0, 0).Insert(world.Scene());
+    player->GetTargetSelect()->SelectTarget(banker);
+    const std::string before = GetCurrentBgmName();
+    server.ClearReceived();
+    // No song chosen: play only closes.
+    ui.OpenWindow(CUIJukeBox::kWindowId, 0);
+    player->currentState = StateId(0x60006);
+    Click(*juke, CUIJukeBox::kPlay);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIJukeBox::kWindowId));
+    // A song, but the player may not dance now: nothing is sent or played.
+    ui.OpenWindow(CUIJukeBox::kWindowId, 0);
+    juke->SetSelectedSong(2);
+    player->currentState = StateId(0x60001);
+    Click(*juke, CUIJukeBox::kPlay);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIJukeBox::kWindowId));
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_EQ(GetCurrentBgmName(), before);
+    EXPECT_FALSE(juke->IsPlaying());
+
+    // Standing: {target type word, target id, 528}, then the third song.
+    ui.OpenWindow(CUIJukeBox::kWindowId, 0);
+    player->currentState = StateId(0x60006);
+    Click(*juke, CUIJukeBox::kPlay);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1A0E);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x10, 0x02, 0x00, 0x00}));
+    EXPECT_EQ(GetCurrentBgmName(), "JukeBox\\03_Dive_to_your_eyes.mp3");
+    EXPECT_TRUE(juke->IsPlaying());
+    // Leaving the dance stops it.
+    CUIJukeBox::StopSongOf(&ui);
+    EXPECT_FALSE(juke->IsPlaying());
+    world.Scene().RemoveEntity(banker);
+}
+
+TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
+    kit::WriteChatTabLayouts(root);
+    auto* tabs = new CUIChatWindow2Mgr(&ui);
+    ui.AddWindow(tabs);
+    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
+    CUIChatWindow2* main = tabs->GetMainChatWindow();
+    main->SetRect(main->GetX(), main->GetY(), main->GetWidth(), 200);
+    auto* notice = new CUILevelUp(&ui);
+    ui.AddWindow(notice);
+    ui.OpenWindow(CUILevelUp::kWindowId, 0);
+    EXPECT_EQ(notice->GetVerticalOffset(), 220);
+    EXPECT_EQ(notice->GetX(), 20);
+    EXPECT_EQ(notice->GetY(), CUIBase::GetScreenHeight() - 220 - notice->GetHeight());
 }
 
 }  // namespace magic_box_meet_place_test
