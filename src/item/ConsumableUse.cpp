@@ -324,6 +324,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
             if (!CheckTeleportCooldown(item)) return false;
             if (auto* home = ConsumeWindow<CUIHomePortalWindow>()) {
                 home->scrollItem = item;
+                home->fromRegisteredList = true;
                 ui->OpenWindow(CUIHomePortalWindow::kWindowId, 0);
             }
             return false;

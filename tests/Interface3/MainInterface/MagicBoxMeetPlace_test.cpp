@@ -5,7 +5,11 @@
 #include "Frame/MsgRoute.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/MainInterface/UIHomePortalWindow.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
+#include "Interface3/MiniMap/WorldMapManager.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface3/MainInterface/UILevelUp.h"
 #include "Network/PvPActionMessages.h"
 #include "effectengine/BgmMgr.h"
@@ -94,6 +98,7 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/treasure.ui", Layout(kTreasure));
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         root.WriteFile("bitmaps/interface4/ui/juke_box.ui", Layout({0, 0, 0, 0, 3}));
+        root.WriteFile("bitmaps/interface4/ui/portal.ui", Layout({0, 3, 0, 0}));
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
@@ -160,7 +165,7 @@ protected:
     kit::CursorState cursor;
     CContentsManager contents;
     CUIMgr ui{false};
-    kit::ChatTexts texts{65, 10003, 70377, 70378, 70379};
+    kit::ChatTexts texts{65, 76, 10003, 70377, 70378, 70379};
     CChatWindows chat;
     kit::EntityWorld world;
     std::unique_ptr<NuvorItemManager> items;
@@ -440,6 +445,57 @@ TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
     EXPECT_EQ(notice->GetVerticalOffset(), 220);
     EXPECT_EQ(notice->GetX(), 20);
     EXPECT_EQ(notice->GetY(), CUIBase::GetScreenHeight() - 220 - notice->GetHeight());
+}
+
+// ---------------------------------------------------------------- home portal window
+
+TEST_F(PeripheryWindows, HomePortalRowsFollowTheRaceMasksAndTheRegisteredListKeepsOneRowAName) {
+    // Destinations: 0x1100 for all, 0xFF00 for none, 0x7700 light races, 0x8800 dark races; two
+    // registered portals of one name.
+    root.WriteFile("data/Portal.bin",
+                   kit::PortalTableBytes({{0x1D0000u | 1, "ALL", "Everyone", 0, 0, 0, 0, 0x1100},
+                                          {0x1D0000u | 2, "NONE", "No one", 0, 0, 0, 0, 0xFF00},
+                                          {0x1D0000u | 3, "LIGHT", "Light", 0, 0, 0, 0, 0x7700},
+                                          {0x1D0000u | 4, "DARK", "Dark", 0, 0, 0, 0, 0x8800},
+                                          {0x1D0000u | 9, "TWIN", "Twin b", 0, 0, 0, 1, 0x1100},
+                                          {0x1D0000u | 7, "TWIN", "Twin a", 0, 0, 0, 1, 0x1100}}));
+    EntityScriptManager scripts(root.Path() + "\\data");
+    scripts.LoadBinFilesAfter(root.Path() + "\\data");
+    CPortalMgr portals(&scripts);
+    portals.Load(root.Path() + "\\world\\region\\portals.ptl");
+    auto* home = new CUIHomePortalWindow(&ui);
+    ui.AddWindow(home);
+    ASSERT_TRUE(home->IsOpenable());
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& d : home->destinations) out.push_back(d.second);
+        return out;
+    };
+    // A human (0x0100 of the light group) sees all, light and the twins, not no one nor dark.
+    ui.OpenWindow(CUIHomePortalWindow::kWindowId, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Everyone", "Light", "Twin a", "Twin b"}));
+    // Confirm without a row: text 76, still open.
+    Click(*home, CUIHomePortalWindow::kConfirm);
+    EXPECT_EQ(Chat().back(), "T76/12");
+    EXPECT_TRUE(ui.IsWindowOpen(CUIHomePortalWindow::kWindowId));
+    ui.CloseWindow(CUIHomePortalWindow::kWindowId);
+
+    // From the registered list: without a world map nothing; with one, the twins give one row,
+    // the first registered id's.
+    home->fromRegisteredList = true;
+    ui.OpenWindow(CUIHomePortalWindow::kWindowId, 0);
+    EXPECT_TRUE(home->destinations.empty());
+    ui.CloseWindow(CUIHomePortalWindow::kWindowId);
+    auto* map = new CWorldMapManager(&ui, 0, 0, 100, 100);
+    ui.AddWindow(map);
+    map->teleportDestination = 3;
+    home->fromRegisteredList = true;
+    ui.OpenWindow(CUIHomePortalWindow::kWindowId, 0);
+    ASSERT_EQ(home->destinations.size(), 1u);
+    EXPECT_EQ(home->destinations[0].first, 7);
+    EXPECT_EQ(home->destinations[0].second, " TWIN");
+    EXPECT_EQ(map->teleportDestination, -1);
+    EXPECT_FALSE(home->fromRegisteredList);
 }
 
 }  // namespace magic_box_meet_place_test
