@@ -6,6 +6,11 @@
 #include "Interface/TargetSelect.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIHomePortalWindow.h"
+#include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
+#include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
+#include "Interface/EditControl.h"
+#include "Interface/UIControlEditBox.h"
+#include "tables/TradeTableSchemas.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -23,6 +28,7 @@
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "Interface3/MainInterface/UIMeetPlace.h"
 #include "Network/Disposer.h"
+#include "Network/GuildMessages.h"
 #include "Network/EntityRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
@@ -99,6 +105,8 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         root.WriteFile("bitmaps/interface4/ui/juke_box.ui", Layout({0, 0, 0, 0, 3}));
         root.WriteFile("bitmaps/interface4/ui/portal.ui", Layout({0, 3, 0, 0}));
+        root.WriteFile("bitmaps/interface4/ui/guild_3_guildpoint.ui", Layout({0, 0, 0, 0, 7, 10}));
+        root.WriteFile("bitmaps/interface4/ui/guild_3_skillpoint.ui", Layout({0, 0, 0, 0, 10, 10}));
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
@@ -116,6 +124,7 @@ protected:
         RegisterItemProtocols(core);
         RegisterEntityRequests(core);
         RegisterPvPActionProtocols(core);
+        RegisterGuildProtocols(core);
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
@@ -165,7 +174,7 @@ protected:
     kit::CursorState cursor;
     CContentsManager contents;
     CUIMgr ui{false};
-    kit::ChatTexts texts{65, 76, 10003, 70377, 70378, 70379};
+    kit::ChatTexts texts{65, 76, 2300, 7758, 10003, 70377, 70378, 70379, 2002100, 2002101, 2002200, 2002201};
     CChatWindows chat;
     kit::EntityWorld world;
     std::unique_ptr<NuvorItemManager> items;
@@ -496,6 +505,92 @@ TEST_F(PeripheryWindows, HomePortalRowsFollowTheRaceMasksAndTheRegisteredListKee
     EXPECT_EQ(home->destinations[0].second, " TWIN");
     EXPECT_EQ(map->teleportDestination, -1);
     EXPECT_FALSE(home->fromRegisteredList);
+}
+
+// ---------------------------------------------------------------- guild point purchases
+
+TEST_F(PeripheryWindows, TheGuildPointAmountIsCutToAThousandAndANegativeKeepsTheLast) {
+    auto* dialog = new CUIGuildPointBuyDlg(&ui);
+    ui.AddWindow(dialog);
+    ASSERT_TRUE(dialog->IsOpenable());
+    ui.OpenWindow(CUIGuildPointBuyDlg::kWindowId, 0);
+    EditControlClass* input = dynamic_cast<CUIControlEditBox*>(dialog->GetControl(CUIGuildPointBuyDlg::kAmount))->GetInput();
+    ASSERT_NE(input, nullptr);
+    auto price = [&] { return dynamic_cast<CUIControlTextBox*>(dialog->GetControl(CUIGuildPointBuyDlg::kPrice))->GetText(); };
+    auto typed = [&] {
+        char text[64] = {};
+        input->GetText(text);
+        return std::string(text);
+    };
+    input->SetText("1500");
+    dialog->Show();
+    dialog->Show();
+    EXPECT_EQ(typed(), "1000");
+    EXPECT_EQ(dialog->amount, 1000);
+    EXPECT_EQ(price(), "1,000,000,000");
+    EXPECT_EQ(Chat(), (std::vector<std::string>{"T2002100/6"}));
+    input->SetText("3");
+    dialog->Show();
+    input->SetText("-5");
+    dialog->Show();
+    EXPECT_EQ(dialog->amount, 3);
+    EXPECT_EQ(price(), "3,000,000");
+    // Not a number, or more digits than any amount: 0, and the saturated value is cut.
+    EXPECT_EQ(CUIGuildPointBuyDlg::ParseAmount("x12"), 0);
+    EXPECT_EQ(CUIGuildPointBuyDlg::ParseAmount("99999999999999999999999"), INT64_MAX);
+
+    // Buy: {2, amount 3}; a second buy waits with text 7758; the answer closes with the line.
+    player->GetStatus()->money = 3000000;
+    server.ClearReceived();
+    Click(*dialog, CUIGuildPointBuyDlg::kBuy);
+    Click(*dialog, CUIGuildPointBuyDlg::kBuy);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x212B);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x02, 0x03, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Chat().back(), "T7758/6");
+    // A refused answer keeps the dialog and ends the wait.
+    dialog->OnBuyResult(std::vector<uint8_t>{5, 2, 0, 0, 0, 0, 0, 0, 0, 0}.data());
+    EXPECT_TRUE(ui.IsWindowOpen(CUIGuildPointBuyDlg::kWindowId));
+    EXPECT_EQ(dialog->pending, 0);
+}
+
+TEST_F(PeripheryWindows, TheSkillPointDialogAsksOnEveryOpeningAndClosesPastThePriceTable) {
+    kit::RecordFileBuilder prices(GuildSkillBuyMoneyTableLayout());
+    prices.Add().Set("PointIndex", int64_t(0)).Set("BuyMoney", int64_t(5000000));
+    prices.Add().Set("PointIndex", int64_t(1)).Set("BuyMoney", int64_t(7500000));
+    prices.WriteTo(root, "data/GuildSkillBuyMoney.bin");
+    auto* dialog = new CUIGuildSkillPointBuyDlg(&ui);
+    ui.AddWindow(dialog);
+    ASSERT_TRUE(dialog->IsOpenable());
+    server.ClearReceived();
+    for (int opening = 0; opening < 2; ++opening) {
+        ui.OpenWindow(CUIGuildSkillPointBuyDlg::kWindowId, 0);
+        auto frames = Sent(1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].opcode, 0x212B);
+        EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
+        ui.CloseWindow(CUIGuildSkillPointBuyDlg::kWindowId);
+    }
+    // One point held: the second price; buy: {1, 0}.
+    ui.OpenWindow(CUIGuildSkillPointBuyDlg::kWindowId, 0);
+    Sent(1);
+    ASSERT_EQ(kit::DispatchBody(core, 0x212B, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(dialog->skillPoints, 1);
+    EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(dialog->GetControl(CUIGuildSkillPointBuyDlg::kPrice))->GetText(), "7,500,000");
+    player->GetStatus()->money = 7500000;
+    Click(*dialog, CUIGuildSkillPointBuyDlg::kBuy);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x01, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ui.CloseWindow(CUIGuildSkillPointBuyDlg::kWindowId);
+
+    // Two points held: past the table, text 2002200 and closed.
+    ui.OpenWindow(CUIGuildSkillPointBuyDlg::kWindowId, 0);
+    Sent(1);
+    ASSERT_EQ(kit::DispatchBody(core, 0x212B, {0, 0, 2, 0, 0, 0, 0, 0, 0, 0}), 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIGuildSkillPointBuyDlg::kWindowId));
+    EXPECT_EQ(Chat().back(), "T2002200/6");
 }
 
 }  // namespace magic_box_meet_place_test
