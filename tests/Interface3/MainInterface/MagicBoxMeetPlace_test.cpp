@@ -12,6 +12,7 @@
 #include "Interface/UIControlEditBox.h"
 #include "tables/TradeTableSchemas.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
+#include "Interface3/MainInterface/UIMersTrialTargetingIcon.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "Interface/UIControlListBox.h"
@@ -58,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,7 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());
         root.WriteFile("bitmaps/interface4/ui/juke_box.ui", Layout({0, 0, 0, 0, 3}));
         root.WriteFile("bitmaps/interface4/ui/portal.ui", Layout({0, 3, 0, 0}));
+        root.WriteFile("bitmaps/interface4/ui/07_cuser_mecro.ui", Layout({1, 1, 1, 1}));
         root.WriteFile("bitmaps/interface4/ui/guild_3_guildpoint.ui", Layout({0, 0, 0, 0, 7, 10}));
         root.WriteFile("bitmaps/interface4/ui/guild_3_skillpoint.ui", Layout({0, 0, 0, 0, 10, 10}));
         kit::WriteRequiredItemData(root);
@@ -591,6 +594,44 @@ TEST_F(PeripheryWindows, TheSkillPointDialogAsksOnEveryOpeningAndClosesPastThePr
     ASSERT_EQ(kit::DispatchBody(core, 0x212B, {0, 0, 2, 0, 0, 0, 0, 0, 0, 0}), 0);
     EXPECT_FALSE(ui.IsWindowOpen(CUIGuildSkillPointBuyDlg::kWindowId));
     EXPECT_EQ(Chat().back(), "T2002200/6");
+}
+
+// ---------------------------------------------------------------- trial pointer
+
+TEST_F(PeripheryWindows, TheTrialPointerEasesToItsTargetOpensTheNextWindowAndClosesAfterFiveSeconds) {
+    auto* icon = new CUIMersTrialTargetingIcon(&ui);
+    ui.AddWindow(icon);
+    auto* next = new CUIBase(600, 0, 0, 10, 10);
+    ui.AddWindow(next);
+    ui.OpenWindow(CUIMersTrialTargetingIcon::kWindowId, 0);
+    const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
+    EXPECT_EQ(icon->GetX(), W / 2 - icon->GetWidth() / 2);
+    EXPECT_EQ(icon->GetY(), H / 2 - H / 5 - icon->GetHeight() / 2);
+    const uint32_t t0 = 100000;
+    icon->SetShownAt(t0);
+    const int sx = icon->GetX(), sy = icon->GetY();
+    icon->FlyTo(sx + 300, sy + 400, 600, t0);
+    // Half way in time: 500 x sin(0.5 x 1.1570796) along the line.
+    EXPECT_EQ(icon->Step(t0 + 750), 2);  // 750 / 125 = 6, mod 4
+    const double along = 500.0 * std::sin(0.5 * 1.1570796);
+    EXPECT_EQ(icon->GetX(), int(sx + 0.6 * along));
+    EXPECT_EQ(icon->GetY(), int(sy + 0.8 * along));
+    EXPECT_FALSE(ui.IsWindowOpen(600));
+    // Arrived (1500 ms times the rate falls just short of 1, so the next millisecond): at the
+    // target, the next window opens, the flight is over.
+    EXPECT_EQ(icon->Step(t0 + 1501), 0);
+    EXPECT_EQ(icon->GetX(), sx + 300);
+    EXPECT_EQ(icon->GetY(), sy + 400);
+    EXPECT_TRUE(ui.IsWindowOpen(600));
+    EXPECT_FALSE(icon->IsFlying());
+    // Mid-flight or not, 5 s after it appeared it closes.
+    icon->FlyTo(0, 0, -1, t0 + 4900);
+    icon->Step(t0 + 5000);
+    ui.Update(0.0f);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIMersTrialTargetingIcon::kWindowId));
+    icon->Step(t0 + 5001);
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIMersTrialTargetingIcon::kWindowId));
 }
 
 }  // namespace magic_box_meet_place_test
