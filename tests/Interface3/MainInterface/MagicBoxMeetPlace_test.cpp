@@ -12,6 +12,8 @@
 #include "Interface/UIControlEditBox.h"
 #include "tables/TradeTableSchemas.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
+#include "Interface3/MainInterface/UIMersTrialInfoNormal.h"
+#include "Interface3/MainInterface/UIMersTrialInfoWithMouse.h"
 #include "Interface3/MainInterface/UIMersTrialTargetingIcon.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -108,6 +110,8 @@ protected:
         root.WriteFile("bitmaps/interface4/ui/juke_box.ui", Layout({0, 0, 0, 0, 3}));
         root.WriteFile("bitmaps/interface4/ui/portal.ui", Layout({0, 3, 0, 0}));
         root.WriteFile("bitmaps/interface4/ui/07_cuser_mecro.ui", Layout({1, 1, 1, 1}));
+        root.WriteFile("bitmaps/interface4/ui/trinity_tuto_info_m.ui", Layout({0, 10, 10, 1, 1, 1, 1, 1, 1}));
+        root.WriteFile("bitmaps/interface4/ui/trinity_tuto_info_n.ui", Layout({0, 1, 1, 1, 10}));
         root.WriteFile("bitmaps/interface4/ui/guild_3_guildpoint.ui", Layout({0, 0, 0, 0, 7, 10}));
         root.WriteFile("bitmaps/interface4/ui/guild_3_skillpoint.ui", Layout({0, 0, 0, 0, 10, 10}));
         kit::WriteRequiredItemData(root);
@@ -632,6 +636,20 @@ TEST_F(PeripheryWindows, TheTrialPointerEasesToItsTargetOpensTheNextWindowAndClo
     icon->Step(t0 + 5001);
     ui.Update(0.0f);
     EXPECT_FALSE(ui.IsWindowOpen(CUIMersTrialTargetingIcon::kWindowId));
+}
+
+TEST_F(PeripheryWindows, TheTrialHelpPanelsHideTheirPicturesAndCloseByTheFirstControl) {
+    auto* mouse = new CUIMersTrialInfoWithMouse(&ui);
+    auto* plain = new CUIMersTrialInfoNormal(&ui);
+    ui.AddWindow(mouse);
+    ui.AddWindow(plain);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(mouse->GetControl(i)->IsVisible(), i < 3) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(plain->GetControl(i)->IsVisible(), i == 0 || i == 4) << i;
+    for (CUIBase* panel : {static_cast<CUIBase*>(mouse), static_cast<CUIBase*>(plain)}) {
+        ui.OpenWindow(panel->GetId(), 0);
+        Click(*panel, 0);
+        EXPECT_FALSE(ui.IsWindowOpen(panel->GetId()));
+    }
 }
 
 }  // namespace magic_box_meet_place_test
