@@ -371,7 +371,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     }
     if (!CheckTeleportCooldown(item) || item->inUse) return false;
     // A player of the trial's race returns to town only when the trial lets him go.
-    if ((kind == 43 || kind == 98) && (player->key.type & 0x4000u) != 0 &&
+    if (kind == 43 && (player->key.type & 0x4000u) != 0 &&
         !CMersTrialMgr::GetInstance().CanLeaveByTownPortal(player->GetLevel(), player->key.type))
         return false;
     EntityKey target = player->key;
