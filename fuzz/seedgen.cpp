@@ -263,6 +263,18 @@ void NetworkSeeds(const fs::path& dir) {
         PutFrame(road, h.opcode, Body(h.opcode == RCM_GATE_ALLCHARACTER ? size_t(kCharacterListSize) : 40, 0));
     }
     Seed(dir, "gate-road-whole", 0xFF, road);
+    // The treasure box's open answer counting more items than its six places, the trade search's
+    // answer and the guild point purchase's answer, in the game frame.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{{0x140D, 630}, {0x1217, 38}, {0x212B, 10}}) {
+        std::vector<uint8_t> body = Body(size, 0);
+        if (opcode == 0x140D) body[19] = 9;
+        if (opcode == 0x212B) body[1] = 0;
+        std::vector<uint8_t> frames;
+        PutFrame(frames, opcode, body);
+        char name[48];
+        std::snprintf(name, sizeof name, "periphery-%04x-%zu", opcode, size);
+        Seed(dir, name, 0xFE, frames);
+    }
     // The bank's lists, moves and PIN answers at their sizes, in the game frame.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
              {0x1D2A, 6599}, {0x1D2B, 6607}, {0x1448, 6610}, {0x1449, 6618}, {0x1D0E, 6}, {0x1D12, 1}, {0x1D13, 8},
@@ -1815,6 +1827,8 @@ void ItemAnswerSeeds(const fs::path& dir) {
         // The bank's answers: deposit, slot extension, money, move, split, merge, swap, costume moves.
         {0x1D0E, {6, 255}}, {0x1D12, {1, 255}}, {0x1D13, {8, 255}}, {0x1D14, {3, 255}}, {0x1D15, {9, 255}},
         {0x1D16, {5, 255}}, {0x1D17, {3, 255}}, {0x1D32, {3, 255}}, {0x1D33, {3, 255}},
+        // The treasure box's open answer (its count byte at 19 past the six places).
+        {0x140D, {630, 255}},
         // The transcendence answers: the confirmation and the stone.
         {0x2322, {2, 255}}, {0x231F, {82, 255}},
     };

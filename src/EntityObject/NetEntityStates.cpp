@@ -20,6 +20,7 @@
 #include "Frame/NuvorMessage.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
@@ -595,6 +596,8 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                     StopSocialEffect();
                     weaponsBack();
                     ClearActionCommands();
+                    // The juke box's song ends with the local player's dance.
+                    if (IsLocalPlayer()) CUIJukeBox::StopSongOf(CUIMgr::GetInstance());
                     return true;
             }
         case 0x80003:

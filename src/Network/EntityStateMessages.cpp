@@ -1,4 +1,5 @@
 #include "Network/EntityStateMessages.h"
+#include "Interface3/MainInterface/SkillIcon_Direct.h"
 
 #include "Interface3/Chat/UIPvPRecallRecharge.h"
 
@@ -318,6 +319,12 @@ int Unflat_NetCommand(CProtocolData* packet) {
                 if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
                     assistant && assistant->IsRunning())
                     assistant->OnTargetKilled(command->targets[i].target);
+    }
+    // An entity's skill action on the local player feeds the large skill icons (window 502) too.
+    if (skill != 0 && count > 0) {
+        EntityKey targets[NetCommand::kMaxTargets];
+        for (int i = 0; i < count; ++i) targets[i] = command->targets[i].target;
+        CSkillIcon_Direct::FeedSkillOnTargets(CUIMgr::GetInstance(), actor, skill, targets, count);
     }
     if (kind == 4 && count > 0) command->targets[0].form = 2;
     if (g_pPlayerEntity) g_pPlayerEntity->MarkClassAuraTargets(*command);

@@ -130,8 +130,8 @@ int Unflat_ItemMagicBoxOpen(CProtocolData* packet) {
     }
     if (NuvorItemSlotManager* slots = UaSlots()) slots->BoxKeyUsed(body.U32(13));
     auto* window = worldmsg::FindWindow<CUIMagicBox>();
-    if (body.U8(19) != 0 && window) {
-        window->TakeOpenAnswer(body.Bytes(0), kMagicBoxOpenAnswerSize);
+    if (body.U8(CUIMagicBox::kCountAt) != 0 && window) {
+        window->SetContents(body.Bytes(0), kMagicBoxOpenAnswerSize);
         CUIMgr::GetInstance()->OpenWindow(CUIMagicBox::kWindowId, 0);
         worldmsg::PlaySound("open_box.wav");
     }

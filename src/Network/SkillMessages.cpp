@@ -372,20 +372,11 @@ int FurtherTargets(const MessageBody& body, EntityKey* out, int max) {
 
 // A monster's skill on the local player shows its large icon (window 502) in the instance dungeon.
 void ShowDirectSkillIcon(const MessageBody& body, const EntityKey& caster, uint16_t kind) {
-    if (!ContentOn(235) || !g_pPlayerEntity) return;
-    auto* icons = FindWindow<CSkillIcon_Direct>();
-    if (!icons || !CSkillIcon_Direct::IsEligibleCaster(caster.type)) return;
     EntityKey targets[1 + NetCommand::kMaxExtraTargets];
     int count = 0;
     if (body.U8(24) != 0) targets[count++] = KeyAt(body, 25);
     count += FurtherTargets(body, targets + count, NetCommand::kMaxExtraTargets);
-    const uint32_t self = g_pPlayerEntity->GetId();
-    for (int i = 0; i < count; ++i)
-        if (targets[i].id == self) {
-            icons->AddSkill(int32_t(caster.id), int32_t(self), kind);
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CSkillIcon_Direct::kWindowId, 0);
-            return;
-        }
+    CSkillIcon_Direct::FeedSkillOnTargets(CUIMgr::GetInstance(), caster, kind, targets, count);
 }
 
 void QueueCast(const MessageBody& body, const EntityKey& caster) {

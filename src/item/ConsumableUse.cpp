@@ -17,6 +17,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Character/UIAutoCheckWindow.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/UIHomePortalWindow.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
@@ -324,6 +325,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
             if (!CheckTeleportCooldown(item)) return false;
             if (auto* home = ConsumeWindow<CUIHomePortalWindow>()) {
                 home->scrollItem = item;
+                home->fromRegisteredList = true;
                 ui->OpenWindow(CUIHomePortalWindow::kWindowId, 0);
             }
             return false;
@@ -368,6 +370,10 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
         return false;
     }
     if (!CheckTeleportCooldown(item) || item->inUse) return false;
+    // A player of the trial's race returns to town only when the trial lets him go.
+    if (kind == 43 && (player->key.type & 0x4000u) != 0 &&
+        !CMersTrialMgr::GetInstance().CanLeaveByTownPortal(player->GetLevel(), player->key.type))
+        return false;
     EntityKey target = player->key;
     if (kind == 44) {
         const TargetSelectClass* select = player->GetTargetSelect();

@@ -98,7 +98,7 @@ bool NuvorItemSlotManager::MagicBoxResult(int code, const QR_ITEM& record) {
         if (NuvorItem* item = items->CreateAndAddItem(record, m_owner, false)) {
             if (const CItemScript* script = item->GetScript()) PlayUseResultSound(script->pickupSound);
         }
-        if (CUIMagicBox* box = UseResultMagicBox()) box->RemoveEntry(record.type);
+        if (CUIMagicBox* box = UseResultMagicBox()) box->RemoveItem(record.type);
     }
     UpdateWeight(true);
     return true;
@@ -118,7 +118,7 @@ int NuvorItemSlotManager::MagicBoxTakeAllResult(const std::vector<QR_ITEM>& reco
         } else if (items && items->CreateAndAddItem(record, m_owner, false)) {
             ++placed;
         }
-        if (box) box->RemoveEntry(record.type);
+        if (box) box->RemoveItem(record.type);
     }
     UpdateWeight(true);
     return placed;

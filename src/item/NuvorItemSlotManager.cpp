@@ -1628,11 +1628,11 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
     return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
 }
 
-bool NuvorItemSlotManager::RequestOpenMagicBox(uint32_t first, uint32_t second) {
+bool NuvorItemSlotManager::RequestOpenMagicBox(uint32_t boxId, uint32_t itemType) {
     // An earlier take still waits: nothing is sent or shown.
     if (request.requestPending) return false;
     ItemRequestBlock block;
-    block.U32(first).U32(second);
+    block.U32(boxId).U32(itemType);
     return SendTake(0x1411, block.Data(), nullptr, -1, 0);
 }
 

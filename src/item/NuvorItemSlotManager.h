@@ -230,8 +230,8 @@ public:
     // bag slot is free. The value is the calling window's own and goes out unchanged.
     bool TryOpenLevelBox(int value, NuvorItem* item);
     bool TryOpenBox(int value, NuvorItem* item);
-    // The magic-box window's take (0x1411 {first, second}); nothing while a request is pending.
-    bool RequestOpenMagicBox(uint32_t first, uint32_t second);
+    // The magic-box window's take (0x1411 {box id, item type}); nothing while a request is pending.
+    bool RequestOpenMagicBox(uint32_t boxId, uint32_t itemType);
     // The click on a magic box in the world with a key (0x140D {box type, value}); the box type needs
     // an entity script. No pending request: the answer names the key.
     bool RequestUseBoxKey(uint32_t boxType, uint32_t value);

@@ -277,7 +277,7 @@ void CPortalMgr::BuildPortalLists() {
         }
         if (portal->IsSaveBind) SaveBindPortals.push_back({id, portal->KoreanName});
         if (portal->IsShowTotalPortal) ShowTotalPortals.push_back({id, portal->KoreanName});
-        PortalRaces.push_back({id, portal->RaceGottenPortal, portal->ReservedText});
+        PortalRaces.push_back({id, portal->RaceGottenPortal, portal->ReservedText, portal->KoreanName});
     }
 }
 
@@ -288,6 +288,13 @@ gfx::Vector3 CPortalMgr::GetPortalPosition(const std::string& name) const {
     const std::vector<gfx::Vector3>& points = group->second;
     if (points.size() == 1) return points.front();
     return points[size_t(plat::Rand()) % points.size()];
+}
+
+int CPortalMgr::GetRaceMask(int value) const {
+    int mask = -1;
+    for (const PortalRaceEntry& entry : PortalRaces)
+        if (entry.id == value) mask = entry.raceMask;
+    return mask;
 }
 
 gfx::Vector3 CPortalMgr::GetPortalPositionById(int value) const {

@@ -26,6 +26,7 @@ struct PortalRaceEntry {
     int id = 0;
     int raceMask = 0;
     std::string reservedText;
+    std::string name;  // the name a destination list shows
 };
 
 // The unique-value registry: filled once by the first portal load, kept for the whole run.
@@ -58,6 +59,10 @@ public:
     int GetStartPortalRaceMask(int id) const;
     bool IsPortalOfFaction(int id, uint32_t raceWord) const;
     void GetShowTotalPortalIds(std::vector<int>& out) const;
+    // The race mask of the last destination record of the value; -1 when none.
+    int GetRaceMask(int value) const;
+    // The ids of the registered-destination list (the portals shown in the total list), in order.
+    void GetRegisteredIds(std::vector<int>& out) const { GetShowTotalPortalIds(out); }
     static bool IsWarZonePortalValue(int value);
 
     static bool IsLacon4ExitPortal(const std::string& name);

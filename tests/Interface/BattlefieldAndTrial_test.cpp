@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorResult.h"
@@ -105,7 +106,7 @@ protected:
 
     kit::TempDataRoot root;
     kit::EngineReportRecorder reports;
-    kit::ChatTexts texts{1950000, 1950001, 1950002, 1950004, 1950005, 1950007, 3800, 3803, 3829, 3831};
+    kit::ChatTexts texts{1950000, 1950001, 1950002, 1950004, 1950005, 1950007, 3800, 3803, 3828, 3829, 3830, 3831};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     kit::GameServerDouble server;
@@ -330,6 +331,16 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     trial.Update(51600);
     EXPECT_EQ(Line(1), "T3803");
     EXPECT_EQ(trial.GetCurrentStep(), 0);
+    // Mid-trial below level 115 the town return is refused with text 3828; from level 115 only the
+    // second and third classes leave, the first gets text 3830.
+    CChatWindows chat;
+    EXPECT_FALSE(trial.CanLeaveByTownPortal(114, CMersTrialMgr::kFirstClass));
+    ASSERT_FALSE(chat.History().empty());
+    EXPECT_EQ(chat.History().back().text, "T3828");
+    EXPECT_EQ(chat.History().back().type, 6);
+    EXPECT_TRUE(trial.CanLeaveByTownPortal(120, CMersTrialMgr::kSecondClass));
+    EXPECT_FALSE(trial.CanLeaveByTownPortal(120, CMersTrialMgr::kFirstClass));
+    EXPECT_EQ(chat.History().back().text, "T3830");
 
     // Leaving the area ends the trial; the window manager steps it every frame.
     trial.Start(CMersTrialMgr::kFirstClass);

@@ -7,7 +7,12 @@
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
+#include "EntityManager/EntityScripts.h"
+#include "Frame/GameDocFrame.h"
+#include "tables/RegionMgr.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
+#include "Network/EntityStateMessages.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
@@ -36,6 +41,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/TableKit.h"
 #include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
@@ -504,6 +510,41 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     icons->AddSkill(9, 1, 4444);
     ASSERT_EQ(icons->GetQueue().size(), 1u);
     EXPECT_EQ(icons->GetQueue()[0].skillId, 4444);
+}
+
+// An entity's skill action (0x1301) of an ordinary monster on the local player, in the instance
+// dungeon on tile (6, 5), queues the skill's large icon; a monster of another grade queues nothing.
+TEST_F(SkillMessages, AMonstersSkillActionOnThePlayerQueuesItsLargeIcon) {
+    auto* icons = new CSkillIcon_Direct(&ui);
+    ui.AddWindow(icons);
+    Switch(235, true);
+    world.AddMonsterTemplate(0x40002, 100);
+    auto& strong = world.AddMonsterTemplate(0x40003, 100);
+    ASSERT_NE(dynamic_cast<CMonsterScript*>(&strong), nullptr);
+    dynamic_cast<CMonsterScript&>(strong).Grade = 2;
+    auto* ordinary = static_cast<NetEntityClass2*>(kit::EntityBuilder(4, 2, 11).At(60, 0, 0).Insert(world.Scene()));
+    auto* boss = static_cast<NetEntityClass2*>(kit::EntityBuilder(4, 3, 12).At(70, 0, 0).Insert(world.Scene()));
+    GameDocFrameClass frame(DOCFRAME_GAME);
+    frame.CreateIndunLogic(2);
+    world.Scene().SetEntityPosition(local, kit::CellCentre(6, 3), 0.0f, kit::CellCentre(5, 3));
+    // Actor, kind 4, skill 700, level, two words, one target: the player.
+    auto action = [&](uint32_t casterType, uint32_t casterId) {
+        kit::LeBytes b(368);
+        b.At(0).U32(casterType).U32(casterId).U8(4).U16(700).U8(1).U32(0).U8(0).U8(1);
+        b.I32(0).U32(local->key.type).U32(local->key.id).U32(256).I32(5).I32(3).I32(10).I32(7).U16(1).U8(0);
+        return V(b);
+    };
+    EXPECT_TRUE(CSkillIcon_Direct::IsEligibleCaster(0x40002));
+    EXPECT_FALSE(CSkillIcon_Direct::IsEligibleCaster(0x40003));
+    ASSERT_EQ(Dispatch(kNetCommandOpcode, action(0x40003, 12)), 0);
+    EXPECT_TRUE(icons->GetQueue().empty());
+    EXPECT_FALSE(ui.IsWindowOpen(CSkillIcon_Direct::kWindowId));
+    ASSERT_EQ(Dispatch(kNetCommandOpcode, action(0x40002, 11)), 0);
+    // Queued, which opens the window (this fixture has no large icon, so the opening's first step
+    // drops the entry after its one try).
+    EXPECT_TRUE(ui.IsWindowOpen(CSkillIcon_Direct::kWindowId));
+    CNetCommandManager::GetInstance()->FlushCommands(ordinary);
+    CNetCommandManager::GetInstance()->FlushCommands(boss);
 }
 
 TEST_F(SkillMessages, PartyWarpAskNamesTheMemberAndTheRegion) {

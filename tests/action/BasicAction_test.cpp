@@ -149,7 +149,9 @@ TEST_F(BasicActions, ATargetChangeWithinTwoSecondsOfTheAttackStartIsRefusedAndBu
 
 TEST_F(BasicActions, Action28TogglesTheJukeboxUnderSwitch27AndDancesWithoutIt) {
     CUIMgr ui{false};
-    ui.AddWindow(new CUIJukeBox(&ui));
+    auto* juke = new CUIJukeBox(&ui);
+    juke->SetOpenable(true);  // the fixture has no layout for it
+    ui.AddWindow(juke);
     contents.RegisterContent(27, 1, TAG_1_0_0_0, -1);
     actions.DoAction(28);
     EXPECT_TRUE(ui.IsWindowOpen(CUIJukeBox::kWindowId));

@@ -387,6 +387,7 @@ namespace {
 // player and the windows hold afterwards.
 TEST_F(ConsumableUse, TheSpecialUseAnswersConsumeTheirItemsAndApplyWhatTheyGive) {
     auto* box = new CUIMagicBox(&ui);
+    box->SetOpenable(true);  // the fixture has no layout for it
     ui.AddWindow(box);
     auto* cron = new CUICronChangeWindow(&ui);
     ui.AddWindow(cron);
@@ -419,23 +420,23 @@ TEST_F(ConsumableUse, TheSpecialUseAnswersConsumeTheirItemsAndApplyWhatTheyGive)
          0x140D,
          [&] {
              kit::LeBytes b(630);
-             b.At(0).U8(0).At(9).U32(kGem).U32(0xE1).At(19).U8(1);
+             b.At(0).U8(0).At(9).U32(kGem).U32(0xE1).At(19).U8(2);
              b.At(20).Bytes(record(kExpItem, 0x501, 1, 40, 1)).Bytes(record(kBag, 0x502, 1, 41, 1));
              return UseBytes(b);
          },
          [&] {
              return slots->FindItemByItemId(0xE1)->GetAttribute(IAT_CUR_STACK) == 1 &&
-                    ui.IsWindowOpen(CUIMagicBox::kWindowId) && box->entries.size() == 2;
+                    ui.IsWindowOpen(CUIMagicBox::kWindowId) && box->GetItemCount() == 2;
          }},
         {"a taken box entry is placed and leaves the window",
          [] {}, 0x1411, [&] { return UseBytes(kit::LeBytes().U8(0).Bytes(record(kExpItem, 0x501, 1, 40, 1))); },
-         [&] { return slots->GetItem(1, 40) && box->entries.size() == 1; }},
+         [&] { return slots->GetItem(1, 40) && box->GetItemCount() == 1; }},
         {"take all: a count of 200 is cut to the records carried",
          [] {}, 0x1412,
          [&] {
              return UseBytes(kit::LeBytes().U8(0).U8(200).Bytes(record(kBag, 0x502, 1, 41, 1)).Bytes(record(kGem, 0x503, 1, 42, 1)));
          },
-         [&] { return slots->GetItem(1, 41) && slots->GetItem(1, 42) && box->entries.empty(); }},
+         [&] { return slots->GetItem(1, 41) && slots->GetItem(1, 42) && box->GetItemCount() == 0; }},
         {"a deed keeps the answered stack", [&] { Give(kGem, 0xE2, 1, 31, 3); }, 0x1415,
          [&] { return twelve(0, kGem, 0xE2, 1, 31, 2); },
          [&] { return slots->FindItemByItemId(0xE2)->GetAttribute(IAT_CUR_STACK) == 2; }},

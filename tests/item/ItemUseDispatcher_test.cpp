@@ -18,6 +18,7 @@ TEST_F(ItemUseDispatcher, TheOrderedRulesTakeEachCaseToItsBranch) {
     auto* mail = new KavelUIHelper::CUISendMail(KavelUIHelper::CUISendMail::kWindowId, "post_send.ui");
     ui.AddWindow(mail);
     auto* home = Add<CUIHomePortalWindow>();
+    home->SetOpenable(true);  // the fixture has no layout for it
     Add<CUITutorialConfirm>();
     auto* style = Add<CUIStyleShopItem>();
     // The ticket window opens only with its five-control layout, read from the engine's root.

@@ -373,13 +373,13 @@ TEST_F(SpecialItemUse, AnswersConsumeTheirItemsAndEndTheRequest) {
     auto* magic = Add<CUIMagicBox>();
     kit::QrItemBytes taken;
     taken.type = kUsePotion, taken.id = 0x6400, taken.inventory = 1, taken.slot = 16, taken.stack = 2;
-    QR_ITEM entry;
-    QR_ITEM::Read(reinterpret_cast<const uint8_t*>(taken.Bytes().data()), QR_ITEM::kSize, entry);
-    magic->entries.push_back(entry);
+    const std::string opened = kit::LeBytes(630).At(1).U32(0x3107D1).U32(0x77).At(19).U8(1).At(20).Bytes(taken.Bytes()).Str();
+    magic->SetContents(reinterpret_cast<const uint8_t*>(opened.data()), int(opened.size()));
+    ASSERT_EQ(magic->GetItemCount(), 1);
     slots->request.requestPending = 1;
     Answer(0x1411, UseBody(kit::LeBytes(62).At(0).U8(0).Bytes(taken.Bytes())), [&] { return slots->GetItem(1, 16) != nullptr; });
     EXPECT_EQ(slots->GetItem(1, 16)->GetId().id, 0x6400u);
-    EXPECT_TRUE(magic->entries.empty());
+    EXPECT_EQ(magic->GetItemCount(), 0);
     EXPECT_FALSE(slots->IsRequestPending());
 
     // The removal results: an error keeps the item, success removes it; the request ends either way.

@@ -204,7 +204,7 @@ const CarriedRow kCarriedRows[] = {
     {CMouseHandler::kMagicBoxItem, false, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
          const NuvorItem* item = CarriedItem(mouse);
-         return item && slots.RequestOpenMagicBox(item->GetId().type, SourceNpc(mouse).id);
+         return item && slots.RequestOpenMagicBox(SourceNpc(mouse).id, item->GetId().type);
      }},
     {CMouseHandler::kGuildWarehouseItem, false, false, AfterTake::kGoOn,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {

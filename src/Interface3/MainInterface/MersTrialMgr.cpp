@@ -1,4 +1,6 @@
 #include "Interface3/MainInterface/MersTrialMgr.h"
+#include "tables/TextMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -155,6 +157,22 @@ void CMersTrialMgr::Advance() {
 }
 
 void CMersTrialMgr::ShowText(int textId) { ShowNotificationText(textId, false); }
+
+bool CMersTrialMgr::CanLeaveByTownPortal(int level, uint32_t typeWord) const {
+    int text = 0;
+    if (level >= kTrialLevel) {
+        if (typeWord == kSecondClass || typeWord == kThirdClass) return true;
+        text = kClassText;
+    } else {
+        if (m_state == kIdle || m_currentStep == kNothing) return true;
+        text = kMidTrialText;
+    }
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* line = texts ? texts->GetText(text) : nullptr;
+    if (line && *line)
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
+    return false;
+}
 
 void CMersTrialMgr::PointAtControl(int windowId, int controlIndex, int nextWindow) {
     CUIMgr* ui = CUIMgr::GetInstance();

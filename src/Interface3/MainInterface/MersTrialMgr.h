@@ -33,6 +33,11 @@ public:
     int GetQuestId(int step) const { return step >= 0 && step < kSteps ? m_questIds[size_t(step)] : 0; }
     bool IsTracked(int step) const { return m_steps.count(step) != 0; }
     bool HasNotice(int id) const { return m_notices.count(id) != 0; }
+    // Asked by the town return of a player of the trial's race before the move: from level 115 only
+    // the second and third classes may leave (else text 3830); below it only with the trial idle
+    // or nothing left to do (else text 3828). False after a text.
+    bool CanLeaveByTownPortal(int level, uint32_t typeWord) const;
+    static constexpr int kTrialLevel = 115, kMidTrialText = 3828, kClassText = 3830;
     // Sends the pointer icon to the control of an active window, then opens nextWindow (-1 none).
     void PointAtControl(int windowId, int controlIndex, int nextWindow);
 

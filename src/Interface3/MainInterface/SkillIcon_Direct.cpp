@@ -6,6 +6,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "app/ContentsManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "platform/gfx/RenderDevice.h"
@@ -19,6 +20,23 @@ bool CSkillIcon_Direct::IsEligibleCaster(uint32_t casterType) {
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     const auto* monster = dynamic_cast<const CMonsterScript*>(scripts ? scripts->FindScript(casterType) : nullptr);
     return monster && monster->Grade == 0;
+}
+
+bool CSkillIcon_Direct::FeedSkillOnTargets(CUIMgr* manager, const NuvorID2& caster, int32_t skillId,
+                                           const NuvorID2* targets, int count) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || !contents->IsContentEnabled(235) || !g_pPlayerEntity || !targets) return false;
+    CUIMgr* ui = manager ? manager : CUIMgr::GetInstance();
+    auto* icons = ui ? dynamic_cast<CSkillIcon_Direct*>(ui->FindWindowById(kWindowId)) : nullptr;
+    if (!icons || !IsEligibleCaster(caster.type)) return false;
+    const uint32_t self = g_pPlayerEntity->GetId();
+    for (int i = 0; i < count; ++i)
+        if (targets[i].id == self) {
+            icons->AddSkill(int32_t(caster.id), int32_t(self), skillId);
+            ui->OpenWindow(kWindowId, 0);
+            return true;
+        }
+    return false;
 }
 
 void CSkillIcon_Direct::AddSkill(int32_t casterId, int32_t targetId, int32_t skillId) {
@@ -41,11 +59,13 @@ void CSkillIcon_Direct::Update(float) {
     m_currentSkill = next->skillId;
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     m_texture = textures ? textures->GetSkillLargeIconTexture(m_currentSkill) : nullptr;
+    // An entry without a large icon is dropped after its one shake, so the camera does not shake
+    // every frame while the queue waits on it.
     if (m_texture) {
         m_busy = true;
         m_fadingIn = true;
-        m_queue.erase(next);
     }
+    m_queue.erase(next);
     if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
 }
 

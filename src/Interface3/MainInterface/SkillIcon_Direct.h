@@ -2,6 +2,7 @@
 // Window 502: the large icons of the skills ordinary monsters of the instance dungeon use on the
 // local player, shown one after the other in the middle of the screen.
 #include "Interface/UIBase.h"
+#include "Network/NuvorID.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,11 @@ public:
 
     // Only an ordinary monster (grade 0) fighting the player in an instance dungeon on tile (6, 5).
     static bool IsEligibleCaster(uint32_t casterType);
+    // A skill an entity used on the targets (the skill hit and the entity's skill action): with
+    // content switch 235, an eligible caster and the local player among the targets, its entry is
+    // queued and window 502 opened. True when queued.
+    static bool FeedSkillOnTargets(CUIMgr* manager, const NuvorID2& caster, int32_t skillId, const NuvorID2* targets,
+                                   int count);
     // Queues a skill icon; values of 0 or less and toggle skills (Type 3) are not shown.
     void AddSkill(int32_t casterId, int32_t targetId, int32_t skillId);
     const std::vector<Entry>& GetQueue() const { return m_queue; }

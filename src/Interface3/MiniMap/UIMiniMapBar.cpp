@@ -195,8 +195,8 @@ void CUIMiniMapBarBase::OpenMeetingPlace() {
     auto* meeting = ui ? dynamic_cast<CUIMeetPlace*>(ui->FindWindowById(kBarMeetingWindow)) : nullptr;
     if (!meeting) return;
     const uint32_t now = plat::TickCount();
-    if (meeting->HasBeenOpened() && int(now - meeting->GetLastOpenMs()) < m_meetingCooldownMs) {
-        const int remaining = m_meetingCooldownMs - int(now - meeting->GetLastOpenMs());
+    if (meeting->HasMoved() && int(now - meeting->GetLastUseMs()) < m_meetingCooldownMs) {
+        const int remaining = m_meetingCooldownMs - int(now - meeting->GetLastUseMs());
         char line[64];
         std::snprintf(line, sizeof line, "%d%s", MeetingWaitMinutes(remaining), hud::GameText(36));
         hud::ChatLine(line, 12);

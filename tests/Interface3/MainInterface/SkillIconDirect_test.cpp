@@ -71,19 +71,25 @@ TEST(SkillIconDirect, IconsFadeInThenOutGrowingOneAfterAnother) {
     ClearSkillTables();
 }
 
-TEST(SkillIconDirect, AnIconWithoutPictureStaysQueued) {
+TEST(SkillIconDirect, AnIconWithoutPictureIsDroppedAfterOneTry) {
     kit::SkillTableWriter skills;
     kit::TempDataRoot root;
     skills.Skill(701, 16);
+    skills.Skill(702, 16);
     ASSERT_TRUE(skills.Load(root));
     CUIMgr ui(false);
     auto* window = new CSkillIcon_Direct(&ui);
     ui.AddWindow(window);
     window->AddSkill(5, 1, 701);
+    window->AddSkill(5, 1, 702);
+    // Each frame tries the head once and drops it: the queue does not stall on it.
     window->Update(0.016f);
     EXPECT_FALSE(window->IsBusy());
     EXPECT_EQ(window->GetCurrentSkill(), 701);
-    EXPECT_EQ(window->GetQueue().size(), 1u);
+    ASSERT_EQ(window->GetQueue().size(), 1u);
+    window->Update(0.016f);
+    EXPECT_EQ(window->GetCurrentSkill(), 702);
+    EXPECT_TRUE(window->GetQueue().empty());
     ClearSkillTables();
 }
 
