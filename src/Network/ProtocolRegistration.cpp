@@ -21,6 +21,7 @@
 #include "Network/InvitationProtocols.h"
 #include "Network/PartyMessages.h"
 #include "Network/CraftMessages.h"
+#include "Network/CompositionMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -102,6 +103,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterEntityRequests,
         RegisterItemProcessProtocols,
         RegisterCraftProtocols,
+        RegisterCompositionProtocols,
         RegisterCompensationProtocols,
         RegisterEntityAppearProtocols,
         RegisterEntityStateProtocols,
