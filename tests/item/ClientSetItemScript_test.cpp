@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace client_set_item_script_test {
 
 struct SetIcons : ::testing::Test {
     kit::UiImages images;
@@ -50,4 +50,4 @@ TEST_F(SetIcons, WithoutTheBagAMissingFileKeepsNoPicture) {
     EXPECT_TRUE(sets.GetSetIconKey(2).IsNull());
 }
 
-}  // namespace
+}  // namespace client_set_item_script_test

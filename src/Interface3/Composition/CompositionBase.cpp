@@ -728,7 +728,7 @@ void CCompositionBase::Show() {
 
 void CCompositionBase::Deactivate() {
     m_active = false;
-    if (CUIEffect_SF* progress = CompositionProgress(manager); progress && progress->IsActive() && Pending()) progress->Deactivate();
+    if (CUIEffect_SF* progress = CompositionProgress(manager); progress && progress->IsActive()) progress->Deactivate();
     if (Answered()) ApplyResult();
     if (!Pending()) ClearAll(true);
 }

@@ -287,6 +287,21 @@ bool CCompositionArmorUpgrade::BuildRequest(std::vector<uint8_t>& record) {
     return false;
 }
 
+void CCompositionArmorUpgrade::RecomputeCost() {
+    cost = 0;
+    if (!RecipeList()) {
+        ClearAll(true);
+        return;
+    }
+    for (int row = 0; row < kSetRows; ++row) {
+        const CombinationEntry* recipe = RowRecipe(row);
+        NuvorItem* a = Slot(SlotOf(row, kColumnA));
+        NuvorItem* b = Slot(SlotOf(row, kColumnB));
+        if (recipe && a && b && recipe->material1 == int(a->GetId().type) && recipe->material2 == b->GetItemEntityType())
+            cost += recipe->cost;
+    }
+}
+
 uint32_t CCompositionArmorUpgrade::MaterialsKept() const {
     const std::vector<uint8_t>& stored = answerWasEx ? answerEx : answer;
     return stored.size() > 2 ? stored[2] : 0;

@@ -65,9 +65,6 @@ public:
 protected:
     // The busy and A/B checks are left to the request.
     bool CheckBeforeCompose() override;
-
-public:
-    void Compose() override;
 };
 
 class CCompositionShieldUnique : public CCompositionShieldFamily {
@@ -170,6 +167,7 @@ public:
     const CombinationList* RecipeList() const override;
     bool BuildRequest(std::vector<uint8_t>& record) override;
     bool ColumnFits(int column, const CombinationEntry& recipe, NuvorItem* item) override;
+    void RecomputeCost() override;
     uint32_t MaterialsKept() const override;
     bool ResultRecord(int i, QR_ITEM& out) const override;
     bool ConsumedWhenKept(int column) const override { return column == 1 || column == 2; }

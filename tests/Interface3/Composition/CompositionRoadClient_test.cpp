@@ -75,7 +75,7 @@ protected:
     int Pixels(uint32_t colour, const Rect& r, const std::string& name = "compo") {
         return Shot(name).CountIn(colour, kTolerance, r.x, r.y, r.w, r.h);
     }
-    // The page by its frame picture: the left end of the first run of 400 frame pixels in a row.
+    // The page by its frame picture: the left end of the first run of 300 frame pixels in a row.
     bool FindPage(int timeoutMs) {
         return kit::Eventually([&] {
             kit::WindowShot shot = Shot("compo-page");
@@ -83,8 +83,8 @@ protected:
                 int run = 0;
                 for (int col = 0; col < shot.width; ++col) {
                     run = kit::WindowShot::Near(shot.At(col, row), kFrame, 3) ? run + 1 : 0;
-                    if (run == 400) {
-                        page = Rect{col - 399, row, kWidth, 330};
+                    if (run == 300) {
+                        page = Rect{col - 299, row, kWidth, 330};
                         return true;
                     }
                 }

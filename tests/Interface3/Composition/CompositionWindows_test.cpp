@@ -2,6 +2,7 @@
 // and compose rules of the weapon page, the request records written by hand, the stored answer and
 // its timing, the shield, upgrade, armor and potion pages' differences, and the answers through the
 // network handlers. Requests go to the game-server double.
+#include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -46,7 +47,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace composition_windows_test {
 
 constexpr uint32_t kNpcType = 0x50015, kNpcId = 951;
 // Materials (etc items) and results (weapons of kind 1, grade 3; a shield of kind 18).
@@ -83,6 +84,9 @@ protected:
     void SetUp() override {
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         Content(39, true);
+        Content(121, false);
+        Content(84, false);
+        Content(154, false);
         const std::string folder = "bitmaps/interface4/ui/";
         root.WriteFile(folder + "collate_w_r.ui", Layout(47, {46}));
         root.WriteFile(folder + "collate_w_u.ui", Layout(52, {51}));
@@ -650,4 +654,4 @@ TEST_F(CompositionWindows, PotionRecordAndCounts) {
     EXPECT_EQ(slots->GetItem(1, aSlot), nullptr);
 }
 
-}  // namespace
+}  // namespace composition_windows_test
