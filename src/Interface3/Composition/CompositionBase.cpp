@@ -180,6 +180,11 @@ void CCompositionBase::ReleaseRecipeIfEmpty() {
     selectedRow = -1;
 }
 
+void CCompositionBase::RefreshList() {
+    const CombinationList* list = RecipeList();
+    if (CUIControlScrollBar* bar = ListBar(); bar && !Pending()) bar->SetRange(0, list ? int(list->size()) : 0, 5, listTop);
+}
+
 void CCompositionBase::ResetScroll() {
     listTop = 0;
     if (CUIControlScrollBar* bar = ListBar()) bar->SetPos(0);

@@ -70,6 +70,8 @@ public:
     virtual void OnResultEx(const uint8_t* record, size_t size);
     virtual void OnResultFailed();
     virtual void SelectRecipeList(int flag) { (void)flag; }
+    // The list's scroll range from the recipe list as it stands now.
+    virtual void RefreshList();
     bool IsGaugeRunning() const;
 
     void CloseChildDialog();

@@ -30,10 +30,7 @@ bool CompositionTabSwitchOn(int tab) {
 
 CCompositionWindowMgr::CCompositionWindowMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     const std::string data = ClientRoot() + "\\data";
-    CItemScriptManager* scripts = GetItemScriptManager();
-    auto lookup = [scripts](int type) { return scripts ? scripts->Find(type) : nullptr; };
-    m_combinations = std::make_unique<CItemCombinationTable>(data, lookup);
-    m_upgrades = std::make_unique<CItemUpgradeTable>(data, lookup);
+    LoadTables();
     m_sets = std::make_unique<CClientSetItemScript>(data.c_str());
     m_advanceSets = std::make_unique<CClientSetItemAdvanceScript>(data.c_str());
     m_tabs[0] = std::make_unique<CCompositionWeaponRare>(this);
@@ -55,6 +52,25 @@ CCompositionWindowMgr::~CCompositionWindowMgr() {
     // The pages return their items before the gauge and the tables go.
     for (auto& tab : m_tabs) tab.reset();
     m_gauge.reset();
+}
+
+void CCompositionWindowMgr::LoadTables() const {
+    CItemScriptManager* scripts = GetItemScriptManager();
+    if (m_combinations || !scripts) return;
+    const std::string data = ClientRoot() + "\\data";
+    auto lookup = [scripts](int type) { return scripts->Find(type); };
+    m_combinations = std::make_unique<CItemCombinationTable>(data, lookup);
+    m_upgrades = std::make_unique<CItemUpgradeTable>(data, lookup);
+}
+
+const CItemCombinationTable* CCompositionWindowMgr::GetCombinationTable() const {
+    LoadTables();
+    return m_combinations.get();
+}
+
+const CItemUpgradeTable* CCompositionWindowMgr::GetUpgradeTable() const {
+    LoadTables();
+    return m_upgrades.get();
 }
 
 CUIBase* CCompositionWindowMgr::GetTab(int tab) const {
@@ -80,6 +96,7 @@ void CCompositionWindowMgr::SelectTab(int tab, int arg) {
     CUIBase* window = GetTab(tab);
     if (!window) return;
     m_current = window;
+    if (tab <= 10) m_tabs[tab - 1]->RefreshList();
     if (tab == 3 || tab == 4 || tab == 10) m_tabs[tab - 1]->SelectRecipeList(arg);
 }
 

@@ -91,8 +91,10 @@ public:
     bool OnOptionItemResult(const uint8_t* record, size_t size);
     bool OnCompositionFailed(int code);
 
-    const CItemCombinationTable* GetCombinationTable() const { return m_combinations.get(); }
-    const CItemUpgradeTable* GetUpgradeTable() const { return m_upgrades.get(); }
+    // The recipe tables file their lists by the result's item script: they are read once the item
+    // scripts exist (the window factory runs before them); null until then.
+    const CItemCombinationTable* GetCombinationTable() const;
+    const CItemUpgradeTable* GetUpgradeTable() const;
     const CClientSetItemScript* GetSetScript() const { return m_sets.get(); }
     const CClientSetItemAdvanceScript* GetSetAdvanceScript() const { return m_advanceSets.get(); }
 
@@ -108,8 +110,9 @@ private:
     // Tabs 11 and 12 belong to their own pages' work; none is made here yet.
     std::unique_ptr<CUIBase> m_ascentSkill, m_optionItem;
     CUIBase* m_current = nullptr;
-    std::unique_ptr<CItemCombinationTable> m_combinations;
-    std::unique_ptr<CItemUpgradeTable> m_upgrades;
+    void LoadTables() const;
+    mutable std::unique_ptr<CItemCombinationTable> m_combinations;
+    mutable std::unique_ptr<CItemUpgradeTable> m_upgrades;
     std::unique_ptr<CClientSetItemScript> m_sets;
     std::unique_ptr<CClientSetItemAdvanceScript> m_advanceSets;
     std::unique_ptr<CMoneyExplain> m_money;

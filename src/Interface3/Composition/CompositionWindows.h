@@ -113,6 +113,7 @@ public:
     static constexpr int kGridCells = 12;
     CCompositionSetFamily(CCompositionWindowMgr* manager, const CompositionPageSpec& spec, int category);
     void SelectRecipeList(int flag) override;
+    void RefreshList() override {}
     const CombinationList* RecipeList() const override;
     const CombinationEntry* RowRecipe(int row) const override;
     void SelectEntry(int index);

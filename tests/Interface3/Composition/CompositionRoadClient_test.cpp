@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double: the sample composer is right-clicked,
 // its talk menu's weapon composition row opens window 38 (the rare weapon page) with the inventory;
 // the short sword and the training sword dragged onto the first recipe row's cells and the compose
-// button send 0x1427; the double's 64-byte answer makes the rare sword's icon show in the inventory
+// button send the 62-byte request (0x143B: the sample service has content switch 121 on); the
+// double's hand-written answer makes the rare sword's icon show in the inventory
 // about four seconds later while the materials' cells and bag slots are empty. Clicks, drags and
 // keys are X events; what the windows show is read back from the screen.
 #include "support/GameRoad.h"
@@ -25,6 +26,7 @@ constexpr uint32_t kIconColour = 0xE628C8;  // item_icon.qtx: 230 40 200
 constexpr uint32_t kFrame = 0x481E60;       // collate_w_r_frame.qtx: 72 30 96
 constexpr uint32_t kTalk = 0x3A2C1E;        // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 8;
+constexpr uint16_t kRequest = 0x143B;  // the extended request of content switch 121
 // "Collate_W_R.ui": 440 x 330; the first row's cells (controls 15, 16) at (8, 80) and (48, 80),
 // 36 pixels square; compose (control 35) at (8, 296), 80 x 24.
 constexpr int kWidth = 440, kCellY = 80, kCellA = 8, kCellB = 48, kCell = 36;
@@ -119,6 +121,8 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Away from the cell, so no item tooltip covers it.
+        x.MovePointer(window, 5, 5);
     }
     void ClickAt(int x, int y) {
         road.client.x.MovePointer(road.client.window.window, x, y);
@@ -174,10 +178,12 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     ASSERT_TRUE(kit::Eventually([&] { return Pixels(kIconColour, Cell(kCellB), "compo-b") > 32 * 32 / 2; }, 3000))
         << road.client.Stderr();
 
-    // Compose sends the 62-byte record: the composer, the rare sword, both references, zeros.
+    // Compose sends the 62-byte record: the composer, the rare sword, both references, zeros. The
+    // sample service has content switch 121 on, so it goes as 0x143B (0x1427 with the switch off).
     road.server.ClearReceived();
     ClickAt(page.x + 48, page.y + 308);
-    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), 0x1427) != nullptr; }, 5000))
+    road.client.x.MovePointer(road.client.window.window, 5, 5);
+    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), kRequest) != nullptr; }, 5000))
         << road.client.Stderr();
     kit::LeBytes want;
     want.U32(kComposer).U32(kComposerId).U32(kRareSword);
@@ -185,18 +191,19 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     want.U32(kTrainingSword).U32(0x52).U8(1).U8(1);
     want.Zeros(30);
     const auto received = road.server.Received();
-    EXPECT_EQ(Find(received, 0x1427)->body, Bytes(want));
+    EXPECT_EQ(Find(received, kRequest)->body, Bytes(want));
 
-    // The answer: success, the rare sword in bag slot 5.
+    // The extended answer (67 bytes): code 0, success, materials kept as a u32 (0), the rare sword
+    // in bag slot 5.
     kit::QrItemBytes made;
     made.type = kRareSword;
     made.id = 0x53;
     made.inventory = 1;
     made.slot = 5;
-    kit::LeBytes answer(64);
-    answer.At(0).U8(0).U8(1).U8(0).Bytes(made.Bytes());
+    kit::LeBytes answer(67);
+    answer.At(0).U8(0).U8(1).U32(0).Bytes(made.Bytes());
     const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(road.server.SendFrame(0x1427, Bytes(answer)));
+    ASSERT_TRUE(road.server.SendFrame(kRequest, Bytes(answer)));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // The gauge still runs: the materials stay in their cells.
     EXPECT_GT(Pixels(kIconColour, Cell(kCellA), "compo-running"), 32 * 32 / 2);
