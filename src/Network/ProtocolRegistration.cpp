@@ -71,7 +71,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", false},
         {0x1B, 52, "game-master answers and debug information", true},
         {0x1C, 38, "guild and guild marks", true},
-        {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
+        {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse, potion composition", true},
         {0x1E, 10, "map memos, siege state, teleport, PvP", true},
         {0x1F, 49, "chat, one-to-one talk, guild notices", false},
         {0x20, 2, "gate hello", true},
