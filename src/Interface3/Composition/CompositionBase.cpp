@@ -82,14 +82,21 @@ CCompositionBase::CCompositionBase(CCompositionWindowMgr* owner, const Compositi
     LoadLayout(spec.layout);
     UpdateChildPositions();
     const int rows = spec.fixesRecipe ? 1 : spec.rows;
-    slots.assign(size_t(rows * spec.columns), nullptr);
+    slots.assign(size_t(rows * spec.columns), NuvorID2());
     answer.assign(spec.answerSize, 0);
     answerEx.assign(spec.answerExSize, 0);
 }
 
 CCompositionBase::~CCompositionBase() {
+    // The placed items go back (their marks cleared) while the player still holds them.
     ClearAll(false);
     CloseChildDialog();
+}
+
+NuvorItem* CCompositionBase::Slot(int index) const {
+    if (index < 0 || size_t(index) >= slots.size() || slots[size_t(index)].IsNull()) return nullptr;
+    NuvorItemSlotManager* itemSlots = craft::LocalSlots();
+    return itemSlots ? itemSlots->FindItem(slots[size_t(index)]) : nullptr;
 }
 
 bool& CCompositionBase::Pending() { return pending; }
@@ -169,8 +176,8 @@ int CCompositionBase::SlotOf(int row, int column) const {
 }
 
 bool CCompositionBase::HasAnyItem() const {
-    for (NuvorItem* item : slots)
-        if (item) return true;
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (Slot(int(s))) return true;
     return false;
 }
 
@@ -391,7 +398,7 @@ bool CCompositionBase::PlaceItem(int control, NuvorItem* item) {
     if (item->inUse || slot < 0 || size_t(slot) >= slots.size()) return false;
     PlayItemSound(item, m_spec.pickupFallback);
     item->inUse = true;
-    slots[size_t(slot)] = item;
+    slots[size_t(slot)] = item->GetId();
     return true;
 }
 
@@ -400,7 +407,7 @@ void CCompositionBase::RemoveHoveredItem() {
     if (!item) return;
     PlayItemSound(item, false);
     item->inUse = false;
-    slots[size_t(hoveredSlot)] = nullptr;
+    slots[size_t(hoveredSlot)] = NuvorID2();
     hoveredItem = nullptr;
     hoveredRecipe = nullptr;
     hoveredSlot = -1;
@@ -587,10 +594,10 @@ void CCompositionBase::ApplyResult() {
     NuvorItemSlotManager* itemSlots = craft::LocalSlots();
     const uint32_t kept = MaterialsKept();
     for (size_t s = 0; s < slots.size(); ++s) {
-        NuvorItem* item = slots[s];
+        NuvorItem* item = Slot(int(s));
         if (!item || (kept != 0 && !ConsumedWhenKept(int(s) % m_spec.columns))) continue;
         item->inUse = false;
-        slots[s] = nullptr;
+        slots[s] = NuvorID2();
         if (itemSlots) itemSlots->DeleteSlotItem(item, __LINE__, __FILE__, "Composition");
     }
     CUIEffectMgr* effects = CUIEffectMgr::GetInstance();
@@ -646,11 +653,12 @@ void CCompositionBase::ClearAll(bool resetScroll) {
     cost = 0;
     if (manager) manager->DestroyGauge();
     if (resetScroll) ResetScroll();
-    for (NuvorItem*& item : slots) {
-        if (!item) continue;
-        PlayItemSound(item, false);
-        item->inUse = false;
-        item = nullptr;
+    for (size_t s = 0; s < slots.size(); ++s) {
+        if (NuvorItem* item = Slot(int(s))) {
+            PlayItemSound(item, false);
+            item->inUse = false;
+        }
+        slots[s] = NuvorID2();
     }
     // Only a request this page sent: another window's pending request is not ours to end.
     NuvorItemSlotManager* itemSlots = craft::LocalSlots();
@@ -714,11 +722,13 @@ void CCompositionBase::Show() {
         if (hoveredResult && hoveredRecipe)
             items->ShowItemTypeInfo(uint32_t(hoveredRecipe->makeItem), false, uint32_t(hoveredRecipe->material1),
                                     uint32_t(hoveredRecipe->material2), Slot(m_spec.charmColumns[0]), nullptr, 0, 0);
-        else if (hoveredItem)
-            items->ShowItemInfo(hoveredItem, false, false, false, false, 0, 0);
+        else if (NuvorItem* hovered = hoveredItem ? Slot(hoveredSlot) : nullptr)
+            items->ShowItemInfo(hovered, false, false, false, false, 0, 0);
         else if (hoveredRecipe && (hoveredColumn == kColumnA || hoveredColumn == kColumnB))
             items->ShowItemTypeInfo(uint32_t(hoveredColumn == kColumnA ? hoveredRecipe->material1 : hoveredRecipe->material2),
                                     false, 0, 0, nullptr, nullptr, 0, 0);
+        else if (hoveredRecipe && (hoveredColumn == m_spec.charmColumns[0] || hoveredColumn == m_spec.charmColumns[1]))
+            items->ShowTextInfoBox(hud::GameText(3447));
     }
     if (m_spec.costBox >= 0) {
         std::string text;

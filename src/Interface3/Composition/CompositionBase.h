@@ -4,6 +4,7 @@
 // and window 239, then the stored answer applied to the inventory. Each family (weapon and shield,
 // upgrade, armor, potion) fills in its layout, its column rules, its request record and its answer.
 #include "Interface/UIBase.h"
+#include "Network/NuvorID.h"
 #include "tables/ItemComposeTables.h"
 
 #include <cstddef>
@@ -113,7 +114,9 @@ public:
     virtual int FailureText() const;
 
     const CompositionPageSpec& Spec() const { return m_spec; }
-    NuvorItem* Slot(int index) const { return index >= 0 && size_t(index) < slots.size() ? slots[size_t(index)] : nullptr; }
+    // The item of a slot, looked up by its id in the local player's inventories: an item the server
+    // moved away or deleted meanwhile reads as an empty slot, never as a stale pointer.
+    NuvorItem* Slot(int index) const;
     int RowCount() const { return int(slots.size()) / m_spec.columns; }
     // The shield pages keep these two in the manager.
     virtual bool& Pending();
@@ -133,8 +136,8 @@ public:
     int listTop = 0;
     const CombinationEntry* selectedRecipe = nullptr;
     int selectedRow = -1;
-    std::vector<NuvorItem*> slots;
-    NuvorItem* hoveredItem = nullptr;
+    std::vector<NuvorID2> slots;
+    NuvorItem* hoveredItem = nullptr;  // valid only until the next frame: Show looks it up again
     int hoveredSlot = -1;
     const CombinationEntry* hoveredRecipe = nullptr;
     int hoveredColumn = 0;

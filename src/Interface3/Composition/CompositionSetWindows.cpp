@@ -314,7 +314,7 @@ bool CCompositionArmorUpgrade::ResultRecord(int i, QR_ITEM& out) const {
 // ---- Potions ----
 
 CCompositionPotion::CCompositionPotion(CCompositionWindowMgr* owner) : CCompositionBase(owner, PotionSpec()) {
-    slots.assign(size_t(kListRows * 2), nullptr);
+    slots.assign(size_t(kListRows * 2), NuvorID2());
     const CombinationList* list = RecipeList();
     if (CUIControlScrollBar* bar = ListBar()) bar->SetRange(0, list ? int(list->size()) : 0, 5, 0);
 }
