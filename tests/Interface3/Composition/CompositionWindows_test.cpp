@@ -55,6 +55,10 @@ constexpr uint32_t kA0 = 0x2F3001, kB0 = 0x2F3002, kA1 = 0x2F3003, kB1 = 0x2F300
                    kSpecial = 0x2F3007, kWrongSpecial = 0x2F3008, kShieldA = 0x2F3009, kShieldB = 0x2F300A,
                    kPotionA = 0x2F300B, kPotionB = 0x2F300C;
 constexpr uint32_t kR0 = 0x2F3101, kR1 = 0x2F3102, kR2 = 0x2F3103, kShieldR = 0x2F3104, kPotionR = 0x2F3105;
+// The ancient upgrade: the result (kind 1, grade 11), its stones (entity 0xB0010, kinds 19 and 22) and
+// the ancient special material (kind 91).
+constexpr uint32_t kAncientR = 0x2F3106, kStone = 0x2F300D, kWrongStone = 0x2F300E, kAncientSpecial = 0x2F300F;
+constexpr int kStoneEntity = 0xB0010;
 constexpr int kCost = 500;
 
 // n controls in rows of ten, 40 x 24 apart, 36 x 20 each: buttons, with text boxes at the given indexes.
@@ -112,6 +116,9 @@ protected:
             kit::AddItemRecord(etcRows, etc, int(type), "M" + std::to_string(type & 0xFF), 73).Set("MaxStack", 1);
         kit::AddItemRecord(etcRows, etc, int(kSpecial), "Special", 89).Set("MaxStack", 1);
         kit::AddItemRecord(etcRows, etc, int(kWrongSpecial), "Wrong", 90).Set("MaxStack", 1);
+        kit::AddItemRecord(etcRows, etc, int(kStone), "Stone", 19).Set("MaxStack", 1).Set("ItemEntity", kStoneEntity);
+        kit::AddItemRecord(etcRows, etc, int(kWrongStone), "WrongStone", 22).Set("MaxStack", 1).Set("ItemEntity", kStoneEntity);
+        kit::AddItemRecord(etcRows, etc, int(kAncientSpecial), "Ancient", 91).Set("MaxStack", 1);
         kit::AddItemRecord(etcRows, etc, int(kPotionA), "PotionA", 73).Set("MaxStack", 10);
         kit::AddItemRecord(etcRows, etc, int(kPotionB), "PotionB", 73).Set("MaxStack", 10);
         etcRows.WriteTo(root, "data/ItemEtc.bin");
@@ -121,6 +128,7 @@ protected:
             kit::AddItemRecord(weapons, weapon, int(type), "R" + std::to_string(type & 0xFF), 1).Set("Description", 3).Set("EquipLevel", 40);
         kit::AddItemRecord(weapons, weapon, int(kShieldR), "Shield", 18).Set("Description", 3);
         kit::AddItemRecord(weapons, weapon, int(kPotionR), "Potion", 24).Set("Description", 3);
+        kit::AddItemRecord(weapons, weapon, int(kAncientR), "Ancient", 1).Set("Description", 11);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         kit::RecordFileBuilder combinations(ItemCombinationTableLayout());
         int id = 1;
@@ -131,6 +139,9 @@ protected:
         combinations.Add().Set("ID", id++).Set("MakeItem", int(kR1)).Set("Material1", int(kA1)).Set("Material2", int(kB1)).Set("Set", 77).Set("Cost", 10);
         combinations.Add().Set("ID", id++).Set("MakeItem", int(kR2)).Set("Material1", int(kA2)).Set("Material2", int(kB2)).Set("Set", 77).Set("Cost", 20);
         combinations.WriteTo(root, "data/ItemCombination.bin");
+        kit::RecordFileBuilder upgrades(IUpgradeTableLayout());
+        upgrades.Add().Set("ID", 1).Set("MakeItem", int(kAncientR)).Set("Material", int(kA0)).Set("MaterialItemType", kStoneEntity);
+        upgrades.WriteTo(root, "data/IUpgrade.bin");
         kit::RecordFileBuilder sets(ItemSetTableLayout());
         sets.Add().Set("Id", 77).Set("Name", "Set77").Set("Description", 3).Set("IconFileName", "set77.qtx");
         sets.WriteTo(root, "data/ItemSet.bin");
@@ -543,6 +554,41 @@ TEST_F(CompositionWindows, AnswerCodesAndErrorTexts) {
     EXPECT_EQ(LastChat(), "7/12");
     manager->ShowCompositionError(13, 0);
     EXPECT_EQ(LastChat(), "T600/12");
+}
+
+// The ancient upgrade: material B by entity type and kind (22 refused with 3517), the 38-byte request
+// naming the NPC by id only, and a failed answer with materials kept deleting only the special one.
+TEST_F(CompositionWindows, AncientUpgradeRulesRequestAndKeptMaterials) {
+    Open(8);
+    NuvorItem* a = Give(kA0);
+    NuvorItem* stone = Give(kStone);
+    NuvorItem* special = Give(kAncientSpecial);
+    Drop(14, a);
+    ASSERT_EQ(Page().Slot(0), a);
+    Drop(15, Give(kWrongStone));
+    EXPECT_EQ(LastChat(), "T3517/6");
+    EXPECT_EQ(Page().Slot(1), nullptr);
+    Drop(15, stone);
+    Drop(16, special);
+    ASSERT_EQ(Page().Slot(2), special);
+    ASSERT_TRUE(Click(29));
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1429);
+    kit::LeBytes want;
+    want.U32(kNpcId).U32(kAncientR);
+    Ref(want, a);
+    Ref(want, stone);
+    Ref(want, special);
+    EXPECT_EQ(frames[0].body, Vec(want));
+    const int aSlot = a->slot, stoneSlot = stone->slot, specialSlot = special->slot;
+    Answer(0x1429, WeaponAnswer(0, 0, 1, 0, 0, 0));
+    ui.CloseWindow(38);
+    EXPECT_EQ(LastChat(), "T612/12");
+    EXPECT_EQ(slots->GetItem(1, specialSlot), nullptr);
+    EXPECT_TRUE(Held(a, 1, aSlot));
+    EXPECT_TRUE(Held(stone, 1, stoneSlot));
+    EXPECT_FALSE(stone->inUse);
 }
 
 // Armor: the set's group gives the rows; two complete rows fill two entries, the rest zero; three
