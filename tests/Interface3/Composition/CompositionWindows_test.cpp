@@ -419,6 +419,28 @@ TEST_F(CompositionWindows, OptionLimitMoneyAndTheRequest) {
     EXPECT_TRUE(page.pending);
 }
 
+// Another window's pending request: compose posts 4201 and returns the items, and leaves that
+// request's busy flag alone; the flag this page set is cleared when it returns its items.
+TEST_F(CompositionWindows, OnlyItsOwnBusyFlagIsCleared) {
+    Open(1);
+    auto [a, b] = FillWeapon();
+    slots->request.requestPending = 1;
+    slots->request.opcode = 0x1234;
+    ASSERT_TRUE(Click(35));
+    EXPECT_EQ(LastChat(), "T4201/6");
+    EXPECT_FALSE(a->inUse);
+    EXPECT_FALSE(Page().HasAnyItem());
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_EQ(slots->request.opcode, 0x1234u);
+    slots->ClearPendingRequest();
+    FillWeapon();
+    SetMoney(kCost);
+    ASSERT_TRUE(Click(35));
+    ASSERT_TRUE(slots->IsRequestPending());
+    Answer(0x1427, WeaponAnswer(5, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
 TEST_F(CompositionWindows, TheExtendedRequestOpcode) {
     Content(121, true);
     Open(1);
