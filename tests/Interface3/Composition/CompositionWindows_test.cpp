@@ -135,6 +135,9 @@ protected:
         for (auto [r, a, b] : {std::tuple{kR0, kA0, kB0}, {kR1, kA1, kB1}, {kR2, kA2, kB2}, {kShieldR, kShieldA, kShieldB},
                                {kPotionR, kPotionA, kPotionB}})
             combinations.Add().Set("ID", id++).Set("MakeItem", int(r)).Set("Material1", int(a)).Set("Material2", int(b)).Set("Cost", kCost);
+        // Ten more potion rows of the same pair: eleven rows of kind 24.
+        for (int i = 0; i < 10; ++i)
+            combinations.Add().Set("ID", id++).Set("MakeItem", int(kPotionR)).Set("Material1", int(kPotionA)).Set("Material2", int(kPotionB));
         // The set group 77: two rows of the armor page.
         combinations.Add().Set("ID", id++).Set("MakeItem", int(kR1)).Set("Material1", int(kA1)).Set("Material2", int(kB1)).Set("Set", 77).Set("Cost", 10);
         combinations.Add().Set("ID", id++).Set("MakeItem", int(kR2)).Set("Material1", int(kA2)).Set("Material2", int(kB2)).Set("Set", 77).Set("Cost", 20);
@@ -720,6 +723,40 @@ TEST_F(CompositionWindows, PotionRecordAndCounts) {
     for (int i = 0; i < 3; ++i) EXPECT_NE(slots->GetItem(1, 30 + i), nullptr) << i;
     EXPECT_EQ(slots->GetItem(1, 33), nullptr);
     EXPECT_EQ(slots->GetItem(1, aSlot), nullptr);
+}
+
+// The record holds ten rows: an eleventh filled row is refused before sending (error 5: text 603) and
+// the items stay; with ten rows the count byte is 10.
+TEST_F(CompositionWindows, ElevenPotionRowsAreRefusedTenAreSent) {
+    Open(5);
+    auto& potion = dynamic_cast<CCompositionPotion&>(Page());
+    std::vector<NuvorItem*> placed;
+    for (int row = 0; row < 11; ++row) {
+        potion.listTop = row;
+        for (uint32_t type : {kPotionA, kPotionB}) {
+            NuvorItem* item = Give(type);
+            item->SetAttribute(IAT_CUR_STACK, 10);
+            Drop(type == kPotionA ? 5 : 6, item);
+            placed.push_back(item);
+        }
+    }
+    for (NuvorItem* item : placed) ASSERT_TRUE(item->inUse);
+    ASSERT_TRUE(Click(20));
+    EXPECT_EQ(LastChat(), "T603/12");
+    EXPECT_EQ(CountOf(0x1D29), 0u);
+    EXPECT_TRUE(placed.back()->inUse);
+    // Row 10 taken out again (both cells): ten rows go.
+    potion.listTop = 10;
+    ASSERT_TRUE(Click(5));
+    ASSERT_TRUE(Click(6));
+    EXPECT_FALSE(placed[20]->inUse);
+    ASSERT_TRUE(Click(20));
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].body.size(), 445u);
+    EXPECT_EQ(frames[0].body[4], 10);
+    // The tenth entry is written, nothing beyond the record.
+    EXPECT_EQ(composition::U32At(frames[0].body.data() + 5 + 9 * 44), kPotionR);
 }
 
 }  // namespace composition_windows_test
