@@ -182,6 +182,7 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     // sample service has content switch 121 on, so it goes as 0x143B (0x1427 with the switch off).
     road.server.ClearReceived();
     ClickAt(page.x + 48, page.y + 308);
+    const auto clicked = std::chrono::steady_clock::now();
     road.client.x.MovePointer(road.client.window.window, 5, 5);
     ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), kRequest) != nullptr; }, 5000))
         << road.client.Stderr();
@@ -202,18 +203,18 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     made.slot = 5;
     kit::LeBytes answer(67);
     answer.At(0).U8(0).U8(1).U32(0).Bytes(made.Bytes());
-    const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(road.server.SendFrame(kRequest, Bytes(answer)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // The gauge still runs: the materials stay in their cells.
-    EXPECT_GT(Pixels(kIconColour, Cell(kCellA), "compo-running"), 32 * 32 / 2);
+    if (std::chrono::steady_clock::now() - clicked < std::chrono::milliseconds(3000))
+        EXPECT_GT(Pixels(kIconColour, Cell(kCellA), "compo-running"), 32 * 32 / 2);
     std::vector<std::pair<int, int>> after;
     ASSERT_TRUE(kit::Eventually([&] {
         after = Icons(inventory);
         return after.size() == 1 && Pixels(kIconColour, Cell(kCellA)) == 0 && Pixels(kIconColour, Cell(kCellB)) == 0;
     }, 10000)) << after.size() << road.client.Stderr();
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
-    EXPECT_GE(waited.count(), 3500);
+    // Applied once the 4-second gauge from the compose press has run.
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+    EXPECT_GE(waited.count(), 3900);
     Shot("compo-done");
     // The rare sword lies in neither of the materials' places.
     EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
