@@ -59,6 +59,8 @@ constexpr uint32_t kR0 = 0x2F3101, kR1 = 0x2F3102, kR2 = 0x2F3103, kShieldR = 0x
 // the ancient special material (kind 91).
 constexpr uint32_t kAncientR = 0x2F3106, kStone = 0x2F300D, kWrongStone = 0x2F300E, kAncientSpecial = 0x2F300F;
 constexpr int kStoneEntity = 0xB0010;
+// The unique weapon page: its result (kind 1, grade 4) and two charms (entity 0xB0012).
+constexpr uint32_t kUniqueR = 0x2F3107, kCharm = 0x2F3010, kOtherCharm = 0x2F3011;
 constexpr int kCost = 500;
 
 // n controls in rows of ten, 40 x 24 apart, 36 x 20 each: buttons, with text boxes at the given indexes.
@@ -119,6 +121,8 @@ protected:
         kit::AddItemRecord(etcRows, etc, int(kStone), "Stone", 19).Set("MaxStack", 1).Set("ItemEntity", kStoneEntity);
         kit::AddItemRecord(etcRows, etc, int(kWrongStone), "WrongStone", 22).Set("MaxStack", 1).Set("ItemEntity", kStoneEntity);
         kit::AddItemRecord(etcRows, etc, int(kAncientSpecial), "Ancient", 91).Set("MaxStack", 1);
+        for (uint32_t charm : {kCharm, kOtherCharm})
+            kit::AddItemRecord(etcRows, etc, int(charm), "Charm", 73).Set("MaxStack", 1).Set("ItemEntity", 0xB0012);
         kit::AddItemRecord(etcRows, etc, int(kPotionA), "PotionA", 73).Set("MaxStack", 10);
         kit::AddItemRecord(etcRows, etc, int(kPotionB), "PotionB", 73).Set("MaxStack", 10);
         etcRows.WriteTo(root, "data/ItemEtc.bin");
@@ -129,12 +133,14 @@ protected:
         kit::AddItemRecord(weapons, weapon, int(kShieldR), "Shield", 18).Set("Description", 3);
         kit::AddItemRecord(weapons, weapon, int(kPotionR), "Potion", 24).Set("Description", 3);
         kit::AddItemRecord(weapons, weapon, int(kAncientR), "Ancient", 1).Set("Description", 11);
+        kit::AddItemRecord(weapons, weapon, int(kUniqueR), "Unique", 1).Set("Description", 4);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         kit::RecordFileBuilder combinations(ItemCombinationTableLayout());
         int id = 1;
         for (auto [r, a, b] : {std::tuple{kR0, kA0, kB0}, {kR1, kA1, kB1}, {kR2, kA2, kB2}, {kShieldR, kShieldA, kShieldB},
                                {kPotionR, kPotionA, kPotionB}})
             combinations.Add().Set("ID", id++).Set("MakeItem", int(r)).Set("Material1", int(a)).Set("Material2", int(b)).Set("Cost", kCost);
+        combinations.Add().Set("ID", id++).Set("MakeItem", int(kUniqueR)).Set("Material1", int(kA0)).Set("Material2", int(kB0));
         // Ten more potion rows of the same pair: eleven rows of kind 24.
         for (int i = 0; i < 10; ++i)
             combinations.Add().Set("ID", id++).Set("MakeItem", int(kPotionR)).Set("Material1", int(kPotionA)).Set("Material2", int(kPotionB));
@@ -579,6 +585,36 @@ TEST_F(CompositionWindows, AnswerCodesAndErrorTexts) {
     EXPECT_EQ(LastChat(), "7/12");
     manager->ShowCompositionError(13, 0);
     EXPECT_EQ(LastChat(), "T600/12");
+}
+
+// The unique weapon page: two charm columns that refuse the same charm twice (400008), the special
+// material of kind 90, and all five references in the request.
+TEST_F(CompositionWindows, UniqueWeaponCharmsAndItsRequest) {
+    Open(2);
+    NuvorItem* a = Give(kA0);
+    NuvorItem* b = Give(kB0);
+    NuvorItem* charm = Give(kCharm);
+    NuvorItem* same = Give(kCharm);
+    NuvorItem* other = Give(kOtherCharm);
+    NuvorItem* special = Give(kWrongSpecial);  // kind 90: the unique pages' special material
+    Drop(15, a);
+    Drop(16, b);
+    Drop(17, charm);
+    Drop(18, same);
+    EXPECT_EQ(LastChat(), "T400008/12");
+    EXPECT_FALSE(same->inUse);
+    Drop(18, Give(kA1));  // not a charm
+    EXPECT_EQ(Page().Slot(3), nullptr);
+    Drop(18, other);
+    Drop(19, special);
+    ASSERT_EQ(Page().Slot(4), special);
+    ASSERT_TRUE(Click(40));
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    kit::LeBytes want;
+    want.U32(kNpcType).U32(kNpcId).U32(kUniqueR);
+    for (NuvorItem* item : {a, b, charm, other, special}) Ref(want, item);
+    EXPECT_EQ(frames[0].body, Vec(want));
 }
 
 // The ancient upgrade: material B by entity type and kind (22 refused with 3517), the 38-byte request
