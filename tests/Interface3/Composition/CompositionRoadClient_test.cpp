@@ -21,7 +21,7 @@ namespace composition_road_test {
 constexpr uint32_t kComposer = 0x50015;  // job 1026: the weapon composition row (action 15)
 constexpr uint32_t kComposerId = 609;
 constexpr uint32_t kPlayerType = 0x30180;
-constexpr uint32_t kShortSword = 3001, kTrainingSword = 3002, kRareSword = 3003;
+constexpr uint32_t kShortSword = 3001, kTrainingSword = 3002, kRareSword = 3950;
 constexpr uint32_t kIconColour = 0xE628C8;  // item_icon.qtx: 230 40 200
 constexpr uint32_t kFrame = 0x481E60;       // collate_w_r_frame.qtx: 72 30 96
 constexpr uint32_t kTalk = 0x3A2C1E;        // npctalk_frame.qtx: 58 44 30
