@@ -318,6 +318,29 @@ void NetworkSeeds(const fs::path& dir) {
             Seed(dir, name, 0xFE, frames);
         }
     }
+    // The composition answers of window 38 at their sizes in the game frame (64, 67, 308, 311, 613,
+    // 614, 62 and 64 bytes), each as a success with a record in bag 1 slot 5, with code 2 and cut short.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x1427, 64}, {0x143B, 67}, {0x1428, 308}, {0x143C, 311}, {0x1D29, 613}, {0x1D2C, 614}, {0x1440, 62},
+             {0x1429, 64}, {0x143D, 64}}) {
+        for (uint8_t code : {uint8_t(0), uint8_t(2), uint8_t(8)}) {
+            for (bool cut : {false, true}) {
+                std::vector<uint8_t> frames;
+                std::vector<uint8_t> body = Body(cut ? size / 2 : size, 0);
+                body[0] = code;
+                if (body.size() > 12) {
+                    body[1] = 1;
+                    body[2] = 3;
+                    body[3] = 0xB9, body[4] = 0x0B;  // item type 3001
+                    body[7] = 0x53;
+                }
+                PutFrame(frames, opcode, body);
+                char name[48];
+                std::snprintf(name, sizeof name, "composition-%04x-%u%s", opcode, unsigned(code), cut ? "-cut" : "");
+                Seed(dir, name, 0xFE, frames);
+            }
+        }
+    }
     // The reinforcement answers in the game frame: 0x1453 (24 bytes: work item at bag 1 slot 0, a side
     // item position, new level) and 0x1472 (23 bytes), each carried out and refused.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{{0x1453, 24}, {0x1472, 23}}) {

@@ -11,6 +11,7 @@
 #include "Network/SharedPackers.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
 #include "rules/EventWindowParts.h"
 #include "rules/UIAttendanceDlg.h"
 #include "rules/UILuckyNumberDlg.h"

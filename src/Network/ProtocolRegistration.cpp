@@ -22,6 +22,7 @@
 #include "Network/InvitationProtocols.h"
 #include "Network/PartyMessages.h"
 #include "Network/CraftMessages.h"
+#include "Network/CompositionMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -71,7 +72,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x1A, 63, "character options, PK, quests, achievements, honor soldiers, timed events", true},
         {0x1B, 52, "game-master answers and debug information", true},
         {0x1C, 38, "guild and guild marks", true},
-        {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse", false},
+        {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse, potion composition", true},
         {0x1E, 10, "map memos, siege state, teleport, PvP", true},
         {0x1F, 49, "chat, one-to-one talk, guild notices", false},
         {0x20, 2, "gate hello", true},
@@ -103,6 +104,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterEntityRequests,
         RegisterItemProcessProtocols,
         RegisterCraftProtocols,
+        RegisterCompositionProtocols,
         RegisterCompensationProtocols,
         RegisterEntityAppearProtocols,
         RegisterEntityStateProtocols,

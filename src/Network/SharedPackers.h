@@ -13,8 +13,8 @@ int Flat_Empty(CProtocolData* body);
 #define KAVEL_FLAT_BYTES_SIZES(X)                                                                          \
     X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18)     \
     X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(29) X(30) X(31) X(32) X(33) X(34) X(36) X(37) X(38)  \
-    X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(51) X(52) X(56) X(59) X(68) X(75) X(91) X(95) X(101)       \
-    X(103) X(111) X(121) X(123) X(124) X(127) X(143) X(147) X(156) X(165) X(169) X(199) X(205) X(307) X(417)      \
+    X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(51) X(52) X(56) X(59) X(62) X(68) X(75) X(91) X(95) X(101)       \
+    X(103) X(111) X(121) X(123) X(124) X(127) X(143) X(147) X(156) X(165) X(169) X(199) X(205) X(278) X(307) X(417) X(445)      \
     X(623) X(681) X(1010) X(7842)
 
 #define KAVEL_DECLARE_FLAT_BYTES(n) int Flat_Bytes##n(CProtocolData* packet, const void* argumentBlock);

@@ -31,16 +31,16 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
     size_t from = 0;
     for (const char* file : order) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
-        // Two sample records each; the weapons also hold the NPC merchant's short sword, the practice blade
-        // and the training sword, the potions the red potion, the scrolls the town scroll and two tickets, the
+        // Two sample records each; the weapons also hold the NPC merchant's short sword, the practice blade,
+        // the training sword, the throwing knives and the rare sword, the potions the red potion, the scrolls the town scroll and two tickets, the
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
-        // stone and the hunting assistant; the costumes the festival robe; the titles the three sample
+        // stone, the hunting assistant and the coupon; the costumes the festival robe; the titles the three sample
         // ones; the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 6 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 7 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 15 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"

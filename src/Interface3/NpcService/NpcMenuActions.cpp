@@ -274,10 +274,10 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             static constexpr Kind kKinds[] = {{14, 3, 0}, {15, 1, 0}, {19, 5, 0}, {38, 6, 0}, {53, 10, 0}, {54, 8, 0},
                                               {55, 9, 0}, {75, 11, 0}, {105, 12, 0}, {164, 3, 1}, {165, 10, 1}};
             auto* composition = dynamic_cast<CCompositionWindowMgr*>(ui.FindWindowById(CCompositionWindowMgr::kWindowId));
-            if (!composition || composition->HasWorkInProgress()) return true;
+            if (!composition || composition->IsCurrentWindowActive()) return true;
             composition->SetNpc(npcKey);
             for (const Kind& k : kKinds)
-                if (k.action == action) composition->SelectComposition(k.kind, k.flag);
+                if (k.action == action) composition->SelectTab(k.kind, k.flag);
             openWithInventory(CCompositionWindowMgr::kWindowId);
             return true;
         }

@@ -12,6 +12,8 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Composition/CompositionWindows.h"
 #include "Interface3/Composition/UIProcessingList.h"
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "rules/PortalRules.h"
@@ -151,7 +153,7 @@ protected:
     FontClass fonts{0, &kit::FixedFontFactory::Make};
     CContentsManager contents;
     CChatWindows chat;
-    kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140022, 5063, 6125, 140005, 90108, 1953109,
+    kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140003, 140022, 5063, 6125, 140005, 90108, 1953109,
                          1953112, 7619, 6103, 70399, 140017, 140004, 600026, 11007, 600013, 6508, 6542, 6424, 11504, 70318,
                          70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021, 6530};
     kit::EntityWorld world;
@@ -294,6 +296,32 @@ TEST_F(NpcMenu, BusyCraftingWindowHoldsEveryRow) {
         EXPECT_TRUE(ui.IsWindowOpen(CUINpcMenu::kWindowId)) << busy;
         ui.CloseWindow(busy);
     }
+}
+
+// The composition rows select window 38's tab (15 -> 1; 164 -> 3 with the second list; 165 -> 10 with
+// it) and open it with the inventory; a tab already active opens nothing.
+TEST_F(NpcMenu, CompositionRowsSelectTheirTab) {
+    Switch(39, true);
+    auto* composition = new CCompositionWindowMgr(&ui);
+    ui.AddWindow(composition);
+    struct Case { int job, action, tab; bool second; };
+    for (const Case c : {Case{1026, 15, 1, false}, Case{1056, 164, 3, true}, Case{1056, 165, 10, true}}) {
+        ui.CloseWindow(CCompositionWindowMgr::kWindowId);
+        ui.CloseWindow(1);
+        Build(c.job);
+        ui.OpenWindow(CUINpcMenu::kWindowId, 0);
+        Run(c.action);
+        EXPECT_EQ(composition->CurrentTab(), c.tab) << c.action;
+        EXPECT_EQ(composition->GetNpc(), EntityKey(kNpcType, kNpcId));
+        EXPECT_TRUE(ui.IsWindowOpen(CCompositionWindowMgr::kWindowId)) << c.action;
+        EXPECT_TRUE(ui.IsWindowOpen(1)) << c.action;
+        EXPECT_FALSE(ui.IsWindowOpen(CUINpcMenu::kWindowId)) << c.action;
+        if (auto* sets = dynamic_cast<CCompositionSetFamily*>(composition->GetCurrent())) EXPECT_EQ(sets->secondList, c.second);
+    }
+    // Tab 10 is active: the weapon row selects nothing.
+    Build(1026);
+    Run(15);
+    EXPECT_EQ(composition->CurrentTab(), 10);
 }
 
 TEST_F(NpcMenu, TradeRowsGiveTheShopItsNpcAndMode) {

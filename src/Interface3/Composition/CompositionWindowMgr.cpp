@@ -1,0 +1,307 @@
+#include "Interface3/Composition/CompositionWindowMgr.h"
+
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Composition/CompositionBase.h"
+#include "Interface3/Composition/CompositionWindows.h"
+#include "Interface3/Inventory/MoneyExplain.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "item/ClientSetItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "item/NuvorItemManager.h"
+#include "tables/ItemComposeTables.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCompositionCostText = 205;
+
+bool CompositionTabSwitchOn(int tab) {
+    if (tab >= 8 && tab <= 10) return hud::ContentOn(39);
+    if (tab == 11) return hud::ContentOn(134);
+    return true;
+}
+
+}  // namespace
+
+CCompositionWindowMgr::CCompositionWindowMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    const std::string data = ClientRoot() + "\\data";
+    LoadTables();
+    m_sets = std::make_unique<CClientSetItemScript>(data.c_str());
+    m_advanceSets = std::make_unique<CClientSetItemAdvanceScript>(data.c_str());
+    m_tabs[0] = std::make_unique<CCompositionWeaponRare>(this);
+    m_tabs[1] = std::make_unique<CCompositionWeaponUnique>(this);
+    m_tabs[2] = std::make_unique<CCompositionArmorRare>(this);
+    m_tabs[3] = std::make_unique<CCompositionArmorUnique>(this);
+    m_tabs[4] = std::make_unique<CCompositionPotion>(this);
+    m_tabs[5] = std::make_unique<CCompositionShieldRare>(this);
+    m_tabs[6] = std::make_unique<CCompositionShieldUnique>(this);
+    if (hud::ContentOn(39)) {
+        m_tabs[7] = std::make_unique<CCompositionWeaponAncient>(this);
+        m_tabs[8] = std::make_unique<CCompositionShieldUpgrade>(this);
+        m_tabs[9] = std::make_unique<CCompositionArmorUpgrade>(this);
+    }
+    m_money = std::make_unique<CMoneyExplain>();
+}
+
+CCompositionWindowMgr::~CCompositionWindowMgr() {
+    // The pages return their items before the gauge and the tables go.
+    for (auto& tab : m_tabs) tab.reset();
+    m_gauge.reset();
+}
+
+void CCompositionWindowMgr::LoadTables() const {
+    CItemScriptManager* scripts = GetItemScriptManager();
+    if (m_combinations || !scripts) return;
+    const std::string data = ClientRoot() + "\\data";
+    auto lookup = [scripts](int type) { return scripts->Find(type); };
+    m_combinations = std::make_unique<CItemCombinationTable>(data, lookup);
+    m_upgrades = std::make_unique<CItemUpgradeTable>(data, lookup);
+}
+
+const CItemCombinationTable* CCompositionWindowMgr::GetCombinationTable() const {
+    LoadTables();
+    return m_combinations.get();
+}
+
+const CItemUpgradeTable* CCompositionWindowMgr::GetUpgradeTable() const {
+    LoadTables();
+    return m_upgrades.get();
+}
+
+CUIBase* CCompositionWindowMgr::GetTab(int tab) const {
+    if (tab < 1 || tab > kTabs || !CompositionTabSwitchOn(tab)) return nullptr;
+    if (tab <= 10) return m_tabs[tab - 1].get();
+    return tab == 11 ? m_ascentSkill.get() : m_optionItem.get();
+}
+
+int CCompositionWindowMgr::CurrentTab() const {
+    for (int tab = 1; tab <= kTabs; ++tab)
+        if (m_current && GetTab(tab) == m_current) return tab;
+    return 0;
+}
+
+CCompositionBase* CCompositionWindowMgr::RecipeTab(int first, int last) const {
+    for (int tab = first; tab <= last; ++tab)
+        if (m_current && GetTab(tab) == m_current) return m_tabs[tab - 1].get();
+    return nullptr;
+}
+
+void CCompositionWindowMgr::SelectTab(int tab, int arg) {
+    if (m_current) m_current->Deactivate();
+    CUIBase* window = GetTab(tab);
+    if (!window) return;
+    m_current = window;
+    if (tab <= 10) m_tabs[tab - 1]->RefreshList();
+    if (tab == 3 || tab == 4 || tab == 10) m_tabs[tab - 1]->SelectRecipeList(arg);
+}
+
+bool CCompositionWindowMgr::IsCurrentWindowActive() const { return m_current && m_current->IsActive(); }
+
+void CCompositionWindowMgr::MoveAllWindows(int x, int y) {
+    for (int tab : {1, 2, 3, 4, 5, 6, 7, 11, 10, 8, 9, 12})
+        if (CUIBase* window = GetTab(tab)) window->SetPosition(x, y);
+}
+
+void CCompositionWindowMgr::StartGauge() {
+    if (m_gauge) m_gauge->Deactivate();
+    m_gauge = std::make_unique<CUIGauge>(m_manager);
+    m_gauge->total = gaugeDuration;
+    m_gauge->elapsed = 0.0f;
+    m_gauge->Activate();
+}
+
+void CCompositionWindowMgr::DestroyGauge() {
+    if (!m_gauge) return;
+    m_gauge->Deactivate();
+    m_gauge.reset();
+}
+
+void CCompositionWindowMgr::ShowCostTooltip(int64_t amount) {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (!ui || !m_money || ui->GetWindowUnderCursor() != this) return;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    m_money->ShowAmountTip(x, y, uint64_t(amount), hud::GameText(kCompositionCostText));
+}
+
+bool CCompositionWindowMgr::IsNpcInRange() const {
+    EntityObjectClass* npc = g_pSceneGraph && !npcKey.IsNull() ? g_pSceneGraph->FindEntity(npcKey) : nullptr;
+    const CPlayer* player = g_pPlayerEntity;
+    if (!npc || !player) return false;
+    const double dx = double(npc->position.x) - player->position.x, dy = double(npc->position.y) - player->position.y,
+                 dz = double(npc->position.z) - player->position.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz) <= double(kNpcRange);
+}
+
+bool CCompositionWindowMgr::IsBusy() const {
+    if (!m_current || CurrentTab() == 0) return false;
+    return m_gauge != nullptr;
+}
+
+void CCompositionWindowMgr::ShowCompositionError(int code, int value) {
+    char text[1024] = {};
+    switch (code) {
+        case 5: std::snprintf(text, sizeof text, "%s", hud::GameText(603)); break;
+        case 12: std::snprintf(text, sizeof text, "%s %d%s", hud::GameText(606), value, hud::GameText(607)); break;
+        case 13: std::snprintf(text, sizeof text, "%s", hud::GameText(600)); break;
+        case 25: std::snprintf(text, sizeof text, "%s", hud::GameText(85)); break;
+        default: std::snprintf(text, sizeof text, "%d", code); break;
+    }
+    hud::ChatLine(text, 12);
+}
+
+bool CCompositionWindowMgr::OnMsgBoxOk() {
+    if (auto* page = dynamic_cast<CCompositionBase*>(m_current)) page->OnMsgBoxOk();
+    else if (auto* other = dynamic_cast<CompositionConfirmPage*>(m_current)) other->OnMsgBoxOk();
+    else if (m_confirmPage) m_confirmPage->OnMsgBoxOk();
+    return true;
+}
+
+bool CCompositionWindowMgr::OnMsgBoxCancel() {
+    if (auto* page = dynamic_cast<CCompositionBase*>(m_current)) page->OnMsgBoxCancel();
+    else if (auto* other = dynamic_cast<CompositionConfirmPage*>(m_current)) other->OnMsgBoxCancel();
+    else if (m_confirmPage) m_confirmPage->OnMsgBoxCancel();
+    return true;
+}
+
+// ---- Input and frames ----
+
+bool CCompositionWindowMgr::OnLButtonDown() {
+    if (m_gauge && m_gauge->IsActive()) return false;
+    return m_current && m_current->OnLButtonDown();
+}
+
+bool CCompositionWindowMgr::OnLButtonUp() {
+    if (m_gauge && m_gauge->IsActive()) return false;
+    return m_current && m_current->OnLButtonUp();
+}
+
+bool CCompositionWindowMgr::OnMouseWheel(int delta) {
+    if (m_gauge && m_gauge->IsActive()) return false;
+    return m_current && m_current->OnMouseWheel(delta);
+}
+
+bool CCompositionWindowMgr::OnMouseMove() { return m_current && m_current->OnMouseMove(); }
+
+bool CCompositionWindowMgr::OnKeyDown(int vk, int flags) {
+    if (m_current) m_current->OnKeyDown(vk, flags);
+    return false;
+}
+
+bool CCompositionWindowMgr::OnKeyUp(int vk, int flags) {
+    if (m_current) m_current->OnKeyUp(vk, flags);
+    return false;
+}
+
+bool CCompositionWindowMgr::OnChar(int ch, int flags) {
+    if (m_current) m_current->OnChar(ch, flags);
+    return false;
+}
+
+void CCompositionWindowMgr::Update(float seconds) {
+    if (!IsNpcInRange() && !m_gauge) {
+        if (!m_current) return;
+        if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+    }
+    if (m_current) m_current->Update(seconds);
+}
+
+void CCompositionWindowMgr::Show() {
+    if (m_current) m_current->Show();
+    if (m_gauge) m_gauge->Show();
+}
+
+void CCompositionWindowMgr::Activate() {
+    if (!m_current) return;
+    hud::PlayUiSound("openwindow.wav");
+    m_current->Activate();
+    m_active = true;
+}
+
+void CCompositionWindowMgr::Deactivate() {
+    m_active = false;
+    if (!m_current) return;
+    hud::PlayUiSound("openwindow.wav");
+    m_current->Deactivate();
+}
+
+bool CCompositionWindowMgr::HitTest() {
+    return (m_current && m_current->HitTest()) || (m_gauge && m_gauge->HitTest());
+}
+
+// ---- Result dispatch ----
+
+bool CCompositionWindowMgr::OnWeaponShieldResult(const uint8_t* record, size_t size) {
+    for (int tab : {1, 2, 6, 7})
+        if (CCompositionBase* page = RecipeTab(tab, tab)) page->OnResult(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnWeaponShieldResultEx(const uint8_t* record, size_t size) {
+    for (int tab : {1, 2, 6, 7})
+        if (CCompositionBase* page = RecipeTab(tab, tab)) page->OnResultEx(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnArmorResult(const uint8_t* record, size_t size) {
+    if (CCompositionBase* page = RecipeTab(3, 4)) page->OnResult(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnArmorResultEx(const uint8_t* record, size_t size) {
+    if (CCompositionBase* page = RecipeTab(3, 4)) page->OnResultEx(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnPotionResult(const uint8_t* record, size_t size) {
+    if (CCompositionBase* page = RecipeTab(5, 5)) page->OnResult(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnPotionSingleResult(const uint8_t* record, size_t size) {
+    if (auto* page = dynamic_cast<CCompositionPotion*>(RecipeTab(5, 5))) page->OnSingleResult(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnPotionResultEx(const uint8_t* record, size_t size) {
+    if (CCompositionBase* page = RecipeTab(5, 5)) page->OnResultEx(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnUpgradeResult(const uint8_t* record, size_t size) {
+    if (!hud::ContentOn(39)) return true;
+    if (CCompositionBase* page = RecipeTab(8, 10)) page->OnResult(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnUpgradeResultEx(const uint8_t* record, size_t size) {
+    if (!hud::ContentOn(39)) return true;
+    if (CCompositionBase* page = RecipeTab(8, 10)) page->OnResultEx(record, size);
+    return true;
+}
+
+bool CCompositionWindowMgr::OnAscentSkillResult(const uint8_t* record, size_t size) {
+    (void)record;
+    (void)size;
+    // Tab 11 is not made by this client yet: nothing is current to take the answer.
+    return true;
+}
+
+bool CCompositionWindowMgr::OnOptionItemResult(const uint8_t* record, size_t size) {
+    (void)record;
+    (void)size;
+    return true;
+}
+
+bool CCompositionWindowMgr::OnCompositionFailed(int code) {
+    (void)code;
+    if (CCompositionBase* page = RecipeTab(1, 7)) page->OnResultFailed();
+    else if (hud::ContentOn(39))
+        if (CCompositionBase* upgrade = RecipeTab(8, 10)) upgrade->OnResultFailed();
+    return true;
+}

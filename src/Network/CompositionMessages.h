@@ -1,0 +1,17 @@
+#pragma once
+// The composition requests of window 38's recipe pages and their answers: each answer ends the
+// request's interaction state and goes to one result entry of the manager, or to its failure entry
+// when its code says so.
+#include "Network/Disposer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// How an answer's first byte decides between the result and the failure entry.
+enum class CompositionCodes { Combine, Upgrade, Single };
+
+// The record with its code applied: false when it goes to the failure entry. Combine answers: code 2
+// is a result with the success byte cleared; Upgrade answers: codes 0 and 8; Single: codes 0 and 2.
+bool DecideCompositionAnswer(CompositionCodes codes, uint8_t* record, size_t size);
+
+void RegisterCompositionProtocols(CDisposer& core);

@@ -1,0 +1,223 @@
+// The real client in the game frame against the server double: the sample composer is right-clicked,
+// its talk menu's weapon composition row opens window 38 (the rare weapon page) with the inventory;
+// the short sword and the training sword dragged onto the first recipe row's cells and the compose
+// button send the 62-byte request (0x143B: the sample service has content switch 121 on); the
+// double's hand-written answer makes the rare sword's icon show in the inventory
+// about four seconds later while the materials' cells and bag slots are empty. Clicks, drags and
+// keys are X events; what the windows show is read back from the screen.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace composition_road_test {
+
+constexpr uint32_t kComposer = 0x50015;  // job 1026: the weapon composition row (action 15)
+constexpr uint32_t kComposerId = 609;
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kShortSword = 3001, kTrainingSword = 3002, kRareSword = 3950;
+constexpr uint32_t kIconColour = 0xE628C8;  // item_icon.qtx: 230 40 200
+constexpr uint32_t kFrame = 0x481E60;       // collate_w_r_frame.qtx: 72 30 96
+constexpr uint32_t kTalk = 0x3A2C1E;        // npctalk_frame.qtx: 58 44 30
+constexpr int kTolerance = 8;
+constexpr uint16_t kRequest = 0x143B;  // the extended request of content switch 121
+// "Collate_W_R.ui": 440 x 330; the first row's cells (controls 15, 16) at (8, 80) and (48, 80),
+// 36 pixels square; compose (control 35) at (8, 296), 80 x 24.
+constexpr int kWidth = 440, kCellY = 80, kCellA = 8, kCellB = 48, kCell = 36;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
+    for (const auto& frame : frames)
+        if (frame.opcode == opcode) return &frame;
+    return nullptr;
+}
+
+class CompositionRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        // The two materials in bag slots 0 and 1.
+        for (auto [type, id, slot] : {std::tuple<uint32_t, uint32_t, uint8_t>{kShortSword, 0x51, 0}, {kTrainingSword, 0x52, 1}}) {
+            kit::QrItemBytes item;
+            item.type = type;
+            item.id = id;
+            item.inventory = 1;
+            item.slot = slot;
+            road.scene.items.push_back(item.Bytes());
+        }
+        road.scene.typeWord = kPlayerType;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    int Pixels(uint32_t colour, const Rect& r, const std::string& name = "compo") {
+        return Shot(name).CountIn(colour, kTolerance, r.x, r.y, r.w, r.h);
+    }
+    // The page by its frame picture: the left end of the first run of 300 frame pixels in a row.
+    bool FindPage(int timeoutMs) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot = Shot("compo-page");
+            for (int row = 0; row < shot.height; ++row) {
+                int run = 0;
+                for (int col = 0; col < shot.width; ++col) {
+                    run = kit::WindowShot::Near(shot.At(col, row), kFrame, 3) ? run + 1 : 0;
+                    if (run == 300) {
+                        page = Rect{col - 299, row, kWidth, 330};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, timeoutMs);
+    }
+    // The top-left pixel of every icon in the rectangle, row by row (an icon is 32 pixels square).
+    std::vector<std::pair<int, int>> Icons(const Rect& r) {
+        kit::WindowShot shot = Shot("compo-icons");
+        std::vector<std::pair<int, int>> found;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                if (!kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) continue;
+                bool known = false;
+                for (auto [ix, iy] : found) known = known || (x >= ix - 2 && x < ix + 34 && y >= iy - 2 && y < iy + 34);
+                if (!known && shot.CountIn(kIconColour, kTolerance, x, y, 32, 32) > 32 * 32 / 2) found.push_back({x, y});
+            }
+        return found;
+    }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        auto& x = road.client.x;
+        const auto window = road.client.window.window;
+        x.MovePointer(window, fromX, fromY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Away from the cell, so no item tooltip covers it.
+        x.MovePointer(window, 5, 5);
+    }
+    void ClickAt(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 1));
+    }
+    Rect Cell(int left) const { return Rect{page.x + left, page.y + kCellY, kCell, kCell}; }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    Rect page{};
+};
+
+TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+                                                        .U32(kComposer).U32(kComposerId).F32(scene.x).F32(scene.y)
+                                                        .F32(scene.z).F32(0).F32(0).F32(0)
+                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    Rect menu{};
+    bool opened = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        opened = kit::Eventually([&] {
+            kit::WindowShot shot = Shot("compo-menu");
+            int count = 0, right = 0, bottom = 0;
+            return shot.BoxOf(kTalk, 3, menu.x, menu.y, right, bottom, count) && (menu.w = right - menu.x + 1) > 200;
+        }, 400);
+        if (opened) break;
+    }
+    ASSERT_TRUE(opened) << road.client.Stderr();
+    // The composition row opens window 38 and the inventory.
+    bool shown = false;
+    for (int row = 32; row < 220 && !shown; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
+        shown = FindPage(400);
+    }
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 2; }, 5000))
+        << icons.size() << road.client.Stderr();
+    // Bag slots 0 and 1 come first in reading order.
+    const auto swordA = icons[0], swordB = icons[1];
+    EXPECT_EQ(Pixels(kIconColour, Cell(kCellA)), 0);
+
+    // Both swords onto the first row's cells A and B.
+    Drag(swordA.first + 16, swordA.second + 16, page.x + kCellA + 18, page.y + kCellY + 18);
+    ASSERT_TRUE(kit::Eventually([&] { return Pixels(kIconColour, Cell(kCellA), "compo-a") > 32 * 32 / 2; }, 3000))
+        << road.client.Stderr();
+    Drag(swordB.first + 16, swordB.second + 16, page.x + kCellB + 18, page.y + kCellY + 18);
+    ASSERT_TRUE(kit::Eventually([&] { return Pixels(kIconColour, Cell(kCellB), "compo-b") > 32 * 32 / 2; }, 3000))
+        << road.client.Stderr();
+
+    // Compose sends the 62-byte record: the composer, the rare sword, both references, zeros. The
+    // sample service has content switch 121 on, so it goes as 0x143B (0x1427 with the switch off).
+    road.server.ClearReceived();
+    ClickAt(page.x + 48, page.y + 308);
+    const auto clicked = std::chrono::steady_clock::now();
+    road.client.x.MovePointer(road.client.window.window, 5, 5);
+    ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), kRequest) != nullptr; }, 5000))
+        << road.client.Stderr();
+    kit::LeBytes want;
+    want.U32(kComposer).U32(kComposerId).U32(kRareSword);
+    want.U32(kShortSword).U32(0x51).U8(1).U8(0);
+    want.U32(kTrainingSword).U32(0x52).U8(1).U8(1);
+    want.Zeros(30);
+    const auto received = road.server.Received();
+    EXPECT_EQ(Find(received, kRequest)->body, Bytes(want));
+
+    // The extended answer (67 bytes): code 0, success, materials kept as a u32 (0), the rare sword
+    // in bag slot 5.
+    kit::QrItemBytes made;
+    made.type = kRareSword;
+    made.id = 0x53;
+    made.inventory = 1;
+    made.slot = 5;
+    kit::LeBytes answer(67);
+    answer.At(0).U8(0).U8(1).U32(0).Bytes(made.Bytes());
+    ASSERT_TRUE(road.server.SendFrame(kRequest, Bytes(answer)));
+    // The gauge still runs: the materials stay in their cells.
+    if (std::chrono::steady_clock::now() - clicked < std::chrono::milliseconds(3000))
+        EXPECT_GT(Pixels(kIconColour, Cell(kCellA), "compo-running"), 32 * 32 / 2);
+    std::vector<std::pair<int, int>> after;
+    ASSERT_TRUE(kit::Eventually([&] {
+        after = Icons(inventory);
+        return after.size() == 1 && Pixels(kIconColour, Cell(kCellA)) == 0 && Pixels(kIconColour, Cell(kCellB)) == 0;
+    }, 10000)) << after.size() << road.client.Stderr();
+    // Applied once the 4-second gauge from the compose press has run.
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+    EXPECT_GE(waited.count(), 3900);
+    Shot("compo-done");
+    // The rare sword lies in neither of the materials' places.
+    EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
+}
+
+}  // namespace composition_road_test
