@@ -421,7 +421,7 @@ TEST_F(Inventory, ItemsCarriedFromOtherContainersAreAskedIntoTheBags) {
         {11, 0x1D0F, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, false},
         {28, 0x1D31, key(kit::LeBytes().U32(0x50001).U32(0x77).U8(7)), false, true},
         {15, 0x1D1D, key(kit::LeBytes().U32(kSword).U32(0x4321)), false, false},
-        {16, 0x1411, key(kit::LeBytes().U32(kSword).U32(0x77)), false, false},
+        {16, 0x1411, key(kit::LeBytes().U32(0x77).U32(kSword)), false, false},
         {18, 0x1D22, key(kit::LeBytes().U32(0x77).U32(0x4321).U8(153).U8(255).U8(255).U8(1)), true, false},
         {20, 0x141B, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
         {21, 0x1426, key(kit::LeBytes().U32(7).U32(kSword)), true, false},
