@@ -172,6 +172,10 @@ public:
     // entity stops with its effects.
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
+    // The dungeon element mark (1-5: catalogue effects (15, 198 + n) and (15, 193 + n)); 0 none. The
+    // old mark stops first.
+    void SetElement(int element);
+    int GetElement() const { return m_element; }
     // The skill reinforce effect (catalogue group 3, entry 96) on the entity; -1 when nothing started.
     int PlayReinforceEffect();
     // The advanced-class aura (catalogue group 16) of a player with aura grade 1-3: stopped while
@@ -297,6 +301,7 @@ public:
     // Set while the current command's effects apply (they apply once; see FinishCommandEffects).
     bool finishingCommandEffects = false;
     Vector3 serverPosition;
+    int m_element = 0;
     Vector3 serverRotation;
     StateId serverMoveState{0x10002};
     float battleStanceTime = 0.0f;

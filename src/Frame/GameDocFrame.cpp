@@ -7,6 +7,8 @@
 #include "app/ClientLoginInfo.h"
 #include "action/BasicAction.h"
 #include "EntityObject/ItemPet.h"
+#include "rules/IndunElement.h"
+#include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
 
 #include "Actor/Physics.h"
@@ -275,7 +277,8 @@ void GameDocFrameClass::CreateIndunLogic(int kind) {
     DeleteIndunLogic();
     if (kind != 0 && kind != 2) return;
     m_indunKind = kind;
-    m_indun = std::make_unique<CIndunSystem>(kind);
+    if (kind == 0) m_indun = std::make_unique<CIndunElement>();
+    else m_indun = std::make_unique<CIndunEshikina>();
 }
 
 void GameDocFrameClass::DeleteIndunLogic() {
@@ -454,6 +457,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pClientWorld->ProcessFrame(stepSeconds);
     }
     if (m_tutorial) m_tutorial->Update(float(stepSeconds));
+    if (m_indun) m_indun->Update(float(stepSeconds));
     if (m_mainInterface) m_mainInterface->Update(stepSeconds);
     if (m_redNoticeSeconds > 0.0f && !m_noticeOpaque) m_redNoticeSeconds -= float(stepSeconds);
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));
@@ -539,6 +543,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (m_mainInterface) m_mainInterface->Show();
+    // The dungeon's stage pictures over the interface.
+    if (m_indun) m_indun->Render();
     DrawRedNotice();
     // A developer aid of the plain-HTTP deployment only.
     if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();

@@ -147,6 +147,13 @@ public:
     void SetAutoRun(bool on) { m_autoRun = on; }
     bool IsAutoRun() const { return m_autoRun; }
     void SetClicksBlocked(bool on) { m_clicksBlocked = on; }
+    bool AreClicksBlocked() const { return m_clicksBlocked; }
+    // A dungeon map change waits for the server: the pending click-move is dropped and clicks stay
+    // blocked until the answer (on); both flags cleared (off).
+    void SetDungeonInputLock(bool on) {
+        m_movePending = false;
+        m_clicksBlocked = on;
+    }
     // A ground click that could not walk (blocked ground, a closed battlefield area, rooms 184-186
     // without the right to move there) keeps its point here.
     bool HasPendingMove() const { return m_movePending; }

@@ -162,7 +162,7 @@ int IndunErrorText(int code) {
     }
 }
 
-void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(code)), 12); }
+void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(code)), 6); }
 
 void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;

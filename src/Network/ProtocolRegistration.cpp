@@ -9,6 +9,7 @@
 #include "Network/HonorRewardMessages.h"
 #include "Network/LootMessages.h"
 #include "Network/WindowFeedMessages.h"
+#include "Network/IndunMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ItemPetMessages.h"
@@ -135,6 +136,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterMailProtocols,
         RegisterStoreProtocols,
         RegisterItemOperationProtocols,
+        RegisterIndunProtocols,
     };
     return registrars;
 }

@@ -2,6 +2,10 @@
 // Window 425, laid out by "edungeon_roulette_n2.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class CUIMgr;
 
 class CUIIndunDiceResult : public CUIBase {
@@ -11,6 +15,7 @@ public:
         LoadLayout("edungeon_roulette_n2.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    std::vector<uint8_t> result;
 
 private:
     CUIMgr* m_manager;

@@ -23,8 +23,12 @@ public:
     void OpenDeathDialog();
     CUIChildDlg* GetDeathDialog() const { return m_death.get(); }
     void Deactivate() override;
+    // The display forms of a stage (1 start, 2 time limit, 3, 4); 0 none yet.
+    void ShowForm(int form) { m_form = form; }
+    int GetForm() const { return m_form; }
 
 private:
     CUIMgr* m_manager;
     std::unique_ptr<CUIChildDlg> m_death;
+    int m_form = 0;
 };

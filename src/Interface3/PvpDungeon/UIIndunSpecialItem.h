@@ -2,6 +2,10 @@
 // Window 422, laid out by "edungeon_clear_s_inven.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class CUIMgr;
 
 class CUIIndunSpecialItem : public CUIBase {
@@ -11,6 +15,9 @@ public:
         LoadLayout("edungeon_clear_s_inven.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The special reward's item type word and the winner caption.
+    uint32_t itemType = 0;
+    std::string caption;
 
 private:
     CUIMgr* m_manager;
