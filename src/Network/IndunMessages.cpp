@@ -3,6 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -11,17 +12,21 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/IndunInven.h"
+#include "Skill/PartyMgr.h"
+#include "tables/IndunTables.h"
 #include "rules/IndunEffect.h"
 #include "rules/IndunElement.h"
 #include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kNotHandled = 1;
-constexpr int kPartyListWindow = 419, kAlertWindow = 427;
+constexpr int kPartyListWindow = 419, kAlertWindow = 427, kPartyEntryBoxKind = 77;
 
 CIndunSystem* CurrentIndun() { return g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr; }
 CIndunElement* CurrentElemental() { return dynamic_cast<CIndunElement*>(CurrentIndun()); }
@@ -246,6 +251,17 @@ int Unflat_IndunEnterParty(CProtocolData* packet) {
         if (ui->IsWindowOpen(kPartyListWindow)) ui->CloseWindow(kPartyListWindow);
         ui->OpenWindow(kPartyListWindow, 0);
     }
+    // A member who is not the leader is asked to join (box 77 answers with 0x2502).
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    if (!party || !party->IsInParty() || party->IsLeader(g_pPlayerEntity->key.id)) return 0;
+    CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
+    const IndunInfoRecord* info = infos ? infos->GetIndunInfo(int(body.U32(2))) : nullptr;
+    std::string name;
+    if (info) name.assign(info->Name, strnlen(info->Name, sizeof info->Name));
+    const std::string text = worldmsg::Format(11732, name);
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kPartyEntryBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true) : nullptr;
+    if (box) box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
     return 0;
 }
 
