@@ -8,6 +8,7 @@
 #include "action/BasicAction.h"
 #include "EntityObject/ItemPet.h"
 #include "rules/IndunElement.h"
+#include "tables/IndunTables.h"
 #include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
 
@@ -101,6 +102,8 @@ int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t secon
 
 GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     g_pGameDocFrame = this;
+    m_indunList = std::make_unique<CIndunListData>();
+    m_indunMembers = std::make_unique<CIndunMemberListData>();
     m_guildData = std::make_unique<GuildDataManager>();
     m_mainInterface = std::make_unique<MainInterfaceClass>();
     m_basicAction = std::make_unique<CBasicAction>();

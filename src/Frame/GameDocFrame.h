@@ -24,6 +24,8 @@ class QuestSystemManager;
 class AchieveSystemManager;
 class MainInterfaceClass;
 class CIndunSystem;
+class CIndunListData;
+class CIndunMemberListData;
 class CTutorialMgr;
 class CBasicAction;
 struct CharacterInfo;
@@ -213,6 +215,9 @@ private:
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;
     std::unique_ptr<CIndunSystem> m_indun;
+    // The open-dungeon and dungeon-member lists the 0x25 answers fill.
+    std::unique_ptr<CIndunListData> m_indunList;
+    std::unique_ptr<CIndunMemberListData> m_indunMembers;
     std::unique_ptr<CTutorialMgr> m_tutorial;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;

@@ -19,6 +19,7 @@
 #include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@
 namespace {
 
 constexpr int kNotHandled = 1;
-constexpr int kPartyListWindow = 419, kAlertWindow = 427, kPartyEntryBoxKind = 77;
+constexpr int kPartyListWindow = 419, kAlertWindow = 427, kPartyEntryBoxKind = 77, kDungeonListWindow = 416,
+              kMemberListWindow = 417;
 
 CIndunSystem* CurrentIndun() { return g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr; }
 CIndunElement* CurrentElemental() { return dynamic_cast<CIndunElement*>(CurrentIndun()); }
@@ -237,7 +239,65 @@ int Unflat_IndunNoticeName(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_IndunMemberList(CProtocolData* packet) {
+    MessageBody body(packet);
+    constexpr int32_t kHeader = 4, kEntry = 33;
+    if (IndunShort(body, 0x251B, kHeader)) return kNotHandled;
+    CIndunMemberListData* members = CIndunMemberListData::GetInstance();
+    if (body.U8(0) != 0 || !members) return 0;
+    members->Clear();
+    const int32_t count = std::min(int32_t(CIndunMemberListData::kMembers), (body.Size() - kHeader) / kEntry);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t at = kHeader + i * kEntry;
+        IndunMemberEntry entry;
+        // At most 20 characters of the name, whatever the server left in its last byte.
+        const std::string name = body.Text(at, 21);
+        name.copy(entry.name, 20);
+        for (int v = 0; v < 4; ++v) entry.values[v] = body.U8(at + 21 + v);
+        entry.kindWord = body.I32(at + 25);
+        entry.id = body.I32(at + 29);
+        members->Add(entry);
+    }
+    OpenIndunWindow(kMemberListWindow);
+    return 0;
+}
+
 }  // namespace
+
+// 0x251A and 0x252A: u8 result, 23 bytes, i32 count at 24, 11-byte entries from 28 (u8 first,
+// u8 state, u8 dungeon type, u32 c, u32 d); the count is cut to 98 and to what the body holds.
+int FillIndunList(const MessageBody& body, bool deletableOnly) {
+    constexpr int32_t kHeader = 28, kEntry = 11;
+    CIndunListData* list = CIndunListData::GetInstance();
+    if (!list) return 0;
+    list->Clear();
+    const int32_t count = std::min({body.I32(24), int32_t(CIndunListData::kMaxEntries), (body.Size() - kHeader) / kEntry});
+    CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t at = kHeader + i * kEntry;
+        IndunListEntry entry;
+        entry.first = body.U8(at);
+        entry.state = body.U8(at + 1);
+        entry.dungeonType = body.U8(at + 2);
+        entry.valueC = body.I32(at + 3);
+        entry.valueD = body.I32(at + 7);
+        if (deletableOnly) {
+            const IndunInfoRecord* info = infos ? infos->GetIndunInfo(entry.dungeonType) : nullptr;
+            if (entry.state == 1 || !info || !info->DeleteAble) continue;
+        }
+        list->Add(entry);
+    }
+    return list->GetCount();
+}
+
+int Unflat_IndunList(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (IndunShort(body, 0x251A, 28)) return kNotHandled;
+    if (body.U8(0) != 0) return 0;
+    FillIndunList(body, false);
+    OpenIndunWindow(kDungeonListWindow);
+    return 0;
+}
 
 int Unflat_IndunEnterParty(CProtocolData* packet) {
     if (g_pNetLocker) g_pNetLocker->Unlock(0x2501);
@@ -312,5 +372,6 @@ void RegisterIndunProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x2520, Flat_Bytes1, Unflat_IndunDice, link0);
     RegisterProtocolKind(core, 0x2522, nullptr, Unflat_IndunClosed, link0);
     RegisterProtocolKind(core, 0x2529, nullptr, Unflat_IndunCleared, link0);
+    RegisterProtocolKind(core, 0x251B, Flat_Bytes4, Unflat_IndunMemberList, link0);
     RegisterProtocolKind(core, 0x252C, Flat_Bytes4, Unflat_IndunMissionInfo, link0);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CDisposer;
+class MessageBody;
 class CProtocolData;
 
 void RegisterIndunProtocols(CDisposer& core);
@@ -12,3 +13,7 @@ int Unflat_IndunEnterParty(CProtocolData* packet);
 int Unflat_IndunDiceStart(CProtocolData* packet);
 int Unflat_IndunMissionResult(CProtocolData* packet);
 int Unflat_IndunLeavePosition(CProtocolData* packet);
+int Unflat_IndunList(CProtocolData* packet);
+// Refills the open-dungeon list from a 0x251A or 0x252A body (only the entries the player may delete
+// for the latter); the number kept.
+int FillIndunList(const MessageBody& body, bool deletableOnly);
