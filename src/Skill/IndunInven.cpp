@@ -89,7 +89,8 @@ void CIndunInven::UpdateAlertWindow() {
     if (GetItemCount(1) > 0) {
         if (!open) ui->OpenWindow(kAlertWindow, 0);
     } else if (open) {
-        ui->CloseWindow(kAlertWindow);
+        // Also called while a window is being closed: the alert goes at the next update.
+        ui->CloseWindowLater(kAlertWindow);
     }
 }
 

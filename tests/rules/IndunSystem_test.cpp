@@ -9,6 +9,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
+#include "Interface3/PvpDungeon/UIIndunEnter.h"
+#include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Network/Disposer.h"
@@ -234,8 +236,15 @@ TEST_F(IndunSystemTest, MapResourcesUseTheBaseNameAndRestoreTheZoom) {
 
 TEST_F(IndunSystemTest, ElementalStepsCheckTheElementTheLeaderAndTheTile) {
     ui.AddWindow(new CNotificationSentence(&ui));
+    ui.AddWindow(new CUIIndunEnter(&ui));
     auto* dungeon = dynamic_cast<CIndunElement*>(Enter(0));
     ASSERT_NE(dungeon, nullptr);
+    // Entry mode 3 opens the enter window, which asks for the stage information.
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunEnter::kWindowId));
+    auto asked = Sent(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].opcode, 0x250B);
+    EXPECT_EQ(asked[0].body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
     // No element chosen: text 11742 and nothing sent.
     EXPECT_EQ(dungeon->RequestNextStage(), kIndunFail);
     EXPECT_TRUE(NothingSent());
@@ -275,9 +284,11 @@ TEST_F(IndunSystemTest, ElementalStepsCheckTheElementTheLeaderAndTheTile) {
     EXPECT_EQ(Dispatch(0x250A, IndunBytes(kit::LeBytes().U32(0).U8(1).U32(2).U32(3))), 1);
 }
 
-// A dice result replaces inventory 2's items and opens the result window.
+// A dice result replaces inventory 2's items and opens the result window; what is left when it closes
+// goes to inventory 1.
 TEST_F(IndunSystemTest, DiceResultsReplaceInventoryTwo) {
     ui.AddWindow(new CUIIndunDiceResult(&ui));
+    ui.AddWindow(new CUIIndunInvenAlert(&ui));
     auto* dungeon = dynamic_cast<CIndunElement*>(Enter(0));
     ASSERT_NE(dungeon, nullptr);
     CIndunInven* rewards = player->GetIndunInventory();
@@ -289,6 +300,11 @@ TEST_F(IndunSystemTest, DiceResultsReplaceInventoryTwo) {
     ASSERT_EQ(Dispatch(0x2520, IndunBytes(dice)), 0);
     EXPECT_EQ(rewards->GetItemCount(2), 3);
     EXPECT_TRUE(ui.IsWindowOpen(CUIIndunDiceResult::kWindowId));
+    // Closed without claiming: the three move to inventory 1 and the alert comes up.
+    ui.CloseWindow(CUIIndunDiceResult::kWindowId);
+    EXPECT_EQ(rewards->GetItemCount(2), 0);
+    EXPECT_EQ(rewards->GetItemCount(1), 3);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
     // The special reward needs its window (422): without it nothing is stored.
     for (int slot = 0; slot < CIndunInven::kSlots; ++slot) rewards->AddIndunItem(0, 77, slot);
     rewards->RemoveIndunItem(0, 5);

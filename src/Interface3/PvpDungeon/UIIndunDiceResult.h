@@ -15,6 +15,8 @@ public:
         LoadLayout("edungeon_roulette_n2.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The dice rewards not claimed go to inventory 1.
+    void Deactivate() override;
     std::vector<uint8_t> result;
 
 private:

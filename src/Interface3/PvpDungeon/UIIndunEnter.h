@@ -11,6 +11,8 @@ public:
         LoadLayout("edungeon_position.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Asks the elemental dungeon for its stage information.
+    void Activate() override;
 
 private:
     CUIMgr* m_manager;

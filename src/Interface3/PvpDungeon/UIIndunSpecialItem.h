@@ -15,6 +15,8 @@ public:
         LoadLayout("edungeon_clear_s_inven.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The special rewards not claimed go to inventory 1.
+    void Deactivate() override;
     // The special reward's item type word and the winner caption.
     uint32_t itemType = 0;
     std::string caption;

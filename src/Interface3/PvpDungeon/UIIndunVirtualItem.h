@@ -11,6 +11,7 @@ public:
         LoadLayout("edungeon_clear_inven.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    void Deactivate() override;
 
 private:
     CUIMgr* m_manager;

@@ -679,6 +679,7 @@ TEST_F(Inventory, TheDungeonRewardClaimWalksDownAndMovesTheRestWhenRefused) {
     rewards->ClearIndunInventory(1);
     EXPECT_EQ(cursor.Mouse().GetPickedObject(), nullptr);
     rewards->UpdateAlertWindow();
+    ui.ProcessPendingClose();
     EXPECT_FALSE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
 }
 
