@@ -636,6 +636,12 @@ void NetEntityClass2::SetElement(int element) {
     StartCatalogEffect(15, 193 + m_element);
 }
 
+void NetEntityClass2::SetDungeonMark(int16_t mark) {
+    if (m_dungeonMark > 0) StopCatalogEffect(15, m_dungeonMark);
+    m_dungeonMark = mark;
+    if (mark > 0) StartCatalogEffect(15, mark);
+}
+
 void NetEntityClass2::StopClassAura() {
     if (!IsPlayer()) return;
     if (const int entry = CPlayer::GetClassEffectEntry(key.type, auraGrade); entry >= 0) StopCatalogEffect(16, entry);

@@ -3,6 +3,10 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIIndunPointMall.h"
+#include "Interface3/PvpDungeon/UIIndunRank.h"
+#include "Interface3/PvpDungeon/UIIndunRankAlert.h"
+#include "Interface3/PvpDungeon/UIIndunRankSub.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
@@ -12,6 +16,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/IndunInven.h"
+#include "item/QrItem.h"
 #include "Skill/PartyMgr.h"
 #include "tables/IndunTables.h"
 #include "rules/IndunEffect.h"
@@ -262,6 +267,90 @@ int Unflat_IndunMemberList(CProtocolData* packet) {
     return 0;
 }
 
+
+int Unflat_IndunIgnored(CProtocolData*) { return 0; }
+
+// 0x2510: the base dungeon's reserved step gives up, so the request never leaves and the answer
+// counts as handled.
+int Flat_IndunReserved(CProtocolData*, const void*) { return int(0x80004005u); }
+int Unflat_IndunReserved(CProtocolData*) { return int(0x80004005u); }
+
+int Unflat_IndunNoticeType(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (IndunShort(body, 0x2515, 13)) return kNotHandled;
+    CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
+    const IndunInfoRecord* info = infos ? infos->GetIndunInfo(body.I32(5)) : nullptr;
+    if (body.U32(9) != 0 || !info) return 0;
+    worldmsg::Post(worldmsg::Format(11826, std::string(info->Name, strnlen(info->Name, sizeof info->Name))), 6);
+    return 0;
+}
+
+// 0x251C: the point shop's request holds the lock until its answer.
+int Flat_IndunPointShop(CProtocolData* packet, const void* block) {
+    if (Flat_Bytes18(packet, block) != 0) return 1;
+    if (g_pNetLocker) g_pNetLocker->Lock(0x251C);
+    return 0;
+}
+
+int Unflat_IndunPointShop(CProtocolData* packet) {
+    if (g_pNetLocker) g_pNetLocker->Unlock(0x251C);
+    MessageBody body(packet);
+    auto* mall = worldmsg::FindWindow<CUIIndunPointMall>();
+    if (IndunShort(body, 0x251C, 73) || !mall) return kNotHandled;
+    mall->Clear();
+    mall->itemRecord.assign(body.Bytes(4), body.Bytes(4) + QR_ITEM::kSize);
+    mall->valueA = body.U32(65);
+    mall->valueB = body.U32(69);
+    return 0;
+}
+
+int Unflat_IndunScore(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (IndunShort(body, 0x251D, 17) || !g_pPlayerEntity) return kNotHandled;
+    g_pPlayerEntity->indunScore[0] = body.U32(9);
+    g_pPlayerEntity->indunScore[1] = body.U32(13);
+    return 0;
+}
+
+int Unflat_IndunEntityMark(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (IndunShort(body, 0x251E, 12)) return kNotHandled;
+    if (NetEntityClass2* entity = worldmsg::FindNet(worldmsg::KeyAt(body, 0))) entity->SetDungeonMark(int16_t(body.U16(8)));
+    return 0;
+}
+
+// The ranking answers fill their windows and open them.
+template <typename Window>
+int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<Window>();
+    if (IndunShort(body, opcode, size) || !window) return kNotHandled;
+    window->record = worldmsg::Whole(body, size);
+    OpenIndunWindow(Window::kWindowId);
+    return 0;
+}
+int Unflat_IndunRankSub(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankSub>(packet, 0x2523, 168); }
+int Unflat_IndunRankAlert(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankAlert>(packet, 0x2525, 27); }
+
+// 0x2526: a value below 256 is the entity's dungeon effect number and starts effect (15, 215); a high
+// byte of 1 clears it, stops (15, 215) and starts (15, 216).
+int Unflat_IndunEntityEffect(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (IndunShort(body, 0x2526, 10)) return kNotHandled;
+    NetEntityClass2* entity = worldmsg::FindNet(worldmsg::KeyAt(body, 0));
+    if (!entity) return kNotHandled;
+    const uint16_t value = body.U16(8);
+    if (value < 256) {
+        entity->dungeonEffectNumber = value & 0xFF;
+        entity->StartCatalogEffect(15, 215);
+    } else if (value >> 8 == 1) {
+        entity->dungeonEffectNumber = -1;
+        entity->StopCatalogEffect(15, 215);
+        entity->StartCatalogEffect(15, 216);
+    }
+    return 0;
+}
+
 }  // namespace
 
 // 0x251A and 0x252A: u8 result, 23 bytes, i32 count at 24, 11-byte entries from 28 (u8 first,
@@ -343,6 +432,8 @@ int Unflat_IndunMissionResult(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_IndunRank(CProtocolData* packet) { return ShowRankRecord<CUIIndunRank>(packet, 0x2521, 1039); }
+
 int Unflat_IndunLeavePosition(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
@@ -364,13 +455,24 @@ void RegisterIndunProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x250C, nullptr, Unflat_IndunStageCount, link0);
     RegisterProtocolKind(core, 0x250D, nullptr, Unflat_IndunStageEvent, link0);
     RegisterProtocolKind(core, 0x250E, nullptr, Unflat_IndunStageReward, link0);
+    RegisterProtocolKind(core, 0x2510, Flat_IndunReserved, Unflat_IndunReserved, link0);
     RegisterProtocolKind(core, 0x2511, nullptr, Unflat_IndunSpecialReward, link0);
     RegisterProtocolKind(core, 0x2513, Flat_Bytes8, Unflat_IndunMapLoadedAck, link0);
     RegisterProtocolKind(core, 0x2514, nullptr, Unflat_IndunNoticeName, link0);
-    RegisterProtocolKind(core, 0x2517, nullptr, Unflat_Skip4, link0);
+    RegisterProtocolKind(core, 0x2515, nullptr, Unflat_IndunNoticeType, link0);
+    RegisterProtocolKind(core, 0x2517, nullptr, Unflat_IndunIgnored, link0);
+    RegisterProtocolKind(core, 0x2518, Flat_Bytes8, Unflat_IndunIgnored, link0);
     RegisterProtocolKind(core, 0x2519, nullptr, Unflat_IndunPositionEffect, link0);
+    RegisterProtocolKind(core, 0x251C, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
+    RegisterProtocolKind(core, 0x251D, nullptr, Unflat_IndunScore, link0);
+    RegisterProtocolKind(core, 0x251E, nullptr, Unflat_IndunEntityMark, link0);
     RegisterProtocolKind(core, 0x2520, Flat_Bytes1, Unflat_IndunDice, link0);
     RegisterProtocolKind(core, 0x2522, nullptr, Unflat_IndunClosed, link0);
+    RegisterProtocolKind(core, 0x2523, nullptr, Unflat_IndunRankSub, link0);
+    RegisterProtocolKind(core, 0x2524, Flat_Bytes45, Unflat_IndunIgnored, link0);
+    RegisterProtocolKind(core, 0x2525, nullptr, Unflat_IndunRankAlert, link0);
+    RegisterProtocolKind(core, 0x2526, nullptr, Unflat_IndunEntityEffect, link0);
+    RegisterProtocolKind(core, 0x2527, nullptr, Unflat_IndunIgnored, link0);
     RegisterProtocolKind(core, 0x2529, nullptr, Unflat_IndunCleared, link0);
     RegisterProtocolKind(core, 0x251B, Flat_Bytes4, Unflat_IndunMemberList, link0);
     RegisterProtocolKind(core, 0x252C, Flat_Bytes4, Unflat_IndunMissionInfo, link0);

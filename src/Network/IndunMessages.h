@@ -14,6 +14,7 @@ int Unflat_IndunDiceStart(CProtocolData* packet);
 int Unflat_IndunMissionResult(CProtocolData* packet);
 int Unflat_IndunLeavePosition(CProtocolData* packet);
 int Unflat_IndunList(CProtocolData* packet);
+int Unflat_IndunRank(CProtocolData* packet);
 // Refills the open-dungeon list from a 0x251A or 0x252A body (only the entries the player may delete
 // for the latter); the number kept.
 int FillIndunList(const MessageBody& body, bool deletableOnly);

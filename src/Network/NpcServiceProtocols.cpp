@@ -294,7 +294,7 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, Unflat_RecipeList, link0);
     RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, Unflat_IndunEnterParty, link0);
-    RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, nullptr, link0);
+    RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, Unflat_IndunRank, link0);
     RegisterProtocolKind(core, kGatherKindOpcode, Flat_Bytes9, Unflat_GatherKind, link0);
     RegisterProtocolKind(core, kGatherKind2Opcode, Flat_Bytes9, Unflat_GatherKind2, link0);
     RegisterProtocolKind(core, kIndunStartOpcode, Flat_Bytes1, Unflat_IndunDiceStart, link0);

@@ -79,7 +79,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x22, 52, "guild war, area occupation", false},
         {0x23, 31, "gathering, processing, action items", false},
         {0x24, 6, "loot boxes", true},
-        {0x25, 43, "instance dungeons", false},
+        {0x25, 43, "instance dungeons", true},
         {0x26, 13, "mail", true},
         {0x28, 11, "PvP battlefield for honor", true},
         {0x30, 7, "spirit weapon", true},
