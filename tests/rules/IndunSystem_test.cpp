@@ -14,6 +14,7 @@
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Network/Disposer.h"
+#include "Network/NuvorID.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -345,6 +346,45 @@ TEST_F(IndunSystemTest, TheMissionKindsEvents) {
     // The count is stored and the answer still fails.
     EXPECT_EQ(Dispatch(0x250C, IndunBytes(kit::LeBytes().U32(9))), kIndunFail);
     EXPECT_EQ(dungeon->GetMissionCount(), 9);
+}
+
+// The lists: counts cut to 98 and to the body, member names to 20 characters; a closing notice for
+// another dungeon leaves the dungeon in place; the reserved kind is never sent.
+TEST_F(IndunSystemTest, ListsClosingAndTheReservedKind) {
+    kit::LeBytes list(28 + 99 * 11);
+    list.At(0).U8(0).At(24).I32(1000);
+    for (int i = 0; i < 99; ++i) list.At(28 + i * 11).U8(uint8_t(i)).U8(0).U8(2).U32(uint32_t(i)).U32(7);
+    ASSERT_EQ(Dispatch(0x251A, IndunBytes(list)), 0);
+    CIndunListData* dungeons = CIndunListData::GetInstance();
+    ASSERT_NE(dungeons, nullptr);
+    EXPECT_EQ(dungeons->GetCount(), 98);
+    EXPECT_EQ(dungeons->GetAt(97)->valueC, 97);
+    EXPECT_EQ(dungeons->GetAt(97)->dungeonType, 2);
+    kit::LeBytes shortList(28 + 3 * 11);
+    shortList.At(24).I32(50);
+    ASSERT_EQ(Dispatch(0x251A, IndunBytes(shortList)), 0);
+    EXPECT_EQ(dungeons->GetCount(), 3);
+
+    kit::LeBytes members(1984);
+    members.At(4).Bytes(std::string(21, 'n')).U8(1).U8(2).U8(3).U8(4).U32(0x30001).U32(42);
+    ASSERT_EQ(Dispatch(0x251B, IndunBytes(members)), 0);
+    CIndunMemberListData* list2 = CIndunMemberListData::GetInstance();
+    ASSERT_NE(list2, nullptr);
+    ASSERT_EQ(list2->GetCount(), 6);
+    EXPECT_EQ(std::string(list2->GetAt(0)->name), std::string(20, 'n'));
+    EXPECT_EQ(list2->GetAt(0)->values[3], 4);
+    EXPECT_EQ(list2->GetAt(0)->id, 42);
+
+    Enter(2);
+    ASSERT_EQ(Sent(1).size(), 1u);  // its mission information request
+    EXPECT_EQ(Dispatch(0x2522, IndunBytes(kit::LeBytes().U32(kDungeonId + 1).U32(0))), 1);
+    EXPECT_NE(frame.GetIndunLogic(), nullptr);
+    EXPECT_EQ(Dispatch(0x2522, IndunBytes(kit::LeBytes().U32(kDungeonId).U32(0))), 0);
+    EXPECT_EQ(frame.GetIndunLogic(), nullptr);
+
+    const uint8_t block[1] = {0};
+    EXPECT_NE(core.SendProtocol(0x2510, block, NuvorID2()), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 // Sounds play one after another; music starts only in a frame without a queued sound.
