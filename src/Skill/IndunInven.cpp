@@ -64,11 +64,12 @@ void CIndunInven::MoveToInventory1(int inv) {
     for (int slot = 0; slot < kSlots; ++slot) {
         NuvorItem* item = GetIndunItem(inv, slot);
         if (!item) continue;
-        // With inventory 1 full the moved item finds no slot and is lost.
+        // With inventory 1 full the reward stays where it is rather than being lost.
         const int to = FindEmptySlot(1);
+        if (to < 0) continue;
         const uint32_t typeWord = item->GetId().type;
         RemoveIndunItem(inv, slot);
-        if (to >= 0) AddIndunItem(1, typeWord, to);
+        AddIndunItem(1, typeWord, to);
     }
     UpdateAlertWindow();
 }

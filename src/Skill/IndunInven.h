@@ -22,6 +22,7 @@ public:
     void AddIndunItem(int inv, uint32_t typeWord, int slot);
     void RemoveIndunItem(int inv, int slot);
     void ClearIndunInventory(int inv);
+    // Every reward of inv into the first empty slot of inventory 1; one that finds none stays.
     void MoveToInventory1(int inv);
     // The item of the first slot whose key is key; null when none.
     NuvorItem* FindItemById(int inv, const NuvorID2& key) const;

@@ -306,6 +306,12 @@ TEST_F(IndunSystemTest, DiceResultsReplaceInventoryTwo) {
     EXPECT_EQ(rewards->GetItemCount(2), 0);
     EXPECT_EQ(rewards->GetItemCount(1), 3);
     EXPECT_TRUE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
+    // With inventory 1 full a reward that finds no slot stays where it was.
+    for (int slot = 3; slot < CIndunInven::kSlots; ++slot) rewards->AddIndunItem(1, 77, slot);
+    rewards->AddIndunItem(2, 78, 4);
+    rewards->MoveToInventory1(2);
+    EXPECT_NE(rewards->GetIndunItem(2, 4), nullptr);
+    EXPECT_EQ(rewards->GetItemCount(1), CIndunInven::kSlots);
     // The special reward needs its window (422): without it nothing is stored.
     for (int slot = 0; slot < CIndunInven::kSlots; ++slot) rewards->AddIndunItem(0, 77, slot);
     rewards->RemoveIndunItem(0, 5);
