@@ -2,7 +2,8 @@
 // sends 0x2501; the double's info, enter and stage answers bring the enter (0x2505), stage (0x2506)
 // and map-loaded (0x2513) requests, each as the bytes below; the dungeon map (teal floor, tile (6, 5))
 // then fills the screen; after the stage info, a stage start (0x250D type 1) shows the stage-start
-// picture centred a quarter down the screen.
+// picture centred a quarter down the screen. An entry that waits for the player's confirmation opens
+// the enter window, whose Enter button sends the enter request.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -147,6 +148,27 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     }, 3000)) << picture << "\n" << road.client.Stderr();
     // Nothing of it outside its place: the rows just above and below stay free of it.
     EXPECT_LT(Share(IndunMagenta, px, py - 20, kPictureWidth, 10, "indun-above"), 0.05);
+}
+
+// An information answer of entry mode 3 opens the enter window (which asks for the stage information);
+// its Enter button, clicked as a person would, sends the enter request {id, 3}.
+TEST_F(IndunRoad, TheEnterWindowConfirmsTheEntry) {
+    constexpr uint32_t kEnterFrame = 0x283C48;  // 40 60 72 (data/textures/bitmaps/interface4/ui/dungeon_enter_frame.qtx.solid)
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x2503, RoadBytes(kit::LeBytes().U32(0).U8(3).U8(0).U8(0).U32(kRoadDungeonId))));
+    ASSERT_TRUE(Asked(0x250B, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x250B)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(Find(0x2505), nullptr);
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        shot.SaveIfAsked("indun-enter-window");
+        return shot.BoxOf(kEnterFrame, 3, left, top, right, bottom, count) && right - left + 1 >= 280;
+    }, 4000)) << road.client.Stderr();
+    MoveAndClick(left + 50 + 45, top + 86 + 11, 1);
+    ASSERT_TRUE(Asked(0x2505, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2505)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 3}));
 }
 
 }  // namespace
