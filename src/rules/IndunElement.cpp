@@ -278,18 +278,27 @@ int32_t CIndunElement::OnElementChange(const IndunElementChange& answer) {
             ShowIndunNotice(int(answer.result));
             return kIndunFail;
         }
-        if (score) score->changeState = 1;
+        if (score) {
+            score->changeState = 1;
+            score->Refresh();
+        }
         return kIndunOk;
     }
     if (answer.result != 0) {
-        if (score) score->changeState = 4;
+        if (score) {
+            score->changeState = 4;
+            score->Refresh();
+        }
         ShowIndunNotice(int(answer.result));
         return kIndunFail;
     }
     elementB = int(answer.newElementB);
     stageValue = int(answer.newStageValue);
     effects->PlayRandomSound(5);
-    if (score) score->changeState = 2;
+    if (score) {
+        score->changeState = 2;
+        score->Refresh();
+    }
     IndunVoice("instantdungeon\\elemental_change.wav");
     return kIndunOk;
 }
