@@ -8,7 +8,10 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
+#include "Interface/UIControlBase.h"
+#include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
+#include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
 #include "Interface3/PvpDungeon/UIIndunEnter.h"
 #include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
@@ -29,6 +32,7 @@
 #include "rules/IndunResourceMgr.h"
 #include "rules/IndunSystem.h"
 #include "support/ChatKit.h"
+#include "support/ClientProcess.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/ItemKit.h"
@@ -36,6 +40,7 @@
 #include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 #include "tables/IndunTables.h"
 #include "tables/WorldTableSchemas.h"
 
@@ -391,6 +396,43 @@ TEST_F(IndunSystemTest, ListsClosingAndTheReservedKind) {
     const uint8_t block[1] = {0};
     EXPECT_NE(core.SendProtocol(0x2510, block, NuvorID2()), 0);
     EXPECT_TRUE(NothingSent());
+}
+
+// The windows' buttons, clicked: the dice window rolls (action 2) and gives up (3); the reward
+// window's Take all claims inventory 1 from its last slot.
+TEST_F(IndunSystemTest, DiceAndRewardWindowsSendTheirRequests) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    kit::CursorState cursor;
+    auto* dice = new CUIIndunDice(&ui);
+    auto* rewardsWindow = new CUIIndunVirtualItem(&ui);
+    ui.AddWindow(dice);
+    ui.AddWindow(rewardsWindow);
+    ASSERT_GE(dice->GetControlCount(), 4u);
+    ASSERT_GE(rewardsWindow->GetControlCount(), 3u);
+    auto click = [&](CUIBase& window, int control) {
+        CUIControlBase* c = window.GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        window.OnLButtonDown();
+        window.OnLButtonUp();
+    };
+    Enter(0);
+    click(*dice, CUIIndunDice::kRoll);
+    click(*dice, CUIIndunDice::kGiveUp);
+    auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0x2520);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{2});
+    EXPECT_EQ(frames[1].body, std::vector<uint8_t>{3});
+    CIndunInven* rewards = player->GetIndunInventory();
+    ASSERT_NE(rewards, nullptr);
+    rewards->AddIndunItem(1, 77, 2);
+    rewards->AddIndunItem(1, 78, 9);
+    click(*rewardsWindow, CUIIndunVirtualItem::kTakeAll);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2512);
+    EXPECT_EQ(frames[0].body, IndunBytes(kit::LeBytes().U32(kDungeonId).U32(78)));
+    EXPECT_EQ(rewards->claimCursor[1], 9);
 }
 
 // Sounds play one after another; music starts only in a frame without a queued sound.

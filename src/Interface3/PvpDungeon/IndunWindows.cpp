@@ -1,12 +1,13 @@
 // The dungeon windows' steps into the dungeon logic: the enter windows confirm the entry (or give the
 // dungeon up), the elemental one asks for the stage information as it opens; the score board shows the
-// stage and sends the element change; the reward windows' Take all claims their rewards; closing a reward window moves what was not claimed into inventory 1 (or, for the
+// stage and sends the element change; the reward windows' Take all claims their rewards; the dice window rolls or gives up; closing a reward window moves what was not claimed into inventory 1 (or, for the
 // virtual item window, brings the alert window up to date).
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
 #include "Interface3/PvpDungeon/UIIndunEnter.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaEnter.h"
@@ -88,6 +89,25 @@ bool CUIIndunScore::OnLButtonUp() {
         return true;
     }
     return HitTest();
+}
+
+bool CUIIndunDice::OnLButtonDown() { return EnterWindowDown(*this); }
+bool CUIIndunDice::OnMouseMove() { return EnterWindowMove(*this); }
+bool CUIIndunDice::OnLButtonUp() {
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->OnLButtonUp()) continue;
+        auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr);
+        if ((i == kRoll || i == kGiveUp) && dungeon) dungeon->SendDiceAction(i == kRoll ? kRollAction : kGiveUpAction);
+        return true;
+    }
+    return HitTest();
+}
+void CUIIndunDice::Show() {
+    // The roll data's first values, one number each.
+    std::string shown;
+    for (size_t i = 0; i < roll.size() && i < 6; ++i) shown += (i ? " " : "") + std::to_string(roll[i]);
+    SetControlText(*this, kRollText, shown);
+    ShowImagesAndControls();
 }
 
 bool CUIIndunVirtualItem::OnLButtonDown() { return EnterWindowDown(*this); }
