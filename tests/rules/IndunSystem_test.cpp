@@ -435,6 +435,36 @@ TEST_F(IndunSystemTest, DiceAndRewardWindowsSendTheirRequests) {
     EXPECT_EQ(rewards->claimCursor[1], 9);
 }
 
+// The stage message box: form 1 offers the next stage (0x2509 {id}) and the way out (0x2507); the
+// time-limit form offers neither.
+TEST_F(IndunSystemTest, TheStageMessageBoxOffersTheNextStageAndTheWayOut) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    kit::CursorState cursor;
+    auto* box = new CUIIndunMsgBox(&ui);
+    ui.AddWindow(box);
+    ASSERT_GE(box->GetControlCount(), 3u);
+    Enter(2);
+    Sent(1);  // the mission information request
+    auto click = [&](int control) {
+        CUIControlBase* c = box->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        box->OnLButtonDown();
+        box->OnLButtonUp();
+    };
+    box->ShowForm(2);
+    click(CUIIndunMsgBox::kNextStage);
+    click(CUIIndunMsgBox::kLeave);
+    EXPECT_TRUE(NothingSent());
+    box->ShowForm(1);
+    click(CUIIndunMsgBox::kNextStage);
+    click(CUIIndunMsgBox::kLeave);
+    auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0x2509);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(frames[1].opcode, 0x2507);
+}
+
 // Sounds play one after another; music starts only in a frame without a queued sound.
 TEST_F(IndunSystemTest, EffectQueuesStageNumbersAndPositionEffects) {
     CIndunEffect effects;
