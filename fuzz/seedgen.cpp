@@ -359,6 +359,36 @@ void NetworkSeeds(const fs::path& dir) {
             Seed(dir, name, 0xFE, frames);
         }
     }
+    // The instance-dungeon answers at their sizes in the game frame, and the entry road in one
+    // stream: information (elemental kind, id 7), enter (map 64), stage, map loaded, stage info and
+    // a stage start.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x2501, 27}, {0x2503, 11}, {0x2504, 11}, {0x2505, 5}, {0x2506, 14}, {0x2507, 12}, {0x2508, 4},
+             {0x2509, 20}, {0x250A, 13}, {0x250B, 24}, {0x250C, 4}, {0x250D, 12}, {0x250E, 81}, {0x2511, 17},
+             {0x2512, 62}, {0x2513, 4}, {0x2514, 25}, {0x2519, 21}, {0x251F, 1}, {0x2520, 28}, {0x2522, 8},
+             {0x2529, 25}, {0x252B, 1}, {0x252C, 16}}) {
+        std::vector<uint8_t> frames;
+        PutFrame(frames, opcode, Body(size, 0));
+        char name[48];
+        std::snprintf(name, sizeof name, "indun-%04x-%zu", opcode, size);
+        Seed(dir, name, 0xFE, frames);
+    }
+    {
+        std::vector<uint8_t> road;
+        PutFrame(road, 0x2503, {0, 0, 0, 0, 1, 0, 0, 7, 0, 0, 0});
+        PutFrame(road, 0x2505, {0, 64, 0, 0, 0});
+        std::vector<uint8_t> stage(14, 0);
+        stage[5] = 0x49;  // x, z = 1572864, 1310720: tile (6, 5)
+        stage[4] = 0xC0;
+        stage[13] = 0x49;
+        stage[12] = 0xA0;
+        PutFrame(road, 0x2506, stage);
+        PutFrame(road, 0x2513, {0, 0, 0, 0});
+        PutFrame(road, 0x250B, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0});
+        PutFrame(road, 0x250D, {1, 0, 0, 0, 0, 0, 0, 0, 60, 0, 0, 0});
+        PutFrame(road, 0x2522, {7, 0, 0, 0, 0, 0, 0, 0});
+        Seed(dir, "indun-road-whole", 0xFE, road);
+    }
     // The event windows' answers and notices at their sizes, in the game frame: an attendance card,
     // a lucky number board, picks beyond the wheels and a full rolling banner among them.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{

@@ -524,13 +524,9 @@ void ActorCacheManager::HandleMapPiece(const ActorCacheRequest& request) {
         if (!reader.LoadTile(request.tileX, request.tileY)) return;
         if (!PieceSettingsFor(request.folder, request.tileX, request.tileY, settings)) return;
     } else {
+        // An instance zone's piece: its height map with the light, attribute and layer files beside it.
         if (!reader.Load(request.name, true)) return;
-        settings.pieceX = request.tileX;
-        settings.pieceZ = request.tileY;
-        settings.pieceFolder = reader.mapFolder;
-        settings.heightMapName = LastNamePart(request.name) + ".hgt";
-        CTamFileSystem* files = CTamFileSystem::GetInstance();
-        if (!files || files->GetFileSize((settings.pieceFolder + settings.heightMapName).c_str()) <= 0) return;
+        if (!PieceSettingsIn(reader.mapFolder, LastNamePart(request.name), request.tileX, request.tileY, settings)) return;
     }
     // The terrain is looked up under the lock its world's end takes: a piece asked for by a world
     // that has gone is never built.

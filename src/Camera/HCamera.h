@@ -33,6 +33,12 @@ public:
     EntityObjectClass* GetTarget() const { return m_target; }
     void SetZoomLimits(EntityObjectClass* entity);
     void ZoomByWheel(int16_t notches);
+    // A dungeon map is loaded (on): the dungeon camera (content 145) and its zoom limit; off: back
+    // to the world's limit.
+    void SetDungeonMode(bool on, float zoomLimit) {
+        newCamera = on;
+        maxZoom = int32_t(zoomLimit);
+    }
     // The middle-button turn: close behind the player's side already, the camera swings round.
     void TurnBehind();
     void StartShake();

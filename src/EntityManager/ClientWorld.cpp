@@ -458,11 +458,8 @@ void ClientWorldClass::UpdateInstanceZone(float x, float y, float z, int flag) {
         } else {
             entry->requestId = ++m_partCounter;
             MapSettings settings;
-            settings.pieceX = kZoneTileX;
-            settings.pieceZ = kZoneTileY;
-            settings.pieceFolder = g_pWorldMapInfo->mapFolder;
-            settings.heightMapName = LastPart(m_zoneName) + ".hgt";
-            if (FileExists(settings.pieceFolder + settings.heightMapName)) terrain->LoadPiece(settings);
+            if (PieceSettingsIn(g_pWorldMapInfo->mapFolder, LastPart(m_zoneName), kZoneTileX, kZoneTileY, settings))
+                terrain->LoadPiece(settings);
         }
         LoadTileEntities(kZoneTileX, kZoneTileY, LastPart(m_zoneName) + "Sound.eti");
         if (std::shared_ptr<NuvorMapPiece> piece = terrain->FindPiece(kZoneTileX, kZoneTileY))

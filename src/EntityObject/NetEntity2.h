@@ -172,6 +172,15 @@ public:
     // entity stops with its effects.
     int StartCatalogEffect(int group, int entry, int form = 0);
     void StopCatalogEffect(int group, int entry);
+    // The dungeon element mark (1-5: catalogue effects (15, 198 + n) and (15, 193 + n)); 0 none. The
+    // old mark stops first.
+    void SetElement(int element);
+    int GetElement() const { return m_element; }
+    // The dungeon mark (catalogue effect (15, mark)); 0 none. The old mark's effect stops first.
+    void SetDungeonMark(int16_t mark);
+    int16_t GetDungeonMark() const { return m_dungeonMark; }
+    // The dungeon effect number of 0x2526 (-1 none).
+    int dungeonEffectNumber = -1;
     // The skill reinforce effect (catalogue group 3, entry 96) on the entity; -1 when nothing started.
     int PlayReinforceEffect();
     // The advanced-class aura (catalogue group 16) of a player with aura grade 1-3: stopped while
@@ -297,6 +306,8 @@ public:
     // Set while the current command's effects apply (they apply once; see FinishCommandEffects).
     bool finishingCommandEffects = false;
     Vector3 serverPosition;
+    int m_element = 0;
+    int16_t m_dungeonMark = 0;
     Vector3 serverRotation;
     StateId serverMoveState{0x10002};
     float battleStanceTime = 0.0f;

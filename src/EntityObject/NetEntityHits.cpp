@@ -625,6 +625,23 @@ void NetEntityClass2::StopCatalogEffect(int group, int entry) {
     if (info.id >= 0 && GetEffectList()) GetEffectList()->Stop(info.id << 16, true);
 }
 
+void NetEntityClass2::SetElement(int element) {
+    if (m_element >= 1 && m_element <= 5) {
+        StopCatalogEffect(15, 198 + m_element);
+        StopCatalogEffect(15, 193 + m_element);
+    }
+    m_element = element >= 1 && element <= 5 ? element : 0;
+    if (m_element == 0) return;
+    StartCatalogEffect(15, 198 + m_element);
+    StartCatalogEffect(15, 193 + m_element);
+}
+
+void NetEntityClass2::SetDungeonMark(int16_t mark) {
+    if (m_dungeonMark > 0) StopCatalogEffect(15, m_dungeonMark);
+    m_dungeonMark = mark;
+    if (mark > 0) StartCatalogEffect(15, mark);
+}
+
 void NetEntityClass2::StopClassAura() {
     if (!IsPlayer()) return;
     if (const int entry = CPlayer::GetClassEffectEntry(key.type, auraGrade); entry >= 0) StopCatalogEffect(16, entry);

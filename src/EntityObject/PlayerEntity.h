@@ -401,6 +401,8 @@ public:
     } autoCheck;
     uint32_t timedValueExpiry = 0;  // server seconds
     int32_t revivePoint = 0;          // portal unique value of the return point the server accepted
+    // The two values of the dungeon score notice (0x251D).
+    uint32_t indunScore[2] = {0, 0};
     int32_t respawnValue = -1;        // the respawn place chosen for the next revive (0: here); -1 none
     uint8_t gatheringKind = 0;        // first profession code (1..3), 0 for none
     uint8_t secondGatheringKind = 0;  // second profession code (5..9), 0 for none

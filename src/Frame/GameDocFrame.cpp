@@ -8,6 +8,9 @@
 #include "app/ClientLoginInfo.h"
 #include "action/BasicAction.h"
 #include "EntityObject/ItemPet.h"
+#include "rules/IndunElement.h"
+#include "tables/IndunTables.h"
+#include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
 
 #include "Actor/Physics.h"
@@ -100,6 +103,8 @@ int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t secon
 
 GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     g_pGameDocFrame = this;
+    m_indunList = std::make_unique<CIndunListData>();
+    m_indunMembers = std::make_unique<CIndunMemberListData>();
     m_guildData = std::make_unique<GuildDataManager>();
     m_mainInterface = std::make_unique<MainInterfaceClass>();
     m_basicAction = std::make_unique<CBasicAction>();
@@ -276,7 +281,8 @@ void GameDocFrameClass::CreateIndunLogic(int kind) {
     DeleteIndunLogic();
     if (kind != 0 && kind != 2) return;
     m_indunKind = kind;
-    m_indun = std::make_unique<CIndunSystem>(kind);
+    if (kind == 0) m_indun = std::make_unique<CIndunElement>();
+    else m_indun = std::make_unique<CIndunEshikina>();
 }
 
 void GameDocFrameClass::DeleteIndunLogic() {
@@ -455,6 +461,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         g_pClientWorld->ProcessFrame(stepSeconds);
     }
     if (m_tutorial) m_tutorial->Update(float(stepSeconds));
+    if (m_indun) m_indun->Update(float(stepSeconds));
     if (m_mainInterface) m_mainInterface->Update(stepSeconds);
     if (m_redNoticeSeconds > 0.0f && !m_noticeOpaque) m_redNoticeSeconds -= float(stepSeconds);
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Update(float(stepSeconds));
@@ -540,6 +547,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (m_mainInterface) m_mainInterface->Show();
+    // The dungeon's stage pictures over the interface.
+    if (m_indun) m_indun->Render();
     DrawRedNotice();
     // A developer aid of the plain-HTTP deployment only.
     if (IsFogTestMode() && !ClientLoginInfo.UseSecureLogin) DrawFogTestOverlay();

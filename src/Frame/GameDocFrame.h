@@ -24,6 +24,8 @@ class QuestSystemManager;
 class AchieveSystemManager;
 class MainInterfaceClass;
 class CIndunSystem;
+class CIndunListData;
+class CIndunMemberListData;
 class CTutorialMgr;
 class CBasicAction;
 struct CharacterInfo;
@@ -147,6 +149,13 @@ public:
     void SetAutoRun(bool on) { m_autoRun = on; }
     bool IsAutoRun() const { return m_autoRun; }
     void SetClicksBlocked(bool on) { m_clicksBlocked = on; }
+    bool AreClicksBlocked() const { return m_clicksBlocked; }
+    // A dungeon map change waits for the server: the pending click-move is dropped and clicks stay
+    // blocked until the answer (on); both flags cleared (off).
+    void SetDungeonInputLock(bool on) {
+        m_movePending = false;
+        m_clicksBlocked = on;
+    }
     // A ground click that could not walk (blocked ground, a closed battlefield area, rooms 184-186
     // without the right to move there) keeps its point here.
     bool HasPendingMove() const { return m_movePending; }
@@ -206,6 +215,9 @@ private:
     MouseCaptureObject* m_mouseCapture = nullptr;
     int m_indunKind = -1;
     std::unique_ptr<CIndunSystem> m_indun;
+    // The open-dungeon and dungeon-member lists the 0x25 answers fill.
+    std::unique_ptr<CIndunListData> m_indunList;
+    std::unique_ptr<CIndunMemberListData> m_indunMembers;
     std::unique_ptr<CTutorialMgr> m_tutorial;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;

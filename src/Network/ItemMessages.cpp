@@ -1,4 +1,6 @@
 #include "Network/ItemMessages.h"
+
+#include "Skill/IndunInven.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Inventory/UIEventItemInvenExt.h"
 #include "Interface3/Inventory/UIMallItemInvenExt.h"
@@ -696,9 +698,14 @@ int Unflat_DungeonItemUpdate(CProtocolData* packet) {
     if (ShortAnswer(body, RCM_INDUN_ITEM_UPDATE, kRecordTakeAnswerSize)) return 1;
     QR_ITEM record;
     if (!ReadRecord(body, 1, record)) return 1;
-    NuvorItemSlotManager* slots = LocalSlots();
-    if (!slots) return 0;
-    return slots->DungeonItemResult(body.U8(0), record) ? 0 : int(0x80004005);
+    CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
+    const NuvorID2 key(record.type, record.id);
+    for (int inv = 0; rewards && inv < CIndunInven::kInventories; ++inv) {
+        if (!rewards->FindItemById(inv, key)) continue;
+        rewards->OnClaimAnswer(inv, body.U8(0), record);
+        return 0;
+    }
+    return int(0x80004005);
 }
 
 using TakeResultOf = bool (NuvorItemSlotManager::*)(int, const QR_ITEM&);

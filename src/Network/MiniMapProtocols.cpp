@@ -5,6 +5,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+#include "Network/IndunMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 
@@ -101,5 +102,5 @@ void RegisterMiniMapProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kGuildTargetOpcode, Flat_Empty, Unflat_GuildTarget, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatueAttackOpcode, Flat_Empty, Unflat_StatueAttack, kProtoFlagLink0);
     // The feature bar's dungeon list request (its mail-open request is the mail messages').
-    RegisterProtocolKind(core, 0x251A, Flat_Empty, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, 0x251A, Flat_Empty, Unflat_IndunList, kProtoFlagLink0);
 }

@@ -1,4 +1,6 @@
 #include "Network/MsgBoxRequestMessages.h"
+
+#include "Network/IndunMessages.h"
 #include "Network/BankMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -119,6 +121,7 @@ int Unflat_IndunTicketList(CProtocolData* packet) {
     if (MessageBodyTooShort(body, kMsgBoxIndunTicketListOpcode, kIndunListHeader, "RCM_INDUN_TICKET_LIST")) return 1;
     auto* window = worldmsg::FindWindow<CUIIndunRestrictDelete>();
     const int result = body.U8(0);
+    if (result == 0) FillIndunList(body, true);
     if (result == 0 && window) {
         window->rooms.clear();
         const int32_t count = std::min({body.I32(24), kIndunListMax, (body.Size() - kIndunListHeader) / kIndunListEntry});
@@ -162,7 +165,7 @@ int IndunErrorText(int code) {
     }
 }
 
-void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(code)), 12); }
+void ShowIndunError(int code) { worldmsg::Post(worldmsg::Text(IndunErrorText(code)), 6); }
 
 void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;

@@ -22,6 +22,6 @@ enum MsgBoxRequestOpcode : uint32_t {
 };
 
 void RegisterMsgBoxRequestProtocols(CDisposer& core);
-// The dungeon text of a result code (type 12).
+// The dungeon text of a result code in the chat window (type 6).
 void ShowIndunError(int code);
 int IndunErrorText(int code);

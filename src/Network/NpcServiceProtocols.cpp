@@ -13,6 +13,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Frame/GameDocFrame.h"
+#include "Network/IndunMessages.h"
 #include "rules/IndunSystem.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
@@ -189,10 +190,6 @@ int Unflat_GatherKind2(CProtocolData* packet) {
     return 0;
 }
 
-int Unflat_IndunStart(CProtocolData*) {
-    if (CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr) dungeon->OnStartAnswer();
-    return 0;
-}
 
 namespace {
 
@@ -299,13 +296,13 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kCostumeBankOpcode, Flat_Bytes8, Unflat_CostumeBankOpen, link0);
     RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, nullptr, link0);
     RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, Unflat_RecipeList, link0);
-    RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, nullptr, link0);
-    RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, nullptr, link0);
+    RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, Unflat_IndunEnterParty, link0);
+    RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, Unflat_IndunRank, link0);
     RegisterProtocolKind(core, kGatherKindOpcode, Flat_Bytes9, Unflat_GatherKind, link0);
     RegisterProtocolKind(core, kGatherKind2Opcode, Flat_Bytes9, Unflat_GatherKind2, link0);
-    RegisterProtocolKind(core, kIndunStartOpcode, Flat_Bytes1, Unflat_IndunStart, link0);
-    RegisterProtocolKind(core, kIndunChoiceOpcode, Flat_Bytes4, nullptr, link0);
-    RegisterProtocolKind(core, kIndunPositionOpcode, Flat_Bytes4, nullptr, link0);
+    RegisterProtocolKind(core, kIndunStartOpcode, Flat_Bytes1, Unflat_IndunDiceStart, link0);
+    RegisterProtocolKind(core, kIndunChoiceOpcode, Flat_Bytes4, Unflat_IndunMissionResult, link0);
+    RegisterProtocolKind(core, kIndunPositionOpcode, Flat_Bytes4, Unflat_IndunLeavePosition, link0);
     RegisterNpcServiceMoneyProtocols(core);
 }
 

@@ -10,6 +10,7 @@
 #include "Network/HonorSoldierMessages.h"
 #include "Network/LootMessages.h"
 #include "Network/WindowFeedMessages.h"
+#include "Network/IndunMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ItemPetMessages.h"
@@ -80,7 +81,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x22, 52, "guild war, area occupation", false},
         {0x23, 31, "gathering, processing, action items", false},
         {0x24, 6, "loot boxes", true},
-        {0x25, 43, "instance dungeons", false},
+        {0x25, 43, "instance dungeons", true},
         {0x26, 13, "mail", true},
         {0x28, 11, "PvP battlefield for honor", true},
         {0x30, 7, "spirit weapon", true},
@@ -139,6 +140,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterMailProtocols,
         RegisterStoreProtocols,
         RegisterItemOperationProtocols,
+        RegisterIndunProtocols,
     };
     return registrars;
 }

@@ -55,10 +55,14 @@ const PhysicsTerrain& TerrainGround() {
 
 bool PieceSettingsFor(const std::string& rootPath, int32_t x, int32_t z, MapSettings& settings) {
     const std::string name = std::to_string(x) + "-" + std::to_string(z);
+    return PieceSettingsIn(rootPath + "\\world\\" + name + "\\", name, x, z, settings);
+}
+
+bool PieceSettingsIn(const std::string& folder, const std::string& name, int32_t x, int32_t z, MapSettings& settings) {
     settings = MapSettings{};
     settings.pieceX = x;
     settings.pieceZ = z;
-    settings.pieceFolder = rootPath + "\\world\\" + name + "\\";
+    settings.pieceFolder = folder;
     settings.heightMapName = name + ".hgt";
     if (!HasFile(settings.pieceFolder + settings.heightMapName)) return false;
     if (HasFile(settings.pieceFolder + name + ".lmp")) settings.lightMapName = name + ".lmp";

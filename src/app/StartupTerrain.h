@@ -12,6 +12,9 @@ struct MapSettings;
 // light map (".lmp"), attribute grid (".att") and layer file (".lay") present beside it. False when
 // the height map is missing.
 bool PieceSettingsFor(const std::string& rootPath, int x, int z, MapSettings& settings);
+// The same for the piece whose files are folder + name + extension (an instance zone's), placed as
+// piece (x, z).
+bool PieceSettingsIn(const std::string& folder, const std::string& name, int x, int z, MapSettings& settings);
 // Uses the client world's terrain manager (or, without one, creates (grid 10) with the world's terrain values and loads every map piece of
 // that grid whose height map "world\X-Z\X-Z.hgt" exists, with its light map (".lmp"), attribute grid
 // (".att") and layer file (".lay") when present. Null when no manager could be made.

@@ -1778,24 +1778,6 @@ void NuvorItemSlotManager::GuildTakeResult(int code, uint32_t itemId, int inven,
     UpdateWeight();
 }
 
-bool NuvorItemSlotManager::DungeonItemResult(int code, const QR_ITEM& record) {
-    ReleasePendingItem();
-    request.Clear();
-    if (code != 0) ShowError(code);
-    auto* player = dynamic_cast<CPlayer*>(m_owner);
-    CIndunInven* dungeon = player ? player->GetIndunInventory() : nullptr;
-    const int at = dungeon ? dungeon->FindItemById(record.id) : -1;
-    if (at < 0) return false;
-    if (code != 0) return true;
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorItem* item = items ? items->CreateItem(record) : nullptr;
-    if (!item) return true;
-    item->SetAttribute(IAT_CUR_STACK, record.stack);
-    item->SetSlot(at);
-    dungeon->SetItem(at, std::unique_ptr<NuvorItem>(item));
-    return true;
-}
-
 bool NuvorItemSlotManager::TakeItemResult(int code, const QR_ITEM& record) {
     ReleasePendingItem();
     if (code != 0) {

@@ -301,7 +301,6 @@ public:
     void CostumeGetResult(int code, int inven, int slot);
     // The dungeon item's answer: the dungeon inventory holding the record's id takes the new record;
     // false when none holds it.
-    bool DungeonItemResult(int code, const QR_ITEM& record);
     // The guild warehouse's answer: the warehouse item with that id goes to the bags at (inven, slot).
     void GuildTakeResult(int code, uint32_t itemId, int inven, int slot);
     void DiscountCouponResult(int result, uint32_t couponId, int inven, int slot);

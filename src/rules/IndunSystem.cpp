@@ -1,43 +1,196 @@
 #include "rules/IndunSystem.h"
 
+#include "EntityObject/PlayerEntity.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/TargetSelect.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
+#include "Network/MsgBoxRequestMessages.h"
+#include "Network/NetGameFunction.h"
+#include "app/ServerTime.h"
+#include "rules/IndunEffect.h"
+#include "rules/IndunResourceMgr.h"
 #include "tables/IndunTables.h"
+#include "tables/PortalMgr.h"
 
-namespace {
+#include <cstring>
 
-bool Send(uint32_t opcode, const void* block) {
+void IndunPutU32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
+}
+void IndunPutF32(uint8_t* at, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    IndunPutU32(at, bits);
+}
+
+void OpenIndunWindow(int id) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
+}
+
+void CloseIndunWindow(int id) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(id);
+}
+
+bool SendIndunRequest(uint32_t opcode, const void* block) {
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
-}  // namespace
+CIndunSystem::CIndunSystem(int kind_) : resources(std::make_unique<CIndunResourceMgr>()), kind(kind_) {}
 
-bool CIndunSystem::RequestStart() {
-    if (m_startPending) return false;
-    const uint8_t start = 1;
-    if (!Send(kStartOpcode, &start)) return false;
-    m_startPending = true;
-    return true;
+CIndunSystem::~CIndunSystem() {
+    resources.reset();
+    // No lock survives the dungeon object.
+    UnlockInput();
 }
 
-bool CIndunSystem::RequestChoice(int32_t choice) {
+void CIndunSystem::Render() {}
+
+void CIndunSystem::Update(float dt) { elapsed += dt; }
+
+int32_t CIndunSystem::OnIndunInfo(const IndunInfoAnswer& answer) {
+    if (answer.result != 0) {
+        ShowIndunErrorText(int(answer.result));
+        return kIndunFail;
+    }
+    dungeonId = answer.dungeonId;
+    entryMode = answer.entryMode;
+    dungeonType = answer.dungeonType;
+    kind = answer.kind;
+    if (entryMode != kEntryModeConfirm) RequestEnter();
+    return kIndunOk;
+}
+
+int32_t CIndunSystem::RequestEnter() {
+    uint8_t block[5];
+    IndunPutU32(block, dungeonId);
+    block[4] = uint8_t(entryMode);
+    return SendIndunRequest(kEnterOpcode, block) ? kIndunOk : kIndunFail;
+}
+
+int32_t CIndunSystem::OnEnterResult(uint8_t result, uint32_t mapId) {
+    if (result != 0) {
+        ShowIndunErrorText(result);
+        return kIndunFail;
+    }
+    resources->SetMapId(int(mapId));
+    return RequestStageMap();
+}
+
+int32_t CIndunSystem::RequestStageMap() {
+    uint8_t block[9];
+    block[0] = uint8_t(entryMode);
+    IndunPutU32(block + 1, dungeonId);
+    IndunPutU32(block + 5, uint32_t(resources->GetMapId()));
+    return SendIndunRequest(kStageMapOpcode, block) ? kIndunOk : kIndunFail;
+}
+
+int32_t CIndunSystem::OnStageMap(const IndunStageMapAnswer& answer) {
+    if (answer.result != 0) {
+        ShowIndunErrorText(answer.result);
+        return kIndunFail;
+    }
+    kind = answer.kind;
+    resources->LoadStageMap(resources->GetMapId(), answer.x, answer.y, answer.z);
+    NotifyMapLoaded();
+    return kIndunOk;
+}
+
+int32_t CIndunSystem::NotifyMapLoaded() {
+    uint8_t block[8];
+    IndunPutU32(block, dungeonId);
+    IndunPutU32(block + 4, uint32_t(resources->GetMapId()));
+    if (!SendIndunRequest(kMapLoadedOpcode, block)) return kIndunFail;
+    LockInput();
+    return kIndunOk;
+}
+
+int32_t CIndunSystem::OnMapLoadedAck() {
+    UnlockInput();
+    return kIndunFail;
+}
+
+int32_t CIndunSystem::RequestLeave() {
     uint8_t block[4];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(choice) >> (8 * i));
-    return Send(kChoiceOpcode, block);
+    IndunPutU32(block, uint32_t(GetPortalUniqueValue(kExitPortal)));
+    return SendIndunRequest(kLeaveOpcode, block) ? kIndunOk : kIndunFail;
 }
 
-std::string CIndunSystem::GetDungeonName() const {
+int32_t CIndunSystem::OnLeavePosition(float x, float y, float z) {
+    resources->ReturnToWorld(x, y, z);
+    NotifyLeft();
+    return kIndunOk;
+}
+
+int32_t CIndunSystem::NotifyLeft() {
+    const float* p = resources->GetPlacePoint();
+    uint8_t block[12];
+    for (int i = 0; i < 3; ++i) IndunPutF32(block + 4 * i, p[i]);
+    if (!SendIndunRequest(kLeftOpcode, block)) return kIndunFail;
+    LockInput();
+    return kIndunOk;
+}
+
+int32_t CIndunSystem::OnLeftAck() { return OnMapLoadedAck(); }
+
+int32_t CIndunSystem::RequestNextStage() { return kIndunFail; }
+
+int32_t CIndunSystem::OnNextStageMap(const IndunNextStageAnswer&) { return kIndunFail; }
+
+int32_t CIndunSystem::OnStageEvent(const IndunStageEvent&) { return kIndunFail; }
+
+int32_t CIndunSystem::OnStageCount(uint32_t) { return kIndunFail; }
+
+uint32_t CIndunSystem::ServerSeconds() { return uint32_t(g_ServerTime.Now()); }
+
+uint32_t CIndunSystem::GetRemainingSeconds() const {
+    const uint32_t now = ServerSeconds();
+    return stageEndTime < now ? 0 : stageEndTime - now;
+}
+
+int32_t CIndunSystem::EnterIfKnown() {
+    if (dungeonId == kNoDungeon) return kIndunFail;
+    RequestEnter();
+    return kIndunOk;
+}
+
+std::string CIndunSystem::GetIndunName() const {
     CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
-    const IndunInfoRecord* info = infos ? infos->GetIndunInfo(m_dungeonType) : nullptr;
+    const IndunInfoRecord* info = infos ? infos->GetIndunInfo(dungeonType) : nullptr;
     if (!info) return std::string();
-    const char* name = info->LocalName[0] ? info->LocalName : info->Name;
     size_t length = 0;
-    while (length < sizeof info->Name && name[length]) ++length;
-    return std::string(name, length);
+    while (length < sizeof info->Name && info->Name[length]) ++length;
+    return std::string(info->Name, length);
 }
 
-bool CIndunSystem::SendPosition() {
-    uint8_t block[4];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(m_key >> (8 * i));
-    return Send(kPositionOpcode, block);
+void CIndunSystem::ShowIndunErrorText(int code) { ShowIndunError(code); }
+
+int32_t CIndunSystem::RequestDungeonRespawn(bool atOwnId) {
+    if (!g_pPlayerEntity || !g_pPlayerEntity->IsDeadState()) return kIndunFail;
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        for (int boxKind : {49, 21, 22}) boxes->CloseBoxes(0, boxKind, true);
+    SummonAnswer request;
+    request.answer = 4;
+    request.value = atOwnId ? int32_t(g_pPlayerEntity->key.id) : g_pPlayerEntity->respawnValue;
+    request.value2 = 0;
+    return SendIndunRequest(RCM_MAP_SUMMON_ANSWER, &request) ? kIndunOk : kIndunFail;
+}
+
+void CIndunSystem::StoreStageEvent(const IndunStageEvent& event) {
+    stageEndTime = event.start + event.duration;
+    stageStartTime = event.start;
+    stageState = int(event.type);
+    CIndunEffect::ResetCountdownMemory();
+}
+
+void CIndunSystem::LockInput() {
+    if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(true);
+    if (TargetSelectClass* target = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) target->StopAttack();
+}
+
+void CIndunSystem::UnlockInput() {
+    if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(false);
+    if (TargetSelectClass* target = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) target->StopAttack();
 }

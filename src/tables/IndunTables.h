@@ -144,3 +144,50 @@ private:
     std::array<std::array<std::vector<IndunDiceEntry>, kGoodsTypeCount>, kIndunTypeCount> m_entries;
     std::array<std::array<int, kGoodsTypeCount>, kIndunTypeCount> m_maxRate{};
 };
+
+// What the server last sent of the open dungeons: one entry per 11-byte wire entry.
+struct IndunListEntry {
+    uint8_t first = 0;
+    uint8_t state = 0;
+    int32_t valueC = 0;
+    uint8_t dungeonType = 0;
+    int32_t valueD = 0;
+};
+
+class CIndunListData : public Singleton<CIndunListData> {
+public:
+    // The most entries an answer carries.
+    static constexpr int kMaxEntries = 98;
+    CIndunListData() = default;
+    virtual ~CIndunListData() = default;
+    void Add(const IndunListEntry& entry) { m_entries.push_back(entry); }
+    // The caller keeps index below GetCount().
+    const IndunListEntry* GetAt(int index) const { return &m_entries[size_t(index)]; }
+    int GetCount() const { return int(m_entries.size()); }
+    void Clear() { std::vector<IndunListEntry>().swap(m_entries); }
+
+private:
+    std::vector<IndunListEntry> m_entries;
+};
+
+// The members of one dungeon as the server last sent them.
+struct IndunMemberEntry {
+    char name[21] = {};  // at most 20 characters, zero-terminated
+    uint8_t values[4] = {};
+    int32_t kindWord = 0;
+    int32_t id = 0;
+};
+
+class CIndunMemberListData : public Singleton<CIndunMemberListData> {
+public:
+    static constexpr int kMembers = 6;
+    CIndunMemberListData() = default;
+    virtual ~CIndunMemberListData() = default;
+    void Add(const IndunMemberEntry& entry) { m_entries.push_back(entry); }
+    const IndunMemberEntry* GetAt(int index) const { return &m_entries[size_t(index)]; }
+    int GetCount() const { return int(m_entries.size()); }
+    void Clear() { std::vector<IndunMemberEntry>().swap(m_entries); }
+
+private:
+    std::vector<IndunMemberEntry> m_entries;
+};

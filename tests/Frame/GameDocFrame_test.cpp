@@ -804,23 +804,34 @@ TEST_F(GameFrame, TalkMenuDungeonRowsUseTheCurrentDungeon) {
     EXPECT_TRUE(menu->GetRowActions().empty());
     frame->CreateIndunLogic(1);
     EXPECT_EQ(frame->GetIndunLogic(), nullptr);
-    frame->CreateIndunLogic(0);
+    // A mission dungeon waiting for the player's confirmation: its choices and the way out.
+    IndunInfoAnswer info;
+    info.entryMode = 3;
+    info.dungeonType = 1;
+    info.kind = 2;
+    info.dungeonId = 0x01020304;
+    frame->CreateIndunLogic(2);
     ASSERT_NE(frame->GetIndunLogic(), nullptr);
-    frame->GetIndunLogic()->SetInfo(0x01020304, 1);
+    frame->GetIndunLogic()->OnIndunInfo(info);
     menu->BuildMenu(key, 0, 0);
     EXPECT_EQ(menu->GetRowActions(), (std::vector<int32_t>{245, 246, 149}));
     run(67, 246);
     run(67, 149);
+    // The elemental dungeon's dice.
+    info.kind = 0;
+    frame->CreateIndunLogic(0);
+    ASSERT_NE(frame->GetIndunLogic(), nullptr);
+    frame->GetIndunLogic()->OnIndunInfo(info);
     run(52, 144);
-    run(52, 144);  // the first start still waits for its answer
     core.FlushSend();
     ASSERT_TRUE(server.WaitForFrames(3));
     const auto frames = server.Received();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].opcode, 0x252B);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{2, 0, 0, 0}));
+    // The exit portal's value: no portal of that name is registered here.
     EXPECT_EQ(frames[1].opcode, 0x2507);
-    EXPECT_EQ(frames[1].body, (std::vector<uint8_t>{4, 3, 2, 1}));
+    EXPECT_EQ(frames[1].body, (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(frames[2].opcode, 0x251F);
     EXPECT_EQ(frames[2].body, std::vector<uint8_t>{1});
     frame->DeleteIndunLogic();

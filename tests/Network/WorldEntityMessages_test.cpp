@@ -526,7 +526,7 @@ TEST_F(WorldEntityMessages, TheLocalPlayersDeathOpensTheWindowOfWhereItDied) {
     EXPECT_EQ(local->autoControlActive, 1);  // the player's flag stays as it was
     revive();
     // A dungeon being left (stage state 2) gives no dialog.
-    frame.GetIndunLogic()->SetStageState(2);
+    frame.GetIndunLogic()->OnStageEvent(IndunStageEvent{2, 0, 0});
     die();
     EXPECT_EQ(box->GetDeathDialog(), nullptr);
     revive();

@@ -587,7 +587,11 @@ TEST(DungeonRewardClaim, NamesTheCurrentDungeon) {
         GameDocFrameClass frame(DOCFRAME_GAME);
         frame.CreateIndunLogic(2);
         ASSERT_NE(frame.GetIndunLogic(), nullptr);
-        frame.GetIndunLogic()->SetInfo(0x0A0B0C0D, 2);
+        IndunInfoAnswer info;
+        info.entryMode = 3;
+        info.kind = 2;
+        info.dungeonId = 0x0A0B0C0D;
+        frame.GetIndunLogic()->OnIndunInfo(info);
         EXPECT_EQ(CurrentDungeonKey(), 0x0A0B0C0Du);
         EXPECT_EQ(rewards.ClaimDungeonId(), 0x0A0B0C0Du);
     }

@@ -6,7 +6,9 @@
 // into the NPC and statue placement files; every SRC/world/region/X-Z.rdf.txt into the tile's region
 // grid GAME/world/region/X-Z.rdf ("fill REGION ROOM" for every cell, then "rect CX0 CZ0 CX1 CZ1
 // REGION ROOM" for the cells CX0 <= cx < CX1, CZ0 <= cz < CZ1, cz counted from the tile's south
-// edge). The files are written
+// edge); every SRC/world/instancezone/NAME.txt (a dungeon map, piece lines, on tile (6, 5)) into
+// GAME/world/InstanceZone/NAME/ with files named NAME, and SRC/world/region/instancezone/NAME.rdf.txt
+// into GAME/world/region/instancezone/NAME.rdf. The files are written
 // by the test kit's writers of these formats.
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
@@ -120,11 +122,16 @@ bool ParseColour(const std::string& word, uint32_t& value) {
     return parts == 3;
 }
 
-bool ReadPiece(const fs::path& path, Piece& piece) {
+// An instance zone lies on tile (6, 5) whatever its name.
+bool ReadPiece(const fs::path& path, Piece& piece, bool instance = false) {
     const std::string where = path.string();
-    if (std::sscanf(path.stem().string().c_str(), "%d-%d", &piece.x, &piece.z) != 2 || piece.x < 0 || piece.z < 0 ||
-        piece.x > 63 || piece.z > 63)
+    if (instance) {
+        piece.x = 6;
+        piece.z = 5;
+    } else if (std::sscanf(path.stem().string().c_str(), "%d-%d", &piece.x, &piece.z) != 2 || piece.x < 0 ||
+               piece.z < 0 || piece.x > 63 || piece.z > 63) {
         return Fail(where, "the file name must be X-Z.txt with X and Z in 0..63");
+    }
     std::ifstream in(path);
     std::string line;
     while (NextLine(in, line)) {
@@ -233,9 +240,8 @@ uint32_t MaskPixels(uint32_t x, uint32_t y, uint32_t) {
     return a << 24 | a << 16 | a << 8 | a;
 }
 
-bool MakePiece(const Piece& piece, const fs::path& game) {
-    const std::string name = std::to_string(piece.x) + "-" + std::to_string(piece.z);
-    const fs::path folder = game / "world" / name;
+// The piece's files in folder, each named name plus its extension.
+bool MakePieceIn(const Piece& piece, const fs::path& game, const fs::path& folder, const std::string& name) {
 
     std::vector<uint16_t> samples(513 * 513);
     for (int z = 0; z < 513; ++z)
@@ -338,7 +344,30 @@ bool MakePiece(const Piece& piece, const fs::path& game) {
             !WriteFile(folder / (name + "Sound.eti"), kit::PlacementFile(true, 1.0f, piece.sounds)))
             return false;
     }
-    std::printf("kavel-makemap: world/%s\n", name.c_str());
+    std::printf("kavel-makemap: %s\n", fs::relative(folder, game).string().c_str());
+    return true;
+}
+
+bool MakePiece(const Piece& piece, const fs::path& game) {
+    const std::string name = std::to_string(piece.x) + "-" + std::to_string(piece.z);
+    return MakePieceIn(piece, game, game / "world" / name, name);
+}
+
+// SRC/world/instancezone/NAME.txt: a dungeon map (same lines as a piece) into
+// GAME/world/InstanceZone/NAME/, its files named NAME.
+bool MakeInstanceZones(const fs::path& source, const fs::path& game) {
+    const fs::path folder = source / "instancezone";
+    if (!fs::is_directory(folder)) return true;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        Piece piece;
+        const std::string name = file.stem().string();
+        if (!ReadPiece(file, piece, true) || !MakePieceIn(piece, game, game / "world" / "InstanceZone" / name, name))
+            return false;
+    }
     return true;
 }
 
@@ -436,8 +465,9 @@ bool MakeCharacterPlacements(const fs::path& source, const fs::path& game) {
 
 }  // namespace
 
-bool MakeRegionGrids(const fs::path& source, const fs::path& game) {
-    const fs::path folder = source / "region";
+// SRC/world/region/instancezone/NAME.rdf.txt: the dungeon's own grid, GAME/world/region/instancezone/NAME.rdf.
+bool MakeRegionGrids(const fs::path& source, const fs::path& game, const std::string& sub = std::string()) {
+    const fs::path folder = sub.empty() ? source / "region" : source / "region" / sub;
     if (!fs::is_directory(folder)) return true;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string file = entry.path().filename().string();
@@ -466,8 +496,9 @@ bool MakeRegionGrids(const fs::path& source, const fs::path& game) {
             for (int x = 0; x < 512; ++x)
                 if (const uint32_t value = grid[size_t(z) * 512 + size_t(x)]) cells.push_back({x, z, value});
         const std::string name = file.substr(0, file.size() - std::string(".txt").size());
-        if (!WriteFile(game / "world" / "region" / name, kit::MakeRdfFile(cells))) return false;
-        std::printf("kavel-makemap: world/region/%s\n", name.c_str());
+        const fs::path target = sub.empty() ? game / "world" / "region" / name : game / "world" / "region" / sub / name;
+        if (!WriteFile(target, kit::MakeRdfFile(cells))) return false;
+        std::printf("kavel-makemap: %s\n", fs::relative(target, game).string().c_str());
     }
     return true;
 }
@@ -485,7 +516,8 @@ int main(int argc, char** argv) {
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     if (!MakePref(source, game, "base") || !MakePref(source, game, "ui") || !MakeCharacterPlacements(source, game) ||
-        !MakeRegionGrids(source, game))
+        !MakeRegionGrids(source, game) || !MakeRegionGrids(source, game, "instancezone") ||
+        !MakeInstanceZones(source, game))
         return 1;
     for (const fs::path& file : files) {
         Piece piece;

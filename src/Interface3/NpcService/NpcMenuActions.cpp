@@ -17,6 +17,8 @@
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 #include "Frame/GameDocFrame.h"
+#include "rules/IndunElement.h"
+#include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Inventory/DownEnchantMgr.h"
@@ -533,9 +535,13 @@ bool CUINpcMenu::RunAction(int action, int entry) {
         case 144: case 149: case 245: case 246: {
             CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
             if (!dungeon) return true;
-            if (action == 144) dungeon->RequestStart();
-            else if (action == 149) dungeon->SendPosition();
-            else dungeon->RequestChoice(action - 244);
+            if (action == 144) {
+                if (auto* elemental = dynamic_cast<CIndunElement*>(dungeon)) elemental->RequestDiceStart();
+            } else if (action == 149) {
+                dungeon->RequestLeave();
+            } else if (auto* mission = dynamic_cast<CIndunEshikina*>(dungeon)) {
+                mission->RequestMission(uint32_t(action - 244));
+            }
             return true;
         }
         case 147: {

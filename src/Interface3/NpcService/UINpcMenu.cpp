@@ -293,7 +293,7 @@ void CUINpcMenu::AddDungeonRows(int code) {
     // Inside a dungeon: its mission choices and the way out.
     CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
     if (code != 67 || !dungeon) return;
-    const std::string name = dungeon->GetDungeonName();
+    const std::string name = dungeon->GetIndunName();
     for (int choice = 1; choice <= 2; ++choice) {
         char buffer[1024] = "";
         texts->FormatText(11835, buffer, sizeof buffer, "%s,%d", name.c_str(), choice);

@@ -1,6 +1,7 @@
 #include "Interface3/PvpDungeon/UIHonorInfoDlg.h"
 
 #include "Interface/UIControlListBox.h"
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 

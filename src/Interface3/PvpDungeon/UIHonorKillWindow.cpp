@@ -4,6 +4,7 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/CharacterMiniStatus.h"

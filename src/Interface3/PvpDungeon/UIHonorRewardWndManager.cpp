@@ -1,6 +1,7 @@
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 
 #include "EntityObject/ClientPvPSystem.h"
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Network/WorldMessageKit.h"

@@ -1,5 +1,6 @@
 #include "Interface3/PvpDungeon/UIHonorWinRewardWnd.h"
 
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Text/FontClass.h"

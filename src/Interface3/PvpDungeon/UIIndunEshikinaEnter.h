@@ -9,7 +9,15 @@ namespace KavelUIHelper {
 class CUIIndunEshikinaEnter : public CUIBase {
 public:
     static constexpr int kWindowId = 527;
-    CUIIndunEshikinaEnter() : CUIBase(kWindowId) { LoadLayout("ashkina_position.ui"); }
+    // Controls as the elemental dungeon's enter window (434).
+    CUIIndunEshikinaEnter() : CUIBase(kWindowId) {
+        LoadLayout("ashkina_position.ui");
+        UpdateChildPositions();
+    }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override { ShowImagesAndControls(); }
 };
 
 }  // namespace KavelUIHelper

@@ -2,11 +2,44 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "rules/IndunSystem.h"
 #include "tables/TextMgr.h"
 
-CUIIndunMsgBox::CUIIndunMsgBox(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+CUIIndunMsgBox::CUIIndunMsgBox(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("edungeon_msgbox.ui");
+    UpdateChildPositions();
+}
+
+void CUIIndunMsgBox::ShowForm(int form) {
+    m_form = form;
+    // The time limit only tells; the next stage is offered once a stage is over.
+    if (CUIControlBase* next = GetControl(kNextStage)) next->SetVisible(form == 1);
+    if (CUIControlBase* leave = GetControl(kLeave)) leave->SetVisible(form != 2);
+}
+
+bool CUIIndunMsgBox::OnLButtonDown() {
+    for (int i = 0; i < int(GetControlCount()); ++i)
+        if (GetControl(i)->IsVisible() && GetControl(i)->OnLButtonDown()) return true;
+    return HitTest();
+}
+
+bool CUIIndunMsgBox::OnMouseMove() {
+    for (int i = 0; i < int(GetControlCount()); ++i) GetControl(i)->OnMouseMove();
+    return HitTest();
+}
+
+bool CUIIndunMsgBox::OnLButtonUp() {
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->IsVisible() || !GetControl(i)->OnLButtonUp()) continue;
+        CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
+        if (i == kNextStage && dungeon) dungeon->RequestNextStage();
+        if (i == kLeave && dungeon) dungeon->RequestLeave();
+        return true;
+    }
+    return HitTest();
+}
 
 CUIIndunMsgBox::~CUIIndunMsgBox() = default;
 

@@ -2,6 +2,9 @@
 // Window 431, laid out by "edungeon_roulette_rank.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIIndunRank : public CUIBase {
@@ -11,6 +14,8 @@ public:
         LoadLayout("edungeon_roulette_rank.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The ranking record of the last answer (0x2521).
+    std::vector<uint8_t> record;
 
 private:
     CUIMgr* m_manager;

@@ -2,6 +2,9 @@
 // Window 433, laid out by "edungeon_rank.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIIndunRankAlert : public CUIBase {
@@ -11,6 +14,8 @@ public:
         LoadLayout("edungeon_rank.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The record of the last answer (0x2525).
+    std::vector<uint8_t> record;
 
 private:
     CUIMgr* m_manager;

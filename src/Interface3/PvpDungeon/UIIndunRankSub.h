@@ -2,6 +2,9 @@
 // Window 432, laid out by "edungeon_roulette_rank1.ui".
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 class CUIMgr;
 
 class CUIIndunRankSub : public CUIBase {
@@ -11,6 +14,8 @@ public:
         LoadLayout("edungeon_roulette_rank1.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // The record of the last answer (0x2523).
+    std::vector<uint8_t> record;
 
 private:
     CUIMgr* m_manager;

@@ -49,6 +49,7 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Skill/IndunInven.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
@@ -632,20 +633,55 @@ TEST_F(Inventory, GuildWarehouseTakesMoveTheListedItemIntoTheBags) {
     EXPECT_EQ(house->FindItemById(0x4322, nullptr, nullptr), nullptr);
 }
 
-TEST_F(Inventory, TheDungeonItemAnswerRenewsTheRecordInTheDungeonInventory) {
+// The dungeon rewards are claimed from slot 17 down, one 0x2512 {dungeon, type} round trip each: an
+// answer makes the real item and drops the virtual one, a failure code stops the walk, a refused
+// request moves the rest to inventory 1 and raises window 427.
+TEST_F(Inventory, TheDungeonRewardClaimWalksDownAndMovesTheRestWhenRefused) {
+    ui.AddWindow(new CUIIndunInvenAlert(&ui));
     player->CreateIndunInventory();
-    CIndunInven* dungeon = player->GetIndunInventory();
-    dungeon->SetItem(4, std::unique_ptr<NuvorItem>(items->CreateItemFromID2(NuvorID2(kPotion, 0x700))));
+    CIndunInven* rewards = player->GetIndunInventory();
+    rewards->dungeonId = 0x55;
+    rewards->AddIndunItem(0, kPotion, 3);
+    rewards->AddIndunItem(0, kPotion, 12);
+    ASSERT_NE(rewards->GetIndunItem(0, 12), nullptr);
+    EXPECT_EQ(rewards->FindItemById(0, NuvorID2(kPotion, 0)), rewards->GetIndunItem(0, 3));
+    rewards->ClaimNext(0);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2512);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(0x55).U32(kPotion).Str()));
     kit::QrItemBytes record;
     record.type = kPotion;
-    record.id = 0x700;
-    record.stack = 6;
+    record.id = 0;
+    record.inventory = 1;
+    record.slot = 0;
     EXPECT_EQ(Dispatch(0x2512, kit::ToVector(kit::LeBytes().U8(0).Str() + record.Bytes())), 0);
-    ASSERT_NE(dungeon->GetItem(4), nullptr);
-    EXPECT_EQ(dungeon->GetItem(4)->GetAttribute(IAT_CUR_STACK), 6);
-    EXPECT_EQ(slots->GetItem(1, 0), nullptr);  // never the bags
-    record.id = 0x701;
+    EXPECT_EQ(rewards->GetIndunItem(0, 12), nullptr);
+    ASSERT_NE(slots->GetItem(1, 0), nullptr);
+    // The walk goes on to slot 3; a failure code stops it and the item stays.
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(rewards->claimCursor[0], 3);
+    EXPECT_EQ(Dispatch(0x2512, kit::ToVector(kit::LeBytes().U8(7).Str() + record.Bytes())), 0);
+    EXPECT_FALSE(rewards->claimRunning[0]);
+    EXPECT_NE(rewards->GetIndunItem(0, 3), nullptr);
+    // An answer for no reward of the inventories is not handled.
+    record.type = kPotion + 1;
     EXPECT_EQ(Dispatch(0x2512, kit::ToVector(kit::LeBytes().U8(0).Str() + record.Bytes())), int(0x80004005));
+    // A request the slot manager refuses (one still pending) moves the rest into inventory 1.
+    slots->request.requestPending = 1;
+    rewards->ClaimNext(0);
+    slots->request.requestPending = 0;
+    EXPECT_EQ(rewards->GetIndunItem(0, 3), nullptr);
+    ASSERT_NE(rewards->GetIndunItem(1, 0), nullptr);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
+    // The item the cursor carries is let go before it is removed.
+    Carry(rewards->GetIndunItem(1, 0), CMouseHandler::kIndunItem, 0);
+    rewards->ClearIndunInventory(1);
+    EXPECT_EQ(cursor.Mouse().GetPickedObject(), nullptr);
+    rewards->UpdateAlertWindow();
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
 }
 
 // Mall items with a level range ask first; the box's OK takes the item. The ground-drop box's OK

@@ -1,0 +1,27 @@
+#pragma once
+// The dungeon's fading pictures on the screen (stage start, clear, countdown digits, stage number):
+// each starts opaque, moves by its step, loses its fade step of alpha per step and is dropped below 0.
+#include <vector>
+
+namespace gfx {
+class Texture;
+}
+
+class IndunImageOverlay {
+public:
+    struct Picture {
+        gfx::Texture* texture = nullptr;
+        float x = 0, y = 0, dx = 0, dy = 0;
+        int alpha = 255, fadeStep = 0;
+    };
+
+    // Nothing for a null texture.
+    void Add(gfx::Texture* texture, float x, float y, float dx, float dy, int fadeStep);
+    void Clear() { m_pictures.clear(); }
+    void Step();
+    void Draw() const;
+    const std::vector<Picture>& GetPictures() const { return m_pictures; }
+
+private:
+    std::vector<Picture> m_pictures;
+};
