@@ -7,7 +7,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
+#include "item/NuvorItem.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
@@ -357,6 +359,22 @@ TEST_F(IndunSystemTest, TheMissionKindsEvents) {
     // The count is stored and the answer still fails.
     EXPECT_EQ(Dispatch(0x250C, IndunBytes(kit::LeBytes().U32(9))), kIndunFail);
     EXPECT_EQ(dungeon->GetMissionCount(), 9);
+}
+
+// Leaving the mission kind's position stops a running hunting assistant.
+TEST_F(IndunSystemTest, LeavingTheMissionKindsPositionStopsTheHuntingAssistant) {
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    contents.RegisterContent(156, 1, TAG_1_0_0_0, -1);
+    auto* assistant = new CAutoBattleGuideMgr(&ui);
+    ui.AddWindow(assistant);
+    NuvorItem item(NuvorID2(0x280013, 5), nullptr);
+    assistant->SetAssistantItem(&item);
+    assistant->SetRunning(1);
+    ASSERT_TRUE(assistant->IsRunning());
+    ASSERT_NE(dynamic_cast<CIndunEshikina*>(Enter(2, 2)), nullptr);
+    ASSERT_EQ(Dispatch(0x2507, IndunBytes(kit::LeBytes().F32(100).F32(0).F32(100))), 0);
+    EXPECT_FALSE(assistant->IsRunning());
+    assistant->SetAssistantItem(nullptr);
 }
 
 // The lists: counts cut to 98 and to the body, member names to 20 characters; a closing notice for
