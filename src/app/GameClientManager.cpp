@@ -120,6 +120,7 @@ int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
 int g_MemoryTier = 3;
 bool g_LiveService = false;
+bool g_PcRoom = false;
 int g_ScreenWidth = 1024;
 int g_ScreenHeight = 768;
 int g_PrevScreenWidth = 1024;
