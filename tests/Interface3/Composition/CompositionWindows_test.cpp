@@ -12,6 +12,7 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "Network/CompositionMessages.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolData.h"
@@ -335,6 +336,35 @@ TEST_F(CompositionWindows, TabsRangeAndTheGauge) {
 }
 
 // The drop rules of the weapon page.
+// Tab 1 tells the tutorial where it stands when it opens and each time it is drawn; the tutorial's
+// targets on it are its material cells and its first result icon.
+TEST_F(CompositionWindows, TheRarePageIsTheTutorialsAnchor) {
+    CTutorialMgr tutorial(root.Path());
+    manager->MoveAllWindows(40, 60);
+    Open(1);
+    EXPECT_EQ(tutorial.GetCompositionX(), Page().GetX());
+    EXPECT_EQ(tutorial.GetCompositionY(), 60);
+    manager->MoveAllWindows(200, 150);
+    manager->Show();
+    EXPECT_EQ(tutorial.GetCompositionX(), 200);
+    EXPECT_EQ(tutorial.GetCompositionY(), 150);
+    const struct {
+        const char* target;
+        int control;
+    } cells[] = {{"CINCWEAPON1", 15}, {"CINCWEAPON2", 16}, {"CINCOPT1", 17}, {"CINCOPT2", 18}, {"CINCOPT3", 39}};
+    for (const auto& cell : cells) {
+        int x = 0, y = 0;
+        tutorial.GetTargetPosition(CTutorialMgr::FindTarget(cell.target), false, x, y);
+        EXPECT_EQ(x, Page().GetControl(cell.control)->GetX() - 3) << cell.target;
+        EXPECT_EQ(y, Page().GetControl(cell.control)->GetY() - 3) << cell.target;
+    }
+    // The other pages do not move the anchor.
+    Open(2);
+    manager->MoveAllWindows(10, 10);
+    manager->Show();
+    EXPECT_EQ(tutorial.GetCompositionX(), 200);
+}
+
 TEST_F(CompositionWindows, DropRules) {
     Open(1);
     auto& page = dynamic_cast<CCompositionWeaponRare&>(Page());
