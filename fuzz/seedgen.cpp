@@ -17,10 +17,12 @@
 #include "Network/LootMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/BankMessages.h"
+#include "Network/CardGameMessages.h"
 #include "Network/CraftMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
+#include "support/CardGameBodies.h"
 #include "support/GuildBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
@@ -1709,6 +1711,48 @@ void LootSeeds(const fs::path& dir) {
         }
 }
 
+// The golden card-game bodies, each at the place of the table where it comes (see fuzz_card_messages).
+void CardSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterAllProtocols(core);
+    std::map<uint32_t, int> indexOf;
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry)
+        if (kind->unpack && (opcode >> 8) == 0x03) indexOf[opcode] = index++;
+    indexOf[RCM_CARD_ONE_TO_ONE_CHAT] = index;
+    const kit::CardSeatBytes me{7, 9, 2, 5000, "me"}, other{42, 2, 2, 900, "other"};
+    const auto state = kit::CardRoomStateBytes(7, 9, 7, 9, 100, 2, {me, {}, other});
+    std::vector<kit::CardRoomBytes> rooms(3);
+    for (int i = 0; i < 3; ++i) rooms[i] = kit::CardRoomBytes{int16_t(i + 1), uint8_t(i & 1), 2, 5, "room", 1};
+    kit::CardResultBytes win{7, 9, {4, 3, 4, 8}, 5200, 1, 0}, lose{42, 2, {1, 1, 2, 1}, 800, 0, 0};
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> answers = {
+        {RCM_CARD_OPEN, kit::CardOpenAnswer(0, 10000, 9)},
+        {RCM_CARD_ROOM_LIST, kit::CardRoomListAnswer(1, 2, 3, rooms)},
+        {RCM_CARD_ROOM_INFO, kit::CardVector(kit::LeBytes().U8(0).Bytes(state.Str()))},
+        {RCRES_MAP_MINIGAME_GAMBLING_ENTER_ROOM, kit::CardEnterRoomAnswer("table", state)},
+        {RCM_CARD_SEAT_JOIN, kit::CardSeatJoin({43, 3, 1, 700, "joiner"}, 1)},
+        {RCRES_MAP_MINIGAME_GAMBLING_READY_BROADCAST,
+         kit::CardVector(kit::LeBytes().U32(7).U32(42).Zeros(12).U32(9).U32(2).Zeros(12))},
+        {RCRES_MAP_MINIGAME_GAMBLING_GIVETRUMP, {1, 4, 8}},
+        {RCRES_MAP_MINIGAME_GAMBLING_BETTING_BEGIN, kit::CardBettingBegin(7, 9, 0x7F, 100)},
+        {RCM_CARD_BET_NOTICE, kit::CardBetNotice(7, 9, 2, 400, 4800, 200, 100)},
+        {RCRES_MAP_MINIGAME_GAMBLING_RESULT_BROADCAST, kit::CardResultBroadcast({win, {}, lose})},
+        {RCRES_MAP_MINIGAME_GAMBLING_GIVETRUMP_BADUKI, kit::CardFourCards({1, 1, 2, 2, 3, 3, 4, 4})},
+        {RCM_CARD_EXCHANGE, kit::CardVector(kit::LeBytes().U8(0).U8(1).U8(1).U8(5).U8(5).U8(1).U8(2).U8(9).U8(3).U8(13))},
+        {RCM_CARD_SUB_MODE, {2}},
+        {RCM_CARD_WEB_MONEY, kit::CardVector(kit::LeBytes().U8(0).I64(5000).U8(2))},
+    };
+    for (const auto& [opcode, body] : answers)
+        for (uint8_t place : {uint8_t(1), uint8_t(1 | 4), uint8_t(2 | 4)}) {
+            std::vector<uint8_t> rest = {place};
+            rest.insert(rest.end(), body.begin(), body.end());
+            char name[32];
+            std::snprintf(name, sizeof name, "%04x-%d", unsigned(opcode), int(place));
+            Seed(dir, name, uint8_t(indexOf[opcode]), rest);
+        }
+}
+
 void ItemMessageSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
@@ -2060,6 +2104,7 @@ int main(int argc, char** argv) {
     ItemAnswerSeeds(out / "fuzz_item_messages");
     GmAnswerSeeds(out / "fuzz_gm_messages");
     LootSeeds(out / "fuzz_loot_messages");
+    CardSeeds(out / "fuzz_card_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
     BillboardSeeds(out / "fuzz_billboard");
     SkySeeds(out / "fuzz_skymesh");

@@ -3,6 +3,7 @@
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"
+#include "Network/CardGameMessages.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
@@ -75,7 +76,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x1C, 38, "guild and guild marks", true},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse, potion composition", true},
         {0x1E, 10, "map memos, siege state, teleport, PvP", true},
-        {0x1F, 49, "chat, one-to-one talk, guild notices", false},
+        {0x1F, 49, "chat, one-to-one talk, guild notices", true},
         {0x20, 2, "gate hello", true},
         {0x21, 47, "guild members, guild skills, guild board", true},
         {0x22, 52, "guild war, area occupation", false},
@@ -141,6 +142,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterStoreProtocols,
         RegisterItemOperationProtocols,
         RegisterIndunProtocols,
+        RegisterCardGameProtocols,
     };
     return registrars;
 }
