@@ -117,7 +117,9 @@ bool CPolygonShape::Update(float dt, float timeScale) {
     if (m_started) {
         if (m_color.a == 0) m_animator.RestartAtFirst();
         m_animator.Advance(dt);
-        if (!UpdateKeys(dt)) return false;
+        // As for every textured element the shape ends when its keys are finished, not on a step
+        // that found no key yet (a first step of no time before the loop keys).
+        UpdateKeys(dt);
         ApplyScroll();
     }
     if (IsFinished()) return false;
@@ -208,7 +210,7 @@ void CPolygonShape::Draw() {
 bool CPolygonShape::CreateBuffers(const std::vector<ShapeVertex>& vertices, bool ellipseRules) {
     gfx::RenderDevice* d = Device();
     // Without a device (a client without graphics) the shape runs its keys and draws nothing.
-    if (!d) return false;
+    if (!d || !d->HasDevice()) return false;
     const uint32_t n = uint32_t(vertices.size());
     if (n == 0 || n > kMaxShapeVertices) {
         m_error = 1;
