@@ -1121,6 +1121,21 @@ void GuildMarkSeeds(const fs::path& dir) {
     SeedFile(dir, "mark-wide", wide);
 }
 
+// Image challenge notices: a one-colour picture deflated and stored, and a block whose length is
+// not its packed size + 16.
+void ChallengeSeeds(const fs::path& dir) {
+    kit::TargaDesc picture;
+    picture.width = 16;
+    picture.height = 8;
+    const std::string image = kit::TargaFile(picture);
+    auto seed = [&dir](const char* name, const std::string& notice) {
+        SeedFile(dir, name, std::vector<uint8_t>(notice.begin(), notice.end()));
+    };
+    seed("challenge-deflated", kit::ChallengeNotice(7, 0, kit::PackedBlock(image, true)));
+    seed("challenge-stored", kit::ChallengeNotice(8, 0, kit::PackedBlock(image, false)));
+    seed("challenge-length", kit::ChallengeNotice(9, 0, kit::PackedBlock(image, true), 100));
+}
+
 void TextureSeeds(const fs::path& dir) {
     using kit::DdsLayout;
     for (DdsLayout layout : {DdsLayout::A8R8G8B8, DdsLayout::X8R8G8B8, DdsLayout::R5G6B5, DdsLayout::A1R5G5B5,
@@ -2094,6 +2109,7 @@ int main(int argc, char** argv) {
     UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
     GuildMarkSeeds(out / "fuzz_guildmark");
+    ChallengeSeeds(out / "fuzz_challenge");
     TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
     CollisionSeeds(out / "fuzz_collision");

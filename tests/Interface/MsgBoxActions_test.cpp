@@ -6,6 +6,8 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/WebMallCall.h"
+#include "app/ClientLoginInfo.h"
+#include "app/base/ConsoleVariables.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Composition/UIEquipMentReinforce.h"
 #include "Interface3/Composition/UITranscendenceStoneDlg.h"
@@ -593,22 +595,31 @@ TEST_F(MsgBoxItemActions, AttitudeChangeWaitsForTheAssassinsTimeToRunOut) {
 
 TEST_F(MsgBoxItemActions, MallBoxOpensItsAddressOrTheLoginPage) {
     g_boxPages.clear();
+    CVariableManagerClass variables;
+    variables.Register(new CVariable(kMallPageVariable, "https://mall.example"));
+    ClientLoginInfo.LoginId = "me";
     auto* mall = Open<CWebMallCall>();
     (void)mall;
-    const plat::BrowserHandler previous = plat::SetBrowserHandler(&RecordBoxPage);
-    CUIMsgBox* box = Box(72);
-    const char* address = "https://mall.example/item?5";
-    ASSERT_TRUE(box->SetUserData(address, int(std::strlen(address)), true));
-    box->OnResult(1);
+    // Opening asks with its own box; the boxes below stand in for it.
+    ASSERT_TRUE(boxes.HasBoxOfKind(72));
     boxes.CloseAllBoxes();
+    const plat::BrowserHandler previous = plat::SetBrowserHandler(&RecordBoxPage);
+    // A box's own address on the mall's site is opened; one elsewhere gives the login page.
+    const char* address = "https://mall.example/item?5";
+    const char* elsewhere = "https://other.example/mall.example/";
+    for (const char* text : {address, elsewhere}) {
+        CUIMsgBox* box = Box(72);
+        ASSERT_TRUE(box->SetUserData(text, int(std::strlen(text)), true));
+        box->OnResult(1);
+        boxes.CloseAllBoxes();
+    }
     Box(72)->OnResult(1);
     boxes.CloseAllBoxes();
     Box(72)->OnResult(0);
     plat::SetBrowserHandler(previous);
-    ASSERT_EQ(g_boxPages.size(), 2u);
-    EXPECT_EQ(g_boxPages[0], address);
-    EXPECT_EQ(g_boxPages[1].rfind(CWebMallCall::kMallLoginPage, 0), 0u);
-    EXPECT_NE(g_boxPages[1].find("id="), std::string::npos);
+    ClientLoginInfo = CClientLoginInfo{};
+    const std::string login = "https://mall.example/game/login/login.html?id=me";
+    EXPECT_EQ(g_boxPages, (std::vector<std::string>{address, login, login}));
 }
 
 // 0x2502: a refusal of kind 2 closes every summon question (kind 21); other refusals name the
