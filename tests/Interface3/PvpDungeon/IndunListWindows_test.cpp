@@ -83,7 +83,7 @@ protected:
         for (auto registrar : ProtocolRegistrars()) registrar(core);
         // Dungeon type 0 may be reset, 1 may not; 5 has no record.
         kit::RecordFileBuilder info(IndunInfoTableLayout());
-        info.Add().Set("IndunType", 0).Set("Name", "Elemental").Set("DeleteAble", 1);
+        info.Add().Set("IndunType", int64_t(0)).Set("Name", "Elemental").Set("DeleteAble", 1);
         info.Add().Set("IndunType", 1).Set("Name", "Party");
         info.WriteTo(images.root, "data/induninfo.bin");
         ASSERT_TRUE(infos.Load(images.root.Path() + "\\data\\induninfo.bin"));
@@ -162,7 +162,9 @@ protected:
 
     kit::UiImages images;
     kit::SoundRig sound{images.root};
+    kit::TextQueue queue;
     kit::CursorState cursor;
+    kit::TextInputRig rig;
     std::unique_ptr<FontClass> fonts;
     CContentsManager contents;
     kit::ChatTexts texts{518, 11782, 11783, 11784, 11785, 11823, 11824, 11825, 11829, 19403, 19408,
@@ -255,7 +257,7 @@ TEST_F(IndunListWindows, RestrictionResetAsksThenSendsOrEndsTheUse) {
     Sent(0);
     Click(w, kFirstButton);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-    CUIMsgBox* box = boxes.GetBoxes().front();
+    CUIMsgBox* box = boxes.GetBoxes().front().get();
     EXPECT_EQ(box->GetKind(), 76);
     EXPECT_EQ(box->GetOwnerValue1(), int(kMe));
     box->OnResult(1);
