@@ -332,7 +332,15 @@ int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size) {
     return 0;
 }
 int Unflat_IndunRankSub(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankSub>(packet, 0x2523, 168); }
-int Unflat_IndunRankAlert(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankAlert>(packet, 0x2525, 27); }
+// 0x2525: the name is read at most its 21 bytes; the window opens, then shows the notice.
+int Unflat_IndunRankAlert(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<CUIIndunRankAlert>();
+    if (IndunShort(body, 0x2525, 27) || !window) return kNotHandled;
+    OpenIndunWindow(CUIIndunRankAlert::kWindowId);
+    window->Show(body.Text(4, 21), int16_t(body.U16(25)));
+    return 0;
+}
 
 // 0x2526: a value below 256 is the entity's dungeon effect number and starts effect (15, 215); a high
 // byte of 1 clears it, stops (15, 215) and starts (15, 216).

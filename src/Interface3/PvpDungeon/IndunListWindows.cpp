@@ -1,5 +1,5 @@
-// The dungeon room list (416), the restriction reset (435), the room's member list (417) and the
-// party's ready list (419).
+// The dungeon room list (416), the restriction reset (435), the room's member list (417), the
+// party's ready list (419) and the rank notice (433).
 #include "EntityObject/DungeonPoints.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
@@ -13,6 +13,7 @@
 #include "Interface3/PvpDungeon/UIIndunList.h"
 #include "Interface3/PvpDungeon/UIIndunMemberList.h"
 #include "Interface3/PvpDungeon/UIIndunPartyList.h"
+#include "Interface3/PvpDungeon/UIIndunRankAlert.h"
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
@@ -497,4 +498,37 @@ void CUIIndunPartyList::Activate() {
 void CUIIndunPartyList::Deactivate() {
     CUIBase::Deactivate();
     ClearRows();
+}
+
+// ---- rank notice (433) ----
+
+CUIIndunRankAlert::CUIIndunRankAlert(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("edungeon_rank.ui");
+    if (GetControlCount() != kControls) SetOpenable(false);
+}
+
+void CUIIndunRankAlert::Show(const std::string& name, int rank) {
+    m_name = name;
+    m_rank = int16_t(rank);
+    if (rank < 1 || rank > 6 || GetControlCount() != kControls) return;
+    ShowAndEnable(*this, rank - 1, true);
+    SetText(*this, kNoticeText, worldmsg::Format(11805, name));
+}
+
+void CUIIndunRankAlert::Update(float seconds) {
+    m_elapsed += seconds;
+    if (m_elapsed <= kDisplaySeconds) return;
+    if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindowLater(kWindowId);
+}
+
+void CUIIndunRankAlert::Activate() {
+    CUIBase::Activate();
+    m_elapsed = 0.0f;
+    ResetPosition();
+    for (int c = 0; c < 6; ++c) ShowAndEnable(*this, c, false);
+}
+
+void CUIIndunRankAlert::Deactivate() {
+    CUIBase::Deactivate();
+    m_elapsed = 0.0f;
 }

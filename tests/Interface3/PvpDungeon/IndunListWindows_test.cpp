@@ -12,6 +12,7 @@
 #include "Interface3/PvpDungeon/UIIndunMemberList.h"
 #include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunPointMall.h"
+#include "Interface3/PvpDungeon/UIIndunRankAlert.h"
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
@@ -167,7 +168,7 @@ protected:
     kit::TextInputRig rig;
     std::unique_ptr<FontClass> fonts;
     CContentsManager contents;
-    kit::ChatTexts texts{518, 11782, 11783, 11784, 11785, 11823, 11824, 11825, 11829, 19403, 19408,
+    kit::ChatTexts texts{518, 11805, 11782, 11783, 11784, 11785, 11823, 11824, 11825, 11829, 19403, 19408,
                          70512, 70513, 111002, 111004, 111005};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
@@ -364,6 +365,27 @@ TEST_F(IndunListWindows, WrongLayoutsLeaveTheWindowsEmpty) {
     }
     EXPECT_TRUE(CUIIndunList(&ui).IsOpenable() && CUIIndunMemberList(&ui).IsOpenable() &&
                 CUIIndunPartyList(&ui).IsOpenable() && CUIIndunPointMall(&ui).IsOpenable());
+}
+
+// 0x2525: rank 2 shows its picture and names the party (a name without its terminator keeps 20 of
+// its 21 bytes); rank 7 opens the notice with every picture hidden; it closes 3 seconds after it opened.
+TEST_F(IndunListWindows, RankNoticeShowsItsRankAndClosesAfterThreeSeconds) {
+    auto* alert = new CUIIndunRankAlert(&ui);
+    ui.AddWindow(alert);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2525, V(kit::LeBytes().U32(9).Text("Seven", 21).U16(7))), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIIndunRankAlert::kWindowId));
+    for (int c = 0; c < 6; ++c) EXPECT_FALSE(Shown(*alert, c)) << c;
+    EXPECT_EQ(Text(*alert, CUIIndunRankAlert::kNoticeText), "");
+    ui.Update(2.0f);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2525, V(kit::LeBytes().U32(9).Bytes(std::string(21, 'N')).U16(2))), 0);
+    EXPECT_TRUE(Shown(*alert, 1));
+    EXPECT_EQ(alert->GetName(), std::string(20, 'N'));
+    EXPECT_NE(Text(*alert, CUIIndunRankAlert::kNoticeText).find("T11805"), std::string::npos);
+    ui.Update(0.9f);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunRankAlert::kWindowId));
+    ui.Update(0.2f);
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunRankAlert::kWindowId));
 }
 
 // ---- point mall ----
