@@ -38,6 +38,7 @@
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "tables/IndunTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/DataTableSchemas.h"
 #include "tables/ReservedDef.h"
@@ -329,6 +330,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     auto* composition = Open<CCompositionWindowMgr>();
     auto* consign = Open<CUIConsignmentSellMgr>();
     auto* restrict = Open<CUIIndunRestrictDelete>();
+    CIndunListData rooms;
     auto* reinforce = Open<CUIEquipMentReinforce>();
     auto* stone = Open<CUITranscendenceStoneDlg>();
     auto* exchange = Open<CUIStatusExchange>();
@@ -390,10 +392,10 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
              return consign->GetRegisterPage()->GetItem() == item && item->inUse && slots->IsRequestPending();
          }},
         {70, 0, none, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
-        {76, 1, [&] { slots->SetPendingExtraItem(item), restrict->ChooseRoom(0x01020304, 9); }, 0x2528,
+        {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Add(IndunListEntry{0, 2, 0x01020304, 9, 0}); }, 0x2528,
          V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x01020304).U8(9)),
-         [&] { return !restrict->roomChosen; }},
-        {76, 1, none, 0, {}, yes},  // no room chosen again
+         [&] { return restrict->GetChosenRow() == 0; }},
+        {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Clear(); }, 0, {}, yes},  // no room to reset
         {77, 1, none, 0x2502, {1}, yes},
         {77, 0, none, 0x2502, {2}, yes},
         {86, 0, [&] { reinforce->targetItem = item, item->inUse = true; }, 0, {},

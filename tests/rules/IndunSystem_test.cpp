@@ -388,7 +388,7 @@ TEST_F(IndunSystemTest, ListsClosingAndTheReservedKind) {
     CIndunListData* dungeons = CIndunListData::GetInstance();
     ASSERT_NE(dungeons, nullptr);
     EXPECT_EQ(dungeons->GetCount(), 98);
-    EXPECT_EQ(dungeons->GetAt(97)->valueC, 97);
+    EXPECT_EQ(dungeons->GetAt(97)->roomId, 97);
     EXPECT_EQ(dungeons->GetAt(97)->dungeonType, 2);
     kit::LeBytes shortList(28 + 3 * 11);
     shortList.At(24).I32(50);
