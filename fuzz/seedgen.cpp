@@ -12,6 +12,7 @@
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
+#include "Network/AreaOccupationMessages.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/LootMessages.h"
@@ -1672,6 +1673,47 @@ void GmAnswerSeeds(const fs::path& dir) {
         }
 }
 
+// The area-occupation target: byte 0 the handler (group 0x22 in registry order), byte 1 whether the
+// local player exists, then the golden answers.
+void AreaWarSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterAreaOccupationMessages(core);
+    std::map<uint32_t, int> indexOf;
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry)
+        if (kind->unpack) indexOf[opcode] = index++;
+    kit::LeBytes state;
+    state.U8(3).U8(9);
+    kit::LeBytes list(4268);
+    list.At(0).U8(0).U8(0).U8(1).U8(1).U16(0).I16(61);
+    for (int i = 0; i < 60; ++i)
+        list.At(size_t(8 + 71 * i)).U32(uint32_t(100 + i)).Text("Guild", 18).Text("Master", 21).I16(30).I16(int16_t(i))
+            .Text("", 18).U8(uint8_t(i & 7)).U8(0).I16(12);
+    kit::LeBytes order(214);
+    order.At(0).U8(0).U8(2).I32(5);
+    for (int i = 0; i < 4; ++i)
+        order.At(size_t(6 + 52 * i)).U8(uint8_t(i + 1)).I16(7).I32(70000).Text("Oaks", 18).Text("Ann", 21).U16(3).U32(1234);
+    kit::QrItemBytes item;
+    item.type = 3980;
+    item.id = 0x78;
+    item.inventory = 1;
+    kit::LeBytes removed(10);
+    removed.At(8).U8(1).U8(2);
+    const std::pair<uint32_t, std::string> answers[] = {
+        {0x2201, state.Str()}, {0x2202, std::string(1, '\0')}, {0x2203, std::string(1, '\x05')},
+        {0x2204, list.Str()}, {0x2205, order.Str()}, {0x2213, item.Bytes()}, {0x2214, removed.Str()},
+    };
+    for (const auto& [opcode, body] : answers)
+        for (uint8_t local : {uint8_t(0), uint8_t(1)}) {
+            std::vector<uint8_t> rest = {local};
+            rest.insert(rest.end(), body.begin(), body.end());
+            char name[32];
+            std::snprintf(name, sizeof name, "%04x-%d", unsigned(opcode), int(local));
+            Seed(dir, name, uint8_t(indexOf[opcode]), rest);
+        }
+}
+
 // The loot target: byte 0 the handler (group 0x24 and the two theft results, in registry order),
 // byte 1 the shown page and the reel's open bit, then the golden answers.
 void LootSeeds(const fs::path& dir) {
@@ -2120,6 +2162,7 @@ int main(int argc, char** argv) {
     ItemMessageSeeds(out / "fuzz_item_messages");
     ItemAnswerSeeds(out / "fuzz_item_messages");
     GmAnswerSeeds(out / "fuzz_gm_messages");
+    AreaWarSeeds(out / "fuzz_areawar_messages");
     LootSeeds(out / "fuzz_loot_messages");
     CardSeeds(out / "fuzz_card_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");

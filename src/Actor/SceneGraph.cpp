@@ -101,6 +101,11 @@ void SceneGraphClass::ShutdownClear() {
     m_previousVisible.clear();
 }
 
+void SceneGraphClass::SetStatueStates(int32_t stateWord) {
+    for (const auto& [key, entity] : m_maps[kMapNet].GetEntities())
+        if (auto* statue = dynamic_cast<CNuvorStatue*>(entity)) statue->statueValue = stateWord;
+}
+
 EntityObjectClass* SceneGraphClass::FindEntity(const EntityKey& key) const {
     const int kind = key.Kind();
     if (kind == EntityKinds::kPlayer) return m_maps[kMapPlayers].FindEntity(key);

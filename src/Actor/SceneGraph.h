@@ -35,6 +35,9 @@ public:
     EntityObjectClass* FindNetEntityById(uint32_t id) const;
     EntityObjectClass* FindPlayerById(uint32_t id) const;
     EntityManagerClass* GetEntityMap(const EntityObjectClass* entity);
+    // The area-occupation war's state word on every statue (kind 71) in the scene: 0 before the
+    // fight, 0x1001 while guilds may register on them, 0xFFFF once the war is over.
+    void SetStatueStates(int32_t stateWord);
     SpherePackFactory* GetCullingTree(const EntityObjectClass* entity);
 
     void SetEntityPosition(EntityObjectClass* entity, float x, float y, float z);

@@ -51,8 +51,12 @@ public:
     void RemoveCell(int index);
     StringItem2* GetCell(int index) const;
     int GetCellCount() const { return int(m_cells.size()); }
+    // What the row stands for, as its window knows it (a key, looked up again when used).
+    void SetData(uintptr_t data) { m_data = data; }
+    uintptr_t GetData() const { return m_data; }
 
 private:
+    uintptr_t m_data = 0;
     StringItem2* TakeCell(const char* text);
     std::vector<StringItem2*> m_cells;
 };

@@ -541,7 +541,6 @@ void RegisterGmCommandProtocols(CDisposer& core) {
         {0x1B33, Flat_Bytes1, Unflat_GmTextC},
         {0x1B34, Flat_Bytes1, Unflat_Skip1},
         {0x1B3C, Flat_Empty, nullptr},
-        {kGuildWarRequestOpcode, Flat_Bytes6, nullptr},
     };
     for (const GmKind& kind : kGmKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -1,6 +1,7 @@
 #include "Network/ProtocolRegistration.h"
 
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
+#include "Network/AreaOccupationMessages.h"
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"
 #include "Network/CardGameMessages.h"
@@ -117,6 +118,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterStatusHudProtocols,
         RegisterNpcServiceProtocols,
         RegisterMiniMapProtocols,
+        RegisterAreaOccupationMessages,
         RegisterSkillProtocols,
         RegisterTimedEventRequests,
         RegisterBankPinProtocols,

@@ -1363,6 +1363,18 @@ bool NuvorItemSlotManager::PointMallBuyResult(const QR_ITEM& record) {
     return true;
 }
 
+NuvorItem* NuvorItemSlotManager::ApplyWarItemRecord(const QR_ITEM& record) {
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (item) {
+        item->SetAttribute(IAT_CUR_STACK, record.stack);
+        PlayEquipSound(item);
+    } else {
+        item = PlaceArrivedItem(record, "Buy Item", "buy item create fail");
+    }
+    UpdateWeight();
+    return item;
+}
+
 void NuvorItemSlotManager::DiscountCouponResult(int result, uint32_t couponId, int inven, int slot) {
     Post(TextOf(result == 1 ? 190002 : 190003), 6);
     NuvorItem* coupon = FindItemByItemId(couponId);

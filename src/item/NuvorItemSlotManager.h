@@ -615,6 +615,9 @@ public:
     bool GetExchangeMallItemResult(int code, const QR_ITEM& record);
     bool GetVirtualItemResult(int code, const QR_ITEM& record);
     bool ArrivedRecordResult(int code, const QR_ITEM& record, const char* stackTag, const char* newTag);
+    // An area-occupation war item (0x2213), no request of ours: the held item of the record's id
+    // takes its stack and sounds, or the item is made and placed; the weight follows.
+    NuvorItem* ApplyWarItemRecord(const QR_ITEM& record);
     // The remote bank item (kind 158): the bank opens anywhere but where the ground forbids it.
     void TryUseRemoteBankItem(NuvorItem* item);
     void RemoteBankItemResult(int inven, int slot, int stack, bool failed);

@@ -24,6 +24,8 @@ public:
     // Takes the guild's record (name, master, members, ally) again; a guild without one is cleared.
     void ShowGuild(int32_t guildId);
     const Shown& GetShown() const { return m_shown; }
+    // The war is no longer fought: no guild is shown.
+    void ResetGuildRows() { m_shown = Shown(); }
 
 private:
     CUIMgr* m_manager;

@@ -1,11 +1,245 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 
+#include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Help.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "app/NuvorSystem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
+#include "tables/RegionMgr.h"
 
-int CUIAreaOccupyGuildWarNpcMgr::GetWarState() const {
-    const CPlayer* player = g_pPlayerEntity;
-    return player ? player->occupationWarPhase : 0;
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kObserverBoard = 223;
+constexpr uint32_t kWatchingBit = 0x40;
+
+// The area-occupation result codes and their game texts.
+constexpr std::pair<int, int> kResultTexts[] = {
+    {5, 70249},    {11, 70255},   {14, 70247},   {15, 70244},   {22, 70298},   {25, 70240},   {40, 70256},
+    {48, 70246},   {65, 70248},   {69, 70253},   {82, 70259},   {91, 70243},   {92, 70254},   {96, 70245},
+    {103, 70242},  {104, 70258},  {115, 70257},  {116, 70241},  {136, 2126},   {137, 2127},   {138, 2128},
+    {139, 70231},  {140, 70232},  {141, 70233},  {142, 2129},   {143, 2130},   {144, 2131},   {145, 2132},
+    {146, 2133},   {147, 2134},   {148, 70234},  {149, 70235},  {150, 70236},  {151, 70237},  {160, 70238},
+    {163, 70239},  {167, 70271},  {168, 70272},  {169, 70278},  {170, 70281},  {171, 70282},  {172, 70288},
+    {173, 70289},  {174, 70306},  {175, 70307},  {176, 70308},  {177, 70309},  {178, 70374},  {179, 2307},
+    {180, 70373},  {181, 70375},  {185, 7660},   {186, 7661},   {187, 7662},   {188, 7663},   {189, 7664},
+    {190, 70398},
+};
+static_assert(std::size(kResultTexts) == 57);
+
+bool PlayerInWarRoom() {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    return g_pPlayerEntity && regions && regions->IsInOccupationWarArea(g_pPlayerEntity->position);
+}
+
+}  // namespace
+
+CUIAreaOccupyGuildWarNpcMgr::CUIAreaOccupyGuildWarNpcMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    m_application = new CUIAreaOccupyGuildWarNpc_Application(this);
+    m_order = new CUIAreaOccupyGuildWarNpc_Order(this);
+    m_help = new CUIAreaOccupyGuildWarNpc_Help(this);
+    m_current = m_application;
+    // The manager and every page start where the application page's layout puts it.
+    m_width = m_application->GetWidth();
+    m_height = m_application->GetHeight();
+    SetPosition(m_application->GetX(), m_application->GetY());
+}
+
+CUIAreaOccupyGuildWarNpcMgr::~CUIAreaOccupyGuildWarNpcMgr() {
+    m_current = nullptr;
+    delete m_application;
+    delete m_order;
+    delete m_help;
+}
+
+CUIBase* CUIAreaOccupyGuildWarNpcMgr::PageById(int pageId) const {
+    // Pages not built in this client (possession, alliance) are absent: null.
+    switch (pageId) {
+    case kApplicationPage: return m_application;
+    case kOrderPage: return m_order;
+    case kHelpPage: return m_help;
+    default: return nullptr;
+    }
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::OnLButtonDown() { return m_current && m_current->OnLButtonDown(); }
+bool CUIAreaOccupyGuildWarNpcMgr::OnLButtonUp() { return m_current && m_current->OnLButtonUp(); }
+bool CUIAreaOccupyGuildWarNpcMgr::OnMouseMove() { return m_current && m_current->OnMouseMove(); }
+bool CUIAreaOccupyGuildWarNpcMgr::HitTest() { return m_current && m_current->HitTest(); }
+
+void CUIAreaOccupyGuildWarNpcMgr::Update(float seconds) {
+    if (m_current) m_current->Update(seconds);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::Show() {
+    if (m_current) m_current->Show();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::Activate() {
+    CUIBase::Activate();
+    if (!m_current) m_current = m_application;
+    if (m_current) m_current->Activate();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::Deactivate() {
+    CUIBase::Deactivate();
+    if (m_current) m_current->Deactivate();
+    m_current = nullptr;
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::SetRect(int x, int y, int width, int height) {
+    m_width = width;
+    m_height = height;
+    SnapToScreenEdges(x, y, width, height);
+    m_x = x;
+    m_y = y;
+    if (m_current) m_current->SetRect(x, y, width, height);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    for (CUIBase* page : {static_cast<CUIBase*>(m_application), static_cast<CUIBase*>(m_order), static_cast<CUIBase*>(m_help)})
+        if (page) page->SetPosition(x, y);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::SwitchPage(int pageId) {
+    if (pageId == kPossessionPage && !(g_pPlayerEntity && g_pPlayerEntity->IsGuildMaster())) {
+        hud::ChatLine(hud::GameText(70255), 12);
+        return;
+    }
+    if (pageId < kApplicationPage || pageId > kHelpPage) return;
+    CUIBase* page = PageById(pageId);
+    if (!page) return;
+    if (m_current) m_current->Deactivate();
+    m_current = page;
+    m_current->Activate();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::BeginDrag() {
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    m_dragX = x - m_x;
+    m_dragY = y - m_y;
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::DragTo() {
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    x -= m_dragX;
+    y -= m_dragY;
+    SnapToScreenEdges(x, y, m_width, m_height);
+    SetPosition(x, y);
+}
+
+int CUIAreaOccupyGuildWarNpcMgr::ResultText(int code) {
+    for (const auto& [known, text] : kResultTexts)
+        if (known == code) return text;
+    return 0;
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::ShowResult(int code) {
+    const int text = ResultText(code);
+    hud::ChatLine(text ? hud::GameText(text) : "", 6);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnWarState(uint8_t state, uint8_t stage) {
+    m_warState = state;
+    CPlayer* player = g_pPlayerEntity;
+    if (player) {
+        player->occupationWarPhase = state;
+        player->occupationWarRole = stage >= 1 && stage <= 5 ? stage : 5;
+    }
+    if (g_pSceneGraph) {
+        static constexpr struct {
+            int text;
+            int32_t statueWord;
+        } kStates[] = {{70261, 0}, {70262, 0}, {70263, 0x1001}, {70264, 0xFFFF}};
+        if (state >= 1 && state <= 4) {
+            const auto& row = kStates[state - 1];
+            const std::string line = hud::GameText(row.text);
+            if (!line.empty()) hud::ChatLine(line, 6);
+            g_pSceneGraph->SetStatueStates(row.statueWord);
+            if (state == 4 && g_pGuildDataMgr) g_pGuildDataMgr->guildFlags = 0;
+        }
+    }
+    const bool inWarRoom = PlayerInWarRoom();
+    if (state == 4 && inWarRoom) hud::ChatLine(hud::GameText(2411), 6);
+    if (!m_manager) return;
+    if (player && (player->conditionWord & kWatchingBit) != 0) {
+        if (state == 2 || state == 3) {
+            if (inWarRoom) m_manager->OpenWindow(kObserverBoard, 0);
+        } else if (CUIBase* board = m_manager->FindWindowById(kObserverBoard)) {
+            board->Deactivate();
+            m_manager->CloseWindow(kObserverBoard);
+        }
+        return;
+    }
+    for (int id : {CUIAreaOccupyGuildWarInfo::kWindowId, CUIAreaOccupyGuildWarScore::kWindowId}) {
+        if (state == 3) {
+            if (!m_manager->IsWindowOpen(id) && inWarRoom) m_manager->OpenWindow(id, 0);
+            continue;
+        }
+        if (!m_manager->IsWindowOpen(id)) continue;
+        if (auto* info = dynamic_cast<CUIAreaOccupyGuildWarInfo*>(m_manager->FindWindowById(id))) info->ResetGuildRows();
+        if (auto* score = dynamic_cast<CUIAreaOccupyGuildWarScore*>(m_manager->FindWindowById(id))) score->ResetScore();
+        m_manager->CloseWindow(id);
+    }
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnApplyResult(uint8_t code) {
+    m_lastApplyResult = code;
+    if (code == 0) {
+        if (m_application) m_application->AreaSelect().Deactivate();
+        return;
+    }
+    ShowResult(code == 1 || code == 2 || code == 4 ? code : 142);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnOwnApplicationResult(uint8_t code) {
+    m_lastOwnApplicationResult = code;
+    if (code != 0) ShowResult(code);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::Insert(GuildList& list, const AreaOccupyGuildEntry& entry) {
+    // A guild listed twice keeps its first entry.
+    list.emplace(uint32_t(entry.guildId), entry);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnApplicationList(const AreaOccupyListPage& page) {
+    if (page.result != 0) return ShowResult(page.result);
+    if (page.page == 1) ClearApplications();
+    for (const AreaOccupyGuildEntry& entry : page.entries) Insert(m_applications, entry);
+    if (page.page == page.lastPage && m_application) m_application->RefreshList();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnApplicationItem(const uint8_t* bytes, size_t size) {
+    if (m_lastApplyResult != 0) return;
+    QR_ITEM record;
+    if (!QR_ITEM::Read(bytes, size, record)) return;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (slots) slots->ApplyWarItemRecord(record);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnApplicationSlotCleared(uint8_t inventory, uint8_t slot) {
+    if (m_lastOwnApplicationResult != 0) return;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (slots) slots->ClearSlot(inventory, slot);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnOrderList(const AreaOccupyOrderList& answer) {
+    if (answer.result != 0) return ShowResult(answer.result);
+    if (m_order) m_order->FillOrderList(answer);
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::ShowTimedNotice(const std::string& text, float seconds) {

@@ -1,23 +1,114 @@
 #pragma once
-// Window 204.
+// Window 204: the area-occupation war's NPC window. It has no layout of its own; it shows one of its
+// pages at a time and holds what they show (the applying guilds, the guilds open to an alliance,
+// the war state). Every area-occupation answer reaches it first.
 #include "Interface/UIBase.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class CUIMgr;
+class CUIAreaOccupyGuildWarNpc_Application;
+class CUIAreaOccupyGuildWarNpc_Help;
+class CUIAreaOccupyGuildWarNpc_Order;
+struct AreaOccupyOrderList;
+
+// One guild of the application or the alliance list.
+struct AreaOccupyGuildEntry {
+    int32_t guildId = 0;
+    std::string guildName;   // at most 17 characters
+    std::string masterName;  // at most 20 characters
+    int16_t total = 0;
+    int16_t number = 0;
+    std::string allyName;
+    int16_t count = 0;
+    uint8_t areaFlags[3] = {};
+    int32_t areaFlagCount = 0;
+};
+
+// One page of the application list (0x2204) or of the alliance list (0x2216, 0x2237) as read.
+struct AreaOccupyListPage {
+    static constexpr int kMaxEntries = 60;
+    uint8_t result = 0;
+    uint8_t page = 0;
+    uint8_t lastPage = 0;
+    std::vector<AreaOccupyGuildEntry> entries;
+};
 
 class CUIAreaOccupyGuildWarNpcMgr : public CUIBase {
 public:
     static constexpr int kWindowId = 204;
-    explicit CUIAreaOccupyGuildWarNpcMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    static constexpr int kApplicationPage = 205, kOrderPage = 206, kPossessionPage = 207, kAlliancePage = 208,
+                         kHelpPage = 209;
+    // Keys compared as unsigned numbers: the lists run in ascending unsigned guild id.
+    using GuildList = std::map<uint32_t, AreaOccupyGuildEntry>;
+
+    explicit CUIAreaOccupyGuildWarNpcMgr(CUIMgr* manager);
+    ~CUIAreaOccupyGuildWarNpcMgr() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // The area-occupation war's state as the player's war notices give it (2 and 3 let guilds enter).
-    int GetWarState() const;
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool HitTest() override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+
+    // Page services.
+    void SwitchPage(int pageId);
+    void BeginDrag();
+    void DragTo();
+    // The text of an area-occupation result code in the chat windows (an unknown code: an empty line).
+    static void ShowResult(int code);
+    static int ResultText(int code);
+    void ClearApplications() { m_applications.clear(); }
+    void ClearAlliances() { m_alliances.clear(); }
+    const GuildList& Applications() const { return m_applications; }
+    const GuildList& Alliances() const { return m_alliances; }
+    CUIBase* CurrentPage() const { return m_current; }
+    CUIAreaOccupyGuildWarNpc_Application* ApplicationPage() const { return m_application; }
+    CUIAreaOccupyGuildWarNpc_Order* OrderPage() const { return m_order; }
+    CUIAreaOccupyGuildWarNpc_Help* HelpPage() const { return m_help; }
+
+    // The war state of the last 0x2201 (2 and 3 let guilds enter).
+    int GetWarState() const { return m_warState; }
+    int LastApplyResult() const { return m_lastApplyResult; }
+    int LastOwnApplicationResult() const { return m_lastOwnApplicationResult; }
+
+    // Answers and notices.
+    void OnWarState(uint8_t state, uint8_t stage);
+    void OnApplyResult(uint8_t code);
+    void OnOwnApplicationResult(uint8_t code);
+    void OnApplicationList(const AreaOccupyListPage& page);
+    // 0x2213: the war item's 61-byte record.
+    void OnApplicationItem(const uint8_t* record, size_t size);
+    void OnApplicationSlotCleared(uint8_t inventory, uint8_t slot);
+    void OnOrderList(const AreaOccupyOrderList& answer);
+
     // The window's timed notice: a line shown for a number of seconds of the frame clock.
     void ShowTimedNotice(const std::string& text, float seconds);
     std::string timedNotice;
     double timedNoticeUntil = 0.0;
 
 private:
+    CUIBase* PageById(int pageId) const;
+    static void Insert(GuildList& list, const AreaOccupyGuildEntry& entry);
+
     CUIMgr* m_manager;
+    GuildList m_applications;
+    GuildList m_alliances;
+    CUIBase* m_current = nullptr;
+    CUIAreaOccupyGuildWarNpc_Application* m_application = nullptr;
+    CUIAreaOccupyGuildWarNpc_Order* m_order = nullptr;
+    CUIAreaOccupyGuildWarNpc_Help* m_help = nullptr;
+    int m_dragX = 0, m_dragY = 0;
+    int m_warState = 0;
+    int m_lastOwnApplicationResult = 0;
+    int m_lastApplyResult = 0;
 };

@@ -46,6 +46,13 @@ public:
     void ClearBlinks() { m_blink.fill(0.0f); }
     float GetBlink(int slot) const { return slot >= 0 && slot < kSlotCount ? m_blink[size_t(slot)] : 0.0f; }
     void SetOwnCount(int count) { m_ownCount = count; }
+    // The war is no longer fought: no statue, blink or own count stays.
+    void ResetScore() {
+        m_slots.fill(Slot());
+        m_blink.fill(0.0f);
+        m_held.fill(false);
+        m_ownCount = 0;
+    }
     int GetOwnCount() const { return m_ownCount; }
     void Update(float dt) override;
 

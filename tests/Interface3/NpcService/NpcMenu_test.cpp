@@ -230,10 +230,10 @@ TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
     // The war window says the war is not open to guilds.
     auto* war = new CUIAreaOccupyGuildWarNpcMgr(&ui);
     ui.AddWindow(war);
-    player->occupationWarPhase = 1;
+    war->OnWarState(1, 1);
     Build(16);
     EXPECT_EQ(LastChat(), "T70318/6");
-    player->occupationWarPhase = 2;
+    war->OnWarState(2, 1);
     Build(16);
     EXPECT_EQ(LastChat(), "T70299/6");
     root.WriteFile("bitmaps/interface4/ui/guildwar_entrance.ui", PlainLayout());
@@ -247,7 +247,7 @@ TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
     EXPECT_FALSE(ui.IsWindowOpen(217));
     guilds.SetOwnAuthority(1u << 5);
     EXPECT_EQ(guilds.GetOwnPermissions(), 1u << 2);
-    player->occupationWarPhase = 3;
+    war->OnWarState(3, 1);
     Build(16);
     EXPECT_TRUE(ui.IsWindowOpen(217));
     EXPECT_EQ(entrance->GetNpc(), EntityKey(kNpcType, kNpcId));

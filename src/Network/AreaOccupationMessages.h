@@ -1,0 +1,33 @@
+#pragma once
+// The area-occupation war's messages (group 0x22) that the war NPC's window 204 receives: the war
+// state, the apply and own-application answers, the application list, the war items.
+#include "Network/Disposer.h"
+
+#include <cstdint>
+
+class MessageBody;
+struct AreaOccupyListPage;
+struct AreaOccupyOrderList;
+
+constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, kAreaWarOwnApplicationOpcode = 0x2203,
+                   kAreaWarApplicationsOpcode = 0x2204, kAreaWarItemOpcode = 0x2213,
+                   kAreaWarItemRemovedOpcode = 0x2214, kAreaWarOrderOpcode = 0x2205;
+// Body sizes of the answers.
+constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
+                  kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52;
+
+void RegisterAreaOccupationMessages(CDisposer& core);
+
+// 0x2204: result, page, last page and the entries the count names, within the body and at most 60.
+bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page);
+
+// 0x2205: result, area, count and the entries it names, within the body and at most 4.
+bool ReadOrderList(const MessageBody& body, AreaOccupyOrderList& list);
+
+int Unflat_AreaWarOrder(CProtocolData* body);
+int Unflat_AreaWarState(CProtocolData* body);
+int Unflat_AreaWarApply(CProtocolData* body);
+int Unflat_AreaWarOwnApplication(CProtocolData* body);
+int Unflat_AreaWarApplications(CProtocolData* body);
+int Unflat_AreaWarItem(CProtocolData* body);
+int Unflat_AreaWarItemRemoved(CProtocolData* body);

@@ -1,0 +1,399 @@
+// The area-occupation war NPC (window 204) on the generated game folder's layouts: the war-state
+// notice, the application list gathered from its pages, the application page's requests and
+// refusals, and the result texts.
+#include "Actor/SceneGraph.h"
+#include "EntityObject/EntityClasses.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlItemListBox.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Help.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
+#include "Interface/UIControlListBox.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
+#include "Network/Disposer.h"
+#include "Network/ProtocolRegistration.h"
+#include "app/ContentsManager.h"
+#include "support/ChatKit.h"
+#include "support/ClientLink.h"
+#include "support/ClientProcess.h"
+#include "support/EntityKit.h"
+#include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace area_npc_test {
+
+constexpr uint32_t kMe = 100;
+
+std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+struct Guild {
+    uint32_t id;
+    std::string name, master;
+    uint8_t areas = 0;
+    int16_t count = 0, total = 0, number = 0;
+    std::string ally = {};
+};
+
+// 0x2204 written from its byte table: result, page, last page, count, 71-byte entries, 4268 bytes.
+constexpr int kCountOfGuilds = 1 << 20;
+std::vector<uint8_t> ApplicationPage(uint8_t page, uint8_t last, const std::vector<Guild>& guilds,
+                                     int count = kCountOfGuilds, uint8_t result = 0) {
+    kit::LeBytes b;
+    b.U8(result).U8(0).U8(page).U8(last).U16(0).I16(int16_t(count == kCountOfGuilds ? int(guilds.size()) : count));
+    for (const Guild& g : guilds) {
+        const size_t at = b.Size();
+        b.U32(g.id).Text(g.name, 18).Text(g.master, 21).I16(g.total).I16(g.number).Text(g.ally, 18).U8(g.areas).U8(0)
+            .I16(g.count).U16(0);
+        EXPECT_EQ(b.Size() - at, 71u);
+    }
+    b.At(4268);
+    return V(b);
+}
+
+class AreaOccupyNpc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kit::WriteWindowLayouts(root));
+        contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        world.AddTemplate(0x30100);
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, kMe).At(0, 0, 0).Insert(world.Scene()));
+        g_pPlayerEntity = local;
+        g_pSceneGraph = &world.Scene();
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+        war = new CUIAreaOccupyGuildWarNpcMgr(&ui);
+        ui.AddWindow(war);
+    }
+    void TearDown() override {
+        g_pPlayerEntity = nullptr;
+        g_pSceneGraph = nullptr;
+    }
+    void Master(bool master) { local->SetGuildId(master ? kMe : kMe + 1); }
+    void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
+    int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { return kit::DispatchBody(core, opcode, body); }
+    std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
+        core.FlushSend();
+        server.WaitForFrames(count, count ? 2000 : 150);
+        auto frames = server.Received();
+        server.ClearReceived();
+        return frames;
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        for (const auto& l : chat.lines) out.push_back(l.text + "/" + std::to_string(l.type));
+        chat.lines.clear();
+        return out;
+    }
+    bool Click(CUIBase& window, int control) {
+        CUIControlBase* c = window.GetControl(control);
+        if (!c) return false;
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        war->OnLButtonDown();
+        return war->OnLButtonUp();
+    }
+    CUIAreaOccupyGuildWarNpc_Application& Page() { return *war->ApplicationPage(); }
+    // The page opened (its list request read off) with the war in state 1.
+    void Open() {
+        war->OnWarState(1, 1);
+        war->Activate();
+        Sent(1);
+        Lines();
+    }
+
+    kit::TempDataRoot root;
+    kit::CursorState cursor;
+    kit::TextInputRig rig;
+    CContentsManager contents;
+    kit::ChatTexts texts{70269, 70330, 70368, 70261, 70262, 70263, 70264, 2411, 70255, 70100, 70101, 70268, 70297, 70287, 70316, 2129, 70249};
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    kit::RecordingChatWindow chat;
+    kit::EntityWorld world;
+    kit::GameServerDouble server;
+    GuildDataManager guild;
+    CPlayer* local = nullptr;
+    CUIAreaOccupyGuildWarNpcMgr* war = nullptr;
+};
+
+TEST_F(AreaOccupyNpc, LayoutsMustHoldTheirCounts) {
+    EXPECT_TRUE(Page().IsOpenable());
+    EXPECT_TRUE(Page().AreaSelect().IsOpenable());
+    EXPECT_TRUE(war->OrderPage()->IsOpenable());
+    EXPECT_TRUE(war->HelpPage()->IsOpenable());
+    kit::UiLayoutFile wrong;
+    for (int i = 0; i < 15; ++i) wrong.controls.push_back(kit::LayoutControl(10, 0, 0, 10, 10));
+    root.WriteFile("bitmaps/interface4/ui/guildwar_1.ui", wrong.Bytes());
+    CUIAreaOccupyGuildWarNpcMgr other(&ui);
+    EXPECT_FALSE(other.ApplicationPage()->IsOpenable());
+}
+
+// States 1-4: their texts (type 6) and statue words; 4 clears the guild's area flags; a stage of 0
+// or 9 is stored as 5.
+TEST_F(AreaOccupyNpc, WarStatePostsItsTextAndSetsTheStatues) {
+    auto* statue = dynamic_cast<CNuvorStatue*>(kit::EntityBuilder(71, 1, 2).Insert(world.Scene()));
+    ASSERT_NE(statue, nullptr);
+    guild.guildFlags = 5;
+    struct Case {
+        uint8_t state, stage;
+        std::string line;
+        int32_t word;
+        int storedStage;
+    } cases[] = {{1, 0, "T70261/6", 0, 5}, {2, 3, "T70262/6", 0, 3}, {3, 9, "T70263/6", 0x1001, 5}, {4, 5, "T70264/6", 0xFFFF, 5}};
+    for (const Case& c : cases) {
+        statue->statueValue = 77;
+        EXPECT_EQ(Dispatch(0x2201, {c.state, c.stage}), 0);
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.line}) << int(c.state);
+        EXPECT_EQ(statue->statueValue, c.word);
+        EXPECT_EQ(war->GetWarState(), c.state);
+        EXPECT_EQ(local->occupationWarPhase, c.state);
+        EXPECT_EQ(local->occupationWarRole, c.storedStage);
+    }
+    EXPECT_EQ(guild.guildFlags, 0);
+    // A short notice is refused and changes nothing.
+    EXPECT_NE(Dispatch(0x2201, {2}), 0);
+    EXPECT_EQ(war->GetWarState(), 4);
+}
+
+// In a war room state 3 opens windows 218 and 308 and 4 closes them with text 2411; outside
+// neither opens. An observer gets the board (223) in states 2 and 3 instead.
+TEST_F(AreaOccupyNpc, WarStateOpensAndClosesTheWarWindows) {
+    kit::RegionGrid grid(root, {kit::RegionGrid::kWarRoom});
+    ui.AddWindow(new CUIAreaOccupyGuildWarInfo(&ui, 0, 0, 100, 100));
+    ui.AddWindow(new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 100, 100));
+    auto* board = new kit::WindowDouble(223, nullptr);
+    ui.AddWindow(board);
+    Dispatch(0x2201, {3, 1});
+    EXPECT_FALSE(ui.IsWindowOpen(218));
+    EXPECT_FALSE(ui.IsWindowOpen(308));
+    local->position = Vector3(kit::RegionGrid::X(kit::RegionGrid::kWarRoom), 0, kit::RegionGrid::Z(kit::RegionGrid::kWarRoom));
+    Dispatch(0x2201, {3, 1});
+    EXPECT_TRUE(ui.IsWindowOpen(218));
+    EXPECT_TRUE(ui.IsWindowOpen(308));
+    EXPECT_FALSE(ui.IsWindowOpen(223));
+    Lines();
+    Dispatch(0x2201, {4, 1});
+    EXPECT_FALSE(ui.IsWindowOpen(218));
+    EXPECT_FALSE(ui.IsWindowOpen(308));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70264/6", "T2411/6"}));
+    local->conditionWord |= 0x40;
+    Dispatch(0x2201, {2, 1});
+    EXPECT_TRUE(ui.IsWindowOpen(223));
+    EXPECT_FALSE(ui.IsWindowOpen(218));
+    Dispatch(0x2201, {4, 1});
+    EXPECT_FALSE(ui.IsWindowOpen(223));
+}
+
+// Pages 1..3 with last page 3 make one list, shown once after page 3; a guild listed twice keeps
+// its first entry; a count of 61 in the 4268-byte body reads 60 entries.
+TEST_F(AreaOccupyNpc, ApplicationPagesGatherIntoOneList) {
+    Open();
+    CUIControlItemListBox* list = Page().List();
+    ASSERT_NE(list, nullptr);
+    Dispatch(0x2204, ApplicationPage(1, 3, {{30, "Thirty", "Tia", 1}, {0x90000000u, "High", "Hal", 4}}));
+    Dispatch(0x2204, ApplicationPage(2, 3, {{10, "Ten", "Tom", 3, 4, 20, 2, "Pals"}, {30, "Again", "Amy"}}));
+    EXPECT_EQ(list->GetRowCount(), 0);
+    Dispatch(0x2204, ApplicationPage(3, 3, {{kMe, "Mine", "Me", 2}}));
+    ASSERT_EQ(list->GetRowCount(), 4);
+    const char* order[] = {"Ten", "Thirty", "Mine", "High"};  // ascending unsigned guild id
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list->GetItem(i)->GetCell(0)->text, order[i]);
+    const CUIListBoxItem2* ten = list->GetItem(0);
+    ASSERT_EQ(ten->GetCellCount(), 5);
+    EXPECT_EQ(ten->GetCell(1)->text, "Tom ");
+    EXPECT_EQ(ten->GetCell(2)->text, "4/20");
+    EXPECT_EQ(ten->GetCell(3)->text, "2");
+    EXPECT_EQ(ten->GetCell(4)->text, "Pals");
+    EXPECT_EQ(list->GetItem(2)->GetCell(0)->colour, 0xFFFFFF00u);  // the player's own guild
+    EXPECT_NE(list->GetItem(1)->GetCell(0)->colour, 0xFFFFFF00u);
+    const AreaOccupyGuildEntry& entry = war->Applications().at(10);
+    EXPECT_EQ(entry.areaFlagCount, 2);
+    EXPECT_EQ(entry.areaFlags[0] + entry.areaFlags[1] * 2 + entry.areaFlags[2] * 4, 3);
+    EXPECT_EQ(war->Applications().at(30).guildName, "Thirty");
+
+    // A new page 1 starts a new list; 61 entries named, 60 fit the body.
+    std::vector<Guild> many;
+    for (uint32_t i = 0; i < 60; ++i) many.push_back({1000 + i, "G" + std::to_string(i), "M"});
+    Dispatch(0x2204, ApplicationPage(1, 1, many, 61));
+    EXPECT_EQ(war->Applications().size(), 60u);
+    EXPECT_EQ(list->GetRowCount(), 60);
+    // Names fill their fields without a terminator: read within the field.
+    Dispatch(0x2204, ApplicationPage(1, 1, {{5, std::string(18, 'N'), std::string(21, 'M')}}));
+    EXPECT_EQ(war->Applications().at(5).guildName, std::string(17, 'N'));
+    EXPECT_EQ(war->Applications().at(5).masterName, std::string(20, 'M'));
+    // A refusal shows its text and keeps the list; a short body is refused.
+    Lines();
+    Dispatch(0x2204, ApplicationPage(1, 1, {}, 0, 5));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70249/6"});
+    EXPECT_EQ(war->Applications().size(), 1u);
+    EXPECT_NE(Dispatch(0x2204, {0, 0, 1}), 0);
+    // A negative count reads nothing.
+    Dispatch(0x2204, ApplicationPage(1, 1, {{6, "Six", "S"}}, -2));
+    EXPECT_TRUE(war->Applications().empty());
+}
+
+// The page's requests as the server reads them, and its refusals.
+TEST_F(AreaOccupyNpc, ApplicationPageRequestsAndRefusals) {
+    Master(false);
+    war->OnWarState(1, 1);
+    war->Activate();
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2204);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
+    Lines();
+    Click(Page(), 6);
+    Click(Page(), 12);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70100/12", "T70268/12"}));
+    Master(true);
+    war->OnWarState(2, 1);
+    Lines();
+    Click(Page(), 6);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70101/12"});
+    Click(Page(), 12);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70297/12"});
+    EXPECT_TRUE(Sent(0).empty());
+    Dispatch(0x2204, ApplicationPage(1, 1, {{kMe, "Mine", "Me"}}));
+    Click(Page(), 12);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2203);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
+    Click(Page(), 11);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2204);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70287/12"});
+
+    // The pop-up: at stage 5 nothing is checked and confirm refuses; area 1 checked sends {u16 1, 0 x 4}.
+    Switch(128, true);
+    war->OnWarState(1, 5);
+    Click(Page(), 6);
+    auto& select = Page().AreaSelect();
+    ASSERT_TRUE(select.IsActive());
+    for (int box = 4; box <= 6; ++box)
+        EXPECT_FALSE(dynamic_cast<CUIControlCheckBox*>(select.GetControl(box))->GetCheck());
+    EXPECT_FALSE(select.GetControl(5)->IsVisible());
+    EXPECT_FALSE(select.GetControl(6)->IsEnabled());
+    Lines();
+    Click(select, 2);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70316/6"});
+    EXPECT_TRUE(Sent(0).empty());
+    Click(select, 4);
+    EXPECT_TRUE(dynamic_cast<CUIControlCheckBox*>(select.GetControl(4))->GetCheck());
+    Click(select, 2);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2202);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(select.IsActive());
+    // A refusal of an unknown code shows 142's text; success closes the pop-up.
+    Dispatch(0x2202, {3});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T2129/6"});
+    EXPECT_TRUE(select.IsActive());
+    Dispatch(0x2202, {0});
+    EXPECT_FALSE(select.IsActive());
+    // Below stage 5 the pop-up opens with area 1 checked.
+    war->OnWarState(1, 2);
+    Click(Page(), 6);
+    EXPECT_TRUE(dynamic_cast<CUIControlCheckBox*>(select.GetControl(4))->GetCheck());
+}
+
+TEST_F(AreaOccupyNpc, ResultTextsAndPageSwitches) {
+    CUIAreaOccupyGuildWarNpcMgr::ShowResult(11);
+    CUIAreaOccupyGuildWarNpcMgr::ShowResult(6);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70255/6", "/6"}));
+    EXPECT_EQ(CUIAreaOccupyGuildWarNpcMgr::ResultText(190), 70398);
+    // The possession page needs a guild master.
+    Master(false);
+    war->Activate();
+    war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kPossessionPage);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70255/12"});
+    EXPECT_EQ(war->CurrentPage(), war->ApplicationPage());
+    // Closing forgets the page; opening shows the application page again.
+    war->Deactivate();
+    EXPECT_EQ(war->CurrentPage(), nullptr);
+    war->Activate();
+    EXPECT_EQ(war->CurrentPage(), war->ApplicationPage());
+    // Two areas (1 and 3) in a 100-pixel column start 30 pixels in.
+    EXPECT_EQ(CUIAreaOccupyGuildWarNpc_Application::IconStartX(200, 100, 2), 230);
+}
+
+// 0x2205 written from its byte table: result, area, count, 52-byte entries, 214 bytes.
+std::vector<uint8_t> OrderAnswer(uint8_t area, int32_t count, const std::vector<AreaOccupyOrderEntry>& entries,
+                                 uint8_t result = 0) {
+    kit::LeBytes b;
+    b.U8(result).U8(area).I32(count);
+    for (const auto& e : entries)
+        b.U8(e.order).I16(e.first).I32(e.second).Text(e.guildName, 18).Text(e.masterName, 21).U16(e.addedPoints)
+            .U32(e.tenths);
+    b.At(214);
+    return V(b);
+}
+
+// The order page asks for area 1 when it opens (a player with a guild grade), per area on its buttons,
+// and lists the answer's guilds with their points.
+TEST_F(AreaOccupyNpc, OrderPageListsTheAreasGuilds) {
+    local->guildLevel = 0;
+    war->Activate();
+    Sent(1);
+    Lines();
+    war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kOrderPage);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70269/6"});
+    EXPECT_TRUE(Sent(0).empty());
+    local->SetGuildGrade(2);
+    war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kApplicationPage);
+    Sent(1);
+    war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kOrderPage);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2205);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{1});
+    auto& order = *war->OrderPage();
+    Click(order, 8);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{3});
+
+    Dispatch(0x2205, OrderAnswer(2, 5, {{1, 7, 70000, "Oaks", "Ann", 3, 1234}, {2, -1, 5, "Elms", "Eve", 0, 0xFFFFFFFFu}}));
+    EXPECT_EQ(order.SelectedArea(), 2);
+    // A count of 5 reads the body's four entries.
+    ASSERT_EQ(order.List()->GetRowCount(), 4);
+    const char* first[] = {"1", "7 ", "70000 ", "Oaks", "Ann", "126.4/(123.4)"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(order.List()->GetItem(0)->GetCell(i)->text, first[i]);
+    EXPECT_EQ(order.List()->GetItem(1)->GetCell(5)->text, "429496729.5/(429496729.5)");
+    // Count 0 empties the list and keeps the area; a refusal keeps the list.
+    Dispatch(0x2205, OrderAnswer(3, 1, {{1, 1, 1, "A", "B", 0, 10}}));
+    Dispatch(0x2205, OrderAnswer(1, 0, {}));
+    EXPECT_EQ(order.List()->GetRowCount(), 0);
+    EXPECT_EQ(order.SelectedArea(), 3);
+    Dispatch(0x2205, OrderAnswer(3, 1, {{1, 1, 1, "A", "B", 0, 10}}));
+    Lines();
+    Dispatch(0x2205, OrderAnswer(1, 0, {}, 11));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70255/6"});
+    EXPECT_EQ(order.List()->GetRowCount(), 1);
+    EXPECT_NE(Dispatch(0x2205, {0, 1, 0}), 0);
+
+    // The help page holds the help texts that are not empty.
+    war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kHelpPage);
+    EXPECT_EQ(war->CurrentPage(), war->HelpPage());
+    auto* help = dynamic_cast<CUIControlListBox*>(war->HelpPage()->GetControl(6));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetCount(), 2);
+}
+
+}  // namespace area_npc_test
