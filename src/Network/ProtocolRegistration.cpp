@@ -24,6 +24,7 @@
 #include "Network/PartyMessages.h"
 #include "Network/CraftMessages.h"
 #include "Network/CompositionMessages.h"
+#include "Network/ItemRepairMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -106,6 +107,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemProcessProtocols,
         RegisterCraftProtocols,
         RegisterCompositionProtocols,
+        RegisterItemRepairProtocols,
         RegisterCompensationProtocols,
         RegisterEntityAppearProtocols,
         RegisterEntityStateProtocols,
