@@ -322,10 +322,11 @@ void NetworkSeeds(const fs::path& dir) {
         }
     }
     // The composition answers of window 38 at their sizes in the game frame (64, 67, 308, 311, 613,
-    // 614, 62 and 64 bytes), each as a success with a record in bag 1 slot 5, with code 2 and cut short.
+    // 614, 62, 64, 63 and 682 bytes), each as a success with a record in bag 1 slot 5, with code 2 and
+    // cut short.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
              {0x1427, 64}, {0x143B, 67}, {0x1428, 308}, {0x143C, 311}, {0x1D29, 613}, {0x1D2C, 614}, {0x1440, 62},
-             {0x1429, 64}, {0x143D, 64}}) {
+             {0x1429, 64}, {0x143D, 64}, {0x1442, 63}, {0x144D, 682}}) {
         for (uint8_t code : {uint8_t(0), uint8_t(2), uint8_t(8)}) {
             for (bool cut : {false, true}) {
                 std::vector<uint8_t> frames;
@@ -342,6 +343,25 @@ void NetworkSeeds(const fs::path& dir) {
                 std::snprintf(name, sizeof name, "composition-%04x-%u%s", opcode, unsigned(code), cut ? "-cut" : "");
                 Seed(dir, name, 0xFE, frames);
             }
+        }
+    }
+    // The item processing answers: repair (7184 bytes, mode 2 with a count past its entries), the
+    // durability notice (841), the repair status (177), windows 407 and 408 (5, 1) and the reserved
+    // kinds, whole and cut short.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x145D, 7184}, {0x145C, 841}, {0x145E, 177}, {0x1455, 5}, {0x1456, 1}, {0x1460, 12}, {0x1461, 12}, {0x1463, 1}}) {
+        for (bool cut : {false, true}) {
+            std::vector<uint8_t> frames;
+            std::vector<uint8_t> body = Body(cut ? size / 2 : size, 0);
+            if (opcode == 0x145D && body.size() > 24) {
+                body[1] = 2, body[5] = 255, body[14] = 1, body[15] = 0;
+                body[24] = 1, body[25] = 1, body[26] = 50;
+            }
+            if (opcode == 0x145C && body.size() > 9) body[0] = 255, body[9] = 1, body[10] = 1, body[11] = 50;
+            PutFrame(frames, opcode, body);
+            char name[48];
+            std::snprintf(name, sizeof name, "item-process-%04x%s", opcode, cut ? "-cut" : "");
+            Seed(dir, name, 0xFE, frames);
         }
     }
     // The reinforcement answers in the game frame: 0x1453 (24 bytes: work item at bag 1 slot 0, a side

@@ -26,6 +26,7 @@
 #include "Network/PartyMessages.h"
 #include "Network/CraftMessages.h"
 #include "Network/CompositionMessages.h"
+#include "Network/ItemRepairMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -108,6 +109,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemProcessProtocols,
         RegisterCraftProtocols,
         RegisterCompositionProtocols,
+        RegisterItemRepairProtocols,
         RegisterCompensationProtocols,
         RegisterEntityAppearProtocols,
         RegisterEntityStateProtocols,
