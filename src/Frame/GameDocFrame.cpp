@@ -38,6 +38,7 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
+#include "Interface3/MainInterface/MapMarkerMgr.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
@@ -476,6 +477,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
     RescueBindPosition();
     UpdateGameClock();
     if (g_pGuideArrow) g_pGuideArrow->Update();
+    if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->Update();
     if (PathFindManager* paths = PathFindManager::GetInstance()) paths->Update();
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(float(stepSeconds));
     if (core) core->FlushSend();

@@ -30,7 +30,7 @@ namespace {
 using worldmsg::Post;
 using worldmsg::Text;
 
-constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = 38, kMsg1218Size = 280, kQuestionSize = 41;
+constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = CUITradeSearch::kSearchAnswerSize, kMsg1218Size = 280, kQuestionSize = 41;
 constexpr int32_t kListValueSize = 7, kMsg1311Size = 20, kMsg1312Size = 39, kMsg1313Size = 8, kMsg1314Size = 20;
 constexpr int kCardGameWindow = 331;
 
@@ -76,7 +76,7 @@ int Unflat_TradeSearch(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kTradeSearchOpcode, kTradeSearchSize)) return 0;
     if (body.I32(22) != 0) return 0;
-    if (auto* search = FindWindow<CUITradeSearch>()) search->searchAnswer = Whole(body, kTradeSearchSize);
+    if (auto* search = FindWindow<CUITradeSearch>()) search->OnSearchResult(Whole(body, kTradeSearchSize).data());
     return 0;
 }
 

@@ -45,6 +45,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/MapMarkerMgr.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolData.h"
@@ -309,6 +310,7 @@ GameClientManagerClass::GameClientManagerClass() {
         DeveloperTrace(line);
     }
     Step("new option config");
+    if (!CMapMarkerMgr::HasInstance()) Create<CMapMarkerMgr>();
 
     // 16. Display mode.
     bool windowed = true, fullScreenDesktop = false;
@@ -755,6 +757,8 @@ void GameClientManagerClass::Shutdown() {
     DeleteInstance<QuestSystemManager>();
     Step("shutdown: message boxes");
     DeleteInstance<CUIMsgBoxMgr>();
+    // The markers own buttons of the windows' kinds: gone before the tool tips and pictures.
+    DeleteInstance<CMapMarkerMgr>();
     DeleteInstance<CUIToolTipBox>();
     DeleteInstance<CUIIMEManager>();
     Step("shutdown: client world");

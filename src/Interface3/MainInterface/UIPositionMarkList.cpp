@@ -22,13 +22,18 @@ int CUIPositionMarkList::GetMapIndexOfPosition(const Vector3& position) {
 }
 
 bool CUIPositionMarkList::WorldToMapPoint(const Vector3& position, int* x, int* y) const {
-    if (mapKind == kNone || !x || !y) return false;
+    if (mapKind == kNone) return false;
+    return ProjectOnWorldMap(mapKind, position, mapKind == kRegionTile ? GetMapIndexOfPosition(position) : -1, x, y);
+}
+
+bool CUIPositionMarkList::ProjectOnWorldMap(int kind, const Vector3& position, int mapIndex, int* x, int* y) {
+    if (kind == kNone || !x || !y) return false;
     CWorldMapManager* map = FindWorldMapManager();
     if (!map) return false;
     int tx = 0, tz = 0;
     CRegionMgr::WorldToTile(position.x, position.z, tx, tz);
     const bool onContinent = tx >= 0 && tz >= 0 && tx < 4 && tz < 5;
-    if (mapKind == kWholeWorld) {
+    if (kind == kWholeWorld) {
         CUIWorldMapPartMain* world = map->GetWholeWorldMap();
         if (!onContinent || !world) return false;
         const double size = CRegionMgr::kTileSize;
@@ -41,8 +46,8 @@ bool CUIPositionMarkList::WorldToMapPoint(const Vector3& position, int* x, int* 
     if (!shown) return false;
     int tile = 0, column = 0, row = 0;
     CRegionMgr::WorldToMapCell(position.x, position.z, &tile, &column, &row);
-    if (mapKind == kRegionTile) {
-        if (!onContinent || GetMapIndexOfPosition(position) == -1) return false;
+    if (kind == kRegionTile) {
+        if (!onContinent || mapIndex == -1) return false;
         *x = shown->mapOriginX + column;
         *y = shown->mapOriginY + row;
         return true;

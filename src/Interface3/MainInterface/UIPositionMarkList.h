@@ -16,6 +16,9 @@ public:
     static int GetMapIndexOfPosition(const Vector3& position);
     // The screen point of a position on the shown map by the map kind; false where it has none.
     bool WorldToMapPoint(const Vector3& position, int* x, int* y) const;
+    // The same conversion for a given map kind, with the position's world map number already known
+    // (a region tile needs one other than -1).
+    static bool ProjectOnWorldMap(int kind, const Vector3& position, int mapIndex, int* x, int* y);
     // One of the marks drawn on the world map lies under the cursor.
     bool IsMouseOverMark() const;
     void DrawOnWorldMap() const;

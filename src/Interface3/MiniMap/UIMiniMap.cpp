@@ -15,6 +15,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/MapMarkerMgr.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
@@ -440,6 +441,7 @@ bool CUIMiniMap::OnMouseMove() {
     }
     for (AllyMarker& ally : m_allyMarkers)
         if (ally.button && ally.button->IsVisible() && UnderCursor(ally.button)) show(ally.button, ally.name);
+    if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->ShowMiniMapTooltip(this);
     return false;
 }
 
@@ -537,6 +539,7 @@ void CUIMiniMap::Show() {
             if (marker.button && marker.button->IsVisible()) marker.button->Show();
         for (SenseMarker& marker : m_itemSense)
             if (marker.button && marker.button->IsVisible()) marker.button->Show();
+        if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->DrawOnMiniMap(this);
         if (CUIControlBase* label = GetControl(kHoverLabel); label && label->IsVisible()) label->Show();
         m_bobCounter = (m_bobCounter + 1) % 20;
     }

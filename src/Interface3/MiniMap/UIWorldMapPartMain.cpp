@@ -130,7 +130,7 @@ void CUIWorldMapPartMain::PlaceSearchMarks() {
             result.mark->SetHighlight(false);
         }
         if (result.tileX >= 4 || result.tileY >= 5) continue;
-        if (!result.mark) result.mark = CreateSearchMark();
+        if (!result.mark) result.mark = CreateArrowButton();
         if (!result.mark) continue;
         int point[2] = {0, 0};
         if (!WorldToOverviewPoint(result.npc.position, result.tileX, result.tileY, point)) continue;
@@ -143,7 +143,7 @@ void CUIWorldMapPartMain::PlaceSearchMarks() {
     }
 }
 
-CUIControlButton* CUIWorldMapPartMain::CreateSearchMark() {
+CUIControlButton* CUIWorldMapPartMain::CreateArrowButton() {
     auto* templ = dynamic_cast<CUIControlButton*>(GetControl(kQuestNpcTemplate));
     if (!templ) return nullptr;
     CUIControlButton* mark = CUIControlButton::Clone(*templ);

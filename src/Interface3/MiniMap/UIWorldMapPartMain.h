@@ -57,7 +57,7 @@ public:
     void ClearSearchMarks();
     void CopySearchResults(std::list<SearchResult>& out) const;
     void PlaceSearchMarks();
-    CUIControlButton* CreateSearchMark();
+    CUIControlButton* CreateArrowButton();
     void BuildRegionNameList(std::vector<RegionNameEntry>& out) const;
     const std::list<SearchResult>& GetSearchResults() const { return searchResults; }
     int GetSearchResultCount() const { return searchResultCount; }

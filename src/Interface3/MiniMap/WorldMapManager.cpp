@@ -11,6 +11,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/MapMarkerMgr.h"
 #include "Interface3/MainInterface/UIPositionMarkList.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/UIWorldMapPartMain.h"
@@ -495,6 +496,7 @@ bool CWorldMapManager::OnMouseMove() {
     if (storeSearch && storeSearch->IsActive() && storeSearch->OnMouseMove()) return true;
     CUIPositionMarkList& list = CUIPositionMarkList::Global();
     if (list.IsMouseOverMark()) return true;
+    if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance(); markers && markers->IsWorldMapMarkerHovered()) return true;
     for (WorldMapMemo& record : m_memos)
         if (record.marker) record.marker->OnMouseMove();
     int cx = 0, cy = 0;
@@ -628,6 +630,7 @@ void CWorldMapManager::Show() {
     currentMap->Show();
     DrawRoute();
     CUIPositionMarkList::Global().DrawOnWorldMap();
+    if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->DrawOnWorldMap();
     DrawPlayerArrow();
     DrawPartyMarks();
     PlaceNpcMarks();

@@ -11,6 +11,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/MapMarkerMgr.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -18,7 +19,9 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "platform/gfx/GfxTypes.h"
 #include "tables/RegionTable.h"
+#include "tables/TableLayout.h"
 
 #include <cstring>
 
@@ -60,6 +63,17 @@ CUITradeSearch::CUITradeSearch(CUIMgr* manager)
 }
 
 CUITradeSearch::~CUITradeSearch() { ReleaseOffers(); }
+
+void CUITradeSearch::OnSearchResult(const uint8_t* answer) {
+    if (!answer) return;
+    searchAnswer.assign(answer, answer + kSearchAnswerSize);
+    if (answer[0] != 0) return;
+    // The name stays inside its field even when the server sends no terminator.
+    const char* name = reinterpret_cast<const char*>(answer + 1);
+    const std::string found(name, strnlen(name, kSearchNameSize));
+    const Vector3 place(gfx::BitsFloat(LoadLE32(answer + 26)), gfx::BitsFloat(LoadLE32(answer + 30)), gfx::BitsFloat(LoadLE32(answer + 34)));
+    if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->AddMarker(place, found);
+}
 
 // ---- the search ----
 

@@ -73,7 +73,11 @@ public:
     std::vector<uint8_t> ticketRequest;
     bool ticketPending = false;
     bool UseSearchTicket();
-    // The last answer of the older search message 0x1217, kept whole.
+    // The older search message 0x1217 (kSearchAnswerSize bytes: result, a 21-byte name, a word that
+    // must be 0, x, y, z): kept whole, and a found place gets a map marker of that name.
+    static constexpr int kSearchAnswerSize = 38;
+    static constexpr int kSearchNameSize = 21;
+    void OnSearchResult(const uint8_t* answer);
     std::vector<uint8_t> searchAnswer;
 
 private:

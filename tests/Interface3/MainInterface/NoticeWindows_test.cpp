@@ -3,6 +3,7 @@
 // heads, each driven through its messages and its buttons' actions with layouts written here.
 #include "tables/WorldTableSchemas.h"
 #include "tables/IndunTables.h"
+#include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
