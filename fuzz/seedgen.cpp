@@ -18,10 +18,12 @@
 #include "Network/LootMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/BankMessages.h"
+#include "Network/CardGameMessages.h"
 #include "Network/CraftMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
+#include "support/CardGameBodies.h"
 #include "support/GuildBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
@@ -320,10 +322,11 @@ void NetworkSeeds(const fs::path& dir) {
         }
     }
     // The composition answers of window 38 at their sizes in the game frame (64, 67, 308, 311, 613,
-    // 614, 62 and 64 bytes), each as a success with a record in bag 1 slot 5, with code 2 and cut short.
+    // 614, 62, 64, 63 and 682 bytes), each as a success with a record in bag 1 slot 5, with code 2 and
+    // cut short.
     for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
              {0x1427, 64}, {0x143B, 67}, {0x1428, 308}, {0x143C, 311}, {0x1D29, 613}, {0x1D2C, 614}, {0x1440, 62},
-             {0x1429, 64}, {0x143D, 64}}) {
+             {0x1429, 64}, {0x143D, 64}, {0x1442, 63}, {0x144D, 682}}) {
         for (uint8_t code : {uint8_t(0), uint8_t(2), uint8_t(8)}) {
             for (bool cut : {false, true}) {
                 std::vector<uint8_t> frames;
@@ -340,6 +343,25 @@ void NetworkSeeds(const fs::path& dir) {
                 std::snprintf(name, sizeof name, "composition-%04x-%u%s", opcode, unsigned(code), cut ? "-cut" : "");
                 Seed(dir, name, 0xFE, frames);
             }
+        }
+    }
+    // The item processing answers: repair (7184 bytes, mode 2 with a count past its entries), the
+    // durability notice (841), the repair status (177), windows 407 and 408 (5, 1) and the reserved
+    // kinds, whole and cut short.
+    for (const auto& [opcode, size] : std::vector<std::pair<uint16_t, size_t>>{
+             {0x145D, 7184}, {0x145C, 841}, {0x145E, 177}, {0x1455, 5}, {0x1456, 1}, {0x1460, 12}, {0x1461, 12}, {0x1463, 1}}) {
+        for (bool cut : {false, true}) {
+            std::vector<uint8_t> frames;
+            std::vector<uint8_t> body = Body(cut ? size / 2 : size, 0);
+            if (opcode == 0x145D && body.size() > 24) {
+                body[1] = 2, body[5] = 255, body[14] = 1, body[15] = 0;
+                body[24] = 1, body[25] = 1, body[26] = 50;
+            }
+            if (opcode == 0x145C && body.size() > 9) body[0] = 255, body[9] = 1, body[10] = 1, body[11] = 50;
+            PutFrame(frames, opcode, body);
+            char name[48];
+            std::snprintf(name, sizeof name, "item-process-%04x%s", opcode, cut ? "-cut" : "");
+            Seed(dir, name, 0xFE, frames);
         }
     }
     // The reinforcement answers in the game frame: 0x1453 (24 bytes: work item at bag 1 slot 0, a side
@@ -367,7 +389,8 @@ void NetworkSeeds(const fs::path& dir) {
              {0x2501, 27}, {0x2503, 11}, {0x2504, 11}, {0x2505, 5}, {0x2506, 14}, {0x2507, 12}, {0x2508, 4},
              {0x2509, 20}, {0x250A, 13}, {0x250B, 24}, {0x250C, 4}, {0x250D, 12}, {0x250E, 81}, {0x2511, 17},
              {0x2512, 62}, {0x2513, 4}, {0x2514, 25}, {0x2519, 21}, {0x251F, 1}, {0x2520, 28}, {0x2522, 8},
-             {0x2529, 25}, {0x252B, 1}, {0x252C, 16}}) {
+             {0x2529, 25}, {0x252B, 1}, {0x252C, 16}, {0x251A, 1108}, {0x251B, 1984}, {0x252A, 1108}, {0x251C, 73},
+             {0x251D, 17}, {0x2521, 1039}, {0x2523, 168}, {0x2525, 27}, {0x2502, 6}, {0x2528, 12}}) {
         std::vector<uint8_t> frames;
         PutFrame(frames, opcode, Body(size, 0));
         char name[48];
@@ -1120,6 +1143,21 @@ void GuildMarkSeeds(const fs::path& dir) {
     SeedFile(dir, "mark-wide", wide);
 }
 
+// Image challenge notices: a one-colour picture deflated and stored, and a block whose length is
+// not its packed size + 16.
+void ChallengeSeeds(const fs::path& dir) {
+    kit::TargaDesc picture;
+    picture.width = 16;
+    picture.height = 8;
+    const std::string image = kit::TargaFile(picture);
+    auto seed = [&dir](const char* name, const std::string& notice) {
+        SeedFile(dir, name, std::vector<uint8_t>(notice.begin(), notice.end()));
+    };
+    seed("challenge-deflated", kit::ChallengeNotice(7, 0, kit::PackedBlock(image, true)));
+    seed("challenge-stored", kit::ChallengeNotice(8, 0, kit::PackedBlock(image, false)));
+    seed("challenge-length", kit::ChallengeNotice(9, 0, kit::PackedBlock(image, true), 100));
+}
+
 void TextureSeeds(const fs::path& dir) {
     using kit::DdsLayout;
     for (DdsLayout layout : {DdsLayout::A8R8G8B8, DdsLayout::X8R8G8B8, DdsLayout::R5G6B5, DdsLayout::A1R5G5B5,
@@ -1751,6 +1789,48 @@ void LootSeeds(const fs::path& dir) {
         }
 }
 
+// The golden card-game bodies, each at the place of the table where it comes (see fuzz_card_messages).
+void CardSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterAllProtocols(core);
+    std::map<uint32_t, int> indexOf;
+    int index = 0;
+    for (const auto& [opcode, kind] : core.registry)
+        if (kind->unpack && (opcode >> 8) == 0x03) indexOf[opcode] = index++;
+    indexOf[RCM_CARD_ONE_TO_ONE_CHAT] = index;
+    const kit::CardSeatBytes me{7, 9, 2, 5000, "me"}, other{42, 2, 2, 900, "other"};
+    const auto state = kit::CardRoomStateBytes(7, 9, 7, 9, 100, 2, {me, {}, other});
+    std::vector<kit::CardRoomBytes> rooms(3);
+    for (int i = 0; i < 3; ++i) rooms[i] = kit::CardRoomBytes{int16_t(i + 1), uint8_t(i & 1), 2, 5, "room", 1};
+    kit::CardResultBytes win{7, 9, {4, 3, 4, 8}, 5200, 1, 0}, lose{42, 2, {1, 1, 2, 1}, 800, 0, 0};
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> answers = {
+        {RCM_CARD_OPEN, kit::CardOpenAnswer(0, 10000, 9)},
+        {RCM_CARD_ROOM_LIST, kit::CardRoomListAnswer(1, 2, 3, rooms)},
+        {RCM_CARD_ROOM_INFO, kit::CardVector(kit::LeBytes().U8(0).Bytes(state.Str()))},
+        {RCRES_MAP_MINIGAME_GAMBLING_ENTER_ROOM, kit::CardEnterRoomAnswer("table", state)},
+        {RCM_CARD_SEAT_JOIN, kit::CardSeatJoin({43, 3, 1, 700, "joiner"}, 1)},
+        {RCRES_MAP_MINIGAME_GAMBLING_READY_BROADCAST,
+         kit::CardVector(kit::LeBytes().U32(7).U32(42).Zeros(12).U32(9).U32(2).Zeros(12))},
+        {RCRES_MAP_MINIGAME_GAMBLING_GIVETRUMP, {1, 4, 8}},
+        {RCRES_MAP_MINIGAME_GAMBLING_BETTING_BEGIN, kit::CardBettingBegin(7, 9, 0x7F, 100)},
+        {RCM_CARD_BET_NOTICE, kit::CardBetNotice(7, 9, 2, 400, 4800, 200, 100)},
+        {RCRES_MAP_MINIGAME_GAMBLING_RESULT_BROADCAST, kit::CardResultBroadcast({win, {}, lose})},
+        {RCRES_MAP_MINIGAME_GAMBLING_GIVETRUMP_BADUKI, kit::CardFourCards({1, 1, 2, 2, 3, 3, 4, 4})},
+        {RCM_CARD_EXCHANGE, kit::CardVector(kit::LeBytes().U8(0).U8(1).U8(1).U8(5).U8(5).U8(1).U8(2).U8(9).U8(3).U8(13))},
+        {RCM_CARD_SUB_MODE, {2}},
+        {RCM_CARD_WEB_MONEY, kit::CardVector(kit::LeBytes().U8(0).I64(5000).U8(2))},
+    };
+    for (const auto& [opcode, body] : answers)
+        for (uint8_t place : {uint8_t(1), uint8_t(1 | 4), uint8_t(2 | 4)}) {
+            std::vector<uint8_t> rest = {place};
+            rest.insert(rest.end(), body.begin(), body.end());
+            char name[32];
+            std::snprintf(name, sizeof name, "%04x-%d", unsigned(opcode), int(place));
+            Seed(dir, name, uint8_t(indexOf[opcode]), rest);
+        }
+}
+
 void ItemMessageSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
@@ -2092,6 +2172,7 @@ int main(int argc, char** argv) {
     UiLayoutSeeds(out / "fuzz_uilayout");
     TextureSeeds(out / "fuzz_texture");
     GuildMarkSeeds(out / "fuzz_guildmark");
+    ChallengeSeeds(out / "fuzz_challenge");
     TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
     CollisionSeeds(out / "fuzz_collision");
@@ -2103,6 +2184,7 @@ int main(int argc, char** argv) {
     GmAnswerSeeds(out / "fuzz_gm_messages");
     AreaWarSeeds(out / "fuzz_areawar_messages");
     LootSeeds(out / "fuzz_loot_messages");
+    CardSeeds(out / "fuzz_card_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");
     BillboardSeeds(out / "fuzz_billboard");
     SkySeeds(out / "fuzz_skymesh");

@@ -46,6 +46,9 @@ struct PlayerFootprint {
     KavelTerrainDecalPlane decal;
 };
 
+// A player without a dungeon notice over the head.
+inline constexpr uint32_t kNoDungeonNotice = 0xFFFF;
+
 class CPlayer : public NetEntityClass2 {
 public:
     static constexpr int kAttackMarks = 10;
@@ -376,6 +379,8 @@ public:
     bool HasHostileGuildEffect() const { return hostileGuildEffect != 0; }
     uint8_t hostileGuildEffect = 0;
     int32_t hostileGuildEffectHandle = -1;
+    // The dungeon this player waits for, shown over the head; none by default.
+    uint32_t dungeonNoticeType = kNoDungeonNotice;
     float zoneTimerStart = -2000.0f;
     float zoneTimerElapsed = -2.0f;
     int32_t occupationWarPhase = 0;  // 3: the area-occupation war is fighting

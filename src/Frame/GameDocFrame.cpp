@@ -65,6 +65,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/BgmMgr.h"
+#include "effectengine/EffectCommands.h"
 #include "effectengine/EffectServices.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"
@@ -542,7 +543,10 @@ void GameDocFrameClass::Display(double stepSeconds) {
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
     DrawGroundDecal();
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
+    // Lines typed on the effect console run here, on the main thread, before the effect lists draw.
+    UpdateEffectConsole();
     if (g_pSceneGraph) g_pSceneGraph->RenderScene();
+    UpdatePointLightTestMode();
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();

@@ -504,7 +504,7 @@ const MsgBoxAction kMsgBoxActions[] = {
     {76, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
          auto* reset = MsgBoxFind<CUIIndunRestrictDelete>();
-         if (reset && reset->IsActive()) reset->SendDelete();
+         if (reset && reset->IsActive()) reset->SendReset();
      }},
     {76, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox&, int, std::string&) {

@@ -280,6 +280,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -595,6 +596,15 @@ bool RowWanted(const RegistryRow& row) {
     return wanted;
 }
 
+// A window listed under two switches (the accusation window 256) is made once, by the first row
+// whose switches are on.
+bool MadeByEarlierRow(const std::vector<CUIBase*>& made, size_t index) {
+    const RegistryRow& row = kRegistry[index];
+    for (size_t i = 0; i < index && i < made.size(); ++i)
+        if (made[i] && kRegistry[i].id == row.id && std::strcmp(kRegistry[i].className, row.className) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 void CUIMgr::CreateAllWindows() {
@@ -604,7 +614,7 @@ void CUIMgr::CreateAllWindows() {
         const RegistryRow& row = kRegistry[i];
         // The server-time watcher is made between the party menus and the achievement windows.
         if (row.id == 445 && !m_timedEvents) CreateTimedEventWatcher();
-        if (!RowWanted(row)) continue;
+        if (!RowWanted(row) || MadeByEarlierRow(m_registryMade, i)) continue;
         CUIBase* window = row.create(this, W, H);
         if (!window) {
             std::fprintf(stderr, "window %d (%s) could not be created\n", row.id, row.className);
@@ -632,7 +642,7 @@ int CUIMgr::CreateSwitchedWindows() {
             continue;
         }
         const bool switched = row.on[0] || row.on[1] || row.off;
-        if (!switched || !RowWanted(row)) continue;
+        if (!switched || !RowWanted(row) || MadeByEarlierRow(m_registryMade, i)) continue;
         // The guild screens have one manager: the one start-up made stays when the service turns
         // switch 97 on (the menu bar's guild button already names it).
         if (row.id == CGuildWindowMgr3::kWindowId && FindWindowById(CGuildWindowMgr2::kWindowId)) continue;

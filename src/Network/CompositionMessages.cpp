@@ -48,6 +48,7 @@ bool DecideCompositionAnswer(CompositionCodes codes, uint8_t* record, size_t siz
             return code == 0 || code == 2;
         case CompositionCodes::Upgrade: return code == 0 || code == 8;
         case CompositionCodes::Single: return code == 0 || code == 2;
+        case CompositionCodes::Always: return true;
     }
     return false;
 }
@@ -66,4 +67,7 @@ void RegisterCompositionProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1440, Flat_Empty, Unflat_CompositionAnswer<62, C::Single, &M::OnPotionSingleResult>, link0);
     RegisterProtocolKind(core, 0x1429, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, &M::OnUpgradeResult>, link0);
     RegisterProtocolKind(core, 0x143D, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, &M::OnUpgradeResultEx>, link0);
+    // The ascent-skill and option-item windows take their error answers themselves.
+    RegisterProtocolKind(core, 0x1442, Flat_Bytes59, Unflat_CompositionAnswer<63, C::Always, &M::OnAscentSkillResult>, link0);
+    RegisterProtocolKind(core, 0x144D, Flat_Bytes623, Unflat_CompositionAnswer<682, C::Always, &M::OnOptionItemResult>, link0);
 }

@@ -8,10 +8,11 @@
 #include <cstdint>
 
 // How an answer's first byte decides between the result and the failure entry.
-enum class CompositionCodes { Combine, Upgrade, Single };
+enum class CompositionCodes { Combine, Upgrade, Single, Always };
 
 // The record with its code applied: false when it goes to the failure entry. Combine answers: code 2
-// is a result with the success byte cleared; Upgrade answers: codes 0 and 8; Single: codes 0 and 2.
+// is a result with the success byte cleared; Upgrade answers: codes 0 and 8; Single: codes 0 and 2;
+// Always: every code goes to the result entry, whose window handles an error code itself.
 bool DecideCompositionAnswer(CompositionCodes codes, uint8_t* record, size_t size);
 
 void RegisterCompositionProtocols(CDisposer& core);

@@ -199,9 +199,10 @@ int Unflat_Window400Value(CProtocolData* packet) {
 int Unflat_AutoCheck(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_AUTO_CHECK, kAutoCheckSize)) return 0;
-    if (!Find<CUIAutoCheckSystemMgr>(CUIAutoCheckSystemMgr::kWindowId)) return 0;
+    auto* autoCheck = Find<CUIAutoCheckSystemMgr>(CUIAutoCheckSystemMgr::kWindowId);
+    if (!autoCheck) return 0;
     if (body.U8(0) != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(body.U8(0));
+        autoCheck->ShowReportResult(body.U8(0));
         return 0;
     }
     const int used = body.U8(5);

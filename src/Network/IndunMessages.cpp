@@ -3,6 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunPointMall.h"
 #include "Interface3/PvpDungeon/UIIndunRank.h"
 #include "Interface3/PvpDungeon/UIIndunRankAlert.h"
@@ -297,10 +298,11 @@ int Unflat_IndunPointShop(CProtocolData* packet) {
     MessageBody body(packet);
     auto* mall = worldmsg::FindWindow<CUIIndunPointMall>();
     if (IndunShort(body, 0x251C, 73) || !mall) return kNotHandled;
-    mall->Clear();
-    mall->itemRecord.assign(body.Bytes(4), body.Bytes(4) + QR_ITEM::kSize);
-    mall->valueA = body.U32(65);
-    mall->valueB = body.U32(69);
+    // u32 result, the bought item's record, the new 64-bit point balance.
+    QR_ITEM record;
+    QR_ITEM::Read(body.Bytes(4), QR_ITEM::kSize, record);
+    mall->ClearPending();
+    mall->OnBuyResult(body.U32(0), record, int64_t(body.U64(65)));
     return 0;
 }
 
@@ -330,7 +332,15 @@ int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size) {
     return 0;
 }
 int Unflat_IndunRankSub(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankSub>(packet, 0x2523, 168); }
-int Unflat_IndunRankAlert(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankAlert>(packet, 0x2525, 27); }
+// 0x2525: the name is read at most its 21 bytes; the window opens, then shows the notice.
+int Unflat_IndunRankAlert(CProtocolData* packet) {
+    MessageBody body(packet);
+    auto* window = worldmsg::FindWindow<CUIIndunRankAlert>();
+    if (IndunShort(body, 0x2525, 27) || !window) return kNotHandled;
+    OpenIndunWindow(CUIIndunRankAlert::kWindowId);
+    window->Show(body.Text(4, 21), int16_t(body.U16(25)));
+    return 0;
+}
 
 // 0x2526: a value below 256 is the entity's dungeon effect number and starts effect (15, 215); a high
 // byte of 1 clears it, stops (15, 215) and starts (15, 216).
@@ -354,7 +364,7 @@ int Unflat_IndunEntityEffect(CProtocolData* packet) {
 }  // namespace
 
 // 0x251A and 0x252A: u8 result, 23 bytes, i32 count at 24, 11-byte entries from 28 (u8 first,
-// u8 state, u8 dungeon type, u32 c, u32 d); the count is cut to 98 and to what the body holds.
+// u8 state, u8 dungeon type, u32 room id, u32 end time); the count is cut to 98 and to what the body holds.
 int FillIndunList(const MessageBody& body, bool deletableOnly) {
     constexpr int32_t kHeader = 28, kEntry = 11;
     CIndunListData* list = CIndunListData::GetInstance();
@@ -368,8 +378,8 @@ int FillIndunList(const MessageBody& body, bool deletableOnly) {
         entry.first = body.U8(at);
         entry.state = body.U8(at + 1);
         entry.dungeonType = body.U8(at + 2);
-        entry.valueC = body.I32(at + 3);
-        entry.valueD = body.I32(at + 7);
+        entry.roomId = body.I32(at + 3);
+        entry.endTime = body.I32(at + 7);
         if (deletableOnly) {
             const IndunInfoRecord* info = infos ? infos->GetIndunInfo(entry.dungeonType) : nullptr;
             if (entry.state == 1 || !info || !info->DeleteAble) continue;
@@ -400,6 +410,7 @@ int Unflat_IndunEnterParty(CProtocolData* packet) {
         if (ui->IsWindowOpen(kPartyListWindow)) ui->CloseWindow(kPartyListWindow);
         ui->OpenWindow(kPartyListWindow, 0);
     }
+    if (auto* partyList = worldmsg::FindWindow<CUIIndunPartyList>()) partyList->Refresh();
     // A member who is not the leader is asked to join (box 77 answers with 0x2502).
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (!party || !party->IsInParty() || party->IsLeader(g_pPlayerEntity->key.id)) return 0;

@@ -24,6 +24,8 @@
 #include "Interface3/Inventory/UIDownEnchant.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Interface3/Inventory/UIPointResetMgr.h"
+#include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
@@ -77,12 +79,12 @@ void UaPlayerEffect(int group, int entry) {
     if (g_pPlayerEntity) StartEffectOn(g_pPlayerEntity, FindCatalogEffect(group, entry));
 }
 
-// Window 257 in either of its layouts.
-AutoSystemModel* UaAutoSystem() {
+// Window 257 in the form switch 138 selects.
+CUIAutoChallengeBase* UaAutoSystem() {
     CUIMgr* ui = CUIMgr::GetInstance();
-    CUIBase* window = ui ? ui->FindWindowById(CUIAutoSystem::kWindowId) : nullptr;
-    if (auto* first = dynamic_cast<CUIAutoSystem*>(window)) return first;
-    return dynamic_cast<CUIAutoSystem2*>(window);
+    CUIBase* window = ui ? ui->FindWindowById(CUIAutoChallengeBase::kWindowId) : nullptr;
+    if (worldmsg::ContentOn(138)) return dynamic_cast<CUIAutoSystem2*>(window);
+    return dynamic_cast<CUIAutoSystem*>(window);
 }
 
 void UaToggle(int id) {
@@ -294,28 +296,35 @@ int Unflat_AutoSystemSettings(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_AUTO_SYSTEM_SETTINGS, kAutoSystemSettingsAnswerSize)) return 1;
     const int result = body.U8(0);
-    if (result == 0) NuvorItemManager::PostLine(NuvorItemManager::Text(1900017), 12);
-    AutoSystemModel* window = UaAutoSystem();
-    if (worldmsg::ContentOn(138)) {
-        if (g_pPlayerEntity && body.U32(5) != g_pPlayerEntity->GetCharacterId()) UaToggle(CUIAutoSystem::kWindowId);
+    if (result != 0) {
+        if (CUIAutoChallengeBase* window = UaAutoSystem()) window->ShowVerdict(result, body.U32(1), body.U32(5));
+        return 0;
     }
-    if (result != 0 && window) window->lastResult = result;
+    NuvorItemManager::PostLine(NuvorItemManager::Text(1900017), 12);
+    if (worldmsg::ContentOn(138) && g_pPlayerEntity && body.U32(5) != g_pPlayerEntity->GetCharacterId())
+        UaToggle(CUIAutoChallengeBase::kWindowId);
     return 0;
 }
 
 int Unflat_AutoSystemState(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaNoticeShort(body, RCM_AUTO_SYSTEM_STATE, kAutoSystemStateSize)) return 1;
-    AutoSystemModel* window = UaAutoSystem();
-    if (window) window->stateBlock = worldmsg::Whole(body, kAutoSystemStateSize);
-    UaToggle(CUIAutoSystem::kWindowId);
+    CUIAutoChallengeBase* window = UaAutoSystem();
+    if (window) {
+        const std::vector<uint8_t> notice = worldmsg::Whole(body, kAutoSystemStateSize);
+        window->SetChallenge(notice.data(), notice.size());
+        // A new challenge shows the window: an open one stays open with its timers reset.
+        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(CUIAutoChallengeBase::kWindowId))
+            ui->OpenWindow(CUIAutoChallengeBase::kWindowId, 0);
+    }
     if (!worldmsg::ContentOn(138)) return 0;
-    if (window) window->running = true;
     NuvorItemManager::PostLine(std::string(NuvorItemManager::Text(1899996)) + NuvorItemManager::Text(1899997) +
                                    NuvorItemManager::Text(1899998),
                                9);
-    if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>())
-        notice->ShowTimedNotice(NuvorItemManager::Text(1899994), 6.0f);
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr)
+        displayer->ShowMessage(NuvorItemManager::Text(1899994), 6.0f, 6);
+    if (auto* newer = dynamic_cast<CUIAutoSystem2*>(window)) newer->SetAnnouncePending();
     return 0;
 }
 
@@ -324,7 +333,7 @@ int Unflat_AutoSystemCount(CProtocolData* packet) {
     if (UaNoticeShort(body, RCM_AUTO_SYSTEM_COUNT, kAutoSystemCountSize)) return 1;
     const int16_t count = int16_t(body.U16(0));
     if (!worldmsg::ContentOn(138) || count <= 0) return 0;
-    if (AutoSystemModel* window = UaAutoSystem()) window->count = count;
+    if (CUIAutoChallengeBase* window = UaAutoSystem()) window->count = count;
     if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>()) {
         char line[512];
         std::snprintf(line, sizeof line, "%s %d %s", NuvorItemManager::Text(1899991), 10 - int(count),

@@ -3,16 +3,19 @@
 #include "Network/IndunMessages.h"
 #include "Network/BankMessages.h"
 
+#include "EntityObject/DungeonPoints.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
+#include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -43,6 +46,7 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
     }
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (CPartyMember* member = party ? party->FindMember(body.U32(2)) : nullptr) member->dungeonState = body.U8(1);
+    if (auto* partyList = worldmsg::FindWindow<CUIIndunPartyList>()) partyList->Refresh();
     return 0;
 }
 
@@ -90,7 +94,15 @@ int Unflat_ProcessUse(CProtocolData* packet) {
 // restriction item.
 constexpr int32_t kIndunTicketAnswerSize = 12;
 
+// The reset request holds its lock until the answer.
+int Flat_IndunTicket(CProtocolData* packet, const void* block) {
+    if (Flat_Bytes15(packet, block) != 0) return 1;
+    if (g_pNetLocker) g_pNetLocker->Lock(kMsgBoxIndunTicketOpcode);
+    return 0;
+}
+
 int Unflat_IndunTicket(CProtocolData* packet) {
+    if (g_pNetLocker) g_pNetLocker->Unlock(kMsgBoxIndunTicketOpcode);
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kMsgBoxIndunTicketOpcode, kIndunTicketAnswerSize, "RCM_INDUN_TICKET")) return 1;
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
@@ -111,34 +123,21 @@ int Unflat_IndunTicket(CProtocolData* packet) {
     return 0;
 }
 
-// 0x252A, 1,108 bytes: u8 result, 23 bytes, i32 count at 24, entries of 11 bytes from 28 (u8 a,
-// u8 b, u8 dungeon type, u32 c, u32 d). The rooms whose entry restriction may be removed go to
-// window 435; with none the restriction item is let go.
-constexpr int32_t kIndunListHeader = 28, kIndunListEntry = 11, kIndunListMax = 98;
-
+// 0x252A, 1,108 bytes: the open-dungeon list (see FillIndunList). The rooms whose entry restriction
+// may be reset fill the list store for window 435; with none the restriction item's use ends.
 int Unflat_IndunTicketList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (MessageBodyTooShort(body, kMsgBoxIndunTicketListOpcode, kIndunListHeader, "RCM_INDUN_TICKET_LIST")) return 1;
-    auto* window = worldmsg::FindWindow<CUIIndunRestrictDelete>();
+    if (MessageBodyTooShort(body, kMsgBoxIndunTicketListOpcode, 28, "RCM_INDUN_TICKET_LIST")) return 1;
     const int result = body.U8(0);
-    if (result == 0) FillIndunList(body, true);
-    if (result == 0 && window) {
-        window->rooms.clear();
-        const int32_t count = std::min({body.I32(24), kIndunListMax, (body.Size() - kIndunListHeader) / kIndunListEntry});
-        CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t at = kIndunListHeader + i * kIndunListEntry;
-            const IndunInfoRecord* info = infos ? infos->GetIndunInfo(body.U8(at + 2)) : nullptr;
-            if (body.U8(at + 1) == 1 || !info || !info->DeleteAble) continue;
-            window->rooms.push_back({body.U32(at + 3), body.U8(at + 2)});
-        }
-        if (!window->rooms.empty()) {
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIIndunRestrictDelete::kWindowId, 0);
-            return 0;
-        }
+    if (result == 0 && FillIndunList(body, true) > 0) {
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIIndunRestrictDelete::kWindowId, 0);
+        return 0;
     }
-    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
-        slots->PetFeedItem2Result(result != 0 ? result : 1, NuvorItemSlotManager::ItemPart());
+    if (result == 0) {
+        EndPendingItemUse();
+    } else if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr) {
+        slots->PetFeedItem2Result(result, NuvorItemSlotManager::ItemPart());
+    }
     return 0;
 }
 
@@ -172,7 +171,7 @@ void RegisterMsgBoxRequestProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kMsgBoxRechargeOpcode, Flat_Bytes10, Unflat_CardRechargeItem, link0);
     RegisterProtocolKind(core, kMsgBoxProcessOpcode, Flat_Bytes10, Unflat_ProcessUse, link0);
     RegisterProtocolKind(core, kMsgBoxTradeSearchTicketOpcode, Flat_Bytes31, Unflat_RemoteBankTicket, link0);
-    RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_Bytes15, Unflat_IndunTicket, link0);
+    RegisterProtocolKind(core, kMsgBoxIndunTicketOpcode, Flat_IndunTicket, Unflat_IndunTicket, link0);
     RegisterProtocolKind(core, kMsgBoxIndunTicketListOpcode, Flat_Bytes4, Unflat_IndunTicketList, link0);
     RegisterProtocolKind(core, kIndunMemberStateOpcode, Flat_Bytes1, Unflat_IndunMemberState, link0);
 }

@@ -1,5 +1,8 @@
 #include "Network/NpcServiceProtocols.h"
 
+#include "Interface3/MiniGame/CardGameManager.h"
+#include "Network/CardGameMessages.h"
+
 #include "Network/CraftMessages.h"
 #include "Network/BankPinMessages.h"
 
@@ -517,8 +520,18 @@ int Unflat_BoardGameBalance(CProtocolData* packet) {
 int Unflat_BoardGameExchange(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 25)) return 0;
-    if (worldmsg::ContentOn(153)) return 0;
     const int result = in.U8(0);
+    // With the card games the exchange belongs to the card-game manager: {result, a, b, money, card money}.
+    if (worldmsg::ContentOn(153)) {
+        if (CCardGameManager* cards = CardGameManager()) {
+            cards->ClearBusy();
+            if (result != 0) cards->ShowResultText(result);
+            else cards->OnMoneyExchanged(in.I32(1), in.I32(5), I64At(in, 17));
+        }
+        if (result == 0 && g_pPlayerEntity)
+            if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64At(in, 9);
+        return 0;
+    }
     if (CUIBaccaratData* data = BaccaratData()) data->OnExchangeAnswer(result, I64At(in, 1), I64At(in, 9), I64At(in, 17));
     if (worldmsg::ContentOn(32))
         if (auto* window = FindWindowOf<CUIKavelBaduki>()) window->ShowBoardMoney();

@@ -4,6 +4,7 @@
 #include "Network/AreaOccupationMessages.h"
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"
+#include "Network/CardGameMessages.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
@@ -25,6 +26,7 @@
 #include "Network/PartyMessages.h"
 #include "Network/CraftMessages.h"
 #include "Network/CompositionMessages.h"
+#include "Network/ItemRepairMessages.h"
 #include "Network/ItemProcessProtocols.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -76,7 +78,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x1C, 38, "guild and guild marks", true},
         {0x1D, 51, "personal store, consignment, trade search, bank, guild warehouse, potion composition", true},
         {0x1E, 10, "map memos, siege state, teleport, PvP", true},
-        {0x1F, 49, "chat, one-to-one talk, guild notices", false},
+        {0x1F, 49, "chat, one-to-one talk, guild notices", true},
         {0x20, 2, "gate hello", true},
         {0x21, 47, "guild members, guild skills, guild board", true},
         {0x22, 52, "guild war, area occupation", false},
@@ -107,6 +109,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemProcessProtocols,
         RegisterCraftProtocols,
         RegisterCompositionProtocols,
+        RegisterItemRepairProtocols,
         RegisterCompensationProtocols,
         RegisterEntityAppearProtocols,
         RegisterEntityStateProtocols,
@@ -143,6 +146,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterStoreProtocols,
         RegisterItemOperationProtocols,
         RegisterIndunProtocols,
+        RegisterCardGameProtocols,
     };
     return registrars;
 }

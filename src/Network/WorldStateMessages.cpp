@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/UIAutoCheckSystemMgr.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
@@ -111,6 +112,9 @@ int Unflat_EntityTeleport(CProtocolData* packet) {
             NamedEvent event("UserTeleport");
             paths->GetMachine()->OnEvent(PathFinder::kEventFromTeleport, event);
         }
+        // Arriving in the auto-check room opens its statement.
+        if (ContentOn(196))
+            if (auto* autoCheck = FindWindow<CUIAutoCheckSystemMgr>()) autoCheck->OnTeleported();
         return 0;
     }
     const Vector3 at = Grounded(entity->key, to);

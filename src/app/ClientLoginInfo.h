@@ -62,6 +62,8 @@ inline constexpr const char* kLoginSecurityHelpPageVariable = "LoginSecurityHelp
 inline constexpr const char* kLoginNoticePageVariable = "LoginNoticePage";
 inline constexpr const char* kLoginPortalPageVariable = "LoginPortalPage";
 inline constexpr const char* kFixedLoginAddressVariable = "FixedLoginAddress";
+// The item mall's secure site (https only); the mall's login page is opened on it.
+inline constexpr const char* kMallPageVariable = "MallPage";
 // The command line's one argument (login address, movie flag, nation code, mode) taken from the
 // settings when the client is started without one: a development server writes it there.
 inline constexpr const char* kLoginAddressVariable = "LoginAddress";

@@ -75,6 +75,7 @@
 #include "devtools/DebugOptions.h"
 #include "app/DeveloperTrace.h"
 #include "effectengine/BgmMgr.h"
+#include "effectengine/EffectCommands.h"
 #include "effectengine/EffectServices.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItemManager.h"
@@ -120,6 +121,7 @@ int g_QuitCountdown = 0;
 double g_LastFrameTime = 0.0;
 int g_MemoryTier = 3;
 bool g_LiveService = false;
+bool g_PcRoom = false;
 int g_ScreenWidth = 1024;
 int g_ScreenHeight = 768;
 int g_PrevScreenWidth = 1024;
@@ -523,7 +525,13 @@ bool GameClientManagerClass::StartServices() {
     // The extern module lives until ShutdownEffectSystem deletes it.
     Create<KavelEffectExternModule>();
     const uint8_t effectFlag = contents && contents->IsContentEnabled(6) ? 0 : 1;
-    InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, 0, effectFlag);
+#ifdef KAVEL_DEVELOPER_BUILD
+    // Developer builds open the effect console's pipes; the product leaves the console off.
+    const uint8_t effectConsole = 1;
+#else
+    const uint8_t effectConsole = 0;
+#endif
+    InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, effectConsole, effectFlag);
     DeveloperTrace(DescribeEffectSystem().c_str());
     RegisterEffectCommands();
     if (CActionMaster* actions = CActionMaster::GetOrCreate()) {

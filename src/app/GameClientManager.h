@@ -23,6 +23,8 @@ extern double g_LastFrameTime;       // performance-clock reading taken before e
 extern int g_MemoryTier;
 // Set when the login address names the live service: developer overlays stay hidden.
 extern bool g_LiveService;
+// Set while the player plays from a PC room; the feature bar's PC-room button shows only then.
+extern bool g_PcRoom;
 extern int g_ScreenWidth;            // client-area size (1024 x 768 at load)
 extern int g_ScreenHeight;
 extern int g_PrevScreenWidth;        // the size before the last display change

@@ -49,7 +49,7 @@ bool GameClientManagerClass::IsScreenFadeActive() const {
 
 void GameClientManagerClass::ReleaseDeviceObjects() {
     KavelMiniMap::KavelMapManager::OnDeviceLost();
-    if (FlashTextureRegistry* flash = FlashTextureRegistry::GetInstance()) flash->RecreateAll();
+    if (FlashTextureRegistry* flash = FlashTextureRegistry::GetInstance()) flash->RecreateTextures();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
     if (CursorManagerClass* cursors = CursorManagerClass::GetInstance()) {
         cursors->Release();

@@ -1,6 +1,7 @@
 #include "devtools/DevCommandManager.h"
 
 #include "Interface/UIMgr.h"
+#include "effectengine/EffectCommands.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Interface3/MainInterface/UITestPreview.h"
 #include "EntityObject/PlayerEntity.h"
@@ -230,6 +231,14 @@ bool CDevCommandManager::RunDeveloperCommand(int id, CommandArguments& args) {
         const long long rate = std::strtoll(number.c_str(), nullptr, 10);
         g_TargetFrameRate = rate < kLowestFrameRate ? kLowestFrameRate : rate > INT_MAX ? INT_MAX : int(rate);
         return true;
+    }
+    case 134: {
+        // "/createeffect [type] [index] [limitcount]".
+        std::string type, key, limit;
+        if (!args.Word(type)) return false;
+        args.Word(key);
+        args.Word(limit);
+        return RunCreateEffectCommand(type, key, limit);
     }
     case 137:
         // The tutorial of the game frame starts, or a running one ends.

@@ -12,25 +12,6 @@
 #include <algorithm>
 #include <cctype>
 
-int FlashTextureRegistry::Register(int width, int height, std::function<void(int, int)> recreate) {
-    const int id = m_nextId++;
-    m_entries.push_back({id, width, height, std::move(recreate)});
-    return id;
-}
-
-void FlashTextureRegistry::Unregister(int id) {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->id == id) {
-            m_entries.erase(it);
-            return;
-        }
-    }
-}
-
-void FlashTextureRegistry::RecreateAll() {
-    for (Entry& e : m_entries)
-        if (e.recreate) e.recreate(e.width, e.height);
-}
 
 // ---- billboard textures ----
 

@@ -48,21 +48,4 @@ private:
 
 #include "effectengine/ProjectileController.h"
 
-// Textures drawn by Flash movies; re-created after every device reset.
-class FlashTextureRegistry : public Singleton<FlashTextureRegistry> {
-public:
-    FlashTextureRegistry() = default;
-    virtual ~FlashTextureRegistry() = default;
-    // recreate runs with the texture's size on every RecreateAll.
-    int Register(int width, int height, std::function<void(int, int)> recreate);
-    void Unregister(int id);
-    void RecreateAll();
-
-private:
-    struct Entry {
-        int id, width, height;
-        std::function<void(int, int)> recreate;
-    };
-    std::vector<Entry> m_entries;
-    int m_nextId = 1;
-};
+#include "effectengine/FlashControlModule.h"

@@ -12,7 +12,11 @@
 #include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/PolyDataStore.h"
+#include "Etc/EffectEngine/Src/EffectRenderPool.h"
+#include "Etc/EffectEngine/Src/ParticleSystem.h"
+#include "effectengine/EffectCommands.h"
 #include "effectengine/GameEffectTable.h"
+#include "Etc/EffectEngine/Src/EffectConsole.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
@@ -28,7 +32,6 @@
 namespace {
 
 bool g_up = false;
-bool g_commandsRegistered = false;
 uint32_t g_lastHandle = 0;
 
 std::mutex& RegistryLock() {
@@ -129,13 +132,14 @@ void GameEffectInfo::SetName(const std::string& text) {
     std::memcpy(name, text.data(), std::min(text.size(), sizeof name - 1));
 }
 
-void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char* folder, uint8_t, uint8_t,
+void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char* folder, uint8_t, uint8_t consoleOn,
                       uint8_t) {
     SetEffectEngineHost(engine, soundSystem);
     new CHighResTimer();
     if (CParticleFactoryRegistry* factories = new CParticleFactoryRegistry(engine)) factories->RegisterDefaults();
     CEffectFileReader* reader = CEffectFileReader::GetInstance();
     if (!reader) reader = new CEffectFileReader();
+    if (consoleOn && ShellCommandRegistry::Instance()) CEffectConsole::Instance()->Show(true);
     if (folder) {
         const std::string dir = folder;
         EffectTemplateManager* templates = new EffectTemplateManager();
@@ -158,13 +162,19 @@ void ShutdownEffectSystem() {
     Delete<CHighResTimer>();
     Delete<CGameEffectTable>();
     Delete<CEffectFileReader>();
+    if (ShellCommandRegistry::HasInstance()) {
+        if (CEffectConsole::HasInstance()) CEffectConsole::Instance()->Show(false);
+        ShellCommandRegistry::DestroyInstance();
+        ReleaseEffectCommands();
+        // The reader thread ends with the console.
+        CEffectConsole::DestroyInstance();
+    }
     Delete<EffectTemplateManager>();
     Delete<CParticleFactoryRegistry>();
     Delete<EffectResourceMgr>();
     Delete<CEtcEffectTable>();
     Delete<PolyDataStore>();
     g_up = false;
-    g_commandsRegistered = false;
 }
 
 bool IsEffectSystemUp() { return g_up; }
@@ -196,12 +206,6 @@ std::string DescribeEffectSystem() {
            std::to_string(etc ? etc->GetFarSoundTotal() : 0) + " far sounds, " + DescribeParticleSystems(templates) +
            ", " + std::to_string(catalogue ? catalogue->GetFiledCount() : 0) + " catalogue effects, " +
            std::to_string(resources ? resources->GetModelBundleCount() : 0) + " effect model bundles";
-}
-
-bool RegisterEffectCommands() {
-    if (!g_up) return false;
-    g_commandsRegistered = true;
-    return true;
 }
 
 int CreateEffectByName(void* entity, int kind, GameEffectInfo info, CEntityEffectList* list, void* related,
@@ -325,6 +329,8 @@ int RenderRegisteredEffectLists() {
     // Quads left undrawn by this frame must not pile up into the next.
     NuvorParticleRender::Shared().Clear();
     lists.clear();
+    // Once a frame: shape geometry nobody used for the keep time goes.
+    if (PolyDataStore* store = PolyDataStore::GetInstance()) store->Purge();
     return 1;
 }
 
@@ -337,12 +343,24 @@ void GetEffectTemplateNames(std::vector<std::string>& out) {
     if (EffectTemplateManager* templates = EffectTemplateManager::GetInstance()) templates->GetTemplateNames(out);
 }
 
-void GetPolyDataCounts(int& cylinder, int& quad, int& ellipse) {
-    if (PolyDataStore* store = PolyDataStore::GetInstance()) store->GetCounts(cylinder, quad, ellipse);
+void GetPolyDataCounts(int& cylinder, int& quad, int& ellipse) { GetShapeDataCounts(cylinder, quad, ellipse); }
+
+void GetShapeDataCounts(int& cylinder, int& quad, int& ellipse) {
+    if (PolyDataStore* store = PolyDataStore::GetInstance()) store->GetShapeDataCounts(cylinder, quad, ellipse);
+}
+
+void GetEffectPoolCounts(int& q, int& t, int& p) {
+    q = RenderUnitPool().GetFreeCount();
+    t = RenderTrianglePool().GetFreeCount();
+    const CParticlePool& particles = CParticlePool::Shared();
+    p = particles.GetCapacity() - particles.GetLiveCount();
 }
 
 void ShowEffectPerformance() {
     if (GetCVarValue("SHOW_EFFECT_PERFOMANCE") == 0.0) return;
+    int q = 0, t = 0, p = 0;
+    GetEffectPoolCounts(q, t, p);
+    QueueDebugText(10, 240, "Effect Pool : Q[%d], T[%d], P[%d]", q, t, p);
     int cylinder = 0, quad = 0, ellipse = 0;
     GetPolyDataCounts(cylinder, quad, ellipse);
     QueueDebugText(10, 255, "Effect PolyDataMapSize : Cylinder[%d], Quad[%d], Ellipse[%d]", cylinder, quad, ellipse);
@@ -350,17 +368,18 @@ void ShowEffectPerformance() {
 
 void PollKavelTimeSwitch() { (void)GetCVarValue("SHOW_KAVEL_TIME"); }
 
-void AcquireShapeData(PolyShapeData* record, float& a, float& b, float& c, float& d) {
+void AcquireShapeData(PolyDataRecord* record, gfx::VertexBuffer*& vertexBuffer, gfx::IndexBuffer*& indexBuffer,
+                      uint32_t& vertexCount, uint32_t& primitiveCount) {
     if (!record) return;
     ++record->useCount;
-    record->lastUse = EffectTimeNow();
-    a = record->values[0];
-    b = record->values[1];
-    c = record->values[2];
-    d = record->values[3];
+    record->lastUse = float(EffectTimeNow());
+    vertexBuffer = record->vertexBuffer;
+    indexBuffer = record->indexBuffer;
+    vertexCount = record->count1;
+    primitiveCount = record->count2;
 }
 
-void ReleaseShapeData(PolyShapeData* record) {
+void ReleaseShapeData(PolyDataRecord* record) {
     if (record) --record->useCount;
 }
 

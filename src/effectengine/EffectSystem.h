@@ -34,7 +34,7 @@ constexpr float kEffectCheckedRange = 8000.0f;
 constexpr float kEffectViewRadius = 200.0f;
 
 // folder: the effect data folder (null: no templates, catalogue or etc-effect table). flagA and
-// flagB change nothing; consoleOn asks for the effect console, which this client does not have.
+// flagB change nothing; consoleOn makes the effect console's registry and shows the console.
 void InitEffectSystem(Nuvor3D* engine, NuvorSoundSystem* soundSystem, const char* folder, uint8_t flagA,
                       uint8_t consoleOn, uint8_t flagB);
 void ShutdownEffectSystem();
@@ -43,8 +43,6 @@ bool IsEffectSystemUp();
 // One line on what the effect system loaded (templates, programmatic effects, etc-effect rows), for
 // developer traces.
 std::string DescribeEffectSystem();
-// Registers the effect system's console commands; false without a running effect system.
-bool RegisterEffectCommands();
 
 int CreateEffectByName(void* entity, int kind, GameEffectInfo info, CEntityEffectList* list, void* related,
                        int useRelated);
@@ -78,13 +76,22 @@ size_t GetRegisteredEffectListCount();
 // Read-outs of the debug commands.
 void GetEffectTemplateNames(std::vector<std::string>& out);
 void GetPolyDataCounts(int& cylinder, int& quad, int& ellipse);
-// Developer overlays of the main interface's draw step: "SHOW_EFFECT_PERFOMANCE" queues the shape
-// store's sizes; "SHOW_KAVEL_TIME" is only read.
+// Developer overlays of the main interface's draw step: "SHOW_EFFECT_PERFOMANCE" queues the pools'
+// free records and the shape store's sizes; "SHOW_KAVEL_TIME" is only read.
 void ShowEffectPerformance();
 void PollKavelTimeSwitch();
-struct PolyShapeData;
-void AcquireShapeData(PolyShapeData* record, float& a, float& b, float& c, float& d);
-void ReleaseShapeData(PolyShapeData* record);
+// Free records of the render-record pools: Q quads, T triangles, P the particle records.
+void GetEffectPoolCounts(int& q, int& t, int& p);
+struct PolyDataRecord;
+namespace gfx {
+class VertexBuffer;
+class IndexBuffer;
+}  // namespace gfx
+// One more user of a shared shape record: its buffers and counts.
+void AcquireShapeData(PolyDataRecord* record, gfx::VertexBuffer*& vertexBuffer, gfx::IndexBuffer*& indexBuffer,
+                      uint32_t& vertexCount, uint32_t& primitiveCount);
+void ReleaseShapeData(PolyDataRecord* record);
+void GetShapeDataCounts(int& cylinder, int& quad, int& ellipse);
 
 // The last handle issued (for the handle arithmetic's checks).
 uint32_t GetLastEffectHandle();

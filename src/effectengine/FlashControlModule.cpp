@@ -1,25 +1,61 @@
 #include "effectengine/FlashControlModule.h"
 
-#include "platform/Process.h"
+#include "utility/UITextureHelper.h"
 
-namespace {
+#include <cstdlib>
+#include <ctime>
 
-struct FlashLibraryHolder {
-    void* handle;
-    FlashLibraryHolder() : handle(plat::LoadSharedLibrary(kFlashControlLibraryName)) {}
-    ~FlashLibraryHolder() { plat::FreeSharedLibrary(handle); }
-    FlashLibraryHolder(const FlashLibraryHolder&) = delete;
-    FlashLibraryHolder& operator=(const FlashLibraryHolder&) = delete;
-};
+void* FlashControlModule() { return nullptr; }
 
-FlashLibraryHolder& Holder() {
-    static FlashLibraryHolder s_holder;
-    return s_holder;
+double FlashPlayerLibrary::GetVersion() { return 0.0; }
+
+IFlashPlayer* FlashPlayerLibrary::CreatePlayer(int, int) { return nullptr; }
+
+void FlashPlayerLibrary::DestroyPlayer(IFlashPlayer* player) { delete player; }
+
+FlashTexture::FlashTexture(std::string name, std::string movie, IFlashPlayer* player,
+                           KavelTexHelper::CNuvorTextureNew* texture, bool transparent)
+    : m_name(std::move(name)), m_movie(std::move(movie)), m_player(player), m_texture(texture),
+      m_transparent(transparent ? 1 : 0) {}
+
+FlashTexture::~FlashTexture() {
+    FlashPlayerLibrary::DestroyPlayer(m_player);
+    delete m_texture;
+    m_name.clear();
+    m_movie.clear();
 }
 
-// Loads the library during global initialisation, before main.
-[[maybe_unused]] const bool g_flashLoaded = (Holder(), true);
+void FlashTexture::Stop() {
+    if (m_player) m_player->StopPlay();
+}
 
-}  // namespace
+void FlashTexture::Recreate() {
+    if (!m_texture) return;
+    const int width = int(m_texture->GetWidth()), height = int(m_texture->GetHeight());
+    delete m_texture;
+    m_texture = KavelTexHelper::CreateTexture(width, height, m_transparent ? 32 : 33);
+}
 
-void* FlashControlModule() { return Holder().handle; }
+FlashTextureRegistry::FlashTextureRegistry() { std::srand(unsigned(std::time(nullptr))); }
+
+FlashTextureRegistry::~FlashTextureRegistry() { m_groups.clear(); }
+
+void FlashTextureRegistry::Add(const std::string& group, std::unique_ptr<FlashTexture> texture) {
+    if (texture) m_groups[group].push_back(std::move(texture));
+}
+
+void FlashTextureRegistry::RecreateTextures() {
+    m_lastRecreated = 0;
+    for (auto& [name, textures] : m_groups) {
+        for (auto& texture : textures) {
+            texture->Recreate();
+            ++m_lastRecreated;
+        }
+    }
+}
+
+size_t FlashTextureRegistry::GetTextureCount() const {
+    size_t count = 0;
+    for (const auto& [name, textures] : m_groups) count += textures.size();
+    return count;
+}

@@ -325,3 +325,27 @@ bool FindSkillPhaseEffect(int32_t skill, int phase, GameEffectInfo& out) {
 bool FindSkillSecondPhaseEffect(int32_t skill, int phase, GameEffectInfo& out) {
     return FindSkillSecondEffect(int32_t(uint16_t(skill)), MapAttackPhaseToSubtype(phase), out);
 }
+
+namespace {
+template <class Outer>
+void CollectFrom(const Outer& map, int32_t owner, bool allOwners, std::vector<GameEffectInfo>& out) {
+    for (const auto& [key, rows] : map) {
+        if (!allOwners && key != owner) continue;
+        for (const auto& [subtype, info] : rows) out.push_back(info);
+    }
+}
+}  // namespace
+
+void CGameEffectTable::CollectRows(int type, int32_t owner, bool allOwners, std::vector<GameEffectInfo>& out) const {
+    switch (type) {
+    case 1: CollectFrom(m_monster, owner, allOwners, out); break;
+    case 2: CollectFrom(m_skill, owner, allOwners, out); break;
+    case 3: CollectFrom(m_item, owner, allOwners, out); break;
+    case 4: CollectFrom(m_etc, owner, allOwners, out); break;
+    case 5: CollectFrom(m_pet, owner, allOwners, out); break;
+    case 6: CollectFrom(m_trap, owner, allOwners, out); break;
+    case 8: CollectFrom(m_statue, owner, allOwners, out); break;
+    case 9: CollectFrom(m_npc, owner, allOwners, out); break;
+    default: break;
+    }
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 constexpr int kGameEffectTypeCount = 10;
 constexpr int kGameEffectSubTypeCount = 292;
@@ -110,6 +111,9 @@ public:
     const FindMap& GetFlyingFindMap() const { return m_flyingFind; }
     // How many descriptions the eleven maps hold together.
     size_t GetFiledCount() const;
+    // The rows of a type code (1 monster, 2 skill, 3 item, 4 etc, 5 pet, 6 trap, 8 statue, 9 npc) in
+    // ascending owner, then subtype: of every owner when allOwners, else of owner only.
+    void CollectRows(int type, int32_t owner, bool allOwners, std::vector<GameEffectInfo>& out) const;
 
 private:
     std::string m_folder;

@@ -24,6 +24,9 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 // Window ids in the order of the window pointers.
@@ -237,6 +240,7 @@ int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
 int32_t CIndunElement::OnStageCount(uint32_t count) {
     const int64_t left = int64_t(totalCount) - int64_t(count);
     remainingCount = left < 0 ? 0 : int(left);
+    missionProgress = int(count);
     return kIndunOk;
 }
 
@@ -254,6 +258,7 @@ int32_t CIndunElement::OnStageInfo(const IndunStageInfo& info) {
     totalCount = info.totalCount;
     stageValue = info.stageValue;
     remainingCount = 0;
+    missionProgress = 0;
     if (!g_pPlayerEntity || !CRegionMgr::IsOnTile65(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z))
         return kIndunOk;
     if (!IndunShown(kScore)) OpenIndunWindow(kScore);
@@ -322,14 +327,14 @@ int32_t CIndunElement::SendDiceAction(uint8_t action) {
 }
 
 int32_t CIndunElement::OnDiceAnswer(const std::vector<uint8_t>& body) {
-    if (body.empty()) return kIndunFail;
-    const std::vector<uint8_t> roll(body.begin() + 1, body.end());
+    std::array<DiceReelRecord, 3> records{};
+    if (body.empty() || !ReadDiceReelRecords(body.data() + 1, body.size() - 1, records)) return kIndunFail;
     auto* dice = dynamic_cast<CUIIndunDice*>(Window(kDice));
     switch (body[0]) {
         case 1:
             diceStarted = true;
             OpenIndunWindow(kDice);
-            if (dice) dice->ShowRoll(roll);
+            if (dice) dice->SetResult(records);
             break;
         case 2:
             IndunVoice("instantdungeon\\ele_roll_vox01.wav");
@@ -338,22 +343,22 @@ int32_t CIndunElement::OnDiceAnswer(const std::vector<uint8_t>& body) {
         case 3: IndunVoice("instantdungeon\\ele_vox_giveup.wav"); break;
         case 4:
             if (dice) {
-                dice->ResetRoll();
-                dice->ShowRoll(roll);
+                dice->SetStopping();
+                dice->SetResult(records);
             }
             break;
         case 5:
             CloseIndunWindow(kDice);
             if (inventory) {
                 inventory->ClearIndunInventory(2);
-                for (int i = 0; i < 3; ++i) {
+                for (const DiceReelRecord& record : records) {
                     const int slot = inventory->FindEmptySlot(2);
                     // A full inventory drops the items that find no slot.
-                    if (slot >= 0) inventory->AddIndunItem(2, IndunU32(body, 1 + 4 * size_t(i)), slot);
+                    if (slot >= 0) inventory->AddIndunItem(2, uint32_t(record.value), slot);
                 }
             }
             OpenIndunWindow(kDiceResult);
-            if (auto* result = dynamic_cast<CUIIndunDiceResult*>(Window(kDiceResult))) result->result = roll;
+            if (auto* result = dynamic_cast<CUIIndunDiceResult*>(Window(kDiceResult))) result->SetResult(records);
             break;
         default: break;
     }
@@ -364,9 +369,11 @@ int32_t CIndunElement::OnStageReward(const std::vector<uint8_t>& body) {
     auto* reward = dynamic_cast<CUIIndunStageReward*>(Window(kStageReward));
     if (!inventory || !reward) return kIndunFail;
     effects->PlayRandomSound(3);
-    reward->valueA = IndunU32(body, 8);
-    reward->valueB = IndunU32(body, 12);
-    reward->block = body;
+    reward->SetScore(int32_t(IndunU32(body, 8)));
+    const uint32_t rateBits = IndunU32(body, 12);
+    float rate = 0.0f;
+    std::memcpy(&rate, &rateBits, sizeof rate);
+    reward->SetRate(rate);
     OpenIndunWindow(kStageReward);
     IndunVoice("instantdungeon\\elemental_clear_reward.wav");
     return kIndunOk;

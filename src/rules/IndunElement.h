@@ -71,6 +71,12 @@ public:
     void CloseDungeonWindows();
     static void ShowIndunNotice(int code);
 
+    // The mission kind is the stage information's first value; its target the count to reach and its
+    // progress the part of it done.
+    int GetMissionKind() const override { return missionFlag; }
+    int GetMissionProgress() const override { return missionProgress; }
+    int GetMissionTarget() const override { return totalCount; }
+
     int GetElementA() const { return elementA; }
     int GetElementB() const { return elementB; }
     int GetStageNumber() const { return stageNumber; }
@@ -87,7 +93,7 @@ private:
 
     std::unique_ptr<CIndunEffect> effects;
     int elementA = 0, elementB = 0, stageNumber = 0, stageValue = 0, missionFlag = 0;
-    int remainingCount = 0, totalCount = 0;
+    int remainingCount = 0, totalCount = 0, missionProgress = 0;
     bool diceStarted = false;
     CIndunInven* inventory = nullptr;
     CUIBase* windows[kWindowCount] = {};

@@ -80,6 +80,11 @@ public:
     // The server's clock in seconds, as the stage times count it.
     static uint32_t ServerSeconds();
 
+    // The running stage's mission (kind 1..4, 0 none), its progress and its target.
+    virtual int GetMissionKind() const { return 0; }
+    virtual int GetMissionProgress() const { return 0; }
+    virtual int GetMissionTarget() const { return 0; }
+
     int GetKind() const { return kind; }
     uint32_t GetDungeonId() const { return dungeonId; }
     int GetEntryMode() const { return entryMode; }

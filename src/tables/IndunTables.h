@@ -148,10 +148,10 @@ private:
 // What the server last sent of the open dungeons: one entry per 11-byte wire entry.
 struct IndunListEntry {
     uint8_t first = 0;
-    uint8_t state = 0;
-    int32_t valueC = 0;
+    uint8_t state = 0;     // 1 open, 2 running, 3 closed
+    int32_t roomId = 0;
     uint8_t dungeonType = 0;
-    int32_t valueD = 0;
+    int32_t endTime = 0;   // server seconds
 };
 
 class CIndunListData : public Singleton<CIndunListData> {

@@ -6,6 +6,8 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/WebMallCall.h"
+#include "app/ClientLoginInfo.h"
+#include "app/base/ConsoleVariables.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Composition/UIEquipMentReinforce.h"
 #include "Interface3/Composition/UITranscendenceStoneDlg.h"
@@ -36,6 +38,7 @@
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "tables/IndunTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/DataTableSchemas.h"
 #include "tables/ReservedDef.h"
@@ -327,6 +330,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     auto* composition = Open<CCompositionWindowMgr>();
     auto* consign = Open<CUIConsignmentSellMgr>();
     auto* restrict = Open<CUIIndunRestrictDelete>();
+    CIndunListData rooms;
     auto* reinforce = Open<CUIEquipMentReinforce>();
     auto* stone = Open<CUITranscendenceStoneDlg>();
     auto* exchange = Open<CUIStatusExchange>();
@@ -388,10 +392,10 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
              return consign->GetRegisterPage()->GetItem() == item && item->inUse && slots->IsRequestPending();
          }},
         {70, 0, none, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
-        {76, 1, [&] { slots->SetPendingExtraItem(item), restrict->ChooseRoom(0x01020304, 9); }, 0x2528,
+        {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Add(IndunListEntry{0, 2, 0x01020304, 9, 0}); }, 0x2528,
          V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x01020304).U8(9)),
-         [&] { return !restrict->roomChosen; }},
-        {76, 1, none, 0, {}, yes},  // no room chosen again
+         [&] { return restrict->GetChosenRow() == 0; }},
+        {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Clear(); }, 0, {}, yes},  // no room to reset
         {77, 1, none, 0x2502, {1}, yes},
         {77, 0, none, 0x2502, {2}, yes},
         {86, 0, [&] { reinforce->targetItem = item, item->inUse = true; }, 0, {},
@@ -593,22 +597,31 @@ TEST_F(MsgBoxItemActions, AttitudeChangeWaitsForTheAssassinsTimeToRunOut) {
 
 TEST_F(MsgBoxItemActions, MallBoxOpensItsAddressOrTheLoginPage) {
     g_boxPages.clear();
+    CVariableManagerClass variables;
+    variables.Register(new CVariable(kMallPageVariable, "https://mall.example"));
+    ClientLoginInfo.LoginId = "me";
     auto* mall = Open<CWebMallCall>();
     (void)mall;
-    const plat::BrowserHandler previous = plat::SetBrowserHandler(&RecordBoxPage);
-    CUIMsgBox* box = Box(72);
-    const char* address = "https://mall.example/item?5";
-    ASSERT_TRUE(box->SetUserData(address, int(std::strlen(address)), true));
-    box->OnResult(1);
+    // Opening asks with its own box; the boxes below stand in for it.
+    ASSERT_TRUE(boxes.HasBoxOfKind(72));
     boxes.CloseAllBoxes();
+    const plat::BrowserHandler previous = plat::SetBrowserHandler(&RecordBoxPage);
+    // A box's own address on the mall's site is opened; one elsewhere gives the login page.
+    const char* address = "https://mall.example/item?5";
+    const char* elsewhere = "https://other.example/mall.example/";
+    for (const char* text : {address, elsewhere}) {
+        CUIMsgBox* box = Box(72);
+        ASSERT_TRUE(box->SetUserData(text, int(std::strlen(text)), true));
+        box->OnResult(1);
+        boxes.CloseAllBoxes();
+    }
     Box(72)->OnResult(1);
     boxes.CloseAllBoxes();
     Box(72)->OnResult(0);
     plat::SetBrowserHandler(previous);
-    ASSERT_EQ(g_boxPages.size(), 2u);
-    EXPECT_EQ(g_boxPages[0], address);
-    EXPECT_EQ(g_boxPages[1].rfind(CWebMallCall::kMallLoginPage, 0), 0u);
-    EXPECT_NE(g_boxPages[1].find("id="), std::string::npos);
+    ClientLoginInfo = CClientLoginInfo{};
+    const std::string login = "https://mall.example/game/login/login.html?id=me";
+    EXPECT_EQ(g_boxPages, (std::vector<std::string>{address, login, login}));
 }
 
 // 0x2502: a refusal of kind 2 closes every summon question (kind 21); other refusals name the

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <sstream>
 
@@ -464,6 +466,10 @@ TEST_F(Registry, SwitchesChooseTheWindowsAndTheirClasses) {
         std::unique_ptr<CUIMgr> ui = Build();
         EXPECT_EQ(ui->FindWindowById(21), nullptr);
         EXPECT_NE(dynamic_cast<CUIAutoSystem*>(ui->FindWindowById(257)), nullptr);
+        // The accusation window is listed under both switches and made once.
+        EXPECT_EQ(std::count_if(ui->AllWindows().begin(), ui->AllWindows().end(),
+                                [](const CUIBase* w) { return w->GetId() == 256; }),
+                  1);
         EXPECT_NE(ui->FindWindowById(20), nullptr);
         EXPECT_NE(ui->FindWindowById(501), nullptr);
         EXPECT_EQ(ui->FindWindowById(0), ui->GetMainMenuBar());

@@ -6,6 +6,7 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Network/AreaOccupationMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
@@ -70,6 +71,7 @@ protected:
         clock.GetElapsedTime();
         RegisterChatProtocols(core);
         RegisterGmCommandProtocols(core);
+        RegisterAreaOccupationMessages(core);  // the war request leaves through the area-war table
         player.SetCharacterId(500);
         player.name = "Me";
         player.key = EntityKey(0x30105, 500);

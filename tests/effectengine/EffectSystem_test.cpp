@@ -1,5 +1,6 @@
 // The effect system's start-up and its effect requests, on a recording engine with effect files
 // built by the test kit.
+#include "effectengine/EffectCommands.h"
 #include "effectengine/EffectSystem.h"
 
 #include "Etc/EffectEngine/Src/EffectExternModule.h"
@@ -133,7 +134,8 @@ TEST_F(EffectSystemTest, StartUpLoadsTheFilesAndShutdownClearsEveryObject) {
     EXPECT_EQ(DescribeEffectSystem(),
               "effect system: 3 effect templates, 1 programmatic effects, 1 model effects, 0 far sounds, "
               "1 particle emitters, 1 particle affectors, 0 catalogue effects, 0 effect model bundles");
-    EXPECT_TRUE(RegisterEffectCommands());
+    // The console is off: no registry takes the commands.
+    EXPECT_FALSE(RegisterEffectCommands());
 
     ShutdownEffectSystem();
     EXPECT_FALSE(IsEffectSystemUp());

@@ -155,7 +155,10 @@ TEST(SoundEntityOverlay, EffectSoundsAreListedOnlyUnderTheSwitchAndTheEffectLine
     EXPECT_EQ(QueuedDebugText().size(), before);
     variables.SetVariable("SHOW_EFFECT_PERFOMANCE", "1");
     ShowEffectPerformance();
-    ASSERT_EQ(QueuedDebugText().size(), before + 1);
+    ASSERT_EQ(QueuedDebugText().size(), before + 2);
+    const auto& pools = QueuedDebugText()[QueuedDebugText().size() - 2];
+    EXPECT_EQ(pools.text.find("Effect Pool : Q["), 0u);
+    EXPECT_EQ(pools.y, 240);
     EXPECT_NE(QueuedDebugText().back().text.find("Effect PolyDataMapSize : Cylinder[0], Quad[0], Ellipse[0]"),
               std::string::npos);
     EXPECT_EQ(QueuedDebugText().back().y, 255);

@@ -40,11 +40,11 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // ones; the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 7 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 15 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 28 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
-                              : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "Achieve.bin" ||
+                              : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "Achieve.bin" || name == "ItemMall.bin" ||
                                         name == "Attendance.bin" ||
                                         name == "LuckyNumber.bin" || name == "statexchange.bin"
                                   ? ": 3 records"

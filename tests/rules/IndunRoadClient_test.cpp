@@ -166,7 +166,8 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
 }
 
 // An information answer of entry mode 3 opens the enter window (which asks for the stage information);
-// its Enter button, clicked as a person would, sends the enter request {id, 3}.
+// its Enter button, clicked as a person would, sends the enter request {id, 3}. A dice notice then
+// opens the dice window, whose beam grows across frames once the roll starts.
 TEST_F(IndunRoad, TheEnterWindowConfirmsTheEntry) {
     constexpr uint32_t kEnterFrame = 0x283C48;  // 40 60 72 (data/textures/bitmaps/interface4/ui/dungeon_enter_frame.qtx.solid)
     road.server.ClearReceived();
@@ -184,6 +185,32 @@ TEST_F(IndunRoad, TheEnterWindowConfirmsTheEntry) {
     MoveAndClick(left + 50 + 45, top + 86 + 11, 1);
     ASSERT_TRUE(Asked(0x2505, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2505)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 3}));
+
+    // A dice notice (type 1, three 9-byte records) opens the dice window; the start notice (type 2)
+    // sets the beam (dice_beam.qtx.solid, 250 220 40) sweeping: it grows from frame to frame.
+    auto notice = [](uint8_t type) {
+        kit::LeBytes b;
+        b.U8(type);
+        for (int reel = 0; reel < 3; ++reel) b.I32(reel).U8(2).U16(0).U16(0);
+        return RoadBytes(b);
+    };
+    ASSERT_TRUE(road.server.SendFrame(0x2520, notice(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(road.server.SendFrame(0x2520, notice(2)));
+    constexpr uint32_t kBeam = 0xFADC28;
+    auto beamWidth = [&](const char* shotName) {
+        kit::WindowShot shot;
+        int l = 0, t = 0, r = -1, b = -1, n = 0;
+        if (!shot.Read(road.client.x, road.client.window)) return -1;
+        shot.SaveIfAsked(shotName);
+        return shot.BoxOf(kBeam, 3, l, t, r, b, n) ? r - l + 1 : 0;
+    };
+    int first = 0;
+    ASSERT_TRUE(kit::Eventually([&] { return (first = beamWidth("indun-dice-beam-1")) > 0; }, 4000))
+        << road.client.Stderr();
+    int later = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return (later = beamWidth("indun-dice-beam-2")) > first + 20; }, 4000))
+        << first << " " << later << "\n" << road.client.Stderr();
 }
 
 }  // namespace

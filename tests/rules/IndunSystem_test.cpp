@@ -304,7 +304,8 @@ TEST_F(IndunSystemTest, DiceResultsReplaceInventoryTwo) {
     for (int slot = 0; slot < CIndunInven::kSlots - 1; ++slot) rewards->AddIndunItem(2, 77, slot);
     // Inventory 2 is emptied first: all three land.
     auto dice = kit::LeBytes(28);
-    dice.At(0).U8(5).U32(78).U32(78).U32(77);
+    // Three 9-byte records {type word, count, bonus, extra}.
+    dice.At(0).U8(5).U32(78).U8(1).U16(0).U16(0).U32(78).U8(1).U16(0).U16(0).U32(77).U8(1).U16(0).U16(0);
     ASSERT_EQ(Dispatch(0x2520, IndunBytes(dice)), 0);
     EXPECT_EQ(rewards->GetItemCount(2), 3);
     EXPECT_TRUE(ui.IsWindowOpen(CUIIndunDiceResult::kWindowId));
@@ -387,7 +388,7 @@ TEST_F(IndunSystemTest, ListsClosingAndTheReservedKind) {
     CIndunListData* dungeons = CIndunListData::GetInstance();
     ASSERT_NE(dungeons, nullptr);
     EXPECT_EQ(dungeons->GetCount(), 98);
-    EXPECT_EQ(dungeons->GetAt(97)->valueC, 97);
+    EXPECT_EQ(dungeons->GetAt(97)->roomId, 97);
     EXPECT_EQ(dungeons->GetAt(97)->dungeonType, 2);
     kit::LeBytes shortList(28 + 3 * 11);
     shortList.At(24).I32(50);
@@ -425,7 +426,7 @@ TEST_F(IndunSystemTest, DiceAndRewardWindowsSendTheirRequests) {
     auto* rewardsWindow = new CUIIndunVirtualItem(&ui);
     ui.AddWindow(dice);
     ui.AddWindow(rewardsWindow);
-    ASSERT_GE(dice->GetControlCount(), 4u);
+    ASSERT_EQ(dice->GetControlCount(), size_t(CUIIndunDice::kControlCount));
     ASSERT_GE(rewardsWindow->GetControlCount(), 3u);
     auto click = [&](CUIBase& window, int control) {
         CUIControlBase* c = window.GetControl(control);
@@ -434,7 +435,9 @@ TEST_F(IndunSystemTest, DiceAndRewardWindowsSendTheirRequests) {
         window.OnLButtonUp();
     };
     Enter(0);
-    click(*dice, CUIIndunDice::kRoll);
+    // Give-up is offered only on a stage whose type is not 1 (stage 2 here), told off the dungeon tile.
+    ASSERT_EQ(Dispatch(0x250B, IndunBytes(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))), 0);
+    click(*dice, CUIIndunDice::kGo);
     click(*dice, CUIIndunDice::kGiveUp);
     auto frames = Sent(2);
     ASSERT_EQ(frames.size(), 2u);

@@ -3,6 +3,7 @@
 #include "support/LeBytes.h"
 
 #include <squish.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -229,6 +230,28 @@ std::vector<uint32_t> DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t
                 }
         }
     return out;
+}
+
+
+std::string PackedBlock(const std::string& data, bool deflate, int32_t packedDelta, int32_t unpackedDelta) {
+    std::string body = data;
+    if (deflate) {
+        uLongf length = compressBound(uLong(data.size()));
+        body.assign(length, '\0');
+        compress(reinterpret_cast<Bytef*>(body.data()), &length, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
+        body.resize(length);
+    }
+    LeBytes b;
+    b.U32(0xFEDCBA98u).U32(deflate ? 1 : 0).U32(uint32_t(int64_t(body.size()) + packedDelta));
+    b.U32(uint32_t(int64_t(data.size()) + unpackedDelta)).Bytes(body);
+    return b.Str();
+}
+
+std::string ChallengeNotice(uint32_t id, uint32_t value, const std::string& block, std::optional<uint32_t> length) {
+    LeBytes b(8012);
+    b.At(0).U32(id).U32(value).U32(length ? *length : uint32_t(block.size()));
+    b.At(12).Bytes(block.substr(0, 8000));
+    return b.Str();
 }
 
 }  // namespace kit

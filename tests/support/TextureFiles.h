@@ -47,6 +47,15 @@ std::string TargaFile(const TargaDesc& desc);
 // Three stamp bytes, then the Targa file.
 std::string TargaQtxFile(const TargaDesc& desc, const std::string& stamp = "QIM");
 
+// A packed block as the server wraps pictures in: uint32 magic 0xFEDCBA98, uint32 packed flag, uint32
+// packed size, uint32 unpacked size, then the data (a zlib stream when deflated). The deltas falsify
+// the header's two sizes.
+std::string PackedBlock(const std::string& data, bool deflate, int32_t packedDelta = 0, int32_t unpackedDelta = 0);
+// The image challenge notice (0x142B, 8012 bytes): uint32 challenge id, uint32 value, uint32 block
+// length (the block's own size unless given), the block, zeros to the end.
+std::string ChallengeNotice(uint32_t id, uint32_t value, const std::string& block,
+                            std::optional<uint32_t> length = std::nullopt);
+
 // A texture-sequence list: int32 frame count (the number of names unless given), then each frame
 // name as an int32 length and its bytes, no terminator.
 std::string SequenceListFile(const std::vector<std::string>& frames, std::optional<int32_t> count = std::nullopt);

@@ -8,6 +8,8 @@
 // separated by ":"):
 //   effect name=N [version=0|1|2] [play=4] [text=T]
 //   polygon shape=SEP_Quad [texture=F] [model=F] [columns= rows= first= last= frametime= blend=] COMMON
+//     [cylinder=top,bottom,height,segments,mapping,htile,wtile,y] [quad=w,h,spin,facing]
+//     [ellipse=rings,divisions,x,y,z,type] [bolt=start3,end3,branchlen,shorten,width,jitter,branches,segs,branchsegs]
 //   particle [system=N] [texture=F] [width= height= quota=] COMMON
 //   inert [text=T] COMMON
 //   sound name=F [value=1] COMMON
@@ -83,6 +85,7 @@ struct Definition {
     Record record;
     std::vector<Key> keys;
     std::vector<Record> emitters, affectors;  // particle trailer
+    Record extra{0};                          // the shape's parameter block
 };
 
 struct PathFile {
@@ -198,6 +201,24 @@ void Common(Line& l, Definition& d) {
     Text(d.record, 171, 64, l.Str("bone2"));
 }
 
+// The polygon's parameter block, little-endian: f for a float field, i for an integer field.
+void ShapeBlock(Line& l, Definition& d) {
+    static const std::pair<const char*, const char*> kLayouts[] = {
+        {"cylinder", "fffiifff"}, {"quad", "fffi"}, {"ellipse", "iifffi"}, {"bolt", "ffffffffffiii"}};
+    for (const auto& [key, layout] : kLayouts) {
+        if (!l.Has(key)) continue;
+        const size_t n = std::strlen(layout);
+        const auto values = l.Numbers(key, n, std::vector<double>(n, 0.0));
+        d.extra = Record(4 * n);
+        for (size_t i = 0; i < n; ++i) {
+            if (layout[i] == 'f')
+                d.extra.F32(4 * i, float(values[i]));
+            else
+                d.extra.I32(4 * i, int32_t(values[i]));
+        }
+    }
+}
+
 Definition MakeDefinition(const std::string& word, Line& l, int version) {
     static const std::map<std::string, int> kinds = {
         {"polygon", 0}, {"particle", 1}, {"inert", 2}, {"sound", 3}, {"simple", 4}};
@@ -218,6 +239,7 @@ Definition MakeDefinition(const std::string& word, Line& l, int version) {
         r.I32(704, int32_t(l.Number("last", 0)));
         r.F32(708, float(l.Number("frametime", 1.0)));
         if (version >= 1) r.I32(776, 0);
+        ShapeBlock(l, d);
         break;
     case 1:
         d.head = l.Str("kind", "Particle");
@@ -419,11 +441,13 @@ Record EffectBytes(const Effect& e) {
             uint32_t keyCounts[3] = {};
             for (const Key& k : d.keys) ++keyCounts[k.list];
             for (size_t list = 0; list < 3; ++list) head.U32(64 + 4 * list, keyCounts[list]);
+            head.U32(76, uint32_t(d.extra.b.size()));
             out.Append(head);
             out.Append(d.record);
             for (int list = 0; list < 3; ++list)
                 for (const Key& k : d.keys)
                     if (k.list == list) out.Append(k.bytes);
+            out.Append(d.extra);
             if (d.kind == 1) {
                 Record counts(8);
                 counts.U32(0, uint32_t(d.emitters.size()));

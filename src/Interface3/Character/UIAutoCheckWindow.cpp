@@ -6,6 +6,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "tables/TextMgr.h"
@@ -27,12 +28,12 @@ std::string AutoCheckText(int number) {
 
 CUIAutoCheckWindow::CUIAutoCheckWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("Auto_1.ui");
+    MoveAndPlace(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 2 - m_height / 2);
 }
 
-bool CUIAutoCheckWindow::OnLButtonDown() {
-    CUIControlBase* control = nullptr;
-    return GetControlOnLButtonDown(control);
-}
+bool CUIAutoCheckWindow::OnLButtonDown() { return hud::PressAndStartDrag(*this, kTitle, m_dragX, m_dragY); }
+
+bool CUIAutoCheckWindow::OnMouseMove() { return DragByTitleButton(m_dragX, m_dragY); }
 
 bool CUIAutoCheckWindow::OnLButtonUp() {
     if (!IsMouseInRect()) return false;

@@ -19,6 +19,7 @@ public:
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    bool OnMouseMove() override;
     // The accused: the local player's selected target; the rules list is filled anew.
     void SetTarget();
     // The accuse button: 0x141E with the held item and the target, the request lock taken when sent.
@@ -33,4 +34,5 @@ public:
 
 private:
     CUIMgr* m_manager;
+    int m_dragX = 0, m_dragY = 0;
 };

@@ -108,6 +108,8 @@ CUIControlScrollBar* CCompositionBase::ListBar() const {
 
 bool CCompositionBase::IsGaugeRunning() const { return manager && manager->GetGauge(); }
 
+CUIEffect_SF* CCompositionBase::Progress() const { return CompositionProgress(manager); }
+
 void CCompositionBase::CloseChildDialog() { childDialog.reset(); }
 
 bool CCompositionBase::IsComposeState() {

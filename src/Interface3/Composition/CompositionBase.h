@@ -74,6 +74,8 @@ public:
     // The list's scroll range from the recipe list as it stands now.
     virtual void RefreshList();
     bool IsGaugeRunning() const;
+    // Window 239, the progress reel of a composition; null when it is not made.
+    class CUIEffect_SF* Progress() const;
 
     void CloseChildDialog();
     static bool IsComposeState();

@@ -6,6 +6,7 @@
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -156,6 +157,16 @@ CCompositionWeaponRare::CCompositionWeaponRare(CCompositionWindowMgr* owner)
     // Item kind 8 only with content switch 38.
     if (!hud::ContentOn(38))
         if (CUIControlBase* button = GetControl(12)) button->SetEnabled(false);
+}
+
+void CCompositionWeaponRare::Show() {
+    if (g_pTutorialMgr) g_pTutorialMgr->SetCompositionPosition(m_x, m_y);
+    CCompositionWeaponFamily::Show();
+}
+
+void CCompositionWeaponRare::Activate() {
+    CCompositionWeaponFamily::Activate();
+    if (g_pTutorialMgr) g_pTutorialMgr->SetCompositionPosition(m_x, m_y);
 }
 
 CCompositionWeaponUnique::CCompositionWeaponUnique(CCompositionWindowMgr* owner)

@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/CompositionBase.h"
+#include "Interface3/Composition/CompositionSubWindows.h"
 #include "Interface3/Composition/CompositionWindows.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -23,6 +24,7 @@ constexpr int kCompositionCostText = 205;
 bool CompositionTabSwitchOn(int tab) {
     if (tab >= 8 && tab <= 10) return hud::ContentOn(39);
     if (tab == 11) return hud::ContentOn(134);
+    if (tab == 12) return hud::ContentOn(183);
     return true;
 }
 
@@ -40,17 +42,29 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIMgr* manager) : CUIBase(kWindowI
     m_tabs[4] = std::make_unique<CCompositionPotion>(this);
     m_tabs[5] = std::make_unique<CCompositionShieldRare>(this);
     m_tabs[6] = std::make_unique<CCompositionShieldUnique>(this);
-    if (hud::ContentOn(39)) {
+    MakeSwitchedTabs();
+    m_money = std::make_unique<CMoneyExplain>();
+}
+
+void CCompositionWindowMgr::MakeSwitchedTabs() {
+    // Start-up builds this window before the login names the service: the switched tabs are made
+    // once their switches are known to be on.
+    if (hud::ContentOn(39) && !m_tabs[7]) {
         m_tabs[7] = std::make_unique<CCompositionWeaponAncient>(this);
         m_tabs[8] = std::make_unique<CCompositionShieldUpgrade>(this);
         m_tabs[9] = std::make_unique<CCompositionArmorUpgrade>(this);
     }
-    m_money = std::make_unique<CMoneyExplain>();
+    if (hud::ContentOn(134) && !m_ascentSkill)
+        m_ascentSkill = std::make_unique<CCompositionAscentSkill>(CCompositionAscentSkill::kLayout, this, CCompositionBase::kWindowId);
+    if (hud::ContentOn(183) && !m_optionItem)
+        m_optionItem = std::make_unique<CCompositionOptionItem>(CCompositionOptionItem::kLayout, this, CCompositionBase::kWindowId);
 }
 
 CCompositionWindowMgr::~CCompositionWindowMgr() {
     // The pages return their items before the gauge and the tables go.
     for (auto& tab : m_tabs) tab.reset();
+    m_ascentSkill.reset();
+    m_optionItem.reset();
     m_gauge.reset();
 }
 
@@ -76,7 +90,8 @@ const CItemUpgradeTable* CCompositionWindowMgr::GetUpgradeTable() const {
 CUIBase* CCompositionWindowMgr::GetTab(int tab) const {
     if (tab < 1 || tab > kTabs || !CompositionTabSwitchOn(tab)) return nullptr;
     if (tab <= 10) return m_tabs[tab - 1].get();
-    return tab == 11 ? m_ascentSkill.get() : m_optionItem.get();
+    if (tab == 11) return m_ascentSkill.get();
+    return m_optionItem.get();
 }
 
 int CCompositionWindowMgr::CurrentTab() const {
@@ -92,6 +107,7 @@ CCompositionBase* CCompositionWindowMgr::RecipeTab(int first, int last) const {
 }
 
 void CCompositionWindowMgr::SelectTab(int tab, int arg) {
+    MakeSwitchedTabs();
     if (m_current) m_current->Deactivate();
     CUIBase* window = GetTab(tab);
     if (!window) return;
@@ -286,22 +302,23 @@ bool CCompositionWindowMgr::OnUpgradeResultEx(const uint8_t* record, size_t size
 }
 
 bool CCompositionWindowMgr::OnAscentSkillResult(const uint8_t* record, size_t size) {
-    (void)record;
-    (void)size;
-    // Tab 11 is not made by this client yet: nothing is current to take the answer.
+    if (m_ascentSkill && m_current == GetTab(11)) m_ascentSkill->OnResult(record, size);
     return true;
 }
 
 bool CCompositionWindowMgr::OnOptionItemResult(const uint8_t* record, size_t size) {
-    (void)record;
-    (void)size;
+    if (m_optionItem && m_current == GetTab(12)) m_optionItem->OnResult(record, size);
     return true;
 }
 
 bool CCompositionWindowMgr::OnCompositionFailed(int code) {
     (void)code;
-    if (CCompositionBase* page = RecipeTab(1, 7)) page->OnResultFailed();
-    else if (hud::ContentOn(39))
+    if (CCompositionBase* page = RecipeTab(1, 7)) {
+        page->OnResultFailed();
+    } else if (hud::ContentOn(39)) {
         if (CCompositionBase* upgrade = RecipeTab(8, 10)) upgrade->OnResultFailed();
+        else if (m_ascentSkill && m_current == GetTab(11)) m_ascentSkill->ClearAll();
+        else if (m_optionItem && m_current == GetTab(12)) m_optionItem->ClearAll();
+    }
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Window 38: the composition service of an NPC. Owns the twelve tab pages (the ten recipe windows
-// and the ascent-skill and option-item pages when their switches exist), the recipe tables, the set
+// and the ascent-skill and option-item pages when their switches are on), the recipe tables, the set
 // scripts with their icons and the 4-second gauge; input, frames and the server's answers go to the
 // current tab only.
 #include "Interface3/NpcService/NpcServiceWindow.h"
@@ -18,6 +18,8 @@ class CItemUpgradeTable;
 class CClientSetItemScript;
 class CClientSetItemAdvanceScript;
 class CCompositionBase;
+class CCompositionAscentSkill;
+class CCompositionOptionItem;
 
 // A composition page that asks its own confirmation box (kind 60).
 class CompositionConfirmPage {
@@ -104,11 +106,13 @@ public:
 
 private:
     CCompositionBase* RecipeTab(int first, int last) const;
+    void MakeSwitchedTabs();
 
     CUIMgr* m_manager;
     std::unique_ptr<CCompositionBase> m_tabs[10];
-    // Tabs 11 and 12 belong to their own pages' work; none is made here yet.
-    std::unique_ptr<CUIBase> m_ascentSkill, m_optionItem;
+    // Tabs 11 and 12: made only under their switches (134, 183).
+    std::unique_ptr<CCompositionAscentSkill> m_ascentSkill;
+    std::unique_ptr<CCompositionOptionItem> m_optionItem;
     CUIBase* m_current = nullptr;
     void LoadTables() const;
     mutable std::unique_ptr<CItemCombinationTable> m_combinations;

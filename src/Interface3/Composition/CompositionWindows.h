@@ -41,6 +41,9 @@ protected:
 class CCompositionWeaponRare : public CCompositionWeaponFamily {
 public:
     explicit CCompositionWeaponRare(CCompositionWindowMgr* manager);
+    // Both tell the tutorial where the page stands.
+    void Show() override;
+    void Activate() override;
 };
 
 class CCompositionWeaponUnique : public CCompositionWeaponFamily {

@@ -36,6 +36,13 @@ void DrawIconAt(gfx::Texture* icon, const CUIControlBase* control) {
     render->DrawTexture(icon, float(control->GetX()), float(control->GetY()), 2);
 }
 
+void DrawIconAt(gfx::Texture* icon, const CUIControlBase* control, uint32_t colour) {
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    if (!icon || !control || !render) return;
+    const gfx::Rect source{0, 0, int(icon->Width()), int(icon->Height())};
+    render->DrawTextureRectColor(icon, source, float(control->GetX()), float(control->GetY()), 2, colour, 0.0f, 1.0f);
+}
+
 void DrawImagePart(const CUIControlBase* image, int width, uint32_t colour) {
     if (image) DrawImagePartAt(image, image->GetX(), image->GetY(), width, colour);
 }

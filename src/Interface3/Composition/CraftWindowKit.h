@@ -26,6 +26,8 @@ gfx::Texture* IconOfType(uint32_t type);
 std::string NameOfType(uint32_t type);
 // The icon at the control's place (layer 2); nothing without either.
 void DrawIconAt(gfx::Texture* icon, const CUIControlBase* control);
+// The same tinted (ARGB; 0xFF646464 dims a chosen row).
+void DrawIconAt(gfx::Texture* icon, const CUIControlBase* control, uint32_t colour);
 // The left part of an image control's picture, width pixels wide (at least 0), its own height;
 // colour is the ARGB the picture is drawn in.
 void DrawImagePart(const CUIControlBase* image, int width, uint32_t colour = 0xFFFFFFFFu);

@@ -25,12 +25,17 @@ void CCommWebPageCall::Deactivate() {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(kWindowId, kBoxKind, true);
 }
 
-std::string CCommWebPageCall::AccountPageAddress(const std::string& portalPage, const std::string& accountId) {
+std::string CCommWebPageCall::LoginPageAddress(const std::string& site, const std::string& queryBeforeId,
+                                               const std::string& accountId) {
     // The account id rides in the query: encoded, it cannot add parameters or leave the page.
-    if (portalPage.rfind("https://", 0) != 0) return std::string();
-    std::string base = portalPage;
+    if (site.rfind("https://", 0) != 0) return std::string();
+    std::string base = site;
     while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/game/login/login.html?rt=BU&id=" + plat::PercentEncode(accountId);
+    return base + "/game/login/login.html?" + queryBeforeId + "id=" + plat::PercentEncode(accountId);
+}
+
+std::string CCommWebPageCall::AccountPageAddress(const std::string& portalPage, const std::string& accountId) {
+    return LoginPageAddress(portalPage, "rt=BU&", accountId);
 }
 
 void CCommWebPageCall::OpenWebPage() {

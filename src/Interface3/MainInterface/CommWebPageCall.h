@@ -22,6 +22,10 @@ public:
     // The account page of the login: the portal's secure page, then the path and the account id
     // percent-encoded; empty when the portal page is not an https address.
     static std::string AccountPageAddress(const std::string& portalPage, const std::string& accountId);
+    // The web login page of a secure site: the site, the login path and "?", the query before the
+    // id, then "id=" and the account id percent-encoded; empty when the site is not an https address.
+    static std::string LoginPageAddress(const std::string& site, const std::string& queryBeforeId,
+                                        const std::string& accountId);
 
 private:
     CUIMgr* m_manager;

@@ -32,7 +32,9 @@
 #include "Text/FontClass.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "quest/QuestSystemManager.h"
+#include "tables/IndunTables.h"
 #include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
 
 #include <cmath>
 #include <cstdio>
@@ -383,8 +385,31 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
         }
         a.y -= 3 * a.lineH + kLineGap;
     }
+    // 11. Dungeon notice.
+    DrawDungeonNotice(player, a);
     // 12. Speech bubble.
     if (options && options->showChatBubbles) DrawChatBubble(player, a);
+}
+
+// The dots grow with the notices drawn (every sixth draw of any player's notice), not with time.
+void CEntityInfoSpriteInWorldMgr::DrawDungeonNotice(const CPlayer& player, const Anchor& a) {
+    if (player.dungeonNoticeType == kNoDungeonNotice) return;
+    CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
+    const IndunInfoRecord* info = infos ? infos->GetIndunInfo(int(player.dungeonNoticeType)) : nullptr;
+    CTextMgr* texts = CTextMgr::GetInstance();
+    if (!info || !texts) return;
+    char text[128] = {};
+    texts->FormatText(11816, text, sizeof text, "%s", info->Name);
+    FontClass* fonts = FontClass::GetInstance();
+    const int w = (fonts ? fonts->GetTextWidth(text, kDungeonNoticeFont) : 0) + 20;
+    if (++m_dungeonNoticeCount > 5) {
+        m_dungeonNoticeDots = m_dungeonNoticeDots >= 3 ? 0 : m_dungeonNoticeDots + 1;
+        m_dungeonNoticeCount = 0;
+    }
+    const std::string shown = std::string(text) + std::string(size_t(m_dungeonNoticeDots), '.');
+    const int top = a.y - kLineGap - a.lineH - 50;
+    QueueText(a, kDungeonNoticeFont, {a.x - w / 2 - kLineGap, top, a.x - w / 2 + w, a.y - 50}, 6, 0xFFFF8000, shown,
+              nullptr);
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {

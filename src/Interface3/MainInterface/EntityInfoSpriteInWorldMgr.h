@@ -54,7 +54,7 @@ public:
     static constexpr int kControlCount = 13;
     static constexpr size_t kMaxBubbleText = 1024;
     static constexpr float kBubbleSeconds = 8.0f;
-    static constexpr int kNameFont = 7, kCreatureFont = 7, kLineGap = 2, kMarkSide = 16;
+    static constexpr int kNameFont = 7, kCreatureFont = 7, kLineGap = 2, kMarkSide = 16, kDungeonNoticeFont = 4;
     static constexpr uint32_t kGuildMarkOpcode = 0x1C16;
 
     explicit CEntityInfoSpriteInWorldMgr(CUIMgr* manager);
@@ -103,6 +103,7 @@ private:
     void DrawGroundItemInfo(EntityObjectClass& item, Anchor& a);
     void DrawGauges(EntityObjectClass& entity, Anchor& a);
     void DrawChatBubble(const EntityObjectClass& entity, const Anchor& a);
+    void DrawDungeonNotice(const CPlayer& player, const Anchor& a);
     void DrawGuildMark(uint32_t guildId, int x, int y, const Anchor& a);
     // One text line above the running bottom; returns the text's width.
     int TextLine(Anchor& a, const std::string& text, uint32_t colour, int font = -1);
@@ -118,4 +119,6 @@ private:
     bool m_layoutValid = true;
     std::vector<CUIBubbleChat> m_bubbles;
     std::vector<EntityKey> m_labelled;
+    int m_dungeonNoticeCount = 0;  // shared by every player's notice
+    int m_dungeonNoticeDots = 0;
 };

@@ -1,5 +1,7 @@
 #include "Interface3/MainInterface/MainMenuBar.h"
 
+#include "Interface3/Character/WebMallCall.h"
+
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
@@ -80,15 +82,19 @@ CMainMenuBar::CMainMenuBar(CUIMgr* manager, int x, int y, int width, int height)
     m_ready = true;
     RegisterControlNames();
     UpdateChildPositions();
-    for (int index : {int(CO_OPEN), int(CO_CHATWINDOW)}) {
-        GetControl(index)->SetEnabled(false);
-        GetControl(index)->SetVisible(false);
-    }
+    GetControl(CO_OPEN)->SetEnabled(false);
+    GetControl(CO_OPEN)->SetVisible(false);
+    ChooseSwitchedWindows();
 }
 
 void CMainMenuBar::ChooseSwitchedWindows() {
     m_windowIds[CO_GMREQUEST] = ContentOn(119) ? 312 : ContentOn(32) ? 302 : 535;
     m_windowIds[CO_CHATWINDOW] = ContentOn(227) ? 415 : -1;
+    // The button is the item mall's, there only while the service has the mall (switch 227).
+    if (CUIControlBase* mall = m_ready ? GetControl(CO_CHATWINDOW) : nullptr) {
+        mall->SetEnabled(m_windowIds[CO_CHATWINDOW] != -1);
+        mall->SetVisible(m_windowIds[CO_CHATWINDOW] != -1);
+    }
 }
 
 void CMainMenuBar::RegisterControlNames() {
@@ -174,6 +180,12 @@ bool CMainMenuBar::OnLButtonUp() {
             if (ContentOn(119) || ContentOn(32))
                 if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance())
                     ui->ToggleWindow(m_windowIds[CO_GMREQUEST]);
+            return true;
+        case CO_CHATWINDOW:
+            if (ContentOn(227))
+                if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance())
+                    if (auto* mall = dynamic_cast<CWebMallCall*>(ui->FindWindowById(CWebMallCall::kWindowId)))
+                        mall->ShowMallPrompt();
             return true;
         default: return ClickWindowButton(index);
     }

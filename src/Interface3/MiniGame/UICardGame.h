@@ -1,15 +1,23 @@
 #pragma once
-// Window 331.
+// Window 331: the one window of the card games. It owns the card-game manager and the three
+// tables, shows the page the manager asks for and keeps what the hall pages show.
 #include "Interface/UIBase.h"
+#include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/RoomChatLines.h"
 
+#include <memory>
+#include <vector>
+
 class CUIMgr;
+class CUICardGamePlay;
 
 class CUICardGame : public CUIBase {
 public:
     static constexpr int kWindowId = 331;
-    explicit CUICardGame(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
+    explicit CUICardGame(CUIMgr* manager);
+    ~CUICardGame() override;
     CUIMgr* GetManager() const { return m_manager; }
+    CCardGameManager* GetCardGameManager() const { return m_cards.get(); }
     // Set while a game is played: clicks then go to this window only.
     bool IsInGame() const { return m_inGame; }
     void SetInGame(bool on) { m_inGame = on; }
@@ -20,9 +28,42 @@ public:
     void AddRoomChat(const std::string& text, int style) { m_roomChat.Add(text, style); }
     const RoomChatLines& GetRoomChat() const { return m_roomChat; }
 
+    void Update(float seconds) override;
+    // Shows page 1 (channels), 2..7 (lobbies) or 8..10 (tables).
+    void ShowPage(int page);
+    int GetShownPage() const { return m_shownPage; }
+    // Ends the card games: the flags drop and the window closes. 1 once closed.
+    int Close();
+    // The table of game kind 1..3, else null.
+    CUICardGamePlay* GetPlayWindow(int gameKind) const;
+    // The server's closing notice (texts 19022, 19023).
+    void ShowNotice();
+    // The lobby of a channel type forgets its list and selection.
+    void ResetLobby(int channelType);
+
+    // What the hall pages show.
+    struct Hall {
+        int64_t money = 0;
+        int listPage = 0, listPages = 0;
+        int listChannel = 0;
+        std::vector<CardRoomEntry> rooms;
+        bool infoShown = false;
+        CardRoomInfo info;
+        int64_t webBalance = 0;
+        std::string webCredited;
+        bool freeRechargeOpen = false;
+        int64_t freeAmount = 0;
+        int freeRemaining = 0;
+        int32_t freeA = 0, freeB = 0;
+        int32_t exchangeA = 0, exchangeB = 0;
+    } hall;
+
 private:
     CUIMgr* m_manager;
     bool m_inGame = false;
     bool m_inRoom = false;
+    int m_shownPage = 0;
     RoomChatLines m_roomChat;
+    std::unique_ptr<CCardGameManager> m_cards;
+    std::unique_ptr<CUICardGamePlay> m_tables[3];
 };

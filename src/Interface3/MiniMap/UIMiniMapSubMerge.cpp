@@ -12,6 +12,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
 #include "Interface3/Inventory/WaitingItemWindow.h"
+#include "app/GameClientManager.h"
 #include "app/ServiceCode.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
@@ -280,11 +281,24 @@ void CUIMiniMapSubMerge::Show() {
         } else if (i == CO_PARTYMATCHING) {
             // With party matching on, the icon needs its window.
             if (!hud::ContentOn(133) || (m_manager && m_manager->FindWindowById(315))) DrawControl(GetControl(i));
+        } else if (i == CO_PCBANG) {
+            DrawPcRoomButton();
         } else {
             DrawControl(GetControl(i));
         }
     }
     if (m_luckyNotice && m_luckyNotice->IsActive()) m_luckyNotice->Show();
+}
+
+// The PC-room button stands at the screen's right edge, right above the move-out button.
+void CUIMiniMapSubMerge::DrawPcRoomButton() {
+    CUIControlBase* button = GetControl(CO_PCBANG);
+    ShowControl(CO_PCBANG, g_PcRoom);
+    if (!g_PcRoom || !button) return;
+    const CUIControlBase* moveOut = GetControl(CO_MOVEOUT);
+    const int y = moveOut ? moveOut->GetY() : button->GetY() + button->GetHeight();
+    button->SetRect(GetScreenWidth() - button->GetWidth(), y - button->GetHeight(), button->GetWidth(), button->GetHeight());
+    DrawControl(button);
 }
 
 void CUIMiniMapSubMerge::OpenMall() {

@@ -30,6 +30,7 @@ public:
     bool IsMailOpenGuardRunning() const { return m_mailOpenTimer.running; }
     // The item mall and event windows by the service code.
     void OpenMall();
+    void DrawPcRoomButton();
     void OpenArena();
 
     // The lucky number event is over for now: a notice at the top of the screen (text 19463).

@@ -1,13 +1,16 @@
 #include "Interface3/PvpDungeon/IndunImageOverlay.h"
 
+#include "Interface/UIControlBase.h"
+
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 
 #include <algorithm>
 
-void IndunImageOverlay::Add(gfx::Texture* texture, float x, float y, float dx, float dy, int fadeStep) {
+void IndunImageOverlay::Add(gfx::Texture* texture, float x, float y, float dx, float dy, int fadeStep,
+                            const CUIControlBase* anchor) {
     if (!texture) return;
-    m_pictures.push_back(Picture{texture, x, y, dx, dy, 255, fadeStep});
+    m_pictures.push_back(Picture{texture, x, y, dx, dy, 255, fadeStep, anchor});
 }
 
 void IndunImageOverlay::Step() {
@@ -25,6 +28,7 @@ void IndunImageOverlay::Draw() const {
     if (!render) return;
     for (const Picture& p : m_pictures) {
         const gfx::Rect source{0, 0, int32_t(p.texture->Width()), int32_t(p.texture->Height())};
-        render->DrawTextureRectColor(p.texture, source, p.x, p.y, 2, uint32_t(p.alpha) << 24 | 0x00FFFFFFu, 0.0f, 1.0f);
+        const float ax = p.anchor ? float(p.anchor->GetX()) : 0.0f, ay = p.anchor ? float(p.anchor->GetY()) : 0.0f;
+        render->DrawTextureRectColor(p.texture, source, p.x + ax, p.y + ay, 2, uint32_t(p.alpha) << 24 | 0x00FFFFFFu, 0.0f, 1.0f);
     }
 }

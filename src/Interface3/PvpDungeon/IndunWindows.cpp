@@ -7,10 +7,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/PvpDungeon/UIIndunDice.h"
-#include "Interface3/PvpDungeon/UIIndunDiceResult.h"
-#include "Interface3/PvpDungeon/UIIndunEnter.h"
-#include "Interface3/PvpDungeon/UIIndunEshikinaEnter.h"
+#include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "Interface3/PvpDungeon/UIIndunScore.h"
 #include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
@@ -23,8 +20,6 @@ namespace {
 
 CIndunInven* DungeonRewards() { return g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr; }
 
-enum EnterControl { kEnterButton = 2, kCancelButton = 3 };
-
 bool EnterWindowDown(CUIBase& window) {
     for (int i = 0; i < int(window.GetControlCount()); ++i)
         if (window.GetControl(i)->OnLButtonDown()) return true;
@@ -33,20 +28,6 @@ bool EnterWindowDown(CUIBase& window) {
 
 bool EnterWindowMove(CUIBase& window) {
     for (int i = 0; i < int(window.GetControlCount()); ++i) window.GetControl(i)->OnMouseMove();
-    return window.HitTest();
-}
-
-// Enter sends the enter request; Cancel gives the dungeon up. Either closes the window.
-bool EnterWindowUp(CUIBase& window, int windowId) {
-    for (int i = 0; i < int(window.GetControlCount()); ++i) {
-        if (!window.GetControl(i)->OnLButtonUp()) continue;
-        if (i != kEnterButton && i != kCancelButton) return true;
-        CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
-        if (i == kEnterButton && dungeon) dungeon->RequestEnter();
-        if (i == kCancelButton && g_pGameDocFrame) g_pGameDocFrame->DeleteIndunLogic();
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(windowId);
-        return true;
-    }
     return window.HitTest();
 }
 
@@ -61,9 +42,7 @@ bool ClaimWindowUp(CUIBase& window, int inventory) {
     return window.HitTest();
 }
 
-void SetControlText(CUIBase& window, int control, const std::string& text) {
-    if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(control))) box->SetText(text);
-}
+void SetControlText(CUIBase& window, int control, const std::string& text) { SetIndunText(window, control, text); }
 
 }  // namespace
 
@@ -91,25 +70,6 @@ bool CUIIndunScore::OnLButtonUp() {
     return HitTest();
 }
 
-bool CUIIndunDice::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunDice::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunDice::OnLButtonUp() {
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        if (!GetControl(i)->OnLButtonUp()) continue;
-        auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr);
-        if ((i == kRoll || i == kGiveUp) && dungeon) dungeon->SendDiceAction(i == kRoll ? kRollAction : kGiveUpAction);
-        return true;
-    }
-    return HitTest();
-}
-void CUIIndunDice::Show() {
-    // The roll data's first values, one number each.
-    std::string shown;
-    for (size_t i = 0; i < roll.size() && i < 6; ++i) shown += (i ? " " : "") + std::to_string(roll[i]);
-    SetControlText(*this, kRollText, shown);
-    ShowImagesAndControls();
-}
-
 bool CUIIndunVirtualItem::OnLButtonDown() { return EnterWindowDown(*this); }
 bool CUIIndunVirtualItem::OnMouseMove() { return EnterWindowMove(*this); }
 bool CUIIndunVirtualItem::OnLButtonUp() { return ClaimWindowUp(*this, 1); }
@@ -123,37 +83,9 @@ void CUIIndunSpecialItem::Show() {
     ShowImagesAndControls();
 }
 
-bool CUIIndunDiceResult::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunDiceResult::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunDiceResult::OnLButtonUp() { return ClaimWindowUp(*this, 2); }
-void CUIIndunDiceResult::Show() { ShowImagesAndControls(); }
-
-bool CUIIndunEnter::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunEnter::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunEnter::OnLButtonUp() { return EnterWindowUp(*this, kWindowId); }
-
-namespace KavelUIHelper {
-
-bool CUIIndunEshikinaEnter::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunEshikinaEnter::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunEshikinaEnter::OnLButtonUp() { return EnterWindowUp(*this, kWindowId); }
-
-}  // namespace KavelUIHelper
-
-void CUIIndunEnter::Activate() {
-    CUIBase::Activate();
-    if (auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr))
-        dungeon->RequestStageInfo();
-}
-
 void CUIIndunSpecialItem::Deactivate() {
     CUIBase::Deactivate();
     if (CIndunInven* rewards = DungeonRewards()) rewards->MoveToInventory1(0);
-}
-
-void CUIIndunDiceResult::Deactivate() {
-    CUIBase::Deactivate();
-    if (CIndunInven* rewards = DungeonRewards()) rewards->MoveToInventory1(2);
 }
 
 void CUIIndunVirtualItem::Deactivate() {

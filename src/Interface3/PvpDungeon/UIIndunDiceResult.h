@@ -1,31 +1,53 @@
 #pragma once
-// Window 425, laid out by "edungeon_roulette_n2.ui".
+// Window 425, laid out by "edungeon_roulette_n2.ui": the dice's final amounts, one reel a second,
+// and the take button.
 #include "Interface/UIBase.h"
+#include "Interface3/PvpDungeon/IndunImageOverlay.h"
+#include "Interface3/PvpDungeon/IndunWindowKit.h"
+#include "Interface3/PvpDungeon/UIIndunDice.h"
 
+#include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 class CUIMgr;
 
 class CUIIndunDiceResult : public CUIBase {
 public:
     static constexpr int kWindowId = 425;
-    explicit CUIIndunDiceResult(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("edungeon_roulette_n2.ui");
-        UpdateChildPositions();
-    }
+    static constexpr int kControlCount = 15;
+    // Controls: 1 take, 2 + i highlight, 5 + i amount, 8 + i name of reel i, 13 the minus-one float,
+    // 14 the plus-one float.
+    enum Control { kTake = 1, kHighlight = 2, kAmountText = 5, kNameText = 8, kMinusFloat = 13, kPlusFloat = 14 };
+    struct Reel {
+        int32_t value = -1, target = 0, pending = 0;
+    };
+
+    explicit CUIIndunDiceResult(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // Controls: 0 title, 1 caption, 2 Take all (the claim of the rewards one by one).
-    enum Control { kTitle = 0, kCaption = 1, kTakeAll = 2 };
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    void Show() override;
-    // The dice rewards not claimed go to inventory 1.
+    void SetResult(const std::array<DiceReelRecord, 3>& records);
+    void Reset();
+    void RefreshTexts();
+
+    void Activate() override;
+    // The dice prizes not taken go to the general page.
     void Deactivate() override;
-    std::vector<uint8_t> result;
+    void Update(float seconds) override;
+    void Show() override;
+    bool OnLButtonDown() override { return m_drag.Press(*this); }
+    bool OnMouseMove() override { return m_drag.Move(*this, true); }
+    bool OnLButtonUp() override;
+    void ResetPosition() override { ResetToLayout(); }
+
+    const Reel& GetReel(int i) const { return m_reels[size_t(i)]; }
+    int GetRevealed() const { return m_revealed; }
 
 private:
     CUIMgr* m_manager;
+    IndunDrag m_drag;
+    bool m_ready = false;
+    float m_revealTimer = 0.0f;
+    int16_t m_revealed = 0;
+    std::array<Reel, 3> m_reels{};
+    std::array<BlinkState, kControlCount> m_blink{};
+    IndunImageOverlay m_floats;
 };

@@ -1,26 +1,30 @@
 #pragma once
-// Window 434, laid out by "edungeon_position.ui".
+// Window 434, laid out by "edungeon_position.ui": the elemental dungeon's entry question with the
+// stage progress.
 #include "Interface/UIBase.h"
+#include "Interface3/PvpDungeon/IndunWindowKit.h"
 
 class CUIMgr;
 
 class CUIIndunEnter : public CUIBase {
 public:
     static constexpr int kWindowId = 434;
-    // Controls: 0 title, 1 the question, 2 Enter (the enter request), 3 Cancel (the dungeon is given up).
-    enum Control { kTitle = 0, kQuestion = 1, kEnter = 2, kCancel = 3 };
-    explicit CUIIndunEnter(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("edungeon_position.ui");
-        UpdateChildPositions();
-    }
+    static constexpr int kControlCount = 5;
+    // Controls: 1 and 3 cancel (the dungeon is given up), 2 enter, 4 the stage progress text.
+    enum Control { kClose = 1, kEnter = 2, kCancel = 3, kStageText = 4 };
+    explicit CUIIndunEnter(CUIMgr* manager);
+    void Activate() override;
+    void Update(float seconds) override;
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
     void Show() override { ShowImagesAndControls(); }
+    void SetRect(int x, int y, int width, int height) override;
+    void ResetPosition() override { ResetToLayout(); }
     CUIMgr* GetManager() const { return m_manager; }
-    // Asks the elemental dungeon for its stage information.
-    void Activate() override;
+    bool IsDragging() const { return m_drag.on; }
 
 private:
     CUIMgr* m_manager;
+    IndunDrag m_drag;
 };

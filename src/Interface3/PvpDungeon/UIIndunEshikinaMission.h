@@ -1,15 +1,16 @@
 #pragma once
-// Window 526, laid out by "ashkina_mission.ui".
-#include "Interface/UIBase.h"
-
-class CUIMgr;
+// Window 526, laid out by "ashkina_mission.ui": the time the mission dungeon has left.
+#include "utility/UIHelperBase.h"
 
 namespace KavelUIHelper {
 
-class CUIIndunEshikinaMission : public CUIBase {
+class CUIIndunEshikinaMission : public UIHelperTableWindow<CUIIndunEshikinaMission> {
 public:
     static constexpr int kWindowId = 526;
-    CUIIndunEshikinaMission() : CUIBase(kWindowId) { LoadLayout("ashkina_mission.ui"); }
+    // Controls: 0 the drag handle, 1 the time left.
+    enum Control { kHandle = 0, kTimeText = 1 };
+    CUIIndunEshikinaMission();
+    void Update(float seconds) override;
 };
 
 }  // namespace KavelUIHelper

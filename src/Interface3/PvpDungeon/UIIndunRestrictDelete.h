@@ -1,36 +1,46 @@
 #pragma once
-// Window 435, laid out by "edungeon_list.ui".
+// Window 435, laid out by "edungeon_list.ui" (32 controls): the rooms whose entry restriction the
+// item in use can reset; a row button asks (message box 76) and OK sends the reset (0x2528).
 #include "Interface/UIBase.h"
+#include "Interface3/PvpDungeon/IndunWindowDrag.h"
 
 #include <cstdint>
-#include <vector>
 
 class CUIMgr;
 
 class CUIIndunRestrictDelete : public CUIBase {
 public:
     static constexpr int kWindowId = 435;
-    explicit CUIIndunRestrictDelete(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("edungeon_list.ui");
-    }
+    static constexpr uint32_t kResetOpcode = 0x2528;
+    static constexpr int kAskBoxKind = 76;
+    explicit CUIIndunRestrictDelete(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // The reset of the chosen room's entry restriction (0x2528, 15 bytes) with the item whose use
-    // is pending: false when no room was chosen or no item waits.
-    static constexpr uint32_t kDeleteOpcode = 0x2528;
-    bool roomChosen = false;
-    uint32_t chosenRoomId = 0;
-    uint8_t chosenDungeonType = 0;
-    void ChooseRoom(uint32_t roomId, uint8_t dungeonType) {
-        roomChosen = true, chosenRoomId = roomId, chosenDungeonType = dungeonType;
-    }
-    bool SendDelete();
-    // The rooms whose entry restriction the item may remove (the 0x252A list answer).
-    struct Room {
-        uint32_t roomId = 0;
-        uint8_t dungeonType = 0;
-    };
-    std::vector<Room> rooms;
+
+    void ShowPage(int page);
+    // Asks with box 76 and remembers the row.
+    void AskReset(int row);
+    // The reset of the remembered row's room (15 bytes) with the item whose use is pending; false
+    // when the room or the item is missing.
+    bool SendReset();
+    int GetPage() const { return m_page; }
+    int GetLastPage() const { return m_lastPage; }
+    int GetChosenRow() const { return m_chosenRow; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float seconds) override;
+    void Show() override { ShowImagesAndControls(); }
+    void Activate() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override { SnapMoveAndPlace(x, y); }
+    void ResetPosition() override { ResetToLayout(); }
 
 private:
     CUIMgr* m_manager;
+    IndunWindowDrag m_drag;
+    float m_seconds = 0.0f;
+    int m_page = 0;
+    int m_lastPage = 0;
+    uint16_t m_chosenRow = 0;
 };

@@ -1,24 +1,27 @@
 #pragma once
-// Window 421, laid out by "edungeon_sclear1.ui".
+// Window 421, laid out by "edungeon_sclear1.ui": the stage clear notice with a number and a rate.
 #include "Interface/UIBase.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "Interface3/PvpDungeon/IndunWindowKit.h"
 
 class CUIMgr;
 
 class CUIIndunStageReward : public CUIBase {
 public:
     static constexpr int kWindowId = 421;
-    explicit CUIIndunStageReward(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("edungeon_sclear1.ui");
-    }
+    static constexpr int kControlCount = 4;
+    // Controls: 0 title, 1 close, 2 the number, 3 the rate.
+    enum Control { kTitle = 0, kClose = 1, kScoreText = 2, kRateText = 3 };
+    explicit CUIIndunStageReward(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
-    // The stage reward answer: its two values and the whole block.
-    uint32_t valueA = 0, valueB = 0;
-    std::vector<uint8_t> block;
+    void SetScore(int score);
+    void SetRate(float rate);
+    void Activate() override;
+    bool OnLButtonDown() override { return m_drag.Press(*this); }
+    bool OnMouseMove() override { return m_drag.Move(*this, true); }
+    bool OnLButtonUp() override;
+    void Show() override { ShowImagesAndControls(); }
 
 private:
     CUIMgr* m_manager;
+    IndunDrag m_drag;
 };

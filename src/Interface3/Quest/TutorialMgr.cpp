@@ -2,6 +2,9 @@
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Character/CharacterWindowManager.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Inventory/AbilityDown.h"
+#include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/UISkill/UISkillBase.h"
 #include "Interface3/UISkill/UISkillCommon.h"
 
@@ -69,14 +72,14 @@ const Target kTargetTable[CTutorialMgr::kTargets] = {
     {"CFIELD2", 79, nullptr, 19},           {"CSKIUP1", 14, nullptr, -2, 0},
     {"CSKIUP2", 14, nullptr, -2, 1},        {"CSKIUP2_1", 14, nullptr, -2, 2},
     {"CSKIUP2_2", 14, nullptr, -2, 2},      {"CSKIUP3", 14, nullptr, -2, 1},
-    {"CSKILV", 14, nullptr, -2, kSkillPointText}, {"CINCWEAPON1", 38, nullptr, -2},
-    {"CINCWEAPON2", 38, nullptr, -2},       {"CINCOPT1", 38, nullptr, -2},
-    {"CINCOPT2", 38, nullptr, -2},          {"CINCOPT3", 38, nullptr, -2},
+    {"CSKILV", 14, nullptr, -2, kSkillPointText}, {"CINCWEAPON1", 38, nullptr, -2, 15},
+    {"CINCWEAPON2", 38, nullptr, -2, 16},   {"CINCOPT1", 38, nullptr, -2, 17},
+    {"CINCOPT2", 38, nullptr, -2, 18},      {"CINCOPT3", 38, nullptr, -2, 39},
     {"CDOWNINC1", 39, nullptr, 4},          {"CDOWNINC2", 39, nullptr, 5},
-    {"CDOWNINC3", 39, nullptr, 6},          {"CSTRINC", 40, nullptr, -2},
-    {"CDEXINC", 40, nullptr, -2},           {"CINTINC", 40, nullptr, -2},
-    {"CALLINC1", 40, nullptr, -2},          {"CALLINC2", 40, nullptr, -2},
-    {"CALLINC3", 40, nullptr, -2},          {"CRANKINC", -1, nullptr, -3},
+    {"CDOWNINC3", 39, nullptr, 6},          {"CSTRINC", 40, nullptr, -2, 4},
+    {"CDEXINC", 40, nullptr, -2, 7},        {"CINTINC", 40, nullptr, -2, 10},
+    {"CALLINC1", 40, nullptr, -2, 23},      {"CALLINC2", 40, nullptr, -2, 24},
+    {"CALLINC3", 40, nullptr, -2, 25},          {"CRANKINC", -1, nullptr, -3},
     {"CINVEN1", 1, nullptr, -2, 6},         {"CINVEN2", 1, nullptr, -2, 7},
 };
 
@@ -88,7 +91,8 @@ Window* FindTutorialWindow() {
 
 // A control on the page a window shows inside itself: the inventory's 30-cell bag page, the
 // character window's status page, the skill window's base class tree (its learn buttons by number
-// and its skill point text).
+// and its skill point text), the composition window's rare-weapon page (tab 1) and the lowering
+// window's ability page.
 const CUIControlBase* InnerPageControl(int window, int control) {
     if (control < 0) return nullptr;
     if (window == CItemInventory::kWindowId) {
@@ -103,6 +107,12 @@ const CUIControlBase* InnerPageControl(int window, int control) {
         if (!tree) return nullptr;
         if (control == kSkillPointText) return tree->GetPointText();
         if (size_t(control) < tree->LearnButtons().size()) return tree->LearnButtons()[size_t(control)];
+    } else if (window == CCompositionWindowMgr::kWindowId) {
+        auto* composition = FindTutorialWindow<CCompositionWindowMgr>();
+        if (CUIBase* rare = composition ? composition->GetTab(1) : nullptr) return rare->GetControl(control);
+    } else if (window == CDownEnchantMgr::kWindowId) {
+        auto* lowering = FindTutorialWindow<CDownEnchantMgr>();
+        if (CAbilityDown* ability = lowering ? lowering->GetStatPanel() : nullptr) return ability->GetControl(control);
     }
     return nullptr;
 }

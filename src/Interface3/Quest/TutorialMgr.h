@@ -73,6 +73,13 @@ public:
     bool LoadScreenPicture(NuvorTexture2& texture, const std::string& file) const;
     // A name without separators, drive colons or "..": it can only name a file of the tutorial folder.
     static bool IsBareFileName(const std::string& file);
+    // The composition window's rare-weapon page (tab 1) reports where it stands.
+    void SetCompositionPosition(int x, int y) {
+        m_compositionX = x;
+        m_compositionY = y;
+    }
+    int GetCompositionX() const { return m_compositionX; }
+    int GetCompositionY() const { return m_compositionY; }
     // The ability-lowering page reports where it stands.
     void SetAbilityPosition(int x, int y) {
         m_abilityX = x;
@@ -95,6 +102,7 @@ private:
 
     bool m_startPending = false;
     bool m_idle = true;
+    int m_compositionX = 0, m_compositionY = 0;
     int m_abilityX = 0, m_abilityY = 0;
     int m_equipLowerX = 0, m_equipLowerY = 0;
     int m_lineX = 0, m_lineY = 0, m_lineDx = 0, m_lineDy = 0, m_targetX = 0, m_targetY = 0;

@@ -1,4 +1,5 @@
 #include "platform/gfx/GLDevice.h"
+#include "platform/gfx/TextureTransform.h"
 
 #include "platform/Window.h"
 
@@ -44,6 +45,8 @@ uniform bool uSkinned;  // indexed vertex blending over the world palette
 uniform mat4 uPalette[32];
 uniform vec4 uViewport;
 uniform mat4 uWorld, uView, uProj;
+uniform mat4 uTexMatrix0;
+uniform bool uTexTransform0;
 uniform bool uHasNormal, uHasColor, uLighting, uColorVertex;
 uniform vec4 uAmbient;
 uniform vec4 uMatDiffuse, uMatAmbient, uMatEmissive;
@@ -63,7 +66,7 @@ out vec2 vTex0, vTex1;
 out float vFog;
 out vec3 vWorldPos, vNormal, vViewDir;  // for effect programs: world place, unit normal, eye to vertex
 void main() {
-    vTex0 = aTex0;
+    vTex0 = uTexTransform0 ? (uTexMatrix0 * vec4(aTex0, 1.0, 0.0)).xy : aTex0;
     vTex1 = aTex1;
     vec4 vertexColor = uHasColor ? aColor : vec4(1.0);
     vFog = 1.0;
@@ -1092,6 +1095,8 @@ private:
         glUniformMatrix4fv(Loc("uWorld"), 1, GL_FALSE, &m_world.m[0][0]);
         glUniformMatrix4fv(Loc("uView"), 1, GL_FALSE, &m_view.m[0][0]);
         glUniformMatrix4fv(Loc("uProj"), 1, GL_FALSE, &m_proj.m[0][0]);
+        glUniformMatrix4fv(Loc("uTexMatrix0"), 1, GL_FALSE, &m_texture0.m[0][0]);
+        glUniform1i(Loc("uTexTransform0"), m_tss[0][tss::TextureTransformFlags] == tss::TtffCount2);
         const bool declared = m_declCount > 0;
         glUniform1i(Loc("uHasNormal"), declared ? DeclarationHas(declusage::Normal) : (m_fvf & fvf::Normal) != 0);
         glUniform1i(Loc("uHasColor"), declared ? DeclarationHas(declusage::Color) : (m_fvf & fvf::Diffuse) != 0);

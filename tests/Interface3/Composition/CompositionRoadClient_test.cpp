@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace composition_road_test {
 
@@ -51,8 +54,7 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-        // The two materials in bag slots 0 and 1.
-        for (auto [type, id, slot] : {std::tuple<uint32_t, uint32_t, uint8_t>{kShortSword, 0x51, 0}, {kTrainingSword, 0x52, 1}}) {
+        for (auto [type, id, slot] : bag) {
             kit::QrItemBytes item;
             item.type = type;
             item.id = id;
@@ -78,21 +80,43 @@ protected:
         return Shot(name).CountIn(colour, kTolerance, r.x, r.y, r.w, r.h);
     }
     // The page by its frame picture: the left end of the first run of 300 frame pixels in a row.
-    bool FindPage(int timeoutMs) {
+    bool FindPage(int timeoutMs, uint32_t frame = kFrame, int width = kWidth, int height = 330) {
         return kit::Eventually([&] {
             kit::WindowShot shot = Shot("compo-page");
             for (int row = 0; row < shot.height; ++row) {
                 int run = 0;
                 for (int col = 0; col < shot.width; ++col) {
-                    run = kit::WindowShot::Near(shot.At(col, row), kFrame, 3) ? run + 1 : 0;
+                    run = kit::WindowShot::Near(shot.At(col, row), frame, 3) ? run + 1 : 0;
                     if (run == 300) {
-                        page = Rect{col - 299, row, kWidth, 330};
+                        page = Rect{col - 299, row, width, height};
                         return true;
                     }
                 }
             }
             return false;
         }, timeoutMs);
+    }
+    // A right click on the NPC standing in front of the player until its talk menu shows.
+    bool OpenTalkMenu(Rect& menu) {
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
+            if (kit::Eventually([&] {
+                    kit::WindowShot shot = Shot("compo-menu");
+                    int count = 0, right = 0, bottom = 0;
+                    return shot.BoxOf(kTalk, 3, menu.x, menu.y, right, bottom, count) && (menu.w = right - menu.x + 1) > 200;
+                }, 400))
+                return true;
+        }
+        return false;
+    }
+    // The NPC at the player's place, facing it.
+    bool SpawnNpc(uint32_t type, uint32_t id) {
+        const auto& scene = road.scene;
+        return road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+                                                       .U32(type).U32(id).F32(scene.x).F32(scene.y)
+                                                       .F32(scene.z).F32(0).F32(0).F32(0)
+                                                       .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0)));
     }
     // The top-left pixel of every icon in the rectangle, row by row (an icon is 32 pixels square).
     std::vector<std::pair<int, int>> Icons(const Rect& r) {
@@ -131,30 +155,17 @@ protected:
     }
     Rect Cell(int left) const { return Rect{page.x + left, page.y + kCellY, kCell, kCell}; }
 
+    // The items of the bag: type, id, slot (inventory 1). The two materials in slots 0 and 1.
+    std::vector<std::tuple<uint32_t, uint32_t, uint8_t>> bag = {{kShortSword, 0x51, 0}, {kTrainingSword, 0x52, 1}};
     kit::TempDataRoot root;
     kit::GameRoad road;
     Rect page{};
 };
 
 TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
-    const auto& scene = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                        .U32(kComposer).U32(kComposerId).F32(scene.x).F32(scene.y)
-                                                        .F32(scene.z).F32(0).F32(0).F32(0)
-                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    ASSERT_TRUE(SpawnNpc(kComposer, kComposerId));
     Rect menu{};
-    bool opened = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        opened = kit::Eventually([&] {
-            kit::WindowShot shot = Shot("compo-menu");
-            int count = 0, right = 0, bottom = 0;
-            return shot.BoxOf(kTalk, 3, menu.x, menu.y, right, bottom, count) && (menu.w = right - menu.x + 1) > 200;
-        }, 400);
-        if (opened) break;
-    }
-    ASSERT_TRUE(opened) << road.client.Stderr();
+    ASSERT_TRUE(OpenTalkMenu(menu)) << road.client.Stderr();
     // The composition row opens window 38 and the inventory.
     bool shown = false;
     for (int row = 32; row < 220 && !shown; row += 6) {
@@ -218,6 +229,109 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     Shot("compo-done");
     // The rare sword lies in neither of the materials' places.
     EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
+}
+
+
+// The option composer's talk menu: its option item row opens window 38 on tab 12
+// ("08_Trade_Collate_1.ui"); the first recipe row (three option shards make the option blade for
+// 1,000) and the compose button open the kind-60 box; its OK sends the 623-byte request; the double's
+// hand-written 682-byte answer makes the blade's icon show in the inventory after the gauge, the
+// shards' icons go and the money shown changes.
+class OptionItemRoad : public CompositionRoad {
+protected:
+    OptionItemRoad() { bag = {{kShard, 0x61, 0}, {kShard, 0x62, 1}, {kShard, 0x63, 2}}; }
+    static constexpr uint32_t kOptionComposer = 0x5001A, kOptionComposerId = 611;
+    static constexpr uint32_t kShard = 3960, kBlade = 3961;
+    static constexpr uint32_t kOptionFrame = 0x1B6E40;  // trade_collate_1_frame.qtx: 27 110 64
+    static constexpr uint32_t kAscentFrame = 0x401B6E;  // skill_a_frame.qtx: 64 27 110
+    static constexpr uint32_t kButtonFace = 0x46506E;   // the box buttons
+};
+
+TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
+    // 5,000 in the purse.
+    ASSERT_TRUE(road.server.SendFrame(0x1506, Bytes(kit::LeBytes().U8(0).U32(5000).U32(0).U32(5000).U32(0))));
+    ASSERT_TRUE(SpawnNpc(kOptionComposer, kOptionComposerId));
+    Rect menu{};
+    ASSERT_TRUE(OpenTalkMenu(menu)) << road.client.Stderr();
+    // The option item row is the last of the menu's rows: tried from the bottom up.
+    bool shown = false;
+    for (int row = 220; row >= 32 && !shown; row -= 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
+        shown = FindPage(400, kOptionFrame, 340, 340);
+        ASSERT_EQ(Pixels(kAscentFrame, Rect{0, 0, road.client.window.width, road.client.window.height}), 0)
+            << "the ascent skill row opened" << road.client.Stderr();
+    }
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 3; }, 5000))
+        << icons.size() << road.client.Stderr();
+
+    // The first recipe row (control 4 at 8, 32; 40 x 40), then compose (control 2 at 8, 308).
+    ClickAt(page.x + 28, page.y + 52);
+    kit::WindowShot before = Shot("option-before-box");
+    ClickAt(page.x + 48, page.y + 320);
+    int left = 0, top = 0, right = -1, bottom = -1;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot now = Shot("option-box");
+        left = now.width, top = now.height, right = -1, bottom = -1;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (kit::WindowShot::Near(now.At(x, y), kButtonFace, 4) && !kit::WindowShot::Near(before.At(x, y), kButtonFace, 4)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return right - left + 1 >= 130 && bottom - top + 1 >= 20;
+    }, 5000)) << road.client.Stderr();
+
+    // OK (the left button) sends the request: the composer, the three shards, seven empty records
+    // (bag and slot 255), the blade and the count.
+    road.server.ClearReceived();
+    ClickAt(left + 30, (top + bottom) / 2);
+    road.client.x.MovePointer(road.client.window.window, 5, 5);
+    ASSERT_TRUE(road.WaitForRequest(0x144D, 5000)) << road.client.Stderr();
+    kit::LeBytes want;
+    want.U32(kOptionComposer).U32(kOptionComposerId);
+    for (auto [type, id, slot] : bag) {
+        kit::QrItemBytes shard;
+        shard.type = type;
+        shard.id = id;
+        shard.inventory = 1;
+        shard.slot = slot;
+        want.Bytes(shard.Bytes());
+    }
+    kit::QrItemBytes empty;
+    empty.inventory = empty.slot = 255;
+    empty.stack = 0;
+    for (int i = 0; i < 7; ++i) want.Bytes(empty.Bytes());
+    want.U32(kBlade).U8(3);
+    EXPECT_EQ(Find(road.server.Received(), 0x144D)->body, Bytes(want));
+
+    // The answer: done, made, the blade in bag slot 5, a fee of 1,000.
+    const kit::WindowShot purse = Shot("option-purse-before");
+    kit::QrItemBytes blade;
+    blade.type = kBlade;
+    blade.id = 0x64;
+    blade.inventory = 1;
+    blade.slot = 5;
+    kit::LeBytes answer(682);
+    answer.At(0).U8(0).U8(1).At(3).Bytes(blade.Bytes()).At(674).U32(1000).U32(0);
+    ASSERT_TRUE(road.server.SendFrame(0x144D, Bytes(answer)));
+    std::vector<std::pair<int, int>> after;
+    ASSERT_TRUE(kit::Eventually([&] { return (after = Icons(inventory)).size() == 1; }, 10000))
+        << after.size() << road.client.Stderr();
+    for (const auto& icon : icons) EXPECT_NE(after[0], icon);
+    // The money text changed: pixels of the inventory away from every icon differ.
+    const kit::WindowShot now = Shot("option-purse-after");
+    int changed = 0;
+    for (int y = inventory.y; y < inventory.y + inventory.h; ++y)
+        for (int x = inventory.x; x < inventory.x + inventory.w; ++x) {
+            bool nearIcon = false;
+            for (const auto& icon : icons) nearIcon = nearIcon || (x >= icon.first - 4 && x < icon.first + 40 && y >= icon.second - 4 && y < icon.second + 40);
+            nearIcon = nearIcon || (x >= after[0].first - 4 && x < after[0].first + 40 && y >= after[0].second - 4 && y < after[0].second + 40);
+            if (!nearIcon && !kit::WindowShot::Near(purse.At(x, y), now.At(x, y), 8)) ++changed;
+        }
+    EXPECT_GT(changed, 10) << road.client.Stderr();
 }
 
 }  // namespace composition_road_test

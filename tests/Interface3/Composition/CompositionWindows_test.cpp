@@ -1,19 +1,24 @@
 // Window 38 and its recipe pages on their own: the manager's tabs, range and gauge rules, the drop
 // and compose rules of the weapon page, the request records written by hand, the stored answer and
 // its timing, the shield, upgrade, armor and potion pages' differences, and the answers through the
-// network handlers. Requests go to the game-server double.
+// network handlers; tabs 11 and 12 (the ascent skill and the option items) with their event tables,
+// and the repair answers. Requests go to the game-server double.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Composition/CompositionSubWindows.h"
 #include "Interface3/Composition/CompositionWindows.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "Network/CompositionMessages.h"
 #include "Network/Disposer.h"
+#include "Network/ItemRepairMessages.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -38,6 +43,7 @@
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/ItemTableSchemas.h"
 #include "tables/TableSchemas.h"
+#include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +68,10 @@ constexpr int kStoneEntity = 0xB0010;
 // The unique weapon page: its result (kind 1, grade 4) and two charms (entity 0xB0012).
 constexpr uint32_t kUniqueR = 0x2F3107, kCharm = 0x2F3010, kOtherCharm = 0x2F3011;
 constexpr int kCost = 500;
+// Tabs 11 and 12: the ascent stones (kind 52) and their result, the option material and two results.
+constexpr uint32_t kAscentStone = 0x2F3012, kSkillStone = 0x2C03E9, kOptionShard = 0x2F3013, kOptionR = 0x2F3108,
+                   kOptionR2 = 0x2F3109;
+constexpr int kAscentFee = 900, kOptionFee = 1700;
 
 // n controls in rows of ten, 40 x 24 apart, 36 x 20 each: buttons, with text boxes at the given indexes.
 std::string Layout(int n, std::vector<int> texts = {}) {
@@ -93,6 +103,8 @@ protected:
         Content(121, false);
         Content(84, false);
         Content(154, false);
+        Content(134, subTabs);
+        Content(183, subTabs);
         const std::string folder = "bitmaps/interface4/ui/";
         root.WriteFile(folder + "collate_w_r.ui", Layout(47, {46}));
         root.WriteFile(folder + "collate_w_u.ui", Layout(52, {51}));
@@ -107,6 +119,17 @@ protected:
         root.WriteFile(folder + "uieffect_2.ui", Layout(4));
         root.WriteFile(folder + "center_bar_collate.ui", Layout(3, {2}));
         root.WriteFile(folder + "trade_window.ui", Layout(7));
+        root.WriteFile(folder + "08_trade_collate_1.ui", Layout(37, {34}));
+        root.WriteFile(folder + "08_trade_collate_2.ui", Layout(37, {34}));
+        {
+            // Title bar, close, compose, close, the information list.
+            kit::UiLayoutFile skill;
+            skill.width = 300;
+            skill.height = 220;
+            for (int i = 0; i < 4; ++i) skill.controls.push_back(kit::LayoutControl(0, 40 * i, 0, 36, 20));
+            skill.controls.push_back(kit::LayoutControl(3, 0, 40, 280, 120));
+            root.WriteFile(folder + "07_skill_a.ui", skill.Bytes());
+        }
         for (const char* wav : {"click.wav", "ing.wav", "suces.wav", "fail.wav", "pickup.wav", "openwindow.wav"})
             root.WriteFile(std::string("sound/interface/") + wav, kit::MakeWav(std::vector<int16_t>(400, 9), 1, 8000));
         sound.Start();
@@ -125,6 +148,9 @@ protected:
             kit::AddItemRecord(etcRows, etc, int(charm), "Charm", 73).Set("MaxStack", 1).Set("ItemEntity", 0xB0012);
         kit::AddItemRecord(etcRows, etc, int(kPotionA), "PotionA", 73).Set("MaxStack", 10);
         kit::AddItemRecord(etcRows, etc, int(kPotionB), "PotionB", 73).Set("MaxStack", 10);
+        kit::AddItemRecord(etcRows, etc, int(kAscentStone), "AscentStone", 52).Set("MaxStack", 1);
+        kit::AddItemRecord(etcRows, etc, int(kSkillStone), "SkillStone", 73).Set("MaxStack", 1);
+        kit::AddItemRecord(etcRows, etc, int(kOptionShard), "Shard", 73).Set("MaxStack", 1);
         etcRows.WriteTo(root, "data/ItemEtc.bin");
         const TableLayout& weapon = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(weapon);
@@ -134,6 +160,8 @@ protected:
         kit::AddItemRecord(weapons, weapon, int(kPotionR), "Potion", 24).Set("Description", 3);
         kit::AddItemRecord(weapons, weapon, int(kAncientR), "Ancient", 1).Set("Description", 11);
         kit::AddItemRecord(weapons, weapon, int(kUniqueR), "Unique", 1).Set("Description", 4);
+        kit::AddItemRecord(weapons, weapon, int(kOptionR), "OptionR", 1).Set("Description", 3);
+        kit::AddItemRecord(weapons, weapon, int(kOptionR2), "OptionR2", 1).Set("Description", 3);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         kit::RecordFileBuilder combinations(ItemCombinationTableLayout());
         int id = 1;
@@ -154,12 +182,20 @@ protected:
         kit::RecordFileBuilder sets(ItemSetTableLayout());
         sets.Add().Set("Id", 77).Set("Name", "Set77").Set("Description", 3).Set("IconFileName", "set77.qtx");
         sets.WriteTo(root, "data/ItemSet.bin");
+        // Page 1 (group 0): three shards, then a recipe of eleven; page 2 (group 1): two shards.
+        kit::RecordFileBuilder options(ItemOptionCombinationTableLayout());
+        options.Add().Set("ID", 1).Set("MakeItem", int(kOptionR)).Set("Material", int(kOptionShard)).Set("MaterialCount", 3).Set("Grade", int64_t(0)).Set("Cost", kOptionFee);
+        options.Add().Set("ID", 2).Set("MakeItem", int(kOptionR2)).Set("Material", int(kOptionShard)).Set("MaterialCount", 11).Set("Grade", int64_t(0)).Set("Cost", 5);
+        options.Add().Set("ID", 3).Set("MakeItem", int(kOptionR2)).Set("Material", int(kOptionShard)).Set("MaterialCount", 2).Set("Grade", 1).Set("Cost", 40);
+        options.WriteTo(root, "data/ItemOptionCombination.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
 
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int t : {85, 600, 601, 602, 603, 606, 607, 608, 609, 610, 611, 612, 613, 614, 1101, 1652, 3517, 4201, 6704,
-                      10003, 400008})
+        for (int t : {85, 600, 601, 602, 603, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 617, 625, 626, 629,
+                      1101, 1652, 3517, 4201, 6704, 7619, 10003, 400008, 2004004, 2004005, 2004006})
             text.Add().Set("ID", t).Set("Text", "T" + std::to_string(t));
+        text.Add().Set("ID", 1500289).Set("Text", "Fee {0}");
+        text.Add().Set("ID", 1500297).Set("Text", "{0} x{1} for {2}");
         text.WriteTo(root, "data/Text.bin");
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
 
@@ -265,6 +301,7 @@ protected:
         return Vec(b);
     }
 
+    bool subTabs = false;
     kit::ScriptedClock clock;
     kit::TempDataRoot root;
     kit::SoundRig sound{root};
@@ -335,6 +372,35 @@ TEST_F(CompositionWindows, TabsRangeAndTheGauge) {
 }
 
 // The drop rules of the weapon page.
+// Tab 1 tells the tutorial where it stands when it opens and each time it is drawn; the tutorial's
+// targets on it are its material cells and its first result icon.
+TEST_F(CompositionWindows, TheRarePageIsTheTutorialsAnchor) {
+    CTutorialMgr tutorial(root.Path());
+    manager->MoveAllWindows(40, 60);
+    Open(1);
+    EXPECT_EQ(tutorial.GetCompositionX(), Page().GetX());
+    EXPECT_EQ(tutorial.GetCompositionY(), 60);
+    manager->MoveAllWindows(200, 150);
+    manager->Show();
+    EXPECT_EQ(tutorial.GetCompositionX(), 200);
+    EXPECT_EQ(tutorial.GetCompositionY(), 150);
+    const struct {
+        const char* target;
+        int control;
+    } cells[] = {{"CINCWEAPON1", 15}, {"CINCWEAPON2", 16}, {"CINCOPT1", 17}, {"CINCOPT2", 18}, {"CINCOPT3", 39}};
+    for (const auto& cell : cells) {
+        int x = 0, y = 0;
+        tutorial.GetTargetPosition(CTutorialMgr::FindTarget(cell.target), false, x, y);
+        EXPECT_EQ(x, Page().GetControl(cell.control)->GetX() - 3) << cell.target;
+        EXPECT_EQ(y, Page().GetControl(cell.control)->GetY() - 3) << cell.target;
+    }
+    // The other pages do not move the anchor.
+    Open(2);
+    manager->MoveAllWindows(10, 10);
+    manager->Show();
+    EXPECT_EQ(tutorial.GetCompositionX(), 200);
+}
+
 TEST_F(CompositionWindows, DropRules) {
     Open(1);
     auto& page = dynamic_cast<CCompositionWeaponRare&>(Page());
@@ -793,6 +859,330 @@ TEST_F(CompositionWindows, ElevenPotionRowsAreRefusedTenAreSent) {
     EXPECT_EQ(frames[0].body[4], 10);
     // The tenth entry is written, nothing beyond the record.
     EXPECT_EQ(composition::U32At(frames[0].body.data() + 5 + 9 * 44), kPotionR);
+}
+
+
+// ---- Tabs 11 and 12: the ascent skill and the option items ----
+
+class CompositionSubWindows : public CompositionWindows {
+protected:
+    void SetUp() override {
+        subTabs = true;
+        CompositionWindows::SetUp();
+        if (HasFatalFailure()) return;
+        reserved = std::make_unique<CReservedDef>((root.Path() + "\\data").c_str());
+        reserved->ParseArgs("SKEY_GENERAL_COST = 900;", CReservedDef::GetKeyIndex("KEY_COMPOSITION_ANCIENT_SKILLSTONE"));
+        RegisterItemRepairProtocols(core);
+    }
+    CCompositionAscentSkill& Ascent() { return *dynamic_cast<CCompositionAscentSkill*>(manager->GetTab(11)); }
+    CCompositionOptionItem& Options() { return *dynamic_cast<CCompositionOptionItem*>(manager->GetTab(12)); }
+    NuvorItem* Stone(int subtype = 0, int probability = 0) {
+        NuvorItem* item = Give(kAscentStone);
+        item->SetAttribute(IAT_SUBTYPE, subtype);
+        item->SetAttribute(36, probability);  // IAT_SUCCESS_PROBABILITY
+        return item;
+    }
+    // Presses and releases the control of the current page (the option window's pages lie on it).
+    void Press(int control) {
+        CUIControlBase* c = Page().GetControl(control);
+        ASSERT_NE(c, nullptr);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        manager->OnMouseMove();
+        manager->OnLButtonDown();
+        manager->OnLButtonUp();
+    }
+    std::string FeeBox() {
+        auto* box = dynamic_cast<CUIControlTextBox*>(Options().CurrentPage().GetControl(34));
+        return box ? box->GetText() : "<none>";
+    }
+    kit::LeBytes& Record(kit::LeBytes& b, const NuvorItem* item) {
+        kit::QrItemBytes qr;
+        qr.type = item->GetId().type;
+        qr.id = item->GetId().id;
+        qr.inventory = uint8_t(item->inven);
+        qr.slot = uint8_t(item->slot);
+        qr.stack = uint8_t(item->GetAttribute(IAT_CUR_STACK));
+        return b.Bytes(qr.Bytes());
+    }
+    std::unique_ptr<CReservedDef> reserved;
+    CUIMsgBoxMgr boxes;
+};
+
+// The event table keeps a control's first handler, an index without one does nothing; only a press
+// on the title bar (control 0) drags, and the drag moves every tab.
+TEST_F(CompositionSubWindows, EventTableAndTheTitleBarDrag) {
+    struct Owner {
+        std::string calls;
+        void A() { calls += "a"; }
+        void B() { calls += "b"; }
+    } owner;
+    ControlEventTable<Owner> table(&owner);
+    table.BindControlEvent(1, 2, 4, &Owner::A);
+    table.BindControlEvent(1, 4, 5, &Owner::B);
+    for (int control : {-1, 1, 2, 4, 5, 6}) table.DispatchControlEvent(1, control);
+    table.DispatchControlEvent(0, 2);
+    EXPECT_EQ(owner.calls, "aab");
+    EXPECT_EQ(table.GetEventHandlers(2).size(), 0u);
+
+    Open(11);
+    ASSERT_EQ(manager->CurrentTab(), 11);
+    CCompositionAscentSkill& ascent = Ascent();
+    const int x0 = ascent.GetX(), y0 = ascent.GetY();
+    // A press on the compose button and a move: nothing moves.
+    CUIControlBase* compose = ascent.GetControl(2);
+    cursor.MoveTo(compose->GetX() + 2, compose->GetY() + 2);
+    manager->OnLButtonDown();
+    cursor.MoveTo(compose->GetX() + 60, compose->GetY() + 80);
+    manager->OnMouseMove();
+    EXPECT_EQ(ascent.GetX(), x0);
+    EXPECT_EQ(ascent.GetY(), y0);
+    manager->OnLButtonUp();
+    // The title bar held: the window and every tab follow the cursor.
+    cursor.MoveTo(x0 + 5, y0 + 5);
+    manager->OnLButtonDown();
+    EXPECT_EQ(ascent.pressedControl, 0);
+    cursor.MoveTo(x0 + 125, y0 + 105);
+    manager->OnMouseMove();
+    EXPECT_EQ(ascent.GetX(), x0 + 120);
+    EXPECT_EQ(ascent.GetY(), y0 + 100);
+    for (int tab : {1, 5, 10, 12}) EXPECT_EQ(manager->GetTab(tab)->GetX(), x0 + 120) << tab;
+    manager->OnLButtonUp();
+}
+
+// Five stones of subtype 0 and attribute 36 = 0 are gathered in bag order; the sixth and the others are
+// left; fewer post 616, one unit short of the fee 7619; the record is 59 bytes; a press while the
+// request is pending only clicks.
+TEST_F(CompositionSubWindows, AscentGathersFiveStonesAndSendsTheRecord) {
+    Open(11);
+    CCompositionAscentSkill& ascent = Ascent();
+    SetMoney(kAscentFee);
+    Stone(3);
+    std::vector<NuvorItem*> good;
+    for (int i = 0; i < 4; ++i) good.push_back(Stone());
+    Stone(0, 1);
+    Press(2);
+    EXPECT_EQ(LastChat(), "T616/6");
+    good.push_back(Stone());
+    NuvorItem* sixth = Stone();
+    SetMoney(kAscentFee - 1);
+    Press(2);
+    EXPECT_EQ(LastChat(), "T7619/6");
+    EXPECT_EQ(CountOf(0x1442), 0u);
+    SetMoney(kAscentFee);
+    Press(2);
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1442);
+    kit::LeBytes want(59);
+    want.At(0).U32(kNpcId).U32(kSkillStone).U8(5);
+    for (NuvorItem* item : good) Ref(want, item);
+    EXPECT_EQ(frames[0].body, Vec(want));
+    EXPECT_TRUE(ascent.requestPending);
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_EQ(slots->interactionState, 11);
+    EXPECT_NE(manager->GetGauge(), nullptr);
+    // Pending: the button only clicks.
+    server.ClearReceived();
+    ascent.Compose();
+    EXPECT_EQ(CountOf(0x1442), 0u);
+    (void)sixth;
+
+    // Without the reserved fee the composition is refused.
+    Answer(0x1442, std::vector<uint8_t>(63, 0));
+    ascent.Deactivate();
+    reserved.reset();
+    for (int i = 0; i < 5; ++i) Stone();
+    SetMoney(1000000);
+    ascent.Compose();
+    EXPECT_EQ(LastChat(), "T7619/6");
+}
+
+// Closing the tab after the answer applies it at once: the five stones go, the new item comes, the fee
+// is taken and 615 posted. An error answer takes the window's own path: 601, everything released.
+TEST_F(CompositionSubWindows, AscentAnswerAppliedOnCloseAndTheErrorAnswer) {
+    Open(11);
+    CCompositionAscentSkill& ascent = Ascent();
+    std::vector<NuvorItem*> stones;
+    for (int i = 0; i < 5; ++i) stones.push_back(Stone());
+    const std::vector<std::pair<int, int>> places = {{stones[0]->inven, stones[0]->slot}, {stones[4]->inven, stones[4]->slot}};
+    SetMoney(5000);
+    Press(2);
+    ASSERT_EQ(Sent(1).size(), 1u);
+    kit::QrItemBytes made;
+    made.type = kSkillStone;
+    made.id = 0x900;
+    made.inventory = 1;
+    made.slot = 40;
+    kit::LeBytes answer(63);
+    answer.At(0).U8(0).U8(1).Bytes(made.Bytes());
+    Answer(0x1442, Vec(answer));
+    EXPECT_TRUE(ascent.answerReceived);
+    EXPECT_EQ(slots->interactionState, 0);
+    ui.CloseWindow(38);
+    for (auto [inven, slot] : places) EXPECT_EQ(slots->GetItem(inven, slot), nullptr);
+    ASSERT_NE(slots->GetItem(1, 40), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 40)->GetId().type, kSkillStone);
+    EXPECT_EQ(player->GetStatus()->money, 5000 - kAscentFee);
+    EXPECT_EQ(LastChat(), "T615/6");
+    EXPECT_FALSE(slots->IsRequestPending());
+
+    // The error answer: 601 once the gauge has run, the stones stay and the request ends.
+    Open(11);
+    for (int i = 0; i < 5; ++i) Stone();
+    Press(2);
+    ASSERT_TRUE(ascent.requestPending);
+    kit::LeBytes failed(63);
+    failed.At(0).U8(4);
+    Answer(0x1442, Vec(failed));
+    RunFrames(100);
+    EXPECT_EQ(LastChat(), "T601/12");
+    EXPECT_FALSE(ascent.requestPending);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(manager->GetGauge(), nullptr);
+    EXPECT_EQ(player->GetStatus()->money, 5000 - kAscentFee);
+    EXPECT_EQ(slots->CollectItemsByKind(52, nullptr, 0), 5);
+}
+
+// A 3-material recipe: the box of kind 60, OK sends three records and seven empty ones, the type and
+// the count (623 bytes); the answer lowers the money by its fee and, after the gauge, the new item
+// comes; states 0, 1, 2, 0.
+TEST_F(CompositionSubWindows, OptionItemConfirmationRequestAndAnswer) {
+    Open(12);
+    CCompositionOptionItem& options = Options();
+    std::vector<NuvorItem*> shards;
+    for (int i = 0; i < 3; ++i) shards.push_back(Give(kOptionShard));
+    SetMoney(kOptionFee);
+    EXPECT_EQ(options.composeState, 0);
+    Press(4);
+    ASSERT_NE(options.selectedRecipe, nullptr);
+    EXPECT_EQ(FeeBox(), "1,700");
+    Press(2);
+    EXPECT_EQ(options.composeState, 1);
+    CUIMsgBox* box = boxes.FindBoxByKind(60);
+    ASSERT_NE(box, nullptr);
+    box->OnResult(1);
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x144D);
+    kit::LeBytes want(623);
+    want.At(0).U32(kNpcType).U32(kNpcId);
+    for (NuvorItem* shard : shards) Record(want, shard);
+    kit::QrItemBytes empty;
+    empty.inventory = empty.slot = 255;
+    empty.stack = 0;
+    for (int i = 0; i < 7; ++i) want.Bytes(empty.Bytes());
+    want.U32(kOptionR).U8(3);
+    EXPECT_EQ(frames[0].body, Vec(want));
+    EXPECT_EQ(options.composeState, 1);
+    for (NuvorItem* shard : shards) EXPECT_TRUE(shard->inUse);
+
+    kit::QrItemBytes made;
+    made.type = kOptionR;
+    made.id = 0x910;
+    made.inventory = 1;
+    made.slot = 41;
+    kit::LeBytes answer(682);
+    answer.At(0).U8(0).U8(1).At(3).Bytes(made.Bytes()).At(674).U32(kOptionFee).U32(0);
+    Answer(0x144D, Vec(answer));
+    EXPECT_EQ(options.composeState, 2);
+    EXPECT_EQ(player->GetStatus()->money, 0);
+    EXPECT_EQ(slots->CollectItemsByKind(73, nullptr, 0), 0);
+    EXPECT_EQ(slots->GetItem(1, 41), nullptr);
+    RunFrames(100);
+    EXPECT_EQ(options.composeState, 0);
+    ASSERT_NE(slots->GetItem(1, 41), nullptr);
+    EXPECT_EQ(LastChat(), "T615/6");
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// The refusals and the page rules: a row below the list empties the fee box; switching pages clears
+// the selection; Cancel returns to idle with nothing selected; too few shards 625, one unit short
+// 7619, eleven materials never reach the box; an error answer posts the manager's line and ends idle.
+TEST_F(CompositionSubWindows, OptionItemRowsPagesAndRefusals) {
+    Open(12);
+    CCompositionOptionItem& options = Options();
+    Press(4);
+    EXPECT_EQ(FeeBox(), "1,700");
+    Press(6);
+    EXPECT_EQ(options.selectedRecipe, nullptr);
+    EXPECT_EQ(FeeBox(), "");
+    Press(5);
+    ASSERT_NE(options.selectedRecipe, nullptr);
+    for (int i = 0; i < 11; ++i) Give(kOptionShard);
+    SetMoney(1000000);
+    Press(2);
+    EXPECT_EQ(boxes.FindBoxByKind(60), nullptr);
+    EXPECT_EQ(options.composeState, 0);
+
+    Press(4);
+    Press(36);
+    EXPECT_EQ(options.pageIndex, 1);
+    EXPECT_EQ(options.selectedRecipe, nullptr);
+    EXPECT_EQ(options.selectedRow, -1);
+    EXPECT_EQ(FeeBox(), "");
+    Press(4);
+    EXPECT_EQ(FeeBox(), "40");
+    SetMoney(39);
+    Press(2);
+    EXPECT_EQ(LastChat(), "T7619/6");
+    SetMoney(40);
+    Press(2);
+    ASSERT_NE(boxes.FindBoxByKind(60), nullptr);
+    boxes.FindBoxByKind(60)->OnResult(0);
+    EXPECT_EQ(options.composeState, 0);
+    EXPECT_EQ(options.selectedRecipe, nullptr);
+    EXPECT_EQ(FeeBox(), "40");
+    EXPECT_EQ(CountOf(0x144D), 0u);
+
+    Press(4);
+    Press(2);
+    ASSERT_NE(boxes.FindBoxByKind(60), nullptr);
+    boxes.FindBoxByKind(60)->OnResult(1);
+    ASSERT_EQ(CountOf(0x144D), 1u);
+    kit::LeBytes failed(682);
+    failed.At(0).U8(12);
+    Answer(0x144D, Vec(failed));
+    EXPECT_EQ(LastChat(), "T606 0T607/12");
+    RunFrames(100);
+    EXPECT_EQ(options.composeState, 0);
+    EXPECT_EQ(LastChat(), "T601/12");
+    EXPECT_EQ(slots->CollectItemsByKind(73, nullptr, 0), 11);
+    EXPECT_FALSE(slots->IsRequestPending());
+}
+
+// The repair answers: mode 2 lowers the repair item's stack, deletes it at stack 1 and posts 2004006;
+// counts are cut to the entries the body holds; the durability notice; reserved opcodes change nothing.
+TEST_F(CompositionSubWindows, RepairDurabilityAndReservedAnswers) {
+    NuvorItem* sword = Give(kA0);
+    NuvorItem* repair = Give(kPotionA);
+    repair->SetAttribute(IAT_CUR_STACK, 2);
+    auto repairAnswer = [&](int mode, int count) {
+        kit::LeBytes b(24 + 14);
+        b.At(0).U8(0).I32(mode).U8(uint8_t(count)).At(14).U8(uint8_t(repair->inven)).U8(uint8_t(repair->slot));
+        b.At(24).U8(uint8_t(sword->inven)).U8(uint8_t(sword->slot)).I32(77);
+        return Vec(b);
+    };
+    // A count of 200 with one entry in the body.
+    Answer(RCM_ITEM_REPAIR, repairAnswer(2, 200));
+    EXPECT_EQ(sword->GetAttribute(kAttributeDurability), 77);
+    EXPECT_EQ(repair->GetAttribute(IAT_CUR_STACK), 1);
+    const int inven = repair->inven, slot = repair->slot;
+    Answer(RCM_ITEM_REPAIR, repairAnswer(2, 1));
+    EXPECT_EQ(slots->GetItem(inven, slot), nullptr);
+    EXPECT_EQ(LastChat(), "T2004006/6");
+
+    kit::LeBytes notice(9 + 14);
+    notice.At(0).U8(59).At(9).U8(uint8_t(sword->inven)).U8(uint8_t(sword->slot)).I32(12);
+    Answer(RCM_ITEM_DURABILITY, Vec(notice));
+    EXPECT_EQ(sword->GetAttribute(kAttributeDurability), 12);
+
+    const size_t before = chat.History().size();
+    const int64_t money = player->GetStatus()->money;
+    for (uint16_t opcode : {RCM_ITEM_RESERVED_1, RCM_ITEM_RESERVED_2, RCM_ITEM_RESERVED_3})
+        Answer(opcode, std::vector<uint8_t>(12, 7));
+    EXPECT_EQ(chat.History().size(), before);
+    EXPECT_EQ(player->GetStatus()->money, money);
+    EXPECT_EQ(sword->GetAttribute(kAttributeDurability), 12);
 }
 
 }  // namespace composition_windows_test

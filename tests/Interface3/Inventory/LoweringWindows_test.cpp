@@ -19,6 +19,7 @@
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Interface3/Quest/TutorialMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/LoweringMessages.h"
@@ -326,6 +327,28 @@ TEST_F(LoweringPanels, TheTalkMenuRowKeepsTheFirstNpcWhileTheWindowIsOpen) {
     EXPECT_EQ(window->npcKey, EntityKey(kNpc, 0x46));
     EXPECT_TRUE(ui.IsWindowOpen(CDownEnchantMgr::kWindowId));
     EXPECT_EQ(window->GetCurrent(), &Stat());
+}
+
+// The tutorial points at the stat panel's cells and, from where the panel last stood, at the rank entry.
+TEST_F(LoweringPanels, TheTutorialFindsTheStatPanelsCells) {
+    CTutorialMgr tutorial(images.root.Path());
+    window->SelectPanel(1);
+    window->SetPosition(120, 90);
+    Stat().Activate();
+    ASSERT_EQ(window->GetCurrent(), &Stat());
+    int x = 0, y = 0;
+    const struct {
+        const char* target;
+        int control;
+    } cells[] = {{"CSTRINC", 4}, {"CDEXINC", 7}, {"CINTINC", 10}, {"CALLINC1", 23}, {"CALLINC2", 24}, {"CALLINC3", 25}};
+    for (const auto& cell : cells) {
+        tutorial.GetTargetPosition(CTutorialMgr::FindTarget(cell.target), true, x, y);
+        EXPECT_EQ(x, Stat().GetControl(cell.control)->GetX()) << cell.target;
+        EXPECT_EQ(y, Stat().GetControl(cell.control)->GetY()) << cell.target;
+    }
+    tutorial.GetTargetPosition(CTutorialMgr::FindTarget("CRANKINC"), false, x, y);
+    EXPECT_EQ(x, Stat().GetX() + 16 - 3);
+    EXPECT_EQ(y, Stat().GetY() + 529 - 3);
 }
 
 TEST_F(LoweringPanels, StatCellsTakeItemsWhoseLevelIsAboveTheTarget) {

@@ -1,6 +1,8 @@
 // The notification strip, the rolling banner, the count-down, the reinforce tickets, the trinity
 // weapon windows, the kill points, the buff size pop-up, the accessory change and the names over
 // heads, each driven through its messages and its buttons' actions with layouts written here.
+#include "tables/WorldTableSchemas.h"
+#include "tables/IndunTables.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -148,7 +150,7 @@ protected:
     kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{500011, 500012, 517, 600025, 5036, 700526, 700527, 800000, 800001, 800002, 800003, 3960, 3961, 3962, 3963, 3964, 3965, 3971,
-                         3972, 3973, 3974, 3975, 3981, 3982, 3983, 3984, 3985, 85, 800201, 800202, 800203, 800204};
+                         3972, 3973, 3974, 3975, 3981, 3982, 3983, 3984, 3985, 85, 800201, 800202, 800203, 800204, 11816};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -640,6 +642,55 @@ TEST_F(NoticeWindows, NameColourFollowsThePvPStateAndTheHostileMarkFollowsTheGui
     labels->DrawEntityInfo(other, false);
     EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF00FF00u, 0xFFFFFFFFu}));
     EXPECT_FALSE(other->HasHostileGuildEffect());
+}
+
+// A player waiting for a dungeon shows it over the head; the dots grow every sixth notice drawn.
+TEST_F(NoticeWindows, AWaitingPlayerShowsItsDungeonWithDotsThatGrowEverySixthNotice) {
+    kit::RecordFileBuilder infoRows(IndunInfoTableLayout());
+    infoRows.Add().Set("IndunType", 2).Set("Name", "Cave");
+    infoRows.WriteTo(root, "data/induninfo.bin");
+    CIndunInfoMgr infos;
+    ASSERT_TRUE(infos.Load(root.Path() + "\\data\\induninfo.bin"));
+    kit::TextQueue textQueue;
+    kit::FixedFontFactory::Reset();
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    COptionConfig options(false, false);
+    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
+    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
+    other->name = "Other";
+    other->actor = std::make_unique<kit::LoadedActor>(other);
+    other->actor->cachedHeadHeight = 150.0f;
+    NuvorTextRender* queue = NuvorTextRender::GetInstance();
+    ASSERT_NE(queue, nullptr);
+    auto notices = [&] {
+        std::vector<std::string> out;
+        for (const TextRenderRecord* r : queue->QueuedWorldTexts())
+            if (auto* text = dynamic_cast<const WorldTextRecord*>(r); text && r->colour == 0xFFFF8000u)
+                out.push_back(text->text);
+        queue->DiscardWorldTexts();
+        queue->DiscardWorldSprites();
+        return out;
+    };
+    labels->DrawEntityInfo(other, false);
+    EXPECT_TRUE(notices().empty());  // no dungeon by default
+    other->dungeonNoticeType = 4;    // a dungeon without a record
+    labels->DrawEntityInfo(other, false);
+    EXPECT_TRUE(notices().empty());
+    other->dungeonNoticeType = 2;
+    std::vector<std::string> shown;
+    for (int i = 0; i < 24; ++i) {
+        labels->DrawEntityInfo(other, false);
+        const auto one = notices();
+        ASSERT_EQ(one.size(), 1u) << i;
+        shown.push_back(one[0]);
+    }
+    EXPECT_EQ(shown[0], "T11816");
+    EXPECT_EQ(shown[4], "T11816");
+    EXPECT_EQ(shown[5], "T11816.");  // the sixth notice
+    EXPECT_EQ(shown[11], "T11816..");
+    EXPECT_EQ(shown[17], "T11816...");
+    EXPECT_EQ(shown[23], "T11816");  // back to none after three
 }
 
 // A titled player's mark stands left of his name, on the name's line; the option or a title without

@@ -1,6 +1,7 @@
 // Window 21, the feature bars below the mini map: the quest button toggles the tracker (455) on
 // its second tab, the rotate buttons switch layouts, a restricted player is refused, and the
 // second quest timer window (29) steadies and pulses the bar's quest icon.
+#include "app/GameClientManager.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
@@ -253,6 +254,19 @@ TEST_F(MiniMapBars, SeventeenButtonsEndRowOneWithThePcRoomButton) {
     EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_PCBANG)->GetY(), 130);
     EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_ARENA)->GetX(), 600 - 9 * 24);
     EXPECT_EQ(bar.GetControl(CUIMiniMapSubMerge::CO_ARENA)->GetY(), 100 + 24 + 36);
+
+    // Drawn only from a PC room, then at the screen's right edge right above the move-out button.
+    const CUIControlBase* pcRoom = bar.GetControl(CUIMiniMapSubMerge::CO_PCBANG);
+    const CUIControlBase* moveOut = bar.GetControl(CUIMiniMapSubMerge::CO_MOVEOUT);
+    bar.Show();
+    EXPECT_FALSE(pcRoom->IsVisible());
+    EXPECT_FALSE(pcRoom->IsEnabled());
+    g_PcRoom = true;
+    bar.Show();
+    g_PcRoom = false;
+    EXPECT_TRUE(pcRoom->IsVisible());
+    EXPECT_EQ(pcRoom->GetX(), CUIBase::GetScreenWidth() - 24);
+    EXPECT_EQ(pcRoom->GetY(), moveOut->GetY() - 24);
 }
 
 TEST_F(MiniMapBars, SlidingOutMovesEachButtonBySixtiethOfTheWayTwiceAFrameAndLeavesInHalfASecond) {

@@ -77,6 +77,7 @@ void NuvorParticleRender::AddQuad(const NuvorParticleQuad& quad, const gfx::Vect
         const NuvorParticleCorner& c = quad.corners[k];
         gfx::Vector3 p = c.position;
         if (quad.kind == NuvorParticleQuad::kBillboard) p = p + right * c.offsetX + up * c.offsetY;
+        if (quad.kind == NuvorParticleQuad::kUpright) p = p + right * c.offsetX + gfx::Vector3(0, 1, 0) * c.offsetY;
         PutVertex(record.vertices + size_t(k) * 32, p, c.colour, c.u, c.v);
     }
     AddParticle(record);

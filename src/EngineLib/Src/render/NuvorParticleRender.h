@@ -17,7 +17,8 @@ struct NuvorParticleCorner {
 };
 
 struct NuvorParticleQuad {
-    enum Kind { kBillboard = 1, kFree = 3, kTriangle = 4 };
+    // Billboards turn to the camera; upright billboards turn about the world's y axis only.
+    enum Kind { kBillboard = 1, kUpright = 2, kFree = 3, kTriangle = 4 };
     gfx::Vector3 centre;
     NuvorParticleCorner corners[4];  // top-left, top-right, bottom-right, bottom-left
     int textureHandle[2] = {-1, -1};

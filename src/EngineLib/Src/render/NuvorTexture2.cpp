@@ -272,6 +272,13 @@ bool NuvorTexture2::LoadFromMemory(const uint8_t* data, uint32_t size, const std
     return CreateFromMemory(data, size, 0, reportPath);
 }
 
+bool NuvorTexture2::LoadBoundedImage(const uint8_t* data, uint32_t size, uint32_t maxSide) {
+    gfx::ImageData image;
+    if (!data || size == 0 || !gfx::ReadImage(data, size, image) || image.width > maxSide || image.height > maxSide)
+        return false;
+    return CreateFromMemory(data, size, 1, "server picture");
+}
+
 bool NuvorTexture2::LoadQtx(const char* path) {
     if (!path) return false;
     // Reports name the file with ".qtx"; the file opened is the requested one.

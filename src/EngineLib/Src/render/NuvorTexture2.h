@@ -55,6 +55,9 @@ public:
     // A whole picture file already read (DDS, Targa, PNG, ...), decoded with the file's own size and
     // format and a full mip chain; false, the texture kept, when it cannot be decoded.
     bool LoadFromMemory(const uint8_t* data, uint32_t size, const std::string& reportPath);
+    // A picture a server message carries (any image file the image reader knows), one level at its
+    // own size; false, the texture kept, when it cannot be read or is wider or taller than maxSide.
+    bool LoadBoundedImage(const uint8_t* data, uint32_t size, uint32_t maxSide);
     // A guild mark picture from the server (a 32-bit Targa of width x height, nothing else);
     // false, quietly, for anything else or without a device.
     bool LoadMarkImage(const uint8_t* data, uint32_t size, int32_t width, int32_t height);

@@ -1,4 +1,5 @@
 #include "Etc/EffectEngine/Src/EffectRenderUnit.h"
+#include "Etc/EffectEngine/Src/EffectRenderPool.h"
 
 #include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
@@ -68,6 +69,37 @@ void EffectRenderTriangle::Draw(int blendKind) {
     quad.kind = NuvorParticleQuad::kTriangle;
     NuvorParticleRender::Shared().QueueQuad(quad);
 }
+
+void EffectRenderUnit::CopyGeometry(const EffectRenderUnit& other) {
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = other.corners[i];
+        uv[i] = other.uv[i];
+        colours[i] = other.colours[i];
+    }
+}
+
+void EffectRenderTriangle::CopyGeometry(const EffectRenderTriangle& other) {
+    for (int i = 0; i < 3; ++i) {
+        corners[i] = other.corners[i];
+        uv[i] = other.uv[i];
+        colours[i] = other.colours[i];
+    }
+}
+
+EffectRenderUnitPool& RenderUnitPool() {
+    static EffectRenderUnitPool pool;
+    return pool;
+}
+
+EffectRenderTrianglePool& RenderTrianglePool() {
+    static EffectRenderTrianglePool pool;
+    return pool;
+}
+
+namespace {
+// Both pools exist before any effect loads.
+[[maybe_unused]] const bool g_poolsMade = (RenderUnitPool(), RenderTrianglePool(), true);
+}  // namespace
 
 void SetEffectBlendStates(gfx::RenderDevice* device, int blendKind) {
     if (!device) return;

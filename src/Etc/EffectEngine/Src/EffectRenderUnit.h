@@ -24,6 +24,10 @@ public:
     ~EffectRenderUnit() = default;
     EffectRenderUnit(const EffectRenderUnit&) = delete;
     EffectRenderUnit& operator=(const EffectRenderUnit&) = delete;
+    EffectRenderUnit(EffectRenderUnit&&) = default;
+    EffectRenderUnit& operator=(EffectRenderUnit&&) = default;
+    // Corners, texture coordinates and colours of another unit (not its texture or player).
+    void CopyGeometry(const EffectRenderUnit& other);
 
     // With an animated texture the unit plays it (from the next draw on); without one it draws handle.
     void Setup(Nuvor3D* context, float value1, float value2, const TextureSequence* animated,
@@ -42,6 +46,10 @@ public:
 
 class EffectRenderTriangle {
 public:
+    EffectRenderTriangle() = default;
+    EffectRenderTriangle(EffectRenderTriangle&&) = default;
+    EffectRenderTriangle& operator=(EffectRenderTriangle&&) = default;
+    void CopyGeometry(const EffectRenderTriangle& other);
     // Queues the triangle (kind 4) with the blend kind's draw mode.
     void Draw(int blendKind);
 

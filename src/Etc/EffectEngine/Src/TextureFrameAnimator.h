@@ -21,6 +21,14 @@ public:
     // Maps corner coordinates into the cell of a particle's own frame.
     void MapFrame(unsigned frame, float& u, float& v) const;
 
+    // Back to the first frame of the range (its cell and a fresh frame time).
+    void RestartAtFirst() {
+        m_current = unsigned(m_first);
+        m_timeInFrame = 0.0f;
+        SetCell(m_current);
+    }
+    float GetTotalTime() const { return m_totalTime; }
+    float GetFrameTime() const { return m_frameTime; }
     unsigned GetCurrentFrame() const { return m_current; }
     unsigned GetColumns() const { return m_columns; }
     unsigned GetRows() const { return m_rows; }

@@ -1,0 +1,161 @@
+#pragma once
+// The table state and flow every card game shares: five seats, the turn order seen from the local
+// seat, stakes, the turn countdown, bets and results. The server deals, judges and pays; the rule
+// keeps what it said, shows it on its play window and sends the player's bets.
+#include <cstdint>
+#include <string>
+
+class CCardGameManager;
+class CUICardGamePlay;
+
+// A player at a card table: the character's entity id and the game number of the card games.
+struct CardPlayerKey {
+    uint32_t entityId = 0;
+    uint32_t gameNumber = 0;
+    bool operator==(const CardPlayerKey& other) const {
+        return entityId == other.entityId && gameNumber == other.gameNumber;
+    }
+};
+
+// A card as a message carries it (suit 1..4, rank) becomes suit x 100 + rank; any other suit 0.
+int CardCodeOf(uint8_t suit, uint8_t rank);
+
+struct CardSeat {
+    CardPlayerKey key;
+    std::string name;
+    int64_t money = 0;
+    uint8_t owner = 0, lead = 0;
+    uint8_t state = 1;  // 1 waiting, 2 in the game, 3 folded
+    int handRank = 0;
+    int cards[4] = {};
+    int64_t bet = 0;
+    int seatNumber = -1;
+};
+
+struct CardSeatEntry {
+    CardPlayerKey key;
+    uint8_t state = 0;
+    int64_t money = 0;
+    std::string name;
+};
+
+// The room state of the enter-room and room-info answers.
+struct CardRoomState {
+    int seatCount = 0;
+    CardPlayerKey owner, lead;
+    int64_t stake = 0;
+    int cardsDealt = 0;
+    CardSeatEntry seats[5];
+};
+
+struct CardResult {
+    CardPlayerKey key;
+    std::string name;
+    uint8_t winner = 0, carryOver = 0;
+    int cards[4] = {};
+    int64_t gain = 0;
+    int64_t newMoney = 0;
+};
+
+// The bet broadcast (829).
+struct CardBet {
+    CardPlayerKey key;
+    int bits = 0;
+    int64_t pot = 0, seatBet = 0, seatMoney = 0, amount = 0;
+};
+
+struct CardTurnEntry {
+    CardPlayerKey key;
+    int seat = -1;
+};
+
+class CCardGameRule {
+public:
+    static constexpr int kSeats = 5;
+    static constexpr int kCardSlots = 4;
+    static constexpr int kTurnSeconds = 7;
+    // The bit each bet action (0..6) sends; the turn's options use the same bits.
+    static constexpr int kActionBits[7] = {1, 32, 2, 4, 8, 16, 64};
+    // The music of a running game.
+    static constexpr const char* kMusic = "MiniCardGame\\card_bgm01.mp3";
+
+    explicit CCardGameRule(CCardGameManager* manager) : m_manager(manager) {}
+    virtual ~CCardGameRule() = default;
+    CCardGameRule(const CCardGameRule&) = delete;
+    CCardGameRule& operator=(const CCardGameRule&) = delete;
+
+    virtual void AttachPlayWindow(CUICardGamePlay* window) = 0;
+    // Names the hand of the seat at a turn position, stores its rank and returns it.
+    virtual int MakeHandText(int position, std::string& text, bool playVoice) = 0;
+    virtual void OnTurn(const CardPlayerKey& key, int options, int64_t amount);
+    virtual void StartSeatTimer(const CardPlayerKey& key);
+    virtual void OnSeatEvent(int value, const CardPlayerKey& key) { (void)value, (void)key; }
+    virtual void OnGameStart();
+    virtual void OnGiveCards(const int cards[4]);
+    virtual void OnGiveCard(int cardIndex, int card);
+    virtual bool GetAutoBetAction() { return false; }
+    virtual void SendBetAction(int action);
+    virtual void OnBetBroadcast(const CardBet& bet);
+    virtual void SetSubMode(int value) { (void)value; }
+    virtual void ApplyResult(const CardResult results[5]) { (void)results, ResetTable(); }
+
+    void EnterRoom(const CardRoomState& room);
+    void PlayerJoined(int seatIndex, const CardSeatEntry& player);
+    void PlayerLeft(const CardPlayerKey& key);
+    void SetOwner(const CardPlayerKey& key);
+    void SetLead(const CardPlayerKey& key);
+    void OnReady(const CardPlayerKey keys[5]);
+    void BuildTurnOrder();
+    void AssignSeatNumbers();
+    void SettleStakes();
+    void TickTurnTimer(float seconds);
+    void ResetTable();
+    void ClearResults();
+    void AddGameText(const std::string& text, int colour);
+    int FindSeatIndex(const CardPlayerKey& key) const;
+    int FindPosition(const CardPlayerKey& key) const;
+    std::string FindSeatName(const CardPlayerKey& key) const;
+    CardResult* FindResultRecord(const CardPlayerKey& key);
+    int GetPositionOfSeatNumber(int number) const;
+    int GetCardCode(int position, int cardIndex) const;
+
+    // The local player: the local entity's id and the game number given on entering.
+    CardPlayerKey LocalKey() const;
+    void SetGameNumber(uint32_t number) { m_gameNumber = number; }
+    uint32_t GetGameNumber() const { return m_gameNumber; }
+    CUICardGamePlay* GetPlayWindow() const { return m_window; }
+    CCardGameManager* GetManager() const { return m_manager; }
+    // The seat at a turn position, or null for an empty or unknown one.
+    CardSeat* SeatAt(int position);
+    const CardSeat* SeatAt(int position) const;
+
+    CardSeat seats[kSeats];
+    CardTurnEntry turnOrder[kSeats];
+    CardResult results[kSeats];
+    int turnCount = 0;
+    int64_t stake = 0, pot = 0, callAmount = 0, moneyAtEntry = 0;
+    bool timerRunning = false;
+    float timerFraction = 0.0f;
+    int countdown = -1;
+    int betOptions = 0;
+    CardPlayerKey banishTarget;
+    uint8_t carryOver = 0;
+    uint8_t inGame = 0;
+
+protected:
+    // The local seat's index, or -1 when the local player is not seated.
+    int LocalSeatIndex() const { return FindSeatIndex(LocalKey()); }
+    void StartCountdown();
+    void StopCountdown(int value);
+    // The shared steps of a result: copies the records, names the hands; cardsOf gives each
+    // record's shown cards and gain. Returns the winner index.
+    void ShowResultHands(const CardResult message[5], int cardCount);
+
+    CUICardGamePlay* m_window = nullptr;
+
+private:
+    void MarkSeat(const CardPlayerKey& key, bool ownerMark);
+
+    CCardGameManager* m_manager;
+    uint32_t m_gameNumber = 0;
+};

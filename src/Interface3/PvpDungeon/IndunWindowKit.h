@@ -1,0 +1,45 @@
+#pragma once
+// What the dungeon run windows share: the game frame's dungeon object, texts into text boxes, the
+// clock texts and the dragging of a window by a press anywhere inside it.
+#include <cstdint>
+#include <string>
+
+class CUIBase;
+class CIndunSystem;
+
+// The game frame's current dungeon object; null without a frame or a dungeon.
+CIndunSystem* IndunOfGameFrame();
+// Sets the text of the window's text box at the control index; anything else is left alone.
+void SetIndunText(CUIBase& window, int control, const std::string& text);
+// "%02d : %02d : %02d" of hours, minutes and seconds (hours unlimited).
+std::string IndunClockHms(int64_t seconds);
+// "%02d : %02d" of minutes and seconds; an hour or more reads "00 : 00".
+std::string IndunClockMs(int64_t seconds);
+void PlayIndunSound(const char* name);
+
+// A window moved by a press anywhere inside it. A release anywhere ends the drag, so the window
+// never keeps following the cursor after a release outside it.
+struct IndunDrag {
+    int dx = 0, dy = 0;
+    bool on = false;
+    // Inside the window: every control gets the press and the drag starts; false outside.
+    bool Press(CUIBase& window);
+    // Every control gets the move; the window follows the cursor while dragging (snapped to the
+    // screen edges when asked). Answers whether the cursor is inside.
+    bool Move(CUIBase& window, bool snap);
+    // The index of each control that takes the release inside the window, in list order, through
+    // the callback; the drag ends in any case.
+    template <typename F>
+    void Release(CUIBase& window, F onClick);
+    static bool Inside(CUIBase& window);
+    static int ControlCount(CUIBase& window);
+    static bool ReleaseControl(CUIBase& window, int index);
+};
+
+template <typename F>
+void IndunDrag::Release(CUIBase& window, F onClick) {
+    on = false;
+    if (!Inside(window)) return;
+    for (int i = 0; i < ControlCount(window); ++i)
+        if (ReleaseControl(window, i)) onClick(i);
+}

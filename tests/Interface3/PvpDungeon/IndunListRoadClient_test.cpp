@@ -1,0 +1,96 @@
+// The real client in the game frame against the server double: the double's room list (0x251A,
+// seven open rooms) opens window 416 with its row pictures on page 1 (orange rows, 170 110 40) and
+// two on page 2; a click on the first row's button sends 0x251B with that room's id.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace indun_list_road {
+
+constexpr uint32_t kListFrame = 0x1E283C;  // 30 40 60 (data/textures/.../dungeon_list_frame.qtx.solid)
+constexpr uint32_t kRow = 0xAA6E28;        // 170 110 40 (dungeon_list_row.qtx.solid)
+// edungeon_list.ui: rows of 26 from (10, 34) every 30; the row button at (252, 36), 54 x 22; next
+// page at (100, 196), previous at (10, 196), 24 x 18.
+
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 6) return false;
+    return true;
+}
+
+class IndunListRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        road.scene.typeWord = 0x30180;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    void Click(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        road.client.x.Click(road.client.window.window, x, y, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // Share of a row's left edge (left of its texts) drawn in the row colour.
+    double RowShare(const kit::WindowShot& shot, int row) const {
+        int hits = 0, all = 0;
+        for (int y = top + 34 + 30 * row + 2; y < top + 34 + 30 * row + 24; ++y)
+            for (int x = left + 10; x < left + 14; ++x, ++all) hits += Near(shot.At(x, y), kRow) ? 1 : 0;
+        return double(hits) / all;
+    }
+    bool FindWindow() {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(road.client.x, road.client.window)) return false;
+            int right = -1, bottom = -1, count = 0;
+            return shot.BoxOf(kListFrame, 3, left, top, right, bottom, count) && right - left + 1 >= 300;
+        }, 4000);
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    int left = 0, top = 0;
+};
+
+TEST_F(IndunListRoad, TheRoomListOpensPagesAndAsksForARoom) {
+    kit::LeBytes list;
+    list.U8(0).Zeros(23).I32(7);
+    for (uint32_t i = 0; i < 7; ++i) list.U8(0).U8(1).U8(0).U32(0x0C0B0A00 + i).U32(0);
+    list.At(1108);
+    const std::string bytes = list.Str();
+    ASSERT_TRUE(road.server.SendFrame(0x251A, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(FindWindow()) << road.client.Stderr();
+
+    kit::WindowShot first;
+    ASSERT_TRUE(first.Read(road.client.x, road.client.window));
+    first.SaveIfAsked("indun-list-page1");
+    for (int r = 0; r < 5; ++r) EXPECT_GT(RowShare(first, r), 0.9) << r;
+
+    Click(left + 100 + 12, top + 196 + 9);
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(road.client.x, road.client.window) && RowShare(shot, 1) > 0.9 && RowShare(shot, 2) < 0.1;
+    }, 3000)) << road.client.Stderr();
+
+    Click(left + 10 + 12, top + 196 + 9);
+    road.server.ClearReceived();
+    Click(left + 252 + 27, top + 36 + 11);
+    ASSERT_TRUE(road.WaitForRequest(0x251B, 4000)) << road.client.Stderr();
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x251B) EXPECT_EQ(frame.body, (std::vector<uint8_t>{0x00, 0x0A, 0x0B, 0x0C}));
+}
+
+}  // namespace indun_list_road
