@@ -8,13 +8,20 @@
 class MessageBody;
 struct AreaOccupyListPage;
 struct AreaOccupyOrderList;
+struct AreaOccupyNpcList;
+struct AreaOccupyRates;
 
 constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, kAreaWarOwnApplicationOpcode = 0x2203,
                    kAreaWarApplicationsOpcode = 0x2204, kAreaWarItemOpcode = 0x2213,
-                   kAreaWarItemRemovedOpcode = 0x2214, kAreaWarOrderOpcode = 0x2205;
+                   kAreaWarItemRemovedOpcode = 0x2214, kAreaWarOrderOpcode = 0x2205,
+                   kAreaWarNpcListOpcode = 0x2210, kAreaWarNpcRatesOpcode = 0x2211, kAreaWarRateChangeOpcode = 0x2212,
+                   kAreaWarPermissionOpcode = 0x2215, kAreaWarKindRatesOpcode = 0x2227,
+                   kAreaWarApplyAllRatesOpcode = 0x2228;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
-                  kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52;
+                  kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
+                  kAreaWarNpcListHeaderSize = 14, kAreaWarNpcEntrySize = 18, kAreaWarNpcRatesSize = 28,
+                  kAreaWarKindRatesSize = 20, kAreaWarRateChangeSize = 10, kAreaWarPermissionSize = 3;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
 
@@ -24,7 +31,19 @@ bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page);
 // 0x2205: result, area, count and the entries it names, within the body and at most 4.
 bool ReadOrderList(const MessageBody& body, AreaOccupyOrderList& list);
 
+// 0x2210: result, kind, total and the NPCs the count names, within the body and at most 100.
+bool ReadNpcList(const MessageBody& body, AreaOccupyNpcList& list);
+// 0x2211 (one NPC's rates) and 0x2227 (a kind's rates).
+bool ReadNpcRates(const MessageBody& body, AreaOccupyRates& rates);
+bool ReadKindRates(const MessageBody& body, AreaOccupyRates& rates);
+
 int Unflat_AreaWarOrder(CProtocolData* body);
+int Unflat_AreaWarPermissions(CProtocolData* body);
+int Unflat_AreaWarNpcList(CProtocolData* body);
+int Unflat_AreaWarNpcRates(CProtocolData* body);
+int Unflat_AreaWarKindRates(CProtocolData* body);
+int Unflat_AreaWarRateChange(CProtocolData* body);
+int Unflat_AreaWarApplyAllRates(CProtocolData* body);
 int Unflat_AreaWarState(CProtocolData* body);
 int Unflat_AreaWarApply(CProtocolData* body);
 int Unflat_AreaWarOwnApplication(CProtocolData* body);

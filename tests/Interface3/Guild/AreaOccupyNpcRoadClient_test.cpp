@@ -18,6 +18,7 @@ namespace area_npc_road_test {
 constexpr uint32_t kWarKeeper = 0x5001C;   // job 267: the area-occupation war row (data/tables/NPC.tsv)
 constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
 // The page's pictures (data/textures/bitmaps/interface4/ui/areawar_*.qtx.solid).
+constexpr uint32_t kTalkFrame = 0x3A2C1E;  // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kFrame = 0x1E2C46, kArea1 = 0xFA0A82, kArea2 = 0x0AFA82, kArea3 = 0xFA820A;
 constexpr int kPageWidth = 420, kPageHeight = 300;
 
@@ -87,17 +88,33 @@ TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsThe
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kWarKeeper, 605, scene.x, scene.y, scene.z)));
     road.server.ClearReceived();
     const int cx = w / 2, cy = h / 2;
-    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    bool asked = false;
+    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;  // NpcTalk.ui, centred
+    kit::WindowShot menu;
+    bool shown = false;
     for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
         MoveAndClick(cx, cy + dy, 3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int row = 32; row < 200 && !asked; row += 12) {
-            MoveAndClick(menuX + 60, menuY + row, 1);
-            asked = Asked(0x2204, 300);
-        }
-        if (asked) break;
+        shown = kit::Eventually([&] {
+            return menu.Read(road.client.x, road.client.window) &&
+                   menu.CountIn(kTalkFrame, 6, menuX, menuY, 260, 300) >= 260 * 300 / 2;
+        }, 400);
+        if (shown) break;
     }
+    menu.SaveIfAsked("areawar-menu");
+    ASSERT_TRUE(shown) << road.client.Stderr();
+    // The menu's rows with a text are drawn in the service colour (yellow); the shop row above has no
+    // text in the sample tables, so the first yellow row is the war row.
+    int rowY = -1;
+    for (int y = menuY + 30; y < menuY + 290 && rowY < 0; ++y)
+        for (int x = menuX + 10; x < menuX + 250; ++x) {
+            const uint32_t rgb = menu.At(x, y);
+            if ((rgb >> 16 & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 200 && (rgb & 0xFF) < 80) {
+                rowY = y + 4;
+                break;
+            }
+        }
+    ASSERT_GE(rowY, 0) << "no service row in the menu";
+    MoveAndClick(menuX + 60, rowY, 1);
+    const bool asked = Asked(0x2204, 4000);
     ASSERT_TRUE(asked) << road.client.Stderr();
     EXPECT_EQ(Find(0x2204)->body, (std::vector<uint8_t>{0}));
 
