@@ -1,7 +1,13 @@
 #include "Network/AreaOccupationMessages.h"
 
 #include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
 #include "EntityObject/Npc.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/TargetSelect.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
@@ -10,10 +16,12 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "action/BasicAction.h"
 #include "app/NuvorSystem.h"
 #include "item/QrItem.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -182,6 +190,63 @@ int Unflat_AreaWarApplyAllRates(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_AreaWarResult(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarResultOpcode, kAreaWarResultSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    if (player->targetSelect) player->targetSelect->StopAttack();
+    const bool won = player->GetGuildId() != 0 && body.U32(0) == player->GetGuildId();
+    hud::PlayUiSound(won ? "tw_win.wav" : "tw_fail.wav");
+    if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(won ? 21 : 17);
+    return 0;
+}
+
+int Unflat_AreaWarFlags(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarFlagsOpcode, kAreaWarFlagsSize)) return 1;
+    const uint8_t bits = body.U8(0);
+    if (g_pGuildDataMgr) g_pGuildDataMgr->guildFlags = bits;
+    std::string line;
+    for (int area = 0; area < 3; ++area)
+        if (bits >> area & 1) line += std::string(hud::GameText(70275 + area)) + " ";
+    line += hud::GameText(70273);
+    hud::ChatLine(line, 6);
+    return 0;
+}
+
+int Unflat_AreaWarNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarNoticeOpcode, 1)) return 1;
+    hud::ChatLine(hud::GameText(70267), 6);
+    return 0;
+}
+
+int Unflat_AreaWarDestroyed(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarDestroyedOpcode, kAreaWarDestroyedSize)) return 1;
+    const NuvorID2 destroyed(body.U32(0), body.U32(4));
+    const uint32_t attacker = body.U32(8), owner = body.U32(12);
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script = scripts ? scripts->FindScript(destroyed.type) : nullptr;
+    CPlayer* player = g_pPlayerEntity;
+    if (!script || !player) return 0;
+    if (auto* registering = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>())
+        if (registering->IsActive() && NuvorID2(registering->targetType, registering->targetId) == destroyed)
+            registering->CloseLater();
+    std::string line = script->Name + " " + hud::GameText(2404);
+    hud::ChatLine(line, 12);
+    const uint32_t own = player->GetGuildId();
+    if (own != 0 && attacker == own) {
+        line = hud::GameText(2402);
+        if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->ShowTimedNotice(script->Name + hud::GameText(70310), 6.0f);
+    }
+    if (own != 0 && owner == own) line = hud::GameText(2403);
+    hud::ChatLine(line, 12);
+    hud::PlayUiSound("hb_destroy.wav");
+    return 0;
+}
+
 int Unflat_AreaWarOrder(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyOrderList list;
@@ -253,6 +318,10 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarKindRatesOpcode, Flat_Bytes1, Unflat_AreaWarKindRates},
         {kAreaWarRateChangeOpcode, Flat_Bytes11, Unflat_AreaWarRateChange},
         {kAreaWarApplyAllRatesOpcode, Flat_Bytes3, Unflat_AreaWarApplyAllRates},
+        {kAreaWarResultOpcode, Flat_Empty, Unflat_AreaWarResult},
+        {kAreaWarFlagsOpcode, Flat_Empty, Unflat_AreaWarFlags},
+        {kAreaWarNoticeOpcode, Flat_Empty, Unflat_AreaWarNotice},
+        {kAreaWarDestroyedOpcode, Flat_Empty, Unflat_AreaWarDestroyed},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The area-occupation war's messages (group 0x22) that the war NPC's window 204 receives: the war
-// state, the apply and own-application answers, the application list, the war items.
+// The area-occupation war's messages (group 0x22): the war state, the apply and own-application
+// answers, the application list, the war items, the possessed NPCs and their rates (all through the
+// war NPC's window 204), the war's end, the area flags, the war notice and destroyed war objects.
 #include "Network/Disposer.h"
 
 #include <cstdint>
@@ -16,12 +17,14 @@ constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, k
                    kAreaWarItemRemovedOpcode = 0x2214, kAreaWarOrderOpcode = 0x2205,
                    kAreaWarNpcListOpcode = 0x2210, kAreaWarNpcRatesOpcode = 0x2211, kAreaWarRateChangeOpcode = 0x2212,
                    kAreaWarPermissionOpcode = 0x2215, kAreaWarKindRatesOpcode = 0x2227,
-                   kAreaWarApplyAllRatesOpcode = 0x2228;
+                   kAreaWarApplyAllRatesOpcode = 0x2228, kAreaWarResultOpcode = 0x220F, kAreaWarFlagsOpcode = 0x2219,
+                   kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
                   kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
                   kAreaWarNpcListHeaderSize = 14, kAreaWarNpcEntrySize = 18, kAreaWarNpcRatesSize = 28,
-                  kAreaWarKindRatesSize = 20, kAreaWarRateChangeSize = 10, kAreaWarPermissionSize = 3;
+                  kAreaWarKindRatesSize = 20, kAreaWarRateChangeSize = 10, kAreaWarPermissionSize = 3,
+                  kAreaWarResultSize = 56, kAreaWarFlagsSize = 2, kAreaWarDestroyedSize = 16;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
 
@@ -44,6 +47,10 @@ int Unflat_AreaWarNpcRates(CProtocolData* body);
 int Unflat_AreaWarKindRates(CProtocolData* body);
 int Unflat_AreaWarRateChange(CProtocolData* body);
 int Unflat_AreaWarApplyAllRates(CProtocolData* body);
+int Unflat_AreaWarResult(CProtocolData* body);
+int Unflat_AreaWarFlags(CProtocolData* body);
+int Unflat_AreaWarNotice(CProtocolData* body);
+int Unflat_AreaWarDestroyed(CProtocolData* body);
 int Unflat_AreaWarState(CProtocolData* body);
 int Unflat_AreaWarApply(CProtocolData* body);
 int Unflat_AreaWarOwnApplication(CProtocolData* body);

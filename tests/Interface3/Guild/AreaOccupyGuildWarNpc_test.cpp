@@ -126,7 +126,8 @@ protected:
     kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{70269, 70330, 70368, 70261, 70262, 70263, 70264, 2411, 70255, 70100, 70101, 70268, 70297, 70287, 70316, 2129, 70249,
-                         70291, 70366, 70370, 70250, 70327, 90005, 90008};
+                         70291, 70366, 70370, 70250, 70327, 90005, 90008, 70273, 70275, 70277, 70267, 2402, 2403,
+                         2404, 70310};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -408,6 +409,39 @@ TEST_F(AreaOccupyNpc, OrderPageListsTheAreasGuilds) {
     auto* help = dynamic_cast<CUIControlListBox*>(war->HelpPage()->GetControl(6));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->GetCount(), 3);  // 70330, 70366 and 70368 of the fixture's texts
+}
+
+// The area flags set the guild's flags and name the areas; the war notice posts 70267; a destroyed
+// war object posts its line twice, the second one the own guild's when it attacked (with the
+// window's six-second notice) or owned it; an unknown template or a short body does nothing.
+TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
+    EXPECT_EQ(Dispatch(0x2219, {0x05, 0}), 0);
+    EXPECT_EQ(guild.guildFlags, 5);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70275 T70277 T70273/6"});
+    EXPECT_NE(Dispatch(0x2219, {1}), 0);
+    EXPECT_EQ(guild.guildFlags, 5);
+    Dispatch(0x221A, {0});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70267/6"});
+
+    world.AddTemplate(0x470001).Name = "Gate";
+    local->SetGuildId(300);
+    auto destroyed = [&](uint32_t type, uint32_t attacker, uint32_t owner) {
+        return V(kit::LeBytes().U32(type).U32(9).U32(attacker).U32(owner));
+    };
+    Dispatch(0x221B, destroyed(0x470001, 1, 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "Gate T2404/12"}));
+    Dispatch(0x221B, destroyed(0x470001, 300, 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "T2402/12"}));
+    EXPECT_EQ(war->timedNotice, "GateT70310");
+    Dispatch(0x221B, destroyed(0x470001, 1, 300));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "T2403/12"}));
+    Dispatch(0x221B, destroyed(0x470099, 1, 300));
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_NE(Dispatch(0x221B, std::vector<uint8_t>(15)), 0);
+    // The war's end without a local player does nothing; a short one is refused.
+    g_pPlayerEntity = nullptr;
+    EXPECT_EQ(Dispatch(0x220F, std::vector<uint8_t>(56)), 0);
+    EXPECT_NE(Dispatch(0x220F, std::vector<uint8_t>(55)), 0);
 }
 
 struct NpcRow {
