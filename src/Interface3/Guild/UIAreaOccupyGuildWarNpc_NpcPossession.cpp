@@ -10,10 +10,12 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWar_NpcMgr.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Text/FontClass.h"
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,10 +40,10 @@ bool SendNpcListRequest(int kind) { return SendKindByte(kNpcListOpcode, kind); }
 bool SendKindRatesRequest(int kind) { return SendKindByte(kKindRatesOpcode, kind); }
 
 bool SendNpcRatesRequest(int kind, const NuvorID2& npc) {
-    const uint8_t block[9] = {uint8_t(kind),
-                              uint8_t(npc.type), uint8_t(npc.type >> 8), uint8_t(npc.type >> 16), uint8_t(npc.type >> 24),
-                              uint8_t(npc.id), uint8_t(npc.id >> 8), uint8_t(npc.id >> 16), uint8_t(npc.id >> 24)};
-    return SendAreaWarRequest(kNpcRatesOpcode, block);
+    std::vector<uint8_t> block{uint8_t(kind)};
+    PutLe32(block, npc.type);
+    PutLe32(block, npc.id);
+    return SendAreaWarRequest(kNpcRatesOpcode, block.data());
 }
 
 const AreaOccupyKindEntry& CUIAreaOccupyGuildWarNpc_NpcPossession::KindAt(int position) const {

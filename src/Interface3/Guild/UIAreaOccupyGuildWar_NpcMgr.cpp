@@ -8,11 +8,13 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/NpcServiceProtocols.h"
 #include "app/NuvorSystem.h"
 #include "tables/ReservedDef.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,11 +149,11 @@ void CUIAreaOccupyGuildWar_NpcMgrRate::Apply() {
     const uint8_t kind = uint8_t(m_page->currentKind);
     if (row > 0) {
         // The NPC, a byte of no meaning (zero) and the two rates.
-        const NuvorID2& npc = m_page->currentNpc;
-        const uint8_t block[11] = {uint8_t(npc.type), uint8_t(npc.type >> 8), uint8_t(npc.type >> 16), uint8_t(npc.type >> 24),
-                                   uint8_t(npc.id),   uint8_t(npc.id >> 8),   uint8_t(npc.id >> 16),   uint8_t(npc.id >> 24),
-                                   0,                 sell,                   buy};
-        SendAreaWarRequest(kApplyOneOpcode, block);
+        std::vector<uint8_t> block;
+        PutLe32(block, m_page->currentNpc.type);
+        PutLe32(block, m_page->currentNpc.id);
+        block.insert(block.end(), {0, sell, buy});
+        SendAreaWarRequest(kApplyOneOpcode, block.data());
     } else {
         const double now = FrameClockNow();
         if (now - double(m_page->applyAllMark) <= kApplyAllSpacing) {
