@@ -1738,7 +1738,7 @@ void AreaWarSeeds(const fs::path& dir) {
         {0x2215, std::string("\0\x07\0", 3)}, {0x2210, npcs.Str()}, {0x2211, npcRates.Str()},
         {0x2227, kindRates.Str()}, {0x2212, rateChange.Str()}, {0x2228, std::string(1, '\0')},
         {0x220F, std::string(56, '\0')}, {0x2219, std::string("\x05\0", 2)}, {0x221A, std::string(1, '\0')},
-        {0x221B, destroyed.Str()},
+        {0x221B, destroyed.Str()}, {0x2221, std::string(1, '\0')},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t local : {uint8_t(0), uint8_t(1)}) {

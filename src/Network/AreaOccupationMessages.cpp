@@ -11,6 +11,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -247,6 +248,14 @@ int Unflat_AreaWarDestroyed(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_AreaWarKill(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarKillOpcode, 1)) return 1;
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->AddKill();
+    hud::PlayUiSound("tw_pvpwin.wav");
+    return 0;
+}
+
 int Unflat_AreaWarOrder(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyOrderList list;
@@ -322,6 +331,7 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarFlagsOpcode, Flat_Empty, Unflat_AreaWarFlags},
         {kAreaWarNoticeOpcode, Flat_Empty, Unflat_AreaWarNotice},
         {kAreaWarDestroyedOpcode, Flat_Empty, Unflat_AreaWarDestroyed},
+        {kAreaWarKillOpcode, Flat_Empty, Unflat_AreaWarKill},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

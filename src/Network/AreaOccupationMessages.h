@@ -18,7 +18,7 @@ constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, k
                    kAreaWarNpcListOpcode = 0x2210, kAreaWarNpcRatesOpcode = 0x2211, kAreaWarRateChangeOpcode = 0x2212,
                    kAreaWarPermissionOpcode = 0x2215, kAreaWarKindRatesOpcode = 0x2227,
                    kAreaWarApplyAllRatesOpcode = 0x2228, kAreaWarResultOpcode = 0x220F, kAreaWarFlagsOpcode = 0x2219,
-                   kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B;
+                   kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B, kAreaWarKillOpcode = 0x2221;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
                   kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
@@ -51,6 +51,7 @@ int Unflat_AreaWarResult(CProtocolData* body);
 int Unflat_AreaWarFlags(CProtocolData* body);
 int Unflat_AreaWarNotice(CProtocolData* body);
 int Unflat_AreaWarDestroyed(CProtocolData* body);
+int Unflat_AreaWarKill(CProtocolData* body);
 int Unflat_AreaWarState(CProtocolData* body);
 int Unflat_AreaWarApply(CProtocolData* body);
 int Unflat_AreaWarOwnApplication(CProtocolData* body);

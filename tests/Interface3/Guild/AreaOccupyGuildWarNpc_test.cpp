@@ -411,7 +411,8 @@ TEST_F(AreaOccupyNpc, OrderPageListsTheAreasGuilds) {
     EXPECT_EQ(help->GetCount(), 3);  // 70330, 70366 and 70368 of the fixture's texts
 }
 
-// The area flags set the guild's flags and name the areas; the war notice posts 70267; a destroyed
+// The area flags set the guild's flags and name the areas; the war notice posts 70267; kills count in
+// the score window; a destroyed
 // war object posts its line twice, the second one the own guild's when it attacked (with the
 // window's six-second notice) or owned it; an unknown template or a short body does nothing.
 TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
@@ -438,6 +439,13 @@ TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
     Dispatch(0x221B, destroyed(0x470099, 1, 300));
     EXPECT_TRUE(Lines().empty());
     EXPECT_NE(Dispatch(0x221B, std::vector<uint8_t>(15)), 0);
+    // Each kill notice counts one more kill in the score window.
+    auto* score = new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 100, 100);
+    ui.AddWindow(score);
+    Dispatch(0x2221, {0});
+    Dispatch(0x2221, {0});
+    EXPECT_EQ(score->GetKillCount(), 2);
+    EXPECT_NE(Dispatch(0x2221, {}), 0);
     // The war's end without a local player does nothing; a short one is refused.
     g_pPlayerEntity = nullptr;
     EXPECT_EQ(Dispatch(0x220F, std::vector<uint8_t>(56)), 0);
