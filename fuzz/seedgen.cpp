@@ -1720,9 +1720,25 @@ void AreaWarSeeds(const fs::path& dir) {
     item.inventory = 1;
     kit::LeBytes removed(10);
     removed.At(8).U8(1).U8(2);
+    kit::LeBytes npcs(1814);
+    npcs.At(0).U8(0).U8(1).I32(101).U64(20500);
+    for (int i = 0; i < 100; ++i)
+        npcs.At(size_t(14 + 18 * i)).U32(0x5001C).U32(uint32_t(600 + i)).U64(uint64_t(i) * 1000).U8(10).U8(15);
+    kit::LeBytes npcRates(28);
+    npcRates.At(0).U8(0).U8(0).U32(0x5001C).U32(600).U8(12).I32(700).U32(0).U8(14).I32(800);
+    kit::LeBytes kindRates(20);
+    kindRates.At(0).U8(0).U8(0).U8(255).I32(300).U32(0).U8(9).I32(4000);
+    kit::LeBytes rateChange(10);
+    rateChange.At(0).U8(0).U8(0).U32(0x5001C).U32(600);
+    kit::LeBytes destroyed;
+    destroyed.U32(0x470001).U32(9).U32(7).U32(8);
     const std::pair<uint32_t, std::string> answers[] = {
         {0x2201, state.Str()}, {0x2202, std::string(1, '\0')}, {0x2203, std::string(1, '\x05')},
         {0x2204, list.Str()}, {0x2205, order.Str()}, {0x2213, item.Bytes()}, {0x2214, removed.Str()},
+        {0x2215, std::string("\0\x07\0", 3)}, {0x2210, npcs.Str()}, {0x2211, npcRates.Str()},
+        {0x2227, kindRates.Str()}, {0x2212, rateChange.Str()}, {0x2228, std::string(1, '\0')},
+        {0x220F, std::string(56, '\0')}, {0x2219, std::string("\x05\0", 2)}, {0x221A, std::string(1, '\0')},
+        {0x221B, destroyed.Str()}, {0x2221, std::string(1, '\0')},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t local : {uint8_t(0), uint8_t(1)}) {

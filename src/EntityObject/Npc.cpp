@@ -160,6 +160,15 @@ void CNpc::RefreshTaxGuildName() {
     SendGuildSummaryRequest(uint32_t(TaxGuildId()));
 }
 
+void CNpc::SetTaxRates(int32_t first, int32_t second, double now) {
+    if (first == npcValues[1] && second == npcValues[2]) return;
+    previousTax[0] = npcValues[1];
+    previousTax[1] = npcValues[2];
+    npcValues[1] = first;
+    npcValues[2] = second;
+    taxChangeTime = now;
+}
+
 float CNpc::GetMoveSpeed() {
     if (key.Kind() != kFightingKind) return NetEntityClass2::GetMoveSpeed();
     const uint32_t state = GetState();

@@ -55,6 +55,11 @@ public:
     // not known yet. The trade windows apply the tax when it is not empty.
     std::string GetOwnerGuildName() const { return taxGuildName; }
     void SetOwnerGuildName(const std::string& name) { taxGuildName = name; }
+    // New rates from the owner guild's rate answer: a change keeps the former two and its frame-clock
+    // time, so the label shows the change for a few seconds.
+    void SetTaxRates(int32_t first, int32_t second, double now);
+    int32_t previousTax[2] = {};  // first and second, before the last change
+    double taxChangeTime = 0.0;   // 0 while no notice is due
 
 private:
     // The skill animation of the current command at a stage (-1: the command's own), 0 without one.

@@ -1,14 +1,28 @@
 #include "Network/AreaOccupationMessages.h"
 
+#include "Actor/SceneGraph.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/Npc.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/TargetSelect.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "action/BasicAction.h"
+#include "app/NuvorSystem.h"
 #include "item/QrItem.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -73,6 +87,173 @@ bool ReadOrderList(const MessageBody& body, AreaOccupyOrderList& list) {
         list.entries.push_back(entry);
     }
     return true;
+}
+
+bool ReadNpcList(const MessageBody& body, AreaOccupyNpcList& list) {
+    if (!body.Has(0, kAreaWarNpcListHeaderSize)) return false;
+    list.result = body.U8(0);
+    list.kind = body.U8(1);
+    const int32_t count = body.I32(2);
+    list.totalMoney = int64_t(body.U64(6));
+    list.entries.clear();
+    const int n = std::min({std::max(count, 0), AreaOccupyNpcList::kMaxEntries,
+                            (body.Size() - kAreaWarNpcListHeaderSize) / kAreaWarNpcEntrySize});
+    for (int i = 0; i < n; ++i) {
+        const int32_t at = kAreaWarNpcListHeaderSize + i * kAreaWarNpcEntrySize;
+        AreaOccupyNpcListEntry entry;
+        entry.npc = NuvorID2(body.U32(at), body.U32(at + 4));
+        entry.money = int64_t(body.U64(at + 8));
+        entry.rateA = body.U8(at + 16);
+        entry.rateB = body.U8(at + 17);
+        list.entries.push_back(entry);
+    }
+    return true;
+}
+
+bool ReadNpcRates(const MessageBody& body, AreaOccupyRates& rates) {
+    if (!body.Has(0, kAreaWarNpcRatesSize)) return false;
+    rates.result = body.U8(0);
+    rates.npc = NuvorID2(body.U32(2), body.U32(6));
+    rates.sellRate = body.U8(10);
+    rates.sellAmount = body.I32(11);
+    rates.buyRate = body.U8(19);
+    rates.buyAmount = body.I32(20);
+    return true;
+}
+
+bool ReadKindRates(const MessageBody& body, AreaOccupyRates& rates) {
+    if (!body.Has(0, kAreaWarKindRatesSize)) return false;
+    rates.result = body.U8(0);
+    rates.sellRate = body.U8(2);
+    rates.sellAmount = body.I32(3);
+    rates.buyRate = body.U8(11);
+    rates.buyAmount = body.I32(12);
+    return true;
+}
+
+int Unflat_AreaWarPermissions(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarPermissionOpcode, kAreaWarPermissionSize)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnNpcPermissions(body.U8(1));
+    return 0;
+}
+
+int Unflat_AreaWarNpcList(CProtocolData* packet) {
+    const MessageBody body(packet);
+    AreaOccupyNpcList list;
+    if (ShortOf(body, kAreaWarNpcListOpcode, kAreaWarNpcListHeaderSize) || !ReadNpcList(body, list)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnNpcList(list);
+    return 0;
+}
+
+int Unflat_AreaWarNpcRates(CProtocolData* packet) {
+    const MessageBody body(packet);
+    AreaOccupyRates rates;
+    if (ShortOf(body, kAreaWarNpcRatesOpcode, kAreaWarNpcRatesSize) || !ReadNpcRates(body, rates)) return 1;
+    CUIAreaOccupyGuildWarNpcMgr* war = WarNpc();
+    if (!war) return 0;
+    // The NPC in view takes the rates (its selling rate is the tax on players' purchases, its buying
+    // rate the one on their sales) and keeps its former ones for its tax-change notice.
+    if (rates.result == 0 && g_pSceneGraph)
+        if (auto* npc = dynamic_cast<CNpc*>(g_pSceneGraph->FindEntity(rates.npc)))
+            npc->SetTaxRates(rates.sellRate, rates.buyRate, FrameClockNow());
+    war->OnNpcRates(rates);
+    return 0;
+}
+
+int Unflat_AreaWarKindRates(CProtocolData* packet) {
+    const MessageBody body(packet);
+    AreaOccupyRates rates;
+    if (ShortOf(body, kAreaWarKindRatesOpcode, kAreaWarKindRatesSize) || !ReadKindRates(body, rates)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnKindRates(rates);
+    return 0;
+}
+
+int Unflat_AreaWarRateChange(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarRateChangeOpcode, kAreaWarRateChangeSize)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc())
+        war->OnRateChangeResult(body.U8(0), NuvorID2(body.U32(2), body.U32(6)));
+    return 0;
+}
+
+int Unflat_AreaWarApplyAllRates(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarApplyAllRatesOpcode, 1)) return 1;
+    CUIAreaOccupyGuildWarNpcMgr* war = WarNpc();
+    if (!war) return 0;
+    if (const uint8_t result = body.U8(0); result != 0) {
+        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        return 0;
+    }
+    hud::ChatLine(hud::GameText(70327), 6);
+    war->RequestKindRates();
+    return 0;
+}
+
+int Unflat_AreaWarResult(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarResultOpcode, kAreaWarResultSize)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    if (player->targetSelect) player->targetSelect->StopAttack();
+    const bool won = player->GetGuildId() != 0 && body.U32(0) == player->GetGuildId();
+    hud::PlayUiSound(won ? "tw_win.wav" : "tw_fail.wav");
+    if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(won ? 21 : 17);
+    return 0;
+}
+
+int Unflat_AreaWarFlags(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarFlagsOpcode, kAreaWarFlagsSize)) return 1;
+    const uint8_t bits = body.U8(0);
+    if (g_pGuildDataMgr) g_pGuildDataMgr->guildFlags = bits;
+    std::string line;
+    for (int area = 0; area < 3; ++area)
+        if (bits >> area & 1) line += std::string(hud::GameText(70275 + area)) + " ";
+    line += hud::GameText(70273);
+    hud::ChatLine(line, 6);
+    return 0;
+}
+
+int Unflat_AreaWarNotice(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarNoticeOpcode, 1)) return 1;
+    hud::ChatLine(hud::GameText(70267), 6);
+    return 0;
+}
+
+int Unflat_AreaWarDestroyed(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarDestroyedOpcode, kAreaWarDestroyedSize)) return 1;
+    const NuvorID2 destroyed(body.U32(0), body.U32(4));
+    const uint32_t attacker = body.U32(8), owner = body.U32(12);
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script = scripts ? scripts->FindScript(destroyed.type) : nullptr;
+    CPlayer* player = g_pPlayerEntity;
+    if (!script || !player) return 0;
+    if (auto* registering = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>())
+        if (registering->IsActive() && NuvorID2(registering->targetType, registering->targetId) == destroyed)
+            registering->CloseLater();
+    std::string line = script->Name + " " + hud::GameText(2404);
+    hud::ChatLine(line, 12);
+    const uint32_t own = player->GetGuildId();
+    if (own != 0 && attacker == own) {
+        line = hud::GameText(2402);
+        if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->ShowTimedNotice(script->Name + hud::GameText(70310), 6.0f);
+    }
+    if (own != 0 && owner == own) line = hud::GameText(2403);
+    hud::ChatLine(line, 12);
+    hud::PlayUiSound("hb_destroy.wav");
+    return 0;
+}
+
+int Unflat_AreaWarKill(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarKillOpcode, 1)) return 1;
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->AddKill();
+    hud::PlayUiSound("tw_pvpwin.wav");
+    return 0;
 }
 
 int Unflat_AreaWarOrder(CProtocolData* packet) {
@@ -140,6 +321,17 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarOrderOpcode, Flat_Bytes1, Unflat_AreaWarOrder},
         {kAreaWarItemOpcode, Flat_Empty, Unflat_AreaWarItem},
         {kAreaWarItemRemovedOpcode, Flat_Empty, Unflat_AreaWarItemRemoved},
+        {kAreaWarPermissionOpcode, Flat_Bytes1, Unflat_AreaWarPermissions},
+        {kAreaWarNpcListOpcode, Flat_Bytes1, Unflat_AreaWarNpcList},
+        {kAreaWarNpcRatesOpcode, Flat_Bytes9, Unflat_AreaWarNpcRates},
+        {kAreaWarKindRatesOpcode, Flat_Bytes1, Unflat_AreaWarKindRates},
+        {kAreaWarRateChangeOpcode, Flat_Bytes11, Unflat_AreaWarRateChange},
+        {kAreaWarApplyAllRatesOpcode, Flat_Bytes3, Unflat_AreaWarApplyAllRates},
+        {kAreaWarResultOpcode, Flat_Empty, Unflat_AreaWarResult},
+        {kAreaWarFlagsOpcode, Flat_Empty, Unflat_AreaWarFlags},
+        {kAreaWarNoticeOpcode, Flat_Empty, Unflat_AreaWarNotice},
+        {kAreaWarDestroyedOpcode, Flat_Empty, Unflat_AreaWarDestroyed},
+        {kAreaWarKillOpcode, Flat_Empty, Unflat_AreaWarKill},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The area-occupation war's messages (group 0x22) that the war NPC's window 204 receives: the war
-// state, the apply and own-application answers, the application list, the war items.
+// The area-occupation war's messages (group 0x22): the war state, the apply and own-application
+// answers, the application list, the war items, the possessed NPCs and their rates (all through the
+// war NPC's window 204), the war's end, the area flags, the war notice and destroyed war objects.
 #include "Network/Disposer.h"
 
 #include <cstdint>
@@ -8,13 +9,22 @@
 class MessageBody;
 struct AreaOccupyListPage;
 struct AreaOccupyOrderList;
+struct AreaOccupyNpcList;
+struct AreaOccupyRates;
 
 constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, kAreaWarOwnApplicationOpcode = 0x2203,
                    kAreaWarApplicationsOpcode = 0x2204, kAreaWarItemOpcode = 0x2213,
-                   kAreaWarItemRemovedOpcode = 0x2214, kAreaWarOrderOpcode = 0x2205;
+                   kAreaWarItemRemovedOpcode = 0x2214, kAreaWarOrderOpcode = 0x2205,
+                   kAreaWarNpcListOpcode = 0x2210, kAreaWarNpcRatesOpcode = 0x2211, kAreaWarRateChangeOpcode = 0x2212,
+                   kAreaWarPermissionOpcode = 0x2215, kAreaWarKindRatesOpcode = 0x2227,
+                   kAreaWarApplyAllRatesOpcode = 0x2228, kAreaWarResultOpcode = 0x220F, kAreaWarFlagsOpcode = 0x2219,
+                   kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B, kAreaWarKillOpcode = 0x2221;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
-                  kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52;
+                  kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
+                  kAreaWarNpcListHeaderSize = 14, kAreaWarNpcEntrySize = 18, kAreaWarNpcRatesSize = 28,
+                  kAreaWarKindRatesSize = 20, kAreaWarRateChangeSize = 10, kAreaWarPermissionSize = 3,
+                  kAreaWarResultSize = 56, kAreaWarFlagsSize = 2, kAreaWarDestroyedSize = 16;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
 
@@ -24,7 +34,24 @@ bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page);
 // 0x2205: result, area, count and the entries it names, within the body and at most 4.
 bool ReadOrderList(const MessageBody& body, AreaOccupyOrderList& list);
 
+// 0x2210: result, kind, total and the NPCs the count names, within the body and at most 100.
+bool ReadNpcList(const MessageBody& body, AreaOccupyNpcList& list);
+// 0x2211 (one NPC's rates) and 0x2227 (a kind's rates).
+bool ReadNpcRates(const MessageBody& body, AreaOccupyRates& rates);
+bool ReadKindRates(const MessageBody& body, AreaOccupyRates& rates);
+
 int Unflat_AreaWarOrder(CProtocolData* body);
+int Unflat_AreaWarPermissions(CProtocolData* body);
+int Unflat_AreaWarNpcList(CProtocolData* body);
+int Unflat_AreaWarNpcRates(CProtocolData* body);
+int Unflat_AreaWarKindRates(CProtocolData* body);
+int Unflat_AreaWarRateChange(CProtocolData* body);
+int Unflat_AreaWarApplyAllRates(CProtocolData* body);
+int Unflat_AreaWarResult(CProtocolData* body);
+int Unflat_AreaWarFlags(CProtocolData* body);
+int Unflat_AreaWarNotice(CProtocolData* body);
+int Unflat_AreaWarDestroyed(CProtocolData* body);
+int Unflat_AreaWarKill(CProtocolData* body);
 int Unflat_AreaWarState(CProtocolData* body);
 int Unflat_AreaWarApply(CProtocolData* body);
 int Unflat_AreaWarOwnApplication(CProtocolData* body);

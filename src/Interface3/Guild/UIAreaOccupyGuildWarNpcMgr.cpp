@@ -7,6 +7,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Help.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -47,6 +48,7 @@ bool PlayerInWarRoom() {
 CUIAreaOccupyGuildWarNpcMgr::CUIAreaOccupyGuildWarNpcMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     m_application = new CUIAreaOccupyGuildWarNpc_Application(this);
     m_order = new CUIAreaOccupyGuildWarNpc_Order(this);
+    m_possession = new CUIAreaOccupyGuildWarNpc_NpcPossession(this);
     m_help = new CUIAreaOccupyGuildWarNpc_Help(this);
     m_current = m_application;
     // The manager and every page start where the application page's layout puts it.
@@ -59,14 +61,16 @@ CUIAreaOccupyGuildWarNpcMgr::~CUIAreaOccupyGuildWarNpcMgr() {
     m_current = nullptr;
     delete m_application;
     delete m_order;
+    delete m_possession;
     delete m_help;
 }
 
 CUIBase* CUIAreaOccupyGuildWarNpcMgr::PageById(int pageId) const {
-    // Pages not built in this client (possession, alliance) are absent: null.
+    // Pages not built in this client (alliance) are absent: null.
     switch (pageId) {
     case kApplicationPage: return m_application;
     case kOrderPage: return m_order;
+    case kPossessionPage: return m_possession;
     case kHelpPage: return m_help;
     default: return nullptr;
     }
@@ -109,7 +113,8 @@ void CUIAreaOccupyGuildWarNpcMgr::SetRect(int x, int y, int width, int height) {
 void CUIAreaOccupyGuildWarNpcMgr::SetPosition(int x, int y) {
     m_x = x;
     m_y = y;
-    for (CUIBase* page : {static_cast<CUIBase*>(m_application), static_cast<CUIBase*>(m_order), static_cast<CUIBase*>(m_help)})
+    for (CUIBase* page : {static_cast<CUIBase*>(m_application), static_cast<CUIBase*>(m_order),
+                          static_cast<CUIBase*>(m_possession), static_cast<CUIBase*>(m_help)})
         if (page) page->SetPosition(x, y);
 }
 
@@ -246,3 +251,30 @@ void CUIAreaOccupyGuildWarNpcMgr::ShowTimedNotice(const std::string& text, float
     timedNotice = text;
     timedNoticeUntil = FrameClockNow() + seconds;
 }
+
+void CUIAreaOccupyGuildWarNpcMgr::OnNpcPermissions(uint8_t bits) {
+    if (m_possession) m_possession->SetPermissions(bits);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnNpcList(const AreaOccupyNpcList& answer) {
+    if (answer.result != 0) return ShowResult(answer.result);
+    if (m_possession) m_possession->OnNpcList(answer);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnNpcRates(const AreaOccupyRates& answer) {
+    if (answer.result != 0) return ShowResult(answer.result);
+    if (m_possession) m_possession->OnNpcRates(answer);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnKindRates(const AreaOccupyRates& answer) {
+    if (answer.result != 0) return ShowResult(answer.result);
+    if (m_possession) m_possession->OnKindRates(answer);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnRateChangeResult(uint8_t result, const NuvorID2& npc) {
+    if (result != 0) return ShowResult(result);
+    SendNpcRatesRequest(m_possession ? m_possession->currentKind : 0, npc);
+    hud::ChatLine(hud::GameText(70250), 12);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::RequestKindRates() { SendKindRatesRequest(m_possession ? m_possession->currentKind : 0); }

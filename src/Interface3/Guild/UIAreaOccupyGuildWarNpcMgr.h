@@ -3,6 +3,7 @@
 // pages at a time and holds what they show (the applying guilds, the guilds open to an alliance,
 // the war state). Every area-occupation answer reaches it first.
 #include "Interface/UIBase.h"
+#include "Network/NuvorID.h"
 
 #include <cstdint>
 #include <map>
@@ -12,8 +13,11 @@
 class CUIMgr;
 class CUIAreaOccupyGuildWarNpc_Application;
 class CUIAreaOccupyGuildWarNpc_Help;
+class CUIAreaOccupyGuildWarNpc_NpcPossession;
 class CUIAreaOccupyGuildWarNpc_Order;
+struct AreaOccupyNpcList;
 struct AreaOccupyOrderList;
+struct AreaOccupyRates;
 
 // One guild of the application or the alliance list.
 struct AreaOccupyGuildEntry {
@@ -75,6 +79,7 @@ public:
     CUIAreaOccupyGuildWarNpc_Application* ApplicationPage() const { return m_application; }
     CUIAreaOccupyGuildWarNpc_Order* OrderPage() const { return m_order; }
     CUIAreaOccupyGuildWarNpc_Help* HelpPage() const { return m_help; }
+    CUIAreaOccupyGuildWarNpc_NpcPossession* PossessionPage() const { return m_possession; }
 
     // The war state of the last 0x2201 (2 and 3 let guilds enter).
     int GetWarState() const { return m_warState; }
@@ -90,6 +95,13 @@ public:
     void OnApplicationItem(const uint8_t* record, size_t size);
     void OnApplicationSlotCleared(uint8_t inventory, uint8_t slot);
     void OnOrderList(const AreaOccupyOrderList& answer);
+    // The possessed NPCs and their rates (0x2215, 0x2210, 0x2211, 0x2227, 0x2212, 0x2228).
+    void OnNpcPermissions(uint8_t bits);
+    void OnNpcList(const AreaOccupyNpcList& answer);
+    void OnNpcRates(const AreaOccupyRates& answer);
+    void OnKindRates(const AreaOccupyRates& answer);
+    void OnRateChangeResult(uint8_t result, const NuvorID2& npc);
+    void RequestKindRates();
 
     // The window's timed notice: a line shown for a number of seconds of the frame clock.
     void ShowTimedNotice(const std::string& text, float seconds);
@@ -106,6 +118,7 @@ private:
     CUIBase* m_current = nullptr;
     CUIAreaOccupyGuildWarNpc_Application* m_application = nullptr;
     CUIAreaOccupyGuildWarNpc_Order* m_order = nullptr;
+    CUIAreaOccupyGuildWarNpc_NpcPossession* m_possession = nullptr;
     CUIAreaOccupyGuildWarNpc_Help* m_help = nullptr;
     int m_dragX = 0, m_dragY = 0;
     int m_warState = 0;

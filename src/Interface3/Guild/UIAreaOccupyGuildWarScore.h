@@ -54,6 +54,10 @@ public:
         m_ownCount = 0;
     }
     int GetOwnCount() const { return m_ownCount; }
+    // The player's kills in this war: one more with each kill notice.
+    void AddKill() { ++m_killCount; }
+    void SetKillCount(int count) { m_killCount = count; }
+    int GetKillCount() const { return m_killCount; }
     void Update(float dt) override;
 
 private:
@@ -66,6 +70,7 @@ private:
     std::array<float, kSlotCount> m_blink{};
     std::array<bool, kSlotCount> m_held{};
     int m_ownCount = 0;
+    int m_killCount = 0;
 };
 
 // The score window when the window manager has one.

@@ -30,6 +30,7 @@
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "app/NuvorSystem.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/IndunTables.h"
@@ -427,17 +428,29 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
     // The owner guild's name: copied from the guild data once known, else asked for (throttled).
     if (npc.TaxGuildId() > 0 && npc.GetOwnerGuildName().empty()) npc.RefreshTaxGuildName();
     const std::string owner = npc.GetOwnerGuildName();
-    if (owner.empty()) return;
-    char line[50];
-    std::snprintf(line, sizeof line, "%s(%s%d%%)/(%s%d%%)", owner.c_str(), hud::GameText(2290), npc.npcValues[2],
-                  hud::GameText(2291), npc.TaxRate());
-    const int tw = fonts ? fonts->GetTextWidth(line, a.font) : 0;
-    const int left = a.x - tw / 2 - kLineGap + 8;
-    QueueText(a, a.font, {left, a.y - kLineGap - a.lineH, left + kLineGap + tw, a.y}, 3, kNpcColour, line,
-              ControlTexture(10));
-    DrawGuildMark(uint32_t(npc.TaxGuildId()), (tw > 0 ? a.x - (tw + kMarkSide) / 2 - kLineGap : a.x - 8) - 3,
-                  a.y - kMarkSide, a);
-    a.y -= kLineGap + a.lineH;
+    if (!owner.empty()) {
+        char line[50];
+        std::snprintf(line, sizeof line, "%s(%s%d%%)/(%s%d%%)", owner.c_str(), hud::GameText(2290), npc.npcValues[2],
+                      hud::GameText(2291), npc.TaxRate());
+        const int tw = fonts ? fonts->GetTextWidth(line, a.font) : 0;
+        const int left = a.x - tw / 2 - kLineGap + 8;
+        QueueText(a, a.font, {left, a.y - kLineGap - a.lineH, left + kLineGap + tw, a.y}, 3, kNpcColour, line,
+                  ControlTexture(10));
+        DrawGuildMark(uint32_t(npc.TaxGuildId()), (tw > 0 ? a.x - (tw + kMarkSide) / 2 - kLineGap : a.x - 8) - 3,
+                      a.y - kMarkSide, a);
+        a.y -= kLineGap + a.lineH;
+    }
+    // The tax change: shown for six seconds, the last time after the mark is cleared.
+    if (npc.taxChangeTime == 0.0) return;
+    if (FrameClockNow() > npc.taxChangeTime + 6.0) npc.taxChangeTime = 0.0;
+    char notice[512];
+    std::snprintf(notice, sizeof notice, "%s%s (%s%d%%)/(%s%d%%)%s (%s%d%%)/(%s%d%%)%s", npc.GetName().c_str(),
+                  hud::GameText(2292), hud::GameText(2290), npc.previousTax[1], hud::GameText(2291), npc.previousTax[0],
+                  hud::GameText(2293), hud::GameText(2290), npc.npcValues[2], hud::GameText(2291), npc.TaxRate(),
+                  hud::GameText(2294));
+    const int y = a.y;
+    TextLine(a, notice, kNpcColour);
+    a.y = y;
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawKind51NpcInfo(EntityObjectClass& npc, Anchor& a) {

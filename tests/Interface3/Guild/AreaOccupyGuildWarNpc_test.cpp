@@ -12,6 +12,12 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Help.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWar_NpcMgr.h"
+#include "Interface/UIControlTextBox.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/Npc.h"
+#include "app/NuvorSystem.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
@@ -119,7 +125,9 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{70269, 70330, 70368, 70261, 70262, 70263, 70264, 2411, 70255, 70100, 70101, 70268, 70297, 70287, 70316, 2129, 70249};
+    kit::ChatTexts texts{70269, 70330, 70368, 70261, 70262, 70263, 70264, 2411, 70255, 70100, 70101, 70268, 70297, 70287, 70316, 2129, 70249,
+                         70291, 70366, 70370, 70250, 70327, 90005, 90008, 70273, 70275, 70277, 70267, 2402, 2403,
+                         2404, 70310};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -136,11 +144,18 @@ TEST_F(AreaOccupyNpc, LayoutsMustHoldTheirCounts) {
     EXPECT_TRUE(Page().AreaSelect().IsOpenable());
     EXPECT_TRUE(war->OrderPage()->IsOpenable());
     EXPECT_TRUE(war->HelpPage()->IsOpenable());
+    EXPECT_TRUE(war->PossessionPage()->IsOpenable());
+    ASSERT_NE(war->PossessionPage()->BuyWindow(), nullptr);
+    EXPECT_TRUE(war->PossessionPage()->BuyWindow()->IsOpenable());
+    EXPECT_TRUE(war->PossessionPage()->SellWindow()->IsOpenable());
     kit::UiLayoutFile wrong;
     for (int i = 0; i < 15; ++i) wrong.controls.push_back(kit::LayoutControl(10, 0, 0, 10, 10));
     root.WriteFile("bitmaps/interface4/ui/guildwar_1.ui", wrong.Bytes());
+    root.WriteFile("bitmaps/interface4/ui/guildwar_auction1.ui", wrong.Bytes());
     CUIAreaOccupyGuildWarNpcMgr other(&ui);
     EXPECT_FALSE(other.ApplicationPage()->IsOpenable());
+    EXPECT_TRUE(other.PossessionPage()->BuyWindow()->IsOpenable());
+    EXPECT_FALSE(other.PossessionPage()->SellWindow()->IsOpenable());
 }
 
 // States 1-4: their texts (type 6) and statue words; 4 clears the guild's area flags; a stage of 0
@@ -393,7 +408,295 @@ TEST_F(AreaOccupyNpc, OrderPageListsTheAreasGuilds) {
     EXPECT_EQ(war->CurrentPage(), war->HelpPage());
     auto* help = dynamic_cast<CUIControlListBox*>(war->HelpPage()->GetControl(6));
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->GetCount(), 2);
+    EXPECT_EQ(help->GetCount(), 3);  // 70330, 70366 and 70368 of the fixture's texts
+}
+
+// The area flags set the guild's flags and name the areas; the war notice posts 70267; kills count in
+// the score window; a destroyed
+// war object posts its line twice, the second one the own guild's when it attacked (with the
+// window's six-second notice) or owned it; an unknown template or a short body does nothing.
+TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
+    EXPECT_EQ(Dispatch(0x2219, {0x05, 0}), 0);
+    EXPECT_EQ(guild.guildFlags, 5);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70275 T70277 T70273/6"});
+    EXPECT_NE(Dispatch(0x2219, {1}), 0);
+    EXPECT_EQ(guild.guildFlags, 5);
+    Dispatch(0x221A, {0});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70267/6"});
+
+    world.AddTemplate(0x470001).Name = "Gate";
+    local->SetGuildId(300);
+    auto destroyed = [&](uint32_t type, uint32_t attacker, uint32_t owner) {
+        return V(kit::LeBytes().U32(type).U32(9).U32(attacker).U32(owner));
+    };
+    Dispatch(0x221B, destroyed(0x470001, 1, 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "Gate T2404/12"}));
+    Dispatch(0x221B, destroyed(0x470001, 300, 2));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "T2402/12"}));
+    EXPECT_EQ(war->timedNotice, "GateT70310");
+    Dispatch(0x221B, destroyed(0x470001, 1, 300));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "T2403/12"}));
+    Dispatch(0x221B, destroyed(0x470099, 1, 300));
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_NE(Dispatch(0x221B, std::vector<uint8_t>(15)), 0);
+    // Each kill notice counts one more kill in the score window.
+    auto* score = new CUIAreaOccupyGuildWarScore(&ui, 0, 0, 100, 100);
+    ui.AddWindow(score);
+    Dispatch(0x2221, {0});
+    Dispatch(0x2221, {0});
+    EXPECT_EQ(score->GetKillCount(), 2);
+    EXPECT_NE(Dispatch(0x2221, {}), 0);
+    // The war's end without a local player does nothing; a short one is refused.
+    g_pPlayerEntity = nullptr;
+    EXPECT_EQ(Dispatch(0x220F, std::vector<uint8_t>(56)), 0);
+    EXPECT_NE(Dispatch(0x220F, std::vector<uint8_t>(55)), 0);
+}
+
+struct NpcRow {
+    uint32_t type, id;
+    int64_t money;
+    uint8_t rateA, rateB;
+};
+
+// 0x2210 written from its byte table: result, kind, count, total, 18-byte entries, 1814 bytes.
+std::vector<uint8_t> NpcList(uint8_t kind, int64_t total, const std::vector<NpcRow>& rows, uint8_t result = 0) {
+    kit::LeBytes b;
+    b.U8(result).U8(kind).I32(int32_t(rows.size())).U64(uint64_t(total));
+    for (const NpcRow& r : rows) b.U32(r.type).U32(r.id).U64(uint64_t(r.money)).U8(r.rateA).U8(r.rateB);
+    b.At(1814);
+    return V(b);
+}
+
+// 0x2211 (28 bytes) and 0x2227 (20 bytes) from their byte tables.
+std::vector<uint8_t> NpcRates(uint32_t type, uint32_t id, uint8_t sell, int32_t sellAmount, uint8_t buy, int32_t buyAmount) {
+    kit::LeBytes b;
+    b.U8(0).U8(0).U32(type).U32(id).U8(sell).I32(sellAmount).U32(0).U8(buy).I32(buyAmount).U32(0);
+    EXPECT_EQ(b.Size(), 28u);
+    return V(b);
+}
+std::vector<uint8_t> KindRates(uint8_t sell, int32_t sellAmount, uint8_t buy, int32_t buyAmount) {
+    kit::LeBytes b;
+    b.U8(0).U8(0).U8(sell).I32(sellAmount).U32(0).U8(buy).I32(buyAmount).U32(0);
+    EXPECT_EQ(b.Size(), 20u);
+    return V(b);
+}
+
+constexpr uint32_t kSeller = 0x50101, kGuard = 0x50102;
+
+class AreaOccupyPossession : public AreaOccupyNpc {
+protected:
+    void SetUp() override {
+        AreaOccupyNpc::SetUp();
+        CEntityScript& seller = world.AddTemplate(kSeller);
+        seller.Name = "Seller";
+        seller.KoreanName = "Mira";
+        CEntityScript& guard = world.AddTemplate(kGuard);
+        guard.Name = "Guard";
+        guard.KoreanName = "Olo";
+        Master(true);
+        war->Activate();
+        Sent(1);
+        Lines();
+    }
+    CUIAreaOccupyGuildWarNpc_NpcPossession& Possession() { return *war->PossessionPage(); }
+    // The page shown, its permission answer in, its list and the kind's rates asked for.
+    void ShowWithList(uint8_t bits) {
+        war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kPossessionPage);
+        Sent(1);
+        Dispatch(0x2215, {0, bits, 0});
+        Sent(1);
+        Dispatch(0x2210, NpcList(1, 12345, {{kSeller, 7, 500, 10, 15}, {kGuard, 8, 20000, 4, 9}}));
+        Sent(1);
+    }
+    CUIControlListBox* ComboList(CUIBase& window, int index) {
+        auto* combo = dynamic_cast<CUIControlComboBox*>(window.GetControl(index));
+        return combo ? combo->GetListBox() : nullptr;
+    }
+    std::string TextOf(CUIBase& window, int index) {
+        auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
+        return box ? box->GetText() : "?";
+    }
+    NuvorSystemClass clock;
+};
+
+// Opening asks for the permissions; the answer asks for the first permitted kind's list (bits 0x02:
+// kind 4, 0x06 too, none: nothing); the list shows its NPCs and asks for the kind's rates.
+TEST_F(AreaOccupyPossession, PermissionsAskForTheListAndTheListForTheRates) {
+    war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kPossessionPage);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2215);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{0});
+    struct Case {
+        uint8_t bits;
+        std::vector<uint8_t> asked;
+    } cases[] = {{0x02, {4}}, {0x06, {4}}, {0x04, {6}}, {0x03, {1}}, {0x00, {}}};
+    for (const Case& c : cases) {
+        Dispatch(0x2215, {0, c.bits, 0});
+        frames = Sent(c.asked.empty() ? 0 : 1);
+        if (c.asked.empty()) {
+            EXPECT_TRUE(frames.empty());
+            continue;
+        }
+        ASSERT_EQ(frames.size(), 1u) << int(c.bits);
+        EXPECT_EQ(frames[0].opcode, 0x2210);
+        EXPECT_EQ(frames[0].body, c.asked);
+    }
+    EXPECT_NE(Dispatch(0x2215, {0, 1}), 0);
+
+    Dispatch(0x2215, {0, 1, 0});
+    Sent(1);
+    Dispatch(0x2210, NpcList(7, 20500, {{kSeller, 7, 500, 10, 15}, {kGuard, 8, 20000, 4, 9}}));
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2227);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{7});
+    CUIControlItemListBox* list = Possession().List();
+    ASSERT_EQ(list->GetRowCount(), 2);
+    const char* first[] = {"Seller", "Mira", "15%/10%", "500"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list->GetItem(0)->GetCell(i)->text, first[i]);
+    EXPECT_EQ(list->GetItem(1)->GetCell(3)->text, "20,000");
+    EXPECT_EQ(TextOf(Possession(), 16), "20,500");
+    EXPECT_EQ(Possession().selectedKind, 7);
+    EXPECT_EQ(Possession().currentKind, 7);
+    EXPECT_EQ(Possession().currentNpc, NuvorID2(kSeller, 7));
+    ASSERT_EQ(Possession().npcEntries.size(), 2u);
+    EXPECT_EQ(Possession().npcEntries[1].row, 2);
+
+    // An NPC the templates do not know stops the answer: no entries, no kind, no rates asked.
+    Dispatch(0x2210, NpcList(3, 1, {{kGuard, 9, 1, 1, 1}, {0x50999, 10, 1, 1, 1}}));
+    EXPECT_EQ(list->GetRowCount(), 1);
+    EXPECT_EQ(Possession().currentKind, 7);
+    EXPECT_TRUE(Sent(0).empty());
+    // A refusal keeps the list; a count beyond the body reads what fits.
+    Dispatch(0x2210, NpcList(3, 1, {}, 11));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70255/6"});
+    auto big = NpcList(1, 0, {});
+    big[2] = 200;
+    Dispatch(0x2210, big);
+    EXPECT_EQ(list->GetRowCount(), 0);  // 100 entries of type 0: the first is unknown
+    EXPECT_NE(Dispatch(0x2210, {0, 1, 0}), 0);
+}
+
+// The rate windows: the button opens the buy window with the first permission (else 70366 or 70291);
+// +5 runs 4, 9, 14, 19, 20 and -5 back to 4; a rate of 255 leaves the rate empty; applying to every
+// NPC of the kind is refused before 125 s and within 60 s of the last; an NPC row sends 0x2212.
+TEST_F(AreaOccupyPossession, RateWindowsStepApplyAndRefuse) {
+    ShowWithList(0x04);
+    Click(Possession(), 15);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70366/12"});
+    Dispatch(0x2215, {0, 0, 0});
+    Sent(0);
+    Click(Possession(), 15);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70291/12"});
+    ShowWithList(0x01);
+    Click(Possession(), 15);
+    auto* buy = Possession().BuyWindow();
+    ASSERT_TRUE(buy->IsActive());
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2227);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{1});
+    ASSERT_EQ(ComboList(*buy, 10)->GetCount(), 8);
+    EXPECT_EQ(std::string(ComboList(*buy, 10)->GetItemText(0)), "T90005");
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5; ++i) {
+        Click(*buy, 7);
+        shown.push_back(TextOf(*buy, 11));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"9", "14", "19", "20", "20"}));
+    shown.clear();
+    for (int i = 0; i < 5; ++i) {
+        Click(*buy, 8);
+        shown.push_back(TextOf(*buy, 11));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"15", "10", "5", "4", "4"}));
+    Click(*buy, 7);
+    EXPECT_EQ(Possession().editedBuyRate, 9);
+
+    Dispatch(0x2227, KindRates(12, 300, 255, 4000));
+    EXPECT_EQ(TextOf(*buy, 12), "");
+    EXPECT_EQ(TextOf(*buy, 6), "4,000");
+    EXPECT_EQ(TextOf(*Possession().SellWindow(), 12), "12");
+
+    // Row 0 (every NPC of the kind): refused before the 125th second.
+    clock.GetElapsedTime();
+    ComboList(*buy, 9)->SetCurSel(0);
+    Click(*buy, 2);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70370/6"});
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_EQ(Possession().appliedBuyRate, 0);
+    clock.ElapsedMark -= 130.0;
+    Click(*buy, 2);
+    Click(*buy, 2);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2228);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1, 4, 9}));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70370/6"});
+    EXPECT_EQ(Possession().appliedBuyRate, 9);
+
+    // An NPC row: 0x2212 every time, the ninth byte zero.
+    ComboList(*buy, 9)->SetCurSel(2);
+    Click(*buy, 2);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2212);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x01, 0x01, 0x05, 0x00, 7, 0, 0, 0, 0, 4, 9}));
+
+    // The switch button shows the sell window in the buy window's place.
+    Click(*buy, 4);
+    EXPECT_FALSE(buy->IsActive());
+    EXPECT_TRUE(Possession().SellWindow()->IsActive());
+    Click(*Possession().SellWindow(), 1);
+    EXPECT_FALSE(Possession().SellWindow()->IsActive());
+}
+
+// The NPC rates answer selects the NPC's row and gives the NPC in view its new rates with the former
+// ones for the notice; a rate change asks again (70250); applying to all asks for the kind's rates.
+TEST_F(AreaOccupyPossession, RateAnswersReachTheWindowsAndTheNpc) {
+    ShowWithList(0x01);
+    Click(Possession(), 15);
+    Sent(1);
+    auto* npc = dynamic_cast<CNpc*>(kit::EntityBuilder(5, kGuard & 0xFFFF, 8).Insert(world.Scene()));
+    ASSERT_NE(npc, nullptr);
+    npc->npcValues[1] = 5;
+    npc->npcValues[2] = 6;
+    clock.GetElapsedTime();
+    clock.ElapsedMark -= 40.0;
+    Dispatch(0x2211, NpcRates(kGuard, 8, 12, 700, 14, 800));
+    EXPECT_EQ(ComboList(*Possession().BuyWindow(), 9)->GetCurSel(), 2);
+    EXPECT_EQ(TextOf(*Possession().BuyWindow(), 12), "14");
+    EXPECT_EQ(TextOf(*Possession().SellWindow(), 6), "700");
+    EXPECT_EQ(npc->TaxRate(), 12);
+    EXPECT_EQ(npc->npcValues[2], 14);
+    EXPECT_EQ(npc->previousTax[0], 5);
+    EXPECT_EQ(npc->previousTax[1], 6);
+    EXPECT_GE(npc->taxChangeTime, 40.0);
+    // The same rates again change nothing; an NPC not listed selects the row after the last.
+    npc->taxChangeTime = 0.0;
+    Dispatch(0x2211, NpcRates(kGuard, 8, 12, 700, 14, 800));
+    EXPECT_EQ(npc->taxChangeTime, 0.0);
+    Dispatch(0x2211, NpcRates(kSeller, 99, 1, 1, 1, 1));
+    EXPECT_EQ(ComboList(*Possession().BuyWindow(), 9)->GetCurSel(), 3);
+    EXPECT_NE(Dispatch(0x2211, std::vector<uint8_t>(27)), 0);
+
+    Dispatch(0x2212, V(kit::LeBytes().U8(0).U8(0).U32(kGuard).U32(8)));
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2211);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1, 0x02, 0x01, 0x05, 0x00, 8, 0, 0, 0}));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70250/12"});
+    Dispatch(0x2212, V(kit::LeBytes().U8(11).U8(0).U32(kGuard).U32(8)));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70255/6"});
+    EXPECT_TRUE(Sent(0).empty());
+    Dispatch(0x2228, {0});
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2227);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>{1});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70327/6"});
 }
 
 }  // namespace area_npc_test

@@ -1,6 +1,7 @@
 // The notification strip, the rolling banner, the count-down, the reinforce tickets, the trinity
 // weapon windows, the kill points, the buff size pop-up, the accessory change and the names over
 // heads, each driven through its messages and its buttons' actions with layouts written here.
+#include "EntityObject/Npc.h"
 #include "tables/WorldTableSchemas.h"
 #include "tables/IndunTables.h"
 #include "Actor/SceneGraph.h"
@@ -30,6 +31,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -692,6 +694,52 @@ TEST_F(NoticeWindows, AWaitingPlayerShowsItsDungeonWithDotsThatGrowEverySixthNot
     EXPECT_EQ(shown[11], "T11816..");
     EXPECT_EQ(shown[17], "T11816...");
     EXPECT_EQ(shown[23], "T11816");  // back to none after three
+}
+
+// An NPC whose rates changed shows the change with its former rates for six seconds of the frame
+// clock, the last draw after the mark is cleared; its own tax line needs the owner guild's name.
+TEST_F(NoticeWindows, AnNpcShowsItsTaxChangeForSixSeconds) {
+    kit::TextQueue textQueue;
+    kit::FixedFontFactory::Reset();
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    NuvorSystemClass clock;
+    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+    COptionConfig options(false, false);
+    contents.RegisterContent(98, 1, TAG_1_0_0_0, -1);
+    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
+    world.AddTemplate(0x50004);
+    auto* npc = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 4, 500).At(0, 0, 0).Insert(world.Scene()));
+    ASSERT_NE(npc, nullptr);
+    npc->name = "Keeper";
+    npc->actor = std::make_unique<kit::LoadedActor>(npc);
+    npc->actor->cachedHeadHeight = 150.0f;
+    NuvorTextRender* queue = NuvorTextRender::GetInstance();
+    ASSERT_NE(queue, nullptr);
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const TextRenderRecord* r : queue->QueuedWorldTexts())
+            if (auto* text = dynamic_cast<const WorldTextRecord*>(r)) out.push_back(text->text);
+        queue->DiscardWorldTexts();
+        queue->DiscardWorldSprites();
+        return out;
+    };
+    npc->npcValues[1] = 5;
+    npc->npcValues[2] = 6;
+    clock.GetElapsedTime();
+    npc->SetTaxRates(5, 6, FrameClockNow());  // no change: no notice
+    labels->DrawEntityInfo(npc, false);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Keeper"});
+    npc->SetTaxRates(12, 14, FrameClockNow() + 1.0);
+    EXPECT_EQ(npc->TaxRate(), 12);
+    const std::vector<std::string> notice{"Keeper", "Keeper (6%)/(5%) (14%)/(12%)"};
+    labels->DrawEntityInfo(npc, false);
+    EXPECT_EQ(texts(), notice);
+    clock.ElapsedMark -= 7.5;  // past the change + 6: drawn this once more
+    labels->DrawEntityInfo(npc, false);
+    EXPECT_EQ(texts(), notice);
+    EXPECT_EQ(npc->taxChangeTime, 0.0);
+    labels->DrawEntityInfo(npc, false);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Keeper"});
 }
 
 // A titled player's mark stands left of his name, on the name's line; the option or a title without

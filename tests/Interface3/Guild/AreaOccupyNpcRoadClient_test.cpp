@@ -1,0 +1,233 @@
+// The real client in the game frame against the server double, the player a guild master: the war
+// keeper's row opens window 204 on its application page, which asks for the list (0x2204); the
+// double's page of two guilds shows two rows and the area icons of the one that applied for areas 1
+// and 3; the apply button's pop-up, area 1 checked, sends 0x2202.
+#include "support/ClientProcess.h"
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace area_npc_road_test {
+
+constexpr uint32_t kWarKeeper = 0x5001C;   // job 267: the area-occupation war row (data/tables/NPC.tsv)
+constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
+// The page's pictures (data/textures/bitmaps/interface4/ui/areawar_*.qtx.solid).
+constexpr uint32_t kTalkFrame = 0x3A2C1E;  // npctalk_frame.qtx: 58 44 30
+constexpr uint32_t kRateFrame = 0x284628;  // areawar_rate_frame.qtx: 40 70 40
+constexpr uint32_t kFrame = 0x1E2C46, kArea1 = 0xFA0A82, kArea2 = 0x0AFA82, kArea3 = 0xFA820A;
+constexpr int kPageWidth = 420, kPageHeight = 300;
+
+std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
+    return RoadBytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0).I32(100).I32(100).I32(0)
+                     .I32(0).U16(1).U8(0));
+}
+
+// 0x2204 page 1 of 1: "Oaks" (the player's, areas 1 and 3) and "Elms" (no area), 4268 bytes.
+std::vector<uint8_t> TwoGuildPage(uint32_t own) {
+    kit::LeBytes b;
+    b.U8(0).U8(0).U8(1).U8(1).U16(0).I16(2);
+    b.U32(own).Text("Oaks", 18).Text("Tester", 21).I16(30).I16(1).Text("", 18).U8(0x05).U8(0).I16(12).U16(0);
+    b.U32(own + 1).Text("Elms", 18).Text("Eve", 21).I16(20).I16(2).Text("", 18).U8(0).U8(0).I16(8).U16(0);
+    b.At(4268);
+    return RoadBytes(b);
+}
+
+bool Bright(uint32_t rgb) { return (rgb >> 16 & 0xFF) > 150 && (rgb >> 8 & 0xFF) > 150; }
+
+class AreaOccupyNpcRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        road.scene.typeWord = kPlayerType;
+        road.scene.guildId = uint32_t(road.scene.characterId);  // the player leads the guild
+        road.scene.guildName = "Oaks";
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    const kit::GameServerDouble::Frame* Find(uint16_t opcode) {
+        frames = road.server.Received();
+        for (const auto& frame : frames)
+            if (frame.opcode == opcode) return &frame;
+        return nullptr;
+    }
+    bool Asked(uint16_t opcode, int timeoutMs) {
+        return kit::Eventually([&] { return Find(opcode) != nullptr; }, timeoutMs);
+    }
+    void MoveAndClick(int x, int y, int button) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        road.client.x.Click(road.client.window.window, x, y, button);
+    }
+
+    // The war open to applications (state 1); the war keeper beside the player: a right click opens
+    // its talk menu, whose war row opens 204 on its application page, which asks for the list. The
+    // page's origin is found by its frame.
+    void OpenWarPage() {
+        const auto& scene = road.scene;
+        const int w = road.client.window.width, h = road.client.window.height;
+        ASSERT_TRUE(road.server.SendFrame(0x2201, {1, 1}));
+        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kWarKeeper, 605, scene.x, scene.y, scene.z)));
+        road.server.ClearReceived();
+        const int cx = w / 2, cy = h / 2;
+        const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;  // NpcTalk.ui, centred
+        kit::WindowShot menu;
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            MoveAndClick(cx, cy + dy, 3);
+            shown = kit::Eventually([&] {
+                return menu.Read(road.client.x, road.client.window) &&
+                       menu.CountIn(kTalkFrame, 6, menuX, menuY, 260, 300) >= 260 * 300 / 2;
+            }, 400);
+            if (shown) break;
+        }
+        menu.SaveIfAsked("areawar-menu");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+        // The menu's rows with a text are drawn in the service colour (yellow); the shop row above has no
+        // text in the sample tables, so the first yellow row is the war row.
+        int rowY = -1;
+        for (int y = menuY + 30; y < menuY + 290 && rowY < 0; ++y)
+            for (int x = menuX + 10; x < menuX + 250; ++x) {
+                const uint32_t rgb = menu.At(x, y);
+                if ((rgb >> 16 & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 200 && (rgb & 0xFF) < 80) {
+                    rowY = y + 4;
+                    break;
+                }
+            }
+        ASSERT_GE(rowY, 0) << "no service row in the menu";
+        MoveAndClick(menuX + 60, rowY, 1);
+        const bool asked = Asked(0x2204, 4000);
+        ASSERT_TRUE(asked) << road.client.Stderr();
+        EXPECT_EQ(Find(0x2204)->body, (std::vector<uint8_t>{0}));
+
+        // The page's frame, where its layout centres it.
+        int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(road.client.x, road.client.window)) return false;
+            return shot.BoxOf(kFrame, 3, left, top, right, bottom, count) && right - left + 1 >= kPageWidth - 20 &&
+                   bottom - top + 1 >= kPageHeight - 40;
+        }, 4000)) << road.client.Stderr();
+        pageX = right + 1 - kPageWidth;
+        pageY = bottom + 1 - kPageHeight;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::vector<kit::GameServerDouble::Frame> frames;
+    int pageX = 0, pageY = 0;
+};
+
+TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsTheArea) {
+    OpenWarPage();
+    if (HasFatalFailure()) return;
+    const auto& scene = road.scene;
+    const int w = road.client.window.width, h = road.client.window.height;
+    // The page of two guilds: two rows of text, the first guild's area 1 and area 3 icons, no area 2.
+    ASSERT_TRUE(road.server.SendFrame(0x2204, TwoGuildPage(uint32_t(scene.characterId))));
+    const int listX = pageX + 10, rowsY = pageY + 50 + 20;
+    kit::WindowShot shot;
+    int icons1 = 0, icons3 = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        shot.SaveIfAsked("areawar-list");
+        icons1 = shot.CountIn(kArea1, 6, listX, rowsY, 400, 60);
+        icons3 = shot.CountIn(kArea3, 6, listX, rowsY, 400, 60);
+        return icons1 >= 250 && icons3 >= 250;
+    }, 4000)) << icons1 << " " << icons3 << "\n" << road.client.Stderr();
+    EXPECT_LE(icons1, 340);
+    EXPECT_LE(icons3, 340);
+    EXPECT_EQ(shot.CountIn(kArea2, 6, 0, 0, w, h), 0);
+    auto brightIn = [&](int y) {
+        int n = 0;
+        for (int row = y; row < y + 18; ++row)
+            for (int col = listX; col < listX + 210; ++col) n += Bright(shot.At(col, row)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(brightIn(rowsY), 10);
+    EXPECT_GT(brightIn(rowsY + 20), 10);
+    EXPECT_EQ(brightIn(rowsY + 40), 0);
+
+    // Apply: the pop-up opens at the page's centre with area 1 checked; its OK sends the area.
+    road.server.ClearReceived();
+    MoveAndClick(pageX + 10 + 40, pageY + 270 + 11, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int popX = pageX + kPageWidth / 2, popY = pageY + kPageHeight / 2;
+    MoveAndClick(popX + 20 + 35, popY + 100 + 11, 1);
+    ASSERT_TRUE(Asked(0x2202, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2202)->body, (std::vector<uint8_t>{1, 0, 0, 0, 0, 0}));
+}
+
+// The possession page (the master's button on page 205) asks for the permissions; the double's
+// answer makes it ask for the first kind's NPCs, whose list shows the war keeper and asks for the
+// kind's rates. The rates button opens the buy window; after the keeper's rates (0x2211) select its
+// row, +5 and Apply send the new rates for the keeper (0x2212, the ninth byte zero).
+TEST_F(AreaOccupyNpcRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowAppliesARate) {
+    OpenWarPage();
+    if (HasFatalFailure()) return;
+    road.server.ClearReceived();
+    MoveAndClick(pageX + 198 + 45, pageY + 24 + 10, 1);
+    ASSERT_TRUE(Asked(0x2215, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2215)->body, (std::vector<uint8_t>{0}));
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x2215, {0, 0x01, 0}));
+    ASSERT_TRUE(Asked(0x2210, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2210)->body, (std::vector<uint8_t>{1}));
+
+    // 0x2210 from its byte table: kind 1, one NPC, 1814 bytes.
+    road.server.ClearReceived();
+    kit::LeBytes list;
+    list.U8(0).U8(1).I32(1).U64(20500).U32(kWarKeeper).U32(605).U64(20500).U8(10).U8(15).At(1814);
+    ASSERT_TRUE(road.server.SendFrame(0x2210, RoadBytes(list)));
+    ASSERT_TRUE(Asked(0x2227, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2227)->body, (std::vector<uint8_t>{1}));
+    const int rowX = pageX + 10, rowY = pageY + 72 + 20;
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        int n = 0;
+        for (int y = rowY; y < rowY + 18; ++y)
+            for (int x = rowX; x < rowX + 388; ++x) n += Bright(shot.At(x, y)) ? 1 : 0;
+        return n > 10;
+    }, 4000)) << road.client.Stderr();
+    shot.SaveIfAsked("areawar-possession");
+
+    // The rates button: the buy window at the page's centre column, a fifth down.
+    road.server.ClearReceived();
+    MoveAndClick(pageX + 10 + 50, pageY + 270 + 11, 1);
+    ASSERT_TRUE(Asked(0x2227, 4000)) << road.client.Stderr();
+    const int buyX = pageX + kPageWidth / 2, buyY = pageY + kPageHeight / 5;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) && shot.CountIn(kRateFrame, 6, buyX, buyY, 200, 190) > 5000;
+    }, 4000)) << road.client.Stderr();
+    shot.SaveIfAsked("areawar-buy");
+
+    // The keeper's rates select its row; +5 makes the buy rate 9; Apply sends it for the keeper.
+    kit::LeBytes rates;
+    rates.U8(0).U8(0).U32(kWarKeeper).U32(605).U8(12).I32(700).U32(0).U8(14).I32(800).U32(0);
+    ASSERT_TRUE(road.server.SendFrame(0x2211, RoadBytes(rates)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    road.server.ClearReceived();
+    MoveAndClick(buyX + 150 + 10, buyY + 124 + 10, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    MoveAndClick(buyX + 10 + 27, buyY + 160 + 11, 1);
+    ASSERT_TRUE(Asked(0x2212, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2212)->body, (std::vector<uint8_t>{0x1C, 0x00, 0x05, 0x00, 0x5D, 0x02, 0x00, 0x00, 0, 4, 9}));
+}
+
+}  // namespace area_npc_road_test
