@@ -1,6 +1,7 @@
 // The real client in the game frame against the server double: the double's room list (0x251A,
 // seven open rooms) opens window 416 with its row pictures on page 1 (orange rows, 170 110 40) and
-// two on page 2; a click on the first row's button sends 0x251B with that room's id.
+// two on page 2; a click on the first row's button sends 0x251B with that room's id. The double's
+// ranking (0x2521) opens window 431 with rank 1's value in digit pictures; its X closes it.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -16,6 +17,8 @@ namespace indun_list_road {
 
 constexpr uint32_t kListFrame = 0x1E283C;  // 30 40 60 (data/textures/.../dungeon_list_frame.qtx.solid)
 constexpr uint32_t kRow = 0xAA6E28;        // 170 110 40 (dungeon_list_row.qtx.solid)
+constexpr uint32_t kRankFrame = 0x3C1E46;  // 60 30 70 (dungeon_rank_frame.qtx.solid)
+constexpr uint32_t kDigit = 0xFAFAFA;      // event_digit0..9.qtx.solid
 // edungeon_list.ui: rows of 26 from (10, 34) every 30; the row button at (252, 36), 54 x 22; next
 // page at (100, 196), previous at (10, 196), 24 x 18.
 
@@ -91,6 +94,33 @@ TEST_F(IndunListRoad, TheRoomListOpensPagesAndAsksForARoom) {
     ASSERT_TRUE(road.WaitForRequest(0x251B, 4000)) << road.client.Stderr();
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x251B) EXPECT_EQ(frame.body, (std::vector<uint8_t>{0x00, 0x0A, 0x0B, 0x0C}));
+}
+
+// edungeon_roulette_rank.ui: 640 x 250; rank 1's value 1 anchor at (10, 30), 40 x 40; X at (614, 4).
+TEST_F(IndunListRoad, TheRankingShowsItsDigitsAndCloses) {
+    kit::LeBytes ranking;
+    ranking.U8(0).U8(1).U16(1).I16(1).I16(7).I16(8).Zeros(2).Text("gg", 41).U32(5).U32(61000).U32(5).Text("Lead", 21);
+    ranking.At(1039);
+    const std::string bytes = ranking.Str();
+    ASSERT_TRUE(road.server.SendFrame(0x2521, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    auto frameBox = [](kit::WindowShot& shot, int& l, int& t) {
+        int right = -1, bottom = -1, count = 0;
+        return shot.BoxOf(kRankFrame, 3, l, t, right, bottom, count) && right - l + 1 >= 600 && bottom - t + 1 >= 200;
+    };
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(road.client.x, road.client.window) && frameBox(shot, left, top);
+    }, 4000)) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(road.client.x, road.client.window) && Near(shot.At(left + 10 + 20, top + 30 + 20), kDigit);
+    }, 3000)) << road.client.Stderr();
+    Click(left + 614 + 10, top + 4 + 10);
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        int l = 0, t = 0;
+        return shot.Read(road.client.x, road.client.window) && !frameBox(shot, l, t);
+    }, 3000)) << road.client.Stderr();
 }
 
 }  // namespace indun_list_road
