@@ -5,7 +5,9 @@
 #include "Network/Disposer.h"
 #include "Network/PayloadCipher.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kit {
@@ -26,6 +28,28 @@ inline std::vector<GameServerDouble::Frame> TakeSentFrames(CDisposer& core, Game
     server.WaitForFrames(count);
     auto frames = server.Received();
     server.ClearReceived();
+    return frames;
+}
+
+// Everything the client sent since the last take, closed by a one-byte marker request of the given
+// opcode (0x7E, a body no real request of it carries). The send queue goes by priority, so the marker
+// may leave before frames queued ahead of it: it is looked for anywhere, a moment more takes the
+// stragglers, and every marker (a late one of an earlier take too) is taken out.
+inline std::vector<GameServerDouble::Frame> TakeSentUntilMarker(CDisposer& core, GameServerDouble& server,
+                                                                uint32_t markerOpcode) {
+    const uint8_t marker = 0x7E;
+    core.SendProtocol(markerOpcode, &marker, NuvorID2());
+    auto isMarker = [&](const GameServerDouble::Frame& f) {
+        return f.opcode == markerOpcode && f.body.size() == 1 && f.body[0] == marker;
+    };
+    std::vector<GameServerDouble::Frame> frames;
+    for (int i = 0; i < 20 && std::none_of(frames.begin(), frames.end(), isMarker); ++i)
+        for (auto& f : TakeSentFrames(core, server, 1)) frames.push_back(f);
+    core.FlushSend();
+    server.WaitForFrames(1, 200);
+    for (auto& f : server.Received()) frames.push_back(f);
+    server.ClearReceived();
+    frames.erase(std::remove_if(frames.begin(), frames.end(), isMarker), frames.end());
     return frames;
 }
 

@@ -120,17 +120,7 @@ protected:
         EXPECT_EQ(handler(&data), 0);
     }
     // What the client sent since the last call: a marker request closes the batch.
-    std::vector<kit::GameServerDouble::Frame> Sent() {
-        const uint8_t marker = 0x7E;
-        core.SendProtocol(0x100B, &marker, NuvorID2());
-        std::vector<kit::GameServerDouble::Frame> frames;
-        for (int i = 0; i < 20; ++i) {
-            for (auto& f : kit::TakeSentFrames(core, server, 1)) frames.push_back(f);
-            if (!frames.empty() && frames.back().opcode == 0x100B && frames.back().body == Bytes{marker}) break;
-        }
-        if (!frames.empty()) frames.pop_back();
-        return frames;
-    }
+    std::vector<kit::GameServerDouble::Frame> Sent() { return kit::TakeSentUntilMarker(core, server, 0x100B); }
     // Chat lines posted since the last call.
     std::vector<std::string> Lines() {
         std::vector<std::string> out;

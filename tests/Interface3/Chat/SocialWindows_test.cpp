@@ -113,17 +113,7 @@ protected:
         EXPECT_EQ(kind->unpack(&data), 0);
     }
     // What the client sent since the last call: a marker request closes the batch.
-    std::vector<kit::GameServerDouble::Frame> Sent() {
-        const uint8_t marker = 0x7E;
-        core.SendProtocol(0x1713, &marker, NuvorID2());
-        std::vector<kit::GameServerDouble::Frame> frames;
-        for (int i = 0; i < 20; ++i) {
-            for (auto& f : kit::TakeSentFrames(core, server, 1)) frames.push_back(f);
-            if (!frames.empty() && frames.back().opcode == 0x1713 && frames.back().body == Bytes{marker}) break;
-        }
-        if (!frames.empty()) frames.pop_back();
-        return frames;
-    }
+    std::vector<kit::GameServerDouble::Frame> Sent() { return kit::TakeSentUntilMarker(core, server, 0x1713); }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
         const auto& history = CChatWindows::GetInstance()->History();

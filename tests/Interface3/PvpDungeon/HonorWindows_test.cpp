@@ -130,23 +130,7 @@ protected:
         CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
         kind->unpack(&data);
     }
-    std::vector<kit::GameServerDouble::Frame> Sent() {
-        const uint8_t marker = 0x7E;
-        core.SendProtocol(0x1713, &marker, NuvorID2());
-        // The send queue goes by priority: the marker may leave before frames queued ahead of it, so
-        // it is looked for anywhere and taken out wherever it is.
-        auto isMarker = [&](const kit::GameServerDouble::Frame& f) { return f.opcode == 0x1713 && f.body == Bytes{marker}; };
-        std::vector<kit::GameServerDouble::Frame> frames;
-        for (int i = 0; i < 20 && std::none_of(frames.begin(), frames.end(), isMarker); ++i)
-            for (auto& f : kit::TakeSentFrames(core, server, 1)) frames.push_back(f);
-        // What the client queued with the marker is flushed with it; a moment more takes any stragglers.
-        core.FlushSend();
-        server.WaitForFrames(1, 200);
-        for (auto& f : server.Received()) frames.push_back(f);
-        server.ClearReceived();
-        frames.erase(std::remove_if(frames.begin(), frames.end(), isMarker), frames.end());
-        return frames;
-    }
+    std::vector<kit::GameServerDouble::Frame> Sent() { return kit::TakeSentUntilMarker(core, server, 0x1713); }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
         const auto& history = CChatWindows::GetInstance()->History();

@@ -136,7 +136,8 @@ protected:
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
+        // Asked for none, it waits the whole time, so that frames still on their way are taken too.
+        server.WaitForFrames(count ? count : SIZE_MAX, count ? 2000 : 150);
         auto frames = server.Received();
         server.ClearReceived();
         return frames;
