@@ -8,8 +8,10 @@ namespace {
 uint16_t U16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
 uint32_t U32(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
 
-// At most the field's width, up to its first zero.
-std::string FieldText(const uint8_t* at, size_t width) {
+// Up to the first zero of a zero-terminated field, at most width - 1 bytes: the last byte is the
+// terminator's even when the peer left it out.
+std::string FieldText(const uint8_t* at, size_t fieldWidth) {
+    const size_t width = fieldWidth - 1;
     const auto* end = static_cast<const uint8_t*>(std::memchr(at, 0, width));
     return std::string(reinterpret_cast<const char*>(at), end ? size_t(end - at) : width);
 }
@@ -66,7 +68,7 @@ std::vector<IndunRankRow> ReadIndunRanks(const std::vector<uint8_t>& record) {
         if (row.rank < 1 || row.rank > 5) continue;
         row.value1 = int16_t(U16(e + 2));
         row.value2 = int16_t(U16(e + 4));
-        row.comment = FieldText(e + 8, 40);
+        row.comment = FieldText(e + 8, 41);
         row.leaderId = U32(e + 49);
         row.clearMs = U32(e + 53);
         ReadMembers(e + 57, row);

@@ -35,14 +35,10 @@ void ShowAndEnableControl(CUIBase& window, int control, bool on) {
     }
 }
 
-// The picture of digit image control `first + d`; null when the control has none.
-gfx::Texture* DigitTexture(const CUIBase& window, int first, int d) {
-    const auto* image = dynamic_cast<const CUIControlImage*>(window.GetControl(first + d));
-    return image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
-}
-
-// The value centred on the anchor control in digit pictures, most significant first.
-void DrawDigits(const CUIBase& window, IndunImageOverlay& floats, int firstDigit, int anchorControl, int value) {
+// The value centred on the anchor control in digit pictures, most significant first; the digit image
+// controls from firstDigit give the sizes.
+void DrawDigits(const CUIBase& window, const IndunDigitTextures& textures, IndunImageOverlay& floats, int firstDigit,
+                int anchorControl, int value) {
     const CUIControlBase* anchor = window.GetControl(anchorControl);
     const CUIControlBase* zero = window.GetControl(firstDigit);
     const int count = IndunDigitCount(value);
@@ -52,7 +48,7 @@ void DrawDigits(const CUIBase& window, IndunImageOverlay& floats, int firstDigit
     float x = float(anchor->GetWidth()) / 2 - float(count * zero->GetWidth()) / 2;
     const float y = float(anchor->GetHeight()) / 2 - float(zero->GetHeight()) / 2;
     for (int i = 0; i < count; ++i) {
-        floats.AddStill(DigitTexture(window, firstDigit, digits[i]), x, y, anchor);
+        floats.AddStill(textures.digit[digits[i]], x, y, anchor);
         if (const CUIControlBase* digit = window.GetControl(firstDigit + digits[i])) x += float(digit->GetWidth());
     }
 }
@@ -99,8 +95,8 @@ void CUIIndunRank::FillRanks(const std::vector<uint8_t>& record) {
     if (GetControlCount() != kControls) return;
     for (const IndunRankRow& row : ReadIndunRanks(record)) {
         const int r = row.rank;
-        DrawDigits(*this, m_floats, kFirstDigit, r + 1, row.value1);
-        DrawDigits(*this, m_floats, kFirstDigit, r + 6, row.value2);
+        DrawDigits(*this, m_digits, m_floats, kFirstDigit, r + 1, row.value1);
+        DrawDigits(*this, m_digits, m_floats, kFirstDigit, r + 6, row.value2);
         SetClearTime(*this, 2 * r + 60, 2 * r + 61, row.clearMs);
         SetNames(*this, 6 * r + 6, row.names);
         if (CUIControlEditBox* box = CommentBox(*this, r + kCommentBox)) {
@@ -171,6 +167,7 @@ void CUIIndunRank::PlaceWithSub() {
 void CUIIndunRank::Activate() {
     CUIBase::Activate();
     m_seconds = 0.0f;
+    m_digits.Load(*this, kFirstDigit);
     ResetToLayout();
     m_floats.Clear();
     PlaceWithSub();
@@ -189,15 +186,20 @@ void CUIIndunRank::Deactivate() {
 void CUIIndunRank::Update(float seconds) {
     m_seconds += seconds;
     m_floats.Step();
+    ProcessEditText();
+}
+
+void CUIIndunRank::ProcessEditText() {
     if (GetControlCount() != kControls) return;
     for (int box = kCommentBox + 1; box <= kCommentBox + 5; ++box) {
         CUIControlEditBox* edit = CommentBox(*this, box);
         EditControlClass* input = edit ? edit->GetInput() : nullptr;
         if (!input) continue;
-        if (input->m_enterPressed) {
-            input->m_enterPressed = false;
-            SubmitComment(box);
-        }
+        // Enter counts only in the box being edited: a repeated or late Enter after the comment
+        // went must not send it again.
+        const bool enter = input->m_enterPressed;
+        input->m_enterPressed = false;
+        if (enter && input->IsEnabled()) SubmitComment(box);
         if (input->IsEnabled() && !m_inputStarted) {
             input->ClearText();
             input->BeginInput();
@@ -205,6 +207,8 @@ void CUIIndunRank::Update(float seconds) {
         }
     }
 }
+
+void CUIIndunRank::SetRect(int, int, int width, int height) { SnapRect(GetX(), GetY(), width, height); }
 
 void CUIIndunRank::Show() {
     DrawControlsAndFloats(*this, m_floats, &m_blink, kEditImage + 1, kEditImage + 5);
@@ -237,8 +241,8 @@ void CUIIndunRankSub::FillOwnResult(const std::vector<uint8_t>& record) {
     IndunRankRow row;
     int resultKind = 0;
     if (GetControlCount() != kControls || !ReadIndunOwnResult(record, row, resultKind)) return;
-    DrawDigits(*this, m_floats, kFirstDigit, kValue1, row.value1);
-    DrawDigits(*this, m_floats, kFirstDigit, kValue2, row.value2);
+    DrawDigits(*this, m_digits, m_floats, kFirstDigit, kValue1, row.value1);
+    DrawDigits(*this, m_digits, m_floats, kFirstDigit, kValue2, row.value2);
     SetClearTime(*this, kMinutes, kSeconds, row.clearMs);
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (party && party->IsInParty()) {
@@ -269,6 +273,7 @@ void CUIIndunRankSub::PlaceBelowRank() {
 void CUIIndunRankSub::Activate() {
     CUIBase::Activate();
     m_seconds = 0.0f;
+    m_digits.Load(*this, kFirstDigit);
     m_floats.Clear();
     CUIMgr* ui = RankUi();
     auto* rank = ui ? dynamic_cast<CUIIndunRank*>(ui->FindWindowById(CUIIndunRank::kWindowId)) : nullptr;
@@ -287,6 +292,8 @@ void CUIIndunRankSub::Update(float seconds) {
     if (CIndunSystem* dungeon = IndunOfGameFrame())
         SetIndunText(*this, kRemaining, IndunClockMs(dungeon->GetRemainingSeconds()));
 }
+
+void CUIIndunRankSub::SetRect(int, int, int width, int height) { SnapRect(GetX(), GetY(), width, height); }
 
 void CUIIndunRankSub::Show() { DrawControlsAndFloats(*this, m_floats, nullptr, 0, -1); }
 

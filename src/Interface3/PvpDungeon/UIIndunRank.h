@@ -40,6 +40,9 @@ public:
     void Deactivate() override;
     void Update(float seconds) override;
     void Show() override;
+    void SetRect(int x, int y, int width, int height) override;
+    // The comment boxes: Enter in the box being edited sends it; an enabled box begins its input.
+    void ProcessEditText() override;
     bool OnLButtonDown() override { return m_drag.Press(*this); }
     bool OnMouseMove() override;
     bool OnLButtonUp() override;
@@ -49,6 +52,7 @@ private:
     IndunDrag m_drag;
     float m_seconds = 0.0f;
     IndunImageOverlay m_floats;
+    IndunDigitTextures m_digits;
     int16_t m_editingRow = 0;
     bool m_inputStarted = false;
     // One alpha for all editing pictures: 10 a draw between 0 and 255.

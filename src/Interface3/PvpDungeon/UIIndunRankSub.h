@@ -30,6 +30,7 @@ public:
     void Deactivate() override;
     void Update(float seconds) override;
     void Show() override;
+    void SetRect(int x, int y, int width, int height) override;
     bool OnLButtonDown() override;
     bool OnMouseMove() override;
     bool OnLButtonUp() override;
@@ -39,4 +40,5 @@ private:
     IndunDrag m_drag;
     float m_seconds = 0.0f;
     IndunImageOverlay m_floats;
+    IndunDigitTextures m_digits;
 };

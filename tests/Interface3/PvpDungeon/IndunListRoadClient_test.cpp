@@ -18,7 +18,7 @@ namespace indun_list_road {
 constexpr uint32_t kListFrame = 0x1E283C;  // 30 40 60 (data/textures/.../dungeon_list_frame.qtx.solid)
 constexpr uint32_t kRow = 0xAA6E28;        // 170 110 40 (dungeon_list_row.qtx.solid)
 constexpr uint32_t kRankFrame = 0x3C1E46;  // 60 30 70 (dungeon_rank_frame.qtx.solid)
-constexpr uint32_t kDigit = 0xFAFAFA;      // event_digit0..9.qtx.solid
+constexpr uint32_t kDigit7 = 0xAA28FA;     // 170 40 250 (dungeon_rank_digit7.qtx.solid)
 // edungeon_list.ui: rows of 26 from (10, 34) every 30; the row button at (252, 36), 54 x 22; next
 // page at (100, 196), previous at (10, 196), 24 x 18.
 
@@ -113,7 +113,7 @@ TEST_F(IndunListRoad, TheRankingShowsItsDigitsAndCloses) {
     }, 4000)) << road.client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(road.client.x, road.client.window) && Near(shot.At(left + 10 + 20, top + 30 + 20), kDigit);
+        return shot.Read(road.client.x, road.client.window) && Near(shot.At(left + 10 + 20, top + 30 + 20), kDigit7);
     }, 3000)) << road.client.Stderr();
     Click(left + 614 + 10, top + 4 + 10);
     EXPECT_TRUE(kit::Eventually([&] {

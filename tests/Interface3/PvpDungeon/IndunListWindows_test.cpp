@@ -443,6 +443,7 @@ class IndunRankWindows : public IndunListWindows {
 protected:
     void SetUp() override {
         IndunListWindows::SetUp();
+        for (int d = 0; d < 10; ++d) ASSERT_TRUE(images.Add(0xDD2 + d, 16, 22));  // the digit pictures
         rank = new CUIIndunRank(&ui);
         sub = new CUIIndunRankSub(&ui);
         ui.AddWindow(rank);
@@ -461,6 +462,17 @@ protected:
         RankEntry(b, 5, 12, 34, std::string(41, 'C'), 21, 3600000, {{21, std::string(21, 'L')}});
         b.At(1039);
         return V(b);
+    }
+    // The comment frames among those sent (the battlefield state asks on its own while updating).
+    std::vector<kit::GameServerDouble::Frame> Comments(size_t count) {
+        auto frames = Sent(count);
+        std::erase_if(frames, [](const auto& f) { return f.opcode != CUIIndunRank::kCommentOpcode; });
+        if (count) {
+            auto late = Sent(0);
+            for (auto& f : late)
+                if (f.opcode == CUIIndunRank::kCommentOpcode) frames.push_back(f);
+        }
+        return frames;
     }
     EditControlClass* Input(int box) {
         auto* edit = dynamic_cast<CUIControlEditBox*>(rank->GetControl(box));
@@ -531,14 +543,17 @@ TEST_F(IndunRankWindows, LeaderWritesTheCommentOfItsRank) {
     input->SetText("a bad run");
     input->m_enterPressed = true;
     ui.Update(0.1f);
-    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_TRUE(Comments(0).empty());
     EXPECT_EQ(InputText(input).find("bad"), std::string::npos);  // the filtered form
 
     const std::string comment = std::string(39, 'x') + "yz";
     input->SetText(comment.c_str());
     input->m_enterPressed = true;
     ui.Update(0.1f);
-    auto frames = Sent(1);
+    // A second Enter after the comment went (a repeated key) sends nothing more.
+    input->m_enterPressed = true;
+    ui.Update(0.1f);
+    auto frames = Comments(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, CUIIndunRank::kCommentOpcode);
     const std::vector<uint8_t> expected = V(kit::LeBytes().U32(frame.GetIndunLogic()->GetDungeonId()).Text(comment.substr(0, 40), 41));
@@ -561,7 +576,7 @@ TEST_F(IndunRankWindows, OwnResultAloneAndPlacedBelowRanking) {
     EXPECT_EQ(Text(*sub, CUIIndunRankSub::kMinutes) + ":" + Text(*sub, CUIIndunRankSub::kSeconds), "59:59");
     EXPECT_FALSE(Shown(*sub, CUIIndunRankSub::kWonImage));
     EXPECT_TRUE(Shown(*sub, CUIIndunRankSub::kOtherImage));
-    EXPECT_EQ(sub->GetFloats().GetPictures().size(), 2u);  // 42 and 5
+    EXPECT_EQ(sub->GetFloats().GetPictures().size(), 3u);  // 42 and 5
     EXPECT_EQ(rank->GetY(), rankY - sub->GetHeight() / 2);
     EXPECT_EQ(sub->GetX(), rank->GetX());
     EXPECT_EQ(sub->GetY(), rank->GetY() + rank->GetHeight());
