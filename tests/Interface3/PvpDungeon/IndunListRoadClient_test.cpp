@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double: the double's room list (0x251A,
 // seven open rooms) opens window 416 with its row pictures on page 1 (orange rows, 170 110 40) and
 // two on page 2; a click on the first row's button sends 0x251B with that room's id. The double's
-// ranking (0x2521) opens window 431 with rank 1's value in digit pictures; its X closes it. The
+// ranking (0x2521) opens window 431 with rank 1's value in digit pictures; its leader writes the
+// comment (0x2524) and its X closes it. The
 // dungeon merchant's talk row opens the point mall (430); a goods and Buy send 0x251C, and the
 // double's answer puts the item in the bag.
 #include "support/ClientProcess.h"
@@ -106,12 +107,18 @@ TEST_F(IndunListRoad, TheRoomListOpensPagesAndAsksForARoom) {
 }
 
 // edungeon_roulette_rank.ui: 640 x 250; rank 1's value 1 anchor at (10, 30), 40 x 40; X at (614, 4).
-TEST_F(IndunListRoad, TheRankingShowsItsDigitsAndCloses) {
+// In a dungeon (the double's 0x2503 makes the current one), the own result naming the player as
+// rank 1's leader opens rank 1's comment box: typed keys and Enter send one 0x2524 of 45 bytes, a
+// second Enter nothing more.
+TEST_F(IndunListRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
+    constexpr uint32_t kDungeonId = 0x0A0B0C0D;
+    const uint32_t me = uint32_t(road.scene.characterId);
+    ASSERT_TRUE(road.server.SendFrame(0x2503, kit::ToVector(kit::LeBytes().U32(0).U8(1).U8(0).U8(0).U32(kDungeonId).Str())));
+    ASSERT_TRUE(road.WaitForRequest(0x2505, 4000)) << road.client.Stderr();
     kit::LeBytes ranking;
-    ranking.U8(0).U8(1).U16(1).I16(1).I16(7).I16(8).Zeros(2).Text("gg", 41).U32(5).U32(61000).U32(5).Text("Lead", 21);
+    ranking.U8(0).U8(1).U16(1).I16(1).I16(7).I16(8).Zeros(2).Text("gg", 41).U32(me).U32(61000).U32(me).Text("Tester", 21);
     ranking.At(1039);
-    const std::string bytes = ranking.Str();
-    ASSERT_TRUE(road.server.SendFrame(0x2521, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(road.server.SendFrame(0x2521, kit::ToVector(ranking.Str())));
     auto frameBox = [](kit::WindowShot& shot, int& l, int& t) {
         int right = -1, bottom = -1, count = 0;
         return shot.BoxOf(kRankFrame, 3, l, t, right, bottom, count) && right - l + 1 >= 600 && bottom - t + 1 >= 200;
@@ -124,11 +131,46 @@ TEST_F(IndunListRoad, TheRankingShowsItsDigitsAndCloses) {
         kit::WindowShot shot;
         return shot.Read(road.client.x, road.client.window) && Near(shot.At(left + 10 + 20, top + 30 + 20), kDigit7);
     }, 3000)) << road.client.Stderr();
+
+    // The own result (432, 80 high) lifts 431 by 40 and opens rank 1's comment box for its leader.
+    kit::LeBytes own;
+    own.U8(0).U8(2).I16(1).I16(7).I16(8).Zeros(2).U32(me).U32(61000).U32(me).Text("Tester", 21).At(168);
+    ASSERT_TRUE(road.server.SendFrame(0x2523, kit::ToVector(own.Str())));
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        int l = 0, t = 0;
+        return shot.Read(road.client.x, road.client.window) && frameBox(shot, l, t) && t == top - 40;
+    }, 4000)) << road.client.Stderr();
+    top -= 40;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    road.server.ClearReceived();
+    auto press = [&](const char* key) {
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    };
+    for (const char* key : {"w", "e", "l", "l"}) press(key);
+    press("Return");
+    ASSERT_TRUE(road.WaitForRequest(0x2524, 4000)) << road.client.Stderr();
+    press("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    kit::LeBytes comment;
+    comment.U32(kDungeonId).Text("well", 41);
+    int sent = 0;
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x2524) {
+            ++sent;
+            EXPECT_EQ(frame.body, kit::ToVector(comment.Str()));
+        }
+    EXPECT_EQ(sent, 1);
+
+    // Its X closes 431, and 432 with it.
     Click(left + 614 + 10, top + 4 + 10);
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        int l = 0, t = 0;
-        return shot.Read(road.client.x, road.client.window) && !frameBox(shot, l, t);
+        return shot.Read(road.client.x, road.client.window) && shot.CountIn(kRankFrame, 3, 0, 0, road.client.window.width,
+                                                                            road.client.window.height) == 0;
     }, 3000)) << road.client.Stderr();
 }
 
