@@ -321,17 +321,19 @@ int Unflat_IndunEntityMark(CProtocolData* packet) {
     return 0;
 }
 
-// The ranking answers fill their windows and open them.
-template <typename Window>
-int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size) {
+// The ranking answers open their windows, then fill them.
+template <typename Window, typename Fill>
+int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size, Fill fill) {
     MessageBody body(packet);
     auto* window = worldmsg::FindWindow<Window>();
     if (IndunShort(body, opcode, size) || !window) return kNotHandled;
-    window->record = worldmsg::Whole(body, size);
     OpenIndunWindow(Window::kWindowId);
+    (window->*fill)(worldmsg::Whole(body, size));
     return 0;
 }
-int Unflat_IndunRankSub(CProtocolData* packet) { return ShowRankRecord<CUIIndunRankSub>(packet, 0x2523, 168); }
+int Unflat_IndunRankSub(CProtocolData* packet) {
+    return ShowRankRecord<CUIIndunRankSub>(packet, 0x2523, 168, &CUIIndunRankSub::FillOwnResult);
+}
 // 0x2525: the name is read at most its 21 bytes; the window opens, then shows the notice.
 int Unflat_IndunRankAlert(CProtocolData* packet) {
     MessageBody body(packet);
@@ -443,7 +445,9 @@ int Unflat_IndunMissionResult(CProtocolData* packet) {
     return 0;
 }
 
-int Unflat_IndunRank(CProtocolData* packet) { return ShowRankRecord<CUIIndunRank>(packet, 0x2521, 1039); }
+int Unflat_IndunRank(CProtocolData* packet) {
+    return ShowRankRecord<CUIIndunRank>(packet, 0x2521, 1039, &CUIIndunRank::FillRanks);
+}
 
 int Unflat_IndunLeavePosition(CProtocolData* packet) {
     MessageBody body(packet);

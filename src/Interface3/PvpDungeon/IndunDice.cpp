@@ -33,11 +33,6 @@ std::string DiceAmountText(const char* format, int amount) {
     return text;
 }
 
-gfx::Texture* DiceControlTexture(const CUIBase& window, int control) {
-    const auto* image = dynamic_cast<const CUIControlImage*>(window.GetControl(control));
-    return image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
-}
-
 int DiceDungeonType() {
     CIndunSystem* dungeon = IndunOfGameFrame();
     return dungeon ? dungeon->GetDungeonType() : 0;
@@ -85,7 +80,7 @@ void BlinkState::Advance() {
 }
 
 void DrawBlinkingControl(const CUIBase& window, int control, BlinkState& blink) {
-    gfx::Texture* texture = DiceControlTexture(window, control);
+    gfx::Texture* texture = IndunControlTexture(window, control);
     const CUIControlBase* c = window.GetControl(control);
     if (!texture || !c) return;
     blink.Advance();
@@ -328,7 +323,7 @@ void CUIIndunDice::MoveOneUnit(int i) {
 void CUIIndunDice::SpawnFloat(int i) {
     const CUIControlBase* start = GetControl(kFloatStart + i);
     if (!start) return;
-    m_floats.Add(DiceControlTexture(*this, kFloatImage), float(start->GetX()), float(start->GetY()), 0, -1, 10);
+    m_floats.Add(IndunControlTexture(*this, kFloatImage), float(start->GetX()), float(start->GetY()), 0, -1, 10);
 }
 
 void CUIIndunDice::JoinPulse(BlinkState& blink) {
@@ -530,7 +525,7 @@ void CUIIndunDiceResult::Update(float seconds) {
             reel.target += reel.pending;
             const int image = reel.pending == -1 ? kMinusFloat : reel.pending == 1 ? kPlusFloat : -1;
             if (const CUIControlBase* at = GetControl(kHighlight + r); at && image >= 0)
-                m_floats.Add(DiceControlTexture(*this, image), float(at->GetX()), float(at->GetY()), 0, -1, 10);
+                m_floats.Add(IndunControlTexture(*this, image), float(at->GetX()), float(at->GetY()), 0, -1, 10);
             RefreshTexts();
             ++m_revealed;
             if (m_revealed == 3) PlayIndunSound("instantdungeon\\ele_vox_compensate.wav");

@@ -1,6 +1,7 @@
 // The dungeon entry questions (434 elemental, 527 mission dungeon), the mission dungeon's time left
 // (526) and what the dungeon run windows share.
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Frame/GameDocFrame.h"
@@ -45,6 +46,15 @@ std::string IndunClockMs(int64_t seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%02lld : %02lld", (long long)minutes, (long long)secs);
     return text;
+}
+
+gfx::Texture* IndunControlTexture(const CUIBase& window, int control) {
+    const auto* image = dynamic_cast<const CUIControlImage*>(window.GetControl(control));
+    return image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+}
+
+void IndunDigitTextures::Load(const CUIBase& window, int firstControl) {
+    for (int d = 0; d < 10; ++d) digit[d] = IndunControlTexture(window, firstControl + d);
 }
 
 bool IndunDrag::Inside(CUIBase& window) { return window.IsMouseInRect(); }

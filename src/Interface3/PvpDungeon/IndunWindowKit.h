@@ -6,6 +6,9 @@
 
 class CUIBase;
 class CIndunSystem;
+namespace gfx {
+class Texture;
+}
 
 // The game frame's current dungeon object; null without a frame or a dungeon.
 CIndunSystem* IndunOfGameFrame();
@@ -16,6 +19,14 @@ std::string IndunClockHms(int64_t seconds);
 // "%02d : %02d" of minutes and seconds; an hour or more reads "00 : 00".
 std::string IndunClockMs(int64_t seconds);
 void PlayIndunSound(const char* name);
+// The picture of the window's image control at the index; null for another control or an unknown image.
+gfx::Texture* IndunControlTexture(const CUIBase& window, int control);
+
+// The ten digit pictures of a window, taken from its digit image controls when it opens.
+struct IndunDigitTextures {
+    gfx::Texture* digit[10] = {};
+    void Load(const CUIBase& window, int firstControl);
+};
 
 // A window moved by a press anywhere inside it. A release anywhere ends the drag, so the window
 // never keeps following the cursor after a release outside it.

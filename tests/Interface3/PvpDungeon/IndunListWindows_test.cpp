@@ -12,8 +12,14 @@
 #include "Interface3/PvpDungeon/UIIndunMemberList.h"
 #include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunPointMall.h"
+#include "Interface3/PvpDungeon/IndunRankRecords.h"
+#include "Interface3/PvpDungeon/UIIndunRank.h"
 #include "Interface3/PvpDungeon/UIIndunRankAlert.h"
+#include "Interface3/PvpDungeon/UIIndunRankSub.h"
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/EditControl.h"
+#include "Interface/UIControlEditBox.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
@@ -28,6 +34,7 @@
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
+#include "support/CurseFile.h"
 #include "support/EntityKit.h"
 #include "support/HonorBodies.h"
 #include "support/ItemKit.h"
@@ -42,6 +49,7 @@
 #include "tables/WorldTableSchemas.h"
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/IndunTables.h"
+#include "rules/IndunSystem.h"
 #include "tables/TradeShopData.h"
 #include "tables/TradeTableSchemas.h"
 
@@ -387,6 +395,200 @@ TEST_F(IndunListWindows, RankNoticeShowsItsRankAndClosesAfterThreeSeconds) {
     ui.Update(0.2f);
     ui.Update(0.0f);
     EXPECT_FALSE(ui.IsWindowOpen(CUIIndunRankAlert::kWindowId));
+}
+
+// ---- dungeon ranking (431) and own result (432) ----
+
+TEST(IndunRankRecords, ClearTimesAndDigitCounts) {
+    struct Case {
+        uint32_t ms;
+        int minutes, seconds;
+    };
+    for (const Case& c : {Case{3599999, 59, 59}, Case{3600000, 59, 59}, Case{61000, 1, 1}, Case{0, 0, 0},
+                          Case{0xFFFFFFFFu, 59, 59}}) {
+        int m = -1, s = -1;
+        IndunClearTime(c.ms, m, s);
+        EXPECT_EQ(m, c.minutes) << c.ms;
+        EXPECT_EQ(s, c.seconds) << c.ms;
+    }
+    for (auto [value, digits] : {std::pair{7, 1}, {0, 1}, {10, 2}, {250, 3}, {999, 3}, {1000, 0}, {-3, 0}})
+        EXPECT_EQ(IndunDigitCount(value), digits) << value;
+}
+
+struct RankMember {
+    uint32_t id;
+    std::string name;
+};
+
+// One 207-byte ranking entry.
+void RankEntry(kit::LeBytes& b, int16_t rank, int16_t v1, int16_t v2, const std::string& comment, uint32_t leader,
+               uint32_t ms, const std::vector<RankMember>& members) {
+    const size_t start = b.Pos();
+    b.I16(rank).I16(v1).I16(v2).Zeros(2).Text(comment, 41).U32(leader).U32(ms);
+    for (const RankMember& m : members) b.U32(m.id).Text(m.name, 21);
+    b.At(start + 207);
+}
+
+// 0x2523: u8, u8 result kind, u16 row, u16 value 1, u16 value 2, 2 bytes, u32 leader, u32 time, members.
+std::vector<uint8_t> OwnResult(uint8_t kind, int16_t row, uint32_t leader, uint32_t ms,
+                               const std::vector<RankMember>& members) {
+    kit::LeBytes b;
+    b.U8(1).U8(kind).I16(row).I16(42).I16(5).Zeros(2).U32(leader).U32(ms);
+    for (const RankMember& m : members) b.U32(m.id).Text(m.name, 21);
+    b.At(168);
+    return V(b);
+}
+
+class IndunRankWindows : public IndunListWindows {
+protected:
+    void SetUp() override {
+        IndunListWindows::SetUp();
+        for (int d = 0; d < 10; ++d) ASSERT_TRUE(images.Add(0xDD2 + d, 16, 22));  // the digit pictures
+        rank = new CUIIndunRank(&ui);
+        sub = new CUIIndunRankSub(&ui);
+        ui.AddWindow(rank);
+        ui.AddWindow(sub);
+        ASSERT_TRUE(rank->IsOpenable() && sub->IsOpenable());
+    }
+    // Count 7 of which five entries are in the record: ranks 1, 0, 6, 3 and 5 (a name of 21 bytes).
+    std::vector<uint8_t> Ranking(uint8_t result = 0) {
+        kit::LeBytes b;
+        b.U8(result).U8(1).U16(7);
+        const std::vector<RankMember> six = {{11, "Ann"}, {12, "Bo"}, {13, "Lead"}, {14, "Cy"}, {15, "Di"}, {16, "Ed"}};
+        RankEntry(b, 1, 7, 250, "first!", 13, 3599999, six);
+        RankEntry(b, 0, 1, 1, "zero", 11, 1000, six);
+        RankEntry(b, 6, 1, 1, "six", 11, 1000, six);
+        RankEntry(b, 3, 1000, 5, "", 99, 61000, {{kMe, "Me"}});
+        RankEntry(b, 5, 12, 34, std::string(41, 'C'), 21, 3600000, {{21, std::string(21, 'L')}});
+        b.At(1039);
+        return V(b);
+    }
+    // The comment frames among those sent (the battlefield state asks on its own while updating).
+    std::vector<kit::GameServerDouble::Frame> Comments(size_t count) {
+        auto frames = Sent(count);
+        std::erase_if(frames, [](const auto& f) { return f.opcode != CUIIndunRank::kCommentOpcode; });
+        if (count) {
+            auto late = Sent(0);
+            for (auto& f : late)
+                if (f.opcode == CUIIndunRank::kCommentOpcode) frames.push_back(f);
+        }
+        return frames;
+    }
+    EditControlClass* Input(int box) {
+        auto* edit = dynamic_cast<CUIControlEditBox*>(rank->GetControl(box));
+        return edit ? edit->GetInput() : nullptr;
+    }
+    static std::string InputText(EditControlClass* input) {
+        char buffer[EditTextInputClass::kTextSize] = {};
+        return std::string(buffer, size_t(std::max(input->GetText(buffer), 0)));
+    }
+    CUIIndunRank* rank = nullptr;
+    CUIIndunRankSub* sub = nullptr;
+};
+
+// 0x2521 opens 431 and fills ranks 1, 3 and 5 only: digits per value (7 one, 250 three, 1000 none),
+// clear times, the leader first, comments bounded by their field; a bad result fills nothing.
+TEST_F(IndunRankWindows, RankingFillsValidRanksWithLeaderFirst) {
+    ASSERT_EQ(kit::DispatchBody(core, 0x2521, Ranking(1)), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIIndunRank::kWindowId));
+    EXPECT_TRUE(rank->GetFloats().GetPictures().empty());
+    EXPECT_EQ(Text(*rank, 62), "");
+
+    ASSERT_EQ(kit::DispatchBody(core, 0x2521, Ranking()), 0);
+    // Rank 1: 1 + 3 digits; rank 3: 0 + 1; rank 5: 2 + 2.
+    const auto& pictures = rank->GetFloats().GetPictures();
+    ASSERT_EQ(pictures.size(), 9u);
+    EXPECT_EQ(pictures[0].anchor, rank->GetControl(2));
+    EXPECT_EQ(pictures[1].anchor, rank->GetControl(7));
+    EXPECT_EQ(pictures[4].anchor, rank->GetControl(9));  // value 2 of rank 3
+    // Three 16-pixel digits centred on a 40-pixel anchor start at 20 - 24.
+    EXPECT_FLOAT_EQ(pictures[1].x, -4.0f);
+    EXPECT_FLOAT_EQ(pictures[1].y, 9.0f);
+    const std::vector<std::string> rank1 = {"Lead", "Ann", "Bo", "Cy", "Di", "Ed"};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Text(*rank, 12 + k), rank1[size_t(k)]) << k;
+    EXPECT_EQ(Text(*rank, 62) + ":" + Text(*rank, 63), "59:59");
+    EXPECT_EQ(Text(*rank, 66) + ":" + Text(*rank, 67), "1:1");
+    EXPECT_EQ(Text(*rank, 70) + ":" + Text(*rank, 71), "59:59");
+    // Rank 3's leader is not among its members: its leader text stays empty, "Me" comes after it.
+    EXPECT_EQ(Text(*rank, 24), "");
+    EXPECT_EQ(Text(*rank, 25), "Me");
+    EXPECT_EQ(Text(*rank, 36), std::string(20, 'L'));
+    // Ranks 2 and 4 (and the entries of rank 0 and 6) leave their rows alone.
+    EXPECT_EQ(Text(*rank, 18), "");
+    EXPECT_EQ(Input(43), nullptr);
+    ASSERT_NE(Input(42), nullptr);
+    EXPECT_EQ(InputText(Input(42)), "first!");
+    EXPECT_FALSE(Input(42)->IsEnabled());
+    EXPECT_EQ(InputText(Input(46)), std::string(40, 'C'));
+}
+
+// The leader of rank 3's own result (0x2523) opens its comment box; Enter sends 0x2524 with the
+// dungeon id and 41 comment bytes, unless the comment holds a listed word.
+TEST_F(IndunRankWindows, LeaderWritesTheCommentOfItsRank) {
+    GameDocFrameClass frame(DOCFRAME_GAME);
+    frame.CreateIndunLogic(2);
+    ASSERT_NE(frame.GetIndunLogic(), nullptr);
+    fonts->GetCurseFilter()->LoadBytes(kit::CurseFileWide({u"bad"}));
+    ASSERT_EQ(kit::DispatchBody(core, 0x2521, Ranking()), 0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2523, OwnResult(2, 3, kMe, 61000, {{kMe, "Me"}})), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIIndunRankSub::kWindowId));
+    EXPECT_EQ(rank->GetEditingRow(), 3);
+    EXPECT_TRUE(Shown(*rank, 59));
+    EditControlClass* input = Input(44);
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->IsEnabled());
+    ui.Update(0.1f);  // the input begins, emptied
+    EXPECT_EQ(InputText(input), "");
+
+    input->SetText("a bad run");
+    input->m_enterPressed = true;
+    ui.Update(0.1f);
+    EXPECT_TRUE(Comments(0).empty());
+    EXPECT_EQ(InputText(input).find("bad"), std::string::npos);  // the filtered form
+
+    const std::string comment = std::string(39, 'x') + "yz";
+    input->SetText(comment.c_str());
+    input->m_enterPressed = true;
+    ui.Update(0.1f);
+    // A second Enter after the comment went (a repeated key) sends nothing more.
+    input->m_enterPressed = true;
+    ui.Update(0.1f);
+    auto frames = Comments(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, CUIIndunRank::kCommentOpcode);
+    const std::vector<uint8_t> expected = V(kit::LeBytes().U32(frame.GetIndunLogic()->GetDungeonId()).Text(comment.substr(0, 40), 41));
+    EXPECT_EQ(frames[0].body, expected);
+    EXPECT_EQ(rank->GetEditingRow(), 0);
+    EXPECT_FALSE(Shown(*rank, 59));
+    EXPECT_FALSE(input->IsEnabled());
+}
+
+// 0x2523 alone: member 0's name only, the result pictures by kind, 432 placed below 431, and the
+// remaining time of the dungeon.
+TEST_F(IndunRankWindows, OwnResultAloneAndPlacedBelowRanking) {
+    GameDocFrameClass frame(DOCFRAME_GAME);
+    frame.CreateIndunLogic(2);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2521, Ranking()), 0);
+    const int rankY = rank->GetY();
+    ASSERT_EQ(kit::DispatchBody(core, 0x2523, OwnResult(1, 9, 77777, 3600000, {{5, "First"}, {kMe, "Me"}})), 0);
+    EXPECT_EQ(Text(*sub, CUIIndunRankSub::kLeaderName), "First");
+    EXPECT_EQ(Text(*sub, 5), "");
+    EXPECT_EQ(Text(*sub, CUIIndunRankSub::kMinutes) + ":" + Text(*sub, CUIIndunRankSub::kSeconds), "59:59");
+    EXPECT_FALSE(Shown(*sub, CUIIndunRankSub::kWonImage));
+    EXPECT_TRUE(Shown(*sub, CUIIndunRankSub::kOtherImage));
+    EXPECT_EQ(sub->GetFloats().GetPictures().size(), 3u);  // 42 and 5
+    EXPECT_EQ(rank->GetY(), rankY - sub->GetHeight() / 2);
+    EXPECT_EQ(sub->GetX(), rank->GetX());
+    EXPECT_EQ(sub->GetY(), rank->GetY() + rank->GetHeight());
+    EXPECT_EQ(rank->GetEditingRow(), 0);
+    ui.Update(0.1f);
+    EXPECT_NE(Text(*sub, CUIIndunRankSub::kRemaining).find(" : "), std::string::npos);
+    // Closing 431 closes 432.
+    Click(*rank, CUIIndunRank::kClose);
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunRank::kWindowId));
+    ui.Update(0.0f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunRankSub::kWindowId));
 }
 
 // ---- point mall ----
