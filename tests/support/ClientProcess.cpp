@@ -675,6 +675,15 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
     return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), all);
 }
 
+bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
+    WindowShot next;
+    return Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return next.Read(client.x, client.window) && next.rgb == shot.rgb;
+    }, timeoutMs);
+}
+
 RecordingBrowser::RecordingBrowser(const TempDataRoot& root) : m_folder(root.Path() + "/browser-stand-in") {
     const std::string script = root.WriteFile(
         "browser-stand-in/xdg-open",

@@ -161,6 +161,12 @@ bool Eventually(const std::function<bool()>& seen, int ms = 5000);
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
                              const std::vector<std::pair<std::string, std::string>>& env = {});
 
+class ShownClient;
+
+// Waits until two shots half a second apart are the same (the windows stand still) and leaves that
+// shot in shot; false when the screen kept changing for timeoutMs.
+bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 15000);
+
 // A stand-in "xdg-open" that only records what it is handed: its folder goes first on the client's
 // PATH (PathFirst), and every start appends its arguments, one line each, then a line "--".
 class RecordingBrowser {

@@ -151,11 +151,7 @@ TEST(ModerationRoadClient, TheMallButtonAsksOnceAndOkHandsTheMallPageToTheBrowse
 
     // The game screen once its windows stand still.
     kit::WindowShot before, now;
-    ASSERT_TRUE(kit::Eventually([&] {
-        if (!before.Read(client.x, client.window)) return false;
-        Pause(500);
-        return now.Read(client.x, client.window) && now.rgb == before.rgb;
-    }, 15000));
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
 
     // The menu bar's mall button (its fifteenth control, 434 px from its left edge), twice.
     for (int press = 0; press < 2; ++press) {

@@ -29,15 +29,6 @@ int NewInfoPixels(const kit::WindowShot& before, const kit::WindowShot& now) {
     return count;
 }
 
-bool StillScreen(kit::ShownClient& client, kit::WindowShot& shot) {
-    kit::WindowShot next;
-    return kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        Pause(500);
-        return next.Read(client.x, client.window) && next.rgb == shot.rgb;
-    }, 15000);
-}
-
 class CardGameRoadClient : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CardGameRoadClient, WithoutSwitch153NoCardGameWindowHoldsTheKeysAndTheExchangeIsTheBaccaratModels) {
@@ -51,7 +42,7 @@ TEST_P(CardGameRoadClient, WithoutSwitch153NoCardGameWindowHoldsTheKeysAndTheExc
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     kit::WindowShot before, now;
-    ASSERT_TRUE(StillScreen(client, before));
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
 
     // The open answer: result 0, card money 5000, game number 700.
     road.server.ClearReceived();
@@ -70,7 +61,7 @@ TEST_P(CardGameRoadClient, WithoutSwitch153NoCardGameWindowHoldsTheKeysAndTheExc
 
     // The exchange answer: result 0, 5000 exchanged, 9000 money, 1000 card money. The baccarat model
     // posts its line.
-    ASSERT_TRUE(StillScreen(client, before));
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
     ASSERT_TRUE(road.server.SendFrame(0x0304, {0x00, 0x88, 0x13, 0, 0, 0, 0, 0, 0, 0x28, 0x23, 0, 0, 0, 0, 0, 0,
                                                0xE8, 0x03, 0, 0, 0, 0, 0, 0}));
     int line = 0;
