@@ -103,7 +103,7 @@ TEST(ModerationRoadClient, ThePrisonButtonOpensTheAutoCheckWindowAndReportNamesT
     Pause(300);
 
     // A right click down the middle of the screen finds the other player (its menu opens at the
-    // cursor); Escape closes the menu and a left click there selects the player: its target window.
+    // cursor); Escape closes the menu and a left click there selects the player.
     const int cx = W / 2, cy = H / 2;
     int clickY = -1;
     for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, -20, -40}) {
@@ -165,13 +165,18 @@ TEST(ModerationRoadClient, TheMallButtonAsksOnceAndOkHandsTheMallPageToTheBrowse
     }, 8000);
     now.SaveIfAsked("mall-question");
     ASSERT_TRUE(asked) << client.Stderr();
-    // One box: its two buttons on one row, no second pair.
+    // Its two buttons on one row.
     EXPECT_LT(bottom - top, 40);
     EXPECT_TRUE(browser.Starts().empty());
 
     // OK (the left button) opens the page.
     ASSERT_TRUE(client.x.Click(client.window.window, left + 20, (top + bottom) / 2));
     ASSERT_TRUE(kit::Eventually([&] { return !browser.Starts().empty(); }, 8000)) << client.Stderr();
+    // The second press replaced the first box: none is left under it.
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return now.Read(client.x, client.window) && !now.NewBoxOf(before, kButtonFace, 4, left, top, right, bottom, count);
+    }, 5000)) << count;
     const auto starts = browser.Starts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0], std::vector<std::string>{"https://mall.example.test/game/login/login.html?id=kim"});
