@@ -22,6 +22,7 @@
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Interface3/Quest/UIQuestInfos.h"
 #include "Network/AppearanceNoticeMessages.h"
@@ -525,6 +526,12 @@ const MsgBoxAction kMsgBoxActions[] = {
     // A quest not taken yet: OK walks to its giver.
     {KavelUIHelper::kQuestNpcBoxKind, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) { KavelUIHelper::GotoQuestNpc(int32_t(b.GetOwnerValue1())); }},
+    // The card games' closing notice: OK ends the card games. Other boxes of kind 9 only inform.
+    {CUICardGame::kNoticeBoxKind, MsgBoxAnswer::kOk,
+     [](CUIMsgBox& b, int, std::string&) {
+         if (b.GetId() != CUICardGame::kNoticeDialogId) return;
+         if (auto* cards = MsgBoxFind<CUICardGame>()) cards->Close();
+     }},
     {81, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->SendMallItemTake(b.GetExtraValue2(), MsgBoxOv1(b));

@@ -77,7 +77,8 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{19059, 19072, 19083, 19084, 19085, 19029, 19003, 19006, 19007, 19027, 19093, 70404, 19100};
+    kit::ChatTexts texts{19059, 19072, 19083, 19084, 19085, 19029, 19003, 19006, 19007, 19027, 19093, 70404, 19100,
+                         19022, 19023};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -235,6 +236,29 @@ TEST_F(CardGameMessages, TheOpenAnswerShowsItsCodesTextsOrOpensTheChannelPage) {
     for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(cards->GetRule(kind)->GetGameNumber(), kLocalNumber);
     // A short body changes nothing.
     EXPECT_NE(Dispatch(RCM_CARD_OPEN, Bytes(12, 0)), 0);
+}
+
+TEST_F(CardGameMessages, TheClosingNoticesOkClosesTheCardGameWindow) {
+    // Outside the card games the notice shows nothing.
+    ASSERT_EQ(Dispatch(RCM_CARD_CLOSE_NOTICE, {}), 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    ASSERT_EQ(Dispatch(RCM_CARD_OPEN, kit::CardOpenAnswer(0, 5000, kLocalNumber)), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUICardGame::kWindowId));
+    // A second notice replaces the first: one box.
+    ASSERT_EQ(Dispatch(RCM_CARD_CLOSE_NOTICE, {}), 0);
+    ASSERT_EQ(Dispatch(RCM_CARD_CLOSE_NOTICE, {}), 0);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    CUIMsgBox* notice = boxes.GetBoxes()[0].get();
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"T19022", "T19023"}));
+    // Another plain box of the same kind only informs: its OK leaves the card games open.
+    CUIMsgBox* other = boxes.ShowMsgBox(CUIBase::kInnerWindowId, CUICardGame::kNoticeBoxKind, 0, 0, 0, 0, 0, 0, "x", true, false);
+    ASSERT_NE(other, nullptr);
+    other->OnResult(1);
+    EXPECT_TRUE(ui.IsWindowOpen(CUICardGame::kWindowId));
+    notice->OnResult(1);
+    EXPECT_FALSE(ui.IsWindowOpen(CUICardGame::kWindowId));
+    EXPECT_FALSE(window->IsInGame());
+    EXPECT_EQ(window->GetShownPage(), 0);
 }
 
 TEST_F(CardGameMessages, ResultCodesShowTheirBoxesAndUnknownCodesNothing) {

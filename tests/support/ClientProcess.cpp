@@ -447,12 +447,19 @@ int WindowShot::CountIn(uint32_t colour, int tolerance, int x, int y, int w, int
 }
 
 bool WindowShot::BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const {
+    return NewBoxOf(WindowShot{}, colour, tolerance, left, top, right, bottom, count);
+}
+
+bool WindowShot::NewBoxOf(const WindowShot& before, uint32_t colour, int tolerance, int& left, int& top, int& right,
+                          int& bottom, int& count) const {
     count = 0;
     left = top = 1 << 30;
     right = bottom = -1;
+    // An empty before (outside every shot) holds no colour at all.
+    const bool compare = before.width > 0;
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col)
-            if (Near(At(col, row), colour, tolerance)) {
+            if (Near(At(col, row), colour, tolerance) && !(compare && Near(before.At(col, row), colour, tolerance))) {
                 ++count;
                 left = std::min(left, col);
                 right = std::max(right, col);
@@ -659,11 +666,50 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
     return true;
 }
 
-bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root) {
-    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                        {{"KAVEL_NO_BOXES", "1"},
-                         {"XDG_DATA_HOME", root.UserDataDir()},
-                         {"XDG_CONFIG_HOME", root.UserConfigDir()}});
+bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
+                             const std::vector<std::pair<std::string, std::string>>& env) {
+    std::vector<std::pair<std::string, std::string>> all = {{"KAVEL_NO_BOXES", "1"},
+                                                            {"XDG_DATA_HOME", root.UserDataDir()},
+                                                            {"XDG_CONFIG_HOME", root.UserConfigDir()}};
+    all.insert(all.end(), env.begin(), env.end());
+    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), all);
+}
+
+bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
+    WindowShot next;
+    return Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return next.Read(client.x, client.window) && next.rgb == shot.rgb;
+    }, timeoutMs);
+}
+
+RecordingBrowser::RecordingBrowser(const TempDataRoot& root) : m_folder(root.Path() + "/browser-stand-in") {
+    const std::string script = root.WriteFile(
+        "browser-stand-in/xdg-open",
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/starts\"; done\n"
+        "echo -- >> \"$(dirname \"$0\")/starts\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+std::pair<std::string, std::string> RecordingBrowser::PathFirst() const {
+    const char* path = std::getenv("PATH");
+    return {"PATH", m_folder + ":" + (path ? path : "/usr/bin:/bin")};
+}
+
+std::vector<std::vector<std::string>> RecordingBrowser::Starts() const {
+    std::vector<std::vector<std::string>> starts;
+    std::ifstream in(m_folder + "/starts");
+    std::vector<std::string> current;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "--") {
+            starts.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(line);
+        }
+    }
+    return starts;
 }
 
 bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
@@ -671,7 +717,7 @@ bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
         why = "no X display";
         return false;
     }
-    if (!StartClientInGameFolder(process, root)) {
+    if (!StartClientInGameFolder(process, root, env)) {
         why = "the client did not start";
         return false;
     }

@@ -121,6 +121,9 @@ struct WindowShot {
     int CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const;
     // The bounding box (inclusive) of the pixels near colour and their count; false with none.
     bool BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const;
+    // The same for the pixels near colour that were not near it in before (what appeared since).
+    bool NewBoxOf(const WindowShot& before, uint32_t colour, int tolerance, int& left, int& top, int& right,
+                  int& bottom, int& count) const;
     // With KAVEL_TEST_SHOTS naming a folder, saves the shot there as name.ppm (to look at a failure).
     void SaveIfAsked(const std::string& name) const;
     // The middles of the cell x cell squares wholly changed from before (something that appeared),
@@ -153,8 +156,30 @@ inline std::string GateConfig(const std::string& hostPort) {
 }
 // Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
-// Starts the client of a game folder made as above, there, without message boxes.
-bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);
+// Starts the client of a game folder made as above, there, without message boxes, with env's
+// variables added (a PATH with a stand-in program first, say).
+bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
+                             const std::vector<std::pair<std::string, std::string>>& env = {});
+
+class ShownClient;
+
+// Waits until two shots half a second apart are the same (the windows stand still) and leaves that
+// shot in shot; false when the screen kept changing for timeoutMs.
+bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 15000);
+
+// A stand-in "xdg-open" that only records what it is handed: its folder goes first on the client's
+// PATH (PathFirst), and every start appends its arguments, one line each, then a line "--".
+class RecordingBrowser {
+public:
+    explicit RecordingBrowser(const TempDataRoot& root);
+    // The PATH variable for ShownClient::env.
+    std::pair<std::string, std::string> PathFirst() const;
+    // The starts so far, each the list of its arguments.
+    std::vector<std::vector<std::string>> Starts() const;
+
+private:
+    std::string m_folder;
+};
 
 // The real client of a game folder with its window on the screen: Show starts it and waits for the
 // window, Close closes that window as a window manager does and waits for the exit.
@@ -169,6 +194,8 @@ public:
     ClientProcess process;
     X11Session x;
     X11WindowInfo window;
+    // Variables Show adds to the client's environment.
+    std::vector<std::pair<std::string, std::string>> env;
 };
 
 // Builds the game folder in root as MakeGeneratedGameFolder does, starts the real client there,

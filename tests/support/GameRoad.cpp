@@ -105,10 +105,11 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         return false;
     }
     // Login address, no movie, nation, and the server list of the web service.
-    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&0&JP&1"}, root.Path(),
-                              {{"KAVEL_NO_BOXES", "1"},
-                               {"XDG_DATA_HOME", root.UserDataDir()},
-                               {"XDG_CONFIG_HOME", root.UserConfigDir()}})) {
+    std::vector<std::pair<std::string, std::string>> env = {{"KAVEL_NO_BOXES", "1"},
+                                                            {"XDG_DATA_HOME", root.UserDataDir()},
+                                                            {"XDG_CONFIG_HOME", root.UserConfigDir()}};
+    env.insert(env.end(), client.env.begin(), client.env.end());
+    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&0&JP&1"}, root.Path(), env)) {
         why = "the client did not start";
         return false;
     }

@@ -39,13 +39,13 @@ CUICardGamePlay* CUICardGame::GetPlayWindow(int gameKind) const {
     return gameKind >= 1 && gameKind <= 3 ? m_tables[gameKind - 1].get() : nullptr;
 }
 
-// The generic child dialog's id.
-constexpr int kNoticeDialogId = 134;
-
 void CUICardGame::ShowNotice() {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (CUIMsgBox* box = boxes ? boxes->ShowMsgBox(kNoticeDialogId, 9, 0, 0, 0, 0, 0, 0, worldmsg::Text(19022), true, false)
-                               : nullptr) {
+    if (!boxes) return;
+    // A second notice replaces the first.
+    boxes->CloseBoxes(kNoticeDialogId, kNoticeBoxKind, true);
+    if (CUIMsgBox* box = boxes->ShowMsgBox(kNoticeDialogId, kNoticeBoxKind, 0, 0, 0, 0, 0, 0, worldmsg::Text(19022), true,
+                                           false)) {
         box->SetMessage(worldmsg::Text(19023), 13);
         box->PlaceAboveCentre();
     }

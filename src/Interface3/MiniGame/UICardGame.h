@@ -36,7 +36,9 @@ public:
     int Close();
     // The table of game kind 1..3, else null.
     CUICardGamePlay* GetPlayWindow(int gameKind) const;
-    // The server's closing notice (texts 19022, 19023).
+    // The server's closing notice (texts 19022, 19023) in a box of the generic child dialog's id; its
+    // OK closes this window.
+    static constexpr int kNoticeDialogId = 134, kNoticeBoxKind = 9;
     void ShowNotice();
     // The lobby of a channel type forgets its list and selection.
     void ResetLobby(int channelType);

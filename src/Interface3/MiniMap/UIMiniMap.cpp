@@ -177,14 +177,19 @@ CUIMiniMap::CUIMiniMap(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager)
     m_targetArrowImage = CUITextureMgr::LoadTexture(arrow, CUITextureMgr::kTextureLoadKind);
     ShowControl(kEventButton, false);
     ShowControl(kMallButton, false);
-    if (!hud::ContentOn(kPrisonContent) && !hud::ContentOn(kOldPrisonContent)) ShowControl(kPrisonButton, false);
+    ApplyContentSwitches();
+    for (int index : {int(kGuildArrow), int(kAlertArrow), int(kGuildMarkButton), int(kAlertMarkButton)})
+        if (CUIControlBase* control = GetControl(index)) control->SetVisible(false);
+}
+
+// Start-up makes the window before the login names the service: the game screen asks again.
+void CUIMiniMap::ApplyContentSwitches() {
+    ShowControl(kPrisonButton, hud::ContentOn(kPrisonContent) || hud::ContentOn(kOldPrisonContent));
     if (hud::ContentOn(kNoticeBarContent)) {
         HideEventButton();
         HideMallButton();
         ShowControl(kBaccaratButton, false);
     }
-    for (int index : {int(kGuildArrow), int(kAlertArrow), int(kGuildMarkButton), int(kAlertMarkButton)})
-        if (CUIControlBase* control = GetControl(index)) control->SetVisible(false);
 }
 
 CUIMiniMap::~CUIMiniMap() {

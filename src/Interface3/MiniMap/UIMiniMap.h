@@ -128,6 +128,7 @@ public:
     void Update(float dt) override;
     void Show() override;
     void SetRect(int x, int y, int width, int height) override;
+    void ApplyContentSwitches() override;
     bool HitTest() override;
 
     void ShowEventButton();

@@ -56,6 +56,15 @@ TEST_F(MiniMapWindow, LaysOutItsSixtyControlsAndZoomsBetweenTheLimits) {
     EXPECT_FALSE(Shown(CUIMiniMap::kEventButton));
     EXPECT_FALSE(Shown(CUIMiniMap::kMallButton));
     EXPECT_FALSE(Shown(CUIMiniMap::kPrisonButton));  // neither prison switch
+    // The login names a service with switch 196 after start-up made the window: the game screen's
+    // second look shows the prison button.
+    contents.RegisterContent(196, 1, TAG_1_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    map->ApplyContentSwitches();
+    EXPECT_TRUE(Shown(CUIMiniMap::kPrisonButton));
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    map->ApplyContentSwitches();
+    EXPECT_FALSE(Shown(CUIMiniMap::kPrisonButton));
 
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Click(CUIMiniMap::kZoomInButton));
     EXPECT_TRUE(Shown(CUIMiniMap::kZoomInButton));
