@@ -104,8 +104,9 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         why = "no X display";
         return false;
     }
-    // Login address, no movie, nation, and the server list of the web service.
-    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&0&JP&1"}, root.Path(),
+    // Login address, the movie switch, nation, and the server list of the web service.
+    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&" + std::to_string(showMovie) + "&JP&1"},
+                              root.Path(),
                               {{"KAVEL_NO_BOXES", "1"},
                                {"XDG_DATA_HOME", root.UserDataDir()},
                                {"XDG_CONFIG_HOME", root.UserConfigDir()}})) {
