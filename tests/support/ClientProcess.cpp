@@ -659,8 +659,10 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
     return true;
 }
 
-bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root) {
-    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
+std::string ClientCommandLine(int showMovie) { return "http://127.0.0.1/&" + std::to_string(showMovie) + "&JP"; }
+
+bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root, const std::string& commandLine) {
+    return client.Start(root.Path() + "/KavelClient", {commandLine}, root.Path(),
                         {{"KAVEL_NO_BOXES", "1"},
                          {"XDG_DATA_HOME", root.UserDataDir()},
                          {"XDG_CONFIG_HOME", root.UserConfigDir()}});
@@ -671,7 +673,7 @@ bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
         why = "no X display";
         return false;
     }
-    if (!StartClientInGameFolder(process, root)) {
+    if (!StartClientInGameFolder(process, root, commandLine)) {
         why = "the client did not start";
         return false;
     }

@@ -153,8 +153,11 @@ inline std::string GateConfig(const std::string& hostPort) {
 }
 // Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
+// The command line the tests start the client with: login address, movie flag, nation code.
+std::string ClientCommandLine(int showMovie = 0);
 // Starts the client of a game folder made as above, there, without message boxes.
-bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);
+bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
+                             const std::string& commandLine = ClientCommandLine());
 
 // The real client of a game folder with its window on the screen: Show starts it and waits for the
 // window, Close closes that window as a window manager does and waits for the exit.
@@ -166,6 +169,7 @@ public:
     bool Close(std::string& why);
     std::string Stderr() { return process.Stderr(); }
 
+    std::string commandLine = ClientCommandLine();
     ClientProcess process;
     X11Session x;
     X11WindowInfo window;

@@ -36,6 +36,7 @@ std::string Hex(uint16_t opcode) {
 bool GameRoad::EnterCharacterChoice(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     const std::string config = GateConfig(server.HostPort()) + extraConfig;
     if (!MakeGeneratedGameFolder(root, why, config)) return false;
+    client.commandLine = ClientCommandLine(showMovie);
     if (!client.Show(root, why)) return false;
     if (!server.WaitForClient(kWindowWaitMs)) {
         why = "the client never connected to the gate\n" + client.Stderr();
