@@ -5,6 +5,7 @@
 #include "Sheet3/AviTexturePlayer.h"
 #include "support/AviWriter.h"
 #include "support/EngineTestKit.h"
+#include "support/TestKit.h"
 
 #include "BenchPairs.h"
 
@@ -24,6 +25,8 @@ std::vector<uint8_t> FrameRows() {
 void BM_CopyFrameToTexture(benchmark::State& state) {
     kit::RecordingEngine engine;
     engine.Start();
+    // Time stands still: every step fetches the first frame again.
+    kit::ScriptedClock clock;
     plat::ScriptedVideoClip::Script script;
     script.width = kWidth;
     script.height = kHeight;
