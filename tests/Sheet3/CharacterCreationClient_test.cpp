@@ -1,6 +1,7 @@
 // The real client makes a character by hand against the gate double: from the character screen
 // through the race choice, its pop-up and the creation scene to the creation request, back with
 // the new character, which then starts the game.
+#include "support/AviWriter.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -229,6 +230,38 @@ TEST(CharacterCreationClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
         return left < 200 && model > 200 && panel > 260 * 440 / 2;
     }, kWaitMs)) << left << " " << model << " " << panel << client.Stderr();
     shot.SaveIfAsked("create-after-video");
+    client.process.Kill();
+}
+
+// A clip that ends by itself stops as a click would: a 3-second clip laid over the sample's after the
+// client started (the scene opens its clip only when it is entered) shows, then the scene follows
+// without any click.
+TEST(CharacterCreationClient, TheRaceClipsEndShowsTheScene) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.showMovie = 1;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    constexpr uint32_t kClipColour = 0x3C78C8;
+    kit::AviVideoStream clip{64, 48, 3, 1, {kit::AviFrameRows(64, 48, [](int32_t, int32_t) { return kClipColour; })}};
+    root.WriteFile("avi/Hm.avi", kit::AviFileBytes({clip}));
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    ClickIntoCreationScene(road, shot);
+    if (HasFatalFailure()) return;
+    int shown = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && (shown = shot.CountIn(kClipColour, kTolerance, 0, 0, W, H)) > W * H / 2;
+    }, kWaitMs)) << shown << client.Stderr();
+    int panel = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               (panel = shot.CountIn(kWindowColour, kTolerance, W - 270, H / 2 - 220, 260, 440)) > 260 * 440 / 2;
+    }, kWaitMs)) << panel << client.Stderr();
+    EXPECT_LT(shot.CountIn(kClipColour, kTolerance, 0, 0, W, H), W * H / 10);
     client.process.Kill();
 }
 
