@@ -23,6 +23,7 @@
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
 #include "platform/Sound.h"
+#include "support/AviWriter.h"
 #include "support/CardGameBodies.h"
 #include "support/GuildBodies.h"
 #include "support/ItemKit.h"
@@ -1120,6 +1121,23 @@ void WaveSeeds(const fs::path& dir) {
         }
 }
 
+// Race clips: a 322-pixel frame with a tone, two frames, seven video streams, audio only.
+void VideoSeeds(const fs::path& dir) {
+    auto frame = [](int32_t w, int32_t h, uint32_t colour) {
+        return kit::AviFrameRows(w, h, [colour](int32_t x, int32_t) { return colour ^ uint32_t(x); });
+    };
+    const kit::AviAudioStream tone{1, 8000, plat::MakeTone(1, 8000, 400, 440.0).samples};
+    const kit::AviVideoStream wide{322, 3, 1, 10, {frame(322, 3, 0x102030)}};
+    const kit::AviVideoStream two{5, 2, 1, 25, {frame(5, 2, 0xFF0000), frame(5, 2, 0x00FF00)}};
+    auto write = [&](const char* name, const std::string& bytes) {
+        SeedFile(dir, name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    };
+    write("wide-tone", kit::AviFileBytes({wide}, {tone}));
+    write("two-frames", kit::AviFileBytes({two}));
+    write("seven", kit::AviFileBytes(std::vector<kit::AviVideoStream>(7, two)));
+    write("audio-only", kit::AviFileBytes({}, {tone}));
+}
+
 void NaviSeeds(const fs::path& dir) {
     std::vector<uint8_t> navi, tile;
     fuzzkit::NaviFixture((fs::temp_directory_path() / "kavel-seed.navi").string(), navi, tile);
@@ -2191,6 +2209,7 @@ int main(int argc, char** argv) {
     ChallengeSeeds(out / "fuzz_challenge");
     TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
+    VideoSeeds(out / "fuzz_video");
     CollisionSeeds(out / "fuzz_collision");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
     NaviSeeds(out / "fuzz_navi");

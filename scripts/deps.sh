@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libx11-dev libxfixes-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
   libcurl4-openssl-dev libssl-dev zlib1g-dev libtinyxml-dev librecast-dev
   libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev libmpg123-dev
-  libavformat-dev libavcodec-dev libswscale-dev libsquish-dev libstb-dev libdw-dev libjpeg62-turbo-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsquish-dev libstb-dev libdw-dev libjpeg62-turbo-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
 missing=()

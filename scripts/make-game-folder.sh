@@ -52,6 +52,9 @@ fi
 if [ -x "$build/tools/kavel-makeui" ]; then
   "$build/tools/kavel-makeui" "$here/data" "$game"
 fi
+if [ -x "$build/tools/kavel-makeavi" ]; then
+  "$build/tools/kavel-makeavi" "$here/data" "$game" > /dev/null
+fi
 if [ -x "$build/tools/kavel-makesound" ]; then
   "$build/tools/kavel-makesound" "$here/data" "$game"
 fi

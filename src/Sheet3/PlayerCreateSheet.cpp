@@ -3,6 +3,8 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityManager/ClientWorld.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/FogTestOverlay.h"
@@ -17,9 +19,14 @@
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "Network/login_func.h"
+#include "Sheet3/AviTexturePlayer.h"
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "Sheet3/UICreateCharSel.h"
+#include "app/ClientLoginInfo.h"
 #include "app/NuvorSystem.h"
+#include "app/WinMain.h"
+#include "platform/FileSystem.h"
+#include "platform/Window.h"
 #include "item/EquipManager.h"
 #include "tables/TextMgr.h"
 
@@ -102,8 +109,8 @@ void PlayerCreateSheet::PlaceCamera(const RaceScene& race) {
 
 void PlayerCreateSheet::Enter() {
     SceneRequest.Reset();
-    // No race video: the video player does not exist on this system, so the scene shows at once.
     const uint32_t type = g_ChosenCharacterType;
+    StartVideo(type);
     if (m_window) m_window->SetCharacterType(type);
     // Only a player's type word makes a model.
     if (EntityKey(type, 0).Kind() == EntityKinds::kPlayer) m_preview->UpdatePlayer(type, 0, nullptr);
@@ -121,6 +128,41 @@ void PlayerCreateSheet::Enter() {
     m_preview->SetAnimState(0);
     m_zoomStart = GetPerformanceTime();
     if (m_frame) m_frame->SettleScene(m_preview->shownPos);
+}
+
+std::string PlayerCreateSheet::VideoPath(uint32_t typeWord) {
+    // Codes of the kinds table only: nothing of the file name comes from elsewhere.
+    const std::string code = CharInfoCode(typeWord);
+    if (code.empty()) return {};
+    const std::string root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : plat::GameFolder();
+    return root + "\\avi\\" + code + ".avi";
+}
+
+void PlayerCreateSheet::StartVideo(uint32_t typeWord) {
+    StopVideo();
+    if (ClientLoginInfo.ShowMovie != 1) return;
+    const std::string path = VideoPath(typeWord);
+    if (path.empty()) return;
+    m_video = std::make_unique<CAviTexturePlayer>(g_pNuvor3D, 1, 0);
+    // A clip that does not open leaves the scene to show at once.
+    if (!m_video->Open(path.c_str())) m_video.reset();
+}
+
+void PlayerCreateSheet::StopVideo() { m_video.reset(); }
+
+void PlayerCreateSheet::DrawVideo() {
+    m_video->CopyFrameToTexture();
+    NuvorCamera* camera = SceneCamera();
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    const int w = m_video->GetVideoWidth(), h = m_video->GetVideoHeight();
+    if (camera && batcher && m_video->GetTexture()) {
+        std::lock_guard<std::recursive_mutex> hold(m_video->GetFrameLock());
+        const float x = float(int(camera->GetViewportWidth()) / 2 - w / 2);
+        const float y = float(int(camera->GetViewportHeight()) / 2 - h / 2);
+        batcher->DrawTextureRectEx(m_video->GetTexture()->GetTexture(), gfx::Rect{0, 0, w, h}, x, y, 2, 0.0f,
+                                   m_video->GetDrawScale());
+    }
+    if (m_frame) m_frame->SetSceneHidden(true);
 }
 
 void PlayerCreateSheet::Leave() {
@@ -232,6 +274,7 @@ void PlayerCreateSheet::RequestCreate() {
 void PlayerCreateSheet::GoToChoice() {
     PostSheet(SHEET_PLAYER_CREATE2);
     m_firstVariant = m_secondVariant = 0;
+    StopVideo();
     ResetZoom();
 }
 
@@ -248,6 +291,7 @@ void PlayerCreateSheet::OnCreateSucceeded() {
     else NuvorException(10, "", "no function info", kSource, kMissingSelectLine);
     PostSheet(SHEET_SELECT_PLAYER);
     m_firstVariant = m_secondVariant = 0;
+    StopVideo();
 }
 
 int PlayerCreateSheet::CreateFailureText(int32_t code) {
@@ -283,6 +327,9 @@ uint16_t PlayerCreateSheet::Update(double stepSeconds) {
             ShowMessage(Text(kLostAnswerText));
         }
     }
+    // The clip's end stops it as a click does.
+    if (m_video && m_video->IsPlaying() && m_video->Update(0) == 0)
+        plat::PostWindowMessage(g_hMainWnd, plat::WM_LBUTTONUP, 0, 0);
     if (m_window) m_window->Update(float(stepSeconds));
     SelectPlayerSheetClass3::StepLocalModeKeys(m_fogKeyHeld, stepSeconds);
     return 0;
@@ -290,19 +337,36 @@ uint16_t PlayerCreateSheet::Update(double stepSeconds) {
 
 void PlayerCreateSheet::Render(double) {
     HeldZoom();
-    if (m_frame) m_frame->SetSceneHidden(false);
-    m_preview->ShowMoved(m_move.x, m_move.y, m_move.z, m_rotation.x, m_rotation.y, m_rotation.z);
-    m_move = gfx::Vector3();
-    if (g_pNuvor3D) g_pNuvor3D->FlushFrame(false);
-    if (m_window) m_window->Show();
+    if (m_video && m_video->IsPlaying()) {
+        DrawVideo();
+    } else {
+        if (m_frame) m_frame->SetSceneHidden(false);
+        m_preview->ShowMoved(m_move.x, m_move.y, m_move.z, m_rotation.x, m_rotation.y, m_rotation.z);
+        m_move = gfx::Vector3();
+        if (g_pNuvor3D) g_pNuvor3D->FlushFrame(false);
+        if (m_window) m_window->Show();
+    }
     SelectPlayerSheetClass3::DrawLocalModeTexts(3);
 }
 
-bool PlayerCreateSheet::OnLButtonDown() { return !m_requestSent && m_window && m_window->OnLButtonDown(); }
+bool PlayerCreateSheet::VideoTakesPress() {
+    if (m_requestSent || !m_video) return false;
+    StopVideo();
+    return true;
+}
 
-bool PlayerCreateSheet::OnLButtonUp() { return !m_requestSent && m_window && m_window->OnLButtonUp(); }
+bool PlayerCreateSheet::OnLButtonDown() {
+    if (VideoTakesPress()) return true;
+    return !m_requestSent && m_window && m_window->OnLButtonDown();
+}
+
+bool PlayerCreateSheet::OnLButtonUp() {
+    if (VideoTakesPress()) return true;
+    return !m_requestSent && m_window && m_window->OnLButtonUp();
+}
 
 bool PlayerCreateSheet::OnRButtonDown() {
+    if (VideoTakesPress()) return true;
     if (m_requestSent || !m_window || !m_window->OnRButtonDown()) return false;
     m_mouseRotating = true;
     m_lastCursorX = CursorX();
@@ -310,13 +374,14 @@ bool PlayerCreateSheet::OnRButtonDown() {
 }
 
 bool PlayerCreateSheet::OnRButtonUp() {
+    if (VideoTakesPress()) return true;
     if (m_requestSent || !m_window || !m_window->OnRButtonUp()) return false;
     m_mouseRotating = false;
     return true;
 }
 
 bool PlayerCreateSheet::OnMouseMove() {
-    if (m_requestSent || !m_window) return false;
+    if (m_requestSent || !m_window || m_video) return false;
     const bool taken = m_window->OnMouseMove();
     if (m_mouseRotating) {
         const int x = CursorX();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class CAviTexturePlayer;
 class CUICreateChar;
 class GateDocFrameClass2;
 class PlayerDisplayClass;
@@ -99,8 +100,18 @@ public:
     CUICreateChar* GetWindow() const { return m_window.get(); }
     PlayerDisplayClass* GetPreview() const { return m_preview.get(); }
     GateDocFrameClass2* GetFrame() const { return m_frame; }
+    // The race video: "\avi\<type code>.avi" under the data root, only when the command line asks
+    // for movies; null while none plays.
+    static std::string VideoPath(uint32_t typeWord);
+    CAviTexturePlayer* GetVideo() const { return m_video.get(); }
+    void StopVideo();
 
 private:
+    void StartVideo(uint32_t typeWord);
+    // While the video plays a button press stops it and goes no further.
+    bool VideoTakesPress();
+    void DrawVideo();
+
     // Places the camera of the chosen race at its current eye.
     void PlaceCamera(const RaceScene& race);
     gfx::Vector3 EyeAt(const RaceScene& race, int steps) const;
@@ -116,6 +127,7 @@ private:
     bool m_requestSent = false;
     GateDocFrameClass2* m_frame = nullptr;
     std::unique_ptr<PlayerDisplayClass> m_preview;
+    std::unique_ptr<CAviTexturePlayer> m_video;
     bool m_zoomingIn = false;
     bool m_zoomingOut = false;
     double m_zoomStart = 0.0;

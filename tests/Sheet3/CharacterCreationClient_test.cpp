@@ -1,6 +1,7 @@
 // The real client makes a character by hand against the gate double: from the character screen
 // through the race choice, its pop-up and the creation scene to the creation request, back with
 // the new character, which then starts the game.
+#include "support/AviWriter.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -22,18 +23,22 @@ constexpr int kWaitMs = 15000;
 
 std::vector<uint8_t> Body(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
 
-TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    road.scene.characterId = 4242;
-    std::string why;
-    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+// The sample model's skin and hair, lit: warm pixels well above their blue, in the screen's middle.
+int WarmPixels(const kit::WindowShot& shot, int W, int H) {
+    int warm = 0;
+    for (int y = H / 2 - 150; y < H / 2 + 150; ++y)
+        for (int x = W / 2 - 80; x < W / 2 + 80; ++x) {
+            const uint32_t p = shot.At(x, y);
+            warm += int(p >> 16 & 0xFF) > int(p & 0xFF) + 30;
+        }
+    return warm;
+}
+
+// From the character screen by hand: Create, the first race's button and its pop-up's go control.
+void ClickIntoCreationScene(kit::GameRoad& road, kit::WindowShot& shot) {
     kit::ShownClient& client = road.client;
     const unsigned long window = client.window.window;
     const int W = client.window.width, H = client.window.height;
-    kit::WindowShot shot;
     auto countIn = [&](uint32_t colour, int x, int y, int w, int h) {
         return shot.Read(client.x, client.window) ? shot.CountIn(colour, kTolerance, x, y, w, h) : -1;
     };
@@ -64,25 +69,38 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     }, kWaitMs)) << popUp << " " << rows << client.Stderr();
     shot.SaveIfAsked("create-popup");
 
-    // Its go control: the creation scene with the preview model in the middle and the creation
-    // window (260 x 440) at the right edge.
-    const int windowX = W - 10 - 260, windowY = H / 2 - 220;
+    // Its go control: on to the creation scene.
     ASSERT_TRUE(click(popX + 80, popY + 266));
+}
+
+TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.characterId = 4242;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const unsigned long window = client.window.window;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    auto countIn = [&](uint32_t colour, int x, int y, int w, int h) {
+        return shot.Read(client.x, client.window) ? shot.CountIn(colour, kTolerance, x, y, w, h) : -1;
+    };
+    auto click = [&](int x, int y) { return client.x.Click(window, x, y, 1); };
+
+    // Without the movie switch the creation scene shows at once: the preview model in the middle
+    // and the creation window (260 x 440) at the right edge.
+    ClickIntoCreationScene(road, shot);
+    if (HasFatalFailure()) return;
+    const int windowX = W - 10 - 260, windowY = H / 2 - 220;
     EXPECT_TRUE(kit::Eventually([&] { return countIn(kWindowColour, windowX, windowY, 260, 440) > 260 * 440 / 2; }, kWaitMs))
         << client.Stderr();
     int model = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        model = 0;
-        // The sample model's skin and hair, lit: warm pixels well above their blue.
-        for (int y = H / 2 - 150; y < H / 2 + 150; ++y)
-            for (int x = W / 2 - 80; x < W / 2 + 80; ++x) {
-                const uint32_t p = shot.At(x, y);
-                const int r = int(p >> 16 & 0xFF), b = int(p & 0xFF);
-                model += r > b + 30;
-            }
-        return model > 200;
-    }, kWaitMs)) << model << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && (model = WarmPixels(shot, W, H)) > 200; },
+                                kWaitMs))
+        << model << client.Stderr();
     shot.SaveIfAsked("create-scene");
 
     // The first variant twice, the second once (a person's clicks, not a double click), the name
@@ -164,6 +182,86 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     ASSERT_TRUE(road.WaitForRequest(0xD101, kWaitMs)) << client.Stderr();
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0xD101) EXPECT_EQ(frame.body, (std::vector<uint8_t>{0x59, 0x1B, 0x00, 0x00}));
+    client.process.Kill();
+}
+
+// With the command line's movie switch at 1 the first race's clip ("avi/Hm.avi" of the sample
+// folder: 322 x 200, its first frame 0xC83C28 with a 0x28C8B4 bottom quarter) plays over the
+// hidden scene, scaled to the viewport's width and centred; a click stops it and the scene shows.
+TEST(CharacterCreationClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.showMovie = 1;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    ASSERT_TRUE(root.Exists("avi/Hm.avi"));
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    ClickIntoCreationScene(road, shot);
+    if (HasFatalFailure()) return;
+
+    // Scale W / 322 about the clip's centre: W wide, 200 x scale high, centred.
+    const double scale = double(W) / 322.0;
+    const int drawnH = int(200 * scale), top = H / 2 - drawnH / 2;
+    const int firstRows = drawnH * 3 / 4 - 4, bandTop = top + drawnH * 3 / 4 + 4, bandRows = drawnH / 4 - 8;
+    int first = 0, band = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        first = shot.CountIn(0xC83C28, kTolerance, 2, top + 4, W - 4, firstRows - 4);
+        band = shot.CountIn(0x28C8B4, kTolerance, 2, bandTop, W - 4, bandRows);
+        return first > (W - 4) * (firstRows - 4) * 9 / 10 && band > (W - 4) * bandRows * 9 / 10;
+    }, kWaitMs)) << first << " " << band << " top " << top << " height " << drawnH << client.Stderr();
+    shot.SaveIfAsked("create-video");
+    // Above and below the drawn clip it is not there; the creation window is hidden meanwhile.
+    if (top > 8) EXPECT_LT(shot.CountIn(0xC83C28, kTolerance, 0, 0, W, top - 4), W);
+    EXPECT_LT(shot.CountIn(kWindowColour, kTolerance, W - 270, H / 2 - 220, 260, 440), 260 * 440 / 10);
+
+    // A click in the middle stops it: the scene, the model and the creation window show.
+    ASSERT_TRUE(client.x.Click(client.window.window, W / 2, H / 2, 1));
+    int left = 0, model = 0, panel = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        left = shot.CountIn(0xC83C28, kTolerance, 0, 0, W, H);
+        model = WarmPixels(shot, W, H);
+        panel = shot.CountIn(kWindowColour, kTolerance, W - 270, H / 2 - 220, 260, 440);
+        return left < 200 && model > 200 && panel > 260 * 440 / 2;
+    }, kWaitMs)) << left << " " << model << " " << panel << client.Stderr();
+    shot.SaveIfAsked("create-after-video");
+    client.process.Kill();
+}
+
+// A clip that ends by itself stops as a click would: a 3-second clip laid over the sample's after the
+// client started (the scene opens its clip only when it is entered) shows, then the scene follows
+// without any click.
+TEST(CharacterCreationClient, TheRaceClipsEndShowsTheScene) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.showMovie = 1;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    constexpr uint32_t kClipColour = 0x3C78C8;
+    kit::AviVideoStream clip{64, 48, 3, 1, {kit::AviFrameRows(64, 48, [](int32_t, int32_t) { return kClipColour; })}};
+    root.WriteFile("avi/Hm.avi", kit::AviFileBytes({clip}));
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot shot;
+    ClickIntoCreationScene(road, shot);
+    if (HasFatalFailure()) return;
+    int shown = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && (shown = shot.CountIn(kClipColour, kTolerance, 0, 0, W, H)) > W * H / 2;
+    }, kWaitMs)) << shown << client.Stderr();
+    int panel = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               (panel = shot.CountIn(kWindowColour, kTolerance, W - 270, H / 2 - 220, 260, 440)) > 260 * 440 / 2;
+    }, kWaitMs)) << panel << client.Stderr();
+    EXPECT_LT(shot.CountIn(kClipColour, kTolerance, 0, 0, W, H), W * H / 10);
     client.process.Kill();
 }
 

@@ -666,13 +666,15 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
     return true;
 }
 
+std::string ClientCommandLine(int showMovie) { return "http://127.0.0.1/&" + std::to_string(showMovie) + "&JP"; }
+
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
-                             const std::vector<std::pair<std::string, std::string>>& env) {
+                             const std::vector<std::pair<std::string, std::string>>& env, const std::string& commandLine) {
     std::vector<std::pair<std::string, std::string>> all = {{"KAVEL_NO_BOXES", "1"},
                                                             {"XDG_DATA_HOME", root.UserDataDir()},
                                                             {"XDG_CONFIG_HOME", root.UserConfigDir()}};
     all.insert(all.end(), env.begin(), env.end());
-    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), all);
+    return client.Start(root.Path() + "/KavelClient", {commandLine}, root.Path(), all);
 }
 
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
@@ -717,7 +719,7 @@ bool ShownClient::Show(const TempDataRoot& root, std::string& why) {
         why = "no X display";
         return false;
     }
-    if (!StartClientInGameFolder(process, root, env)) {
+    if (!StartClientInGameFolder(process, root, env, commandLine)) {
         why = "the client did not start";
         return false;
     }

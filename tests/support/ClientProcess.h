@@ -156,10 +156,13 @@ inline std::string GateConfig(const std::string& hostPort) {
 }
 // Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
+// The command line the tests start the client with: login address, movie flag, nation code.
+std::string ClientCommandLine(int showMovie = 0);
 // Starts the client of a game folder made as above, there, without message boxes, with env's
 // variables added (a PATH with a stand-in program first, say).
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
-                             const std::vector<std::pair<std::string, std::string>>& env = {});
+                             const std::vector<std::pair<std::string, std::string>>& env = {},
+                             const std::string& commandLine = ClientCommandLine());
 
 class ShownClient;
 
@@ -191,6 +194,7 @@ public:
     bool Close(std::string& why);
     std::string Stderr() { return process.Stderr(); }
 
+    std::string commandLine = ClientCommandLine();
     ClientProcess process;
     X11Session x;
     X11WindowInfo window;

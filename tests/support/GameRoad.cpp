@@ -36,6 +36,7 @@ std::string Hex(uint16_t opcode) {
 bool GameRoad::EnterCharacterChoice(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     const std::string config = GateConfig(server.HostPort()) + extraConfig;
     if (!MakeGeneratedGameFolder(root, why, config)) return false;
+    client.commandLine = ClientCommandLine(showMovie);
     if (!client.Show(root, why)) return false;
     if (!server.WaitForClient(kWindowWaitMs)) {
         why = "the client never connected to the gate\n" + client.Stderr();
@@ -104,12 +105,12 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         why = "no X display";
         return false;
     }
-    // Login address, no movie, nation, and the server list of the web service.
+    // Login address, the movie switch, nation, and the server list of the web service.
     std::vector<std::pair<std::string, std::string>> env = {{"KAVEL_NO_BOXES", "1"},
                                                             {"XDG_DATA_HOME", root.UserDataDir()},
                                                             {"XDG_CONFIG_HOME", root.UserConfigDir()}};
     env.insert(env.end(), client.env.begin(), client.env.end());
-    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&0&JP&1"}, root.Path(), env)) {
+    if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&" + std::to_string(showMovie) + "&JP&1"}, root.Path(), env)) {
         why = "the client did not start";
         return false;
     }

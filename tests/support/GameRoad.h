@@ -76,6 +76,8 @@ public:
     std::string typedId = "kim", typedPassword = "pw";
     std::string loginAnswer = "0123456789abcdefghijklmnopqrstuvwxyzABCD|123|KV_4.0.0.0";
     int serverKind = 4;
+    // The command line's second field: 1 lets the creation scene play its race clip.
+    int showMovie = 0;
     // The web-login double: set its answers before LogInByHand to refuse the login.
     HttpTestServer web{true};
     // The characters of the list (empty: scene alone).
