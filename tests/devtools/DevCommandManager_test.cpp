@@ -23,6 +23,9 @@
 #include "app/GameClientManager.h"
 #include "app/KLogLibrary.h"
 #include "platform/Process.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "Interface3/PetParty/UIPositionList.h"
+#include "support/ClientProcess.h"
 #include "support/ChatKit.h"
 #include "support/CollisionKit.h"
 #include "support/ClientLink.h"
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tinyxml.h>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -649,3 +653,31 @@ TEST_F(DevCommands, TheConsoleWordLoadsTheLoggingLibraryFromTheGameFolderOnly) {
 
 }  // namespace
 #endif
+
+namespace {
+
+TEST_F(DevCommands, ThePositionListWordAddsWithANameAndOpensTheListEitherWay) {
+    kit::TempDataRoot root;
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    Nuvor3D engine;
+    engine.SetModulePath((root.Path() + "/KavelClient").c_str());
+    Nuvor3D* previous = g_pNuvor3D;
+    g_pNuvor3D = &engine;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    player.position = Vector3(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(Run("gmroom", sent));
+    auto* list = dynamic_cast<CUIPositionList*>(ui.FindWindowById(CUIPositionList::kWindowId));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIPositionList::kWindowId));
+    EXPECT_EQ(list->Document().RootElement()->FirstChildElement(), nullptr);
+    EXPECT_FALSE(Run("gmroom camp", sent));
+    const TiXmlElement* item = list->Document().RootElement()->FirstChildElement("Item");
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->Attribute("name"), "camp");
+    EXPECT_STREQ(item->Attribute("z"), "3.000000");
+    EXPECT_TRUE(sent.empty());
+    g_pNuvor3D = previous;
+}
+
+}  // namespace
