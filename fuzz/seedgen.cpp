@@ -2166,6 +2166,18 @@ void LauncherSettingSeeds(const fs::path& dir, const fs::path& src) {
 
 // The hunting assistant's settings file: the default record of the fuzz player (id 500), one with
 // switches and registrations set, one of another character, and cut and radius-edge variants.
+void DevFileSeeds(const fs::path& dir) {
+    auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+    SeedFile(dir, "debugoptions", text("<?xml version=\"1.0\" ?>\n<options>\n"
+                                       "<option name=\"use_log_file\" enable=\"yes\"/>\n"
+                                       "<option name=\"use_disable_giant_woman\" enable=\"no\"/>\n</options>\n"));
+    SeedFile(dir, "bookmarks", text("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<BookMarkList>\n"
+                                    "    <BookMark NAME=\"camp\" X=\"1179648.000000\" Y=\"37.000000\" Z=\"393216.000000\" />\n"
+                                    "</BookMarkList>\n"));
+    SeedFile(dir, "positions", text("<PositionList>\n    <Item name=\"camp\" x=\"1.500000\" y=\"-2.000000\" "
+                                    "z=\"393216.000000\" />\n</PositionList>\n"));
+}
+
 void HuntSettingsSeeds(const fs::path& dir) {
     auto record = [](uint32_t owner) {
         std::vector<uint8_t> b(336, 0);
@@ -2229,6 +2241,7 @@ int main(int argc, char** argv) {
     PatchListSeeds(out / "fuzz_patchlists");
     if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
     HuntSettingsSeeds(out / "fuzz_huntsettings");
+    DevFileSeeds(out / "fuzz_devfiles");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

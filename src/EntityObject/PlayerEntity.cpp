@@ -232,6 +232,13 @@ void CPlayer::TeleportLocalPlayer(const Vector3& to) {
     serverPosition = position;
 }
 
+bool CPlayer::WarpTo(Vector3& point) {
+    if (!IsLocalPlayer()) return false;
+    TeleportLocalPlayer(point);
+    point = position;
+    return true;
+}
+
 void CPlayer::TeleportLocal(const Vector3& to) {
     if (g_pClientWorld) g_pClientWorld->EnterAt(to.x, to.y, to.z, 1);
     SetMoveTarget(to);

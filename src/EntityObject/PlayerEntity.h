@@ -115,6 +115,9 @@ public:
     // ---- teleports of the local player ----
     bool TryTeleportLocalPlayer(const Vector3& to, int arg);
     void TeleportLocalPlayer(const Vector3& to);
+    // The developers' warp: the local player moves to the point at once (the world around it loaded
+    // when it lies more than 200 units off) on the ground there; point takes the height it landed at.
+    bool WarpTo(Vector3& point);
     // Moves the local player to a position the server gave: the world around it loads (blocking
     // while needed), the scene position and the position known to the server follow.
     void TeleportLocal(const Vector3& to);

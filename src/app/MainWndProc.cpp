@@ -18,7 +18,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "app/GameClientManager.h"
-#include "devtools/KLogConsoleCommand.h"
+#include "app/KLogLibrary.h"
 
 #include <cstdlib>
 

@@ -87,12 +87,22 @@ constexpr short kChannelOfCommand[] = {-1, -1, 0, 3, 1, 17, 2, 4};
 constexpr int kActionOfCommand[] = {5, 9, -1, -1, -1, -1, -1, -1, -1, 13, 14, 15, 16, 17, 18};
 constexpr int kExpressiveActionContent = 88;
 
-bool IsContentOn(int content) {
+}  // namespace
+
+void CDevCommandManager::Say(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+bool CDevCommandManager::IsContentOn(int content) {
     CContentsManager* contents = CContentsManager::GetInstance();
     return contents && contents->IsContentEnabled(content);
 }
 
-}  // namespace
+const char* CDevCommandManager::GameText(int id) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(id) : nullptr;
+    return text ? text : "";
+}
 
 // ---- arguments ----
 
@@ -190,6 +200,12 @@ bool CDevCommandManager::Execute(const char* line, CUIChatBaseWindow* chatWindow
     if (handled) return character;
     const bool value = RunValueRequest(id, args, handled);
     if (handled) return value;
+    const bool place = RunPlaceCommand(id, args, handled);
+    if (handled) return place;
+    const bool toggle = RunToggleCommand(id, args, handled);
+    if (handled) return toggle;
+    const bool diagnostic = RunDiagnosticCommand(id, args, std::string(buffer, length), handled);
+    if (handled) return diagnostic;
     return RunDeveloperCommand(id, args);
 }
 
@@ -218,20 +234,6 @@ bool CDevCommandManager::RunChatCommand(int id, CommandArguments& args, CUIChatB
 
 bool CDevCommandManager::RunDeveloperCommand(int id, CommandArguments& args) {
     switch (id) {
-    case 59: {
-        std::string file;
-        return m_manager && args.Word(file) && PreviewLayout(file);
-    }
-    case 62:
-        g_ShowFrameRate = !g_ShowFrameRate;
-        return true;
-    case 63: {
-        std::string number;
-        if (!args.Word(number)) return false;
-        const long long rate = std::strtoll(number.c_str(), nullptr, 10);
-        g_TargetFrameRate = rate < kLowestFrameRate ? kLowestFrameRate : rate > INT_MAX ? INT_MAX : int(rate);
-        return true;
-    }
     case 134: {
         // "/createeffect [type] [index] [limitcount]".
         std::string type, key, limit;
@@ -240,14 +242,6 @@ bool CDevCommandManager::RunDeveloperCommand(int id, CommandArguments& args) {
         args.Word(limit);
         return RunCreateEffectCommand(type, key, limit);
     }
-    case 137:
-        // The tutorial of the game frame starts, or a running one ends.
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage("Tutorial Test", 12);
-        if (GameDocFrameClass* frame = g_pGameDocFrame) {
-            if (frame->GetTutorialMgr()) frame->DeleteTutorialMgr();
-            else frame->CreateTutorialMgr();
-        }
-        return true;
     // Registered words that do nothing.
     case 70: case 72: case 73: case 116: case 130: case 138:
         return true;

@@ -50,8 +50,25 @@ public:
     // Sets the target frame rate of the main loop: "/setframe 60" (id 63, at least 8).
     static constexpr const char* kSetFrameWord = "setframe";
     static constexpr int kLowestFrameRate = 8;
+    // The console variable that shows collision volumes ("/sbbox"), and the word of "/gmwin" that
+    // offers the GM page's hidden buttons.
+    static constexpr const char* kCollisionVariable = "SHOW_COLLISION";
+    static constexpr const char* kHiddenButtonsWord = "zib";
     // Prints the pet window's current kind window and its place in the chat: "/petwin".
     static constexpr const char* kPetWindowWord = "petwin";
+
+    // System messages of the developer commands.
+    static constexpr short kMessageType = 12;
+    // The world's square map cells on x and z.
+    static constexpr float kCellSize = 262144.0f;
+    struct MapCell {
+        int32_t x, z;
+    };
+    // Integer parts of x and z over the cell size (toward zero).
+    static MapCell CellOf(float x, float z);
+    // The trial place of "merstrial" and the NPC template whose name the NPC-teleport word takes.
+    static constexpr float kTrialX = 1113436.0f, kTrialY = 5738.0f, kTrialZ = 285842.0f;
+    static constexpr uint32_t kTeleportNpcType = 328280;
 
     // Texts shown by the requests and the words of the switches.
     static constexpr int kOnWordText = 110034, kOffWordText = 110035;
@@ -75,6 +92,16 @@ public:
     int FindCommand(const std::string& word) const;
     size_t WordCount() const { return m_commands.size(); }
 
+    // Writes "id : word" lines in id order, each id with its lowest word, to a file of that bare name
+    // in the user's data folder; false for a name with a folder in it or a file that cannot be made.
+    bool DumpCommands(const std::string& fileName) const;
+    static bool IsDumpFileName(const std::string& name);
+
+    // A system message of the developer commands, and the helpers every family reads.
+    static void Say(const std::string& text, short type = kMessageType);
+    static bool IsContentOn(int content);
+    static const char* GameText(int id);
+
     // Replaces window 508 by a preview of the layout and opens it.
     bool PreviewLayout(const std::string& layoutFile);
 
@@ -85,6 +112,12 @@ private:
     // theirs.
     bool RunCharacterRequest(int id, CommandArguments& args, bool& handled);
     bool RunValueRequest(int id, CommandArguments& args, bool& handled);
+    // Teleports, position read-outs, bookmarks and the position list (DevCommandPlaces.cpp).
+    bool RunPlaceCommand(int id, CommandArguments& args, bool& handled);
+    // Display and developer toggles (DevCommandToggles.cpp).
+    bool RunToggleCommand(int id, CommandArguments& args, bool& handled);
+    // Diagnostics and tests (DevCommandDiagnostics.cpp); line is the whole line as typed.
+    bool RunDiagnosticCommand(int id, CommandArguments& args, const std::string& line, bool& handled);
 
     CUIMgr* m_manager;
     std::map<std::string, int> m_commands;

@@ -11,6 +11,8 @@ public:
         LoadLayout("08_GMWindowEtc.ui");
     }
     CUIMgr* GetManager() const { return m_manager; }
+    // Set by "/gmwin zib": the page's hidden buttons are offered.
+    bool showHiddenButtons = false;
 
 private:
     CUIMgr* m_manager;

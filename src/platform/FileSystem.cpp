@@ -263,6 +263,11 @@ void SetUserDirsOverride(const std::string& dataDir, const std::string& configDi
     g_configDirOverride = configDir;
 }
 
+std::string SavedCopyOrPath(const std::string& gamePath) {
+    const std::string saved = ResolveWritePath(gamePath);
+    return !saved.empty() && FileExists(saved) ? saved : gamePath;
+}
+
 std::string ResolveWritePath(const std::string& gamePath) {
     std::string norm = NormalizeSeparators(gamePath);
     std::string target;

@@ -23,6 +23,9 @@ std::string ResolvePath(const std::string& gamePath);
 // drive ("c:\...") is moved below the user's data folder with the same relative layout; any other
 // path is resolved as by ResolvePath. Missing parent folders are created.
 std::string ResolveWritePath(const std::string& gamePath);
+// Where a file the client writes is read back from: the copy it saved last (ResolveWritePath's),
+// else gamePath itself.
+std::string SavedCopyOrPath(const std::string& gamePath);
 
 // $XDG_DATA_HOME/kavel (~/.local/share/kavel) and $XDG_CONFIG_HOME/kavel (~/.config/kavel).
 std::string UserDataDir();

@@ -260,19 +260,9 @@ bool StartShellScript(const std::string& scriptPath) {
     return StartDetachedScript(scriptPath);
 }
 
-void* LoadSharedLibrary(const std::string& name) {
-    std::string base = name;
-    size_t slash = base.find_last_of("/\\");
-    if (slash != std::string::npos) base = base.substr(slash + 1);
-    size_t dot = base.find_last_of('.');
-    std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
-    const std::string folder = ExecutableFolder();
-    const std::string candidates[] = {folder + "/lib" + stem + ".so", folder + "/" + stem + ".so",
-                                      "lib" + stem + ".so", stem + ".so"};
-    for (const auto& c : candidates) {
-        if (void* h = ::dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
-    }
-    return nullptr;
+void* LoadSharedLibraryFile(const std::string& absolutePath) {
+    if (absolutePath.empty() || absolutePath[0] != '/') return nullptr;
+    return ::dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* FindSymbol(void* library, const char* symbol) {

@@ -55,9 +55,9 @@ bool StartShellScript(const std::string& scriptPath);
 using ScriptHandler = void (*)(const std::string& scriptPath);
 ScriptHandler SetScriptHandler(ScriptHandler handler);
 
-// Optional shared libraries, loaded by name ("KLog.dll" looks for libKLog.so and KLog.so beside
-// the executable and on the loader's path). Null when absent.
-void* LoadSharedLibrary(const std::string& name);
+// Optional shared libraries.
+// A shared library by its absolute path only (no search); null when absent or not absolute.
+void* LoadSharedLibraryFile(const std::string& absolutePath);
 void* FindSymbol(void* library, const char* symbol);
 void FreeSharedLibrary(void* library);
 

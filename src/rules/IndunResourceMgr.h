@@ -33,9 +33,11 @@ public:
     const float* GetPlacePoint() const { return placePoint; }
     const float* GetWorldPoint() const { return worldPoint; }
 
+    // Unloads the current dungeon map (the world tile's instance map and its region data).
+    static void UnloadMap();
+
 private:
     static void SetCameraDungeonMode(bool on);
-    static void UnloadMap();
 
     int mapId = -1;
     std::string mapName;

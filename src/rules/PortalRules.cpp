@@ -10,6 +10,8 @@
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
 #include "item/NuvorItemSlotManager.h"
+#include "PathFind/PathFindProtocols.h"
+#include "app/base/ConsoleVariables.h"
 
 #include <cmath>
 
@@ -169,5 +171,15 @@ bool PortalRules::WarpForNpcAction(int action) {
     if (row->after == After::ZoneTimerCleared) player->SetZoneTimerStart(-1000.0f);
     if (row->after == After::ZoneTimerNow)
         if (NuvorSystemClass* system = NuvorSystemClass::GetInstance()) player->SetZoneTimerStart(float(system->GetElapsedTime()));
+    return true;
+}
+
+bool TeleportToPortal(const std::string& name) {
+    CPortalMgr* portals = CPortalMgr::GetInstance();
+    if (!g_pPlayerEntity) return false;
+    const gfx::Vector3 portal = portals ? portals->GetPortalPosition(name) : gfx::Vector3();
+    Vector3 point(portal.x, portal.y, portal.z);
+    g_pPlayerEntity->WarpTo(point);
+    if (GetCVarValue("LOCALMODE") == 0.0) RequestPositionJump(point, 100.0f);
     return true;
 }

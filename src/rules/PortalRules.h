@@ -41,3 +41,9 @@ public:
     static bool MoveByTable(int action) { return WarpForNpcAction(action); }
     static bool MoveKind28To30(int action) { return WarpForNpcAction(action); }
 };
+
+// The developers' portal warp: the local player moves at once to the portal (a random point of a
+// random group; the world origin for a name that is no portal), on the ground there, and 0x1B02
+// reports the place unless the client runs without a server ("LOCALMODE"). False without a local
+// player.
+bool TeleportToPortal(const std::string& name);

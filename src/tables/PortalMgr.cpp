@@ -281,6 +281,18 @@ void CPortalMgr::BuildPortalLists() {
     }
 }
 
+std::vector<std::string> CPortalMgr::FixedPortalNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_fixedPortals) names.push_back(entry.first);
+    return names;
+}
+
+std::vector<std::string> CPortalMgr::RandomGroupNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_randomGroups) names.push_back(entry.first);
+    return names;
+}
+
 gfx::Vector3 CPortalMgr::GetPortalPosition(const std::string& name) const {
     if (auto it = m_fixedPortals.find(name); it != m_fixedPortals.end()) return it->second;
     auto group = m_randomGroups.find(name);

@@ -73,6 +73,9 @@ public:
     bool IsLoaded() const { return m_loaded; }
     size_t GetFixedPortalCount() const { return m_fixedPortals.size(); }
     size_t GetRandomGroupCount() const { return m_randomGroups.size(); }
+    // The names of the fixed portals and of the random groups, each in name order.
+    std::vector<std::string> FixedPortalNames() const;
+    std::vector<std::string> RandomGroupNames() const;
 
     std::vector<PortalNameEntry> NeutralityPortals;
     std::vector<PortalNameEntry> StartPortals;

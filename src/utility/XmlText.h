@@ -1,5 +1,6 @@
 #pragma once
 // Parsing an XML text with TinyXML.
+#include <cstdint>
 #include <string>
 #include <tinyxml.h>
 
@@ -9,3 +10,11 @@ inline void ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncodin
     text.append(8, '\0');
     document.Parse(text.c_str(), nullptr, encoding);
 }
+
+// Prints the document as the XML library's file save does and writes it whole over the game path's
+// write place (below the user's folder for the game folder). False when it could not be written.
+bool SaveXmlDocument(const TiXmlDocument& document, const std::string& gamePath);
+// Reads a file (at most limit bytes) into the document; false when it cannot be read or parsed.
+bool LoadXmlDocument(TiXmlDocument& document, const std::string& gamePath, int64_t limit);
+// A number as the XML files of the client write it: "%f", six decimals.
+std::string XmlDecimal(double value);

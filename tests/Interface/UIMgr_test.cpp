@@ -634,13 +634,14 @@ TEST(DevCommands, PreviewReplacesWindow508AndTheOthersReachTheManager) {
     developer.authorityLevel = 250;
     g_pPlayerEntity = &developer;
 
-    EXPECT_TRUE(commands->Execute("uitest Trade_Window.ui", nullptr));
+    // The preview answers false as every window tool of the table does; the window is what counts.
+    EXPECT_FALSE(commands->Execute("uitest Trade_Window.ui", nullptr));
     CUIBase* first = ui.FindWindowById(CUITestPreview::kWindowId);
     ASSERT_NE(dynamic_cast<CUITestPreview*>(first), nullptr);
     EXPECT_EQ(first->GetControlCount(), 7u);
     EXPECT_TRUE(ui.IsWindowOpen(CUITestPreview::kWindowId));
     // A second preview replaces the first: one window 508, the newest, open at the top.
-    EXPECT_TRUE(commands->Execute("uitest  Trade_Window.ui", nullptr));
+    EXPECT_FALSE(commands->Execute("uitest  Trade_Window.ui", nullptr));
     int previews = 0;
     for (CUIBase* w : ui.AllWindows()) previews += w->GetId() == CUITestPreview::kWindowId;
     EXPECT_EQ(previews, 1);

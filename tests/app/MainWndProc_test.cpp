@@ -14,7 +14,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "app/GameClientManager.h"
-#include "devtools/KLogConsoleCommand.h"
+#include "app/KLogLibrary.h"
 #include "platform/Sound.h"
 #include "Interface/UIControlListBox.h"
 #include "support/ChatKit.h"

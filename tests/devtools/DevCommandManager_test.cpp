@@ -14,7 +14,20 @@
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "devtools/DevCommandManager.h"
+#include "PathFind/PathFindProtocols.h"
+#include "app/base/ConsoleVariables.h"
+#include "tables/PortalMgr.h"
+#include "Interface/InputServices.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
+#include "Frame/GameDocFrame.h"
+#include "app/GameClientManager.h"
+#include "app/KLogLibrary.h"
+#include "platform/Process.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "Interface3/PetParty/UIPositionList.h"
+#include "support/ClientProcess.h"
 #include "support/ChatKit.h"
+#include "support/CollisionKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
@@ -26,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tinyxml.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -383,6 +398,286 @@ TEST_F(DevCommands, RefusalsAndSwitchesShowTheirTexts) {
     player.key = EntityKey(0x30104, 500);
     EXPECT_FALSE(Run("changejob 1", sent));
     EXPECT_TRUE(sent.empty());
+}
+
+// The position jump's block as its table lays it out: x, y, z as float32.
+std::string JumpBlock(float x, float y, float z) { return B(L().F32(x).F32(y).F32(z)); }
+
+TEST_F(DevCommands, WarpsMoveThePlayerOntoTheGroundAndReportThePlace) {
+    RegisterPathFindProtocols(core);
+    PhysicsClass physics;
+    kit::PlaneTerrain ground(37.0f);
+    ground.minX = ground.minZ = -2000000.0f;
+    ground.maxX = ground.maxZ = 2000000.0f;
+    kit::TerrainScope scope(physics, ground);
+    CVariableManagerClass cvars;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+
+    // The cell word: 4 1 is the centre of cell (4, 1), on the ground.
+    EXPECT_TRUE(Run("telenpc 4 1", sent));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, 0x1B02);
+    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(1179648.0f, 37.0f, 393216.0f));
+    EXPECT_EQ(player.position.x, 1179648.0f);
+    EXPECT_EQ(player.position.y, 37.0f);
+    EXPECT_FALSE(Run("telenpc 4", sent));
+    EXPECT_TRUE(sent.empty());
+    // Typed coordinates, and the trial place; a local client reports them too.
+    cvars.SetVariable("LOCALMODE", "1");
+    EXPECT_TRUE(Run("telepos 100 5 -200", sent));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(100.0f, 37.0f, -200.0f));
+    EXPECT_FALSE(Run("telepos 100 5", sent));
+    EXPECT_TRUE(Run("merstrial", sent));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(1113436.0f, 37.0f, 285842.0f));
+
+    // Where the player stands, in the cell and within it.
+    const auto last = [&] { return window.lines.empty() ? std::string() : window.lines.back().text; };
+    EXPECT_TRUE(Run("mypos", sent));
+    EXPECT_EQ(last(), "X: 1113436.000000 Y: 37.000000 Z: 285842.000000");
+    EXPECT_TRUE(Run("myregion", sent));
+    EXPECT_EQ(last(), "Region : 4-1");
+    EXPECT_TRUE(Run("mylocalpos", sent));
+    EXPECT_EQ(last(), "X: 64860.000000 Z: 23698.000000");
+    EXPECT_EQ(window.lines.back().type, 12);
+    EXPECT_TRUE(sent.empty());
+    const CDevCommandManager::MapCell cell = CDevCommandManager::CellOf(-300000.0f, 262143.0f);
+    EXPECT_EQ(cell.x, -1);
+    EXPECT_EQ(cell.z, 0);
+}
+
+TEST_F(DevCommands, PortalWordsListAndTeleportOutsideALocalClientOnly) {
+    RegisterPathFindProtocols(core);
+    CVariableManagerClass cvars;
+    cvars.SetVariable("LOCALMODE", "0");
+    CPortalMgr portals(nullptr);
+    portals.AddPortal("Gate_North", gfx::Vector3(500.0f, 10.0f, 600.0f));
+    portals.AddPortal("Arena", gfx::Vector3(-50.0f, 0.0f, 70.0f));
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    const auto texts = [&] {
+        std::vector<std::string> all;
+        for (const auto& line : window.lines) all.push_back(line.text);
+        window.lines.clear();
+        return all;
+    };
+    window.lines.clear();
+    EXPECT_FALSE(Run("teleportal", sent));
+    EXPECT_FALSE(Run("teleportal /?", sent));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Arena", "Gate_North"}));
+    EXPECT_FALSE(Run("teleportal Gate_North", sent));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(500.0f, 10.0f, 600.0f));
+    // Not a portal: the world origin.
+    EXPECT_FALSE(Run("teleportal nowhere", sent));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(0.0f, 0.0f, 0.0f));
+
+    // The local word outside a local client, then inside it.
+    EXPECT_FALSE(Run("localteleportal arena", sent));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Not LocalMode!!"}));
+    cvars.SetVariable("LOCALMODE", "1");
+    EXPECT_FALSE(Run("localteleportal", sent));
+    ASSERT_EQ(texts().front(), "/localteleportal [value]");
+    EXPECT_FALSE(Run("localteleportal /LIST", sent));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Arena", "Gate_North"}));
+    EXPECT_FALSE(Run("localteleportal gate_north", sent));
+    EXPECT_TRUE(sent.empty());  // a local client moves without telling anyone
+    EXPECT_EQ(player.position.x, 500.0f);
+    EXPECT_FALSE(Run("localteleportal cave", sent));
+    EXPECT_EQ(player.position.x, 500.0f);
+}
+
+TEST_F(DevCommands, TogglesChangeTheLocalClientOnly) {
+    CVariableManagerClass cvars;
+    CUserCtrlManager control;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+
+    // The screenshot word: the shown flag becomes the opposite of what the player shows now.
+    for (int i = 0; i < 2; ++i) {
+        const bool before = player.IsShownToLocalPlayer();
+        EXPECT_TRUE(Run("camerafree", sent));
+        EXPECT_EQ(player.shownFlag, before ? 0 : 1);
+    }
+
+    // The target frame rate: at least 8, no upper bound, a number required.
+    const int rate = g_TargetFrameRate;
+    EXPECT_TRUE(Run("setframe 3", sent));
+    EXPECT_EQ(g_TargetFrameRate, 8);
+    EXPECT_TRUE(Run("setframe 200", sent));
+    EXPECT_EQ(g_TargetFrameRate, 200);
+    EXPECT_FALSE(Run("setframe", sent));
+    g_TargetFrameRate = rate;
+
+    // The speed: only a value above 0 counts.
+    player.speedMultiplier = 1.0f;
+    EXPECT_FALSE(Run("freecam 0", sent));
+    EXPECT_FALSE(Run("freecam -2", sent));
+    EXPECT_EQ(player.speedMultiplier, 1.0f);
+    EXPECT_FALSE(Run("freecam 1.5", sent));
+    EXPECT_EQ(player.speedMultiplier, 1.5f);
+
+    // Key moving: "on" in any case, any other word off, nothing with switch 168 off.
+    contents.RegisterContent(168, 1, TAG_0_0_0_0, -1);
+    Run("usekeymoving ON", sent);
+    EXPECT_TRUE(control.keyboardControl);
+    Run("usekeymoving yes", sent);
+    EXPECT_FALSE(control.keyboardControl);
+    contents.RegisterContent(168, 0, TAG_0_0_0_0, -1);
+    Run("usekeymoving on", sent);
+    EXPECT_FALSE(control.keyboardControl);
+
+    // The collision display: defined as 1, then 0, then 1.
+    for (double expected : {1.0, 0.0, 1.0}) {
+        EXPECT_FALSE(Run("sbbox", sent));
+        EXPECT_EQ(GetCVarValue("SHOW_COLLISION"), expected);
+    }
+
+    // The minimap calibration: a step starts it, the bounds need all four numbers.
+    KavelMiniMap::KavelMapManager map;
+    EXPECT_TRUE(Run("minioffset 2.5", sent));
+    EXPECT_EQ(map.frameStep, 2.5f);
+    EXPECT_TRUE(Run("setminimap 1 2 3 4", sent));
+    EXPECT_EQ(map.CalibrationBound(3), 4.0f);
+    EXPECT_EQ(window.lines.back().text, "L(1.000000),T(2.000000),R(3.000000),B(4.000000)");
+    EXPECT_FALSE(Run("setminimap 5 6 7", sent));
+    EXPECT_EQ(map.CalibrationBound(0), 1.0f);
+    EXPECT_TRUE(Run("minioffset", sent));
+    EXPECT_EQ(map.frameStep, 0.0f);
+    EXPECT_EQ(map.CalibrationBound(3), 0.0f);
+
+    // See-all: the on and off words only.
+    EXPECT_TRUE(Run("showname on", sent));
+    EXPECT_EQ(player.seeAll, 1);
+    EXPECT_TRUE(Run("showname maybe", sent));
+    EXPECT_EQ(player.seeAll, 1);
+    EXPECT_TRUE(Run("showname off", sent));
+    EXPECT_EQ(player.seeAll, 0);
+    EXPECT_FALSE(Run("showname", sent));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(DevCommands, TheTableDumpWritesEachIdWithItsLowestWordToABareFileName) {
+    kit::TempDataRoot root;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    EXPECT_FALSE(Run("printf_cmd", sent));
+    EXPECT_FALSE(Run("printf_cmd ../x", sent));
+    EXPECT_FALSE(Run("printf_cmd a/x", sent));
+    EXPECT_FALSE(root.Exists("x"));
+    EXPECT_FALSE(Run("printf_cmd table.txt", sent));
+    const std::string dump = root.ReadFile("user/data/table.txt");
+    // Ascending ids, one line each; id 17 has "nameplate" and "plate", id 20 "telepos" and "tp".
+    EXPECT_EQ(dump.substr(0, 8), "0 : sit\n") << dump.substr(0, 40);
+    EXPECT_NE(dump.find("\n17 : nameplate\n"), std::string::npos);
+    EXPECT_NE(dump.find("\n20 : telepos\n"), std::string::npos);
+    EXPECT_EQ(dump.find(" : plate\n"), std::string::npos);
+    EXPECT_EQ(dump.find("\n145 : "), std::string::npos);
+    int previous = -1, lines = 0;
+    for (size_t at = 0; at < dump.size(); at = dump.find('\n', at) + 1) {
+        const int id = std::atoi(dump.c_str() + at);
+        EXPECT_GT(id, previous);
+        previous = id;
+        ++lines;
+    }
+    EXPECT_GT(lines, 100);
+    EXPECT_FALSE(CDevCommandManager::IsDumpFileName(".."));
+    EXPECT_FALSE(CDevCommandManager::IsDumpFileName("c:\\x"));
+    EXPECT_TRUE(CDevCommandManager::IsDumpFileName("cmd.txt"));
+}
+
+TEST_F(DevCommands, SpawnerWordsNeedALocalClient) {
+    CVariableManagerClass cvars;
+    cvars.SetVariable("LOCALMODE", "0");
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    EXPECT_FALSE(Run("spawn 4", sent));
+    EXPECT_FALSE(Run("unspawn 4 0 10", sent));
+    EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
+
+#ifdef KAVEL_KLOG_DOUBLE
+namespace {
+
+using KLogStateFn = void (*)(int*, int*, int*);
+
+TEST_F(DevCommands, TheConsoleWordLoadsTheLoggingLibraryFromTheGameFolderOnly) {
+    kit::TempDataRoot root;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    // Not in the game folder: nothing loads, "0" has nothing to unload.
+    EXPECT_FALSE(Run("console 1", sent));
+    EXPECT_EQ(g_hKLogLibrary, nullptr);
+    EXPECT_FALSE(Run("console 0", sent));
+    EXPECT_FALSE(Run("console", sent));
+
+    {
+        std::ifstream in(KAVEL_KLOG_DOUBLE, std::ios::binary);
+        root.WriteFile("libKLog.so", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    EXPECT_FALSE(Run("console 1", sent));
+    ASSERT_NE(g_hKLogLibrary, nullptr);
+    void* library = g_hKLogLibrary;
+    auto state = reinterpret_cast<KLogStateFn>(plat::FindSymbol(library, "KLogDoubleState"));
+    ASSERT_NE(state, nullptr);
+    int alive = 0, made = 0, status = 0;
+    state(&alive, &made, &status);
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(status, 5);
+    EXPECT_NE(g_pfnKLogGetMsg, nullptr);
+    EXPECT_NE(g_pfnKLogGetVar, nullptr);
+    // Twice: still one logger.
+    EXPECT_FALSE(Run("console 1", sent));
+    state(&alive, &made, &status);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(Run("console 2", sent));
+    EXPECT_NE(g_hKLogLibrary, nullptr);
+    // Unloading hides the status window and deletes the logger.
+    void* held = plat::LoadSharedLibraryFile(root.Path() + "/libKLog.so");  // keeps the counters readable
+    EXPECT_FALSE(Run("console 0", sent));
+    state(&alive, &made, &status);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g_hKLogLibrary, nullptr);
+    EXPECT_EQ(g_pKLogger, nullptr);
+    EXPECT_EQ(g_pfnKLogGetMsg, nullptr);
+    plat::FreeSharedLibrary(held);
+    plat::FreeSharedLibrary(held);  // the second "console 1" took a reference of its own
+}
+
+}  // namespace
+#endif
+
+namespace {
+
+TEST_F(DevCommands, ThePositionListWordAddsWithANameAndOpensTheListEitherWay) {
+    kit::TempDataRoot root;
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    Nuvor3D engine;
+    engine.SetModulePath((root.Path() + "/KavelClient").c_str());
+    Nuvor3D* previous = g_pNuvor3D;
+    g_pNuvor3D = &engine;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    player.position = Vector3(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(Run("gmroom", sent));
+    auto* list = dynamic_cast<CUIPositionList*>(ui.FindWindowById(CUIPositionList::kWindowId));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIPositionList::kWindowId));
+    EXPECT_EQ(list->Document().RootElement()->FirstChildElement(), nullptr);
+    EXPECT_FALSE(Run("gmroom camp", sent));
+    const TiXmlElement* item = list->Document().RootElement()->FirstChildElement("Item");
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->Attribute("name"), "camp");
+    EXPECT_STREQ(item->Attribute("z"), "3.000000");
+    EXPECT_TRUE(sent.empty());
+    g_pNuvor3D = previous;
 }
 
 }  // namespace

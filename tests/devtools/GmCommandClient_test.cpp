@@ -24,30 +24,6 @@ constexpr uint32_t kItemType = 3001, kItemId = 0x77;
 constexpr uint32_t kIconColour = 0xE628C8;
 constexpr int kTolerance = 8;
 
-bool HasDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
-void Key(kit::ShownClient& client, const std::string& key) {
-    client.x.SendKey(client.window.window, key.c_str(), true);
-    client.x.SendKey(client.window.window, key.c_str(), false);
-}
-
-// Enter opens the chat input, the keys of the line, Enter sends it.
-void TypeLine(kit::ShownClient& client, const std::string& line) {
-    Key(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (char c : line) {
-        if (c == '/') Key(client, "slash");
-        else if (c == ' ') Key(client, "space");
-        else Key(client, std::string(1, c));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Key(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
 std::vector<kit::GameServerDouble::Frame> FramesOf(kit::GameServerDouble& server, uint16_t opcode) {
     std::vector<kit::GameServerDouble::Frame> found;
     for (const auto& frame : server.Received())
@@ -63,7 +39,7 @@ std::vector<uint8_t> SayBody(int32_t characterId, const std::string& text) {
 }
 
 TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.authorityLevel = 250;
@@ -73,7 +49,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     kit::ShownClient& client = road.client;
 
     // The inventory open and empty.
-    Key(client, "i");
+    kit::PressKey(client, "i");
     kit::WindowShot shot;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(shot.Read(client.x, client.window));
@@ -83,7 +59,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     road.server.ClearReceived();
     bool sent = false;
     for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
-        TypeLine(client, "/create 3001");
+        kit::TypeChatLine(client, "/create 3001");
         sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 3000);
     }
     ASSERT_TRUE(sent) << client.Stderr();
@@ -112,14 +88,14 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
 
     // The channel word with a text sends the chat core's request.
     road.server.ClearReceived();
-    TypeLine(client, "/say hello");
+    kit::TypeChatLine(client, "/say hello");
     ASSERT_TRUE(kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 5000)) << client.Stderr();
     EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "hello"));
     client.process.Kill();
 }
 
 TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.authorityLevel = 0;
@@ -131,8 +107,8 @@ TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
     // line has been handled.
     bool said = false;
     for (int attempt = 0; attempt < 5 && !said; ++attempt) {
-        TypeLine(client, "/create 3001");
-        TypeLine(client, "/say done");
+        kit::TypeChatLine(client, "/create 3001");
+        kit::TypeChatLine(client, "/say done");
         said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 3000);
     }
     ASSERT_TRUE(said) << client.Stderr();

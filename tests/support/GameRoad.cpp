@@ -1,4 +1,5 @@
 #include "support/GameRoad.h"
+#include <cstdlib>
 
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -291,6 +292,29 @@ int GameRoad::Bar0Y() const { return int(client.window.height * double(kBar0Ry) 
 
 bool GameRoad::Bar0Drawn(const WindowShot& shot) const {
     return shot.CountIn(kQuickSlotBack, 6, Bar0X() + 16, Bar0Y(), 4, 40) == 4 * 40;
+}
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void PressKey(ShownClient& client, const std::string& key) {
+    client.x.SendKey(client.window.window, key.c_str(), true);
+    client.x.SendKey(client.window.window, key.c_str(), false);
+}
+
+void TypeChatLine(ShownClient& client, const std::string& line) {
+    PressKey(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (char c : line) {
+        if (c == '/') PressKey(client, "slash");
+        else if (c == ' ') PressKey(client, "space");
+        else PressKey(client, std::string(1, c));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PressKey(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 }  // namespace kit

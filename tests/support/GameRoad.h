@@ -100,4 +100,12 @@ public:
     std::function<void(uint16_t opcode)> beforeStepAnswer;
 };
 
+// Whether an X display is there for the real client.
+bool HasDisplay();
+// One key pressed and released (an X key name).
+void PressKey(ShownClient& client, const std::string& key);
+// As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
+// their key names), Enter sends it.
+void TypeChatLine(ShownClient& client, const std::string& line);
+
 }  // namespace kit

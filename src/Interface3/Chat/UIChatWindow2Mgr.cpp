@@ -4,7 +4,6 @@
 
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "EntityManager/TestEntitySpawner.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/FogTestOverlay.h"
 #include "Frame/GameDocFrame.h"
@@ -495,7 +494,6 @@ bool CUIChatWindow2::RunLocalCommand(const std::string& command) {
             banner->SetInfoShown(command.back() == 'n');
         return true;
     }
-    if (g_pGameDocFrame && RunSpawnerCommand(g_pGameDocFrame->GetTestSpawner(), command)) return true;
     // Anything else may name a test option of a test service.
     if (ServiceTagOptions* options = GetServiceTagOptions()) return options->ToggleByText(command);
     return false;

@@ -98,11 +98,7 @@ private:
 std::string GameOptionPath(const std::string& fileName) { return plat::GameFolder() + "\\" + fileName; }
 
 // The copy the client saved last, else the game folder's file.
-std::string OptionReadPath(const std::string& fileName) {
-    const std::string game = GameOptionPath(fileName);
-    const std::string saved = plat::ResolveWritePath(game);
-    return !saved.empty() && plat::FileExists(saved) ? saved : game;
-}
+std::string OptionReadPath(const std::string& fileName) { return plat::SavedCopyOrPath(GameOptionPath(fileName)); }
 
 }  // namespace
 

@@ -254,6 +254,11 @@ void KavelMapManager::MoveImageFrame(int left, int top, int right, int bottom) {
     m_debugRect[3] += float(bottom) * frameStep;
 }
 
+void KavelMapManager::ResetCalibration() {
+    frameStep = 0.0f;
+    for (float& bound : m_debugRect) bound = 0.0f;
+}
+
 void KavelMapManager::PrintDebugRect() const {
     if (CChatWindows* chat = CChatWindows::GetInstance())
         chat->AddMessageF(12, "L(%f),T(%f),R(%f),B(%f)", m_debugRect[0], m_debugRect[1], m_debugRect[2], m_debugRect[3]);
@@ -522,5 +527,13 @@ bool JumpLocalPlayerTo(const Vector3& point) {
     (void)regions->GetRoomId(point.x, point.z);
     // The server answers the jump; the player moves only on its consent.
     RequestPositionJump(point, KavelMiniMap::kJumpDropLimit);
+    return true;
+}
+
+bool WarpToPosition(const Vector3& point, int) {
+    if (!CRegionMgr::GetInstance() || !g_pPlayerEntity) return false;
+    if (!g_pPlayerEntity->TryTeleportLocalPlayer(Vector3(point.x, 0.0f, point.z), int(KavelMiniMap::kJumpDropLimit))) return false;
+    const Vector3& at = g_pPlayerEntity->position;
+    RequestPositionJump(at, KavelMiniMap::kJumpDropLimit);
     return true;
 }

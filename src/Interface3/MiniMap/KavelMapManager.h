@@ -93,6 +93,10 @@ public:
     // grows by the given -1, 0 or +1 times the step.
     void MoveImageFrame(int left, int top, int right, int bottom);
     float frameStep = 1.0f;
+    // The calibration of the developers' words: step and bounds back to 0, or the bounds set.
+    void ResetCalibration();
+    void SetCalibrationBounds(float l, float t, float r, float b) { SetDebugRect(l, t, r, b); }
+    float CalibrationBound(int index) const { return index >= 0 && index < 4 ? m_debugRect[index] : 0.0f; }
 
     // Loads the images of map tile (tx, ty) into its sixteen quarters; always true.
     bool LoadTileImages(int tx, int ty);
@@ -183,3 +187,7 @@ private:
 // out now and the player moves when the server answers 0. False without the region grid or a local
 // player.
 bool JumpLocalPlayerTo(const Vector3& point);
+// Moves the local player at once to the point's x and z, at the height a ground probe from 100000
+// above finds (the world around it loaded first when it lies far off), and reports the new place
+// through 0x1B02. False, with nothing sent, without the region grid, a local player or ground.
+bool WarpToPosition(const Vector3& point, int mode);
