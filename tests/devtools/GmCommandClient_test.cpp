@@ -34,20 +34,6 @@ void Key(kit::ShownClient& client, const std::string& key) {
     client.x.SendKey(client.window.window, key.c_str(), false);
 }
 
-// Enter opens the chat input, the keys of the line, Enter sends it.
-void TypeLine(kit::ShownClient& client, const std::string& line) {
-    Key(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (char c : line) {
-        if (c == '/') Key(client, "slash");
-        else if (c == ' ') Key(client, "space");
-        else Key(client, std::string(1, c));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Key(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
 std::vector<kit::GameServerDouble::Frame> FramesOf(kit::GameServerDouble& server, uint16_t opcode) {
     std::vector<kit::GameServerDouble::Frame> found;
     for (const auto& frame : server.Received())
@@ -83,7 +69,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     road.server.ClearReceived();
     bool sent = false;
     for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
-        TypeLine(client, "/create 3001");
+        road.TypeChatLine("/create 3001");
         sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 3000);
     }
     ASSERT_TRUE(sent) << client.Stderr();
@@ -112,7 +98,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
 
     // The channel word with a text sends the chat core's request.
     road.server.ClearReceived();
-    TypeLine(client, "/say hello");
+    road.TypeChatLine("/say hello");
     ASSERT_TRUE(kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 5000)) << client.Stderr();
     EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "hello"));
     client.process.Kill();
@@ -131,8 +117,8 @@ TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
     // line has been handled.
     bool said = false;
     for (int attempt = 0; attempt < 5 && !said; ++attempt) {
-        TypeLine(client, "/create 3001");
-        TypeLine(client, "/say done");
+        road.TypeChatLine("/create 3001");
+        road.TypeChatLine("/say done");
         said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 3000);
     }
     ASSERT_TRUE(said) << client.Stderr();

@@ -659,11 +659,19 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
     return true;
 }
 
+std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root) {
+    // Each client's own runtime folder: clients run side by side would share one console pipe pair.
+    std::error_code ignored;
+    fs::create_directories(root.UserRuntimeDir(), ignored);
+    fs::permissions(root.UserRuntimeDir(), fs::perms::owner_all, fs::perm_options::replace, ignored);
+    return {{"KAVEL_NO_BOXES", "1"},
+            {"XDG_DATA_HOME", root.UserDataDir()},
+            {"XDG_CONFIG_HOME", root.UserConfigDir()},
+            {"XDG_RUNTIME_DIR", root.UserRuntimeDir()}};
+}
+
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root) {
-    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(),
-                        {{"KAVEL_NO_BOXES", "1"},
-                         {"XDG_DATA_HOME", root.UserDataDir()},
-                         {"XDG_CONFIG_HOME", root.UserConfigDir()}});
+    return client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnvironment(root));
 }
 
 bool ShownClient::Show(const TempDataRoot& root, std::string& why) {

@@ -155,6 +155,8 @@ inline std::string GateConfig(const std::string& hostPort) {
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
 // Starts the client of a game folder made as above, there, without message boxes.
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root);
+// The variables a client started in root gets: its user folders (data, config, runtime) below root.
+std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root);
 
 // The real client of a game folder with its window on the screen: Show starts it and waits for the
 // window, Close closes that window as a window manager does and waits for the exit.

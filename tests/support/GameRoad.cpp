@@ -89,6 +89,18 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
+void GameRoad::TypeChatLine(const std::string& line) {
+    PressKey(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (char c : line) {
+        const std::string key = c == '/' ? "slash" : c == ' ' ? "space" : std::string(1, c);
+        PressKey(client, key.c_str());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PressKey(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     web.SetResponseFor("sendcode3.asp", 200, "-202");
     web.SetResponseFor("Login3.asp", 200, loginAnswer);
@@ -106,9 +118,7 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
     }
     // Login address, no movie, nation, and the server list of the web service.
     if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&0&JP&1"}, root.Path(),
-                              {{"KAVEL_NO_BOXES", "1"},
-                               {"XDG_DATA_HOME", root.UserDataDir()},
-                               {"XDG_CONFIG_HOME", root.UserConfigDir()}})) {
+                              ClientEnvironment(root))) {
         why = "the client did not start";
         return false;
     }
