@@ -4,15 +4,25 @@
 // particle description and simple emitter that was filed on its own, whatever the template's play
 // kind, so emitters and affectors move particles. The same bytes are read as a motion path file,
 // whose curves are sampled and measured, as "GameEffect.bin" rows filed into a catalogue and looked
-// up again, and as a find map.
+// up again, and as a find map. The effects run on an engine with a recording device and a shape data
+// store, so their polygon shapes build (or share) their buffers and draw them; each shape is also
+// built and drawn in its polygon-list form from the render-record pools (the bolt through its own
+// update), and the store is purged after every input, which gives every pooled record back.
+#include "FuzzScratch.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "Etc/EffectEngine/Src/EffectEngineHost.h"
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
 #include "Etc/EffectEngine/Src/ParticleFactoryRegistry.h"
 #include "Etc/EffectEngine/Src/ParticleSystem.h"
 #include "Etc/EffectEngine/Src/PathFile.h"
+#include "Etc/EffectEngine/Src/PolyDataStore.h"
+#include "Etc/EffectEngine/Src/PolygonShape.h"
 #include "Etc/EffectEngine/Src/SimpleEmitter.h"
 #include "effectengine/GameEffectTable.h"
+#include "platform/MessageBox.h"
+#include "platform/gfx/RecordingDevice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +30,46 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+class EffectSilentBoxes : public plat::MessageBoxResponder {
+public:
+    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
+};
+
+// The engine root the shapes draw through: a recording device, no window.
+Nuvor3D* EffectEngine() {
+    static Nuvor3D* root = [] {
+        static EffectSilentBoxes boxes;
+        plat::SetMessageBoxResponder(&boxes);
+        auto* r = new Nuvor3D();
+        r->SetRenderBackend(std::make_unique<gfx::RecordingDevice>());
+        static int window;
+        r->Init((fuzzkit::Scratch("fuzz-effects") + "/client").c_str(), &window, true, 640, 480, 60u << 20, 80u << 20,
+                60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0);
+        return r;
+    }();
+    return root;
+}
+
+// The polygon-list form of every shape of the instance: built from its definition and submitted
+// twice; a bolt rebuilds its points as it updates.
+void DrawPolygonLists(CEffectInstance& instance) {
+    for (auto& shape : instance.shapes) {
+        if (auto* bolt = dynamic_cast<CBoltShape*>(shape.get())) {
+            for (int step = 0; step < 3; ++step) bolt->UpdateBolt(0.06f);
+        } else {
+            shape->BuildPolygonsFromDefinition();
+        }
+        shape->SubmitPolygons();
+        shape->SubmitPolygons();
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetEffectEngineHost(EffectEngine(), nullptr);
     static CHighResTimer* timer = new CHighResTimer();
     (void)timer;
     static CParticleFactoryRegistry* factories = [] {
@@ -31,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)factories;
     CEffectFileReader reader;
     {
+        PolyDataStore store;
         EffectTemplateManager registry;
         reader.LoadEffectData(data, size, &registry);
         std::vector<std::string> names;
@@ -44,8 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             list.Update(1.0f);
             list.Render();
         }
+        for (unsigned i = 0; i < list.GetCount(); ++i)
+            if (CEffectInstance* instance = list.GetAt(i)) DrawPolygonLists(*instance);
         list.Stop(-1, false);
         list.Update(1.0f);
+        list.Clear();
+        store.PurgeAt(1e30f);
         for (const std::string& name : names) {
             CEffectTemplate* t = registry.FindTemplate(name);
             for (const auto& def : t->particleDefs) {

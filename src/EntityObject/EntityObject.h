@@ -146,7 +146,8 @@ public:
     // The point light a hit switches on at the struck entity.
     struct HitLight {
         bool on = false;
-        float duration = 0.0f, range = 0.0f;
+        uint8_t second = 0;  // cleared by the hit
+        float duration = 0.0f, range = 0.0f, intensity = 0.0f;
         Vector3 position, colour;
         float attenuation[3] = {};
     } hitLight;

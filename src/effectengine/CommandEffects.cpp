@@ -178,6 +178,7 @@ int PresentAttackHit(NetCommand* command, CEntityEffectList* list, int targetInd
         if (length > 0.0f) d = Vector3(d.x / length, d.y / length, d.z / length);
         auto& light = target->hitLight;
         light.on = true;
+        light.second = 0;
         light.duration = 0.2f;
         light.range = 300.0f;
         light.colour = Vector3(1.0f, 1.0f, 1.0f);

@@ -120,9 +120,11 @@ void UpdatePointLightTestMode() {
     else if (down('H')) light.colour.z = Clamp01(light.colour.z - 0.01f);
     else if (down('Q')) light.attenuation[1] += 0.00001f;
     else if (down('W')) light.attenuation[1] -= 0.00001f;
-    // The player's point light carries what its record has room for.
+    // The record goes into the player's point light; its spare word has no field there.
     auto& target = player->hitLight;
     target.on = light.on != 0;
+    target.second = light.second;
+    target.intensity = light.intensity;
     target.range = float(light.range);
     target.position = {light.position.x, light.position.y, light.position.z};
     target.colour = {light.colour.x, light.colour.y, light.colour.z};

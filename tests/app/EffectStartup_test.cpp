@@ -36,7 +36,7 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     CEffectFileReader reader;
     CParticleFactoryRegistry factories(nullptr);
     factories.RegisterDefaults();
-    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 9);
+    ASSERT_EQ(reader.LoadEffectData(bytes.data(), bytes.size(), &templates), 10);
     // The three NPC quest marks, each on its own one-colour picture in the effect bitmap folder.
     for (const char* mark : {"Quest_Open", "Quest_Success", "Quest_Ing"}) {
         const CEffectTemplate* effect = templates.FindTemplate(mark);
@@ -80,8 +80,8 @@ TEST(EffectStartup, ClientLoadsTheGeneratedEffectFilesFromItsGameFolder) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     // The sample effects of mixed versions and four programmatic trails (data/effect/effects.txt),
     // two model effects and two far sounds (data/tables).
-    EXPECT_NE(client.Stderr().find("effect system: 9 effect templates, 4 programmatic effects, 2 model effects, "
-                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 10 catalogue effects"),
+    EXPECT_NE(client.Stderr().find("effect system: 10 effect templates, 4 programmatic effects, 2 model effects, "
+                                   "2 far sounds, 11 particle emitters, 5 particle affectors, 11 catalogue effects"),
               std::string::npos)
         << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;

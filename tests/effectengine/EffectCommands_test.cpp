@@ -1,8 +1,13 @@
 // The effect console's game commands and the catalogue player of "/createeffect".
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectFileReader.h"
 #include "Etc/EffectEngine/Src/EffectTemplate.h"
 #include "effectengine/EffectCommands.h"
+#include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
+#include "platform/DirectInput.h"
+#include "support/EntityKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +94,40 @@ TEST(CreateEffectCommand, WordsThatStopTheCommand) {
     EXPECT_TRUE(RunCreateEffectCommand("all", "", ""));
     EXPECT_TRUE(RunCreateEffectCommand("close", "", ""));
     EXPECT_EQ(PlayCatalogueEffects(4, 11, 0), 0);  // no local player
+}
+
+// The point-light tuning mode copies its whole record into the local player's light every frame: F2
+// switches it on with its reset values (intensity 0.8 among them), Q raises the second attenuation.
+TEST(PointLightTestMode, TheRecordGoesIntoThePlayersLight) {
+    constexpr int kF2 = 0x3B, kQ = 0x14;  // USB usage ids
+    kit::EntityWorld world;
+    CVariableManagerClass variables;
+    auto* player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x480, 1).At(100, 50, 0).Insert(world.Scene()));
+    g_pPlayerEntity = player;
+    player->hitLight.second = 7;
+    UpdatePointLightTestMode();
+    EXPECT_EQ(player->hitLight.second, 7) << "the mode is off";
+
+    variables.SetVariable("POINT_LIGHT_TEST_MODE", "1");
+    plat::RecordRawKey(kF2, true, 0);
+    UpdatePointLightTestMode();
+    plat::RecordRawKey(kF2, false, 0);
+    const auto& light = player->hitLight;
+    EXPECT_TRUE(light.on);
+    EXPECT_EQ(light.second, 0);
+    EXPECT_FLOAT_EQ(light.intensity, 0.8f);
+    EXPECT_FLOAT_EQ(light.range, 300.0f);
+    EXPECT_FLOAT_EQ(light.position.y, 250.0f);
+    EXPECT_FLOAT_EQ(light.attenuation[1], 0.001f);
+
+    plat::RecordRawKey(kQ, true, 0);
+    UpdatePointLightTestMode();
+    plat::RecordRawKey(kQ, false, 0);
+    EXPECT_FLOAT_EQ(light.attenuation[1], 0.00101f);
+    EXPECT_TRUE(light.on);
+    EXPECT_FLOAT_EQ(light.intensity, 0.8f);
+    GetEffectTestLight() = {};
+    g_pPlayerEntity = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double: the road beacon the sample world places
-// beside the start point (an effect object, type 0xC0001) shows its effect's red quad. Its blue cylinder
-// is not drawn yet, so only the quad is held here.
+// beside the start point (an effect object, type 0xC0001) draws its effect's blue cylinder through the
+// shape store's buffers and its red quad above it.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -28,7 +28,7 @@ bool CountAround(kit::ShownClient& client, Colours& c) {
     return true;
 }
 
-TEST(PlacedEffectRoad, TheRoadBeaconShowsItsQuad) {
+TEST(PlacedEffectRoad, TheRoadBeaconDrawsItsCylinderAndQuad) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -37,7 +37,7 @@ TEST(PlacedEffectRoad, TheRoadBeaconShowsItsQuad) {
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
     Colours c;
-    const bool seen = kit::Eventually([&] { return CountAround(client, c) && c.red > 1500; }, 8000);
+    const bool seen = kit::Eventually([&] { return CountAround(client, c) && c.red > 1500 && c.blue > 4000; }, 8000);
     kit::WindowShot shot;
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("placed-beacon");
     EXPECT_TRUE(seen) << "blue " << c.blue << ", red " << c.red << "\n" << client.Stderr();

@@ -666,13 +666,22 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
     return true;
 }
 
+std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root) {
+    // Each client's own runtime folder: clients run side by side would share one console pipe pair.
+    std::error_code ignored;
+    fs::create_directories(root.UserRuntimeDir(), ignored);
+    fs::permissions(root.UserRuntimeDir(), fs::perms::owner_all, fs::perm_options::replace, ignored);
+    return {{"KAVEL_NO_BOXES", "1"},
+            {"XDG_DATA_HOME", root.UserDataDir()},
+            {"XDG_CONFIG_HOME", root.UserConfigDir()},
+            {"XDG_RUNTIME_DIR", root.UserRuntimeDir()}};
+}
+
 std::string ClientCommandLine(int showMovie) { return "http://127.0.0.1/&" + std::to_string(showMovie) + "&JP"; }
 
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
                              const std::vector<std::pair<std::string, std::string>>& env, const std::string& commandLine) {
-    std::vector<std::pair<std::string, std::string>> all = {{"KAVEL_NO_BOXES", "1"},
-                                                            {"XDG_DATA_HOME", root.UserDataDir()},
-                                                            {"XDG_CONFIG_HOME", root.UserConfigDir()}};
+    std::vector<std::pair<std::string, std::string>> all = ClientEnvironment(root);
     all.insert(all.end(), env.begin(), env.end());
     return client.Start(root.Path() + "/KavelClient", {commandLine}, root.Path(), all);
 }

@@ -163,6 +163,8 @@ std::string ClientCommandLine(int showMovie = 0);
 bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
                              const std::vector<std::pair<std::string, std::string>>& env = {},
                              const std::string& commandLine = ClientCommandLine());
+// The variables a client started in root gets: its user folders (data, config, runtime) below root.
+std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root);
 
 class ShownClient;
 

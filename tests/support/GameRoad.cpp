@@ -82,14 +82,15 @@ void TypeKeys(ShownClient& client, const std::string& keys) {
     }
 }
 
-void PressKey(ShownClient& client, const char* key) {
-    client.x.SendKey(client.window.window, key, true);
-    client.x.SendKey(client.window.window, key, false);
-}
-
 constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
+
+void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PressKey(client, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
 
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     web.SetResponseFor("sendcode3.asp", 200, "-202");
@@ -107,9 +108,7 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         return false;
     }
     // Login address, the movie switch, nation, and the server list of the web service.
-    std::vector<std::pair<std::string, std::string>> env = {{"KAVEL_NO_BOXES", "1"},
-                                                            {"XDG_DATA_HOME", root.UserDataDir()},
-                                                            {"XDG_CONFIG_HOME", root.UserConfigDir()}};
+    std::vector<std::pair<std::string, std::string>> env = ClientEnvironment(root);
     env.insert(env.end(), client.env.begin(), client.env.end());
     if (!client.process.Start(root.Path() + "/KavelClient", {web.Url("/p") + "&" + std::to_string(showMovie) + "&JP&1"}, root.Path(), env)) {
         why = "the client did not start";

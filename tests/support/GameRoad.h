@@ -91,6 +91,9 @@ public:
     GameServerDouble server;
     MapLoginScene scene;
     ShownClient client;
+    // A line typed into the chat as a person does in the game frame: Enter opens the input, the
+    // line's keys (letters, digits, "/" and spaces), Enter sends it.
+    void TypeChatLine(const std::string& line);
     // Waits for the first frame with that opcode among the client's frames; false on time-out.
     bool WaitForRequest(uint16_t opcode, int timeoutMs);
     // The map-login steps answered on the way.

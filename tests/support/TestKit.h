@@ -25,6 +25,8 @@ public:
     const std::string& Path() const { return m_path; }
     std::string UserDataDir() const { return m_path + "/user/data"; }
     std::string UserConfigDir() const { return m_path + "/user/config"; }
+    // The client's XDG_RUNTIME_DIR (its console pipes), made 0700 when the client starts.
+    std::string UserRuntimeDir() const { return m_path + "/user/run"; }
     // Writes bytes to a path relative to the root (slashes), creating folders; returns the full path.
     std::string WriteFile(const std::string& relative, const std::string& bytes) const;
     std::string WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;
