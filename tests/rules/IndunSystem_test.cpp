@@ -46,6 +46,8 @@
 #include "tables/IndunTables.h"
 #include "tables/WorldTableSchemas.h"
 
+#include "Interface3/MainInterface/UIChildDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -456,34 +458,72 @@ TEST_F(IndunSystemTest, DiceAndRewardWindowsSendTheirRequests) {
     EXPECT_EQ(rewards->claimCursor[1], 9);
 }
 
-// The stage message box: form 1 offers the next stage (0x2509 {id}) and the way out (0x2507); the
-// time-limit form offers neither.
-TEST_F(IndunSystemTest, TheStageMessageBoxOffersTheNextStageAndTheWayOut) {
+// The stage message dialogs: A counts the seconds down in its text and ends the mission (0x2509 {id})
+// by OK or at 0 s, once; C's OK leaves (0x2507); a new stage event closes C without leaving; B closes
+// itself at 0 s; D opens only for a dead player in a party dungeon.
+TEST_F(IndunSystemTest, TheStageMessageDialogs) {
     ASSERT_TRUE(kit::WriteWindowLayouts(root));
     kit::CursorState cursor;
+    texts.Texts().AddTextRecord(11731, "next stage in {0}", "", "", 0.0f);
     auto* box = new CUIIndunMsgBox(&ui);
     ui.AddWindow(box);
-    ASSERT_GE(box->GetControlCount(), 3u);
-    Enter(2);
-    Sent(1);  // the mission information request
-    auto click = [&](int control) {
-        CUIControlBase* c = box->GetControl(control);
-        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
-        box->OnLButtonDown();
-        box->OnLButtonUp();
+    g_ServerTime.Sync(ServerTimeRecord{0, 45, 23, 14, 11, 126, 0, 0, 0}, 0);
+    auto* dungeon = Enter(0);
+    ASSERT_EQ(Dispatch(0x250B, IndunBytes(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))), 0);
+    const uint32_t now = CIndunSystem::ServerSeconds();
+    auto ok = [&](int which) {
+        CUIChildDlg* dialog = box->GetDialog(which);
+        ASSERT_NE(dialog, nullptr);
+        CUIControlBase* button = dialog->GetControl(0);
+        cursor.MoveTo(button->GetX() + 2, button->GetY() + 2);
+        EXPECT_TRUE(box->OnLButtonDown());
+        EXPECT_TRUE(box->OnLButtonUp());
     };
-    box->ShowForm(2);
-    click(CUIIndunMsgBox::kNextStage);
-    click(CUIIndunMsgBox::kLeave);
+    // Event 5 with 30 s left: dialog A.
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(5).U32(now).U32(30))), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunMsgBox::kWindowId));
+    ASSERT_NE(box->GetDialog(CUIIndunMsgBox::kRetry), nullptr);
+    box->Show();
+    ASSERT_FALSE(box->GetDialog(CUIIndunMsgBox::kRetry)->lines.empty());
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kRetry)->lines[0].text, "next stage in 30");
+    box->Update(0.1f);
     EXPECT_TRUE(NothingSent());
-    box->ShowForm(1);
-    click(CUIIndunMsgBox::kNextStage);
-    click(CUIIndunMsgBox::kLeave);
-    auto frames = Sent(2);
-    ASSERT_EQ(frames.size(), 2u);
+    ok(CUIIndunMsgBox::kRetry);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2509);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
-    EXPECT_EQ(frames[1].opcode, 0x2507);
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kRetry), nullptr);
+    // At 0 s: A ends the mission once and closes; B closes without a request.
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(5).U32(now - 40).U32(30))), 0);
+    box->OpenWaitDialog();
+    box->Update(0.1f);
+    box->Update(0.1f);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2509);
+    EXPECT_TRUE(NothingSent());
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kRetry), nullptr);
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kWait), nullptr);
+    // Event 7: C; the next event closes it without leaving; OK on a new C leaves.
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(7).U32(now).U32(60))), 0);
+    ASSERT_NE(box->GetDialog(CUIIndunMsgBox::kExit), nullptr);
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(6).U32(now).U32(60))), 0);
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kExit), nullptr);
+    EXPECT_TRUE(NothingSent());
+    box->OpenExitDialog();
+    ok(CUIIndunMsgBox::kExit);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2507);
+    // A click beside the dialogs is not the box's.
+    cursor.MoveTo(1, 1);
+    EXPECT_FALSE(box->OnLButtonDown());
+    // D: not in the elemental dungeon (kind 0), nor for a living player.
+    box->OpenDeathDialog();
+    EXPECT_EQ(box->GetDeathDialog(), nullptr);
+    (void)dungeon;
+    g_ServerTime.Clear();
 }
 
 // Sounds play one after another; music starts only in a frame without a queued sound.

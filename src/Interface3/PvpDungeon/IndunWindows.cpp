@@ -1,6 +1,5 @@
 // The dungeon windows' steps into the dungeon logic: the enter windows confirm the entry (or give the
-// dungeon up), the elemental one asks for the stage information as it opens; the score board shows the
-// stage and sends the element change; the reward windows' Take all claims their rewards; the dice window rolls or gives up; closing a reward window moves what was not claimed into inventory 1 (or, for the
+// dungeon up), the elemental one asks for the stage information as it opens; the reward windows' Take all claims their rewards; the dice window rolls or gives up; closing a reward window moves what was not claimed into inventory 1 (or, for the
 // virtual item window, brings the alert window up to date).
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
@@ -8,11 +7,10 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
-#include "Interface3/PvpDungeon/UIIndunScore.h"
+#include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
 #include "Skill/IndunInven.h"
-#include "rules/IndunElement.h"
 
 #include <string>
 
@@ -46,30 +44,6 @@ void SetControlText(CUIBase& window, int control, const std::string& text) { Set
 
 }  // namespace
 
-void CUIIndunScore::Refresh() {
-    ++refreshes;
-    auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr);
-    if (!dungeon) return;
-    SetControlText(*this, kStage, std::to_string(dungeon->GetStageNumber()));
-    SetControlText(*this, kElements, dungeon->GetElementKindText());
-    SetControlText(*this, kCondition, dungeon->GetElementConditionText());
-    SetControlText(*this, kCount,
-                   std::to_string(dungeon->GetRemainingCount()) + " / " + std::to_string(dungeon->GetTotalCount()));
-    SetControlText(*this, kState, changeState ? std::to_string(changeState) : std::string());
-}
-
-bool CUIIndunScore::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunScore::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunScore::OnLButtonUp() {
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        if (!GetControl(i)->OnLButtonUp()) continue;
-        auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr);
-        if ((i == kChange || i == kKeep) && dungeon) dungeon->RequestElementChange(i == kChange);
-        return true;
-    }
-    return HitTest();
-}
-
 bool CUIIndunVirtualItem::OnLButtonDown() { return EnterWindowDown(*this); }
 bool CUIIndunVirtualItem::OnMouseMove() { return EnterWindowMove(*this); }
 bool CUIIndunVirtualItem::OnLButtonUp() { return ClaimWindowUp(*this, 1); }
@@ -91,4 +65,39 @@ void CUIIndunSpecialItem::Deactivate() {
 void CUIIndunVirtualItem::Deactivate() {
     CUIBase::Deactivate();
     if (CIndunInven* rewards = DungeonRewards()) rewards->UpdateAlertWindow();
+}
+
+// ---- 427 ----
+
+CUIIndunInvenAlert::CUIIndunInvenAlert(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("edungeon_inven_alert.ui");
+    Centre();
+}
+
+void CUIIndunInvenAlert::Centre() {
+    SetPosition((GetScreenWidth() - GetWidth()) / 2, (GetScreenHeight() - GetHeight()) / 2);
+    UpdateChildPositions();
+}
+
+void CUIIndunInvenAlert::Activate() {
+    Centre();
+    CUIBase::Activate();
+}
+
+bool CUIIndunInvenAlert::OnLButtonDown() {
+    bool taken = false;
+    for (int i = 0; i < int(GetControlCount()); ++i) taken = GetControl(i)->OnLButtonDown() || taken;
+    return taken;
+}
+
+bool CUIIndunInvenAlert::OnLButtonUp() {
+    bool taken = false;
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->OnLButtonUp()) continue;
+        taken = true;
+        if (i != kOpen) continue;
+        PlayIndunSound("click.wav");
+        if (m_manager) m_manager->OpenWindow(kItemWindow, 0);
+    }
+    return taken;
 }
