@@ -375,7 +375,7 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
     auto* item = dynamic_cast<CUIIndunSpecialItem*>(Window(kSpecialItem));
     if (!item) return kIndunFail;
     effects->PlayRandomSound(2);
-    item->itemType = answer.itemId[0];
+    item->SetItem(answer.itemId[0]);
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (g_pPlayerEntity && answer.winnerId == g_pPlayerEntity->key.id) {
         if (!inventory) return kIndunFail;
@@ -385,13 +385,14 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
             const int slot = inventory->FindEmptySlot(0);
             if (slot >= 0) inventory->AddIndunItem(0, answer.itemId[i], slot);
         }
-        item->caption = answer.noWinner ? IndunText(11839) : IndunFormatName(11705, g_pPlayerEntity->GetName());
+        if (answer.noWinner) item->SetNoWinnerText();
+        else item->SetWinnerText(g_pPlayerEntity->GetName());
     } else if (party) {
         for (int i = 0; i < party->GetCount(); ++i) {
             CPartyMember* member = party->FindMember(party->GetMemberIdAt(i).id);
             if (!member) continue;
-            if (answer.noWinner) item->caption = IndunText(11839);
-            else if (member->key.id == answer.winnerId) item->caption = IndunFormatName(11705, member->GetName());
+            if (answer.noWinner) item->SetNoWinnerText();
+            else if (member->key.id == answer.winnerId) item->SetWinnerText(member->GetName());
         }
     }
     auto* dice = dynamic_cast<CUIIndunSpecialDice*>(Window(kSpecialDice));

@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "item/NuvorItem.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlTextBox.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
@@ -18,6 +19,7 @@
 #include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
+#include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "Network/ProtocolData.h"
@@ -524,6 +526,64 @@ TEST_F(IndunSystemTest, TheStageMessageDialogs) {
     EXPECT_EQ(box->GetDeathDialog(), nullptr);
     (void)dungeon;
     g_ServerTime.Clear();
+}
+
+// 422: the special reward notice 0x2511 for the local player fills page 0 and names the winner; Take
+// claims page 0 (0x2512) and closes; closing with X leaves the items to the general page, which opens
+// the alert (427).
+TEST_F(IndunSystemTest, TheSpecialRewardWindow) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    kit::CursorState cursor;
+    texts.Texts().AddTextRecord(11705, "{0} receives it", "", "", 0.0f);
+    player->name = "Me";
+    texts.Texts().AddTextRecord(11839, "nobody receives it", "", "", 0.0f);
+    auto* special = new CUIIndunSpecialItem(&ui);
+    ui.AddWindow(special);
+    ui.AddWindow(new CUIIndunInvenAlert(&ui));
+    ASSERT_EQ(special->GetControlCount(), size_t(CUIIndunSpecialItem::kControlCount));
+    Enter(0);
+    CIndunInven* rewards = player->GetIndunInventory();
+    ASSERT_NE(rewards, nullptr);
+    auto click = [&](int control) {
+        CUIControlBase* c = special->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        special->OnLButtonDown();
+        special->OnLButtonUp();
+    };
+    auto reward = [&](uint32_t flag) {
+        return IndunBytes(kit::LeBytes().U32(player->key.id).U8(2).U32(77).U32(78).U32(flag));
+    };
+    ASSERT_EQ(Dispatch(0x2511, reward(0)), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(special->GetText(), "Me receives it");
+    auto* text = dynamic_cast<CUIControlTextBox*>(special->GetControl(CUIIndunSpecialItem::kText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), special->GetText());
+    ASSERT_NE(special->GetItem(), nullptr);
+    EXPECT_EQ(special->GetItem()->GetId().type, 77u);
+    ASSERT_NE(rewards->GetIndunItem(0, 0), nullptr);
+    ASSERT_NE(rewards->GetIndunItem(0, 1), nullptr);
+    // Take: the claim of page 0 from its last slot, the window closes now.
+    click(CUIIndunSpecialItem::kTake);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2512);
+    EXPECT_EQ(frames[0].body, IndunBytes(kit::LeBytes().U32(kDungeonId).U32(78)));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(special->GetItem(), nullptr);
+    EXPECT_TRUE(special->GetText().empty());
+    // Nobody named; X closes and the items wait on the general page, with the alert open.
+    rewards->claimRunning[0] = false;
+    rewards->ClearIndunInventory(0);
+    ASSERT_EQ(Dispatch(0x2511, reward(1)), 0);
+    EXPECT_EQ(special->GetText(), "nobody receives it");
+    click(CUIIndunSpecialItem::kClose);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(rewards->GetIndunItem(0, 0), nullptr);
+    EXPECT_NE(rewards->GetIndunItem(1, 0), nullptr);
+    EXPECT_NE(rewards->GetIndunItem(1, 1), nullptr);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
+    EXPECT_TRUE(NothingSent());
 }
 
 // Sounds play one after another; music starts only in a frame without a queued sound.

@@ -8,7 +8,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
-#include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
 #include "Skill/IndunInven.h"
 
@@ -48,19 +47,6 @@ bool CUIIndunVirtualItem::OnLButtonDown() { return EnterWindowDown(*this); }
 bool CUIIndunVirtualItem::OnMouseMove() { return EnterWindowMove(*this); }
 bool CUIIndunVirtualItem::OnLButtonUp() { return ClaimWindowUp(*this, 1); }
 void CUIIndunVirtualItem::Show() { ShowImagesAndControls(); }
-
-bool CUIIndunSpecialItem::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunSpecialItem::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunSpecialItem::OnLButtonUp() { return ClaimWindowUp(*this, 0); }
-void CUIIndunSpecialItem::Show() {
-    SetControlText(*this, kCaption, caption);
-    ShowImagesAndControls();
-}
-
-void CUIIndunSpecialItem::Deactivate() {
-    CUIBase::Deactivate();
-    if (CIndunInven* rewards = DungeonRewards()) rewards->MoveToInventory1(0);
-}
 
 void CUIIndunVirtualItem::Deactivate() {
     CUIBase::Deactivate();
