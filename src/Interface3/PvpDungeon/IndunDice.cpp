@@ -9,11 +9,13 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/OptionConfig.h"
 #include "Skill/IndunInven.h"
 #include "rules/IndunElement.h"
 #include "tables/IndunTables.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include <cstdio>
@@ -200,9 +202,15 @@ void CUIIndunDice::Activate() {
     ResetPosition();
     UpdateChildPositions();
     Reset();
+    // The dice's own sounds play over silenced effects; background loops go on.
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->MuteEffects(true);
 }
 
-void CUIIndunDice::Deactivate() { CUIBase::Deactivate(); }
+void CUIIndunDice::Deactivate() {
+    CUIBase::Deactivate();
+    const COptionConfig* options = COptionConfig::GetInstance();
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->MuteEffects(options && !options->effectsOn);
+}
 
 void CUIIndunDice::Reset() {
     m_state = kIdle;
