@@ -586,6 +586,29 @@ TEST_F(IndunSystemTest, TheSpecialRewardWindow) {
     EXPECT_TRUE(NothingSent());
 }
 
+// The dice window's reward item: from the reward row (type, 0, 0) once its labels are filled, on
+// control 11; a reset forgets it.
+TEST_F(IndunSystemTest, TheDiceShowsTheDungeonsRewardItem) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    kit::RecordFileBuilder rows(IndunRewardTableLayout());
+    rows.Add().Set("IndunType", int64_t(0)).Set("RewardType", int64_t(0)).Set("Stage", int64_t(0)).Set("Item0", 77);
+    rows.WriteTo(root, "data/indunreward.bin");
+    CIndunRewardMgr rewardMgr;
+    ASSERT_TRUE(rewardMgr.Load(root.Path() + "\\data\\indunreward.bin"));
+    auto* dice = new CUIIndunDice(&ui);
+    ui.AddWindow(dice);
+    Enter(0);
+    EXPECT_EQ(dice->GetRewardItem(), nullptr);
+    auto notice = kit::LeBytes(28);
+    notice.At(0).U8(1).U32(0).U8(3).U16(0).U16(0).U32(0).U8(3).U16(0).U16(0).U32(0).U8(3).U16(0).U16(0);
+    ASSERT_EQ(Dispatch(0x2520, IndunBytes(notice)), 0);
+    ASSERT_NE(dice->GetRewardItem(), nullptr);
+    EXPECT_EQ(dice->GetRewardItem()->GetId().type, 77u);
+    dice->Show();
+    dice->Reset();
+    EXPECT_EQ(dice->GetRewardItem(), nullptr);
+}
+
 // Sounds play one after another; music starts only in a frame without a queued sound.
 TEST_F(IndunSystemTest, EffectQueuesStageNumbersAndPositionEffects) {
     CIndunEffect effects;
