@@ -411,6 +411,30 @@ TEST_F(IndunRunWindows, TheDungeonItemsNoticeOpensTheItemWindow) {
     EXPECT_TRUE(ui.IsWindowOpen(CUIIndunVirtualItem::kWindowId));
 }
 
+// 426: ten slots of the general page however many the page has, Take all claims it and closes.
+TEST_F(IndunRunWindows, TheGeneralPageShowsTenSlots) {
+    auto* page = new CUIIndunVirtualItem(&ui);
+    ui.AddWindow(page);
+    ASSERT_EQ(page->GetControlCount(), size_t(CUIIndunVirtualItem::kControlCount));
+    EXPECT_EQ(CUIIndunVirtualItem::kSlots, 10);
+    ui.OpenWindow(CUIIndunVirtualItem::kWindowId, 0);
+    // A press on the title bar carries the window until any release.
+    CUIControlBase* title = page->GetControl(CUIIndunVirtualItem::kTitle);
+    cursor.MoveTo(title->GetX() + 5, title->GetY() + 5);
+    ASSERT_TRUE(page->OnLButtonDown());
+    const int x = page->GetX();
+    cursor.MoveTo(title->GetX() + 45, title->GetY() + 5);
+    page->OnMouseMove();
+    EXPECT_EQ(page->GetX(), x + 40);
+    cursor.MoveTo(1000, 1000);
+    page->OnLButtonUp();
+    cursor.MoveTo(10, 10);
+    page->OnMouseMove();
+    EXPECT_EQ(page->GetX(), x + 40);
+    Click(*page, CUIIndunVirtualItem::kClose);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunVirtualItem::kWindowId));
+}
+
 // Labels: the five amounts around the target, the last the reel's most.
 TEST_F(IndunRunWindows, TheDiceLabelsAroundTheTarget) {
     auto* dice = new CUIIndunDice(&ui);
