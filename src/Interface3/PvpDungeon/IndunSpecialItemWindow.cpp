@@ -42,7 +42,7 @@ void CUIIndunSpecialItem::Activate() {
     CUIBase::Activate();
     ResetToLayout();
     UpdateChildPositions();
-    m_dragging = false;
+    m_drag.on = false;
     if (m_bound) SetIndunText(*this, kText, m_text);
 }
 
@@ -50,7 +50,7 @@ void CUIIndunSpecialItem::Deactivate() {
     CUIBase::Deactivate();
     m_item.reset();
     m_text.clear();
-    m_dragging = false;
+    m_drag.on = false;
     CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
     // What was not taken waits on the general page.
     if (rewards && !rewards->claimRunning[0]) rewards->MoveToInventory1(0);
@@ -61,32 +61,16 @@ bool CUIIndunSpecialItem::OnLButtonDown() {
     for (int i = 0; i < int(GetControlCount()); ++i) {
         if (!GetControl(i)->OnLButtonDown() || i != kTitle) continue;
         // The title bar held down carries the window.
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        m_dragX = x - GetX();
-        m_dragY = y - GetY();
-        m_dragging = true;
+        m_drag.Grab(*this);
     }
     return true;
 }
 
-bool CUIIndunSpecialItem::OnMouseMove() {
-    if (m_dragging) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, GetWidth(), GetHeight());
-        SetPosition(x, y);
-        UpdateChildPositions();
-    }
-    for (int i = 0; i < int(GetControlCount()); ++i) GetControl(i)->OnMouseMove();
-    return IsMouseInRect();
-}
+bool CUIIndunSpecialItem::OnMouseMove() { return m_drag.Move(*this, true); }
 
 bool CUIIndunSpecialItem::OnLButtonUp() {
     // A release anywhere ends the drag.
-    m_dragging = false;
+    m_drag.on = false;
     if (!m_bound || !IsMouseInRect()) return false;
     CIndunInven* rewards = g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr;
     for (int i = 0; i < int(GetControlCount()); ++i) {

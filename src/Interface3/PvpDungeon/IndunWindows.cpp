@@ -27,7 +27,7 @@ void CUIIndunVirtualItem::Activate() {
     CUIBase::Activate();
     ResetToLayout();
     UpdateChildPositions();
-    m_dragging = false;
+    m_drag.on = false;
 }
 
 bool CUIIndunVirtualItem::OnLButtonDown() {
@@ -36,11 +36,7 @@ bool CUIIndunVirtualItem::OnLButtonDown() {
     for (int i = 0; i < int(GetControlCount()); ++i) {
         if (!GetControl(i)->OnLButtonDown()) continue;
         if (i == kTitle) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            m_dragX = x - GetX();
-            m_dragY = y - GetY();
-            m_dragging = true;
+            m_drag.Grab(*this);
         } else if (m_bound && i >= kFirstSlot && rewards) {
             const int slot = i - kFirstSlot;
             if (honor::PickUpItem(rewards->GetIndunItem(1, slot), kPickKind, slot))
@@ -50,23 +46,11 @@ bool CUIIndunVirtualItem::OnLButtonDown() {
     return true;
 }
 
-bool CUIIndunVirtualItem::OnMouseMove() {
-    if (m_dragging) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        x -= m_dragX;
-        y -= m_dragY;
-        SnapToScreenEdges(x, y, GetWidth(), GetHeight());
-        SetPosition(x, y);
-        UpdateChildPositions();
-    }
-    for (int i = 0; i < int(GetControlCount()); ++i) GetControl(i)->OnMouseMove();
-    return IsMouseInRect();
-}
+bool CUIIndunVirtualItem::OnMouseMove() { return m_drag.Move(*this, true); }
 
 bool CUIIndunVirtualItem::OnLButtonUp() {
     // A release anywhere ends the drag.
-    m_dragging = false;
+    m_drag.on = false;
     if (!m_bound || !IsMouseInRect()) return false;
     for (int i = 0; i < int(GetControlCount()); ++i) {
         if (!GetControl(i)->OnLButtonUp() || (i != kClose && i != kTakeAll)) continue;

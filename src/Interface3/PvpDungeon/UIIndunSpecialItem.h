@@ -3,6 +3,7 @@
 // received it. The receiver takes it; closing the window otherwise moves it to the dungeon
 // inventory's general page.
 #include "Interface/UIBase.h"
+#include "Interface3/PvpDungeon/IndunWindowKit.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@ public:
     void SetWinnerText(const std::string& name);
     void SetNoWinnerText();
     const std::string& GetText() const { return m_text; }
-    bool IsDragging() const { return m_dragging; }
+    bool IsDragging() const { return m_drag.on; }
 
     void Activate() override;
     void Deactivate() override;
@@ -43,7 +44,6 @@ private:
     CUIMgr* m_manager;
     std::unique_ptr<NuvorItem> m_item;
     std::string m_text;
-    int m_dragX = 0, m_dragY = 0;
-    bool m_dragging = false;
+    IndunDrag m_drag;
     bool m_bound = false;
 };

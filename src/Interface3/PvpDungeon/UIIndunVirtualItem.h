@@ -2,6 +2,7 @@
 // Window 426, laid out by "edungeon_clear_inven.ui": the dungeon inventory's general page, ten slots
 // of it; Take all claims the page, an item may be carried out of its slot.
 #include "Interface/UIBase.h"
+#include "Interface3/PvpDungeon/IndunWindowKit.h"
 
 class CUIMgr;
 
@@ -25,7 +26,6 @@ public:
 
 private:
     CUIMgr* m_manager;
-    int m_dragX = 0, m_dragY = 0;
-    bool m_dragging = false;
+    IndunDrag m_drag;
     bool m_bound = false;
 };
