@@ -166,9 +166,10 @@ int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
     StoreStageEvent(event);
     const int stageKind = StageKind();
     if (stageKind == -1) return kIndunFail;
-    auto msgBoxForm = [&](int form) {
+    // Window 428 opens, then the dialog of the event.
+    auto msgBoxForm = [&](void (CUIIndunMsgBox::*open)()) {
         OpenIndunWindow(kMsgBox);
-        if (auto* box = dynamic_cast<CUIIndunMsgBox*>(Window(kMsgBox))) box->ShowForm(form);
+        if (auto* box = dynamic_cast<CUIIndunMsgBox*>(Window(kMsgBox))) (box->*open)();
     };
     switch (event.type) {
         case 0:
@@ -197,7 +198,7 @@ int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
             break;
         case 2:
             effects->PlayRandomSound(1);
-            msgBoxForm(2);
+            msgBoxForm(&CUIIndunMsgBox::OpenWaitDialog);
             IndunVoice("instantdungeon\\ele_vox_timelimit.wav");
             break;
         case 3:
@@ -227,9 +228,9 @@ int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
             break;
         case 5:
             CloseDungeonWindows();
-            msgBoxForm(1);
+            msgBoxForm(&CUIIndunMsgBox::OpenRetryDialog);
             break;
-        case 7: msgBoxForm(3); break;
+        case 7: msgBoxForm(&CUIIndunMsgBox::OpenExitDialog); break;
         case 12: effects->ShowStageEvent(7); break;
         case 13: effects->ShowStageEvent(4); break;
         default: break;
@@ -262,7 +263,7 @@ int32_t CIndunElement::OnStageInfo(const IndunStageInfo& info) {
     if (!g_pPlayerEntity || !CRegionMgr::IsOnTile65(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z))
         return kIndunOk;
     if (!IndunShown(kScore)) OpenIndunWindow(kScore);
-    if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->Refresh();
+    if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->ShowStageProgress();
     if (missionFlag != 0) OpenIndunWindow(kMission);
     return kIndunOk;
 }
@@ -283,27 +284,18 @@ int32_t CIndunElement::OnElementChange(const IndunElementChange& answer) {
             ShowIndunNotice(int(answer.result));
             return kIndunFail;
         }
-        if (score) {
-            score->changeState = 1;
-            score->Refresh();
-        }
+        if (score) score->SetSpinPhase(CUIIndunScore::kRequested);
         return kIndunOk;
     }
     if (answer.result != 0) {
-        if (score) {
-            score->changeState = 4;
-            score->Refresh();
-        }
+        if (score) score->SetSpinPhase(CUIIndunScore::kFinish);
         ShowIndunNotice(int(answer.result));
         return kIndunFail;
     }
     elementB = int(answer.newElementB);
     stageValue = int(answer.newStageValue);
     effects->PlayRandomSound(5);
-    if (score) {
-        score->changeState = 2;
-        score->Refresh();
-    }
+    if (score) score->SetSpinPhase(CUIIndunScore::kAnswered);
     IndunVoice("instantdungeon\\elemental_change.wav");
     return kIndunOk;
 }
@@ -383,7 +375,7 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
     auto* item = dynamic_cast<CUIIndunSpecialItem*>(Window(kSpecialItem));
     if (!item) return kIndunFail;
     effects->PlayRandomSound(2);
-    item->itemType = answer.itemId[0];
+    item->SetItem(answer.itemId[0]);
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (g_pPlayerEntity && answer.winnerId == g_pPlayerEntity->key.id) {
         if (!inventory) return kIndunFail;
@@ -393,13 +385,14 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
             const int slot = inventory->FindEmptySlot(0);
             if (slot >= 0) inventory->AddIndunItem(0, answer.itemId[i], slot);
         }
-        item->caption = answer.noWinner ? IndunText(11839) : IndunFormatName(11705, g_pPlayerEntity->GetName());
+        if (answer.noWinner) item->SetNoWinnerText();
+        else item->SetWinnerText(g_pPlayerEntity->GetName());
     } else if (party) {
         for (int i = 0; i < party->GetCount(); ++i) {
             CPartyMember* member = party->FindMember(party->GetMemberIdAt(i).id);
             if (!member) continue;
-            if (answer.noWinner) item->caption = IndunText(11839);
-            else if (member->key.id == answer.winnerId) item->caption = IndunFormatName(11705, member->GetName());
+            if (answer.noWinner) item->SetNoWinnerText();
+            else if (member->key.id == answer.winnerId) item->SetWinnerText(member->GetName());
         }
     }
     auto* dice = dynamic_cast<CUIIndunSpecialDice*>(Window(kSpecialDice));
@@ -416,7 +409,7 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
 
 void CIndunElement::OnStageCleared(const std::string& name, int32_t value) {
     stageValue = value;
-    if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->Refresh();
+    if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->RefreshTexts();
     const std::string line = IndunFormatName(11822, name);
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
     PushIndunNotification(line);

@@ -54,7 +54,9 @@ public:
 
     int32_t RequestStageInfo();
     int32_t OnStageInfo(const IndunStageInfo& info);
+    // change false asks for the change, true confirms it (the score board's spin sends it 1.5 s later).
     int32_t RequestElementChange(bool change);
+    int32_t ConfirmElementChange() { return RequestElementChange(true); }
     int32_t OnElementChange(const IndunElementChange& answer);
     int32_t RequestDiceStart();
     int32_t OnDiceStartResult(uint8_t result);

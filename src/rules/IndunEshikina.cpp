@@ -92,9 +92,10 @@ int32_t CIndunEshikina::OnStageEvent(const IndunStageEvent& event) {
     CIndunStageMgr* stages = CIndunStageMgr::GetInstance();
     const IndunStageRow* row = stages ? stages->Find(dungeonType, stageNumber) : nullptr;
     if (!row) return kIndunFail;
-    auto msgBoxForm = [&](int form) {
+    // Window 428 opens, then the dialog of the event.
+    auto msgBoxForm = [&](void (CUIIndunMsgBox::*open)()) {
         OpenIndunWindow(kMsgBoxWindow);
-        if (auto* box = dynamic_cast<CUIIndunMsgBox*>(messageBox)) box->ShowForm(form);
+        if (auto* box = dynamic_cast<CUIIndunMsgBox*>(messageBox)) (box->*open)();
     };
     switch (event.type) {
         case 0:
@@ -115,18 +116,18 @@ int32_t CIndunEshikina::OnStageEvent(const IndunStageEvent& event) {
         }
         case 2:
             CloseIndunWindow(kMissionWindow);
-            msgBoxForm(2);
+            msgBoxForm(&CUIIndunMsgBox::OpenWaitDialog);
             break;
         case 3:
             CloseIndunWindow(kMissionWindow);
             RequestDungeonRespawn(true);
             break;
         case 4: CloseIndunWindow(kMissionWindow); break;
-        case 5: msgBoxForm(1); break;
-        case 7: msgBoxForm(3); break;
+        case 5: msgBoxForm(&CUIIndunMsgBox::OpenRetryDialog); break;
+        case 7: msgBoxForm(&CUIIndunMsgBox::OpenExitDialog); break;
         case 12: effects->ShowStageEvent(7); break;
         case 15:
-            msgBoxForm(4);
+            msgBoxForm(&CUIIndunMsgBox::OpenDeathDialog);
             OpenIndunWindow(kMissionWindow);
             break;
         default: break;

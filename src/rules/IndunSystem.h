@@ -64,6 +64,9 @@ public:
     virtual int32_t RequestNextStage();
     virtual int32_t OnNextStageMap(const IndunNextStageAnswer& answer);
     virtual int32_t OnStageEvent(const IndunStageEvent& event);
+    // The stage message dialogs' steps: the mission's end goes on to the next stage, the exit leaves.
+    int32_t RequestMissionEnd() { return RequestNextStage(); }
+    int32_t RequestExit() { return RequestLeave(); }
     virtual int32_t OnStageCount(uint32_t count);
 
     // Seconds left of the current stage event by the server clock; never below 0.

@@ -149,8 +149,8 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     // Nothing of it outside its place: the rows just above and below stay free of it.
     EXPECT_LT(Share(IndunMagenta, px, py - 20, kPictureWidth, 10, "indun-above"), 0.05);
 
-    // The stage information opened the score board on the dungeon tile: its Change button asks for
-    // the element change {1, id}.
+    // The stage information opened the score board under the mini map on the dungeon tile: its
+    // Change button asks for the element change {0, id}.
     constexpr uint32_t kScoreFrame = 0x24342C;  // 36 52 44 (dungeon_score_frame.qtx.solid)
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
@@ -160,8 +160,14 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
         return shot.BoxOf(kScoreFrame, 3, left, top, right, bottom, count) && right - left + 1 >= 200;
     }, 4000)) << road.client.Stderr();
     road.server.ClearReceived();
-    MoveAndClick(left + 14 + 45, top + 138 + 11, 1);
+    EXPECT_EQ(right, w - 1);
+    MoveAndClick(left + 65 + 45, top + 158 + 11, 1);
     ASSERT_TRUE(Asked(0x250A, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x250A)->body, (std::vector<uint8_t>{0, 0x0D, 0x0C, 0x0B, 0x0A}));
+    // Accepted: the light spins and, 1.5 s later, the board confirms the change {1, id}.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x250A, RoadBytes(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))));
+    ASSERT_TRUE(Asked(0x250A, 5000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x250A)->body, (std::vector<uint8_t>{1, 0x0D, 0x0C, 0x0B, 0x0A}));
 }
 

@@ -12,9 +12,14 @@
 #include "Interface3/PvpDungeon/UIIndunEnter.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaEnter.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
+#include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunMission.h"
+#include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
+#include "Interface3/PvpDungeon/UIIndunScore.h"
+#include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/PvpDungeon/UIIndunStageReward.h"
 #include "Network/Disposer.h"
+#include "Skill/PartyMgr.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
 #include "app/ContentsManager.h"
@@ -283,6 +288,151 @@ TEST_F(IndunRunWindows, TheStageRewardShowsItsNumberAndRate) {
     reward->SetRate(12.5f);
     EXPECT_EQ(Text(*reward, 2), "1234");
     EXPECT_EQ(Text(*reward, 3), "12.5000%");
+}
+
+// 418: the time and stage texts, the count, bonus and lights; the change request spins the light for
+// 1.5 s before the confirmation goes out, and the answer settles it on the new party elemental.
+TEST_F(IndunRunWindows, TheScoreBoardAndTheElementalChange) {
+    auto* score = new CUIIndunScore(&ui);
+    ui.AddWindow(score);
+    auto* sentences = new CNotificationSentence(&ui);
+    ui.AddWindow(sentences);
+    ASSERT_TRUE(score->IsBound());
+    kit::RecordFileBuilder rows(IndunElementTableLayout());
+    rows.Add().Set("IndunType", int64_t(0)).Set("PartyElemental", 3).Set("StageElemental", 2).Set("SignType", 3);
+    rows.Set("FieldAttributeType1", 2).Set("FieldAttributeValue1", 15);
+    rows.WriteTo(images.root, "data/indunelement.bin");
+    CIndunElementMgr elements;
+    ASSERT_TRUE(elements.Load(images.root.Path() + "\\data\\indunelement.bin"));
+    texts.Texts().AddTextRecord(11734, "bonus {0}", "", "", 0.0f);
+    texts.Texts().AddTextRecord(11702, "stage start", "", "", 0.0f);
+    texts.Texts().AddTextRecord(11811, "sign 3", "", "", 0.0f);
+    g_ServerTime.Sync(ServerTimeRecord{0, 45, 23, 14, 11, 126, 0, 0, 0}, 0);
+    auto* dungeon = dynamic_cast<CIndunElement*>(Enter(0));
+    ASSERT_NE(dungeon, nullptr);
+    // Stage 2 of 2, stage elemental 2, party elemental 1, count 7; 125 s left.
+    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(0).I32(2).I32(1).I32(2).I32(10).I32(7))), 0);
+    const uint32_t now = CIndunSystem::ServerSeconds();
+    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(1).U32(now - 10).U32(135))), 0);
+    ui.OpenWindow(CUIIndunScore::kWindowId, 0);
+    EXPECT_EQ(Text(*score, CUIIndunScore::kTime), "02 : 05");
+    EXPECT_EQ(Text(*score, CUIIndunScore::kStage), "2 / 2");
+    EXPECT_EQ(Text(*score, CUIIndunScore::kCount), "x 7");
+    EXPECT_EQ(score->GetLitPartyLight(), score->GetControl(CUIIndunScore::kFirstPartyLight));
+    EXPECT_EQ(score->GetLitStageImage(), score->GetControl(CUIIndunScore::kFirstStageImage + 1));
+    EXPECT_TRUE(score->GetLitStageImage()->IsVisible());
+    // The first update of a stage that is not the lobby queues its messages (no row: only the first).
+    score->Update(0.1f);
+    EXPECT_EQ(sentences->QueuedCount(), 1u);
+    EXPECT_EQ(score->GetLitSignImage(), nullptr);
+    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(1).U32(now).U32(3600))), 0);
+    score->Update(0.1f);
+    EXPECT_EQ(Text(*score, CUIIndunScore::kTime), "00 : 00");
+    // A member who does not lead the party sends nothing.
+    player->GetParty()->partyId = NuvorID2(1, 1);
+    player->GetParty()->leaderId = NuvorID2(3, 999);
+    Click(*score, CUIIndunScore::kChange);
+    EXPECT_TRUE(NothingSent());
+    player->GetParty()->partyId = NuvorID2();
+    Click(*score, CUIIndunScore::kChange);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x250A);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0, 0x0D, 0x0C, 0x0B, 0x0A}));
+    // Accepted: the light spins; the button is ignored; the confirmation leaves once after 1.5 s.
+    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))), 0);
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kRequested);
+    Click(*score, CUIIndunScore::kChange);
+    for (int i = 1; i <= 7; ++i) {
+        score->Update(0.2f);
+        EXPECT_EQ(score->GetSpinLight(), (i - 1) % 5 + 1);
+        EXPECT_EQ(score->GetLitPartyLight(), score->GetControl(CUIIndunScore::kFirstPartyLight + (i - 1) % 5));
+    }
+    EXPECT_TRUE(NothingSent());
+    for (int i = 0; i < 3; ++i) score->Update(0.2f);
+    EXPECT_EQ(score->GetSpinLight(), 5);
+    EXPECT_TRUE(score->IsConfirmSent());
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1, 0x0D, 0x0C, 0x0B, 0x0A}));
+    // Changed to party elemental 3, count 9: from light 5 the light runs 1, 2, 3 and settles.
+    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(0).U8(1).U32(3).U32(9))), 0);
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kAnswered);
+    for (int light = 1; light <= 3; ++light) {
+        score->Update(0.03f);
+        EXPECT_EQ(score->GetSpinLight(), light);
+    }
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kSettle);
+    const size_t queued = sentences->QueuedCount();
+    score->Update(0.03f);
+    EXPECT_EQ(sentences->QueuedCount(), queued + 3);
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kFinish);
+    score->Update(0.03f);
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kIdle);
+    EXPECT_FALSE(score->IsConfirmSent());
+    EXPECT_EQ(Text(*score, CUIIndunScore::kCount), "x 9");
+    EXPECT_EQ(Text(*score, CUIIndunScore::kBonus), "bonus 15");
+    EXPECT_EQ(score->GetLitPartyLight(), score->GetControl(CUIIndunScore::kFirstPartyLight + 2));
+    EXPECT_EQ(score->GetLitSignImage(), score->GetControl(12));  // SignType 3
+    EXPECT_FALSE(score->GetControl(CUIIndunScore::kFirstPartyLight)->IsVisible());
+    // A failed confirmation ends the spin.
+    Click(*score, CUIIndunScore::kChange);
+    Sent(1);
+    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(5).U8(1).U32(0).U32(0))), 0);
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kFinish);
+    score->Update(0.03f);
+    EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kIdle);
+    // A release outside the window ends its drag.
+    cursor.MoveTo(score->GetX() + 4, score->GetY() + 4);
+    EXPECT_TRUE(score->OnLButtonDown());
+    EXPECT_TRUE(score->IsDragging());
+    cursor.MoveTo(score->GetX() + score->GetWidth() + 30, score->GetY());
+    score->OnLButtonUp();
+    EXPECT_FALSE(score->IsDragging());
+    g_ServerTime.Clear();
+}
+
+// 427: centred on the screen; its button opens the dungeon item window (426).
+TEST_F(IndunRunWindows, TheDungeonItemsNoticeOpensTheItemWindow) {
+    auto* alert = new CUIIndunInvenAlert(&ui);
+    ui.AddWindow(alert);
+    ui.AddWindow(new CUIIndunVirtualItem(&ui));
+    ASSERT_EQ(alert->GetControlCount(), size_t(CUIIndunInvenAlert::kControlCount));
+    alert->SetPosition(0, 0);
+    ui.OpenWindow(CUIIndunInvenAlert::kWindowId, 0);
+    EXPECT_EQ(alert->GetX(), (CUIBase::GetScreenWidth() - alert->GetWidth()) / 2);
+    EXPECT_EQ(alert->GetY(), (CUIBase::GetScreenHeight() - alert->GetHeight()) / 2);
+    cursor.MoveTo(alert->GetX() - 5, alert->GetY());
+    EXPECT_FALSE(alert->OnLButtonDown());
+    EXPECT_FALSE(alert->OnLButtonUp());
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunVirtualItem::kWindowId));
+    Click(*alert, CUIIndunInvenAlert::kOpen);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunVirtualItem::kWindowId));
+}
+
+// 426: ten slots of the general page however many the page has, Take all claims it and closes.
+TEST_F(IndunRunWindows, TheGeneralPageShowsTenSlots) {
+    auto* page = new CUIIndunVirtualItem(&ui);
+    ui.AddWindow(page);
+    ASSERT_EQ(page->GetControlCount(), size_t(CUIIndunVirtualItem::kControlCount));
+    EXPECT_EQ(CUIIndunVirtualItem::kSlots, 10);
+    ui.OpenWindow(CUIIndunVirtualItem::kWindowId, 0);
+    // A press on the title bar carries the window until any release.
+    CUIControlBase* title = page->GetControl(CUIIndunVirtualItem::kTitle);
+    cursor.MoveTo(title->GetX() + 5, title->GetY() + 5);
+    ASSERT_TRUE(page->OnLButtonDown());
+    const int x = page->GetX();
+    cursor.MoveTo(title->GetX() + 45, title->GetY() + 5);
+    page->OnMouseMove();
+    EXPECT_EQ(page->GetX(), x + 40);
+    cursor.MoveTo(1000, 1000);
+    page->OnLButtonUp();
+    cursor.MoveTo(10, 10);
+    page->OnMouseMove();
+    EXPECT_EQ(page->GetX(), x + 40);
+    Click(*page, CUIIndunVirtualItem::kClose);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunVirtualItem::kWindowId));
 }
 
 // Labels: the five amounts around the target, the last the reel's most.

@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "item/NuvorItem.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlTextBox.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
@@ -18,6 +19,7 @@
 #include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
+#include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "Network/ProtocolData.h"
@@ -45,6 +47,8 @@
 #include "support/UiKit.h"
 #include "tables/IndunTables.h"
 #include "tables/WorldTableSchemas.h"
+
+#include "Interface3/MainInterface/UIChildDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -456,34 +460,153 @@ TEST_F(IndunSystemTest, DiceAndRewardWindowsSendTheirRequests) {
     EXPECT_EQ(rewards->claimCursor[1], 9);
 }
 
-// The stage message box: form 1 offers the next stage (0x2509 {id}) and the way out (0x2507); the
-// time-limit form offers neither.
-TEST_F(IndunSystemTest, TheStageMessageBoxOffersTheNextStageAndTheWayOut) {
+// The stage message dialogs: A counts the seconds down in its text and ends the mission (0x2509 {id})
+// by OK or at 0 s, once; C's OK leaves (0x2507); a new stage event closes C without leaving; B closes
+// itself at 0 s; D opens only for a dead player in a party dungeon.
+TEST_F(IndunSystemTest, TheStageMessageDialogs) {
     ASSERT_TRUE(kit::WriteWindowLayouts(root));
     kit::CursorState cursor;
+    texts.Texts().AddTextRecord(11731, "next stage in {0}", "", "", 0.0f);
     auto* box = new CUIIndunMsgBox(&ui);
     ui.AddWindow(box);
-    ASSERT_GE(box->GetControlCount(), 3u);
-    Enter(2);
-    Sent(1);  // the mission information request
-    auto click = [&](int control) {
-        CUIControlBase* c = box->GetControl(control);
-        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
-        box->OnLButtonDown();
-        box->OnLButtonUp();
+    g_ServerTime.Sync(ServerTimeRecord{0, 45, 23, 14, 11, 126, 0, 0, 0}, 0);
+    auto* dungeon = Enter(0);
+    ASSERT_EQ(Dispatch(0x250B, IndunBytes(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))), 0);
+    const uint32_t now = CIndunSystem::ServerSeconds();
+    auto ok = [&](int which) {
+        CUIChildDlg* dialog = box->GetDialog(which);
+        ASSERT_NE(dialog, nullptr);
+        CUIControlBase* button = dialog->GetControl(0);
+        cursor.MoveTo(button->GetX() + 2, button->GetY() + 2);
+        EXPECT_TRUE(box->OnLButtonDown());
+        EXPECT_TRUE(box->OnLButtonUp());
     };
-    box->ShowForm(2);
-    click(CUIIndunMsgBox::kNextStage);
-    click(CUIIndunMsgBox::kLeave);
+    // Event 5 with 30 s left: dialog A.
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(5).U32(now).U32(30))), 0);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunMsgBox::kWindowId));
+    ASSERT_NE(box->GetDialog(CUIIndunMsgBox::kRetry), nullptr);
+    box->Show();
+    ASSERT_FALSE(box->GetDialog(CUIIndunMsgBox::kRetry)->lines.empty());
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kRetry)->lines[0].text, "next stage in 30");
+    box->Update(0.1f);
     EXPECT_TRUE(NothingSent());
-    box->ShowForm(1);
-    click(CUIIndunMsgBox::kNextStage);
-    click(CUIIndunMsgBox::kLeave);
-    auto frames = Sent(2);
-    ASSERT_EQ(frames.size(), 2u);
+    ok(CUIIndunMsgBox::kRetry);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2509);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
-    EXPECT_EQ(frames[1].opcode, 0x2507);
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kRetry), nullptr);
+    // At 0 s: A ends the mission once and closes; B closes without a request.
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(5).U32(now - 40).U32(30))), 0);
+    box->OpenWaitDialog();
+    box->Update(0.1f);
+    box->Update(0.1f);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2509);
+    EXPECT_TRUE(NothingSent());
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kRetry), nullptr);
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kWait), nullptr);
+    // Event 7: C; the next event closes it without leaving; OK on a new C leaves.
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(7).U32(now).U32(60))), 0);
+    ASSERT_NE(box->GetDialog(CUIIndunMsgBox::kExit), nullptr);
+    ASSERT_EQ(Dispatch(0x250D, IndunBytes(kit::LeBytes().U32(6).U32(now).U32(60))), 0);
+    EXPECT_EQ(box->GetDialog(CUIIndunMsgBox::kExit), nullptr);
+    EXPECT_TRUE(NothingSent());
+    box->OpenExitDialog();
+    ok(CUIIndunMsgBox::kExit);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2507);
+    // A click beside the dialogs is not the box's.
+    cursor.MoveTo(1, 1);
+    EXPECT_FALSE(box->OnLButtonDown());
+    // D: not in the elemental dungeon (kind 0), nor for a living player.
+    box->OpenDeathDialog();
+    EXPECT_EQ(box->GetDeathDialog(), nullptr);
+    (void)dungeon;
+    g_ServerTime.Clear();
+}
+
+// 422: the special reward notice 0x2511 for the local player fills page 0 and names the winner; Take
+// claims page 0 (0x2512) and closes; closing with X leaves the items to the general page, which opens
+// the alert (427).
+TEST_F(IndunSystemTest, TheSpecialRewardWindow) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    kit::CursorState cursor;
+    texts.Texts().AddTextRecord(11705, "{0} receives it", "", "", 0.0f);
+    player->name = "Me";
+    texts.Texts().AddTextRecord(11839, "nobody receives it", "", "", 0.0f);
+    auto* special = new CUIIndunSpecialItem(&ui);
+    ui.AddWindow(special);
+    ui.AddWindow(new CUIIndunInvenAlert(&ui));
+    ASSERT_EQ(special->GetControlCount(), size_t(CUIIndunSpecialItem::kControlCount));
+    Enter(0);
+    CIndunInven* rewards = player->GetIndunInventory();
+    ASSERT_NE(rewards, nullptr);
+    auto click = [&](int control) {
+        CUIControlBase* c = special->GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        special->OnLButtonDown();
+        special->OnLButtonUp();
+    };
+    auto reward = [&](uint32_t flag) {
+        return IndunBytes(kit::LeBytes().U32(player->key.id).U8(2).U32(77).U32(78).U32(flag));
+    };
+    ASSERT_EQ(Dispatch(0x2511, reward(0)), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(special->GetText(), "Me receives it");
+    auto* text = dynamic_cast<CUIControlTextBox*>(special->GetControl(CUIIndunSpecialItem::kText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), special->GetText());
+    ASSERT_NE(special->GetItem(), nullptr);
+    EXPECT_EQ(special->GetItem()->GetId().type, 77u);
+    ASSERT_NE(rewards->GetIndunItem(0, 0), nullptr);
+    ASSERT_NE(rewards->GetIndunItem(0, 1), nullptr);
+    // Take: the claim of page 0 from its last slot, the window closes now.
+    click(CUIIndunSpecialItem::kTake);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x2512);
+    EXPECT_EQ(frames[0].body, IndunBytes(kit::LeBytes().U32(kDungeonId).U32(78)));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(special->GetItem(), nullptr);
+    EXPECT_TRUE(special->GetText().empty());
+    // Nobody named; X closes and the items wait on the general page, with the alert open.
+    rewards->claimRunning[0] = false;
+    rewards->ClearIndunInventory(0);
+    ASSERT_EQ(Dispatch(0x2511, reward(1)), 0);
+    EXPECT_EQ(special->GetText(), "nobody receives it");
+    click(CUIIndunSpecialItem::kClose);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(rewards->GetIndunItem(0, 0), nullptr);
+    EXPECT_NE(rewards->GetIndunItem(1, 0), nullptr);
+    EXPECT_NE(rewards->GetIndunItem(1, 1), nullptr);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
+    EXPECT_TRUE(NothingSent());
+}
+
+// The dice window's reward item: from the reward row (type, 0, 0) once its labels are filled, on
+// control 11; a reset forgets it.
+TEST_F(IndunSystemTest, TheDiceShowsTheDungeonsRewardItem) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    kit::RecordFileBuilder rows(IndunRewardTableLayout());
+    rows.Add().Set("IndunType", int64_t(0)).Set("RewardType", int64_t(0)).Set("Stage", int64_t(0)).Set("Item0", 77);
+    rows.WriteTo(root, "data/indunreward.bin");
+    CIndunRewardMgr rewardMgr;
+    ASSERT_TRUE(rewardMgr.Load(root.Path() + "\\data\\indunreward.bin"));
+    auto* dice = new CUIIndunDice(&ui);
+    ui.AddWindow(dice);
+    Enter(0);
+    EXPECT_EQ(dice->GetRewardItem(), nullptr);
+    auto notice = kit::LeBytes(28);
+    notice.At(0).U8(1).U32(0).U8(3).U16(0).U16(0).U32(0).U8(3).U16(0).U16(0).U32(0).U8(3).U16(0).U16(0);
+    ASSERT_EQ(Dispatch(0x2520, IndunBytes(notice)), 0);
+    ASSERT_NE(dice->GetRewardItem(), nullptr);
+    EXPECT_EQ(dice->GetRewardItem()->GetId().type, 77u);
+    dice->Show();
+    dice->Reset();
+    EXPECT_EQ(dice->GetRewardItem(), nullptr);
 }
 
 // Sounds play one after another; music starts only in a frame without a queued sound.

@@ -87,10 +87,6 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 }  // namespace
 
 void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    PressKey(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
 
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     web.SetResponseFor("sendcode3.asp", 200, "-202");

@@ -9,11 +9,16 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/OptionConfig.h"
+#include "Interface3/PvpDungeon/HonorKit.h"
 #include "Skill/IndunInven.h"
 #include "rules/IndunElement.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "tables/IndunTables.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include <cstdio>
@@ -195,9 +200,15 @@ void CUIIndunDice::Activate() {
     ResetPosition();
     UpdateChildPositions();
     Reset();
+    // The dice's own sounds play over silenced effects; background loops go on.
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->MuteEffects(true);
 }
 
-void CUIIndunDice::Deactivate() { CUIBase::Deactivate(); }
+void CUIIndunDice::Deactivate() {
+    CUIBase::Deactivate();
+    const COptionConfig* options = COptionConfig::GetInstance();
+    if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->MuteEffects(options && !options->effectsOn);
+}
 
 void CUIIndunDice::Reset() {
     m_state = kIdle;
@@ -210,6 +221,7 @@ void CUIIndunDice::Reset() {
         m_pendingBonus[i] = false;
     }
     m_labelsFilled = false;
+    m_rewardItem.reset();
     m_finalBonus = false;
     DiceControlVisible(*this, kHidden, false);
     DiceControlVisible(*this, kFloatImage, false);
@@ -221,9 +233,8 @@ void CUIIndunDice::Reset() {
 void CUIIndunDice::FillLabels() {
     m_labelsFilled = true;
     CIndunDiceMgr* dice = CIndunDiceMgr::GetInstance();
-    if (!dice) return;
     const int type = DiceDungeonType();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && dice; ++i) {
         DiceReelState& reel = m_reels[size_t(i)];
         const int m = dice->GetMaxItemRate(type, i);
         int start = reel.target;
@@ -237,6 +248,11 @@ void CUIIndunDice::FillLabels() {
             SetIndunText(*this, kNameText + 5 * i + k, std::string(entry->info, strnlen(entry->info, sizeof entry->info)));
         }
     }
+    CIndunRewardMgr* rewards = CIndunRewardMgr::GetInstance();
+    const IndunRewardRow* row = rewards ? rewards->Find(type, 0, 0) : nullptr;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (row && row->Item[0] != -1 && items)
+        m_rewardItem.reset(items->CreateItemFromID2(NuvorID2(uint32_t(row->Item[0]), 0)));
 }
 
 void CUIIndunDice::SetResult(const std::array<DiceReelRecord, 3>& records) {
@@ -438,6 +454,14 @@ void CUIIndunDice::Show() {
     }
     for (auto& reel : m_reelObjects)
         if (reel) reel->Draw();
+    if (CUIControlBase* slot = m_rewardItem ? GetControl(kRewardItem) : nullptr) {
+        honor::DrawItemInCell(m_rewardItem.get(), slot);
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        if (slot->HitTest(x, y))
+            if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+                items->ShowItemInfo(m_rewardItem.get(), false, false, false, false, -1, 0);
+    }
     m_floats.Draw();
 }
 

@@ -64,12 +64,16 @@ bool IndunDrag::ReleaseControl(CUIBase& window, int index) { return window.GetCo
 bool IndunDrag::Press(CUIBase& window) {
     if (!Inside(window)) return false;
     for (int i = 0; i < ControlCount(window); ++i) window.GetControl(i)->OnLButtonDown();
+    Grab(window);
+    return true;
+}
+
+void IndunDrag::Grab(CUIBase& window) {
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);
     dx = x - window.GetX();
     dy = y - window.GetY();
     on = true;
-    return true;
 }
 
 bool IndunDrag::Move(CUIBase& window, bool snap) {

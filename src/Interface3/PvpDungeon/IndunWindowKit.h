@@ -35,6 +35,8 @@ struct IndunDrag {
     bool on = false;
     // Inside the window: every control gets the press and the drag starts; false outside.
     bool Press(CUIBase& window);
+    // Starts the drag at the cursor's offset (a window carried by its title bar alone).
+    void Grab(CUIBase& window);
     // Every control gets the move; the window follows the cursor while dragging (snapped to the
     // screen edges when asked). Answers whether the cursor is inside.
     bool Move(CUIBase& window, bool snap);

@@ -1,94 +1,123 @@
-// The dungeon windows' steps into the dungeon logic: the enter windows confirm the entry (or give the
-// dungeon up), the elemental one asks for the stage information as it opens; the score board shows the
-// stage and sends the element change; the reward windows' Take all claims their rewards; the dice window rolls or gives up; closing a reward window moves what was not claimed into inventory 1 (or, for the
-// virtual item window, brings the alert window up to date).
+// The dungeon inventory's general page (426) and the notice that it holds items (427).
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/UIControlBase.h"
-#include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
-#include "Interface3/PvpDungeon/UIIndunScore.h"
-#include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
+#include "Interface3/PvpDungeon/HonorKit.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface/MouseHandler.h"
+#include "item/NuvorItemManager.h"
+#include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"
 #include "Skill/IndunInven.h"
-#include "rules/IndunElement.h"
-
-#include <string>
 
 namespace {
 
 CIndunInven* DungeonRewards() { return g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr; }
 
-bool EnterWindowDown(CUIBase& window) {
-    for (int i = 0; i < int(window.GetControlCount()); ++i)
-        if (window.GetControl(i)->OnLButtonDown()) return true;
-    return window.HitTest();
-}
-
-bool EnterWindowMove(CUIBase& window) {
-    for (int i = 0; i < int(window.GetControlCount()); ++i) window.GetControl(i)->OnMouseMove();
-    return window.HitTest();
-}
-
-// The reward windows' Take all starts the claim of their inventory.
-bool ClaimWindowUp(CUIBase& window, int inventory) {
-    for (int i = 0; i < int(window.GetControlCount()); ++i) {
-        if (!window.GetControl(i)->OnLButtonUp()) continue;
-        CIndunInven* rewards = DungeonRewards();
-        if (i == 2 && rewards) rewards->ClaimNext(inventory);
-        return true;
-    }
-    return window.HitTest();
-}
-
-void SetControlText(CUIBase& window, int control, const std::string& text) { SetIndunText(window, control, text); }
-
 }  // namespace
 
-void CUIIndunScore::Refresh() {
-    ++refreshes;
-    auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr);
-    if (!dungeon) return;
-    SetControlText(*this, kStage, std::to_string(dungeon->GetStageNumber()));
-    SetControlText(*this, kElements, dungeon->GetElementKindText());
-    SetControlText(*this, kCondition, dungeon->GetElementConditionText());
-    SetControlText(*this, kCount,
-                   std::to_string(dungeon->GetRemainingCount()) + " / " + std::to_string(dungeon->GetTotalCount()));
-    SetControlText(*this, kState, changeState ? std::to_string(changeState) : std::string());
+CUIIndunVirtualItem::CUIIndunVirtualItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("edungeon_clear_inven.ui");
+    m_bound = GetControlCount() == size_t(kControlCount);
+    UpdateChildPositions();
 }
 
-bool CUIIndunScore::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunScore::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunScore::OnLButtonUp() {
+void CUIIndunVirtualItem::Activate() {
+    CUIBase::Activate();
+    ResetToLayout();
+    UpdateChildPositions();
+    m_drag.on = false;
+}
+
+bool CUIIndunVirtualItem::OnLButtonDown() {
+    if (!IsMouseInRect()) return false;
+    CIndunInven* rewards = DungeonRewards();
     for (int i = 0; i < int(GetControlCount()); ++i) {
-        if (!GetControl(i)->OnLButtonUp()) continue;
-        auto* dungeon = dynamic_cast<CIndunElement*>(g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr);
-        if ((i == kChange || i == kKeep) && dungeon) dungeon->RequestElementChange(i == kChange);
+        if (!GetControl(i)->OnLButtonDown()) continue;
+        if (i == kTitle) {
+            m_drag.Grab(*this);
+        } else if (m_bound && i >= kFirstSlot && rewards) {
+            const int slot = i - kFirstSlot;
+            if (honor::PickUpItem(rewards->GetIndunItem(1, slot), kPickKind, slot))
+                if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetSourceContainer(0);
+        }
+    }
+    return true;
+}
+
+bool CUIIndunVirtualItem::OnMouseMove() { return m_drag.Move(*this, true); }
+
+bool CUIIndunVirtualItem::OnLButtonUp() {
+    // A release anywhere ends the drag.
+    m_drag.on = false;
+    if (!m_bound || !IsMouseInRect()) return false;
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->OnLButtonUp() || (i != kClose && i != kTakeAll)) continue;
+        PlayIndunSound("click.wav");
+        if (CIndunInven* rewards = DungeonRewards(); rewards && i == kTakeAll) rewards->ClaimNext(1);
+        if (m_manager) m_manager->CloseWindow(kWindowId);
         return true;
     }
-    return HitTest();
+    return false;
 }
 
-bool CUIIndunVirtualItem::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunVirtualItem::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunVirtualItem::OnLButtonUp() { return ClaimWindowUp(*this, 1); }
-void CUIIndunVirtualItem::Show() { ShowImagesAndControls(); }
-
-bool CUIIndunSpecialItem::OnLButtonDown() { return EnterWindowDown(*this); }
-bool CUIIndunSpecialItem::OnMouseMove() { return EnterWindowMove(*this); }
-bool CUIIndunSpecialItem::OnLButtonUp() { return ClaimWindowUp(*this, 0); }
-void CUIIndunSpecialItem::Show() {
-    SetControlText(*this, kCaption, caption);
+void CUIIndunVirtualItem::Show() {
     ShowImagesAndControls();
-}
-
-void CUIIndunSpecialItem::Deactivate() {
-    CUIBase::Deactivate();
-    if (CIndunInven* rewards = DungeonRewards()) rewards->MoveToInventory1(0);
+    CIndunInven* rewards = DungeonRewards();
+    if (!m_bound || !rewards) return;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    const bool current = m_manager && m_manager->GetWindowUnderCursor() == this;
+    bool shown = false;
+    // At most ten of the page's slots.
+    for (int slot = 0; slot < kSlots && slot < CIndunInven::kSlots; ++slot) {
+        NuvorItem* item = rewards->GetIndunItem(1, slot);
+        CUIControlBase* cell = GetControl(kFirstSlot + slot);
+        honor::DrawItemInCell(item, cell);
+        if (!current || shown || !item || !cell->HitTest(x, y)) continue;
+        shown = true;
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+            items->ShowItemInfo(item, false, false, false, false, -1, 0);
+    }
 }
 
 void CUIIndunVirtualItem::Deactivate() {
     CUIBase::Deactivate();
     if (CIndunInven* rewards = DungeonRewards()) rewards->UpdateAlertWindow();
+}
+
+// ---- 427 ----
+
+CUIIndunInvenAlert::CUIIndunInvenAlert(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    LoadLayout("edungeon_inven_alert.ui");
+    Centre();
+}
+
+void CUIIndunInvenAlert::Centre() {
+    SetPosition((GetScreenWidth() - GetWidth()) / 2, (GetScreenHeight() - GetHeight()) / 2);
+    UpdateChildPositions();
+}
+
+void CUIIndunInvenAlert::Activate() {
+    Centre();
+    CUIBase::Activate();
+}
+
+bool CUIIndunInvenAlert::OnLButtonDown() {
+    bool taken = false;
+    for (int i = 0; i < int(GetControlCount()); ++i) taken = GetControl(i)->OnLButtonDown() || taken;
+    return taken;
+}
+
+bool CUIIndunInvenAlert::OnLButtonUp() {
+    bool taken = false;
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (!GetControl(i)->OnLButtonUp()) continue;
+        taken = true;
+        if (i != kOpen) continue;
+        PlayIndunSound("click.wav");
+        if (m_manager) m_manager->OpenWindow(kItemWindow, 0);
+    }
+    return taken;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+class NuvorItem;
+
 class CUIMgr;
 namespace gfx {
 class Texture;
@@ -120,6 +122,8 @@ public:
     const BlinkState& GetBlink(int control) const { return m_blink[size_t(control)]; }
     const IndunImageOverlay& GetFloats() const { return m_floats; }
     bool IsFinalBonus() const { return m_finalBonus; }
+    // The dungeon's reward item shown on control 11; null until the labels are filled.
+    NuvorItem* GetRewardItem() const { return m_rewardItem.get(); }
 
 private:
     bool UpdateHighlight(int reel);
@@ -145,4 +149,5 @@ private:
     BlinkState* m_pulseLeader = nullptr;
     bool m_stopPending[3] = {}, m_pendingBonus[3] = {};
     bool m_labelsFilled = false, m_finalBonus = false;
+    std::unique_ptr<NuvorItem> m_rewardItem;
 };

@@ -1,10 +1,13 @@
 #pragma once
-// Window 428, laid out by "edungeon_msgbox.ui": the message dialogs of a dungeon stage, in four forms
-// (1 the stage is over: Next stage or Leave; 2 the time limit; 3 and 4 the dungeon is over: Leave).
-// The death dialog tells a player who died in a party dungeon that the stage goes on without them.
+// Window 428: an invisible holder of the dungeon stage's message dialogs. A (the stage is over: OK
+// ends the mission, as does its countdown reaching 0), B (the time limit) and C (the dungeon is over:
+// OK leaves it) count the stage's remaining seconds down in their text; D tells a player who died in
+// a party dungeon that the stage goes on without them (OK leaves). Every stage event deactivates the
+// window first, which closes all four.
 #include "Interface/UIBase.h"
 
 #include <memory>
+#include <string>
 
 class CUIMgr;
 class CUIChildDlg;
@@ -13,28 +16,42 @@ class CUIIndunMsgBox : public CUIBase {
 public:
     static constexpr int kWindowId = 428;
     static constexpr int kDialogId = 134;
-    static constexpr int kDeathText = 11838;
-    enum Control { kLine = 0, kNextStage = 1, kLeave = 2 };
+    enum Dialog { kRetry = 0, kWait = 1, kExit = 2, kDeath = 3, kDialogCount = 4 };
+    // The text of each dialog; A, B and C are formatted with the remaining seconds.
+    static constexpr int kTexts[kDialogCount] = {11731, 11743, 11794, 11838};
 
     explicit CUIIndunMsgBox(CUIMgr* manager);
     ~CUIIndunMsgBox() override;
     CUIMgr* GetManager() const { return m_manager; }
 
-    // Opens the death dialog afresh, only for a dead player in a party dungeon (kind 2) that is not
-    // being left (stage state 2).
+    void OpenRetryDialog() { OpenCountdown(kRetry); }
+    void OpenWaitDialog() { OpenCountdown(kWait); }
+    void OpenExitDialog() { OpenCountdown(kExit); }
+    // Only for a dead player in a party dungeon (kind 2) that is not being left (stage state 2).
     void OpenDeathDialog();
-    CUIChildDlg* GetDeathDialog() const { return m_death.get(); }
+    void CloseRetryDialog() { CloseDialog(kRetry); }
+    void CloseWaitDialog() { CloseDialog(kWait); }
+    void CloseExitDialog() { CloseDialog(kExit); }
+    CUIChildDlg* GetDialog(int which) const;
+    CUIChildDlg* GetDeathDialog() const { return GetDialog(kDeath); }
+    // The dialog's text with the seconds left now.
+    std::string CountdownText(int which) const;
+
+    void Activate() override;
     void Deactivate() override;
-    // The form shown; 0 none yet.
-    void ShowForm(int form);
-    int GetForm() const { return m_form; }
+    void Update(float dt) override;
+    void Show() override;
+    bool HitTest() override;
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
-    void Show() override { ShowImagesAndControls(); }
 
 private:
+    void OpenCountdown(int which);
+    void OpenDialog(int which, const std::string& text);
+    void CloseDialog(int which);
+
     CUIMgr* m_manager;
-    std::unique_ptr<CUIChildDlg> m_death;
-    int m_form = 0;
+    std::unique_ptr<CUIChildDlg> m_dialogs[kDialogCount];
+    float m_seconds = 0.0f;
 };

@@ -291,6 +291,24 @@ TEST_F(SoundSystem, DistanceRanksBecomePrioritiesWithClass255Pinned) {
     EXPECT_EQ(ChannelOf(cd).priority, 255);
 }
 
+// The dice's effect mute leaves the samples named "bg" playing.
+TEST_F(SoundSystem, MuteEffectsSparesBackgroundSamples) {
+    folders.Interface("click.wav");
+    folders.Interface("bg_wind.wav");
+    NuvorSoundSystem& sound = Start();
+    std::string click = "click.wav", wind = "BG_Wind.wav";
+    const int clickChannel = sound.PlaySound(click, true, 0.0f);
+    const int windChannel = sound.PlaySound(wind, true, 0.0f);
+    ASSERT_GE(clickChannel, 0);
+    ASSERT_GE(windChannel, 0);
+    sound.MuteEffects(true);
+    EXPECT_TRUE(sound.IsEffectsMuted());
+    EXPECT_TRUE(ChannelOf(clickChannel).mute);
+    EXPECT_FALSE(ChannelOf(windChannel).mute);
+    sound.MuteEffects(false);
+    EXPECT_FALSE(ChannelOf(clickChannel).mute);
+}
+
 TEST_F(SoundSystem, VolumesMutesAndDucking) {
     folders.Interface("voice.wav");
     folders.Interface("click.wav");

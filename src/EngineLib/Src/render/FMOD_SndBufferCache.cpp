@@ -360,9 +360,13 @@ void FMOD_SndBufferCache::SetVolumeAll(int volume) {
 }
 
 void FMOD_SndBufferCache::SetMuteAll(bool muted) {
+    SetMuteWhere(muted, [](const NuvorSndChannel&) { return true; });
+}
+
+void FMOD_SndBufferCache::SetMuteWhere(bool muted, const std::function<bool(const NuvorSndChannel&)>& pick) {
     for (auto* list : {&m_list2D, &m_list3D})
         for (NuvorSndChannel* o : *list)
-            if (o->HasPlayingChannel()) {
+            if (o->HasPlayingChannel() && pick(*o)) {
                 o->muted = muted;
                 m_device->SetMute(o->channel, muted);
             }

@@ -8,6 +8,7 @@
 #include "platform/gfx/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 
@@ -92,6 +93,8 @@ public:
     bool IsHandlePlaying(const ResHandle& handle, int kind);
     void SetVolumeAll(int volume);
     void SetMuteAll(bool muted);
+    // The same for the playing channels the filter picks.
+    void SetMuteWhere(bool muted, const std::function<bool(const NuvorSndChannel&)>& pick);
     void StopAll();
     void Update(float elapsedSeconds);
 

@@ -420,6 +420,26 @@ void NuvorSoundSystem::SetEffectsMute(bool muted) {
     m_cache->SetMuteAll(muted);
 }
 
+void NuvorSoundSystem::MuteEffects(bool muted) {
+    if (!m_enabled) return;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_effectsMuted = muted;
+    if (!m_cache) return;
+    // A channel knows only its sample's handle: its name is the key (lower-cased) of its table entry.
+    auto background = [&](const ResHandle& handle) {
+        auto named = [&](const SoundSampleTable& table) {
+            for (const auto& [name, entry] : table)
+                if (entry == handle && name.find("bg") != std::string::npos) return true;
+            return false;
+        };
+        if (named(m_interfaceTable)) return true;
+        for (const auto& [folder, table] : m_folderTables)
+            if (table && named(*table)) return true;
+        return false;
+    };
+    m_cache->SetMuteWhere(muted, [&](const NuvorSndChannel& channel) { return !background(channel.handle); });
+}
+
 void NuvorSoundSystem::SetMusicMute(bool muted) {
     if (!m_enabled) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);

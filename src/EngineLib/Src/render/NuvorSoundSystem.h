@@ -81,6 +81,8 @@ public:
     int GetEffectVolumeByte() const { return m_effectByte; }
     int GetMusicVolumeByte() const { return m_musicByte; }
     void SetEffectsMute(bool muted);
+    // Mutes or unmutes the playing samples, leaving those whose name holds "bg" (background loops).
+    void MuteEffects(bool muted);
     void SetMusicMute(bool muted);
     void SetAllMute(bool muted);
     bool IsMusicMuted() const { return m_musicMuted; }
