@@ -397,7 +397,6 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
     }
     auto* dice = dynamic_cast<CUIIndunSpecialDice*>(Window(kSpecialDice));
     if (party && party->IsInParty() && party->GetCount() > 0 && answer.noWinner == 0 && dice) {
-        dice->itemType = answer.itemId[0];
         dice->winnerId = answer.winnerId;
         OpenIndunWindow(kSpecialDice);
     } else {

@@ -20,6 +20,7 @@
 #include "Interface3/PvpDungeon/UIIndunEshikinaMission.h"
 #include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
+#include "Interface3/PvpDungeon/UIIndunSpecialDice.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "Network/ProtocolData.h"
@@ -584,6 +585,107 @@ TEST_F(IndunSystemTest, TheSpecialRewardWindow) {
     EXPECT_NE(rewards->GetIndunItem(1, 1), nullptr);
     EXPECT_TRUE(ui.IsWindowOpen(CUIIndunInvenAlert::kWindowId));
     EXPECT_TRUE(NothingSent());
+}
+
+// 423: another member wins in a party of two. The rows are the members in list order; the light
+// starts on the first frame, steps with intervals growing by 0.02 s, settles on the winner's row on
+// the fifteenth step and hands over to window 422 just over 0.5 s later.
+TEST_F(IndunSystemTest, ThePartyRouletteHomesOnTheWinner) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    texts.Texts().AddTextRecord(11705, "{0} receives it", "", "", 0.0f);
+    auto* special = new CUIIndunSpecialItem(&ui);
+    auto* roulette = new CUIIndunSpecialDice(&ui);
+    ui.AddWindow(special);
+    ui.AddWindow(roulette);
+    ASSERT_EQ(roulette->GetControlCount(), size_t(CUIIndunSpecialDice::kControlCount));
+    Enter(0);
+    CPartyMgr* party = player->GetParty();
+    party->partyId = NuvorID2(1, 1);
+    PartyMemberRecord me, ally;
+    me.key = player->key;
+    me.name = "Me";
+    me.level = 10;
+    ally.key = NuvorID2(3, 0x222);
+    ally.name = "Ally";
+    ally.level = 12;
+    party->AppendMember(me);
+    party->AppendMember(ally);
+    auto text = [&](int control) {
+        auto* box = dynamic_cast<CUIControlTextBox*>(roulette->GetControl(control));
+        return box ? box->GetText() : "<none>";
+    };
+    ASSERT_EQ(Dispatch(0x2511, IndunBytes(kit::LeBytes().U32(0x222).U8(1).U32(77).U32(0).U32(0))), 0);
+    ASSERT_TRUE(ui.IsWindowOpen(CUIIndunSpecialDice::kWindowId));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(roulette->GetRowCount(), 2);
+    EXPECT_EQ(roulette->GetWinnerRow(), 1);
+    EXPECT_EQ(text(CUIIndunSpecialDice::kName + 1), "Ally");
+    EXPECT_EQ(text(CUIIndunSpecialDice::kLevel + 0), "10");
+    EXPECT_TRUE(roulette->GetControl(CUIIndunSpecialDice::kFrame + 1)->IsVisible());
+    EXPECT_FALSE(roulette->GetControl(CUIIndunSpecialDice::kFrame + 2)->IsVisible());
+    EXPECT_FALSE(roulette->GetControl(CUIIndunSpecialDice::kLight + 0)->IsVisible());
+    // The shared display item is window 422's.
+    EXPECT_EQ(roulette->GetDisplayItem(), special->GetItem());
+    ASSERT_NE(roulette->GetDisplayItem(), nullptr);
+
+    // Millisecond frames: count the steps and the row each lands on.
+    const float dt = 0.001f;
+    std::vector<int> rows;
+    float elapsed = 0;
+    while (roulette->GetPhase() == CUIIndunSpecialDice::kRunning && elapsed < 10.0f) {
+        const int before = roulette->GetCurrentRow();
+        const float interval = roulette->GetInterval();
+        roulette->Update(dt);
+        elapsed += dt;
+        if (roulette->GetInterval() != interval || roulette->GetCurrentRow() != before)
+            rows.push_back(roulette->GetCurrentRow());
+    }
+    ASSERT_EQ(rows.size(), 15u);
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], i % 2 == 0 ? 1 : 0) << "step " << i;
+    EXPECT_EQ(roulette->GetPhase(), CUIIndunSpecialDice::kHoming);
+    EXPECT_NEAR(roulette->GetInterval(), 0.3f, 1e-4f);
+    EXPECT_TRUE(roulette->IsRowLit(1));
+    EXPECT_FALSE(roulette->IsRowLit(0));
+    // The light that moved on fades 50 a frame; the lit one stays full.
+    const int fading = roulette->GetRowAlpha(0);
+    roulette->Show();
+    EXPECT_EQ(roulette->GetRowAlpha(0), std::max(0, fading - 50));
+    EXPECT_EQ(roulette->GetRowAlpha(1), 255);
+
+    roulette->Update(0.5f);
+    EXPECT_EQ(roulette->GetPhase(), CUIIndunSpecialDice::kHoming);
+    roulette->Update(0.01f);
+    EXPECT_EQ(roulette->GetPhase(), CUIIndunSpecialDice::kDone);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    roulette->Update(dt);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    EXPECT_EQ(special->GetText(), "Ally receives it");
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialDice::kWindowId));
+    roulette->Update(dt);
+    EXPECT_EQ(roulette->GetPhase(), CUIIndunSpecialDice::kIdle);
+
+    // A new opening forgets the last winner row: no member matches, straight to 422.
+    ui.CloseWindow(CUIIndunSpecialItem::kWindowId);
+    roulette->winnerId = 0x999;
+    ui.OpenWindow(CUIIndunSpecialDice::kWindowId, 0);
+    EXPECT_EQ(roulette->GetWinnerRow(), -1);
+    roulette->Update(dt);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
+    ui.ProcessPendingClose();
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialDice::kWindowId));
+
+    // X closes the roulette at once and the reward window does not follow.
+    ui.CloseWindow(CUIIndunSpecialItem::kWindowId);
+    roulette->winnerId = 0x222;
+    ui.OpenWindow(CUIIndunSpecialDice::kWindowId, 0);
+    kit::CursorState cursor;
+    CUIControlBase* close = roulette->GetControl(CUIIndunSpecialDice::kClose);
+    cursor.MoveTo(close->GetX() + 2, close->GetY() + 2);
+    roulette->OnLButtonDown();
+    EXPECT_TRUE(roulette->OnLButtonUp());
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialDice::kWindowId));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIIndunSpecialItem::kWindowId));
 }
 
 // The dice window's reward item: from the reward row (type, 0, 0) once its labels are filled, on
