@@ -87,6 +87,10 @@ public:
     // Speaks the text tables' pending voice (content switch 100) and clears it.
     void PlayPendingVoice();
 
+    // The two key-moving bytes, set together by the key-moving developer word.
+    void SetKeyMoving(uint8_t value) { m_KeyMoving[0] = m_KeyMoving[1] = value; }
+    uint8_t GetKeyMoving(int which) const { return which == 0 || which == 1 ? m_KeyMoving[which] : 0; }
+
     // Frames run by the loop so far (for the loop's observers).
     uint64_t GetFrameCount() const { return m_FrameCount; }
 
@@ -121,6 +125,7 @@ private:
     uint64_t m_FrameCount = 0;
 
     bool m_bVoicesOn = true;
+    uint8_t m_KeyMoving[2] = {0, 0};
 };
 
 // The voice of a displayed text (the chat windows' message sink speaks through it).

@@ -1,22 +1,29 @@
 // The diagnostic and test commands of the slash-command table: the outside logging library, the
-// table dump, text voices, the local spawner and the dungeon map tests.
+// table dump, text voices, the animation test, the siege dump, the local spawner and the dungeon map tests.
 #include "devtools/DevCommandManager.h"
 
 #include "EntityManager/TestEntitySpawner.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Actor/NuvorActor.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/UIHomePortalWindow.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/KLogLibrary.h"
 #include "app/WinMain.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/FileSystem.h"
+#include "quest/SiegeCastleTable.h"
 #include "rules/IndunResourceMgr.h"
 #include "rules/IndunSystem.h"
+#include "tables/AniNameTable.h"
 #include "tables/TextMgr.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <strings.h>
 
 namespace {
 
@@ -54,6 +61,31 @@ bool CDevCommandManager::DumpCommands(const std::string& fileName) const {
     return true;
 }
 
+void CDevCommandManager::ViewAnimation(CommandArguments& args) {
+    std::string word;
+    if (!args.Word(word)) word = "/?";
+    CAniNameTable* names = GetAniNameTable();
+    if (strcasecmp(word.c_str(), "/?") == 0) {
+        Say("/viewani [value]");
+        Say(GameText(kViewAnimationHelpText));
+    } else if (strcasecmp(word.c_str(), "list") == 0) {
+        auto* window = m_manager ? dynamic_cast<CUIHomePortalWindow*>(m_manager->FindWindowById(CUIHomePortalWindow::kWindowId))
+                                 : nullptr;
+        if (!names || !window) return;
+        for (const auto& [id, name] : names->Names()) window->AddDeveloperEntry(id, name);
+        window->developerList = true;
+        m_manager->OpenWindow(CUIHomePortalWindow::kWindowId, 0);
+    } else {
+        NuvorActorClass* actor = g_pPlayerEntity ? g_pPlayerEntity->GetActor() : nullptr;
+        NuvorActorInstance* instance = actor ? actor->GetActorInstance() : nullptr;
+        if (!instance) return;
+        const bool digits = word.find_first_not_of("0123456789") == std::string::npos;
+        const std::string name = !digits ? word : names ? names->GetName(CommandArguments::Number(word)) : std::string();
+        // Played once, blending in over a quarter second.
+        if (!instance->PlayAnimation(name, false, 0.25, 1.0f)) Say("ChangeAnimation " + name + " Failed!!");
+    }
+}
+
 bool CDevCommandManager::RunDiagnosticCommand(int id, CommandArguments& args, const std::string& line, bool& handled) {
     handled = true;
     std::string word;
@@ -82,6 +114,13 @@ bool CDevCommandManager::RunDiagnosticCommand(int id, CommandArguments& args, co
         // The spawner exists only in a client that runs without a server.
         if (GetCVarValue("LOCALMODE") == 0.0 || !g_pGameDocFrame) return false;
         RunSpawnerCommand(g_pGameDocFrame->GetTestSpawner(), line);
+        return false;
+    case 135:
+        ViewAnimation(args);
+        return false;
+    case 69:
+        if (SiegeCastleTable* siege = SiegeCastleTable::GetInstance())
+            siege->DumpState(plat::GameFolder() + "\\SiegeBuildingCurrentStatusInfomation.sbcsi");
         return false;
     case 43:
         if (CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr) dungeon->EnterIfKnown();

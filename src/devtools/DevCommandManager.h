@@ -75,6 +75,7 @@ public:
     static constexpr int kSecondOnWordText = 110036, kSecondOffWordText = 110037;
     static constexpr int kSwitchOnText = 140040, kSwitchOffText = 140041;
     static constexpr int kMoneyRangeText = 1905207;
+    static constexpr int kViewAnimationHelpText = 110107;
     static constexpr int64_t kMaxMoney = 99999999999999LL;
 
     // Builds the word map; the text tables must be loaded before.
@@ -118,6 +119,8 @@ private:
     bool RunToggleCommand(int id, CommandArguments& args, bool& handled);
     // Diagnostics and tests (DevCommandDiagnostics.cpp); line is the whole line as typed.
     bool RunDiagnosticCommand(int id, CommandArguments& args, const std::string& line, bool& handled);
+    // "viewani": help, the animation list in window 276, or an animation played on the player.
+    void ViewAnimation(CommandArguments& args);
 
     CUIMgr* m_manager;
     std::map<std::string, int> m_commands;

@@ -8,12 +8,14 @@
 #include "Interface/InputServices.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/CharacterMiniStatus.h"
 #include "Interface3/MainInterface/UIRespawn.h"
 #include "Interface3/MainInterface/UITestPreview.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
+#include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "devtools/GMWindow.h"
 #include "devtools/GMWindowEtc.h"
@@ -107,7 +109,10 @@ bool CDevCommandManager::RunToggleCommand(int id, CommandArguments& args, bool& 
         if (!IsContentOn(kKeyMovingContent)) return false;
         if (!args.Word(word)) return false;
         const bool on = strcasecmp(word.c_str(), "on") == 0;
-        Say(on ? "Key Control Mode Change! [On]" : "Key Control Mode Change! [Off]");
+        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) {
+            app->SetKeyMoving(on ? 1 : 0);
+            Say(on ? "Key Control Mode Change! [On]" : "Key Control Mode Change! [Off]");
+        }
         if (CUserCtrlManager* control = CUserCtrlManager::GetInstance()) control->keyboardControl = on;
         return false;
     }
@@ -180,7 +185,8 @@ bool CDevCommandManager::RunToggleCommand(int id, CommandArguments& args, bool& 
         // Window 204 keeps no centre-screen displayer in this client: the style has nowhere to go.
         return false;
     case 55:
-        // Window 8's flag is read by nothing.
+        if (auto* status = m_manager ? dynamic_cast<CCharacterMiniStatus*>(m_manager->FindWindowById(CCharacterMiniStatus::kWindowId)) : nullptr)
+            status->developerFlag = !status->developerFlag;
         return false;
     default:
         handled = false;

@@ -36,6 +36,9 @@ public:
     bool RemoveAddOn(int32_t index);
     bool GetDoorInfo(int32_t index, SiegeBuildingEntry& out) const;
     bool GetAddOnInfo(int32_t index, SiegeBuildingEntry& out) const;
+    // The gates and add-ons by ascending index (the status record lists them so).
+    const std::map<int32_t, SiegeBuildingEntry>& Doors() const { return m_doors; }
+    const std::map<int32_t, SiegeBuildingEntry>& AddOns() const { return m_addOns; }
 
     // The castle's warp points of key (1 inside the castle, 2 outside) in the world, each on the
     // terrain or, where there is none, at the castle origin's height. False when its template has

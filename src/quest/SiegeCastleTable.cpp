@@ -9,6 +9,7 @@
 #include "tables/TableFile.h"
 #include "tables/TableLayout.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -134,6 +135,37 @@ SiegeCastleStatusRecord SiegeCastleStatusRecord::Parse(const uint8_t* b) {
     for (size_t i = 0; i < 4; ++i) r.doors[i] = slot(12 + i * 16);
     for (size_t i = 0; i < 16; ++i) r.subBuildings[i] = slot(76 + i * 16);
     return r;
+}
+
+SiegeCastleStatusRecord SiegeCastleStatusRecord::Of(const SiegeCastle& castle) {
+    SiegeCastleStatusRecord r;
+    r.globalCastleIndex = castle.GetGlobalIndex();
+    r.castleType = castle.GetCastleType();
+    if (castle.HasCenter()) r.mainStatus = castle.GetCenter().status;
+    if (castle.Doors().size() > 4) return r;
+    auto fill = [](SiegeCastleStatusSlot* slots, size_t count, const std::map<int32_t, SiegeBuildingEntry>& from) {
+        size_t i = 0;
+        for (auto it = from.begin(); it != from.end() && i < count; ++it, ++i)
+            slots[i] = SiegeCastleStatusSlot{1, it->first, it->second.typeWord, it->second.status};
+    };
+    fill(r.doors, 4, castle.Doors());
+    fill(r.subBuildings, 16, castle.AddOns());
+    return r;
+}
+
+void SiegeCastleStatusRecord::Write(uint8_t* b) const {
+    std::memset(b, 0, kSize);
+    StoreLE32(b, uint32_t(globalCastleIndex));
+    StoreLE32(b + 4, uint32_t(castleType));
+    StoreLE32(b + 8, uint32_t(mainStatus));
+    auto slot = [&](size_t offset, const SiegeCastleStatusSlot& s) {
+        b[offset] = s.active;
+        StoreLE32(b + offset + 4, uint32_t(s.index));
+        StoreLE32(b + offset + 8, s.typeWord);
+        StoreLE32(b + offset + 12, uint32_t(s.status));
+    };
+    for (size_t i = 0; i < 4; ++i) slot(12 + i * 16, doors[i]);
+    for (size_t i = 0; i < 16; ++i) slot(76 + i * 16, subBuildings[i]);
 }
 
 SiegeCastleTable::SiegeCastleTable(EntityScriptManager* scripts) : m_scripts(scripts) {}
@@ -286,6 +318,42 @@ int SiegeCastleTable::LoadLocalStatus(const std::string& path) {
         (void)FindDefinition(SiegeCastleStatusRecord::Parse(raw).globalCastleIndex);
     }
     return read;
+}
+
+bool SiegeCastleTable::DumpState(const std::string& path) const {
+    FILE* binary = plat::OpenFile(path, "wb");
+    FILE* text = plat::OpenFile(path + ".siege_dbg_txt", "wt");
+    if (!binary || !text) {
+        if (binary) std::fclose(binary);
+        if (text) std::fclose(text);
+        return false;
+    }
+    const std::string equals(97, '='), dashes(97, '-');
+    uint8_t count[4];
+    StoreLE32(count, uint32_t(m_castles.size()));
+    std::fwrite(count, 1, sizeof count, binary);
+    std::fprintf(text, "Active Castle Size = %d\n", int(m_castles.size()));
+    auto slotLine = [text](const SiegeCastleStatusSlot& slot) {
+        std::fprintf(text, "bActivity = %d, Sub BD Index = %d , Sub BD Type = %d, Sub BD Status = %d\n", int(slot.active),
+                     slot.index, int(slot.typeWord), slot.status);
+    };
+    for (const auto& [index, castle] : m_castles) {
+        const SiegeCastleStatusRecord record = SiegeCastleStatusRecord::Of(*castle);
+        uint8_t bytes[SiegeCastleStatusRecord::kSize];
+        record.Write(bytes);
+        std::fwrite(bytes, 1, sizeof bytes, binary);
+        std::fprintf(text, "\n\n%s\n", equals.c_str());
+        std::fprintf(text, " Global Castle Index = %d    Castle Type = %d \n", record.globalCastleIndex, record.castleType);
+        std::fprintf(text, "%s\n MainCenter Status = %d\n%s\n", dashes.c_str(), record.mainStatus, dashes.c_str());
+        std::fprintf(text, " SubBD.. ----------------------------------\n");
+        for (const SiegeCastleStatusSlot& slot : record.subBuildings) slotLine(slot);
+        std::fprintf(text, " Doors.. ----------------------------------\n");
+        for (const SiegeCastleStatusSlot& slot : record.doors) slotLine(slot);
+        std::fprintf(text, "%s\n", equals.c_str());
+    }
+    std::fclose(binary);
+    std::fclose(text);
+    return true;
 }
 
 const CastleTemplate* SiegeCastleTable::FindTemplate(int castleType) const {

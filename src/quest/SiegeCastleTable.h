@@ -81,6 +81,9 @@ struct SiegeCastleStatusRecord {
     SiegeCastleStatusSlot doors[4];
     SiegeCastleStatusSlot subBuildings[16];
     static SiegeCastleStatusRecord Parse(const uint8_t* bytes);  // kSize bytes
+    // The record of an active castle: more than 4 gates leave every gate and add-on slot empty.
+    static SiegeCastleStatusRecord Of(const SiegeCastle& castle);
+    void Write(uint8_t* bytes) const;  // kSize bytes, padding zero
 };
 
 struct SiegeCastleDefinition {
@@ -110,6 +113,9 @@ public:
     // Reads the status records of a local-mode status file; each record whose castle has a
     // definition is applied. Returns the number of records read (0 when the file is absent).
     int LoadLocalStatus(const std::string& path);
+    // Writes the active castles' status records to path (the local status file's layout) and a
+    // readable copy to path + ".siege_dbg_txt"; false, writing nothing, when either does not open.
+    bool DumpState(const std::string& path) const;
 
     const CastleTemplate* FindTemplate(int castleType) const;
     const SiegeBuildingStatusGroup* FindBuildingGroup(uint32_t typeWord) const;

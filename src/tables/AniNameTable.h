@@ -24,6 +24,8 @@ public:
     // Enters the pair unless the id already has a name: the first name of an id stays.
     void Add(int32_t id, std::string_view name);
     size_t GetCount() const { return m_names.size(); }
+    // Every (id, name) in ascending id order.
+    const std::map<int32_t, std::string>& Names() const { return m_names; }
 
 private:
     std::map<int32_t, std::string> m_names;

@@ -25,6 +25,10 @@
 #include "platform/Process.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Interface3/PetParty/UIPositionList.h"
+#include "Interface3/MainInterface/CharacterMiniStatus.h"
+#include "Interface3/MainInterface/UIHomePortalWindow.h"
+#include "quest/SiegeCastleTable.h"
+#include "tables/AniNameTable.h"
 #include "support/ClientProcess.h"
 #include "support/ChatKit.h"
 #include "support/CollisionKit.h"
@@ -493,7 +497,6 @@ TEST_F(DevCommands, PortalWordsListAndTeleportOutsideALocalClientOnly) {
 
 TEST_F(DevCommands, TogglesChangeTheLocalClientOnly) {
     CVariableManagerClass cvars;
-    CUserCtrlManager control;
     std::vector<kit::GameServerDouble::Frame> sent;
     player.authorityLevel = 250;
 
@@ -521,15 +524,37 @@ TEST_F(DevCommands, TogglesChangeTheLocalClientOnly) {
     EXPECT_FALSE(Run("freecam 1.5", sent));
     EXPECT_EQ(player.speedMultiplier, 1.5f);
 
-    // Key moving: "on" in any case, any other word off, nothing with switch 168 off.
+    // Key moving: "on" in any case, any other word off, nothing with switch 168 off. Without the
+    // application object only the user control takes it, silently; with it both bytes and a message.
     contents.RegisterContent(168, 1, TAG_0_0_0_0, -1);
-    Run("usekeymoving ON", sent);
-    EXPECT_TRUE(control.keyboardControl);
-    Run("usekeymoving yes", sent);
-    EXPECT_FALSE(control.keyboardControl);
-    contents.RegisterContent(168, 0, TAG_0_0_0_0, -1);
-    Run("usekeymoving on", sent);
-    EXPECT_FALSE(control.keyboardControl);
+    {
+        CUserCtrlManager control;
+        const size_t said = window.lines.size();
+        Run("usekeymoving ON", sent);
+        EXPECT_TRUE(control.keyboardControl);
+        EXPECT_EQ(window.lines.size(), said);
+    }
+    {
+        GameClientManagerClass app(GameClientManagerClass::LoopOnly{});
+        auto* control = new CUserCtrlManager();  // the application object deletes it
+        Run("usekeymoving oN", sent);
+        EXPECT_TRUE(control->keyboardControl);
+        EXPECT_EQ(app.GetKeyMoving(0), 1);
+        EXPECT_EQ(app.GetKeyMoving(1), 1);
+        ASSERT_FALSE(window.lines.empty());
+        EXPECT_EQ(window.lines.back().text, "Key Control Mode Change! [On]");
+        Run("usekeymoving yes", sent);
+        EXPECT_FALSE(control->keyboardControl);
+        EXPECT_EQ(app.GetKeyMoving(0), 0);
+        EXPECT_EQ(app.GetKeyMoving(1), 0);
+        EXPECT_EQ(window.lines.back().text, "Key Control Mode Change! [Off]");
+    }
+    {
+        CUserCtrlManager control;
+        contents.RegisterContent(168, 0, TAG_0_0_0_0, -1);
+        Run("usekeymoving on", sent);
+        EXPECT_FALSE(control.keyboardControl);
+    }
 
     // The collision display: defined as 1, then 0, then 1.
     for (double expected : {1.0, 0.0, 1.0}) {
@@ -558,6 +583,15 @@ TEST_F(DevCommands, TogglesChangeTheLocalClientOnly) {
     EXPECT_TRUE(Run("showname off", sent));
     EXPECT_EQ(player.seeAll, 0);
     EXPECT_FALSE(Run("showname", sent));
+
+    // "pcm" flips window 8's flag, and does nothing without the window.
+    EXPECT_FALSE(Run("pcm", sent));
+    auto* status = new CCharacterMiniStatus(&ui, 0, 0, 100, 40);
+    ui.AddWindow(status);
+    for (bool expected : {true, false}) {
+        EXPECT_FALSE(Run("pcm", sent));
+        EXPECT_EQ(status->developerFlag, expected);
+    }
     EXPECT_TRUE(sent.empty());
 }
 
@@ -588,6 +622,58 @@ TEST_F(DevCommands, TheTableDumpWritesEachIdWithItsLowestWordToABareFileName) {
     EXPECT_FALSE(CDevCommandManager::IsDumpFileName(".."));
     EXPECT_FALSE(CDevCommandManager::IsDumpFileName("c:\\x"));
     EXPECT_TRUE(CDevCommandManager::IsDumpFileName("cmd.txt"));
+}
+
+TEST_F(DevCommands, TheAnimationWordHelpsAndListsTheAnimationsInThePortalWindow) {
+    kit::TempDataRoot root;
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    Nuvor3D engine;
+    engine.SetModulePath((root.Path() + "/KavelClient").c_str());
+    Nuvor3D* previous = g_pNuvor3D;
+    g_pNuvor3D = &engine;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    for (const char* line : {"viewani", "viewani /?"}) {
+        window.lines.clear();
+        EXPECT_FALSE(Run(line, sent));
+        ASSERT_EQ(window.lines.size(), 2u) << line;
+        EXPECT_EQ(window.lines[0].text, "/viewani [value]");
+        EXPECT_EQ(window.lines[1].text, CDevCommandManager::GameText(CDevCommandManager::kViewAnimationHelpText));
+    }
+    // A player without a model instance plays nothing and says nothing.
+    window.lines.clear();
+    EXPECT_FALSE(Run("viewani 3", sent));
+    EXPECT_TRUE(window.lines.empty());
+
+    CAniNameTable names;
+    CAniNameTable* previousNames = GetAniNameTable();
+    SetAniNameTable(&names);
+    EXPECT_FALSE(Run("viewani LIST", sent));  // no window 276 yet: nothing opens
+    auto* portal = new CUIHomePortalWindow(&ui);
+    ui.AddWindow(portal);
+    EXPECT_FALSE(Run("viewani list", sent));
+    EXPECT_TRUE(ui.IsWindowOpen(CUIHomePortalWindow::kWindowId));
+    EXPECT_TRUE(portal->developerList);
+    ASSERT_EQ(portal->developerEntries.size(), names.GetCount());
+    EXPECT_EQ(portal->developerEntries.front(), (std::pair<int, std::string>(0, names.GetName(0))));
+    EXPECT_EQ(portal->developerEntries.back().first, names.Names().rbegin()->first);
+    EXPECT_TRUE(sent.empty());
+    SetAniNameTable(previousNames);
+    g_pNuvor3D = previous;
+}
+
+TEST_F(DevCommands, TheSiegeWordWritesTheStatusFilesIntoTheGameFolder) {
+    kit::TempDataRoot root;
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    EXPECT_FALSE(Run("memstat", sent));  // no siege data: nothing written
+    EXPECT_FALSE(root.Exists("user/data/SiegeBuildingCurrentStatusInfomation.sbcsi"));
+    SiegeCastleTable siege(nullptr);
+    EXPECT_FALSE(Run("memstat", sent));
+    EXPECT_EQ(root.ReadFile("user/data/SiegeBuildingCurrentStatusInfomation.sbcsi"), std::string(4, '\0'));
+    EXPECT_EQ(root.ReadFile("user/data/SiegeBuildingCurrentStatusInfomation.sbcsi.siege_dbg_txt"),
+              "Active Castle Size = 0\n");
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(DevCommands, SpawnerWordsNeedALocalClient) {

@@ -1,4 +1,5 @@
 #include "quest/SiegeCastleTable.h"
+#include "platform/FileSystem.h"
 #include "support/TableKit.h"
 #include "tables/SiegeTables.h"
 #include "tables/SkillTableSchemas.h"
@@ -99,6 +100,51 @@ TEST(SiegeCastleTable, MissingFolderLeavesEmptyTemplatesAndNoStatusRecords) {
     EXPECT_EQ(table.LoadLocalStatus(root.Path() + "/none.sbcsi"), 0);
     EXPECT_EQ(FindSiegeCastleRecord(0), nullptr);
     ASSERT_TRUE(SiegeCastleTable::HasInstance());
+}
+
+TEST(SiegeCastleTable, TheStateDumpWritesEachActiveCastlesRecordAndAReadableCopy) {
+    kit::TempDataRoot root;
+    SiegeCastleTable table(nullptr);
+    table.AddDefinition(7, SiegeCastleDefinition{{}, {}, 0x320001, 77});
+    table.AddDefinition(9, SiegeCastleDefinition{{}, {}, 0x320001, 99});
+    SiegeCastle* castle = table.AddCastle(7, 2);
+    ASSERT_NE(castle, nullptr);
+    castle->SetCenter(SiegeBuildingEntry{0x320001, 77, 3});
+    castle->AddDoor(2, SiegeBuildingEntry{0x320010, 12, 1});
+    castle->AddDoor(1, SiegeBuildingEntry{0x320010, 11, 4});
+    castle->BuildAddOn(5, 0x320020, 15);
+    // Five gates: the record keeps index, type and center status only.
+    SiegeCastle* crowded = table.AddCastle(9, 1);
+    ASSERT_NE(crowded, nullptr);
+    for (int32_t gate = 1; gate <= 5; ++gate) crowded->AddDoor(gate, SiegeBuildingEntry{0x320010, uint32_t(gate), 1});
+
+    ASSERT_TRUE(table.DumpState(plat::GameFolder() + "\\state.sbcsi"));
+    std::string expected;
+    U32(expected, 2);
+    auto slot = [&](uint8_t active, int32_t index, uint32_t type, int32_t status) {
+        expected += char(active);
+        expected += std::string(3, '\0');
+        U32(expected, uint32_t(index));
+        U32(expected, type);
+        U32(expected, uint32_t(status));
+    };
+    U32(expected, 7), U32(expected, 2), U32(expected, 3);
+    slot(1, 1, 0x320010, 4), slot(1, 2, 0x320010, 1), slot(0, 0, 0, 0), slot(0, 0, 0, 0);
+    slot(1, 5, 0x320020, 1);
+    for (int i = 1; i < 16; ++i) slot(0, 0, 0, 0);
+    U32(expected, 9), U32(expected, 1), U32(expected, 0);
+    expected += std::string(320, '\0');
+    EXPECT_EQ(root.ReadFile("user/data/state.sbcsi"), expected);
+
+    const std::string text = root.ReadFile("user/data/state.sbcsi.siege_dbg_txt");
+    EXPECT_EQ(text.rfind("Active Castle Size = 2\n\n\n" + std::string(97, '=') + "\n", 0), 0u) << text.substr(0, 60);
+    for (const char* line : {" Global Castle Index = 7    Castle Type = 2 \n", " MainCenter Status = 3\n",
+                             "SubBD.. ----------------------------------\n"
+                             "bActivity = 1, Sub BD Index = 5 , Sub BD Type = 3276832, Sub BD Status = 1\n",
+                             "Doors.. ----------------------------------\n"
+                             "bActivity = 1, Sub BD Index = 1 , Sub BD Type = 3276816, Sub BD Status = 4\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.substr(text.size() - 98), std::string(97, '=') + "\n");
 }
 
 TEST(SiegeCalculateHelper, CastleToWorldTurnsAndMoves) {

@@ -67,6 +67,9 @@ public:
     int GetStage() const { return m_stage; }
     int GetBaseY() const { return m_baseY; }
 
+    // Flipped by the "pcm" developer word; nothing reads it.
+    bool developerFlag = false;
+
 private:
     void UpdateKillCounter(int kills);
     void DrawPortrait(CPlayer& player);

@@ -238,6 +238,10 @@ TEST_F(ModelFixture, AModelWithoutAnimationHasNoSkeletonAndDestroyGivesThePartsB
     ASSERT_TRUE(instance.Create(core.get(), 7));
     EXPECT_EQ(instance.GetModel()->GetRenderer()->GetMeshCount(), core->GetCoreModel()->GetDefaultMeshCount());
     EXPECT_TRUE(instance.SetAnimationByName("swing", true, 0.0));
+    EXPECT_TRUE(instance.PlayAnimation("SWING", false, 0.25));
+    EXPECT_FALSE(instance.PlayAnimation("no_such_clip", false, 0.25));
+    NuvorActorInstance bare;  // no model, so no controller: nothing to play, not a failure
+    EXPECT_TRUE(bare.PlayAnimation("swing", false, 0.25));
     EXPECT_FALSE(instance.SetAnimation(9, true, 0.0));
     instance.SetMixerOn(false);
     EXPECT_FALSE(instance.Update(2.0, true));

@@ -137,6 +137,11 @@ bool NuvorActorInstance::SetAnimationByName(const std::string& name, bool loop, 
     return core && SetAnimation(core->getCoreAnimationId(name), loop, blend, speed);
 }
 
+bool NuvorActorInstance::PlayAnimation(const std::string& name, bool loop, double blend, float speed) {
+    if (!m_model || !m_model->GetMixer()) return true;
+    return SetAnimationByName(name, loop, blend, speed);
+}
+
 int32_t NuvorActorInstance::GetAnimationCount() const {
     return m_model && m_model->GetCoreModel() ? m_model->GetCoreModel()->GetAnimationCount() : 0;
 }

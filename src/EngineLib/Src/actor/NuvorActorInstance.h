@@ -40,6 +40,9 @@ public:
     bool SetAnimation(int32_t index, bool loop, double blend, float speed = 1.0f);
     bool SetAnimationByName(const std::string& name, bool loop, double blend, float speed = 1.0f);
     int32_t GetAnimationCount() const;
+    // The named animation through the animation controller; true also for a model without one
+    // (nothing to play), false when the controller cannot play the name.
+    bool PlayAnimation(const std::string& name, bool loop, double blend, float speed = 1.0f);
     // Advances the mixer by elapsed x time scale and poses the skeleton when asked; true when the
     // main animation reached its end. A switched-off mixer does nothing.
     bool Update(double elapsed, bool pose);
