@@ -1750,13 +1750,28 @@ void AreaWarSeeds(const fs::path& dir) {
     rateChange.At(0).U8(0).U8(0).U32(0x5001C).U32(600);
     kit::LeBytes destroyed;
     destroyed.U32(0x470001).U32(9).U32(7).U32(8);
+    kit::LeBytes allies(4148);
+    allies.At(0).U8(0).U8(0).U8(1).U8(2).U16(0).U16(61);
+    for (int i = 0; i < 60; ++i)
+        allies.At(size_t(8 + 69 * i)).U32(uint32_t(100 + i)).Text("Master", 21).Text("Guild", 18).I16(30).U16(0)
+            .Text(i % 3 ? "" : "Ally", 18).I32(i - 1);
+    kit::LeBytes allianceAsk;
+    allianceAsk.U8(0).U32(101);
+    kit::LeBytes allianceRequest(22);
+    allianceRequest.At(0).U32(102).Text("Asker", 18);
+    kit::LeBytes allianceResult(28);
+    allianceResult.At(0).U8(0).U8(1).U32(7).U32(101).Text("Guild", 18);
+    kit::LeBytes allianceCancel(23);
+    allianceCancel.At(0).U8(0).U32(101);
     const std::pair<uint32_t, std::string> answers[] = {
         {0x2201, state.Str()}, {0x2202, std::string(1, '\0')}, {0x2203, std::string(1, '\x05')},
         {0x2204, list.Str()}, {0x2205, order.Str()}, {0x2213, item.Bytes()}, {0x2214, removed.Str()},
         {0x2215, std::string("\0\x07\0", 3)}, {0x2210, npcs.Str()}, {0x2211, npcRates.Str()},
         {0x2227, kindRates.Str()}, {0x2212, rateChange.Str()}, {0x2228, std::string(1, '\0')},
         {0x220F, std::string(56, '\0')}, {0x2219, std::string("\x05\0", 2)}, {0x221A, std::string(1, '\0')},
-        {0x221B, destroyed.Str()}, {0x2221, std::string(1, '\0')},
+        {0x221B, destroyed.Str()}, {0x2221, std::string(1, '\0')}, {0x2216, allies.Str()},
+        {0x2237, allies.Str()}, {0x2206, allianceAsk.Str()}, {0x2207, allianceRequest.Str()},
+        {0x2208, allianceResult.Str()}, {0x2217, allianceCancel.Str()},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t local : {uint8_t(0), uint8_t(1)}) {

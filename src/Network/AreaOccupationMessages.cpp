@@ -5,8 +5,10 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
@@ -35,19 +37,25 @@ bool ShortOf(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, kSubject);
 }
 
-}  // namespace
+constexpr int32_t kListHeader = 8;
 
-bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page) {
-    constexpr int32_t kHeader = 8;
-    if (!body.Has(0, kHeader)) return false;
+// Result, page and page count of a list answer (the body holds its header); the number of entries
+// to read: the declared count within the body and the store.
+int ReadListHeader(const MessageBody& body, AreaOccupyListPage& page, int declared, int32_t entrySize) {
     page.result = body.U8(0);
     page.page = body.U8(2);
     page.lastPage = body.U8(3);
     page.entries.clear();
-    const int count = std::min({int(int16_t(body.U16(6))), AreaOccupyListPage::kMaxEntries,
-                                (body.Size() - kHeader) / kAreaWarApplicationEntrySize});
+    return std::min({declared, AreaOccupyListPage::kMaxEntries, (body.Size() - kListHeader) / entrySize});
+}
+
+}  // namespace
+
+bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page) {
+    if (!body.Has(0, kListHeader)) return false;
+    const int count = ReadListHeader(body, page, int16_t(body.U16(6)), kAreaWarApplicationEntrySize);
     for (int i = 0; i < count; ++i) {
-        const int32_t at = kHeader + i * kAreaWarApplicationEntrySize;
+        const int32_t at = kListHeader + i * kAreaWarApplicationEntrySize;
         AreaOccupyGuildEntry entry;
         entry.guildId = body.I32(at);
         entry.guildName = body.Text(at + 4, 18);
@@ -61,6 +69,25 @@ bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page) {
             entry.areaFlagCount += entry.areaFlags[area];
         }
         entry.count = int16_t(body.U16(at + 67));
+        page.entries.push_back(entry);
+    }
+    return true;
+}
+
+bool ReadAlliancePage(const MessageBody& body, AreaOccupyListPage& page) {
+    if (!body.Has(0, kListHeader)) return false;
+    const int count = ReadListHeader(body, page, body.U16(6), kAreaWarAllianceEntrySize);
+    for (int i = 0; i < count; ++i) {
+        const int32_t at = kListHeader + i * kAreaWarAllianceEntrySize;
+        const int32_t members = body.I32(at + 65);
+        if (members <= 0) continue;
+        AreaOccupyGuildEntry entry;
+        entry.guildId = body.I32(at);
+        entry.masterName = body.Text(at + 4, 21);
+        entry.guildName = body.Text(at + 25, 18);
+        entry.total = int16_t(body.U16(at + 43));
+        entry.allyName = body.Text(at + 47, 18);
+        entry.count = int16_t(uint16_t(members));
         page.entries.push_back(entry);
     }
     return true;
@@ -288,7 +315,7 @@ int Unflat_AreaWarOwnApplication(CProtocolData* packet) {
 int Unflat_AreaWarApplications(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyListPage page;
-    if (ShortOf(body, kAreaWarApplicationsOpcode, 8) || !ReadApplicationPage(body, page)) return 1;
+    if (ShortOf(body, kAreaWarApplicationsOpcode, kListHeader) || !ReadApplicationPage(body, page)) return 1;
     if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnApplicationList(page);
     return 0;
 }
@@ -304,6 +331,60 @@ int Unflat_AreaWarItemRemoved(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarItemRemovedOpcode, kAreaWarItemRemovedSize)) return 1;
     if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnApplicationSlotCleared(body.U8(8), body.U8(9));
+    return 0;
+}
+
+int Unflat_AreaWarAllianceList(CProtocolData* packet) {
+    const MessageBody body(packet);
+    AreaOccupyListPage page;
+    if (ShortOf(body, kAreaWarAllianceListOpcode, kListHeader) || !ReadAlliancePage(body, page)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnAllianceList(page);
+    return 0;
+}
+
+int Unflat_AreaWarAllianceSearch(CProtocolData* packet) {
+    const MessageBody body(packet);
+    AreaOccupyListPage page;
+    if (ShortOf(body, kAreaWarAllianceSearchOpcode, kListHeader) || !ReadAlliancePage(body, page)) return 1;
+    // A failed search changes nothing.
+    if (page.result != 0) return 0;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) {
+        war->OnAllianceList(page);
+        war->OnAllianceSearchResult();
+    }
+    return 0;
+}
+
+int Unflat_AreaWarAllianceAsk(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarAllianceAskOpcode, kAreaWarAllianceAskSize)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnAllianceRequestResult(body.U8(0), body.I32(1));
+    return 0;
+}
+
+int Unflat_AreaWarAllianceRequest(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarAllianceReplyOpcode, kAreaWarAllianceRequestSize)) return 1;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return 0;
+    ui->OpenWindow(CUIAreaOccupyGuildWarAllianceReqDlg::kWindowId, 0);
+    if (auto* dialog = worldmsg::FindWindow<CUIAreaOccupyGuildWarAllianceReqDlg>())
+        dialog->SetRequest(body.U32(0), body.Text(4, 18));
+    return 0;
+}
+
+int Unflat_AreaWarAllianceResult(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarAllianceResultOpcode, kAreaWarAllianceResultSize)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc())
+        war->OnAllianceAnswer(body.U8(0), body.U8(1) != 0, body.I32(2), body.I32(6), body.Text(10, 18));
+    return 0;
+}
+
+int Unflat_AreaWarAllianceCancel(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarAllianceCancelOpcode, kAreaWarAllianceCancelSize)) return 1;
+    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnAllianceBroken(body.U8(0), body.I32(1));
     return 0;
 }
 
@@ -332,6 +413,12 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarNoticeOpcode, Flat_Empty, Unflat_AreaWarNotice},
         {kAreaWarDestroyedOpcode, Flat_Empty, Unflat_AreaWarDestroyed},
         {kAreaWarKillOpcode, Flat_Empty, Unflat_AreaWarKill},
+        {kAreaWarAllianceListOpcode, Flat_Bytes2, Unflat_AreaWarAllianceList},
+        {kAreaWarAllianceSearchOpcode, Flat_Bytes18, Unflat_AreaWarAllianceSearch},
+        {kAreaWarAllianceAskOpcode, Flat_Bytes4, Unflat_AreaWarAllianceAsk},
+        {kAreaWarAllianceReplyOpcode, Flat_Bytes5, Unflat_AreaWarAllianceRequest},
+        {kAreaWarAllianceResultOpcode, Flat_Empty, Unflat_AreaWarAllianceResult},
+        {kAreaWarAllianceCancelOpcode, Flat_Bytes1, Unflat_AreaWarAllianceCancel},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -18,18 +18,27 @@ constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, k
                    kAreaWarNpcListOpcode = 0x2210, kAreaWarNpcRatesOpcode = 0x2211, kAreaWarRateChangeOpcode = 0x2212,
                    kAreaWarPermissionOpcode = 0x2215, kAreaWarKindRatesOpcode = 0x2227,
                    kAreaWarApplyAllRatesOpcode = 0x2228, kAreaWarResultOpcode = 0x220F, kAreaWarFlagsOpcode = 0x2219,
-                   kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B, kAreaWarKillOpcode = 0x2221;
+                   kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B, kAreaWarKillOpcode = 0x2221,
+                   kAreaWarAllianceAskOpcode = 0x2206, kAreaWarAllianceReplyOpcode = 0x2207,
+                   kAreaWarAllianceResultOpcode = 0x2208, kAreaWarAllianceListOpcode = 0x2216,
+                   kAreaWarAllianceCancelOpcode = 0x2217, kAreaWarAllianceSearchOpcode = 0x2237;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
                   kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
                   kAreaWarNpcListHeaderSize = 14, kAreaWarNpcEntrySize = 18, kAreaWarNpcRatesSize = 28,
                   kAreaWarKindRatesSize = 20, kAreaWarRateChangeSize = 10, kAreaWarPermissionSize = 3,
-                  kAreaWarResultSize = 56, kAreaWarFlagsSize = 2, kAreaWarDestroyedSize = 16;
+                  kAreaWarResultSize = 56, kAreaWarFlagsSize = 2, kAreaWarDestroyedSize = 16,
+                  kAreaWarAllianceListSize = 4148, kAreaWarAllianceEntrySize = 69, kAreaWarAllianceAskSize = 5,
+                  kAreaWarAllianceRequestSize = 22, kAreaWarAllianceResultSize = 28, kAreaWarAllianceCancelSize = 23;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
 
 // 0x2204: result, page, last page and the entries the count names, within the body and at most 60.
 bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page);
+
+// 0x2216 and 0x2237: result, page, page count and the entries the count names, within the body and at
+// most 60; entries whose count is not above 0 are left out.
+bool ReadAlliancePage(const MessageBody& body, AreaOccupyListPage& page);
 
 // 0x2205: result, area, count and the entries it names, within the body and at most 4.
 bool ReadOrderList(const MessageBody& body, AreaOccupyOrderList& list);
@@ -58,3 +67,9 @@ int Unflat_AreaWarOwnApplication(CProtocolData* body);
 int Unflat_AreaWarApplications(CProtocolData* body);
 int Unflat_AreaWarItem(CProtocolData* body);
 int Unflat_AreaWarItemRemoved(CProtocolData* body);
+int Unflat_AreaWarAllianceList(CProtocolData* body);
+int Unflat_AreaWarAllianceSearch(CProtocolData* body);
+int Unflat_AreaWarAllianceAsk(CProtocolData* body);
+int Unflat_AreaWarAllianceRequest(CProtocolData* body);
+int Unflat_AreaWarAllianceResult(CProtocolData* body);
+int Unflat_AreaWarAllianceCancel(CProtocolData* body);

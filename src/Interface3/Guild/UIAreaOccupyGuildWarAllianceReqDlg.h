@@ -1,17 +1,30 @@
 #pragma once
-// Window 215, laid out by "GuildWar_Decision.ui".
+// Window 215 ("GuildWar_Decision.ui"): another guild asks for a war alliance; accept or refuse.
 #include "Interface/UIBase.h"
+
+#include <cstdint>
+#include <string>
 
 class CUIMgr;
 
 class CUIAreaOccupyGuildWarAllianceReqDlg : public CUIBase {
 public:
     static constexpr int kWindowId = 215;
-    explicit CUIAreaOccupyGuildWarAllianceReqDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("GuildWar_Decision.ui");
-    }
+    static constexpr size_t kControlCount = 3;
+    static constexpr int kAccept = 0, kRefuse = 1, kMessage = 2;
+    explicit CUIAreaOccupyGuildWarAllianceReqDlg(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
+
+    // The asking guild of notice 0x2207.
+    void SetRequest(uint32_t guild, const std::string& guildName);
+    uint32_t RequestingGuild() const { return m_guild; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Show() override { ShowImagesAndControls(); }
 
 private:
     CUIMgr* m_manager;
+    uint32_t m_guild = 0;
 };

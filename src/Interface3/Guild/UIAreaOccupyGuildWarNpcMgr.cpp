@@ -5,6 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_AllianceApplication.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Help.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
@@ -48,6 +49,7 @@ bool PlayerInWarRoom() {
 CUIAreaOccupyGuildWarNpcMgr::CUIAreaOccupyGuildWarNpcMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     m_application = new CUIAreaOccupyGuildWarNpc_Application(this);
     m_order = new CUIAreaOccupyGuildWarNpc_Order(this);
+    m_alliance = new CUIAreaOccupyGuildWarNpc_AllianceApplication(this);
     m_possession = new CUIAreaOccupyGuildWarNpc_NpcPossession(this);
     m_help = new CUIAreaOccupyGuildWarNpc_Help(this);
     m_current = m_application;
@@ -61,15 +63,16 @@ CUIAreaOccupyGuildWarNpcMgr::~CUIAreaOccupyGuildWarNpcMgr() {
     m_current = nullptr;
     delete m_application;
     delete m_order;
+    delete m_alliance;
     delete m_possession;
     delete m_help;
 }
 
 CUIBase* CUIAreaOccupyGuildWarNpcMgr::PageById(int pageId) const {
-    // Pages not built in this client (alliance) are absent: null.
     switch (pageId) {
     case kApplicationPage: return m_application;
     case kOrderPage: return m_order;
+    case kAlliancePage: return m_alliance;
     case kPossessionPage: return m_possession;
     case kHelpPage: return m_help;
     default: return nullptr;
@@ -113,7 +116,7 @@ void CUIAreaOccupyGuildWarNpcMgr::SetRect(int x, int y, int width, int height) {
 void CUIAreaOccupyGuildWarNpcMgr::SetPosition(int x, int y) {
     m_x = x;
     m_y = y;
-    for (CUIBase* page : {static_cast<CUIBase*>(m_application), static_cast<CUIBase*>(m_order),
+    for (CUIBase* page : {static_cast<CUIBase*>(m_application), static_cast<CUIBase*>(m_order), static_cast<CUIBase*>(m_alliance),
                           static_cast<CUIBase*>(m_possession), static_cast<CUIBase*>(m_help)})
         if (page) page->SetPosition(x, y);
 }
@@ -226,6 +229,43 @@ void CUIAreaOccupyGuildWarNpcMgr::OnApplicationList(const AreaOccupyListPage& pa
     if (page.page == 1) ClearApplications();
     for (const AreaOccupyGuildEntry& entry : page.entries) Insert(m_applications, entry);
     if (page.page == page.lastPage && m_application) m_application->RefreshList();
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::SetAllianceAllyName(uint32_t guild, const std::string& name) {
+    const auto found = m_alliances.find(guild);
+    if (found == m_alliances.end()) return false;
+    found->second.allyName = name;
+    return true;
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnAllianceList(const AreaOccupyListPage& page) {
+    if (page.result != 0) return ShowResult(page.result);
+    ClearAlliances();
+    // The reader has left out the entries whose count is not above 0.
+    for (const AreaOccupyGuildEntry& entry : page.entries) Insert(m_alliances, entry);
+    if (!m_alliance) return;
+    m_alliance->SetPage(page.page, page.lastPage);
+    m_alliance->RefreshList();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnAllianceSearchResult() {
+    if (m_alliance) m_alliance->SelectSearchedGuild();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnAllianceRequestResult(uint8_t result, int32_t guild) {
+    if (result != 0) return ShowResult(result);
+    if (m_alliance) m_alliance->OnRequestSent(guild);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnAllianceAnswer(uint8_t result, bool accepted, int32_t askingGuild, int32_t otherGuild,
+                                                   const std::string& otherName) {
+    if (result != 0) return ShowResult(result);
+    if (m_alliance) m_alliance->OnAllianceAnswer(accepted, askingGuild, otherGuild, otherName);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::OnAllianceBroken(uint8_t result, int32_t formerAlly) {
+    if (result != 0) return ShowResult(result);
+    if (m_alliance) m_alliance->OnAllianceBroken(formerAlly);
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::OnApplicationItem(const uint8_t* bytes, size_t size) {

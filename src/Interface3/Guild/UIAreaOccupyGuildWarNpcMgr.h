@@ -11,6 +11,7 @@
 #include <vector>
 
 class CUIMgr;
+class CUIAreaOccupyGuildWarNpc_AllianceApplication;
 class CUIAreaOccupyGuildWarNpc_Application;
 class CUIAreaOccupyGuildWarNpc_Help;
 class CUIAreaOccupyGuildWarNpc_NpcPossession;
@@ -77,6 +78,9 @@ public:
     const GuildList& Alliances() const { return m_alliances; }
     CUIBase* CurrentPage() const { return m_current; }
     CUIAreaOccupyGuildWarNpc_Application* ApplicationPage() const { return m_application; }
+    CUIAreaOccupyGuildWarNpc_AllianceApplication* AlliancePage() const { return m_alliance; }
+    // The ally name of one alliance-list entry; false when the guild is not listed.
+    bool SetAllianceAllyName(uint32_t guild, const std::string& name);
     CUIAreaOccupyGuildWarNpc_Order* OrderPage() const { return m_order; }
     CUIAreaOccupyGuildWarNpc_Help* HelpPage() const { return m_help; }
     CUIAreaOccupyGuildWarNpc_NpcPossession* PossessionPage() const { return m_possession; }
@@ -91,6 +95,13 @@ public:
     void OnApplyResult(uint8_t code);
     void OnOwnApplicationResult(uint8_t code);
     void OnApplicationList(const AreaOccupyListPage& page);
+    // 0x2216 and 0x2237 (then the searched guild is selected), 0x2206, 0x2208 and 0x2217.
+    void OnAllianceList(const AreaOccupyListPage& page);
+    void OnAllianceSearchResult();
+    void OnAllianceRequestResult(uint8_t result, int32_t guild);
+    void OnAllianceAnswer(uint8_t result, bool accepted, int32_t askingGuild, int32_t otherGuild,
+                          const std::string& otherName);
+    void OnAllianceBroken(uint8_t result, int32_t formerAlly);
     // 0x2213: the war item's 61-byte record.
     void OnApplicationItem(const uint8_t* record, size_t size);
     void OnApplicationSlotCleared(uint8_t inventory, uint8_t slot);
@@ -118,6 +129,7 @@ private:
     CUIBase* m_current = nullptr;
     CUIAreaOccupyGuildWarNpc_Application* m_application = nullptr;
     CUIAreaOccupyGuildWarNpc_Order* m_order = nullptr;
+    CUIAreaOccupyGuildWarNpc_AllianceApplication* m_alliance = nullptr;
     CUIAreaOccupyGuildWarNpc_NpcPossession* m_possession = nullptr;
     CUIAreaOccupyGuildWarNpc_Help* m_help = nullptr;
     int m_dragX = 0, m_dragY = 0;

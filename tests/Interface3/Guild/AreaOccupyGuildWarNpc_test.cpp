@@ -8,12 +8,15 @@
 #include "Interface/UIControlItemListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_AllianceApplication.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Help.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWar_NpcMgr.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/Npc.h"
@@ -127,7 +130,7 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{70269, 70330, 70368, 70261, 70262, 70263, 70264, 2411, 70255, 70100, 70101, 70268, 70297, 70287, 70316, 2129, 70249,
                          70291, 70366, 70370, 70250, 70327, 90005, 90008, 70273, 70275, 70277, 70267, 2402, 2403,
-                         2404, 70310};
+                         2404, 70310, 70226, 70227, 70230, 70251, 70265, 70293, 70296, 70298, 70304};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -450,6 +453,204 @@ TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
     g_pPlayerEntity = nullptr;
     EXPECT_EQ(Dispatch(0x220F, std::vector<uint8_t>(56)), 0);
     EXPECT_NE(Dispatch(0x220F, std::vector<uint8_t>(55)), 0);
+}
+
+// 0x2216 / 0x2237 written from its byte table: result, page, page count, count, 69-byte entries
+// (guild id, master, guild name, total, 2 unused, ally, i32 count), 4148 bytes.
+struct Ally {
+    uint32_t id;
+    std::string name, master;
+    int32_t count = 1;
+    std::string ally = {};
+    int16_t total = 30;
+};
+std::vector<uint8_t> AlliancePage(uint8_t page, uint8_t pages, const std::vector<Ally>& guilds,
+                                  int count = kCountOfGuilds, uint8_t result = 0) {
+    kit::LeBytes b;
+    b.U8(result).U8(0).U8(page).U8(pages).U16(0).U16(uint16_t(count == kCountOfGuilds ? int(guilds.size()) : count));
+    for (const Ally& g : guilds) {
+        const size_t at = b.Size();
+        b.U32(g.id).Text(g.master, 21).Text(g.name, 18).I16(g.total).U16(0).Text(g.ally, 18).I32(g.count);
+        EXPECT_EQ(b.Size() - at, 69u);
+    }
+    b.At(4148);
+    return V(b);
+}
+
+class AreaOccupyAlliance : public AreaOccupyNpc {
+protected:
+    void SetUp() override {
+        AreaOccupyNpc::SetUp();
+        Master(true);
+        guild.SetGuildName("Mine");
+        war->OnWarState(1, 1);
+        war->Activate();
+        war->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kAlliancePage);
+        opened = Sent(2);
+        Lines();
+    }
+    CUIAreaOccupyGuildWarNpc_AllianceApplication& Alliance() { return *war->AlliancePage(); }
+    bool Shown(int control) {
+        CUIControlBase* c = Alliance().GetControl(control);
+        return c && c->IsVisible() && c->IsEnabled();
+    }
+    std::vector<uint8_t> Body(uint32_t opcode) {
+        auto frames = Sent(1);
+        return frames.size() == 1 && frames[0].opcode == opcode ? frames[0].body : std::vector<uint8_t>{0xEE};
+    }
+    std::vector<kit::GameServerDouble::Frame> opened;
+};
+
+// The page opens on page 1; a page's entries are read from their table, those with a count not above 0
+// left out, a repeated guild keeps its first entry and at most 60 are read; the page buttons follow.
+TEST_F(AreaOccupyAlliance, ListPagesAndTheirButtons) {
+    EXPECT_TRUE(Alliance().IsOpenable());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].opcode, 0x2216);
+    EXPECT_EQ(opened[1].body, (std::vector<uint8_t>{1, 0}));
+    EXPECT_FALSE(Shown(49));
+    EXPECT_FALSE(Shown(52));
+
+    Dispatch(0x2216, AlliancePage(2, 3, {{20, "Twenty", "Boss", 70000, "Pal", 40}, {10, "Ten", "Chief", 0},
+                                         {11, "Eleven", "Head", -3}, {20, "Again", "X"}}));
+    ASSERT_EQ(war->Alliances().size(), 1u);
+    const AreaOccupyGuildEntry& e = war->Alliances().at(20);
+    EXPECT_EQ(e.guildName, "Twenty");
+    EXPECT_EQ(e.masterName, "Boss");
+    EXPECT_EQ(e.allyName, "Pal");
+    EXPECT_EQ(e.total, 40);
+    EXPECT_EQ(e.count, int16_t(uint16_t(70000)));
+    CUIControlItemListBox* list = Alliance().List();
+    ASSERT_EQ(list->GetRowCount(), 1);
+    ASSERT_NE(list->GetItem(0)->GetCell(1), nullptr);
+    EXPECT_EQ(list->GetItem(0)->GetCell(1)->text, "Boss ");
+    EXPECT_EQ(Alliance().CurrentPage(), 2);
+    EXPECT_TRUE(Shown(49) && Shown(50));
+    EXPECT_FALSE(Shown(51) || Shown(52));
+    // Previous and next ask for their page.
+    Click(Alliance(), 50);
+    EXPECT_EQ(Body(0x2216), (std::vector<uint8_t>{3, 0}));
+    Click(Alliance(), 49);
+    EXPECT_EQ(Body(0x2216), (std::vector<uint8_t>{2, 0}));
+
+    // Page 1 of 1 shows both disabled images; a page count of 0 leaves the current page at 0.
+    Dispatch(0x2216, AlliancePage(1, 1, {{5, "Five", "M"}}));
+    EXPECT_FALSE(Shown(49) || Shown(50));
+    EXPECT_TRUE(Shown(51) && Shown(52));
+    Dispatch(0x2216, AlliancePage(1, 0, {}));
+    EXPECT_EQ(Alliance().CurrentPage(), 0);
+    EXPECT_TRUE(Shown(51) && Shown(52));
+
+    // A count of 61 in a full body reads 60; a failed page shows its result and keeps the list.
+    std::vector<Ally> many;
+    for (uint32_t id = 1; id <= 61; ++id) many.push_back({id, "G" + std::to_string(id), "M"});
+    Dispatch(0x2216, AlliancePage(1, 1, many, 61));
+    EXPECT_EQ(war->Alliances().size(), 60u);
+    Dispatch(0x2216, AlliancePage(1, 1, {}, 0, 11));
+    EXPECT_EQ(war->Alliances().size(), 60u);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70255/6"});
+    EXPECT_NE(Dispatch(0x2216, std::vector<uint8_t>(7)), 0);
+}
+
+// The row request, the break and the search: their refusals send nothing, their bodies are as written.
+TEST_F(AreaOccupyAlliance, RowRequestBreakAndSearch) {
+    Dispatch(0x2216, AlliancePage(1, 1, {{7, "Seven", "A"}, {kMe, "Mine", "Me"}, {300, "Taken", "B", 1, "Other"}}));
+    Alliance().Show();
+    EXPECT_EQ(Alliance().RowState(0), 0);
+    EXPECT_EQ(Alliance().RowState(1), 0);
+    EXPECT_EQ(Alliance().RowState(2), 2);
+    EXPECT_EQ(Alliance().RowState(3), -1);
+    Click(Alliance(), 7);
+    Click(Alliance(), 8);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70265/12", "T70251/12"}));
+    EXPECT_TRUE(Sent(0).empty());
+    Click(Alliance(), 6);
+    EXPECT_EQ(Body(0x2206), (std::vector<uint8_t>{7, 0, 0, 0}));
+
+    // Break: not the master, no ally, not war state 1; then one byte 0.
+    Master(false);
+    Click(Alliance(), 45);
+    Click(Alliance(), 46);
+    Master(true);
+    Click(Alliance(), 45);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70255/12", "T70255/12", "T70298/12"}));
+    guild.allyGuildName = "Friend";
+    war->OnWarState(2, 1);
+    Lines();
+    Click(Alliance(), 45);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70296/12"});
+    EXPECT_TRUE(Sent(0).empty());
+    war->OnWarState(1, 1);
+    Click(Alliance(), 45);
+    EXPECT_EQ(Body(0x2217), std::vector<uint8_t>{0});
+
+    // Search: the box's text cut to 17 bytes and a zero.
+    Alliance().SearchBox()->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    Click(Alliance(), 46);
+    std::vector<uint8_t> field(18, 0);
+    for (int i = 0; i < 17; ++i) field[size_t(i)] = uint8_t('A' + i);
+    EXPECT_EQ(Body(0x2237), field);
+}
+
+// The answers: a sent request names its guild, an accepted alliance fills both ally names, a refusal
+// names who refused, a broken alliance clears both names, a search selects its guild, a request
+// opens window 215 whose buttons answer.
+TEST_F(AreaOccupyAlliance, AnswersAndTheRequestDialog) {
+    std::vector<Ally> guilds;
+    for (uint32_t id = 1; id <= 20; ++id) guilds.push_back({id, "G" + std::to_string(id), "M"});
+    guilds.push_back({kMe, "Mine", "Me"});
+    Dispatch(0x2216, AlliancePage(1, 1, guilds));
+    Lines();
+    Dispatch(0x2206, V(kit::LeBytes().U8(0).U32(3)));
+    Dispatch(0x2206, V(kit::LeBytes().U8(11).U32(3)));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"G3T70227/12", "T70255/6"}));
+
+    Dispatch(0x2208, V(kit::LeBytes().U8(0).U8(1).U32(kMe).U32(4).Text("G4", 18).At(28)));
+    EXPECT_EQ(war->Alliances().at(4).allyName, "Mine");
+    EXPECT_EQ(war->Alliances().at(kMe).allyName, "G4");
+    Alliance().Show();
+    const int top = Alliance().List()->GetTopIndex();
+    EXPECT_EQ(Alliance().RowState(3 - top), 2);
+    Dispatch(0x2208, V(kit::LeBytes().U8(0).U8(0).U32(kMe).U32(5).Text("G5", 18).At(28)));
+    Dispatch(0x2208, V(kit::LeBytes().U8(0).U8(0).U32(9).U32(kMe).Text("G5", 18).At(28)));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70230/12", "T70293/12"}));
+    EXPECT_NE(Dispatch(0x2208, std::vector<uint8_t>(27)), 0);
+
+    Dispatch(0x2217, V(kit::LeBytes().U8(0).U32(4).At(23)));
+    EXPECT_EQ(war->Alliances().at(4).allyName, "");
+    EXPECT_EQ(war->Alliances().at(kMe).allyName, "");
+
+    // Search: the found row is selected and the last page stays full; a failed search changes nothing.
+    CUIControlItemListBox* list = Alliance().List();
+    const int visible = list->GetVisibleRowCount();
+    ASSERT_GT(visible, 0);
+    ASSERT_LT(visible, 20);
+    Alliance().SearchBox()->SetText("G19");
+    Dispatch(0x2237, AlliancePage(1, 1, guilds));
+    EXPECT_EQ(list->GetCurSel(), 18);
+    EXPECT_EQ(list->GetTopIndex(), 21 - visible);
+    Dispatch(0x2237, AlliancePage(1, 1, {}, 0, 11));
+    EXPECT_EQ(war->Alliances().size(), 21u);
+    Alliance().SearchBox()->SetText("Nobody");
+    Dispatch(0x2237, AlliancePage(1, 1, guilds));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T70226/12"});
+
+    // 0x2207: window 215 opens with the asking guild; accept answers {1, id} and closes it.
+    auto* dialog = new CUIAreaOccupyGuildWarAllianceReqDlg(&ui);
+    ui.AddWindow(dialog);
+    Dispatch(0x2207, V(kit::LeBytes().U32(77).Text("Asker", 18)));
+    EXPECT_TRUE(ui.IsWindowOpen(215));
+    EXPECT_TRUE(dialog->IsOpenable());
+    EXPECT_EQ(dialog->RequestingGuild(), 77u);
+    auto* text = dynamic_cast<CUIControlTextBox*>(dialog->GetControl(2));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "AskerT70304");
+    CUIControlBase* accept = dialog->GetControl(0);
+    cursor.MoveTo(accept->GetX() + 2, accept->GetY() + 2);
+    dialog->OnLButtonDown();
+    dialog->OnLButtonUp();
+    EXPECT_EQ(Body(0x2207), (std::vector<uint8_t>{1, 77, 0, 0, 0}));
+    EXPECT_FALSE(ui.IsWindowOpen(215));
 }
 
 struct NpcRow {

@@ -230,4 +230,48 @@ TEST_F(AreaOccupyNpcRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowAppliesARa
     EXPECT_EQ(Find(0x2212)->body, (std::vector<uint8_t>{0x1C, 0x00, 0x05, 0x00, 0x5D, 0x02, 0x00, 0x00, 0, 4, 9}));
 }
 
+// The alliance button of page 205 opens page 208, which asks for page 1 (0x2216); the double's page of
+// two guilds (the second allied) shows two rows; the allied row's request button sends nothing, the
+// other row's sends that guild's id (0x2206).
+TEST_F(AreaOccupyNpcRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
+    OpenWarPage();
+    if (HasFatalFailure()) return;
+    const uint32_t own = uint32_t(road.scene.characterId);
+    road.server.ClearReceived();
+    MoveAndClick(pageX + 104 + 45, pageY + 24 + 10, 1);
+    ASSERT_TRUE(Asked(0x2216, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2216)->body, (std::vector<uint8_t>{1, 0}));
+
+    // 0x2216 from its byte table: page 1 of 1, "Elms" and "Pines" (allied with "Firs"), 4148 bytes.
+    kit::LeBytes b;
+    b.U8(0).U8(0).U8(1).U8(1).U16(0).U16(2);
+    b.U32(own + 1).Text("Eve", 21).Text("Elms", 18).I16(20).U16(0).Text("", 18).I32(8);
+    b.U32(own + 2).Text("Pat", 21).Text("Pines", 18).I16(20).U16(0).Text("Firs", 18).I32(9);
+    b.At(4148);
+    ASSERT_TRUE(road.server.SendFrame(0x2216, RoadBytes(b)));
+    const int listX = pageX + 10, rowsY = pageY + 50 + 20;
+    kit::WindowShot shot;
+    auto brightIn = [&](int y) {
+        int n = 0;
+        for (int row = y; row < y + 18; ++row)
+            for (int col = listX; col < listX + 200; ++col) n += Bright(shot.At(col, row)) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) && brightIn(rowsY) > 10 && brightIn(rowsY + 20) > 10;
+    }, 4000)) << road.client.Stderr();
+    shot.SaveIfAsked("areawar-alliance");
+    EXPECT_EQ(brightIn(rowsY + 40), 0);
+
+    road.server.ClearReceived();
+    MoveAndClick(pageX + 350 + 30, pageY + 90 + 9, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(Find(0x2206), nullptr);
+    MoveAndClick(pageX + 350 + 30, pageY + 70 + 9, 1);
+    ASSERT_TRUE(Asked(0x2206, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2206)->body,
+              (std::vector<uint8_t>{uint8_t(own + 1), uint8_t((own + 1) >> 8), uint8_t((own + 1) >> 16),
+                                    uint8_t((own + 1) >> 24)}));
+}
+
 }  // namespace area_npc_road_test
