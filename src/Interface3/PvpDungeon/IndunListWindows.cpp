@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -173,6 +174,25 @@ const IndunListEntry* EntryAt(int index) {
     return list && index >= 0 && index < list->GetCount() ? list->GetAt(index) : nullptr;
 }
 
+// A release on a room list: the closes, the page arrows within the pages, a row's button; every
+// control that takes the release acts (the page is read again after each).
+void TakeRelease(CUIBase& window, const int& page, int lastPage, const std::function<void()>& close,
+                 const std::function<void(int)>& showPage, const std::function<void(int)>& row) {
+    if (!window.IsMouseInRect() || window.GetControlCount() != kControls) return;
+    for (int c = 0; c < int(window.GetControlCount()); ++c) {
+        if (!window.GetControl(c)->OnLButtonUp()) continue;
+        if (c == kClose1 || c == kClose2) {
+            close();
+        } else if (c == kPrevPage) {
+            if (page - 1 >= 0) showPage(page - 1);
+        } else if (c == kNextPage) {
+            if (page + 1 <= lastPage) showPage(page + 1);
+        } else if (c >= kFirstButton && c < kFirstButton + kRowsPerPage) {
+            row(c - kFirstButton);
+        }
+    }
+}
+
 }  // namespace indunrooms
 
 // ---- room list (416) ----
@@ -207,21 +227,12 @@ bool CUIIndunList::OnLButtonDown() { return m_drag.Down(*this); }
 bool CUIIndunList::OnMouseMove() { return m_drag.Move(*this); }
 
 bool CUIIndunList::OnLButtonUp() {
-    using namespace indunrooms;
-    if (IsMouseInRect() && GetControlCount() == kControls) {
-        for (int c = 0; c < int(GetControlCount()); ++c) {
-            if (!GetControl(c)->OnLButtonUp()) continue;
-            if (c == kClose1 || c == kClose2) {
-                if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindow(kWindowId);
-            } else if (c == kPrevPage) {
-                if (m_page - 1 >= 0) ShowPage(m_page - 1);
-            } else if (c == kNextPage) {
-                if (m_page + 1 <= m_lastPage) ShowPage(m_page + 1);
-            } else if (c >= kFirstButton && c < kFirstButton + kRowsPerPage) {
-                RequestRoom(c - kFirstButton);
-            }
-        }
-    }
+    indunrooms::TakeRelease(
+        *this, m_page, m_lastPage,
+        [&] {
+            if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindow(kWindowId);
+        },
+        [&](int page) { ShowPage(page); }, [&](int row) { RequestRoom(row); });
     m_drag.End();
     return false;
 }
@@ -307,21 +318,12 @@ bool CUIIndunRestrictDelete::OnLButtonDown() { return m_drag.Down(*this); }
 bool CUIIndunRestrictDelete::OnMouseMove() { return m_drag.Move(*this); }
 
 bool CUIIndunRestrictDelete::OnLButtonUp() {
-    using namespace indunrooms;
-    if (IsMouseInRect() && GetControlCount() == kControls) {
-        for (int c = 0; c < int(GetControlCount()); ++c) {
-            if (!GetControl(c)->OnLButtonUp()) continue;
-            if (c == kClose1 || c == kClose2) {
-                if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindowLater(kWindowId);
-            } else if (c == kPrevPage) {
-                if (m_page - 1 >= 0) ShowPage(m_page - 1);
-            } else if (c == kNextPage) {
-                if (m_page + 1 <= m_lastPage) ShowPage(m_page + 1);
-            } else if (c >= kFirstButton && c < kFirstButton + kRowsPerPage) {
-                AskReset(c - kFirstButton);
-            }
-        }
-    }
+    indunrooms::TakeRelease(
+        *this, m_page, m_lastPage,
+        [&] {
+            if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindowLater(kWindowId);
+        },
+        [&](int page) { ShowPage(page); }, [&](int row) { AskReset(row); });
     m_drag.End();
     return false;
 }
