@@ -100,8 +100,10 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     ASSERT_TRUE(road.server.SendFrame(
         0x143A, SealBytes(kit::LeBytes(16).At(0).U8(0).U32(kSealType).U32(kFirstSeal).U8(1).U8(0).U8(1).I32(1200))));
     client.x.MovePointer(client.window.window, 5, 5);
+    // A shot taken while the bag is redrawn shows neither seal: wait for one with the bag drawn.
     const bool gone = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && IconPixelsIn(shot, left, top, firstRight, bottom) == 0;
+        return shot.Read(client.x, client.window) && IconPixelsIn(shot, left, top, firstRight, bottom) == 0 &&
+               IconPixelsIn(shot, firstRight + 9, top, right, bottom) > 20;
     }, 10000);
     shot.SaveIfAsked("guild-seal-used");
     ASSERT_TRUE(gone) << client.Stderr();
