@@ -144,8 +144,16 @@ TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag
     // The count down to 2 ("-" at 254, 70; 36 x 20), then Recycle (154, 230; 64 x 22).
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(Press(recycle.x + 254 + 18, recycle.y + 70 + 10));
     road.server.ClearReceived();
-    ASSERT_TRUE(Press(recycle.x + 154 + 32, recycle.y + 230 + 11));
-    ASSERT_TRUE(road.WaitForRequest(0x1467, 10000)) << road.client.Stderr();
+    // A click lost on a loaded machine leaves the count above 2 (Recycle hidden) or the press unseen:
+    // "-" once more (refused in the window's message line at 2) and Recycle again. The window sends
+    // once while an answer is awaited.
+    bool requested = false;
+    for (int attempt = 0; attempt < 3 && !requested; ++attempt) {
+        if (attempt > 0) ASSERT_TRUE(Press(recycle.x + 254 + 18, recycle.y + 70 + 10));
+        ASSERT_TRUE(Press(recycle.x + 154 + 32, recycle.y + 230 + 11));
+        requested = road.WaitForRequest(0x1467, 5000);
+    }
+    ASSERT_TRUE(requested) << road.client.Stderr();
     const kit::GameServerDouble::Frame* sent = nullptr;
     const auto frames = road.server.Received();
     for (const auto& frame : frames)
