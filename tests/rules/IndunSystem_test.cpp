@@ -624,6 +624,13 @@ TEST_F(IndunSystemTest, ThePartyRouletteHomesOnTheWinner) {
     EXPECT_TRUE(roulette->GetControl(CUIIndunSpecialDice::kFrame + 1)->IsVisible());
     EXPECT_FALSE(roulette->GetControl(CUIIndunSpecialDice::kFrame + 2)->IsVisible());
     EXPECT_FALSE(roulette->GetControl(CUIIndunSpecialDice::kLight + 0)->IsVisible());
+    // A member in view is drawn as it is now: the own character has risen a level since the list
+    // came; the ally, out of view, keeps the list's level.
+    ASSERT_NE(player->status, nullptr);
+    player->status->level = 11;
+    roulette->Show();
+    EXPECT_EQ(text(CUIIndunSpecialDice::kLevel + 0), "11");
+    EXPECT_EQ(text(CUIIndunSpecialDice::kLevel + 1), "12");
     // The shared display item is window 422's.
     EXPECT_EQ(roulette->GetDisplayItem(), special->GetItem());
     ASSERT_NE(roulette->GetDisplayItem(), nullptr);

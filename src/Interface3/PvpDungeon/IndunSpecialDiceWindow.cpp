@@ -7,6 +7,11 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
+#include "Actor/SceneGraph.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "Skill/PartyMgr.h"
 #include "item/NuvorItemManager.h"
 
@@ -121,9 +126,64 @@ NuvorItem* CUIIndunSpecialDice::GetDisplayItem() const {
     return reward ? reward->GetItem() : nullptr;
 }
 
+void CUIIndunSpecialDice::DrawPortrait(int row, CPlayer& member) {
+    CUIControlBase* place = GetControl(kPortrait + row);
+    const int x = place->GetX(), y = place->GetY();
+    auto draw = [&](CUIControlBase* part) {
+        if (!part) return false;
+        part->SetPosition(x, y);
+        DrawControl(part);
+        return true;
+    };
+    const CPlayer* self = g_pPlayerEntity;
+    const uint32_t type = member.GetTypeWord();
+    const int male = (type & 0x80) ? 1 : 0;
+    NuvorItemSlotManager* slots = member.GetItemSlotManager();
+    NuvorItem* headGear = slots ? slots->GetItem(0, 7) : nullptr;
+    NuvorItem* costume = slots ? slots->GetItem(0, 28) : nullptr;
+    CItemScript* costumeScript = costume ? costume->GetScript() : nullptr;
+    // Masks of style 22-24 cover the hair, and no placeholder is drawn under them.
+    const bool covered = costumeScript && costumeScript->faceImage >= 22 && costumeScript->faceImage <= 24;
+
+    const bool background = draw(m_faces.GetControl(1));
+    const bool face = draw(m_faces.GetFaceControl(type, member.appearanceCode, false));
+    if (hud::ContentOn(46)) draw(m_faces.GetStyleControl(type, member.stylePart, member.stylePartVariant, false));
+    if (self && self->HasCharacterOption(0x40))
+        draw(m_faces.GetHeadGearControl(headGear, false, (self->GetTypeWord() & 0x80) ? 1 : 0));
+    const bool hair = !covered && draw(m_faces.GetHairControl(type, member.styleVariant, false));
+    if ((!background || !face || !hair) && !covered) draw(m_faces.GetControl(2));
+    bool capDrawn = false;
+    if (costumeScript && self && self->HasCharacterOption(0x10)) {
+        auto* kept = dynamic_cast<const CCostumeScript*>(costumeScript);
+        if (kept && kept->hairMaintain) draw(m_faces.GetHairControl(type, member.styleVariant, false));
+        else capDrawn = draw(m_faces.GetCapControl(type, costumeScript->faceImage, false, male));
+    }
+    // The costume's own face goes on top once; a costume head drawn just above is that same picture.
+    if (!capDrawn && costumeScript && m_faces.AreCapsLoaded() && CFaceMgr::HasNormalCap(member))
+        draw(m_faces.GetCapControl(type, costumeScript->faceImage, false, male));
+}
+
+void CUIIndunSpecialDice::DrawMembersInView() {
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    if (!party || !g_pSceneGraph) return;
+    const int count = std::min(party->GetCount(), kRows);
+    for (int i = 0; i < count; ++i) {
+        auto* member = dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(party->GetMemberIdAt(i)));
+        if (!member) continue;
+        DrawPortrait(i, *member);
+        SetIndunText(*this, kName + i, member->GetName());
+        SetIndunText(*this, kLevel + i, std::to_string(member->status ? member->status->level : 0));
+    }
+}
+
 void CUIIndunSpecialDice::Show() {
-    ShowImagesAndControls();
-    if (!m_bound) return;
+    if (!m_bound) {
+        ShowImagesAndControls();
+        return;
+    }
+    for (CUIControlBase* image : m_images) DrawControl(image);
+    DrawMembersInView();
+    for (CUIControlBase* control : m_controls) DrawControl(control);
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     for (int i = 0; i < kRows; ++i) {
         Light& light = m_light[i];

@@ -3,11 +3,13 @@
 // special reward. A light runs over the members' rows, slows down, homes in on the winner and hands
 // over to the special reward window (422).
 #include "Interface/UIBase.h"
+#include "Interface3/MainInterface/FaceMgr.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 
 #include <cstdint>
 
 class CUIMgr;
+class CPlayer;
 class NuvorItem;
 
 class CUIIndunSpecialDice : public CUIBase {
@@ -50,6 +52,9 @@ private:
     void ResetRows();
     void FillRows();
     void FinishRoulette();
+    // Members in view: their portrait, name and level as they are now.
+    void DrawMembersInView();
+    void DrawPortrait(int row, CPlayer& member);
 
     struct Light {
         bool active = false;
@@ -62,4 +67,5 @@ private:
     float m_rowCount = 0, m_interval = 0, m_timer = 0;
     int16_t m_phase = kIdle;
     IndunDrag m_drag;
+    CFaceMgr m_faces;
 };
