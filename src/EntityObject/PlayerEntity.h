@@ -388,6 +388,12 @@ public:
     float zoneTimerElapsed = -2.0f;
     int32_t occupationWarPhase = 0;  // 3: the area-occupation war is fighting
     int32_t occupationWarRole = 0;   // 1..5; 3 and 4 may move in the occupation-war rooms
+    // The two-card betting room this player belongs to, as the room notices tell (leader 0: none);
+    // the leader's own entity also keeps the member count.
+    uint32_t roomLeaderId = 0;
+    std::string roomTitle;
+    int64_t roomStake = 0;
+    int32_t roomMemberCount = 0;
     int32_t approachStep = 0;        // the approach to a target, step by step
     int32_t characterValues[6] = {};
     // The class gauge (TP) of one class family, shown by the status panel. The panel's

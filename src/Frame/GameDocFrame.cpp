@@ -39,6 +39,7 @@
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Interface3/MainInterface/MapMarkerMgr.h"
+#include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
@@ -110,6 +111,7 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     m_guildData = std::make_unique<GuildDataManager>();
     m_mainInterface = std::make_unique<MainInterfaceClass>();
     m_basicAction = std::make_unique<CBasicAction>();
+    m_vietnamGame1 = std::make_unique<CVietnamGame1Doc>();
     // The quest and achievement managers of this game: made here unless start-up made them.
     const std::string root = DataRoot();
     if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
@@ -230,6 +232,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     m_achievements.reset();
     DeleteIndunLogic();
     m_tutorial.reset();
+    m_vietnamGame1.reset();
     // The world of this game: the local player leaves the scene graph, the entity messages start
     // afresh.
     if (CPlayer* player = g_pPlayerEntity) {

@@ -28,6 +28,7 @@ class CIndunListData;
 class CIndunMemberListData;
 class CTutorialMgr;
 class CBasicAction;
+class CVietnamGame1Doc;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -219,6 +220,8 @@ private:
     std::unique_ptr<CIndunListData> m_indunList;
     std::unique_ptr<CIndunMemberListData> m_indunMembers;
     std::unique_ptr<CTutorialMgr> m_tutorial;
+    // The two-card betting game's room record, for the life of the game.
+    std::unique_ptr<CVietnamGame1Doc> m_vietnamGame1;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;
     double m_nextClockMinute = 0.0;

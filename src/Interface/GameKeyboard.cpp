@@ -22,6 +22,8 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/VietnamGame1Doc.h"
+#include "app/base/ConsoleVariables.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Frame/GameDocFrame.h"
@@ -260,6 +262,13 @@ CUIQuickSlotMgr* QuickSlots() {
 
 // 1..6 with Shift show bar 0..5; the digits 1..9, 0 use slot 0..9 of the shown bar.
 bool DigitKey(GameKeyboardClass& keyboard, uint8_t key) {
+#ifdef KAVEL_DEVELOPER_BUILD
+    // Developer builds: with "VG1LOG" on, 4 and 5 also step the two-card game's test (create, enter).
+    if ((key == dik::k1 + 3 || key == dik::k1 + 4) && g_pVietnamGame1Doc && GetCVarValue("VG1LOG") >= 1.0) {
+        if (key == dik::k1 + 3) g_pVietnamGame1Doc->BeginCreateRoom();
+        else g_pVietnamGame1Doc->BeginEnterRoom();
+    }
+#endif
     CUIQuickSlotMgr* slots = QuickSlots();
     if (!slots) return false;
     const int index = key - dik::k1;

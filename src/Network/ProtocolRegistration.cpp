@@ -5,6 +5,7 @@
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"
 #include "Network/CardGameMessages.h"
+#include "Network/VietnamGame1Messages.h"
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/SiegeStateMessages.h"
@@ -147,6 +148,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterItemOperationProtocols,
         RegisterIndunProtocols,
         RegisterCardGameProtocols,
+        RegisterVietnamGame1Protocols,
     };
     return registrars;
 }

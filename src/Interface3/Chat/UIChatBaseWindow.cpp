@@ -7,6 +7,8 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/VietnamGame1Doc.h"
 
 #include <cstring>
 #include <string_view>
@@ -48,7 +50,11 @@ std::string_view NextWord(std::string_view& rest) {
 
 }  // namespace
 
-bool InAnyMiniGameRoom() { return InCardGameRoom(); }
+bool InBaccaratRoom() { return (ChatContentOn(30) || ChatContentOn(31)) && g_BaccaratData.IsInRoom(); }
+
+bool InTwoCardRoom() { return g_pVietnamGame1Doc && g_pVietnamGame1Doc->IsInGame(); }
+
+bool InAnyMiniGameRoom() { return InCardGameRoom() || InBaccaratRoom() || InTwoCardRoom(); }
 
 CUIChatWindowSize::CUIChatWindowSize(CUIBase* owner) : CUIBase(kInnerWindowId), m_owner(owner) {
     LoadLayout(kLayout);
@@ -116,7 +122,12 @@ bool CUIChatBaseWindow::ParseSlashCommand(const char* line) {
         }
         if (match) break;
     }
-    if (!match) return false;
+    if (!match) {
+        // In a two-card game room any other word talks to the room.
+        if (!InTwoCardRoom()) return false;
+        m_chatType = 20;
+        return true;
+    }
 
     switch (match->command) {
     case Command::kChannel:
@@ -146,6 +157,10 @@ bool CUIChatBaseWindow::ParseSlashCommand(const char* line) {
     case Command::kRoom:
         if (InCardGameRoom()) {
             m_chatType = 23;
+            return true;
+        }
+        if (InBaccaratRoom()) {
+            m_chatType = 19;
             return true;
         }
         return false;

@@ -7,7 +7,9 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -314,6 +316,25 @@ TEST_F(ChatSink, SlashCommandsPickTheChannel) {
     EXPECT_TRUE(first.ParseSlashCommand("/T13049"));
     EXPECT_EQ(first.GetChatType(), 23);
     ui.RemoveWindow(&cards);
+
+    // In a baccarat room (switch 30) the room word selects 19 and the open channels are refused.
+    Content(30, true);
+    g_BaccaratData.SetInRoom(true);
+    EXPECT_FALSE(first.ParseSlashCommand("/T100002"));
+    EXPECT_TRUE(first.ParseSlashCommand("/T13048"));
+    EXPECT_EQ(first.GetChatType(), 19);
+    g_BaccaratData.SetInRoom(false);
+
+    // In a two-card game room any other word talks to the room; out of it the word is no command.
+    CVietnamGame1Doc twoCards;
+    twoCards.state = CVietnamGame1Doc::kInRoom;
+    EXPECT_TRUE(first.ParseSlashCommand("/word hello"));
+    EXPECT_EQ(first.GetChatType(), 20);
+    EXPECT_FALSE(first.ParseSlashCommand("/T100002"));
+    twoCards.state = CVietnamGame1Doc::kNone;
+    EXPECT_FALSE(first.ParseSlashCommand("/word hello"));
+    EXPECT_TRUE(first.ParseSlashCommand("/T100002"));
+    EXPECT_EQ(first.GetChatType(), 0);
 }
 
 TEST_F(ChatSink, ResultTexts) {
