@@ -2,6 +2,7 @@
 // state machine the units run, the auto-play unit in a scripted scene and the item test against
 // the game-server double, whose sends and receipts the network core reports synchronously.
 #include "Actor/SceneGraph.h"
+#include "EntityManager/ClientWorld.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Network/Disposer.h"
@@ -12,13 +13,16 @@
 #include "devtools/AutoPlay.h"
 #include "devtools/TestHsm.h"
 #include "devtools/TestUnits.h"
+#include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/HarnessKit.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -423,21 +427,61 @@ TEST_F(HarnessUnits, WithEmptyBagsTheItemTestWaitsInDropping) {
 }
 
 TEST_F(HarnessUnits, TheAllItemTestRunsAnItemTestPerTypeAndFinishes) {
-    nft::TestAllItem all;
-    EXPECT_TRUE(all.Start());  // no item tables: nothing to run
-    all.Tick();
-    EXPECT_TRUE(all.finished);
+    {
+        nft::TestAllItem none;
+        EXPECT_TRUE(none.Start());  // no item tables: nothing to run, finished at the next tick
+        none.Tick();
+        EXPECT_TRUE(none.finished);
+    }
+    kit::WriteRequiredItemData(root);
+    NuvorItemManager items(root.Path(), 0);
+    ASSERT_NE(GetItemScriptManager(), nullptr);
+    std::vector<uint32_t> types;
+    for (const auto& entry : GetItemScriptManager()->GetScripts()) types.push_back(uint32_t(entry.first));
+    ASSERT_FALSE(types.empty());
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_TRUE(slots->CreateInventories(2));
+    slots->OpenInventory(1, 4);
+    ASSERT_TRUE(slots->SetSlotItem(1, 1, new NuvorItem(NuvorID2(0x222, 2), nullptr)));
+
+    ASSERT_TRUE(nft::HandleCommand("nft start testallitem"));
+    Lines expected;
+    for (uint32_t number : types) {
+        const std::string type = std::to_string(number);
+        const auto asked = Sent(kGmMakeItemOpcode);
+        ASSERT_EQ(asked.size(), 1u) << type;
+        EXPECT_EQ(std::string(asked[0].body.begin(), asked[0].body.end()), kit::LeBytes().Text(type, 161).I32(0).Str());
+        Answer(kGmMakeItemOpcode, std::vector<uint8_t>(kGmMakeItemSize, 1));
+        ASSERT_EQ(Sent(0x1502).size(), 1u) << type;
+        Answer(0x1502, std::vector<uint8_t>(kDropAnswerSize, 1));
+        harness.Tick();  // the item test finishes
+        harness.Tick();  // and is stopped; the next type starts
+        expected.insert(expected.end(), {"TestAllItem> Start TestItem on " + type, "Enter> TestItemFinishedState",
+                                         "TestAllItem> Stop TestItem"});
+    }
+    harness.Tick();  // the last type done: the unit has finished
+    EXPECT_EQ(harness.GetCurrentUnit(), nullptr);
+    expected.push_back("Test stopped");
+    Lines brackets;
+    for (const std::string& line : NewLines())
+        if (line.rfind("TestAllItem> ", 0) == 0 || line.rfind("Enter> ", 0) == 0 || line == "Test stopped")
+            brackets.push_back(line);
+    EXPECT_EQ(brackets, expected);
 }
 
 TEST_F(HarnessUnits, TheDungeonTestGoesToItsPointAndBackToThePlayersOwn) {
+    ClientWorldClass world(nullptr, nullptr);
     player->position = Vector3(1200, 40, 3400);
     ASSERT_TRUE(nft::HandleCommand("nft start testindun 3"));
+    EXPECT_TRUE(world.IsInstanceMode());
+    EXPECT_EQ(world.GetZoneName(), "indun0");
     EXPECT_EQ(player->position.x, 500.0f);
     EXPECT_EQ(player->position.y, 3000.0f);
     EXPECT_EQ(player->position.z, 500.0f);
     EXPECT_EQ(player->GetMoveTarget().z, 500.0f);
     EXPECT_EQ(dynamic_cast<nft::TestIndun*>(harness.GetCurrentUnit())->Level(), "3");
     ASSERT_TRUE(nft::HandleCommand("nft stop"));
+    EXPECT_FALSE(world.IsInstanceMode());
     EXPECT_EQ(player->position.x, 1200.0f);
     EXPECT_EQ(player->position.z, 3400.0f);
     EXPECT_EQ(player->GetMoveTarget().y, 40.0f);
