@@ -2,9 +2,9 @@
 
 #include "devtools/AutoPlay.h"
 #include "devtools/TestUnits.h"
+#include "app/base/StringFormat.h"
 #include "platform/FileSystem.h"
 
-#include <cstdarg>
 
 namespace nft {
 
@@ -88,17 +88,8 @@ void TestManager::Log(const char* format, ...) {
     if (!manager || !manager->m_log) return;
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    const std::string line = StringFormatV(format, args);
     va_end(args);
-    std::string line;
-    if (length > 0) {
-        line.resize(size_t(length) + 1);
-        std::vsnprintf(line.data(), line.size(), format, again);
-        line.resize(size_t(length));
-    }
-    va_end(again);
     manager->m_log->Write(line);
 }
 
