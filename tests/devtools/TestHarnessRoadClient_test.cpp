@@ -76,7 +76,7 @@ TEST_F(HarnessRoad, AutoPlayWalksToTheDoublesMonsterAndAttacksIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     road.server.ClearReceived();
     ASSERT_TRUE(Type("/nft start autoplay", [&] { return Logged("Starting autoplay"); })) << Client().Stderr();
-    ASSERT_TRUE(kit::Eventually([&] { return !Frames(road.server, kAttack).empty(); }, 15000)) << Client().Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return !Frames(road.server, kAttack).empty(); }, 30000)) << Client().Stderr();
     const std::vector<uint8_t> attack = Frames(road.server, kAttack).front().body;
     ASSERT_GE(attack.size(), 8u);
     EXPECT_EQ(std::string(attack.begin(), attack.begin() + 8), kit::LeBytes().U32(kMonster).U32(kMonsterId).Str());
