@@ -35,6 +35,11 @@ bool LocalPlayerExists() { return g_pPlayerEntity != nullptr; }
 void ShowCritical(uint32_t code) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowCriticalError(NuvorID2(0x10000, code), -1, -1);
 }
+// Every message sent or dispatched goes to the test harness at once, while it is enabled.
+void ReportToHarness(bool flat, uint32_t opcode) {
+    nft::TestManager& harness = nft::TestManager::Instance();
+    if (harness.IsEnabled()) harness.OnMessage(nft::TestMessage{"net", flat, opcode});
+}
 }  // namespace
 
 double NetClockSeconds() {
@@ -145,7 +150,7 @@ int CServerPacketManager::SendPacket(CProtocol* kind, const void* argumentBlock,
             plain.push_back(packet);
         }
         ++packet->useCount;
-        nft::TestManager::PostNetEvent(true, opcode);
+        ReportToHarness(true, opcode);
         return 0;
     }
     CProtocolData* packet = nullptr;
@@ -168,7 +173,7 @@ int CServerPacketManager::SendPacket(CProtocol* kind, const void* argumentBlock,
     int r = connection ? connection->mf__Send(message) : 0;
     ReleasePacket(packet);
     if (r == 2 || r == 3 || r == 4) {
-        nft::TestManager::PostNetEvent(true, opcode);
+        ReportToHarness(true, opcode);
         return 0;
     }
     // The frame never left: take its stretch of the key stream back so the peer stays in step.
@@ -213,7 +218,7 @@ void CServerPacketManager::DispatchFrom(qvTCPBase* client, int frameKind) {
             PayloadCipher::Apply(buffer, record.length);
         CProtocolData body = CProtocolData::Wrap(record.length, buffer);
         if (frameKind == kFrameGate && (record.opcode & 0x3300) == 0) continue;
-        if (kind->Unpack(&body) != 1) nft::TestManager::PostNetEvent(false, record.opcode);
+        if (kind->Unpack(&body) != 1) ReportToHarness(false, record.opcode);
         // A handler may have replaced this link; its old client is then retired with it.
         if (core && std::find(std::begin(core->links), std::end(core->links), this) == std::end(core->links)) break;
     }

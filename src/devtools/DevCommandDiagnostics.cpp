@@ -13,6 +13,7 @@
 #include "app/KLogLibrary.h"
 #include "app/WinMain.h"
 #include "app/base/ConsoleVariables.h"
+#include "devtools/TestManager.h"
 #include "platform/FileSystem.h"
 #include "quest/SiegeCastleTable.h"
 #include "rules/IndunResourceMgr.h"
@@ -117,6 +118,10 @@ bool CDevCommandManager::RunDiagnosticCommand(int id, CommandArguments& args, co
         return false;
     case 135:
         ViewAnimation(args);
+        return false;
+    case 132:
+        // The test harness reads the whole line, its own word first.
+        nft::HandleCommand(line);
         return false;
     case 69:
         if (SiegeCastleTable* siege = SiegeCastleTable::GetInstance())

@@ -4,7 +4,7 @@
 #include "Network/PayloadCipher.h"
 #include "Network/qvTCP.h"
 #include "app/base/BugReport.h"
-#include "devtools/TestManager.h"
+#include "support/HarnessKit.h"
 #include "platform/Clock.h"
 #include "support/GameServerDouble.h"
 
@@ -397,9 +397,12 @@ TEST_F(NetCore, ShortBodyFailsItsHandlerAndDispatchGoesOn) {
     Register(0x1500, nullptr, Unflat_Fixed12);
     core->registry[0x1001]->unpack = RECORDING(0x1001);
     Connect();
+    kit::TempDataRoot root;
     nft::TestManager harness;
-    std::vector<nft::TestEvent> events;
-    harness.StartRun([&](const nft::TestEvent& e) { events.push_back(e); });
+    std::vector<nft::TestMessage> events;
+    kit::ProbeUnit probe;
+    probe.onMessage = [&](const nft::TestMessage& e) { events.push_back(e); };
+    ASSERT_NE(kit::StartProbe(harness, probe), nullptr);
     ASSERT_TRUE(server.SendBatch({kit::GameServerDouble::PlainFrame(0x1500, Bytes(11, 0)),
                                   kit::GameServerDouble::PlainFrame(0x1500, Bytes(12, 0)),
                                   kit::GameServerDouble::PlainFrame(0x1001, {})}));
@@ -408,11 +411,11 @@ TEST_F(NetCore, ShortBodyFailsItsHandlerAndDispatchGoesOn) {
     EXPECT_EQ(g_got[0].opcode, 0xFFFFu);  // only the full 12-byte body was applied
     EXPECT_EQ(g_got[1].opcode, 0x1001u);
     ASSERT_EQ(events.size(), 2u);  // the failed one posts no "unflat" event
-    EXPECT_EQ(events[0].flat, 0);
+    EXPECT_FALSE(events[0].flat);
     EXPECT_EQ(Send(0x1001, {1}), 0);
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[2].flat, 1);
-    EXPECT_EQ(harness.GetLog().back(), "Net message>   flat protocol 0x1001");
+    EXPECT_TRUE(events[2].flat);
+    EXPECT_EQ(kit::TestLogLines(root).back(), "Net message>   flat protocol 0x1001");
 }
 
 TEST_F(NetCore, FullSendRingGivesBox5002AndKeepsTheCipherInStep) {

@@ -23,7 +23,7 @@
 #include "Text/FontClass.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
-#include "devtools/TestManager.h"
+#include "support/HarnessKit.h"
 #include "app/NuvorSystem.h"
 #include "app/StartupBudgets.h"
 #include "app/base/BugReport.h"
@@ -429,15 +429,16 @@ TEST_F(AppStartup, TheMainLoopBeginsAndPresentsOneFramePerPass) {
     std::vector<Seen> seen;
     size_t presentBase = 0, clearBase = 0;
     nft::TestManager harness;
-    harness.StartRun([&](const nft::TestEvent& e) {
-        if (e.kind != "tick") return;
+    kit::ProbeUnit probe;
+    probe.onTick = [&] {
         if (seen.empty()) presentBase = g_device->presents.size(), clearBase = g_device->clears.size();
         bool black = true;
         for (size_t i = clearBase; i < g_device->clears.size(); ++i)
             black = black && g_device->clears[i].color == 0xFF000000u;
         seen.push_back({g_device->presents.size() - presentBase, g_device->clears.size() - clearBase, black});
         if (seen.size() == 5) g_QuitRequested = true;
-    });
+    };
+    ASSERT_NE(kit::StartProbe(harness, probe), nullptr);
     app->Run();
     shutDown = true;
     ASSERT_EQ(seen.size(), 5u);

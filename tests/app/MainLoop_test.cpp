@@ -1,6 +1,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/DocFrameManager.h"
-#include "devtools/TestManager.h"
+#include "support/HarnessKit.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
@@ -170,9 +170,13 @@ TEST_F(MainLoop, PendingWarpIsClearedOnlyWhenAllCoordinatesArePositive) {
     plan.startNs = clock.NowNanoseconds();
     CPlayerEntity player;
     g_pPlayerEntity = &player;
+    kit::TempDataRoot root;
     nft::TestManager harness;  // the test harness sees every frame
     int ticks = 0;
-    harness.StartRun([&ticks](const nft::TestEvent& e) { ticks += e.kind == "tick"; });
+    kit::ProbeUnit probe;
+    probe.onTick = [&ticks] { ++ticks; };
+    kit::ProbeUnit* running = kit::StartProbe(harness, probe);
+    ASSERT_NE(running, nullptr);
     app->Run();
     g_pPlayerEntity = nullptr;
     EXPECT_EQ(app->GetPendingWarpX(), 0.0f);
@@ -181,7 +185,7 @@ TEST_F(MainLoop, PendingWarpIsClearedOnlyWhenAllCoordinatesArePositive) {
     EXPECT_EQ(player.GetY(), 1.0f);
     EXPECT_EQ(player.GetZ(), 5.0f);
     EXPECT_GT(ticks, 0);
-    EXPECT_EQ(uint32_t(ticks), harness.GetTickCount());
+    EXPECT_EQ(ticks, running->ticks);
 }
 
 TEST(FrameClock, ElapsedTimeStartsAtZeroThenCountsSeconds) {

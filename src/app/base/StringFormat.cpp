@@ -1,21 +1,28 @@
 #include "app/base/StringFormat.h"
 
-#include <cstdarg>
 #include <cstdio>
+
+std::string StringFormatV(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (needed > 0) {
+        text.resize(size_t(needed) + 1);
+        va_list write;
+        va_copy(write, args);
+        std::vsnprintf(text.data(), text.size(), format, write);
+        va_end(write);
+        text.resize(size_t(needed));
+    }
+    return text;
+}
 
 std::string StringFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (needed > 0) {
-        text.resize(size_t(needed) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(size_t(needed));
-    }
+    std::string text = StringFormatV(format, args);
     va_end(args);
     return text;
 }
