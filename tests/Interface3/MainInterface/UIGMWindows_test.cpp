@@ -16,6 +16,7 @@
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
 #include "Network/ProtocolData.h"
+#include "Text/FontClass.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
@@ -59,6 +60,7 @@ protected:
         target->name = "Target";
         self->GetTargetSelect()->SetTargetId(target->key);
         window = new CUIGMBlackPoint(&ui);
+        window->SetPosition(100, 100);  // centred on a screen of no size it starts off the screen
         ui.AddWindow(window);
         ui.OpenWindow(CUIGMBlackPoint::kWindowId, 0);
     }
@@ -100,6 +102,7 @@ protected:
     kit::TempDataRoot root;
     kit::CursorState cursor;
     kit::TextQueue queue;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};  // the list rows take the font's height
     CContentsManager contents;
     kit::ChatTexts texts{CUIGMBlackPoint::kUnitText, CUIGMBlackPoint::kHeadingText, CUIGMBlackPoint::kOutOfRangeText,
                          CUIGMBlackPoint::kCancelText};
@@ -188,6 +191,7 @@ TEST_F(GMBlackPoint, AnEmptyKindListLeavesApplyInert) {
     ui.RemoveWindow(window);
     delete window;
     window = &empty;
+    window->SetPosition(100, 100);
     ui.AddWindow(window);
     ui.OpenWindow(CUIGMBlackPoint::kWindowId, 0);
     EXPECT_TRUE(Apply("1").empty());
