@@ -1,4 +1,4 @@
-// The real client in the game frame against the server double, a game master (authority 255 from the
+// The real client in the game frame against the server double, a developer (authority 250 from the
 // map login): "/gmwin" typed into the chat opens the GM window (its frame read back); its World
 // button opens the world page, whose "start" button submits the telepos line and the double receives
 // the 12-byte position jump; the double's GM notice opens the notice box with its line; the
@@ -58,10 +58,12 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     kit::TempDataRoot root;
     kit::RecordingBrowser browser(root);
     kit::GameRoad road;
-    road.scene.authorityLevel = 255;
+    road.scene.authorityLevel = 250;  // the only level the command table lets use "gmwin"
     road.client.env.push_back(browser.PathFirst());
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable GMGameHost games.example\n")) << why;
+    // The test service (9.9.9.9) has switch 204: the GM windows are made.
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\nsetvariable GMGameHost games.example\n"))
+        << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     kit::WindowShot shot;
