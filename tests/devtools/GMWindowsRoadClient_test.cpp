@@ -3,7 +3,9 @@
 // button opens the world page, whose "start" button submits the telepos line and the double receives
 // the 12-byte position jump; the double's GM notice opens the notice box with its line; the
 // miscellaneous page's game button hands its address through the help window to a stand-in browser.
+#include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
+#include "support/LeBytes.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +18,10 @@
 
 namespace gm_road {
 
-// gm_frame.qtx.solid, gm_notice_frame.qtx.solid.
-constexpr uint32_t kFrameColour = 0x702878, kNoticeColour = 0x1E4682;
-constexpr int kTolerance = 8;
+// gm_frame.qtx.solid, gm_notice_frame.qtx.solid, gm_score_frame.qtx.solid, float_menu.qtx.solid.
+constexpr uint32_t kFrameColour = 0x702878, kNoticeColour = 0x1E4682, kScoreColour = 0x825A1E;
+constexpr uint32_t kMenuColour = 0x246478;
+constexpr int kTolerance = 6;
 constexpr int kWidth = 470;
 
 struct Box {
@@ -162,6 +165,86 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     ASSERT_TRUE(opened) << client.Stderr();
     EXPECT_EQ(browser.Starts().front(),
               std::vector<std::string>{"http://games.example:8080/mobile/flashgame/game/Tetris.swf"});
+    client.process.Kill();
+}
+
+// The player menu's GM entry gives the selected player black points through window 274: the first kind
+// of the sample table (1001, 3001 to 4001), 3500 typed, apply: the request leaves as its 26 bytes.
+TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.authorityLevel = 250;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::PlayerAppearBytes other;
+    other.type = 0x30180;
+    other.id = 601;
+    other.name = "Ann";
+    other.x = road.scene.x;
+    other.y = road.scene.y;
+    other.z = road.scene.z;
+    ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The player stands where the local player stands: a right click on it opens its menu.
+    Box menu;
+    const auto menuShown = [&] {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kMenuColour, kTolerance, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+                   menu.count > 2000;
+        }, 500);
+    };
+    const int cx = client.window.width / 2, cy = client.window.height / 2;
+    int px = -1, py = -1;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, -20, -40}) {
+        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 3));
+        if (menuShown()) {
+            px = cx, py = cy + dy;
+            break;
+        }
+    }
+    ASSERT_GE(px, 0) << client.Stderr();
+    // Closed again, a left click selects the player; the menu's tenth entry (the GM's) opens 274.
+    kit::PressKey(client, "Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, px, py);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, px, py, 3);
+    ASSERT_TRUE(menuShown()) << client.Stderr();
+    Box score;
+    const auto scoreShown = [&] {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kScoreColour, kTolerance, score.left, score.top, score.right, score.bottom, score.count) &&
+                   score.count > 200 * 150;
+        }, 3000);
+    };
+    client.x.Click(client.window.window, menu.left + 50, menu.top + 24 + 9 * 22 + 10);
+    ASSERT_TRUE(scoreShown()) << score.count << "\n" << client.Stderr();
+    shot.SaveIfAsked("gm-blackpoint");
+
+    // The kind list dropped down, its first kind (row 1 below the heading) chosen.
+    client.x.Click(client.window.window, score.left + 240, score.top + 105);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, score.left + 60, score.top + 137);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The points typed into the edit box, then apply.
+    client.x.Click(client.window.window, score.left + 130, score.top + 137);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const char* key : {"3", "5", "0", "0"}) kit::PressKey(client, key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    road.server.ClearReceived();
+    client.x.Click(client.window.window, score.left + 80, score.top + 176);
+    ASSERT_TRUE(kit::Eventually([&] { return !FramesOf(road.server, 0x1B23).empty(); }, 3000)) << client.Stderr();
+    const std::vector<uint8_t> block = {'A', 'n', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                        0,   0,   0,   0, 0, 0, 0, 0, 0xE9, 0xAC, 0x0D, 0, 0};
+    EXPECT_EQ(FramesOf(road.server, 0x1B23).front().body, block);
     client.process.Kill();
 }
 
