@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,21 +38,6 @@ void ButtonCentre(const Box& box, int index, int& x, int& y) {
     }
     x = box.left + 10 + ((index - 2) % 4) * 114 + 55;
     y = box.top + 30 + ((index - 2) / 4) * 26 + 11;
-}
-
-float FloatAt(const std::vector<uint8_t>& body, size_t at) {
-    uint32_t bits = uint32_t(body[at]) | uint32_t(body[at + 1]) << 8 | uint32_t(body[at + 2]) << 16 |
-                    uint32_t(body[at + 3]) << 24;
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-std::vector<kit::GameServerDouble::Frame> FramesOf(kit::GameServerDouble& server, uint16_t opcode) {
-    std::vector<kit::GameServerDouble::Frame> found;
-    for (const auto& frame : server.Received())
-        if (frame.opcode == opcode) found.push_back(frame);
-    return found;
 }
 
 TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpensAGamePage) {
@@ -110,13 +94,13 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     bool sent = false;
     for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
         client.x.Click(client.window.window, x, y);
-        sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B02).empty(); }, 3000);
+        sent = kit::Eventually([&] { return !road.server.ReceivedOf(0x1B02).empty(); }, 3000);
     }
     ASSERT_TRUE(sent) << client.Stderr();
-    const std::vector<uint8_t> jump = FramesOf(road.server, 0x1B02).front().body;
+    const std::vector<uint8_t> jump = road.server.ReceivedOf(0x1B02).front().body;
     ASSERT_EQ(jump.size(), 12u);
-    EXPECT_EQ(FloatAt(jump, 0), 345589.0f);
-    EXPECT_EQ(FloatAt(jump, 8), 336521.0f);
+    EXPECT_EQ(kit::F32At(jump, 0), 345589.0f);
+    EXPECT_EQ(kit::F32At(jump, 8), 336521.0f);
 
     // The double's GM notice (kind 1) opens the notice box at (0, 150) with its line.
     const std::string line = "Server restarts soon";
@@ -241,10 +225,10 @@ TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     road.server.ClearReceived();
     client.x.Click(client.window.window, score.left + 80, score.top + 176);
-    ASSERT_TRUE(kit::Eventually([&] { return !FramesOf(road.server, 0x1B23).empty(); }, 3000)) << client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return !road.server.ReceivedOf(0x1B23).empty(); }, 3000)) << client.Stderr();
     const std::vector<uint8_t> block = {'A', 'n', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                         0,   0,   0,   0, 0, 0, 0, 0, 0xE9, 0xAC, 0x0D, 0, 0};
-    EXPECT_EQ(FramesOf(road.server, 0x1B23).front().body, block);
+    EXPECT_EQ(road.server.ReceivedOf(0x1B23).front().body, block);
     client.process.Kill();
 }
 
