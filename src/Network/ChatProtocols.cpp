@@ -231,7 +231,7 @@ CUIGMNoticeBox* OpenGmNoticeBox(bool fresh) {
     auto* box = dynamic_cast<CUIGMNoticeBox*>(ui->FindWindowById(CUIGMNoticeBox::kWindowId));
     if (box && fresh) {
         box->SetPosition(0, 150);
-        box->ClearLines();
+        box->ClearNotice();
     }
     return box;
 }
@@ -253,7 +253,7 @@ int Unflat_ChatNotice(CProtocolData* body) {
             sink->AddMessage("[G.M Message]:" + text, 23);
             sink->AddMessage("[G.M Message]:" + text, 13);
         } else if (CUIGMNoticeBox* box = OpenGmNoticeBox(true)) {
-            box->AddLine(text);
+            box->AddNoticeLine(text);
         }
         break;
     case 2: sink->AddMessage(ChatText(513) + text, 14); break;
@@ -267,7 +267,7 @@ int GmNoticeBox(CProtocolData* body, bool fresh) {
     uint32_t unused = 0;
     std::string text;
     if (!ReadNotice(body, unused, text)) return 0;
-    if (CUIGMNoticeBox* box = OpenGmNoticeBox(fresh)) box->AddLine(text);
+    if (CUIGMNoticeBox* box = OpenGmNoticeBox(fresh)) box->AddNoticeLine(text);
     return 0;
 }
 int Unflat_GmNoticeBoxOpen(CProtocolData* body) { return GmNoticeBox(body, true); }

@@ -341,7 +341,7 @@ int Unflat_GmBlackPoint(CProtocolData* packet) {
     if (GmShort(body, kGmBlackPointOpcode, 5) || body.U8(0) != 0) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* window = ui ? dynamic_cast<CUIGMBlackPoint*>(ui->FindWindowById(CUIGMBlackPoint::kWindowId)) : nullptr)
-        window->SetBlackPoint(body.U32(1));
+        window->SetPoints(int32_t(body.U32(1)));
     return 0;
 }
 

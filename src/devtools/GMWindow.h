@@ -1,17 +1,9 @@
 #pragma once
-// Window 384, laid out by "08_GMWindowMain.ui".
-#include "Interface/UIBase.h"
+// Window 384, laid out by "08_GMWindowMain.ui": the GM's main window, whose buttons open the pages.
+#include "devtools/GMWindowFrame.h"
 
-class CUIMgr;
-
-class CGMWindow : public CUIBase {
+class CGMWindow : public CGMWindowFrame {
 public:
     static constexpr int kWindowId = 384;
-    explicit CGMWindow(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_GMWindowMain.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CGMWindow(CUIMgr* manager);
 };

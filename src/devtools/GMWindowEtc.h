@@ -1,19 +1,26 @@
 #pragma once
-// Window 390, laid out by "08_GMWindowEtc.ui".
-#include "Interface/UIBase.h"
+// Window 390, laid out by "08_GMWindowEtc.ui": diagnostics, cheat toggles and the games opened through
+// the GM web window (31). Control 11 is a hidden button offered only after "/gmwin zib".
+#include "devtools/GMWindowFrame.h"
 
-class CUIMgr;
+#include <string>
 
-class CGMWindowEtc : public CUIBase {
+class CGMWindowEtc : public CGMWindowFrame {
 public:
     static constexpr int kWindowId = 390;
-    explicit CGMWindowEtc(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_GMWindowEtc.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-    // Set by "/gmwin zib": the page's hidden buttons are offered.
+    static constexpr int kHiddenControl = 11;
+    // The host of the game pages (port 8080), a setting of the deployment.
+    static constexpr const char* kGameHostVariable = "GMGameHost";
+    explicit CGMWindowEtc(CUIMgr* manager);
+    void Activate() override;
+    // The game page of a path on the configured host; empty without a host.
+    static std::string GameAddress(const char* path);
+    // Set by "/gmwin zib": the page's hidden button is offered at its next activation.
     bool showHiddenButtons = false;
 
 private:
-    CUIMgr* m_manager;
+    void ShowHiddenControl(bool on);
+    void OpenGame(const char* path);
+    bool m_composite = false;
+    bool m_targetInfo = false;
 };

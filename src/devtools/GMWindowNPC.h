@@ -1,17 +1,17 @@
 #pragma once
-// Window 386, laid out by "08_GMWindowNPC.ui".
-#include "Interface/UIBase.h"
+// Window 386, laid out by "08_GMWindowNPC.ui": summons monsters and resource boxes, clears NPCs and
+// opens the NPC-teleport page.
+#include "devtools/GMWindowFrame.h"
 
-class CUIMgr;
+#include <cstdint>
 
-class CGMWindowNPC : public CUIBase {
+class CGMWindowNPC : public CGMWindowFrame {
 public:
     static constexpr int kWindowId = 386;
-    explicit CGMWindowNPC(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_GMWindowNPC.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    explicit CGMWindowNPC(CUIMgr* manager);
+    int32_t GetSummonCount() const { return m_summonCount; }
 
 private:
-    CUIMgr* m_manager;
+    void SetBoxPrompt(int index, const char* title, const char* box);
+    int32_t m_summonCount = 1;
 };

@@ -1,17 +1,11 @@
 #pragma once
-// Window 387, laid out by "08_GMWindowNPCShop.ui".
-#include "Interface/UIBase.h"
+// Window 387, laid out by "08_GMWindowNPCShop.ui": teleports the GM to fixed NPCs. Opening it
+// remembers where the GM stood on the world page.
+#include "devtools/GMWindowFrame.h"
 
-class CUIMgr;
-
-class CGMWindowNPCShop : public CUIBase {
+class CGMWindowNPCShop : public CGMWindowFrame {
 public:
     static constexpr int kWindowId = 387;
-    explicit CGMWindowNPCShop(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_GMWindowNPCShop.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
-
-private:
-    CUIMgr* m_manager;
+    explicit CGMWindowNPCShop(CUIMgr* manager);
+    void Activate() override;
 };

@@ -1,17 +1,20 @@
 #pragma once
-// Window 388, laid out by "08_GMWindowWorld.ui".
-#include "Interface/UIBase.h"
+// Window 388, laid out by "08_GMWindowWorld.ui": teleports to fixed places, portals and a remembered
+// position.
+#include "devtools/GMWindowFrame.h"
 
-class CUIMgr;
+#include <cstdint>
 
-class CGMWindowWorld : public CUIBase {
+class CGMWindowWorld : public CGMWindowFrame {
 public:
     static constexpr int kWindowId = 388;
-    explicit CGMWindowWorld(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("08_GMWindowWorld.ui");
-    }
-    CUIMgr* GetManager() const { return m_manager; }
+    explicit CGMWindowWorld(CUIMgr* manager);
+    // The local player's position, each coordinate truncated toward zero.
+    void SavePosition();
+    int32_t GetSavedX() const { return m_x; }
+    int32_t GetSavedY() const { return m_y; }
+    int32_t GetSavedZ() const { return m_z; }
 
 private:
-    CUIMgr* m_manager;
+    int32_t m_x = 345589, m_y = 4848, m_z = 336521;
 };

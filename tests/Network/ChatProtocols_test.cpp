@@ -10,6 +10,7 @@
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "support/GmKit.h"
 #include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/GameServerDouble.h"
@@ -190,6 +191,8 @@ TEST_F(ChatMessages, BattlefieldFiltersByType) {
 }
 
 TEST_F(ChatMessages, NoticesMutesAndWhisperResults) {
+    kit::TempDataRoot root;
+    kit::WriteGmLayouts(root);
     CUIGMNoticeBox box(nullptr);
     ui.AddWindow(&box);
     auto notice = [](uint8_t kind, const std::string& text) {

@@ -197,6 +197,13 @@ std::vector<GameServerDouble::Frame> GameServerDouble::Received() {
     return m_frames;
 }
 
+std::vector<GameServerDouble::Frame> GameServerDouble::ReceivedOf(uint16_t opcode) {
+    std::vector<Frame> found;
+    for (const Frame& frame : Received())
+        if (frame.opcode == opcode) found.push_back(frame);
+    return found;
+}
+
 size_t GameServerDouble::ReceivedCount() {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_frames.size();

@@ -68,6 +68,8 @@ public:
     // Frames the client sent, in arrival order.
     bool WaitForFrames(size_t count, int timeoutMs = 2000);
     std::vector<Frame> Received();
+    // The received frames of one opcode, in arrival order.
+    std::vector<Frame> ReceivedOf(uint16_t opcode);
     // The frames received so far, handed over and forgotten (a long-running server).
     std::vector<Frame> TakeReceived();
     size_t ReceivedCount();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -67,5 +68,14 @@ private:
     std::string m_bytes;
     size_t m_pos = 0;
 };
+
+// The little-endian float at a byte offset of a body (the caller checks the size).
+inline float F32At(const std::vector<uint8_t>& bytes, size_t at) {
+    const uint32_t bits = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                          uint32_t(bytes[at + 3]) << 24;
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
 
 }  // namespace kit

@@ -1,17 +1,74 @@
 #pragma once
-// Window 31, laid out by "GM_Help.ui".
+// Window 31, laid out by "GM_Help.ui" (exactly 3 controls: 0 title bar, 1 close, 2 the box that marks
+// the page's area). The page is not drawn inside the game: opening the window hands its address to
+// the user's web browser (http and https only). Without a stored address it is the FAQ board of the
+// game's web service for the current account, character and server; a stored address serves one
+// opening.
 #include "Interface/UIBase.h"
 
+#include <memory>
+#include <string>
+
 class CUIMgr;
+
+// The page shown for window 31, opened in the user's browser.
+class CGMWebBrowser {
+public:
+    virtual ~CGMWebBrowser() = default;
+    // Keeps the address and hands it to the browser; false when it was refused.
+    bool Open(const std::string& address, int x, int y, int width, int height);
+    // Nothing of the page lives in the game once the browser has it.
+    void Quit() {}
+    const std::string& GetAddress() const { return m_address; }
+
+private:
+    std::string m_address;
+};
 
 class CUIGMWebRequest : public CUIBase {
 public:
     static constexpr int kWindowId = 31;
-    explicit CUIGMWebRequest(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-        LoadLayout("GM_Help.ui");
-    }
+    static constexpr int kControlCount = 3;
+    // Where the FAQ board lives (scheme and host, e.g. "https://www.example.com"): a deployment
+    // setting.
+    static constexpr const char* kHelpSiteVariable = "GMHelpSite";
+    static constexpr const char* kFaqPath = "/customboard/faq_list.asp";
+
+    explicit CUIGMWebRequest(CUIMgr* manager);
+    ~CUIGMWebRequest() override;
     CUIMgr* GetManager() const { return m_manager; }
+
+    void SetUrl(const std::string& address) { m_url = address; }
+    // The address of the next opening, in place of the FAQ board.
+    void SetCustomAddress(const std::string& address) {
+        m_hasUrl = true;
+        SetUrl(address);
+    }
+    bool HasUrl() const { return m_hasUrl; }
+    bool IsBrowserShown() const { return m_browserShown; }
+    const CGMWebBrowser* GetBrowser() const { return m_browser.get(); }
+    // The FAQ board of the account, character and server (values percent-encoded); empty without a
+    // site setting.
+    static std::string FaqAddress(const std::string& site, const std::string& account,
+                                  const std::string& character, int serverNumber);
+    // The address the next opening shows.
+    std::string PageAddress() const;
+
+    void Activate() override;
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
+    bool OnLButtonDown() override { return PressAndStartDrag(m_dragX, m_dragY); }
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override { return IsMouseInRect(); }
+    void Show() override { ShowImagesAndControls(); }
 
 private:
     CUIMgr* m_manager;
+    bool m_hasUrl = false;
+    std::string m_url;
+    std::unique_ptr<CGMWebBrowser> m_browser;
+    bool m_browserShown = false;
+    int m_browserRect[4] = {0, 0, 0, 0};
+    int m_dragX = 0, m_dragY = 0;
 };

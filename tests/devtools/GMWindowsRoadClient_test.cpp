@@ -1,0 +1,235 @@
+// The real client in the game frame against the server double, a developer (authority 250 from the
+// map login): "/gmwin" typed into the chat opens the GM window (its frame read back); its World
+// button opens the world page, whose "start" button submits the telepos line and the double receives
+// the 12-byte position jump; the double's GM notice opens the notice box with its line; the
+// miscellaneous page's game button hands its address through the help window to a stand-in browser.
+#include "support/EntityMessageBodies.h"
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gm_road {
+
+// gm_frame.qtx.solid, gm_notice_frame.qtx.solid, gm_score_frame.qtx.solid, float_menu.qtx.solid.
+constexpr uint32_t kFrameColour = 0x702878, kNoticeColour = 0x1E4682, kScoreColour = 0x825A1E;
+constexpr uint32_t kMenuColour = 0x246478;
+constexpr int kTolerance = 6;
+constexpr int kWidth = 470;
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    int Height() const { return bottom - top + 1; }
+};
+
+// The centre of button `index` (2 and on: four columns of 110 x 22 from (10, 30), 26 a row; 1 the close
+// button) of a GM page whose frame is box.
+void ButtonCentre(const Box& box, int index, int& x, int& y) {
+    if (index == 1) {
+        x = box.left + kWidth - 14;
+        y = box.top + 12;
+        return;
+    }
+    x = box.left + 10 + ((index - 2) % 4) * 114 + 55;
+    y = box.top + 30 + ((index - 2) / 4) * 26 + 11;
+}
+
+TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpensAGamePage) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::RecordingBrowser browser(root);
+    kit::GameRoad road;
+    road.scene.authorityLevel = 250;  // the only level the command table lets use "gmwin"
+    road.client.env.push_back(browser.PathFirst());
+    std::string why;
+    // The test service (9.9.9.9) has switch 204: the GM windows are made.
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\nsetvariable GMGameHost games.example\n"))
+        << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Box box;
+    const auto frame = [&](int minHeight) {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kFrameColour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) &&
+                   box.right - box.left + 1 >= kWidth - 4 && box.Height() >= minHeight;
+        }, 3000);
+    };
+
+    // "/gmwin" opens the main window (470 x 92).
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        kit::TypeChatLine(client, "/gmwin");
+        shown = frame(88);
+    }
+    ASSERT_TRUE(shown) << box.count << "\n" << client.Stderr();
+    shot.SaveIfAsked("gmwin-main");
+    EXPECT_LT(box.Height(), 120);
+    const Box main = box;
+
+    // World (index 4) opens the world page over it (470 x 196).
+    int x = 0, y = 0;
+    ButtonCentre(main, 4, x, y);
+    bool world = false;
+    for (int attempt = 0; attempt < 3 && !world; ++attempt) {
+        client.x.Click(client.window.window, x, y);
+        world = frame(190);
+    }
+    ASSERT_TRUE(world) << box.Height() << "\n" << client.Stderr();
+    shot.SaveIfAsked("gmwin-world");
+    const Box page = box;
+
+    // Index 5 before any save: "/telepos 345589 4848 336521", a 12-byte jump to x and z.
+    road.server.ClearReceived();
+    ButtonCentre(page, 5, x, y);
+    bool sent = false;
+    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+        client.x.Click(client.window.window, x, y);
+        sent = kit::Eventually([&] { return !road.server.ReceivedOf(0x1B02).empty(); }, 3000);
+    }
+    ASSERT_TRUE(sent) << client.Stderr();
+    const std::vector<uint8_t> jump = road.server.ReceivedOf(0x1B02).front().body;
+    ASSERT_EQ(jump.size(), 12u);
+    EXPECT_EQ(kit::F32At(jump, 0), 345589.0f);
+    EXPECT_EQ(kit::F32At(jump, 8), 336521.0f);
+
+    // The double's GM notice (kind 1) opens the notice box at (0, 150) with its line.
+    const std::string line = "Server restarts soon";
+    std::vector<uint8_t> notice = {1, uint8_t(line.size()), 0};
+    notice.insert(notice.end(), line.begin(), line.end());
+    ASSERT_TRUE(road.server.SendFrame(0x1F0A, notice));
+    Box noticeBox;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOf(kNoticeColour, kTolerance, noticeBox.left, noticeBox.top, noticeBox.right, noticeBox.bottom,
+                          noticeBox.count) &&
+               noticeBox.count > 250 * 100;
+    }, 5000)) << noticeBox.count << "\n" << client.Stderr();
+    shot.SaveIfAsked("gmwin-notice");
+    EXPECT_LE(noticeBox.left, 2);
+    EXPECT_NEAR(noticeBox.top, 150, 2);
+    // The line: light text pixels in the list's first row (list at 8, 28 of the box).
+    EXPECT_GT(shot.CountIn(0xFFFFFF, 60, noticeBox.left + 10, noticeBox.top + 28, 200, 16), 5);
+
+    // The world page closed (index 1), the main window's Etc (index 9) opens the miscellaneous page;
+    // its Tetris button (index 8) hands the game's address to the browser through window 31.
+    ButtonCentre(page, 1, x, y);
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        client.x.Click(client.window.window, x, y);
+        closed = kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kFrameColour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) &&
+                   box.Height() < 120;
+        }, 3000);
+    }
+    ASSERT_TRUE(closed) << box.Height() << "\n" << client.Stderr();
+    ButtonCentre(main, 9, x, y);
+    bool etc = false;
+    for (int attempt = 0; attempt < 3 && !etc; ++attempt) {
+        client.x.Click(client.window.window, x, y);
+        etc = frame(114);
+    }
+    ASSERT_TRUE(etc) << box.Height() << "\n" << client.Stderr();
+    ButtonCentre(box, 8, x, y);
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        client.x.Click(client.window.window, x, y);
+        opened = kit::Eventually([&] { return !browser.Starts().empty(); }, 3000);
+    }
+    ASSERT_TRUE(opened) << client.Stderr();
+    EXPECT_EQ(browser.Starts().front(),
+              std::vector<std::string>{"http://games.example:8080/mobile/flashgame/game/Tetris.swf"});
+    client.process.Kill();
+}
+
+// The player menu's GM entry gives the selected player black points through window 274: the first kind
+// of the sample table (1001, 3001 to 4001), 3500 typed, apply: the request leaves as its 26 bytes.
+TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.authorityLevel = 250;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::PlayerAppearBytes other;
+    other.type = 0x30180;
+    other.id = 601;
+    other.name = "Ann";
+    other.x = road.scene.x;
+    other.y = road.scene.y;
+    other.z = road.scene.z;
+    ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The player stands where the local player stands: a right click on it opens its menu.
+    Box menu;
+    const auto menuShown = [&] {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kMenuColour, kTolerance, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+                   menu.count > 2000;
+        }, 500);
+    };
+    const int cx = client.window.width / 2, cy = client.window.height / 2;
+    int px = -1, py = -1;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, -20, -40}) {
+        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 3));
+        if (menuShown()) {
+            px = cx, py = cy + dy;
+            break;
+        }
+    }
+    ASSERT_GE(px, 0) << client.Stderr();
+    // Closed again, a left click selects the player; the menu's tenth entry (the GM's) opens 274.
+    kit::PressKey(client, "Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, px, py);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, px, py, 3);
+    ASSERT_TRUE(menuShown()) << client.Stderr();
+    Box score;
+    const auto scoreShown = [&] {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kScoreColour, kTolerance, score.left, score.top, score.right, score.bottom, score.count) &&
+                   score.count > 200 * 150;
+        }, 3000);
+    };
+    client.x.Click(client.window.window, menu.left + 50, menu.top + 24 + 9 * 22 + 10);
+    ASSERT_TRUE(scoreShown()) << score.count << "\n" << client.Stderr();
+    shot.SaveIfAsked("gm-blackpoint");
+
+    // The kind list dropped down, its first kind (row 1 below the heading) chosen.
+    client.x.Click(client.window.window, score.left + 240, score.top + 105);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.x.Click(client.window.window, score.left + 60, score.top + 137);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The points typed into the edit box, then apply.
+    client.x.Click(client.window.window, score.left + 130, score.top + 137);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const char* key : {"3", "5", "0", "0"}) kit::PressKey(client, key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    road.server.ClearReceived();
+    client.x.Click(client.window.window, score.left + 80, score.top + 176);
+    ASSERT_TRUE(kit::Eventually([&] { return !road.server.ReceivedOf(0x1B23).empty(); }, 3000)) << client.Stderr();
+    const std::vector<uint8_t> block = {'A', 'n', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                        0,   0,   0,   0, 0, 0, 0, 0, 0xE9, 0xAC, 0x0D, 0, 0};
+    EXPECT_EQ(road.server.ReceivedOf(0x1B23).front().body, block);
+    client.process.Kill();
+}
+
+}  // namespace gm_road
