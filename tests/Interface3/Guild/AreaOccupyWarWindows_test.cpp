@@ -23,6 +23,7 @@
 #include "Interface3/Guild/UIObserverGuildWarState.h"
 #include "Interface3/Guild/UIObserver_GuildWar_CurState.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Skill/PartyMgr.h"
@@ -35,6 +36,7 @@
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SkillKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -560,6 +562,55 @@ TEST_F(AreaWarWindows, TheObserverBoard) {
         EXPECT_EQ(TextOf(*board, 2 + row), "--");
         EXPECT_EQ(TextOf(*board, 5 + row), "0");
     }
+}
+
+// The war map: only a guild master's double click inside the map box sends 0x2224 {x, y}; 0x2225
+// marks the own guild's point in the player's area; opened by the guild skill and closed without a
+// flag it cancels the skill once (the skill's affect opens it, see the affect timing tests); leaving the area hides the marks and closes the map.
+TEST_F(AreaWarWindows, TheWarMapsMarksClicksAndSkillChoice) {
+    auto* map = Add(new CUIWorldMap_GuildWar(&ui));
+    ASSERT_TRUE(map->IsOpenable());
+    InWarRoom();
+    local->SetGuildId(kMe);
+    ui.OpenWindow(78, 0);
+    const CUIControlBase* box = map->GetControl(CUIWorldMap_GuildWar::kMapBox);
+    cursor.MoveTo(box->GetX() + 10, box->GetY() + 20);
+    local->guildLevel = 4;
+    EXPECT_FALSE(map->OnLButtonDblClk());
+    local->guildLevel = 5;
+    cursor.MoveTo(box->GetX() - 1, box->GetY() + 20);
+    EXPECT_FALSE(map->OnLButtonDblClk());
+    EXPECT_TRUE(Sent(0).empty());
+    cursor.MoveTo(box->GetX() + 10, box->GetY() + 20);
+    EXPECT_TRUE(map->OnLButtonDblClk());
+    EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x2224, {10, 0, 20, 0}}));
+    Dispatch(0x2224, {7});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Undifined ErrorCode../12"});
+
+    Dispatch(0x2225, V(kit::LeBytes().U8(1).U32(kMe).I16(30).I16(40)));  // another area
+    EXPECT_FALSE(map->IsMarkShown(CUIWorldMap_GuildWar::kOwnGuild));
+    Dispatch(0x2225, V(kit::LeBytes().U8(3).U32(kMe).I16(30).I16(40)));
+    EXPECT_TRUE(map->IsMarkShown(CUIWorldMap_GuildWar::kOwnGuild));
+    EXPECT_FALSE(map->IsMarkShown(CUIWorldMap_GuildWar::kAlliedGuild));
+
+    // The skill opens the map for its choice; closing it without a flag cancels the skill once.
+    ui.CloseWindow(78);
+    ASSERT_TRUE(local->skillSlots.AddAffect(kit::MakeAffect(36935)));
+    map->OpenForSkill();
+    ASSERT_TRUE(ui.IsWindowOpen(78));
+    EXPECT_TRUE(map->IsOpenedForSkill());
+    ui.CloseWindow(78);
+    EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x160B, V(kit::LeBytes().U16(36935).U32(0).U32(0).U8(0))}));
+    ui.OpenWindow(78, 0);
+    ui.CloseWindow(78);
+    EXPECT_TRUE(Sent(0).empty());
+
+    ui.OpenWindow(78, 0);
+    local->position = Vector3(0, 0, 0);
+    map->Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_FALSE(map->IsMarkShown(CUIWorldMap_GuildWar::kOwnGuild));
+    EXPECT_FALSE(ui.IsWindowOpen(78));
 }
 
 }  // namespace area_windows_test
