@@ -1,11 +1,19 @@
 // Sends arbitrary bodies to every answer handler of the area-occupation group (0x22) with window 204
-// present (its pages on whatever layouts there are), a local player with a slot manager and a scene.
+// and the war's own windows present (on whatever layouts there are), a local player with a slot
+// manager and a scene.
 // Byte 0 picks the handler, byte 1 whether the local player exists; the body follows.
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
+#include "Interface3/Guild/UIObserverGuildWarBoard.h"
+#include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/Disposer.h"
 #include "app/ContentsManager.h"
@@ -40,6 +48,14 @@ struct AreaWarWorld {
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
         ui.AddWindow(new CUIAreaOccupyGuildWarNpcMgr(&ui));
+        // The war's own windows that the entry, points and observer answers reach.
+        ui.AddWindow(new CUIAreaOccupyGuildWarEntrance(&ui));
+        ui.AddWindow(new CUIAreaOccupyGuildWarEntranceStep2(&ui));
+        ui.AddWindow(new CUIAreaOccupyGuildWarInfo(&ui, 100, 100, 212, 179));
+        ui.AddWindow(new CUIAreaOccupyGuildWarScore(&ui, 0, 43, 256, 154));
+        ui.AddWindow(new CUIAreaOccupyGuildWarCurPoint(&ui));
+        ui.AddWindow(new CUIObserverGuildWarBoard(&ui));
+        ui.AddWindow(new CUIObserverGuildWarMgr(&ui));
         player = std::make_unique<CPlayer>();
         player->SetCharacterId(7);
         player->SetGuildId(7);

@@ -1763,6 +1763,14 @@ void AreaWarSeeds(const fs::path& dir) {
     allianceResult.At(0).U8(0).U8(1).U32(7).U32(101).Text("Guild", 18);
     kit::LeBytes allianceCancel(23);
     allianceCancel.At(0).U8(0).U32(101);
+    kit::LeBytes enter;
+    enter.U8(0).U16(12).U16(0);
+    kit::LeBytes points(35);
+    points.At(0).U8(0).U8(0).U32(1200).U32(34).I32(5).Text("Fort", 21);
+    kit::LeBytes scores(40);
+    scores.At(0).U16(1).I32(4).I32(3600).U16(0).U32(101).U32(1500).U16(0).U32(0).U32(20).U16(0).U32(102).U32(7);
+    kit::LeBytes observerAreas(28);
+    observerAreas.At(0).U8(0).U8(1).U64(5).U8(4).U64(6).U8(3).U64(7);
     const std::pair<uint32_t, std::string> answers[] = {
         {0x2201, state.Str()}, {0x2202, std::string(1, '\0')}, {0x2203, std::string(1, '\x05')},
         {0x2204, list.Str()}, {0x2205, order.Str()}, {0x2213, item.Bytes()}, {0x2214, removed.Str()},
@@ -1771,7 +1779,8 @@ void AreaWarSeeds(const fs::path& dir) {
         {0x220F, std::string(56, '\0')}, {0x2219, std::string("\x05\0", 2)}, {0x221A, std::string(1, '\0')},
         {0x221B, destroyed.Str()}, {0x2221, std::string(1, '\0')}, {0x2216, allies.Str()},
         {0x2237, allies.Str()}, {0x2206, allianceAsk.Str()}, {0x2207, allianceRequest.Str()},
-        {0x2208, allianceResult.Str()}, {0x2217, allianceCancel.Str()},
+        {0x2208, allianceResult.Str()}, {0x2217, allianceCancel.Str()}, {0x2209, enter.Str()},
+        {0x220A, std::string(1, '\0')}, {0x2218, points.Str()}, {0x2220, scores.Str()}, {0x2231, observerAreas.Str()},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t local : {uint8_t(0), uint8_t(1)}) {

@@ -7,20 +7,29 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/TargetSelect.h"
+#include "Interface3/Guild/AreaWarShared.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
+#include "Interface3/Guild/UIObserverGuildWarBoard.h"
+#include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "action/BasicAction.h"
 #include "app/NuvorSystem.h"
+#include "effectengine/BgmMgr.h"
 #include "item/QrItem.h"
 
 #include <algorithm>
@@ -29,6 +38,7 @@
 namespace {
 
 constexpr const char* kSubject = "Area War Error";
+constexpr uint32_t kWatchingBit = 0x40;
 
 CUIAreaOccupyGuildWarNpcMgr* WarNpc() { return worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>(); }
 
@@ -278,7 +288,7 @@ int Unflat_AreaWarDestroyed(CProtocolData* packet) {
 int Unflat_AreaWarKill(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarKillOpcode, 1)) return 1;
-    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->AddKill();
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetKillCount(score->GetKillCount() + 1);
     hud::PlayUiSound("tw_pvpwin.wav");
     return 0;
 }
@@ -388,6 +398,72 @@ int Unflat_AreaWarAllianceCancel(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_AreaWarEnter(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarEnterOpcode, kAreaWarEnterSize)) return 1;
+    const uint8_t code = body.U8(0);
+    if (code == 207 || code == 208) {
+        hud::ChatLine(hud::GameText(code == 207 ? 1920120 : 1931053), 6);
+        return 0;
+    }
+    if (auto* entrance = worldmsg::FindWindow<CUIAreaOccupyGuildWarEntrance>()) entrance->OnEnterAnswer(code);
+    PlayBgm("guildwar_bgm_start.mp3", 0);
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetKillCount(int16_t(body.U16(1)));
+    return 0;
+}
+
+int Unflat_AreaWarLeave(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarLeaveOpcode, 1)) return 1;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    // An observer leaves by the observer request with nothing set; a fighter's way back to the
+    // portal it came by is the war-zone warp's.
+    if ((player->conditionWord & kWatchingBit) != 0) {
+        const uint8_t block[12] = {};
+        SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block);
+    }
+    return 0;
+}
+
+int Unflat_AreaWarCurrentPoints(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarCurrentPointsOpcode, kAreaWarCurrentPointsSize)) return 1;
+    if (const uint8_t result = body.U8(0)) {
+        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        return 0;
+    }
+    if (auto* points = worldmsg::FindWindow<CUIAreaOccupyGuildWarCurPoint>())
+        points->SetPoints(body.U8(0), body.U32(2), body.U32(6), body.I32(10), body.Text(14, 21));
+    return 0;
+}
+
+int Unflat_AreaWarScores(CProtocolData* packet) {
+    const MessageBody body(packet);
+    areawar::GuildPoints record;
+    if (ShortOf(body, kAreaWarScoresOpcode, areawar::GuildPoints::kSize) || !areawar::ReadGuildPoints(body, record)) return 1;
+    if (g_pPlayerEntity && (g_pPlayerEntity->conditionWord & kWatchingBit) != 0) {
+        if (auto* board = worldmsg::FindWindow<CUIObserverGuildWarBoard>()) board->SetPoints(record);
+        return 0;
+    }
+    if (auto* info = worldmsg::FindWindow<CUIAreaOccupyGuildWarInfo>()) info->ShowGuildPoints(record);
+    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetRemainTime(record);
+    return 0;
+}
+
+int Unflat_AreaWarObserverAreas(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarObserverAreasOpcode, kAreaWarObserverAreasSize)) return 1;
+    if (body.U8(0) != 0) return 0;
+    auto* observer = worldmsg::FindWindow<CUIObserverGuildWarMgr>();
+    if (!observer) return 0;
+    for (int k = 0; k < 3; ++k) {
+        const int32_t at = 1 + k * 9;
+        observer->SetAreaValue(body.U8(at), body.U64(at + 1));
+    }
+    return 0;
+}
+
 void RegisterAreaOccupationMessages(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -419,6 +495,11 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarAllianceReplyOpcode, Flat_Bytes5, Unflat_AreaWarAllianceRequest},
         {kAreaWarAllianceResultOpcode, Flat_Empty, Unflat_AreaWarAllianceResult},
         {kAreaWarAllianceCancelOpcode, Flat_Bytes1, Unflat_AreaWarAllianceCancel},
+        {kAreaWarEnterOpcode, Flat_Bytes1, Unflat_AreaWarEnter},
+        {kAreaWarLeaveOpcode, Flat_Empty, Unflat_AreaWarLeave},
+        {kAreaWarCurrentPointsOpcode, Flat_Bytes1, Unflat_AreaWarCurrentPoints},
+        {kAreaWarScoresOpcode, Flat_Empty, Unflat_AreaWarScores},
+        {kAreaWarObserverAreasOpcode, Flat_Bytes1, Unflat_AreaWarObserverAreas},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

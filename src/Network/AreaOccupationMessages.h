@@ -21,7 +21,9 @@ constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, k
                    kAreaWarNoticeOpcode = 0x221A, kAreaWarDestroyedOpcode = 0x221B, kAreaWarKillOpcode = 0x2221,
                    kAreaWarAllianceAskOpcode = 0x2206, kAreaWarAllianceReplyOpcode = 0x2207,
                    kAreaWarAllianceResultOpcode = 0x2208, kAreaWarAllianceListOpcode = 0x2216,
-                   kAreaWarAllianceCancelOpcode = 0x2217, kAreaWarAllianceSearchOpcode = 0x2237;
+                   kAreaWarAllianceCancelOpcode = 0x2217, kAreaWarAllianceSearchOpcode = 0x2237,
+                   kAreaWarEnterOpcode = 0x2209, kAreaWarLeaveOpcode = 0x220A, kAreaWarCurrentPointsOpcode = 0x2218, kAreaWarScoresOpcode = 0x2220,
+                   kAreaWarObserverAreasOpcode = 0x2231;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
                   kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
@@ -29,7 +31,8 @@ constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaW
                   kAreaWarKindRatesSize = 20, kAreaWarRateChangeSize = 10, kAreaWarPermissionSize = 3,
                   kAreaWarResultSize = 56, kAreaWarFlagsSize = 2, kAreaWarDestroyedSize = 16,
                   kAreaWarAllianceListSize = 4148, kAreaWarAllianceEntrySize = 69, kAreaWarAllianceAskSize = 5,
-                  kAreaWarAllianceRequestSize = 22, kAreaWarAllianceResultSize = 28, kAreaWarAllianceCancelSize = 23;
+                  kAreaWarAllianceRequestSize = 22, kAreaWarAllianceResultSize = 28, kAreaWarAllianceCancelSize = 23,
+                  kAreaWarEnterSize = 5, kAreaWarCurrentPointsSize = 35, kAreaWarObserverAreasSize = 28;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
 
@@ -73,3 +76,15 @@ int Unflat_AreaWarAllianceAsk(CProtocolData* body);
 int Unflat_AreaWarAllianceRequest(CProtocolData* body);
 int Unflat_AreaWarAllianceResult(CProtocolData* body);
 int Unflat_AreaWarAllianceCancel(CProtocolData* body);
+// 0x2209: codes 207 and 208 post their texts; any other goes to the entrance window, starts the war
+// music and gives the score window the answer's kill count.
+int Unflat_AreaWarEnter(CProtocolData* body);
+// 0x2218 (35 bytes): the current points window's record, or the result text.
+int Unflat_AreaWarCurrentPoints(CProtocolData* body);
+// 0x220A: an observer leaves the area by the observer request (12 zero bytes).
+int Unflat_AreaWarLeave(CProtocolData* body);
+// 0x2220 (the 40-byte guild-points record): the observer board for a watching player, else the
+// information and score windows.
+int Unflat_AreaWarScores(CProtocolData* body);
+// 0x2231 (28 bytes): the observer window's area values.
+int Unflat_AreaWarObserverAreas(CProtocolData* body);

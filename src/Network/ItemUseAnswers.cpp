@@ -4,6 +4,7 @@
 // and fishing items.
 #include "Network/ItemUseMessages.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
+#include "Interface3/Guild/UIObserverGuildWarBoard.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
@@ -455,13 +456,24 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     if (const int result = body.U8(0)) {
-        slots->ConsumableUseRefused(result);
+        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        slots->ClearPendingRequest();
         return 0;
     }
     if (g_pPlayerEntity) g_pPlayerEntity->SetConditionFlags(body.U8(1));
     const uint32_t type = body.U32(3), id = body.U32(7);
     if (id != 0) slots->TicketResult(type, id, body.U8(11), body.U8(12), body.U8(13));
     slots->ClearPendingRequest();
+    // An observer gets the board while the war is announced or fought; one who left loses it. (The
+    // move to the area's portals belongs to the war-zone warp.)
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui || !g_pPlayerEntity) return 0;
+    const auto* war = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>();
+    if ((g_pPlayerEntity->conditionWord & 0x40) == 0) {
+        ui->CloseWindow(CUIObserverGuildWarBoard::kWindowId);
+    } else if (war && (war->GetWarState() == 2 || war->GetWarState() == 3)) {
+        ui->OpenWindow(CUIObserverGuildWarBoard::kWindowId, 0);
+    }
     return 0;
 }
 

@@ -96,11 +96,30 @@ int Unflat_StatueAttack(CProtocolData* body) {
     return 0;
 }
 
+int Unflat_MapClick(CProtocolData* body) {
+    uint8_t result = 0;
+    if (body->ReadU8(&result) != 0) return 1;
+    if (result != 0 && FindGuildWarMap()) CUIWorldMap_GuildWar::ShowErrorCode(result);
+    return 0;
+}
+
+int Unflat_GuildMark(CProtocolData* body) {
+    uint8_t area = 0;
+    uint32_t guild = 0;
+    uint32_t x = 0, y = 0;
+    if (body->ReadU8(&area) != 0 || body->ReadU32(&guild) != 0 || body->ReadU16(&x) != 0 || body->ReadU16(&y) != 0)
+        return 1;
+    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetGuildMark(area, guild, int16_t(x), int16_t(y));
+    return 0;
+}
+
 void RegisterMiniMapProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kStatueOwnerOpcode, Flat_Empty, Unflat_StatueOwner, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatueOwnersOpcode, Flat_Empty, Unflat_StatueOwners, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildTargetOpcode, Flat_Empty, Unflat_GuildTarget, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatueAttackOpcode, Flat_Empty, Unflat_StatueAttack, kProtoFlagLink0);
+    RegisterProtocolKind(core, kMapClickOpcode, Flat_Bytes4, Unflat_MapClick, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildMarkOpcode, Flat_Empty, Unflat_GuildMark, kProtoFlagLink0);
     // The feature bar's dungeon list request (its mail-open request is the mail messages').
     RegisterProtocolKind(core, 0x251A, Flat_Empty, Unflat_IndunList, kProtoFlagLink0);
 }

@@ -77,9 +77,10 @@ bool IsFishingRateKind(int k) { return k == 36877 || k == 41119; }
 void RefreshGuildWarMap() {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) return;
-    if (auto* map = dynamic_cast<CUIWorldMap_GuildWar*>(ui->FindWindowById(CUIWorldMap_GuildWar::kWindowId)))
+    if (auto* map = dynamic_cast<CUIWorldMap_GuildWar*>(ui->FindWindowById(CUIWorldMap_GuildWar::kWindowId))) {
         map->RebuildFlags();
-    ui->OpenWindow(CUIWorldMap_GuildWar::kWindowId, 0);
+        map->OpenForSkill();
+    }
 }
 
 // The main-hand weapon turns to its variant mesh while the affect lasts, and back after it; the

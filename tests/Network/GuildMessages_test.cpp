@@ -523,15 +523,17 @@ TEST_F(GuildMessages, WarWindowsAndTheRecipientListFollowTheAnswers) {
     EXPECT_FALSE(war->WarPageShowsScores());
     EXPECT_EQ(guild.FindGuild(13)->warState, 2);
 
-    // A guild summary redraws the war information with the guild's record.
+    // A guild summary renames the war information's row of that guild.
+    areawar::GuildPoints points;
+    points.count = 1;
+    points.entries[0].guildId = 13;
+    info->ShowGuildPoints(points);
     kit::LeBytes summary;
-    summary.U8(0).I32(13).I32(11).Text("Gamma", 18).Text("Cid", 21).I16(8).U16(0);
+    summary.U8(0).I32(13).I32(11).Text("Gamma II", 18).Text("Cid", 21).I16(8).U16(0);
     ASSERT_EQ(summary.Str().size(), 52u);
     guild.ApplyGuildSummary(reinterpret_cast<const uint8_t*>(summary.Str().data()));
-    EXPECT_EQ(info->GetShown().name, "Gamma");
-    EXPECT_EQ(info->GetShown().masterName, "Cid");
-    EXPECT_EQ(info->GetShown().allyName, "Alpha");
-    EXPECT_EQ(info->GetShown().memberCount, 8);
+    EXPECT_EQ(guild.FindGuild(13)->masterName, "Cid");
+    EXPECT_EQ(info->GetRowGuild(0), 13u);
 
     // The member table gives the recipient list my guild's names, a newcomer is added, dissolving empties it.
     kit::LeBytes table;

@@ -768,7 +768,7 @@ void GuildDataManager::ApplyGuildSummary(const uint8_t* b) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* info = ui ? dynamic_cast<CUIAreaOccupyGuildWarInfo*>(ui->FindWindowById(CUIAreaOccupyGuildWarInfo::kWindowId))
                         : nullptr)
-        info->ShowGuild(id);
+        info->OnGuildInfo(record);
 }
 
 void GuildDataManager::OnMemberGuildChanged(uint32_t c, const std::string& name, int32_t g, const std::string& n) {

@@ -7,6 +7,7 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -97,7 +98,7 @@ bool CUIAreaOccupyGuildWarItemRegister::Register() {
 void CUIAreaOccupyGuildWarItemRegister::OnRegisterResult(int result, const QR_ITEM& record) {
     NuvorItemSlotManager* slots = RegisterSlots();
     if (result != 0) {
-        NuvorItemManager::ShowError(result);
+        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
         ReleaseItem();
         if (slots) slots->ClearPendingRequest();
     } else {
@@ -160,7 +161,14 @@ void CUIAreaOccupyGuildWarItemRegister::Update(float seconds) {
     const CPlayer* player = g_pPlayerEntity;
     TargetSelectClass* select = player ? const_cast<CPlayer*>(player)->GetTargetSelect() : nullptr;
     const bool sameTarget = select && select->GetTargetId() == EntityKey(targetType, targetId);
-    if (!IsTargetInRange() || !sameTarget || player->guildLevel != kGuildMasterGrade) CloseLater();
+    if (!IsTargetInRange() || !CanRegister() || !sameTarget) CloseLater();
+}
+
+bool CUIAreaOccupyGuildWarItemRegister::CanRegister() const {
+    const CPlayer* player = g_pPlayerEntity;
+    const NuvorItemSlotManager* slots = RegisterSlots();
+    return player && slots && !player->IsDeadState() && !slots->IsRiding() && !player->skillSlots.IsHidden() &&
+           player->guildLevel == kGuildMasterGrade;
 }
 
 void CUIAreaOccupyGuildWarItemRegister::Show() {

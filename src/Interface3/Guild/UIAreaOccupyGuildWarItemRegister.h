@@ -46,6 +46,8 @@ public:
     void OnRegisterResult(int result, const QR_ITEM& record);
     void CloseLater();
     bool IsTargetInRange() const;
+    // A living guild master with a slot manager, neither riding nor hidden.
+    bool CanRegister() const;
 
     uint32_t targetType = 0, targetId = 0;
     NuvorItem* registeredItem = nullptr;

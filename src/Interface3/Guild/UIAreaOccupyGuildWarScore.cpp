@@ -3,14 +3,72 @@
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
-#include "tables/RegionMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Text/FontClass.h"
+#include "rules/EventWindowParts.h"
 
 #include <algorithm>
 
-int CUIAreaOccupyGuildWarScore::FindStatueSlot(uint32_t typeWord, uint32_t) const {
+int CUIAreaOccupyGuildWarScore::s_blinkAlpha = 0;
+bool CUIAreaOccupyGuildWarScore::s_blinkRising = true;
+bool CUIAreaOccupyGuildWarScore::s_warningArmed = true;
+
+namespace {
+void ShowNumber(CUIBase& window, int control, int value) {
+    std::string text;
+    FontClass::FormatNumber(text, value);
+    eventui::SetControlText(window, control, text);
+}
+}  // namespace
+
+CUIAreaOccupyGuildWarScore::CUIAreaOccupyGuildWarScore(CUIMgr* manager, int x, int y, int width, int height)
+    : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {
+    LoadLayoutKeepingRect("Score_new.ui");
+    if (GetControlCount() != kControlCount) SetOpenable(false);
+    SetRect(x, y, width, height);
+    ResetScore();
+    HideStatueButtons();
+}
+
+void CUIAreaOccupyGuildWarScore::ResetShared() {
+    s_blinkAlpha = 0;
+    s_blinkRising = true;
+    s_warningArmed = true;
+}
+
+bool CUIAreaOccupyGuildWarScore::OnLButtonDown() { return hud::PressAndStartDrag(*this, kTitle, m_dragX, m_dragY); }
+
+bool CUIAreaOccupyGuildWarScore::OnMouseMove() {
+    int x = 0, y = 0;
+    if (hud::HeldDragPosition(*this, kTitle, m_dragX, m_dragY, x, y)) SetRect(x, y, GetWidth(), GetHeight());
+    for (CUIControlBase* control : m_controls) control->OnMouseMove();
+    return IsMouseInRect();
+}
+
+void CUIAreaOccupyGuildWarScore::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    UpdateChildPositions();
+}
+
+void CUIAreaOccupyGuildWarScore::Activate() {
+    CUIBase::Activate();
+    areawar::RequestCurrentPoints();
+}
+
+int CUIAreaOccupyGuildWarScore::FindStatueSlot(uint32_t typeWord, uint32_t id) const {
+    // Statues of one kind share a type word: the id tells them apart.
+    for (int i = 0; i < kSlotCount; ++i) {
+        const Slot& slot = m_slots[size_t(i)];
+        if (slot.used && slot.typeWord == typeWord && slot.id == id) return i;
+    }
+    return kSlotCount;
+}
+
+int CUIAreaOccupyGuildWarScore::SlotOfStatue(uint32_t statueId) const {
     for (int i = 0; i < kSlotCount; ++i)
-        if (m_slots[size_t(i)].used && m_slots[size_t(i)].typeWord == typeWord) return i;
+        if (m_slots[size_t(i)].used && m_slots[size_t(i)].id == statueId) return i;
     return kSlotCount;
 }
 
@@ -21,42 +79,104 @@ void CUIAreaOccupyGuildWarScore::FillStatueSlots(const std::vector<StatueInfo>& 
 }
 
 void CUIAreaOccupyGuildWarScore::FillStatueSlots() {
-    CRegionMgr* regions = CRegionMgr::GetInstance();
     CStatueInfoManager* statues = CStatueInfoManager::GetInstance();
-    if (!g_pPlayerEntity || !regions || !statues) return;
-    const Vector3 at(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetY(), g_pPlayerEntity->GetZ());
-    FillStatueSlots(statues->GetStatueList(regions->GetOccupationWarAreaIndex(at)));
+    if (!g_pPlayerEntity || !statues) return;
+    FillStatueSlots(statues->GetStatueList(areawar::PlayerArea()));
 }
 
 void CUIAreaOccupyGuildWarScore::StartBlink(int slot) {
     if (slot >= 0 && slot < kSlotCount) m_blink[size_t(slot)] = kBlinkSeconds;
 }
 
-int CUIAreaOccupyGuildWarScore::SlotOfStatue(uint32_t statueId) const {
-    for (const Slot& slot : m_slots)
-        if (slot.used && slot.id == statueId) return FindStatueSlot(slot.typeWord, slot.id);
-    return kSlotCount;
-}
-
 void CUIAreaOccupyGuildWarScore::OnStatueAttacked(uint32_t statueId) { StartBlink(SlotOfStatue(statueId)); }
 
 void CUIAreaOccupyGuildWarScore::ShowStatueButton(int slot, bool visible) {
     if (slot < 0 || slot >= kSlotCount) return;
-    m_held[size_t(slot)] = visible;
-    if (CUIControlBase* button = GetControl(kFirstStatueButton + slot)) button->SetVisible(visible);
+    eventui::SetControlVisible(*this, kFirstStatueButton + slot, visible);
+}
+
+bool CUIAreaOccupyGuildWarScore::IsStatueButtonShown(int slot) const {
+    const CUIControlBase* button = slot >= 0 && slot < kSlotCount ? GetControl(kFirstStatueButton + slot) : nullptr;
+    return button && button->IsVisible();
+}
+
+void CUIAreaOccupyGuildWarScore::HideStatueButtons() {
+    for (int slot = 0; slot < kSlotCount; ++slot) ShowStatueButton(slot, false);
 }
 
 void CUIAreaOccupyGuildWarScore::CountVisibleStatueButtons() {
-    SetOwnCount(int(std::count(m_held.begin(), m_held.end(), true)));
+    int shown = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) shown += IsStatueButtonShown(slot) ? 1 : 0;
+    SetOwnCount(shown);
+}
+
+void CUIAreaOccupyGuildWarScore::SetOwnCount(int count) {
+    m_ownCount = count;
+    ShowNumber(*this, kOwnCount, count);
+}
+
+void CUIAreaOccupyGuildWarScore::SetKillCount(int count) {
+    m_killCount = count;
+    ShowNumber(*this, kKills, count);
+}
+
+void CUIAreaOccupyGuildWarScore::SetRemainTime(const areawar::GuildPoints& record) {
+    m_remainSeconds = record.remainSeconds;
+    m_mark = areawar::Now();
+}
+
+void CUIAreaOccupyGuildWarScore::ResetScore() {
+    for (int control : {kOwnCount, kKills, kRemainTime}) ShowNumber(*this, control, 0);
+    m_killCount = m_ownCount = m_remainSeconds = 0;
+    ClearBlinks();
+}
+
+void CUIAreaOccupyGuildWarScore::UpdateTimer() {
+    const int secs = areawar::SecondsLeft(m_remainSeconds, m_mark, areawar::Now());
+    eventui::SetControlText(*this, kRemainTime, areawar::FormatRemainTime(secs));
+    // The whole time left decides, so that an hour and four minutes does not warn.
+    if (secs >= kWarnBelowSeconds) {
+        s_warningArmed = true;
+    } else if (s_warningArmed) {
+        s_warningArmed = false;
+        hud::PlayUiSound("tw_5min.wav");
+    }
 }
 
 void CUIAreaOccupyGuildWarScore::Update(float dt) {
+    if (!g_pPlayerEntity) return;
+    if (!areawar::PlayerInWarArea()) {
+        if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+        return;
+    }
+    UpdateTimer();
     for (float& blink : m_blink)
         if (blink > 0.0f) blink -= dt;
 }
 
-CUIAreaOccupyGuildWarScore* FindWarScoreWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIAreaOccupyGuildWarScore*>(ui->FindWindowById(CUIAreaOccupyGuildWarScore::kWindowId))
-              : nullptr;
+void CUIAreaOccupyGuildWarScore::BlinkButton(int index) {
+    const CUIControlBase* button = GetControl(index);
+    if (!button || !button->IsVisible() || !dynamic_cast<const CUIControlImage*>(button->GetChild(0))) return;
+    s_blinkAlpha += s_blinkRising ? kBlinkStep : -kBlinkStep;
+    if (s_blinkAlpha >= 255) {
+        s_blinkAlpha = 255;
+        s_blinkRising = false;
+    } else if (s_blinkAlpha <= 0) {
+        s_blinkAlpha = 0;
+        s_blinkRising = true;
+    }
+    DrawButtonPictureAtAlpha(button, s_blinkAlpha);
 }
+
+void CUIAreaOccupyGuildWarScore::Show() {
+    for (CUIControlBase* image : m_images) DrawControl(image);
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        const int slot = int(i) - kFirstStatueButton;
+        if (slot >= 0 && slot < kSlotCount && m_blink[size_t(slot)] > 0.0f)
+            BlinkButton(int(i));
+        else
+            DrawControl(m_controls[i]);
+    }
+}
+
+CUIAreaOccupyGuildWarScore* FindWarScoreWindow() { return areawar::FindAreaWindow<CUIAreaOccupyGuildWarScore>(); }

@@ -5,9 +5,16 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface3/Guild/AreaWarShared.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/Disposer.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "tables/RegionMgr.h"
 
@@ -21,6 +28,16 @@ Vector3 PlayerPosition() {
 int OwnGuild() { return g_pPlayerEntity ? int(g_pPlayerEntity->GetGuildId()) : 0; }
 
 bool IsAllied(int guild) { return g_pGuildDataMgr && g_pGuildDataMgr->IsAllyGuild(uint32_t(guild)); }
+
+// An image control's picture turned by angle radians about its centre.
+void DrawTurnedImage(const CUIControlBase* control, float angle) {
+    const auto* image = dynamic_cast<const CUIControlImage*>(control);
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    gfx::Texture* texture = image && image->IsVisible() ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+    if (!texture || !render) return;
+    render->DrawTextureRectColor(texture, gfx::Rect{0, 0, image->GetWidth(), image->GetHeight()}, float(image->GetX()),
+                                 float(image->GetY()), 2, 0xFFFFFFFFu, angle, 1.0f);
+}
 
 }  // namespace
 
@@ -162,6 +179,7 @@ void CUIWorldMap_GuildWar::Update(float) {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (g_pPlayerEntity && regions && regions->IsInOccupationWarArea(PlayerPosition())) {
         UpdateMapRect();
+        PlacePlayerAndMarks();
         RebuildFlags();
         PlaceFlags();
         return;
@@ -174,9 +192,15 @@ void CUIWorldMap_GuildWar::Show() {
     if (g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost()) return;
     for (CUIControlBase* image : m_images)
         if (image) DrawControl(image);
-    for (int i = 0; i < int(GetControlCount()); ++i)
-        if (i < kOwnFlag || i > kHiddenButton)
-            if (CUIControlBase* control = GetControl(i)) DrawControl(control);
+    for (int i = 0; i < int(GetControlCount()); ++i) {
+        if (i >= kOwnFlag && i <= kHiddenButton) continue;
+        CUIControlBase* control = GetControl(i);
+        if (i == kPlayerArrow) {
+            DrawTurnedImage(control, m_arrowAngle);
+            continue;
+        }
+        if (control) DrawControl(control);
+    }
     for (const FlagEntry& flag : m_flags)
         if (flag.mark) DrawControl(flag.mark.get());
 }
@@ -220,4 +244,186 @@ void CUIWorldMap_GuildWar::HideGuildMarks() {
 CUIWorldMap_GuildWar* FindGuildWarMap() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? dynamic_cast<CUIWorldMap_GuildWar*>(ui->FindWindowById(CUIWorldMap_GuildWar::kWindowId)) : nullptr;
+}
+
+// ---------------------------------------------------------------- input, marks and the guild skill
+
+namespace {
+
+constexpr uint32_t kMapClickOpcode = 0x2224;
+constexpr int kGuildMasterGrade = 5;
+constexpr int kSkillA = 36935, kSkillB = 41109;
+constexpr int kPickingPhase = 4;
+
+bool IsOwnOrAllied(int guild) { return (guild != 0 && guild == OwnGuild()) || IsAllied(guild); }
+
+}  // namespace
+
+int CUIWorldMap_GuildWar::MapSkill(bool cancelling) {
+    const CPlayer* player = g_pPlayerEntity;
+    if (!player) return 0;
+    const bool a = player->skillSlots.IsAffected(kSkillA), b = player->skillSlots.IsAffected(kSkillB);
+    if (cancelling) return a ? kSkillA : b ? kSkillB : 0;
+    return b ? kSkillB : a ? kSkillA : 0;
+}
+
+void CUIWorldMap_GuildWar::OpenForSkill() {
+    m_openedForSkill = true;
+    if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->OpenWindow(kWindowId, 0);
+}
+
+bool CUIWorldMap_GuildWar::MapPoint(float x, float z, int width, int height, int& outX, int& outY) const {
+    const CUIControlBase* box = GetControl(kMapBox);
+    if (!box || m_unitsPerPixelX == 0.0f || m_unitsPerPixelZ == 0.0f) return false;
+    outX = int((x - m_roomLeft) / m_unitsPerPixelX + float(box->GetX()) - float(width / 2));
+    outY = int((z - m_roomTop) / m_unitsPerPixelZ + float(box->GetY()) - float(height / 2));
+    return true;
+}
+
+void CUIWorldMap_GuildWar::PlacePlayerAndMarks() {
+    const CUIControlBase* box = GetControl(kMapBox);
+    if (!box || !g_pPlayerEntity || m_cachedRoomId < 0) return;
+    int x = 0, y = 0;
+    if (CUIControlBase* arrow = GetControl(kPlayerArrow);
+        arrow && MapPoint(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z, arrow->GetWidth(), arrow->GetHeight(), x, y)) {
+        arrow->SetPosition(x, y);
+        arrow->SetVisible(true);
+        m_arrowAngle = KavelMiniMap::KavelMapManager::CameraHeading();
+    }
+    for (int guild : {int(kOwnGuild), int(kAlliedGuild)}) {
+        CUIControlBase* button = GetControl(guild == kOwnGuild ? kOwnPositionButton : kAlliedPositionButton);
+        if (button && MapPoint(m_positions[guild].position.x, m_positions[guild].position.z, button->GetWidth(),
+                               button->GetHeight(), x, y))
+            button->SetPosition(x, y);
+        if (button) button->SetVisible(m_positions[guild].shown);
+        CUIControlBase* mark = GetControl(guild == kOwnGuild ? kOwnMark : kAlliedMark);
+        if (!mark) continue;
+        mark->SetPosition(m_markX[guild] + box->GetX() - mark->GetWidth() / 2, m_markY[guild] + box->GetY() - mark->GetHeight() / 2);
+        mark->SetVisible(m_markShown[guild]);
+    }
+}
+
+void CUIWorldMap_GuildWar::SetGuildMark(int area, uint32_t guildId, int x, int y) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!g_pPlayerEntity || !regions) return;
+    if (m_cachedRoomId < 0) UpdateMapRect();
+    if (regions->GetOccupationWarAreaIndex(g_pPlayerEntity->position) != area) return;
+    int guild = -1;
+    if (guildId != 0 && guildId == g_pPlayerEntity->GetGuildId()) guild = kOwnGuild;
+    else if (IsAllied(int(guildId))) guild = kAlliedGuild;
+    if (guild < 0) return;
+    m_markX[guild] = x;
+    m_markY[guild] = y;
+    m_markShown[guild] = true;
+}
+
+bool CUIWorldMap_GuildWar::OnLButtonDown() { return PressAndStartDrag(m_dragX, m_dragY); }
+
+bool CUIWorldMap_GuildWar::OnLButtonDblClk() {
+    const CUIControlBase* box = GetControl(kMapBox);
+    if (!g_pPlayerEntity || g_pPlayerEntity->guildLevel != kGuildMasterGrade || !box) return false;
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    const int dx = x - box->GetX(), dy = y - box->GetY();
+    if (dx < 0 || dy < 0 || dx >= box->GetWidth() || dy >= box->GetHeight()) return false;
+    const uint8_t block[4] = {uint8_t(dx), uint8_t(dx >> 8), uint8_t(dy), uint8_t(dy >> 8)};
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kMapClickOpcode, block, g_NullNuvorID2);
+    return true;
+}
+
+const CUIWorldMap_GuildWar::FlagEntry* CUIWorldMap_GuildWar::FlagUnderCursor() const {
+    for (const FlagEntry& flag : m_flags)
+        if (flag.mark && flag.mark->IsVisible() && flag.mark->IsMouseOver()) return &flag;
+    return nullptr;
+}
+
+bool CUIWorldMap_GuildWar::OnLButtonUp() {
+    const int index = ReleasedControlIndex();
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (index == 1 || index == 3) {
+        hud::PlayUiSound("click.wav");
+        if (ui) ui->CloseWindow(kWindowId);
+        return true;
+    }
+    if (index == 2) {
+        if (g_pPlayerEntity && g_pPlayerEntity->guildLevel == kGuildMasterGrade) {
+            if (ui && ui->FindWindowById(CUIAreaOccupyGuildWarCurPoint::kWindowId) &&
+                !ui->IsWindowOpen(CUIAreaOccupyGuildWarCurPoint::kWindowId))
+                ui->OpenWindow(CUIAreaOccupyGuildWarCurPoint::kWindowId, 0);
+            hud::PlayUiSound("click.wav");
+        } else if (ui && ui->FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)) {
+            CUIAreaOccupyGuildWarNpcMgr::ShowResult(11);
+        }
+        return true;
+    }
+    if (index >= 0) return true;
+    const int skill = MapSkill(false);
+    if (skill == 0) return false;
+    const FlagEntry* flag = FlagUnderCursor();
+    if (!flag) return false;
+    int value = 0;
+    if (GetFlagValue(int(flag->statue.id), value)) m_openedForSkill = false;
+    g_pPlayerEntity->skillSlots.RequestGuildAreaSkill(uint16_t(skill), flag->statue.id, uint32_t(value));
+    return true;
+}
+
+std::string CUIWorldMap_GuildWar::LabelUnderCursor() {
+    const FlagEntry* flag = FlagUnderCursor();
+    if (!flag) return "";
+    const bool picking = g_pPlayerEntity && g_pPlayerEntity->occupationWarPhase == kPickingPhase;
+    std::string name;
+    if (flag->owner == 0) {
+        name = flag->statue.name;
+    } else if (const GuildRecord* record = g_pGuildDataMgr ? g_pGuildDataMgr->FindGuild(flag->owner) : nullptr) {
+        if (!record->name.empty()) {
+            if (!picking || IsOwnOrAllied(flag->owner)) name = record->name;
+        } else if (areawar::RequestGuildInfo(uint32_t(flag->owner))) {
+            name = hud::GameText(400029);
+        }
+    }
+    const bool bracketed = !picking || IsOwnOrAllied(flag->owner);
+    return bracketed ? "<" + name + ">" : name;
+}
+
+bool CUIWorldMap_GuildWar::OnMouseMove() {
+    auto* title = dynamic_cast<CUIControlButton*>(GetControl(0));
+    if (title && title->IsPressed()) {
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        SetRect(x - m_dragX, y - m_dragY, GetWidth(), GetHeight());
+    }
+    for (CUIControlBase* control : m_controls)
+        if (control->OnMouseMove()) return true;
+    auto* label = dynamic_cast<CUIControlTextBox*>(GetControl(kOwnerLabel));
+    if (!label) return IsMouseInRect();
+    label->SetVisible(false);
+    if (const FlagEntry* flag = FlagUnderCursor()) {
+        label->SetText(LabelUnderCursor());
+        label->SetColours(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+        const CUIControlBase* mark = flag->mark.get();
+        label->SetPosition(mark->GetX() + mark->GetWidth() / 2 - label->GetWidth() / 2,
+                           mark->GetY() - label->GetHeight() / 2 - 5);
+        label->SetVisible(true);
+    }
+    return IsMouseInRect();
+}
+
+void CUIWorldMap_GuildWar::Deactivate() {
+    if (m_openedForSkill) {
+        m_openedForSkill = false;
+        if (const int skill = MapSkill(true)) g_pPlayerEntity->skillSlots.RequestGuildAreaSkill(uint16_t(skill), 0, 0);
+    }
+    CUIBase::Deactivate();
+}
+
+void CUIWorldMap_GuildWar::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    UpdateChildPositions();
+    m_cachedRoomId = -1;
+}
+
+void CUIWorldMap_GuildWar::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    UpdateChildPositions();
+    m_cachedRoomId = -1;
 }

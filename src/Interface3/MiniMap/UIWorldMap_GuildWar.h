@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CUIMgr;
@@ -47,6 +48,27 @@ public:
     // are hidden and the window closes.
     void Update(float dt) override;
     void Show() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    // A guild master's double click inside the map box marks that point for the guild (0x2224).
+    bool OnLButtonDblClk() override;
+    // Drags by the title bar; the label of the flag under the cursor names its owner.
+    bool OnMouseMove() override;
+    // Opened by a guild skill and closed without a flag: the skill is cancelled.
+    void Deactivate() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override { return IsMouseInRect(); }
+    void OnResolutionChanged() override { RescaleAndMove(); }
+    void ResetPosition() override { ResetToLayout(); }
+
+    // The guild skills that pick a flag (affects 36935, 41109) open the map for the choice.
+    void OpenForSkill();
+    bool IsOpenedForSkill() const { return m_openedForSkill; }
+    // 0x2225: the own or the allied guild's mark at (x, y) from the map box, in the player's area.
+    void SetGuildMark(int area, uint32_t guildId, int x, int y);
+    // The owner's name of the flag under the cursor; empty when none.
+    std::string LabelUnderCursor();
     // The flags of the player's war area, rebuilt when its tile or area changed; none outside.
     void RebuildFlags();
     void ClearFlags();
@@ -80,6 +102,17 @@ private:
     void ApplyOwner(FlagEntry& flag, int value, int owner);
     bool UpdateMapRect();
     void PlaceFlags();
+    void PlacePlayerAndMarks();
+    // A world point (x, z) as the top-left of a control of that size on the map.
+    bool MapPoint(float x, float z, int width, int height, int& outX, int& outY) const;
+    const FlagEntry* FlagUnderCursor() const;
+    // The guild skill acting through the map: 41109 before 36935; 0 without either.
+    static int MapSkill(bool cancelling);
+
+    int m_dragX = 0, m_dragY = 0;
+    bool m_openedForSkill = false;
+    int m_markX[2] = {}, m_markY[2] = {};
+    float m_arrowAngle = 0.0f;
 
     CUIMgr* m_manager;
     GuildPosition m_positions[2];

@@ -153,7 +153,7 @@ void CUITicketWindow::UseTicket() {
                 CUITicketWindowBase::Deactivate();
                 return;
             }
-            entrance->SetTicketEntry(area, 1, m_ticket);
+            entrance->SetTicketEntry(area, m_ticket);
             ui->OpenWindow(kWarEntranceWindow, 0);
         }
     }

@@ -215,9 +215,11 @@ TEST_F(MiniMapWar, TheScoreWindowKeepsTheAreasStatuesAndBlinksAnAttackedOne) {
     CProtocolData body = CProtocolData::Wrap(owners.Size(), reinterpret_cast<const uint8_t*>(owners.Str().data()));
     ASSERT_EQ(Unflat_StatueOwners(&body), 0);
     EXPECT_EQ(score->GetOwnCount(), 1);
-    // Both statues share one type word: the first slot holding it answers for either.
-    EXPECT_EQ(score->FindStatueSlot(0x470001, 0), 0);
-    EXPECT_EQ(score->FindStatueSlot(0x470002, 0), CUIAreaOccupyGuildWarScore::kSlotCount);
+    // Both statues share one type word: the id tells their slots apart (the list's first goes last).
+    EXPECT_EQ(score->FindStatueSlot(0x470001, kNearStatue), 1);
+    EXPECT_EQ(score->FindStatueSlot(0x470001, kFarStatue), 0);
+    EXPECT_EQ(score->FindStatueSlot(0x470001, 0), CUIAreaOccupyGuildWarScore::kSlotCount);
+    EXPECT_EQ(score->FindStatueSlot(0x470002, kNearStatue), CUIAreaOccupyGuildWarScore::kSlotCount);
 
     kit::LeBytes attack;
     attack.I32(1).I32(kFarStatue).I32(0).U8(20);

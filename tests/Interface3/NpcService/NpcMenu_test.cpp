@@ -74,9 +74,9 @@ std::string TalkLayout(int controls = 3) {
     return file.Bytes();
 }
 
-std::string PlainLayout() {
+std::string PlainLayout(int controls = 1) {
     kit::UiLayoutFile file;
-    file.controls.push_back(kit::LayoutControl(0, 0, 0, 20, 20));
+    for (int i = 0; i < controls; ++i) file.controls.push_back(kit::LayoutControl(0, 0, 0, 20, 20));
     return file.Bytes();
 }
 
@@ -236,7 +236,7 @@ TEST_F(NpcMenu, AreaWarEntranceShowsNoMenu) {
     war->OnWarState(2, 1);
     Build(16);
     EXPECT_EQ(LastChat(), "T70299/6");
-    root.WriteFile("bitmaps/interface4/ui/guildwar_entrance.ui", PlainLayout());
+    root.WriteFile("bitmaps/interface4/ui/guildwar_entrance.ui", PlainLayout(6));
     auto* entrance = new CUIAreaOccupyGuildWarEntrance(&ui);
     ui.AddWindow(entrance);
     player->SetGuildName("Oaks");

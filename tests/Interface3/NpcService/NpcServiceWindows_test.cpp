@@ -470,7 +470,7 @@ TEST_F(Tickets, WarAreaDestinationsGoToTheEntranceWindowByArea) {
     Click(*ticketWindow, CUITicketWindow::kUse);
     EXPECT_TRUE(ui.IsWindowOpen(CUIAreaOccupyGuildWarEntranceStep2::kWindowId));
     EXPECT_EQ(entrance->areaIndex, 1);
-    EXPECT_EQ(entrance->entryValue, 1);
+    EXPECT_EQ(entrance->mode, CUIAreaOccupyGuildWarEntranceStep2::kTicketEntry);
     EXPECT_EQ(entrance->ticket, ticket);
     EXPECT_FALSE(ui.IsWindowOpen(CUITicketWindow::kWindowId));
     EXPECT_TRUE(Sent(0).empty());
