@@ -377,7 +377,10 @@ TEST_F(CardGamePages, OneToOneChatsTakeTenPartnersAndCheckTheirRecords) {
         b.Bytes(text);
         return kit::CardVector(b);
     };
-    for (uint32_t id = 1; id <= 11; ++id) EXPECT_TRUE(chats->Receive(record(id, "hi", 2)));
+    // The first comes through the message handler.
+    EXPECT_EQ(Dispatch(RCM_CARD_ONE_TO_ONE_CHAT, record(1, "hi", 2)), 0);
+    ASSERT_EQ(chats->Count(), 1u);
+    for (uint32_t id = 2; id <= 11; ++id) EXPECT_TRUE(chats->Receive(record(id, "hi", 2)));
     EXPECT_EQ(chats->Count(), 10u) << "the eleventh partner is dropped";
     EXPECT_TRUE(chats->At(0)->IsMinimised());
     EXPECT_TRUE(chats->At(0)->IsUnread());
