@@ -40,7 +40,8 @@ struct CardWorld {
 
     CardWorld() {
         contents.SetServiceTag(ServiceTagTable[TAG_9_9_9_9]);
-        contents.RegisterContent(153, 1, TAG_9_9_9_9, -1);
+        // The card games with their one-to-one and room chats and the high-stakes lobbies.
+        for (int n : {153, 178, 186}) contents.RegisterContent(n, 1, TAG_9_9_9_9, -1);
         RegisterAllProtocols(core);
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack && (opcode >> 8) == 0x03) opcodes.push_back(opcode);

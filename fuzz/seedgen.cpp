@@ -1878,13 +1878,21 @@ void CardSeeds(const fs::path& dir) {
         {RCM_CARD_EXCHANGE, kit::CardVector(kit::LeBytes().U8(0).U8(1).U8(1).U8(5).U8(5).U8(1).U8(2).U8(9).U8(3).U8(13))},
         {RCM_CARD_SUB_MODE, {2}},
         {RCM_CARD_WEB_MONEY, kit::CardVector(kit::LeBytes().U8(0).I64(5000).U8(2))},
+        // One-to-one records: a line from the seat-2 player, and a kind-9 notice about it.
+        {RCM_CARD_ONE_TO_ONE_CHAT,
+         kit::CardVector(kit::LeBytes().U8(0).U32(42).U32(2).Text("other", 21).U32(7).U32(9).U8(0).U8(0).U16(0).U16(2).Bytes("hi"))},
+        {RCM_CARD_ONE_TO_ONE_CHAT,
+         kit::CardVector(kit::LeBytes().U8(9).U32(7).U32(9).Text("me", 21).U32(42).U32(2).U8(1).U8(0).U16(0).U16(0))},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t place : {uint8_t(1), uint8_t(1 | 4), uint8_t(2 | 4)}) {
             std::vector<uint8_t> rest = {place};
             rest.insert(rest.end(), body.begin(), body.end());
-            char name[32];
+            char name[40];
             std::snprintf(name, sizeof name, "%04x-%d", unsigned(opcode), int(place));
+            // The one-to-one records differ by their kind.
+            if (opcode == RCM_CARD_ONE_TO_ONE_CHAT)
+                std::snprintf(name, sizeof name, "%04x-%d-k%d", unsigned(opcode), int(place), int(body[0]));
             Seed(dir, name, uint8_t(indexOf[opcode]), rest);
         }
 }

@@ -11,6 +11,27 @@
 #include <cstdlib>
 #include <string>
 
+// Developers try a feature whose switch no service has on yet: "153,178,186" turns those switches on
+// for the current service; numbers that do not parse are skipped.
+static void SwitchOnDeveloperContents(const char* list) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || !list) return;
+    int tag = -1;
+    for (int i = 0; i < kServiceTagCount; ++i)
+        if (contents->GetServiceTag() == ServiceTagTable[i]) tag = i;
+    if (tag < 0) return;
+    for (const char* at = list; *at;) {
+        char* end = nullptr;
+        const long n = std::strtol(at, &end, 10);
+        if (end == at) {
+            ++at;
+            continue;
+        }
+        if (n >= 0 && n < 100000) contents->RegisterContentList(int(n), 1, {tag});
+        at = end;
+    }
+}
+
 SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetManagerClass>()) {
     // No sheet is current until the first update enters the login sheet.
     m_pSheets->AddSheet(std::make_unique<LoginSheetClass3>());
@@ -31,6 +52,7 @@ SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetM
         const char* tag = GetCVarString("DeveloperServiceTag");
         if (CContentsManager* contents = CContentsManager::GetInstance())
             contents->SetServiceTag(tag && *tag ? tag : "KV_8.0.0.0");
+        SwitchOnDeveloperContents(GetCVarString("DeveloperContentSwitches"));
     }
 }
 

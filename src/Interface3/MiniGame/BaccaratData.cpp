@@ -27,6 +27,11 @@ bool CUIBaccaratData::RequestExchange(int64_t amount) {
     return exchangePending;
 }
 
+bool CUIBaccaratData::RequestOpenHall() {
+    if (exchangePending) return false;
+    return worldmsg::Request().U8(0).Send(0x0301) == 0;
+}
+
 void CUIBaccaratData::OnExchangeAnswer(int result, int64_t amount, int64_t newGameMoney, int64_t newBoardBalance) {
     exchangePending = false;
     if (result != 0) return worldmsg::Post(worldmsg::Text(13028), 12);

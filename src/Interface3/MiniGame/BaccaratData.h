@@ -19,6 +19,9 @@ public:
     // The exchange of game money into board-game money (0x0304, the amount as 64 bits): nothing while
     // one is pending, text 13027 for an amount of 0 or less. True when the network core took it.
     bool RequestExchange(int64_t amount);
+    // Asks the server to open the hall (769, one byte); dropped while a request waits. The hall's
+    // answer is not handled by this client yet, so it sets no pending flag.
+    bool RequestOpenHall();
     // Its answer: the pending flag ends; result 0 stores the three values and posts the amount.
     void OnExchangeAnswer(int result, int64_t amount, int64_t newGameMoney, int64_t newBoardBalance);
 

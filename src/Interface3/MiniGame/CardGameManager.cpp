@@ -6,6 +6,8 @@
 #include "Interface3/MiniGame/BadugiPokerRule.h"
 #include "Interface3/MiniGame/SutdaRule.h"
 #include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/MiniGame/UICardGameChats.h"
+#include "Interface3/MiniGame/UICardGamePages.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
@@ -230,7 +232,10 @@ void CCardGameManager::OnEnterCardGame(int result, int64_t money, uint32_t gameN
         if (CUIMgr* ui = m_window->GetManager()) ui->OpenWindow(CUICardGame::kWindowId, 0);
     m_page = 1;
     ShowPage(1);
-    if (m_window) m_window->hall.money = money;
+    if (m_window) {
+        m_window->hall.money = money;
+        if (CUICardGameChannel* channel = m_window->GetChannel()) channel->SetMoney(money);
+    }
     for (int kind = 1; kind <= 3; ++kind) GetRule(kind)->SetGameNumber(gameNumber);
 }
 
@@ -261,6 +266,7 @@ void CCardGameManager::OnRoomList(int page, int pages, const std::vector<CardRoo
     hall.listPage = hall.rooms.empty() ? 0 : page;
     hall.listPages = pages;
     hall.infoShown = false;
+    if (CUICardGameLobby* lobby = m_window->GetLobby(m_channelType)) lobby->SetRoomList(hall.listPage, pages, hall.rooms);
 }
 
 void CCardGameManager::OnRoomInfo(const CardRoomState& room) {
@@ -278,6 +284,7 @@ void CCardGameManager::OnRoomInfo(const CardRoomState& room) {
     }
     m_window->hall.info = info;
     m_window->hall.infoShown = true;
+    if (CUICardGameLobby* lobby = m_window->GetLobby(m_channelType)) lobby->SetRoomInfo(info);
 }
 
 void CCardGameManager::OnEnterRoom(const std::string& title, const CardRoomState& room) {
@@ -398,12 +405,21 @@ void CCardGameManager::OnWebRechargeResult(int64_t credited, int64_t money) {
         std::string digits;
         FontClass::FormatNumber(digits, credited);
         m_window->hall.webCredited = digits + worldmsg::Text(19036);
+        if (CUICardGameChannel* channel = m_window->GetChannel()) {
+            channel->SetMoney(money);
+            if (CUICardGameWebRechargeMoney* web = channel->GetWebRecharge()) {
+                web->ShowMessage(m_window->hall.webCredited, true, false);
+                web->SetMode(4);
+            }
+        }
     }
     RequestRechargeInfo();
 }
 
 void CCardGameManager::OnMoneyInfo(int64_t money) {
-    if (m_window) m_window->hall.money = money;
+    if (!m_window) return;
+    m_window->hall.money = money;
+    if (CUICardGameChannel* channel = m_window->GetChannel()) channel->UpdateMoney(money);
 }
 
 void CCardGameManager::OnSeatTimer(const CardPlayerKey& key) {
@@ -414,6 +430,9 @@ void CCardGameManager::OnFreeRechargeResult(int32_t a, int32_t b, int64_t money)
     if (!m_window || !m_window->hall.freeRechargeOpen) return;
     m_window->hall.freeA = a, m_window->hall.freeB = b;
     m_window->hall.money = money;
+    // The two words are the recharged amount, low word first.
+    if (CUICardGameChannel* channel = m_window->GetChannel())
+        channel->ShowFreeRechargeResult(int64_t(uint64_t(uint32_t(a)) | uint64_t(uint32_t(b)) << 32), money);
 }
 
 void CCardGameManager::OnNoticeDialog() {
@@ -422,7 +441,9 @@ void CCardGameManager::OnNoticeDialog() {
 }
 
 void CCardGameManager::OnWebRechargeInfo(int64_t balance) {
-    if (m_window) m_window->hall.webBalance = balance;
+    if (!m_window) return;
+    m_window->hall.webBalance = balance;
+    if (CUICardGameChannel* channel = m_window->GetChannel()) channel->OpenWebRecharge(balance);
 }
 
 void CCardGameManager::OnFreeRechargeInfo(int64_t amount, int remaining) {
@@ -430,18 +451,24 @@ void CCardGameManager::OnFreeRechargeInfo(int64_t amount, int remaining) {
     m_window->hall.freeRechargeOpen = true;
     m_window->hall.freeAmount = amount;
     m_window->hall.freeRemaining = remaining;
+    if (CUICardGameChannel* channel = m_window->GetChannel()) channel->OpenFreeRecharge(amount, remaining);
 }
 
 void CCardGameManager::OnMoneyExchanged(int32_t a, int32_t b, int64_t money) {
     if (!m_window) return;
     m_window->hall.money = money;
     m_window->hall.exchangeA = a, m_window->hall.exchangeB = b;
+    if (CUICardGameChannel* channel = m_window->GetChannel()) {
+        channel->UpdateMoney(money);
+        channel->SetExchangeResult(int64_t(uint64_t(uint32_t(a)) | uint64_t(uint32_t(b)) << 32));
+    }
 }
 
 void CCardGameManager::OnOneToOneChat(int result, const std::vector<uint8_t>& record) {
-    (void)record;
-    // The one-to-one chat windows take kinds 0, 3, 9, 44 and 45 once they exist.
-    if (result == 0 || result == 3 || result == 9 || result == 44 || result == 45) return;
+    if (result == 0 || result == 3 || result == 9 || result == 44 || result == 45) {
+        if (CCardGameOneToOneChatMgr* chats = m_window ? m_window->GetOneToOneChats() : nullptr) chats->Receive(record);
+        return;
+    }
     ShowResultText(result);
 }
 
@@ -451,8 +478,7 @@ int CCardGameManager::ResultText(int code) {
     return 0;
 }
 
-// A box of kind 9 owned by the child windows, above the centre.
-static bool ShowCardBox(int text) {
+bool CCardGameManager::ShowBox(int text) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     CUIMsgBox* box = boxes ? boxes->ShowMsgBox(CUIBase::kInnerWindowId, 9, 0, 0, 0, 0, 0, 0, worldmsg::Text(text), true,
                                                false)
@@ -463,7 +489,7 @@ static bool ShowCardBox(int text) {
 
 bool CCardGameManager::ShowResultText(int code) {
     const int text = ResultText(code);
-    return text != 0 && ShowCardBox(text);
+    return text != 0 && ShowBox(text);
 }
 
-bool CCardGameManager::ShowNotice(int which) { return which == 1 && ShowCardBox(19100); }
+bool CCardGameManager::ShowNotice(int which) { return which == 1 && ShowBox(19100); }

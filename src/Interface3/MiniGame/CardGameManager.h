@@ -109,6 +109,8 @@ public:
 
     // A result code's text as a message box; unknown codes show nothing. True when one was shown.
     static int ResultText(int code);
+    // A box of kind 9 owned by the child windows, above the centre, with the text.
+    static bool ShowBox(int text);
     bool ShowResultText(int code);
     bool ShowNotice(int which);
     // The rule of game kind 1..3, the current rule for any other kind.

@@ -10,6 +10,11 @@
 
 class CUIMgr;
 class CUICardGamePlay;
+class CUICardGameChannel;
+class CUICardGameLobby;
+class CUICardGameHelp;
+class CUICardGameBanish;
+class CCardGameOneToOneChatMgr;
 
 class CUICardGame : public CUIBase {
 public:
@@ -24,18 +29,48 @@ public:
     // Set while the player sits in a card-game room: its chat replaces the open channels.
     bool IsInRoom() const { return m_inRoom; }
     void SetInRoom(bool on) { m_inRoom = on; }
-    // A line of the card-game room's chat.
-    void AddRoomChat(const std::string& text, int style) { m_roomChat.Add(text, style); }
+    // A line of the card-game room's chat (types 23 and 5): kept, and shown in the chat of the page
+    // on show (a lobby's room chat, a table's game text).
+    void AddRoomChat(const std::string& text, int style) { AddChatLine(text, style); }
+    void AddChatLine(const std::string& text, int colour);
     const RoomChatLines& GetRoomChat() const { return m_roomChat; }
 
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnRButtonDown() override;
+    bool OnRButtonUp() override;
+    bool OnMouseWheel(int delta) override;
     void Update(float seconds) override;
-    // Shows page 1 (channels), 2..7 (lobbies) or 8..10 (tables).
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override;
+
+    // Shows page 1 (channels), 2..7 (lobbies) or 8..10 (tables); any other page shows nothing.
     void ShowPage(int page);
     int GetShownPage() const { return m_shownPage; }
+    CUIBase* GetCurrentPage() const { return m_page; }
     // Ends the card games: the flags drop and the window closes. 1 once closed.
     int Close();
+    void CloseAndOpenBaccarat();
     // The table of game kind 1..3, else null.
     CUICardGamePlay* GetPlayWindow(int gameKind) const;
+    // The lobby of channel kind 1, 3, 4, 6, 7 or 9, else null.
+    CUICardGameLobby* GetLobby(int kind) const;
+    CUICardGameChannel* GetChannel() const { return m_channel.get(); }
+    CUICardGameHelp* GetHelp() const { return m_help.get(); }
+    CUICardGameBanish* GetBanish() const { return m_banish.get(); }
+    CCardGameOneToOneChatMgr* GetOneToOneChats() const { return m_chats.get(); }
+    void ShowHelp();
+    void HideHelp();
+    void ShowBanish();
+    void HideBanish();
+    bool IsHelpShown() const { return m_helpShown; }
+    bool IsBanishShown() const { return m_banishShown; }
+    bool IsChannelMusicOn() const { return m_music; }
+    static constexpr const char* kChannelMusic = "MiniCardGame\\channel_bgm.mp3";
     // The server's closing notice (texts 19022, 19023) in a box of the generic child dialog's id; its
     // OK closes this window.
     static constexpr int kNoticeDialogId = 134, kNoticeBoxKind = 9;
@@ -67,5 +102,14 @@ private:
     int m_shownPage = 0;
     RoomChatLines m_roomChat;
     std::unique_ptr<CCardGameManager> m_cards;
+    std::unique_ptr<CUICardGameChannel> m_channel;
+    // Kinds 1, 4, 7, then 3, 6, 9.
+    std::unique_ptr<CUICardGameLobby> m_lobbies[6];
     std::unique_ptr<CUICardGamePlay> m_tables[3];
+    CUIBase* m_page = nullptr;
+    bool m_helpShown = false, m_banishShown = false;
+    std::unique_ptr<CUICardGameHelp> m_help;
+    std::unique_ptr<CUICardGameBanish> m_banish;
+    bool m_music = false;
+    std::unique_ptr<CCardGameOneToOneChatMgr> m_chats;
 };

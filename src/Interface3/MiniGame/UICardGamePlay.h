@@ -94,6 +94,8 @@ public:
     bool potScatter = false;
     bool resultAnimation = false;
     bool autoBet = false;
+    // A minimised one-to-one chat holds an unread line.
+    bool chatNotice = false;
     bool betEnabled[kBetActions] = {};
     bool folded[kSeats] = {};
     std::string statusText[kSeats];
