@@ -124,7 +124,7 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     EXPECT_EQ(body, (std::vector<uint8_t>{7}));
 
     // The info: one seat taken; its talk button (control 31 at 576, 190) opens a one-to-one window
-    // (300 x 240, centred).
+    // ("Talk.ui", 240 x 200, centred).
     kit::LeBytes info;
     info.U8(0).Bytes(kit::CardRoomStateBytes(kPartnerId, kPartnerNumber, kPartnerId, kPartnerNumber, 100, 0,
                                              {kit::CardSeatBytes{kPartnerId, kPartnerNumber, 1, 2500, "Mina"}})
@@ -133,10 +133,10 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     Pause(1200);
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
     ASSERT_TRUE(client.x.Click(client.window.window, lx + 603, ly + 200));
-    const int tx = W / 2 - 150, ty = H / 2 - 120;
+    const int tx = W / 2 - 120, ty = H / 2 - 100;
     size_t talkCells = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        talkCells = now.Read(client.x, client.window) ? ChangedIn(now, before, tx, ty, 300, 240) : 0;
+        talkCells = now.Read(client.x, client.window) ? ChangedIn(now, before, tx, ty, 240, 200) : 0;
         return talkCells >= 20000;
     }, 8000)) << talkCells << "\n" << client.Stderr();
 
