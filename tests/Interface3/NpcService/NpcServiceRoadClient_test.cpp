@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@ std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.S
 
 constexpr uint32_t kConsigner = 0x50020;
 constexpr uint32_t kConsignFrame = 0x283454;  // consign_frame.qtx: 40 52 84
+constexpr uint32_t kDialogButton = 0x46506E;  // login_button.qtx: the dialogs' buttons
 
 // The 51-byte NPC appear: key, position, direction, life and mana, level.
 std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
@@ -218,7 +220,7 @@ TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
 
 // The consigner's row opens window 43 on its search page; Search sends the query line to the
 // consignment web service (the loopback https server), whose page's two offers (ferry tickets) are
-// drawn in the list.
+// drawn in the list; the first row, Buy and the confirmation's OK send the offer (0x1D1C).
 class ConsignmentRoad : public NpcServiceRoad {
 protected:
     void SetUp() override {
@@ -266,7 +268,40 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
         return bareBefore - bareRow0 >= 40 && bareBefore - bareRow1 >= 40;
     }, 10000);
     shot.SaveIfAsked("consignment-rows");
-    EXPECT_TRUE(drawn) << bareBefore << " " << bareRow0 << " " << bareRow1 << "\n" << road.client.Stderr();
+    ASSERT_TRUE(drawn) << bareBefore << " " << bareRow0 << " " << bareRow1 << "\n" << road.client.Stderr();
+
+    // Money for the price, the first row's icon, Buy (474, 370; 40 x 20): the confirmation shows over
+    // the page with OK left of Cancel.
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    ASSERT_TRUE(Click(window.left + 190 + 16, window.top + 72 + 16));
+    ASSERT_TRUE(Click(window.left + 474 + 20, window.top + 370 + 10));
+    // The buttons are the lowest band of the button colour over the page.
+    Box buttons;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!Shot()) return false;
+        buttons = Box{road.client.window.width, road.client.window.height, -1, -1, 0};
+        for (int y = window.top; y <= window.bottom; ++y)
+            for (int x = window.left; x <= window.right; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), kDialogButton, 3)) buttons.bottom = std::max(buttons.bottom, y);
+        buttons.top = buttons.bottom - 15;
+        for (int y = buttons.top; y <= buttons.bottom && buttons.bottom >= 0; ++y)
+            for (int x = window.left; x <= window.right; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), kDialogButton, 3)) {
+                    buttons.left = std::min(buttons.left, x);
+                    buttons.right = std::max(buttons.right, x);
+                }
+        return buttons.right - buttons.left > 100;
+    }, 5000)) << road.client.Stderr();
+    shot.SaveIfAsked("consignment-confirm");
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(buttons.left + 30, buttons.bottom - 6));
+    const bool sent = road.WaitForRequest(0x1D1C, 10000);
+    if (Shot()) shot.SaveIfAsked("consignment-after-ok");
+    ASSERT_TRUE(sent) << buttons.left << "," << buttons.top << " " << buttons.right << "," << buttons.bottom;
+    // The ticket's type word and id, seller 42, price 950, no coupon.
+    EXPECT_EQ(Find(road.server.Received(), 0x1D1C)->body,
+              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00, 0xB6, 0x03, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
 }  // namespace npc_service_road
