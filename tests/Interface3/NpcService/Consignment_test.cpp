@@ -69,7 +69,7 @@ std::vector<uint8_t> ListAnswer(int kind, int count, int64_t money = 0, int32_t 
     for (int k = 0; k < count && k < 36; ++k) {
         kit::QrItemBytes item;
         item.type = kSword;
-        item.id = uint32_t(4090 + k);
+        item.id = uint32_t(4090 + k % 10);  // the private sample ids
         item.inventory = 255;
         item.slot = uint8_t(k);
         b.At(11 + 73 * size_t(k)).Bytes(item.Bytes()).I32(minutes).I64(1000 + k);
@@ -215,7 +215,7 @@ TEST_F(Consignment, ListAnswersFillTheCurrentPageOnly) {
     EXPECT_EQ(reg->registeredCount, 40);
     ASSERT_NE(reg->GetEntry(29), nullptr);
     EXPECT_EQ(reg->GetEntry(29)->price, 1029);
-    EXPECT_EQ(reg->GetEntry(29)->item->GetId().id, 4119u);
+    EXPECT_EQ(reg->GetEntry(29)->item->GetId().id, 4099u);
     Answer(0x1D19, ListAnswer(201, 0));
     EXPECT_EQ(reg->FilledSlots(), 0);
     EXPECT_EQ(LastLine(), T(2505));

@@ -228,7 +228,7 @@ protected:
         std::string cells;
         for (const char* seller : {"Bob", "Ann"})
             cells += kit::ConsignRowHtml(std::string(seller) +
-                                         ",42,950,129,x,3014658,0,0,1,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1440");
+                                         ",42,950,4090,x,3014658,0,0,1,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1440");
         web.SetResponseFor("/consignlist.asp", 200, kit::ConsignPage(cells));
         const std::string ca = root.WriteFile("consign-ca.pem", web.CertificatePem());
         const std::string site = web.Url("");
@@ -300,7 +300,7 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     ASSERT_TRUE(sent) << buttons.left << "," << buttons.top << " " << buttons.right << "," << buttons.bottom;
     // The ticket's type word and id, seller 42, price 950, no coupon.
     EXPECT_EQ(Find(road.server.Received(), 0x1D1C)->body,
-              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0x81, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00, 0xB6, 0x03, 0x00,
+              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0xFA, 0x0F, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00, 0xB6, 0x03, 0x00,
                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
