@@ -389,6 +389,22 @@ TEST_F(Consignment, RegisteringSendsTheItemAndItsPrice) {
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_EQ(Sent(1).at(0).body, std::vector<uint8_t>{201});
 
+    // Taking a registration back: 0x1D1B with its item; the answer deletes the entry.
+    Answer(0x1D19, ListAnswer(201, 2));
+    Click(reg, CUIConsignmentRegisteItem::kFirstRow);
+    EXPECT_EQ(reg->selected, 0);
+    Click(reg, CUIConsignmentRegisteItem::kTakeBackButton);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1D1B);
+    const std::string back = kit::LeBytes().U32(kSword).U32(4090);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>(back.begin(), back.end()));
+    Answer(0x1D1B, std::vector<uint8_t>(9, 0));
+    EXPECT_EQ(reg->GetEntry(0), nullptr);
+    EXPECT_EQ(LastLine(), "Sword" + T(2506));
+    EXPECT_FALSE(slots->IsRequestPending());
+    Sent(1);
+
     // Thirty registrations are the most.
     Answer(0x1D19, ListAnswer(201, 30));
     NuvorItem* second = Give(4096, 6);
@@ -439,6 +455,24 @@ TEST_F(Consignment, StorageTimesAndTakingAllLastFirst) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);  // the list, once, after the third answer
     EXPECT_EQ(frames[0].opcode, 0x1D19);
+
+    // Take the money (78): 0x1D1E with the amount; the answer empties it and asks for the list; a
+    // refusal posts 2508 and 2510.
+    storage->money = 777;
+    Click(storage, CUIConsignmentStorage::kTakeMoney);
+    frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1D1E);
+    const std::string money = kit::LeBytes().I64(777);
+    EXPECT_EQ(frames[0].body, std::vector<uint8_t>(money.begin(), money.end()));
+    Answer(0x1D1E, {0});
+    EXPECT_EQ(storage->money, 0);
+    EXPECT_EQ(Sent(1).at(0).opcode, 0x1D19);
+    chat.lines.clear();
+    Answer(0x1D1E, {9});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{T(2508), T(2510)}));
+    Click(storage, CUIConsignmentStorage::kTakeMoney);  // nothing held
+    EXPECT_EQ(LastLine(), T(2517));
 
     // The money notice with reason 20 empties the money and asks for the list.
     storage->money = 50;
