@@ -186,7 +186,7 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
         case 14: slots.RequestBuyItem(npc, a % 4, b % 40, 0x280001 + uint32_t(c % 3), count, d & 1); break;
         case 15: slots.TryGetFromBank(npc, item, a % 41, count); break;
         case 16: slots.TryGetFromCostumeBank(npc, item, a % 41, count); break;
-        case 17: slots.TryTakeFromConsignStorage(item); break;
+        case 17: slots.RequestMoveFromConsignStorage(item); break;
         case 18: slots.RequestOpenMagicBox(0x280001 + uint32_t(c % 3), npc.id); break;
         case 19: slots.RequestGetEventItem(b % 41, 0x280001 + uint32_t(c % 3)); break;
         case 20: slots.TryOpenLevelBox(b % 41, item); break;

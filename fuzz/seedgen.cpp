@@ -25,6 +25,7 @@
 #include "platform/Sound.h"
 #include "support/AviWriter.h"
 #include "support/CardGameBodies.h"
+#include "support/ConsignPages.h"
 #include "support/GuildBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
@@ -1348,6 +1349,18 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
 
 }  // namespace
 
+// The hand-written consignment result pages, behind the code-page byte.
+void ConsignPageSeeds(const fs::path& dir) {
+    Seed(dir, "two-offers", 0, Bytes(kit::ConsignTwoOfferPage()));
+    Seed(dir, "empty-after-two", 1,
+         Bytes(kit::ConsignPage(kit::ConsignRowHtml(kit::kConsignBobCell) + kit::ConsignRowHtml(kit::kConsignAnnCell) +
+                                kit::ConsignRowHtml("EMPTY") + kit::ConsignRowHtml(kit::kConsignBobCell))));
+    Seed(dir, "empty", 2, Bytes(kit::ConsignPage(kit::ConsignRowHtml("EMPTY"), "<input name=TotalCount value=0>")));
+    Seed(dir, "forty-fields", 0, Bytes(kit::ConsignPage(kit::ConsignRowHtml(std::string(kit::kConsignBobCell) + ",1"))));
+    Seed(dir, "long-seller", 1,
+         Bytes(kit::ConsignPage(kit::ConsignRowHtml(std::string(80, 'S') + std::string(kit::kConsignBobCell).substr(3)))));
+}
+
 // Terrain files by the test kit's writers, behind the byte that chooses the reader.
 void TerrainSeeds(const fs::path& dir) {
     std::vector<uint16_t> samples(513 * 513);
@@ -2274,6 +2287,7 @@ int main(int argc, char** argv) {
     if (argc >= 3) LauncherSettingSeeds(out / "fuzz_launcher_settings", argv[2]);
     HuntSettingsSeeds(out / "fuzz_huntsettings");
     DevFileSeeds(out / "fuzz_devfiles");
+    ConsignPageSeeds(out / "fuzz_consignpage");
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

@@ -285,9 +285,7 @@ void MsgBoxConsignItem(CUIMsgBox& box, int answer, std::string&) {
     auto* window = dynamic_cast<CUIConsignmentSellMgr*>(MsgBoxWindow(CUIConsignmentSellMgr::kWindowId));
     if (!slots || !item || !window) return;
     if (answer == 1) {
-        window->GetRegisterPage()->SetItem(item);
-        item->inUse = true;
-        slots->request.requestPending = 1;
+        window->GetRegisterPage()->HoldItem(item);
     } else {
         item->inUse = false;
         slots->request.requestPending = 0;

@@ -1,5 +1,7 @@
 #include "Network/ItemMessages.h"
 
+#include "Interface3/NpcService/UIConsignmentSellMgr.h"
+
 #include "Skill/IndunInven.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Inventory/UIEventItemInvenExt.h"
@@ -229,6 +231,9 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
         std::snprintf(line, sizeof line, "%" PRIu64 "  %s", amount, TextOf(12040));
         Post(line, 12);
     }
+    // The consignment storage's money was taken.
+    if (reason == 20)
+        if (auto* consign = worldmsg::FindWindow<CUIConsignmentSellMgr>()) consign->OnMoneyTaken();
     StoreMoney(money);
     // The board-game window's copy of the money follows while it is open.
     if (ContentOn(32))
@@ -723,7 +728,7 @@ int Unflat_ConsignStorageTake(CProtocolData* packet) {
     if (ShortAnswer(body, RCM_CONSIGN_STORAGE_TAKE, kRecordTakeAnswerSize)) return 1;
     QR_ITEM record;
     ReadRecord(body, 1, record);
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->ConsignStorageResult(record, body.U8(0));
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->OnMoveFromConsignStorageResult(record, body.U8(0));
     return 0;
 }
 int Unflat_MagicBoxTake(CProtocolData* packet) {

@@ -178,31 +178,55 @@ int Unflat_TradeSearchAnswer(CProtocolData* packet) {
 
 int Unflat_ConsignList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (StoreShort(body, RCM_CONSIGN_LIST, 11)) return 1;
+    if (StoreShort(body, RCM_CONSIGN_LIST, kConsignListAnswerSize)) return 1;
     auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
-    if (!window) return 0;
-    if (body.U8(0) != 0) {
-        window->OnPageAnswer(RCM_CONSIGN_LIST, body.U8(0), {});
-        return 0;
-    }
-    window->FillList(body.U8(1), int64_t(body.U64(2)),
-                     ReadConsignEntries(body.Bytes(0), size_t(body.Size()), 11, body.U8(10), 36));
+    ConsignListAnswer answer;
+    if (!window || !ConsignListAnswer::Read(body.Bytes(0), size_t(body.Size()), answer) || answer.result != 0) return 0;
+    window->OnListAnswer(answer);
     return 0;
 }
 
-int ConsignPageAnswer(CProtocolData* packet, uint32_t opcode, int32_t size) {
+int Unflat_ConsignRegister(CProtocolData* packet) {
     MessageBody body(packet);
-    if (opcode == RCM_CONSIGN_CANCEL) EndPendingItemRequest();
-    if (StoreShort(body, opcode, size)) return 1;
+    if (StoreShort(body, RCM_CONSIGN_REGISTER, 18)) return 1;
     auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
     if (!window) return 0;
-    window->OnPageAnswer(opcode, body.U8(0), std::vector<uint8_t>(body.Bytes(1), body.Bytes(0) + size));
+    if (body.U8(0) == 0) window->OnRegisterDone();
+    else window->OnRegisterFailed(body.U8(0));
     return 0;
 }
-int Unflat_ConsignRegister(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_REGISTER, 18); }
-int Unflat_ConsignCancel(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_CANCEL, 9); }
-int Unflat_ConsignSearch(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_SEARCH, 35); }
-int Unflat_ConsignMoneyTake(CProtocolData* packet) { return ConsignPageAnswer(packet, RCM_CONSIGN_MONEY_TAKE, 1); }
+
+int Unflat_ConsignCancel(CProtocolData* packet) {
+    MessageBody body(packet);
+    EndPendingItemRequest();
+    if (StoreShort(body, RCM_CONSIGN_CANCEL, 9)) return 1;
+    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
+    if (!window) return 0;
+    if (body.U8(0) == 0) window->OnCancelDone();
+    else window->OnCancelFailed(body.U8(0));
+    return 0;
+}
+
+int Unflat_ConsignSearch(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_CONSIGN_SEARCH, int32_t(ConsignBuyAnswer::kSize))) return 1;
+    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
+    ConsignBuyAnswer answer;
+    if (!window || !ConsignBuyAnswer::Read(body.Bytes(0), size_t(body.Size()), answer)) return 0;
+    if (answer.result == 0) window->OnBuyDone(answer);
+    else window->OnBuyFailed(answer.result);
+    return 0;
+}
+
+int Unflat_ConsignMoneyTake(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (StoreShort(body, RCM_CONSIGN_MONEY_TAKE, 1)) return 1;
+    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
+    if (!window) return 0;
+    if (body.U8(0) == 0) window->OnMoneyTaken();
+    else window->OnMoneyTakeFailed(body.U8(0));
+    return 0;
+}
 
 int Unflat_ConsignSellNotice(CProtocolData* packet) {
     MessageBody body(packet);
@@ -233,13 +257,6 @@ bool TradeSearchEntry::Read(const uint8_t* bytes, size_t size, TradeSearchEntry&
     return true;
 }
 
-bool ConsignEntry::Read(const uint8_t* bytes, size_t size, ConsignEntry& out) {
-    if (!bytes || size < kSize || !QR_ITEM::Read(bytes, QR_ITEM::kSize, out.item)) return false;
-    out.value = std::max<int32_t>(int32_t(StoreLe32(bytes + 61)), 0);
-    out.price = StoreLe64(bytes + 65);
-    return true;
-}
-
 namespace {
 
 template <typename Entry>
@@ -263,18 +280,6 @@ StallGoodsList ReadStallGoods(const uint8_t* body, size_t size) {
 
 TradeSearchList ReadTradeSearch(const uint8_t* body, size_t size) {
     return ReadStoreList<TradeSearchEntry>(body, size, CUITradeSearch::kMaxOffers);
-}
-
-std::vector<ConsignEntry> ReadConsignEntries(const uint8_t* body, size_t size, size_t at, int count, int capacity) {
-    std::vector<ConsignEntry> entries;
-    if (!body) return entries;
-    const int n = ClampStoreCount(count, capacity, size, at, ConsignEntry::kSize);
-    for (int i = 0; i < n; ++i) {
-        ConsignEntry entry;
-        if (ConsignEntry::Read(body + at + size_t(i) * ConsignEntry::kSize, ConsignEntry::kSize, entry))
-            entries.push_back(entry);
-    }
-    return entries;
 }
 
 // ---- error tables ----

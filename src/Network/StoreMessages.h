@@ -68,15 +68,6 @@ struct TradeSearchEntry {
     static bool Read(const uint8_t* bytes, size_t size, TradeSearchEntry& out);
 };
 
-// One entry of a consignment list (73 bytes).
-struct ConsignEntry {
-    static constexpr size_t kSize = 73;
-    QR_ITEM item;
-    int32_t value = 0;
-    int64_t price = 0;
-    static bool Read(const uint8_t* bytes, size_t size, ConsignEntry& out);
-};
-
 // A list answer: its result and the records the count names, clamped to the list's capacity and
 // to the whole records the body holds.
 template <typename Entry>
@@ -89,8 +80,6 @@ using TradeSearchList = StoreList<TradeSearchEntry>;
 // body: the whole answer (result, count, records at +2).
 StallGoodsList ReadStallGoods(const uint8_t* body, size_t size);
 TradeSearchList ReadTradeSearch(const uint8_t* body, size_t size);
-// Reads count records of kSize from at, at most capacity and at most what size holds.
-std::vector<ConsignEntry> ReadConsignEntries(const uint8_t* body, size_t size, size_t at, int count, int capacity);
 
 // The stall error tables: the text of a result code for the own stall (window 33) or another's
 // (window 34); 0 where the line is "text 1905211 and the code". The voice plays with the text.

@@ -207,7 +207,8 @@ GameClientManagerClass::GameClientManagerClass() {
         const char* setting = ClientLoginInfo.UseSecureLogin ? "CONSIGN_SECURE_SITE" : "CONSIGN_SITE";
         std::string site = vars ? vars->GetString(setting) : "";
         if (site.empty()) site = ClientLoginInfo.UseSecureLogin ? kConsignSecureSite : kConsignSite;
-        consign->Connect(site + "/consignlist.asp");
+        if (vars) consign->SetCaFile(vars->GetString(kConsignCaFileVariable));
+        consign->Init(site + kConsignPagePath);
     }
     Step("consign WB connect");
 

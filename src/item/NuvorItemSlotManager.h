@@ -283,7 +283,7 @@ public:
     // the request until the answer. False when nothing went out.
     bool TryGetFromBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
     bool TryGetFromCostumeBank(const NuvorID2& banker, NuvorItem* bankItem, int bankSlot, int value);
-    bool TryTakeFromConsignStorage(NuvorItem* item);
+    bool RequestMoveFromConsignStorage(NuvorItem* item);
     // The guild warehouse take (0x1D22): the master or a member of grade 4 and above; pages 0-8
     // cost the item's guild bank fee.
     bool TryTakeFromGuildWarehouse(uint32_t guildValue, uint32_t itemId, int page, int inven, int slot, int count);
@@ -607,7 +607,7 @@ public:
     // ---- Takes from the storages and the arrivals they answer with (NuvorItemSlotTakes.cpp) ----
     // The consignment storage's answer: the carried storage item is let go; a success raises the
     // stack of the item at the record's place or places a new one; a refusal goes to window 43.
-    bool ConsignStorageResult(const QR_ITEM& record, int code);
+    bool OnMoveFromConsignStorageResult(const QR_ITEM& record, int code);
     // The container answers: a code is shown; else the held item of the record's id takes the
     // record's stack, or the item is made and placed. The request ends and the weight follows.
     bool GetEventItemResult(int code, const QR_ITEM& record);

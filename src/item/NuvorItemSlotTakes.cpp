@@ -90,7 +90,7 @@ bool NuvorItemSlotManager::TryTakeFromGuildWarehouse(uint32_t guildValue, uint32
     return true;
 }
 
-bool NuvorItemSlotManager::TryTakeFromConsignStorage(NuvorItem* item) {
+bool NuvorItemSlotManager::RequestMoveFromConsignStorage(NuvorItem* item) {
     if (request.requestPending || !item) return false;
     ItemRequestBlock block;
     block.Id(item);
@@ -102,7 +102,7 @@ bool NuvorItemSlotManager::TryTakeFromConsignStorage(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::ConsignStorageResult(const QR_ITEM& record, int code) {
+bool NuvorItemSlotManager::OnMoveFromConsignStorageResult(const QR_ITEM& record, int code) {
     if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->IsKind(CMouseHandler::kConsignItem))
         mouse->Clear();
     CUIMgr* ui = CUIMgr::GetInstance();
@@ -116,11 +116,14 @@ bool NuvorItemSlotManager::ConsignStorageResult(const QR_ITEM& record, int code)
                                                       "consign storage item create fail")) {
             TakesPickupSound(item);
         }
-    } else if (window) {
-        window->ShowStorageError(code);
     }
+    // The request ends before the window hears of it: a take-all run sends the next move at once.
     ClearPendingRequest();
     UpdateWeight(true);
+    if (window) {
+        if (code == 0) window->OnStorageItemMoved();
+        else window->OnStorageItemMoveFailed(code);
+    }
     return true;
 }
 

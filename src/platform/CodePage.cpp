@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include <cctype>
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -134,6 +136,23 @@ int CodePageForNation(std::string_view nation) {
     if (eq("cn")) return CP_GBK;
     if (eq("tw")) return CP_BIG5;
     return CP_ACP_LATIN;
+}
+
+int CodePageForCharset(std::string_view charset) {
+    std::string name;
+    for (char c : charset) name += char(std::tolower(static_cast<unsigned char>(c)));
+    static const struct {
+        const char* name;
+        int codePage;
+    } kNames[] = {{"utf-8", CP_UTF8},         {"utf8", CP_UTF8},          {"euc-kr", CP_KOREAN},
+                  {"ks_c_5601-1987", CP_KOREAN}, {"cp949", CP_KOREAN},     {"windows-949", CP_KOREAN},
+                  {"shift_jis", CP_SHIFT_JIS}, {"shift-jis", CP_SHIFT_JIS}, {"sjis", CP_SHIFT_JIS},
+                  {"windows-31j", CP_SHIFT_JIS}, {"gb2312", CP_GBK},       {"gbk", CP_GBK},
+                  {"big5", CP_BIG5},           {"windows-1252", CP_ACP_LATIN}, {"iso-8859-1", CP_ACP_LATIN},
+                  {"us-ascii", CP_ACP_LATIN}};
+    for (const auto& entry : kNames)
+        if (name == entry.name) return entry.codePage;
+    return 0;
 }
 
 std::string CodePageName(int codePage) {

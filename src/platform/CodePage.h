@@ -14,6 +14,10 @@ enum : int { CP_ACP_LATIN = 1252, CP_SHIFT_JIS = 932, CP_KOREAN = 949, CP_GBK = 
 // The code page of a nation code ("JP" 932, "KR" 949, "CN" 936, "TW" 950); 1252 for any other.
 int CodePageForNation(std::string_view nationCode);
 
+// The code page of a web page's charset name ("utf-8", "euc-kr", "shift_jis", ...; case ignored);
+// 0 for a name it does not know.
+int CodePageForCharset(std::string_view charset);
+
 // The iconv name of a code page ("CP932", "UTF-8", ...).
 std::string CodePageName(int codePage);
 

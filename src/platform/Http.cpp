@@ -440,6 +440,9 @@ bool HttpClient::Start(const std::string& url, const std::vector<std::string>& h
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headers);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, m_caFile.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((m_stallMs + 999) / 1000));
@@ -497,11 +500,9 @@ bool HttpClient::RequestOpen() const { return m_request != nullptr; }
 
 long HttpClient::Status() const { return m_request ? m_request->status : 0; }
 
-bool HttpClient::ContentLength(uint64_t& length) const {
-    length = 0;
-    if (!m_request) return false;
-    bool found = false;
-    uint64_t value = 0;
+std::vector<std::string> HttpClient::HeaderValues(const std::string& name) const {
+    std::vector<std::string> values;
+    if (!m_request) return values;
     const std::string& block = m_request->headerBlock;
     size_t pos = 0;
     while (pos < block.size()) {
@@ -510,11 +511,22 @@ bool HttpClient::ContentLength(uint64_t& length) const {
         std::string line = block.substr(pos, eol - pos);
         pos = eol + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        static const char kName[] = "content-length:";
-        if (line.size() < sizeof kName - 1 || strncasecmp(line.c_str(), kName, sizeof kName - 1) != 0) continue;
-        std::string text = line.substr(sizeof kName - 1);
+        if (line.size() <= name.size() || line[name.size()] != ':' ||
+            strncasecmp(line.c_str(), name.c_str(), name.size()) != 0)
+            continue;
+        std::string text = line.substr(name.size() + 1);
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        values.push_back(std::move(text));
+    }
+    return values;
+}
+
+bool HttpClient::ContentLength(uint64_t& length) const {
+    length = 0;
+    bool found = false;
+    uint64_t value = 0;
+    for (const std::string& text : HeaderValues("content-length")) {
         if (text.empty() || text.size() > 19) return false;
         uint64_t v = 0;
         for (char c : text) {

@@ -94,6 +94,8 @@ public:
     bool RequestOpen() const;
     // Status code of the open request's answer (0 when none).
     long Status() const;
+    // The values of the answer's header lines of that name (case ignored), blanks trimmed, in order.
+    std::vector<std::string> HeaderValues(const std::string& name) const;
     // Content-Length of the answer; false when it has none or it is not a plain decimal number.
     bool ContentLength(uint64_t& length) const;
     // Reads at most n body bytes, waiting until some arrive: read 0 means the body has ended.
@@ -107,6 +109,9 @@ public:
 
     // Limits (milliseconds) for opening a connection and for a transfer that moves no byte.
     void SetLimits(uint32_t connectMs, uint32_t stallMs);
+    // PEM file https servers' certificates are checked against; empty: the system's trusted ones.
+    // The certificate and the host name are always checked.
+    void SetCaFile(std::string path) { m_caFile = std::move(path); }
 
     struct Request;  // the open request's state (inside Http.cpp)
 
@@ -119,6 +124,7 @@ private:
     bool m_connected = false;
     std::string m_base;       // "scheme://host:port"
     std::string m_user, m_password;
+    std::string m_caFile;
     uint32_t m_connectMs = 30000, m_stallMs = 60000;
     std::unique_ptr<Request> m_request;
     std::atomic<bool> m_abort{false};

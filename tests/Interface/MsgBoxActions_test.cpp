@@ -389,7 +389,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         {60, 1, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 0; }},
         {60, 0, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 1; }},
         {70, 1, none, 0, {}, [&] {
-             return consign->GetRegisterPage()->GetItem() == item && item->inUse && slots->IsRequestPending();
+             return consign->GetRegisterPage()->GetHeldItem() == item && item->inUse && slots->IsRequestPending();
          }},
         {70, 0, none, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
         {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Add(IndunListEntry{0, 2, 0x01020304, 9, 0}); }, 0x2528,

@@ -885,15 +885,16 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
     auto* consign = new CUIConsignmentSellMgr(&ui);
     ui.AddWindow(consign);
     NuvorItem* stored = items->CreateItemFromID2(NuvorID2(kPotion, 0x4200));
-    ASSERT_TRUE(slots->TryTakeFromConsignStorage(stored));
+    ASSERT_TRUE(slots->RequestMoveFromConsignStorage(stored));
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D1D);
     EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x4200)));
-    EXPECT_FALSE(slots->TryTakeFromConsignStorage(stored));  // one at a time
+    EXPECT_FALSE(slots->RequestMoveFromConsignStorage(stored));  // one at a time
     AnswerPending(0x1D1D, Bytes(kit::LeBytes(62).At(0).U8(7).Bytes(potion.Bytes())));
-    EXPECT_EQ(consign->lastStorageError, 7);
-    ASSERT_TRUE(slots->TryTakeFromConsignStorage(stored));
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_FALSE(consign->GetStoragePage()->takeAll);
+    ASSERT_TRUE(slots->RequestMoveFromConsignStorage(stored));
     Sent(1);
     potion.stack = 6;
     AnswerPending(0x1D1D, Bytes(kit::LeBytes(62).At(0).U8(0).Bytes(potion.Bytes())));

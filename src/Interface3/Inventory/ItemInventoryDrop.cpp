@@ -199,7 +199,7 @@ const CarriedRow kCarriedRows[] = {
      }},
     {CMouseHandler::kConsignItem, true, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {
-         return slots.TryTakeFromConsignStorage(CarriedItem(mouse));
+         return slots.RequestMoveFromConsignStorage(CarriedItem(mouse));
      }},
     {CMouseHandler::kMagicBoxItem, false, false, AfterTake::kClear,
      [](CItemInventory&, CMouseHandler& mouse, NuvorItemSlotManager& slots) {

@@ -3,6 +3,7 @@
 // destination's name and Use hands it over (0x1414), whose answer closes the window; the temple keeper's row opens the temple
 // entrance, Enter asks (0x1825), the server's yes moves the player to the entrance portal, the move
 // is reported (0x8002, kind 16) and the window closes.
+#include "support/ConsignPages.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,10 @@ constexpr uint32_t kTalkFrame = 0x3A2C1E;     // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 6;
 
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+
+constexpr uint32_t kConsigner = 0x50020;
+constexpr uint32_t kConsignFrame = 0x283454;  // consign_frame.qtx: 40 52 84
+constexpr uint32_t kDialogButton = 0x46506E;  // login_button.qtx: the dialogs' buttons
 
 // The 51-byte NPC appear: key, position, direction, life and mana, level.
 std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
@@ -55,7 +61,7 @@ protected:
         ticket.type = kFerryTicket, ticket.id = kFerryTicketId, ticket.inventory = 1, ticket.slot = 0, ticket.stack = 5;
         road.scene.items.push_back(ticket.Bytes());
         std::string why;
-        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, extraConfig)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
@@ -94,19 +100,24 @@ protected:
         return Shot() && shot.CountIn(colour, kTolerance, box.left, box.top, width, height) >= width * height / 2;
     }
     // Clicks down the menu's rows until the service window's frame shows.
-    void OpenServiceRow(const Box& window) {
+    void OpenServiceRow(const Box& window, uint32_t frame = kServiceFrame) {
         bool opened = false;
         for (int row = 32; row < 240 && !opened; row += 6) {
             ASSERT_TRUE(Click(menu.left + 60, menu.top + row));
-            opened = kit::Eventually([&] { return Covered(window, kServiceFrame); }, 400);
-            // The row's action closed the menu: no further clicks.
-            if (!opened && !Covered(menu, kTalkFrame)) break;
+            opened = kit::Eventually([&] { return Covered(window, frame); }, 400);
+            // The row's action closed the menu: no further clicks; a loaded machine may take a while to
+            // show the window.
+            if (!opened && !Covered(menu, kTalkFrame)) {
+                opened = kit::Eventually([&] { return Covered(window, frame); }, 5000);
+                break;
+            }
         }
         shot.SaveIfAsked("npcservice-window");
         ASSERT_TRUE(opened) << road.client.Stderr();
     }
 
     kit::TempDataRoot root;
+    std::string extraConfig;
     kit::GameRoad road;
     kit::WindowShot shot;
     Box menu;
@@ -205,6 +216,92 @@ TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     std::memcpy(golden.data() + 4, move->body.data() + 4, 4);
     EXPECT_EQ(move->body, golden);
     EXPECT_TRUE(kit::Eventually([&] { return !Covered(temple, kServiceFrame); }, 5000)) << road.client.Stderr();
+}
+
+// The consigner's row opens window 43 on its search page; Search sends the query line to the
+// consignment web service (the loopback https server), whose page's two offers (ferry tickets) are
+// drawn in the list; the first row, Buy and the confirmation's OK send the offer (0x1D1C).
+class ConsignmentRoad : public NpcServiceRoad {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+        std::string cells;
+        for (const char* seller : {"Bob", "Ann"})
+            cells += kit::ConsignRowHtml(std::string(seller) +
+                                         ",42,950,4090,x,3014658,0,0,1,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1440");
+        web.SetResponseFor("/consignlist.asp", 200, kit::ConsignPage(cells));
+        const std::string ca = root.WriteFile("consign-ca.pem", web.CertificatePem());
+        const std::string site = web.Url("");
+        extraConfig = "setvariable CONSIGN_SITE " + site + "\nsetvariable CONSIGN_SECURE_SITE " + site +
+                      "\nsetvariable CONSIGN_CA_FILE " + ca + "\n";
+        NpcServiceRoad::SetUp();
+    }
+    kit::HttpTestServer web{true};
+};
+
+TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
+    OpenMenuOf(kConsigner, 613);
+    if (HasFatalFailure()) return;
+    const Box window = Centred(566, 400);  // Trade_Consignment_1.ui
+    OpenServiceRow(window, kConsignFrame);
+    if (HasFatalFailure()) return;
+
+    // The first row's name box (226, 80; 84 x 16) is bare frame before the search.
+    const int nameX = window.left + 226, nameY = window.top + 72 + 8;
+    ASSERT_TRUE(Shot());
+    const int bareBefore = shot.CountIn(kConsignFrame, kTolerance, nameX, nameY, 84, 16);
+    EXPECT_GT(bareBefore, 84 * 16 * 9 / 10);
+
+    // Search (110, 316; 70 x 20).
+    ASSERT_TRUE(Click(window.left + 110 + 35, window.top + 316 + 10));
+    ASSERT_TRUE(web.WaitForRequests(1, 10000)) << road.client.Stderr();
+    const std::string target = web.Requests()[0].target;
+    EXPECT_EQ(target.rfind("/consignlist.asp?worldid=", 0), 0u) << target;
+    EXPECT_EQ(target.substr(target.size() - 7), "&Page=1") << target;
+
+    // The offers' names in both rows.
+    int bareRow0 = 0, bareRow1 = 0;
+    const bool drawn = kit::Eventually([&] {
+        if (!Shot()) return false;
+        bareRow0 = shot.CountIn(kConsignFrame, kTolerance, nameX, nameY, 84, 16);
+        bareRow1 = shot.CountIn(kConsignFrame, kTolerance, nameX, nameY + 36, 84, 16);
+        return bareBefore - bareRow0 >= 40 && bareBefore - bareRow1 >= 40;
+    }, 10000);
+    shot.SaveIfAsked("consignment-rows");
+    ASSERT_TRUE(drawn) << bareBefore << " " << bareRow0 << " " << bareRow1 << "\n" << road.client.Stderr();
+
+    // Money for the price, the first row's icon, Buy (474, 370; 40 x 20): the confirmation shows over
+    // the page with OK left of Cancel.
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
+    ASSERT_TRUE(Click(window.left + 190 + 16, window.top + 72 + 16));
+    ASSERT_TRUE(Click(window.left + 474 + 20, window.top + 370 + 10));
+    // The buttons are the lowest band of the button colour over the page.
+    Box buttons;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!Shot()) return false;
+        buttons = Box{road.client.window.width, road.client.window.height, -1, -1, 0};
+        for (int y = window.top; y <= window.bottom; ++y)
+            for (int x = window.left; x <= window.right; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), kDialogButton, 3)) buttons.bottom = std::max(buttons.bottom, y);
+        buttons.top = buttons.bottom - 15;
+        for (int y = buttons.top; y <= buttons.bottom && buttons.bottom >= 0; ++y)
+            for (int x = window.left; x <= window.right; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), kDialogButton, 3)) {
+                    buttons.left = std::min(buttons.left, x);
+                    buttons.right = std::max(buttons.right, x);
+                }
+        return buttons.right - buttons.left > 100;
+    }, 5000)) << road.client.Stderr();
+    shot.SaveIfAsked("consignment-confirm");
+    road.server.ClearReceived();
+    ASSERT_TRUE(Click(buttons.left + 30, buttons.bottom - 6));
+    const bool sent = road.WaitForRequest(0x1D1C, 10000);
+    if (Shot()) shot.SaveIfAsked("consignment-after-ok");
+    ASSERT_TRUE(sent) << buttons.left << "," << buttons.top << " " << buttons.right << "," << buttons.bottom;
+    // The ticket's type word and id, seller 42, price 950, no coupon.
+    EXPECT_EQ(Find(road.server.Received(), 0x1D1C)->body,
+              (std::vector<uint8_t>{0x02, 0x00, 0x2E, 0x00, 0xFA, 0x0F, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00, 0xB6, 0x03, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
 }  // namespace npc_service_road
