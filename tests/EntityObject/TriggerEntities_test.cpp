@@ -10,6 +10,7 @@
 #include "quest/SiegeCastleTable.h"
 #include "rules/TriggerRules.h"
 #include "support/EntityKit.h"
+#include "support/SiegeKit.h"
 #include "support/TestKit.h"
 #include "tables/PortalMgr.h"
 
@@ -24,11 +25,11 @@ protected:
     TriggerEntities() : portals(&world.Templates()) {
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Build());
         g_pPlayerEntity = player;
-        ForgetLastTouchedTrigger();
+        ForgetTouchedTriggers();
     }
     ~TriggerEntities() override {
         SetGameStarted(false);
-        ForgetLastTouchedTrigger();
+        ForgetTouchedTriggers();
         g_pPlayerEntity = nullptr;
         for (EntityObjectClass* e : made) CEntityFactory::GetInstance()->ReleaseEntity(e);
         CEntityFactory::GetInstance()->ReleaseEntity(player);
@@ -99,14 +100,14 @@ TEST_F(TriggerEntities, APortalLeavesAWarpOnEntryOnly) {
     trigger->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 500.0f);
     EXPECT_EQ(app.GetPendingWarpZ(), 600.0f);
-    EXPECT_EQ(GetLastTouchedTrigger(), trigger);
+    EXPECT_TRUE(IsTriggerTouched(trigger));
     // Standing inside does not run it again; leaving and coming back does.
     app.SetPendingWarp(0, 0, 0);
     trigger->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
     player->position = Vector3(2000, 0, 1000);
     trigger->Update();
-    EXPECT_EQ(GetLastTouchedTrigger(), nullptr);
+    EXPECT_FALSE(IsTriggerTouched(trigger));
     player->position = Vector3(1000, 0, 1000);
     trigger->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 500.0f);
@@ -147,8 +148,12 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
     }
     root.WriteFile("castle/keep.prl", prl);
     SiegeCastleTable siege(&world.Templates());
+    kit::AddSiegeTemplate(world.Templates(), 0x3200C8, 3);
+    kit::AddSiegeTemplate(world.Templates(), 0x320104, 4);
+    root.WriteFile("castle/keep.bei", kit::BeiFile({{0x3200C8, 0, 0, 0}, {0x320104, 0, 0, 50}}));
     siege.SetCalculateHelper(new KavelClientSiegeCastleCalculateHelper());
-    siege.LoadCastleType(1, root.Path() + "/castle", nullptr, "keep.prl");
+    siege.SetEventProcessor(new SiegeCastleInstance_EventProcessor());
+    siege.LoadCastleType(1, root.Path() + "/castle", "keep.bei", "keep.prl");
     ASSERT_TRUE(siege.AddDefinition(3, SiegeCastleDefinition{{5000, 40, 5000}, {}, 0x3200C8, 1}));
     ASSERT_TRUE(siege.AddDefinition(4, SiegeCastleDefinition{{9000, 0, 5000}, {}, 0x3200C8, 2}));
     SiegeCastle* castle = siege.AddCastle(3, 1);
@@ -162,12 +167,10 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
     player->position = Vector3(5100, 0, 5000);
     auto touch = [&](EntityObjectClass* gate) {
         app.SetPendingWarp(0, 0, 0);
-        ForgetLastTouchedTrigger();
+        ForgetTouchedTriggers();
         gate->Update();
         return Vector3(app.GetPendingWarpX(), app.GetPendingWarpY(), app.GetPendingWarpZ());
     };
-    EXPECT_EQ(touch(out).x, 0.0f);  // no door 1 yet
-    ASSERT_TRUE(castle->AddDoor(1, SiegeBuildingEntry{0x320004, 1, 4}));
     const Vector3 outside = touch(out);
     EXPECT_EQ(outside.x, 4990.0f);  // the first outside point, at the origin's height
     EXPECT_EQ(outside.y, 40.0f);
@@ -181,7 +184,10 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
         variables.SetVariable("LOCALMODE", "1");
         EXPECT_EQ(touch(in).x, 5010.0f);  // local mode asks for no guild
     }
-    // Nearer to the second castle, which has no door: nothing.
+    ASSERT_TRUE(castle->RemoveDoor(1));
+    EXPECT_EQ(touch(out).x, 0.0f);  // no door 1
+    // Nearer to the second castle, which has no door either: nothing.
+    ASSERT_TRUE(siege.FindCastle(4)->RemoveDoor(1));
     player->position = in->position = out->position = Vector3(8000, 0, 5000);
     EXPECT_EQ(touch(out).x, 0.0f);
     EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{7000, 20, 5000}), castle);  // a tie keeps the lower index
