@@ -125,6 +125,28 @@ TEST_F(TriggerEntities, APortalLeavesAWarpOnEntryOnly) {
     EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
 }
 
+// Two overlapping portals the player stands in each fire once on entry, not in turns every frame.
+TEST_F(TriggerEntities, OverlappingTriggersFireOnceEach) {
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});
+    SetGameStarted(true);
+    ASSERT_TRUE(portals.AddPortal("PORTAL_A", gfx::Vector3(500, 10, 600)));
+    ASSERT_TRUE(portals.AddPortal("PORTAL_B", gfx::Vector3(700, 10, 800)));
+    Template(0x1E0002, kTriggerPortal, kTriggerSphere, "PORTAL_A");
+    Template(0x1E0003, kTriggerPortal, kTriggerSphere, "PORTAL_B");
+    EntityObjectClass* a = Trigger(0x1E0002, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
+    EntityObjectClass* b = Trigger(0x1E0003, Vector3(1010, 0, 1000), Vector3(200, 1, 1));
+    player->position = Vector3(1005, 0, 1000);
+    int fired = 0;
+    for (int frame = 0; frame < 3; ++frame)
+        for (EntityObjectClass* trigger : {a, b}) {
+            app.SetPendingWarp(0, 0, 0);
+            trigger->Update();
+            fired += app.GetPendingWarpX() != 0.0f;
+        }
+    EXPECT_EQ(fired, 2);
+    EXPECT_TRUE(IsTriggerTouched(a) && IsTriggerTouched(b));
+}
+
 // The gates of a siege castle warp to the nearest castle's first point inside (37, for its own
 // guild or in local mode) or outside (36), and only while the castle has its first door.
 TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
