@@ -77,7 +77,11 @@ bool NuvorActorClass::Render(const Vector3& position, const Vector3& angles, flo
             if (NuvorActorInstance* lent = transformed->GetInstance(m_owner->key.type, m_owner->key.id))
                 return draw(lent);
     // Only the current part shows: a siege building's parts are its looks, one at a time.
-    return !m_parts.empty() && m_parts.front()->IsArrived() && draw(m_parts.front()->GetInstance());
+    if (m_parts.empty()) return false;
+    const ActorPart* shown = m_parts.front().get();
+    for (const auto& part : m_parts)
+        if (part->GetRequest().part == statusWord) shown = part.get();
+    return shown->IsArrived() && draw(shown->GetInstance());
 }
 
 void NuvorActorClass::SetPartsAnimating(bool on) {

@@ -139,6 +139,9 @@ public:
     const CEntityScript* GetScript() const { return m_script; }
     // The attack form of the last attack animation (12: the second form, with its own hit effects).
     int32_t attackVariant = 0;
+    // A siege building's status: the part of that number is the look drawn (the first part when
+    // it has none).
+    int32_t statusWord = -1;
 
 protected:
     // Steps 1-3 of a scene draw shared by both actor kinds: false when nothing is to be drawn.

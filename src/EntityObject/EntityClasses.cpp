@@ -59,6 +59,11 @@ void CSiegeBuildingObject::Render(bool drawInfo, bool drawCollisionBox, int pass
     EntityObjectClass::Render(drawInfo, drawCollisionBox, pass, mountInPass19);
 }
 
+void CSiegeBuildingObject::SetBuildingStatus(int32_t status) {
+    m_buildingStatus = status;
+    if (actor) actor->statusWord = status;
+}
+
 void CSiegeBuildingObject::InitUnnamed(const EntityKey* key, const std::string& title, const Vector3& position,
                                        const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState) {
     Init(key, title, std::string(), position, angles, scale, loadActorNow, startState);

@@ -48,6 +48,12 @@ public:
     // Init with an empty name: a siege building shows no name of its own.
     virtual void InitUnnamed(const EntityKey* key, const std::string& title, const Vector3& position,
                              const Vector3& angles, const Vector3& scale, bool loadActorNow, int startState);
+    // The status the castle events give the building: its actor shows that status's look.
+    void SetBuildingStatus(int32_t status);
+    int32_t GetBuildingStatus() const { return m_buildingStatus; }
+
+private:
+    int32_t m_buildingStatus = 0;
 };
 
 

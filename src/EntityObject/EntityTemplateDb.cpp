@@ -10,6 +10,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "app/NuvorSystem.h"
@@ -183,6 +184,8 @@ NuvorActorClass* EntityTemplateDb::AllocNuvorActor(EntityObjectClass* entity, bo
             actor->AddPart(part);
         }
     }
+    if (const auto* building = siegeParts ? dynamic_cast<const CSiegeBuildingObject*>(entity) : nullptr)
+        actor->statusWord = building->GetBuildingStatus();
     entity->actor = std::move(actor);
     if (cache && cache->IsSynchronous()) entity->actor->IsLoaded();
     return entity->actor.get();

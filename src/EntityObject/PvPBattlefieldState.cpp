@@ -1,4 +1,5 @@
 #include "EntityObject/PvPBattlefieldState.h"
+#include "rules/PortalRules.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityObject.h"
@@ -79,20 +80,11 @@ std::string PvPBattlefieldState::OnTeamAssigned(int team) {
     s_team = team == 2 ? 2 : 1;
     s_playerKills = 0;
     s_monsterKills = 0;
-    char name[32];
-    std::snprintf(name, sizeof(name), "PORTAL_PVP_Arena_%c%02d", s_team == 2 ? 'H' : 'A', RandomIntSpan(1, 5));
+    const int n = RandomIntSpan(1, 5) - 1 + (s_team == 2 ? 5 : 0);
     s_teamAssigned = true;
-    CPortalMgr* portals = CPortalMgr::GetInstance();
-    if (!portals || !portals->HasPortal(name)) return std::string();
-    const int value = GetPortalUniqueValue(name);
-    const gfx::Vector3 at = portals->GetPortalPosition(name);
-    WarpRequest warp;
-    warp.x = at.x;
-    warp.y = at.y;
-    warp.z = at.z;
-    warp.valueA = value;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
-    return name;
+    char name[32];
+    std::snprintf(name, sizeof(name), "PORTAL_PVP_Arena_%c%02d", s_team == 2 ? 'H' : 'A', n % 5 + 1);
+    return PortalRules::WarpToPvpArena(n) ? name : std::string();
 }
 
 void PvPBattlefieldState::OnAffectGained(const std::string& skillName) {

@@ -1,4 +1,5 @@
 #include "Network/NpcServiceProtocols.h"
+#include "rules/PortalRules.h"
 
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Network/CardGameMessages.h"
@@ -129,19 +130,8 @@ int Unflat_TimedNpcService(CProtocolData* packet) {
     player->autoCheck.value = in.U8(1);
     player->autoCheck.limitSeconds = duration;
     player->autoCheck.deadline = GetPerformanceTime() + duration;
-    // The player goes to the revive-point portal and the arrival is reported (kind 9).
-    CPortalMgr* portals = CPortalMgr::GetInstance();
-    const gfx::Vector3 to = portals ? portals->GetPortalPositionById(player->revivePoint) : gfx::Vector3();
-    if ((to.x == 0.0f && to.y == 0.0f && to.z == 0.0f) || MessagePositionRefused(kTimedNpcServiceOpcode, to.x, to.y, to.z))
-        return 0;
-    player->TeleportLocalPlayer(Vector3(to.x, to.y, to.z));
-    WarpRequest arrival;
-    arrival.x = player->position.x;
-    arrival.y = player->position.y;
-    arrival.z = player->position.z;
-    arrival.kind = 9;
-    arrival.valueA = arrival.valueB = player->revivePoint;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
+    // The player goes back to the bound portal and the arrival is reported (kind 9).
+    PortalRules::ReturnFromTimedService();
     return 0;
 }
 

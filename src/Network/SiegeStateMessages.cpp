@@ -1,6 +1,7 @@
 #include "Network/SiegeStateMessages.h"
 
 #include "Network/ProtocolRegistration.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "quest/SiegeCastleTable.h"
 
 namespace {
@@ -25,30 +26,29 @@ void ApplyLoginCastleRecord(const MessageBody& body, int32_t at) {
     const int32_t globalIndex = int32_t(body.U32(at + 4));
     const int32_t castleState = body.U8(at + 10);
     if (Absent(castleState)) return;
+    // The login record lists the buildings by key: it becomes the castle's status record.
+    SiegeCastleStatusRecord record;
+    record.globalCastleIndex = globalIndex;
+    record.castleType = body.U8(at + 8);
+    record.mainStatus = castleState;
+    auto slot = [&](int entryIndex, bool (*kindOf)(const EntityKey&, int&, int&)) {
+        const int32_t entry = at + 11 + entryIndex * kEntrySize;
+        const EntityKey key(body.U32(entry), body.U32(entry + 4));
+        const int32_t state = body.U8(entry + 8);
+        SiegeCastleStatusSlot out;
+        int castleIndex = 0, index = 0;
+        if (!Absent(state) && kindOf(key, castleIndex, index))
+            out = SiegeCastleStatusSlot{1, index, key.type, state};
+        return out;
+    };
+    for (int i = 0; i < kGateEntries; ++i) record.doors[i] = slot(i, SiegeBuildings::GetCastleDoorIndex);
+    for (int i = 0; i < kBuildingEntries; ++i)
+        record.subBuildings[i] = slot(kGateEntries + i, SiegeBuildings::GetAddonBuildingIndex);
     SiegeCastle* castle = table->FindCastle(globalIndex);
-    if (!castle) castle = table->AddCastle(globalIndex, body.U8(at + 8));
+    if (!castle) castle = table->AddCastle(globalIndex, record.castleType);
     if (!castle) return;
-    castle->ownerGuildId = body.U32(at);
-    castle->SetCenterStatus(castleState);
-    const EntityScriptManager* scripts = table->GetScripts();
-    for (int i = 0; i < kGateEntries; ++i) {
-        const int32_t entry = at + 11 + i * kEntrySize;
-        const uint32_t type = body.U32(entry), id = body.U32(entry + 4);
-        const int32_t state = body.U8(entry + 8);
-        if (Absent(state) || !IsCastleDoor(scripts, type)) continue;
-        int32_t castleIndex = 0, door = 0;
-        GetBuildingIndex(id, castleIndex, door);
-        castle->AddDoor(door, SiegeBuildingEntry{type, id, state});
-    }
-    for (int i = 0; i < kBuildingEntries; ++i) {
-        const int32_t entry = at + 11 + (kGateEntries + i) * kEntrySize;
-        const uint32_t type = body.U32(entry), id = body.U32(entry + 4);
-        const int32_t state = body.U8(entry + 8);
-        if (Absent(state) || !IsAddonBuilding(scripts, type)) continue;
-        int32_t castleIndex = 0, index = 0;
-        GetBuildingIndex(id, castleIndex, index);
-        if (castle->BuildAddOn(index, type, id)) castle->SetAddOnStatus(index, state);
-    }
+    castle->ownerGuildId = int32_t(body.U32(at));
+    castle->ApplyStatus(record);
 }
 
 int Unflat_SiegeCastleAdd(CProtocolData* packet) {
@@ -80,30 +80,25 @@ int Unflat_SiegeBuildingState(CProtocolData* packet) {
     if (Short(body, kSiegeBuildingStateOpcode, kBuildingSize)) return 0;
     SiegeCastleTable* table = Table();
     if (!table) return 0;
-    const uint32_t type = body.U32(0), id = body.U32(4);
+    const EntityKey key(body.U32(0), body.U32(4));
     const int32_t state = body.U8(8);
-    const EntityScriptManager* scripts = table->GetScripts();
-    if (IsCastleCenter(scripts, type)) {
-        SiegeCastle* castle = table->FindCastle(GetCastleCenterIndex(id));
+    if (SiegeBuildings::IsCastleCenter(key)) {
+        SiegeCastle* castle = table->FindCastle(SiegeBuildings::GetCastleCenterIndex(key));
         if (castle && !Absent(state)) castle->SetCenterStatus(state);
         return 0;
     }
-    int32_t castleIndex = 0, index = 0;
-    GetBuildingIndex(id, castleIndex, index);
-    SiegeCastle* castle = table->FindCastle(castleIndex);
-    if (!castle) return 0;
-    if (IsCastleDoor(scripts, type)) {
-        if (state == 0) return 0;
-        if (state == 1) castle->AddDoor(index, SiegeBuildingEntry{type, id, state});
-        else if (state == 7) castle->RemoveDoor(index);
+    int castleIndex = 0, index = 0;
+    if (SiegeBuildings::GetAddonBuildingIndex(key, castleIndex, index)) {
+        SiegeCastle* castle = table->FindCastle(castleIndex);
+        if (!castle || state == 0) return 0;
+        if (state == 1) castle->BuildAddOn(index, key.type);
+        else if (state == 7) castle->RemoveAddOn(index);
+        else castle->SetAddOnStatus(index, state);
+    } else if (SiegeBuildings::GetCastleDoorIndex(key, castleIndex, index)) {
+        SiegeCastle* castle = table->FindCastle(castleIndex);
+        if (!castle || state == 0 || state == 1) return 0;
+        if (state == 7) castle->RemoveDoor(index);
         else castle->SetDoorStatus(index, state);
-    } else if (IsAddonBuilding(scripts, type)) {
-        if (state == 0 || state == 1) return 0;
-        if (state == 7) {
-            castle->RemoveAddOn(index);
-        } else {
-            castle->SetAddOnStatus(index, state);
-        }
     }
     return 0;
 }

@@ -84,7 +84,7 @@ bool CDevCommandManager::RunPlaceCommand(int id, CommandArguments& args, bool& h
     case 129:
         if (!args.Word(a)) return false;
         if (a == "/?") SayPortalNames();
-        else TeleportToPortal(a);
+        else TeleportToPortalByName(a);
         return false;
     case 136:
         if (!IsLocalMode()) {
@@ -97,7 +97,7 @@ bool CDevCommandManager::RunPlaceCommand(int id, CommandArguments& args, bool& h
         } else if (strcasecmp(a.c_str(), "/list") == 0) {
             SayPortalNames();
         } else if (const std::string name = FindPortalName(a); !name.empty()) {
-            TeleportToPortal(name);
+            TeleportToPortalByName(name);
         }
         return false;
     case 79: {

@@ -23,6 +23,8 @@ bool IsCastleBinder(const EntityKey& key) {
     return type == kCastleBinder || type == kAttackersBinder;
 }
 
+bool IsAttCastleBinder(const EntityKey& key) { return BuildingTypeOf(key) == kAttackersBinder; }
+
 bool IsCastleCenter(const EntityKey& key) { return BuildingTypeOf(key) == kCastleCenter; }
 
 bool IsCastleDoor(const EntityKey& key) {
@@ -33,22 +35,34 @@ bool IsCastleDoor(const EntityKey& key) {
 bool IsSubBuildingBinder(const EntityKey& key) { return BuildingTypeOf(key) == kSubBuildingBinder; }
 bool IsAddonBuilding(const EntityKey& key) { return BuildingTypeOf(key) == kAddonBuilding; }
 
+bool IsCastleStructure(const EntityKey& key) {
+    const int type = BuildingTypeOf(key);
+    return (type >= kCastleCenter && type <= kLastDoor) || type == kAddonBuilding;
+}
+
 int GetCastleBinderValue(const EntityKey& key) { return IsCastleBinder(key) ? int(key.id & 0xFFu) : 0; }
 
-bool GetSubBuildingBinderValues(const EntityKey& key, int& castleIndex, int& index) {
-    if (!IsSubBuildingBinder(key)) return false;
+namespace {
+bool SplitBuildingId(bool matches, const EntityKey& key, int& castleIndex, int& index) {
+    if (!matches) return false;
     castleIndex = int((key.id >> 8) & 0xFFu);
     index = int(key.id & 0xFFu);
     return true;
+}
+}  // namespace
+
+bool GetSubBuildingBinderValues(const EntityKey& key, int& castleIndex, int& index) {
+    return SplitBuildingId(IsSubBuildingBinder(key), key, castleIndex, index);
+}
+
+bool GetAddonBuildingIndex(const EntityKey& key, int& castleIndex, int& index) {
+    return SplitBuildingId(IsAddonBuilding(key), key, castleIndex, index);
 }
 
 int GetCastleCenterIndex(const EntityKey& key) { return IsCastleCenter(key) ? int(key.id & 0xFFu) : 0; }
 
 bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex) {
-    if (!IsCastleDoor(key)) return false;
-    castleIndex = int((key.id >> 8) & 0xFFu);
-    doorIndex = int(key.id & 0xFFu);
-    return true;
+    return SplitBuildingId(IsCastleDoor(key), key, castleIndex, doorIndex);
 }
 
 }  // namespace SiegeBuildings

@@ -15,11 +15,14 @@ enum BuildingType : int {
 // The template's building type; 0 when the key is no siege building's.
 int BuildingTypeOf(const EntityKey& key);
 bool IsSiegeBuilding(const EntityKey& key);
-bool IsCastleBinder(const EntityKey& key);
+bool IsCastleBinder(const EntityKey& key);     // types 1 and 2
+bool IsAttCastleBinder(const EntityKey& key);  // the attackers' binder (type 2)
 bool IsCastleCenter(const EntityKey& key);
 bool IsCastleDoor(const EntityKey& key);
 bool IsSubBuildingBinder(const EntityKey& key);
 bool IsAddonBuilding(const EntityKey& key);
+// What the castle itself is built of: the center, the gates and the add-ons.
+bool IsCastleStructure(const EntityKey& key);
 // A castle binder's global castle index (id bits 0-7); 0 for other keys.
 int GetCastleBinderValue(const EntityKey& key);
 // A sub-building binder's castle (id bits 8-15) and index (bits 0-7); false, outputs untouched, for
@@ -29,5 +32,7 @@ bool GetSubBuildingBinderValues(const EntityKey& key, int& castleIndex, int& ind
 int GetCastleCenterIndex(const EntityKey& key);
 // A gate's castle (id bits 8-15) and door (bits 0-7); false, outputs untouched, for other keys.
 bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex);
+// An add-on's castle (id bits 8-15) and index (bits 0-7); false, outputs untouched, for other keys.
+bool GetAddonBuildingIndex(const EntityKey& key, int& castleIndex, int& index);
 
 }  // namespace SiegeBuildings

@@ -49,13 +49,31 @@ public:
 };
 
 // The client's helper: castle-local placements turned about the vertical axis and moved to the
-// castle origin. The client has no terrain height service, so snapping answers false.
+// castle origin, and points put on the loaded terrain.
 class KavelClientSiegeCastleCalculateHelper : public SeigeCastleCalculateHelper {
 public:
+    // False, the point unchanged, where the terrain has no height (or there is no terrain).
+    bool SnapToTerrain(SiegeVec3& point) override;
     bool CastleToWorld(const SiegeVec3& origin, const SiegeVec3& rotation, SiegeVec3& point) override;
     bool WorldToCastle(const SiegeVec3& origin, const SiegeVec3& rotation, SiegeVec3& point) override;
 };
 
-// The client's event processor. Building entities need the scene and the siege building templates;
-// the processor answers every event without effect until those exist.
-class KavelClientSiegeCastle_EventProcessor : public SiegeCastleInstance_EventProcessor {};
+// The client's event processor: table events become scene entities (buildings and the castles'
+// NPCs), building looks by status, and the add-ons' status effects.
+class KavelClientSiegeCastle_EventProcessor : public SiegeCastleInstance_EventProcessor {
+public:
+    static constexpr uint32_t kNpcIdBase = 0x1F400000u;
+    void CreateBuilding(const SiegeBuildingKey& key, const SiegeVec3& position, const SiegeVec3& rotation,
+                        int32_t status) override;
+    void RemoveBuilding(const SiegeBuildingKey& key) override;
+    void SetBuildingStatus(const SiegeBuildingKey& key, int32_t status) override;
+    void OnShowNpcs(SiegeCastle* castle) override;
+    void OnHideNpcs(SiegeCastle* castle) override;
+    void OnAddOnBuilt(SiegeCastle* castle, int32_t index, uint32_t typeWord) override;
+    void OnAddOnStatus(SiegeCastle* castle, int32_t index, int32_t oldStatus, int32_t newStatus) override;
+    // The scale a castle NPC is made with: a trigger (kind 30) keeps its placement's, at least 120
+    // deep; any other kind (1, 1, 1).
+    static SiegeVec3 NpcScale(uint32_t typeWord, const SiegeVec3& placementScale);
+    // The NPCs made for a castle (none once hidden).
+    static size_t CastleNpcCount(int32_t globalIndex);
+};

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
+#include <algorithm>
 #include "platform/FileSystem.h"
 #include "quest/SiegeBuildingTypes.h"
 #include "tables/SiegeTables.h"
@@ -141,7 +143,8 @@ SiegeCastleStatusRecord SiegeCastleStatusRecord::Of(const SiegeCastle& castle) {
     SiegeCastleStatusRecord r;
     r.globalCastleIndex = castle.GetGlobalIndex();
     r.castleType = castle.GetCastleType();
-    if (castle.HasCenter()) r.mainStatus = castle.GetCenter().status;
+    SiegeBuildingEntry center;
+    if (castle.GetCenter(center)) r.mainStatus = center.status;
     if (castle.Doors().size() > 4) return r;
     auto fill = [](SiegeCastleStatusSlot* slots, size_t count, const std::map<int32_t, SiegeBuildingEntry>& from) {
         size_t i = 0;
@@ -182,16 +185,29 @@ SiegeCastle* SiegeCastleTable::AddCastle(int32_t globalIndex, int32_t castleType
     if (m_castles.count(globalIndex)) return nullptr;
     const SiegeCastleDefinition* definition = FindDefinition(globalIndex);
     if (!definition) return nullptr;
-    auto castle = std::make_unique<SiegeCastle>(this, globalIndex, castleType);
-    castle->SetCenter(SiegeBuildingEntry{definition->baseTypeWord, definition->baseId, 0});
-    castle->origin = definition->origin;
-    castle->rotation = definition->rotation;
+    auto castle = std::make_unique<SiegeCastle>(this);
+    castle->Init(castleType, definition->origin, definition->rotation, globalIndex,
+                 SiegeBuildingKey{definition->baseTypeWord, definition->baseId});
     SiegeCastle* added = castle.get();
     m_castles[globalIndex] = std::move(castle);
+    added->CreateCenter();
+    added->ShowNpcsAndBinders();
+    added->CreateDoors();
     return added;
 }
 
-bool SiegeCastleTable::RemoveCastle(int32_t globalIndex) { return m_castles.erase(globalIndex) != 0; }
+bool SiegeCastleTable::RemoveCastle(int32_t globalIndex) {
+    auto it = m_castles.find(globalIndex);
+    if (it == m_castles.end()) return false;
+    it->second->ClearCastle();
+    m_castles.erase(it);
+    return true;
+}
+
+void SiegeCastleTable::RemoveAllCastles() {
+    for (auto& [index, castle] : m_castles) castle->ClearCastle();
+    m_castles.clear();
+}
 
 SiegeCastle* SiegeCastleTable::FindCastle(int32_t globalIndex) const {
     auto it = m_castles.find(globalIndex);
@@ -216,16 +232,13 @@ void SiegeCastleTable::UpdateVisibility(const SiegeVec3& player) {
     for (const auto& [index, castle] : m_castles) {
         const float dx = castle->origin.x - player.x, dy = castle->origin.y - player.y, dz = castle->origin.z - player.z;
         const bool near = std::sqrt(dx * dx + dy * dy + dz * dz) < kVisibleRange;
-        if (near == castle->visible) continue;
-        castle->visible = near;
-        if (!m_eventProcessor) continue;
-        if (near) m_eventProcessor->OnShowNpcs(castle.get());
-        else m_eventProcessor->OnHideNpcs(castle.get());
+        if (near && !castle->visible) castle->Show();
+        else if (!near && castle->visible) castle->Hide();
     }
 }
 
 void SiegeCastleTable::Clear(bool keepStatusTable) {
-    m_castles.clear();
+    RemoveAllCastles();
     if (!keepStatusTable) m_buildingInfo.reset();
     m_castleTemplates.clear();
     m_calculateHelper.reset();
@@ -280,10 +293,21 @@ void SiegeCastleTable::LoadPlacements(CastleTemplate& castle, const std::string&
         if (kind == kNpcKind) {
             castle.npcs.push_back(p);
         } else if (kind == kSiegeBuildingKind) {
-            // Sorting a siege building needs its template; the template database holds none of this
-            // kind's records yet, so a building without one is skipped and one with one is kept whole.
-            if (!m_scripts || !m_scripts->FindScript(p.typeWord)) continue;
-            castle.otherBuildings.push_back(p);
+            const auto* script =
+                m_scripts ? dynamic_cast<const CSiegeBuildingScript*>(m_scripts->FindScript(p.typeWord)) : nullptr;
+            if (!script) continue;
+            const int type = script->BuildingType;
+            if (type == SiegeBuildings::kCastleCenter) {
+                castle.main = p;
+                castle.main.scale = SiegeVec3{1.0f, 1.0f, 1.0f};
+                castle.hasMain = true;
+            } else if (type >= SiegeBuildings::kFirstDoor && type <= SiegeBuildings::kLastDoor) {
+                castle.doors.emplace(type - 3, p);  // the first record of an index wins
+            } else if (type == SiegeBuildings::kSubBuildingBinder) {
+                castle.binders.emplace(int32_t(p.typeWord - 0x320064u), p);
+            } else {
+                castle.otherBuildings.push_back(p);
+            }
         } else {
             castle.otherBuildings.push_back(p);
         }
@@ -313,9 +337,9 @@ int SiegeCastleTable::LoadLocalStatus(const std::string& path) {
     for (uint32_t i = 0; i < count && !in.Exhausted(); ++i, ++read) {
         uint8_t raw[SiegeCastleStatusRecord::kSize];
         in.Take(raw, sizeof raw);
-        // Only a castle with a definition takes a record; the client adds no definitions, so the
-        // records are read and checked but change nothing.
-        (void)FindDefinition(SiegeCastleStatusRecord::Parse(raw).globalCastleIndex);
+        const SiegeCastleStatusRecord record = SiegeCastleStatusRecord::Parse(raw);
+        if (!FindDefinition(record.globalCastleIndex)) continue;
+        if (SiegeCastle* castle = AddCastle(record.globalCastleIndex, record.castleType)) castle->ApplyStatus(record);
     }
     return read;
 }
@@ -378,6 +402,69 @@ bool SiegeCastleTable::AddBinderDefinition(const EntityKey& binder, const Vector
     definition.baseTypeWord = binder.type;
     definition.baseId = binder.id;
     return AddDefinition(SiegeBuildings::GetCastleBinderValue(binder), definition);
+}
+
+namespace {
+
+const CSiegeBuildingScript* SiegeScript(const EntityScriptManager* scripts, uint32_t typeWord) {
+    return scripts ? dynamic_cast<const CSiegeBuildingScript*>(scripts->FindScript(typeWord)) : nullptr;
+}
+
+// The guard employment buildings (melee, magic, long range), levels 1-3 each, and the farms.
+bool IsGuardCategory(int32_t c) {
+    return (c >= 0x80000 && c <= 0x80002) || (c >= 0x100000 && c <= 0x100002) || (c >= 0x200000 && c <= 0x200002);
+}
+bool IsFarmCategory(int32_t c) { return c >= 0x2000000 && c <= 0x2000002; }
+
+}  // namespace
+
+uint32_t SiegeCastleTable::GetNextLevelType(uint32_t typeWord) const {
+    const CSiegeBuildingScript* script = SiegeScript(m_scripts, typeWord);
+    if (!script || script->Grade == 3) return 0;
+    const EntityScriptManager::KindMap* buildings = m_scripts->GetScriptsOfKind(50);
+    if (!buildings) return 0;
+    for (const auto& [candidate, entry] : *buildings) {
+        const auto* next = dynamic_cast<const CSiegeBuildingScript*>(entry.get());
+        if (next && next->AddOnBuildingType == script->AddOnBuildingType && next->Grade == script->Grade + 1)
+            return candidate;
+    }
+    return 0;
+}
+
+void SiegeCastleTable::ListBuildableAddOns(int32_t globalIndex, std::vector<uint32_t>& out) const {
+    const SiegeCastle* castle = FindCastle(globalIndex);
+    if (!castle) return;
+    std::vector<const CSiegeBuildingScript*> addOns;  // ascending index
+    for (const auto& [index, addOn] : castle->AddOns())
+        if (const CSiegeBuildingScript* script = SiegeScript(m_scripts, addOn.typeWord)) addOns.push_back(script);
+    std::vector<int32_t> candidates;
+    GetSiegeBuildings(castle->GetCastleType(), candidates);
+    for (int32_t candidate : candidates) {
+        const CSiegeBuildingScript* script = SiegeScript(m_scripts, uint32_t(candidate));
+        if (!script) continue;
+        int maxLevel = 0;
+        if (IsFarmCategory(script->AddOnBuildingType)) {
+            bool guards = false;
+            for (const CSiegeBuildingScript* addOn : addOns) {
+                guards = guards || IsGuardCategory(addOn->AddOnBuildingType);
+                if (IsFarmCategory(addOn->AddOnBuildingType)) maxLevel = std::max<int>(maxLevel, addOn->Grade);
+            }
+            if (!guards) continue;
+        } else {
+            const SiegeBuildingNode* node = FindSiegeBuilding(castle->GetCastleType(), candidate);
+            size_t matches = 0;
+            for (const CSiegeBuildingScript* addOn : addOns)
+                for (int32_t required : node ? node->parents : std::vector<int32_t>{})
+                    if (addOn->AddOnBuildingType == required) ++matches;
+            if (node && matches < node->parents.size()) continue;
+            // The highest level among the add-ons of the candidate's own category: a building is
+            // offered up to the level its kind already has.
+            for (const CSiegeBuildingScript* addOn : addOns)
+                if (addOn->AddOnBuildingType == script->AddOnBuildingType)
+                    maxLevel = std::max<int>(maxLevel, addOn->Grade);
+        }
+        if (maxLevel < 3 && script->Grade <= maxLevel) out.push_back(uint32_t(candidate));
+    }
 }
 
 const SiegeCastleDefinition* SiegeCastleTable::FindDefinition(int32_t globalIndex) const {

@@ -135,7 +135,7 @@ public:
     SiegeCastle* FindNearestCastle(const SiegeVec3& point) const;
     static constexpr float kNearestCastleRange = 2667520.0f;
     // Every frame with the local player's position: a castle nearer than 80000 becomes visible (its
-    // NPCs shown by the processor), one at 80000 or farther hidden again.
+    // buildings and NPCs made by the processor), one at 80000 or farther hidden again.
     void UpdateVisibility(const SiegeVec3& player);
     static constexpr float kVisibleRange = 80000.0f;
     // Files the world place of a global castle index (the first of an index stays).
@@ -148,8 +148,13 @@ public:
     bool AddBinderDefinition(const EntityKey& binder, const Vector3& position, const Vector3& angles);
     const EntityScriptManager* GetScripts() const { return m_scripts; }
 
-    // Leaving the world: the castles the server described go; templates and definitions stay.
-    void ClearCastles() { m_castles.clear(); }
+    // Every castle cleared and deleted (leaving the world); templates and definitions stay.
+    void RemoveAllCastles();
+    // The type of the same add-on category one level higher; 0 at level 3, without a record or
+    // without such a type.
+    uint32_t GetNextLevelType(uint32_t typeWord) const;
+    // The add-on types the castle's float menu offers for building, in the building tree's order.
+    void ListBuildableAddOns(int32_t globalIndex, std::vector<uint32_t>& out) const;
     // Deletes the building status table unless kept, the templates, the helper and the processor.
     void Clear(bool keepStatusTable);
 

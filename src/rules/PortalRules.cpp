@@ -7,25 +7,32 @@
 #include "app/NuvorSystem.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "quest/QuestSystemManager.h"
+#include "EntityManager/ClientWorld.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
+#include "Interface3/Quest/TutorialScript.h"
+#include "Network/WorldMessageKit.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
 #include "item/NuvorItemSlotManager.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
 constexpr int kQuestRequiredText = 7767;
+constexpr uint32_t kWarZoneEnteredOpcode = 0x2223;
 
 enum class Destination { Name, ReturnPoint, PortalValue };
+using Dismount = WarpDismount;
 // The two values the arrival reports.
 enum class Value { Zero, Departure, Destination, ReturnPoint, PortalValue };
-enum class After { None, ZoneTimerNow, ZoneTimerCleared };
-// When a riding player is asked to get off before the move: on tile (4,0), on a special tile
-// (unless the mount may ride there), or wherever the destination lies.
-enum class Dismount { None, Tile40, SpecialTile, Always };
+enum class After { None, ZoneTimerNow, ZoneTimerCleared, EndTutorial, WarZoneEntered };
 
 struct WarpRow {
     int action;
@@ -80,6 +87,11 @@ constexpr WarpRow kRows[] = {
     {266, Destination::Name, "PORTAL_ENT_MIRROR_DUN_04", 0, 0, 60, Value::Departure, Value::Zero},
     {268, Destination::Name, "PORTAL_ENT_Phlox_01", 0, 0, 66, Value::Departure, Value::Zero},
     {269, Destination::Name, "PORTAL_ENT_Phlox_02", 0, 0, 66, Value::Departure, Value::Zero},
+    {PortalRules::kTimedServiceReturn, Destination::ReturnPoint, nullptr, 0, 0, 9, Value::ReturnPoint, Value::ReturnPoint},
+    {PortalRules::kAreaWarReturn, Destination::ReturnPoint, nullptr, 0, 0, 13, Value::ReturnPoint, Value::ReturnPoint, After::ZoneTimerCleared},
+    {PortalRules::kTutorialExit, Destination::ReturnPoint, nullptr, 0, 158, 23, Value::ReturnPoint, Value::ReturnPoint, After::EndTutorial},
+    {PortalRules::kWarZone, Destination::Name, nullptr, 0, 0, 12, Value::ReturnPoint, Value::Departure, After::WarZoneEntered},
+    {PortalRules::kPvpArena, Destination::Name, nullptr, 0, 0, 49, Value::ReturnPoint, Value::Zero},
 };
 
 const WarpRow* FindRow(int action) {
@@ -102,8 +114,10 @@ bool RequiredQuestCompleted(const gfx::Vector3& to) {
     return quests && quests->IsQuestCompleted(quest);
 }
 
+}  // namespace
+
 // The row's dismount rule, tested on the destination's tile.
-void ApplyDismountRule(Dismount rule, const gfx::Vector3& to, CPlayer& player) {
+void DismountForWarp(Dismount rule, const gfx::Vector3& to, CPlayer& player) {
     NuvorItemSlotManager* slots = player.GetItemSlotManager();
     if (rule == Dismount::None || !slots || !slots->IsRiding() || slots->IsRidingRequestPending()) return;
     const int column = int(to.x / 262144.0f), row = int(to.z / 262144.0f);
@@ -114,6 +128,8 @@ void ApplyDismountRule(Dismount rule, const gfx::Vector3& to, CPlayer& player) {
     if (dismount) slots->RequestDismount();
 }
 
+namespace {
+
 int NearestValue(const CPortalMgr& portals, const gfx::Vector3& at) {
     const std::string name = portals.FindNearestPortalName(at, false);
     return name.empty() ? 0 : GetPortalUniqueValue(name);
@@ -121,31 +137,39 @@ int NearestValue(const CPortalMgr& portals, const gfx::Vector3& at) {
 
 }  // namespace
 
-bool PortalRules::WarpForNpcAction(int action) {
+namespace {
+
+// The world lies at positive x and z and not below height 0: the zero vector of an unknown portal,
+// or any other place off the map, is never warped to. (Portals on ground of height 0 stay reachable.)
+bool InTheWorld(const gfx::Vector3& v) { return v.x > 0.0f && v.y >= 0.0f && v.z > 0.0f; }
+
+// The common procedure of a warp row; name replaces the row's portal name when given. A war zone
+// reports its type with 0x2223 afterwards.
+bool RunWarp(const WarpRow& row, const std::string& name, uint8_t warZoneType = 0) {
     CPlayer* player = g_pPlayerEntity;
     CPortalMgr* portals = CPortalMgr::GetInstance();
-    const WarpRow* row = FindRow(action);
-    if (!player || !portals || !row) return false;
-    if (row->content) {
+    if (!player || !portals) return false;
+    if (row.content) {
         CContentsManager* contents = CContentsManager::GetInstance();
-        if (!contents || !contents->IsContentEnabled(row->content)) return false;
+        if (!contents || !contents->IsContentEnabled(row.content)) return false;
     }
     const gfx::Vector3 from(player->position.x, player->position.y, player->position.z);
     const int departure = NearestValue(*portals, from);
-    if (row->departureFirst && departure == 0) return false;
+    if (row.departureFirst && departure == 0) return false;
     gfx::Vector3 to;
-    switch (row->destination) {
-        case Destination::Name: to = portals->GetPortalPosition(row->name); break;
+    switch (row.destination) {
+        case Destination::Name: to = portals->GetPortalPosition(name.empty() && row.name ? row.name : name); break;
         case Destination::ReturnPoint: to = portals->GetPortalPositionById(player->revivePoint); break;
-        case Destination::PortalValue: to = portals->GetPortalPositionById(row->portalValue); break;
+        case Destination::PortalValue: to = portals->GetPortalPositionById(row.portalValue); break;
     }
-    if (row->departureFirst && IsZeroVector(to)) return false;
-    if (row->questGate && !RequiredQuestCompleted(to)) {
+    if (row.departureFirst && IsZeroVector(to)) return false;
+    if (!InTheWorld(to)) return false;
+    if (row.questGate && !RequiredQuestCompleted(to)) {
         const char* text = hud::GameText(kQuestRequiredText);
         if (*text) hud::ChatLine(text, 12);
         return false;
     }
-    ApplyDismountRule(row->dismount, to, *player);
+    DismountForWarp(row.dismount, to, *player);
 
     player->TeleportLocalPlayer(Vector3(to.x, to.y, to.z));
     const gfx::Vector3 at(player->position.x, player->position.y, player->position.z);
@@ -155,7 +179,7 @@ bool PortalRules::WarpForNpcAction(int action) {
             case Value::Departure: return departure;
             case Value::Destination: return portals->GetNearestPortalUniqueValue(at);
             case Value::ReturnPoint: return player->revivePoint;
-            case Value::PortalValue: return row->portalValue;
+            case Value::PortalValue: return row.portalValue;
         }
         return 0;
     };
@@ -163,23 +187,95 @@ bool PortalRules::WarpForNpcAction(int action) {
     warp.x = at.x;
     warp.y = at.y;
     warp.z = at.z;
-    warp.kind = row->kind;
-    warp.valueA = value(row->a);
-    warp.valueB = value(row->b);
+    warp.kind = row.kind;
+    warp.valueA = value(row.a);
+    warp.valueB = value(row.b);
     // A failed send is not reported: the player has moved, and the server's answer corrects it.
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
-    if (row->after == After::ZoneTimerCleared) player->SetZoneTimerStart(-1000.0f);
-    if (row->after == After::ZoneTimerNow)
-        if (NuvorSystemClass* system = NuvorSystemClass::GetInstance()) player->SetZoneTimerStart(float(system->GetElapsedTime()));
+    CDisposer* core = CDisposer::GetInstance();
+    if (core) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
+    NuvorSystemClass* system = NuvorSystemClass::GetInstance();
+    switch (row.after) {
+        case After::None: break;
+        case After::ZoneTimerCleared: player->SetZoneTimerStart(-1000.0f); break;
+        case After::ZoneTimerNow:
+            if (system) player->SetZoneTimerStart(float(system->GetElapsedTime()));
+            break;
+        case After::EndTutorial:
+            if (GameDocFrameClass* frame = g_pGameDocFrame) frame->DeleteTutorialMgr();
+            break;
+        case After::WarZoneEntered:
+            if (player->conditionWord & 0x40u) break;
+            worldmsg::Request().U8(warZoneType).Send(kWarZoneEnteredOpcode);
+            if (system) player->SetZoneTimerStart(float(system->GetElapsedTime()));
+            break;
+    }
     return true;
 }
 
-bool TeleportToPortal(const std::string& name) {
+}  // namespace
+
+bool PortalRules::WarpForNpcAction(int action) {
+    const WarpRow* row = FindRow(action);
+    return row && RunWarp(*row, std::string());
+}
+
+bool PortalRules::ReturnToBoundPortal(int action) {
+    const WarpRow* row = FindRow(action);
+    return row && row->destination == Destination::ReturnPoint && RunWarp(*row, std::string());
+}
+
+bool PortalRules::WarpToNamedPortal(int action, const std::string& name) {
+    const WarpRow* row = FindRow(action);
+    return row && row->destination == Destination::Name && (row->name || !name.empty()) && RunWarp(*row, name);
+}
+
+bool PortalRules::LeaveTutorial() {
+    static constexpr int32_t kHomePortals[] = {1, 11, 6, 16, 82, 113, 447, 37};
+    CPlayer* player = g_pPlayerEntity;
+    const CContentsManager* contents = CContentsManager::GetInstance();
+    if (!player || !contents || !contents->IsContentEnabled(158)) return false;
+    const int race = ClassCodeToRace(uint16_t(player->GetTypeWord()));
+    if (race < 0 || race > 7) return false;
+    // The sixth race's home lies in the trial area, open only to those who pass its check.
+    if (race == 6 && !CMersTrialMgr::GetInstance().CanLeaveByTownPortal(player->GetLevel(), player->key.type)) return false;
+    player->revivePoint = kHomePortals[race];
+    return ReturnToBoundPortal(kTutorialExit);
+}
+
+bool PortalRules::WarpToWarZone(int type, int letter) {
+    static const char* const kZones[] = {"RANDOM_PORTAL_WSZ01_", "RANDOM_PORTAL_WSZ03_", "RANDOM_PORTAL_WSZ02_"};
+    if (!g_pPlayerEntity || type < 1 || type > 3 || letter < 1 || letter > 4) return false;
+    const std::string name = std::string(kZones[type - 1]) + char('A' + letter - 1);
+    const WarpRow* row = FindRow(kWarZone);
+    return row && RunWarp(*row, name, uint8_t(type));
+}
+
+bool PortalRules::WarpToPvpArena(int n) {
+    if (!g_pPlayerEntity || n < 0 || n > 9) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "PORTAL_PVP_Arena_%c%02d", n < 5 ? 'A' : 'H', n % 5 + 1);
     CPortalMgr* portals = CPortalMgr::GetInstance();
-    if (!g_pPlayerEntity) return false;
-    const gfx::Vector3 portal = portals ? portals->GetPortalPosition(name) : gfx::Vector3();
+    GameDocFrameClass* frame = g_pGameDocFrame;
+    if (portals && frame && frame->GetIndunLogic()) {
+        // Out of the dungeon's instance zone first, straight into the arena's place.
+        const gfx::Vector3 at = portals->GetPortalPosition(name);
+        if (g_pClientWorld) {
+            g_pClientWorld->LeaveInstanceZone();
+            g_pClientWorld->EnterAt(at.x, at.y, at.z, 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame->DeleteIndunLogic();
+    }
+    return WarpToNamedPortal(kPvpArena, name);
+}
+
+bool TeleportToPortalByName(const std::string& name) {
+    CPortalMgr* portals = CPortalMgr::GetInstance();
+    if (!g_pPlayerEntity || !portals) return false;
+    const gfx::Vector3 portal = portals->GetPortalPosition(name);
+    if (!InTheWorld(portal)) return false;
     Vector3 point(portal.x, portal.y, portal.z);
-    g_pPlayerEntity->WarpTo(point);
-    if (GetCVarValue("LOCALMODE") == 0.0) RequestPositionJump(point, 100.0f);
+    if (GetCVarValue("LOCALMODE") != 0.0) return g_pPlayerEntity->WarpTo(point);
+    RequestPositionJump(point, 100.0f);
     return true;
 }

@@ -6,11 +6,43 @@
 // talk menu's action id.
 #include <string>
 
+namespace gfx { struct Vector3; }
+class CPlayer;
+
+// When a riding player is asked to get off before a warp: on tile (4,0), on a special tile
+// (unless the mount may ride there), or wherever the destination lies.
+enum class WarpDismount { None, Tile40, SpecialTile, Always };
+void DismountForWarp(WarpDismount rule, const gfx::Vector3& to, CPlayer& player);
+
 class PortalRules {
 public:
-    // The warp of a talk-menu action. False, nothing moved or sent, without a local player or a
-    // portal manager, for a code the table does not hold, or when a precondition fails.
+    // Rows of callers other than the talk menu.
+    enum Caller {
+        kTimedServiceReturn = 1001,  // the answer to 0x1A13
+        kAreaWarReturn = 1002,       // the notice 0x220A and the answer to 0x222D
+        kTutorialExit = 1003,
+        kWarZone = 1004,
+        kPvpArena = 1005,
+    };
+    // The warp of a talk-menu action or caller row. False, nothing moved or sent, without a local
+    // player or a portal manager, for a code the table does not hold, when a precondition fails
+    // or when the destination is not positive on every axis.
     static bool WarpForNpcAction(int action);
+    // The rows that go back to the player's bound portal, and those that go to a named portal.
+    static bool ReturnToBoundPortal(int action);
+    static bool WarpToNamedPortal(int action, const std::string& name = std::string());
+
+    // Back to the bound portal after the timed NPC service (kind 9) and out of the area war (13).
+    static bool ReturnFromTimedService() { return ReturnToBoundPortal(kTimedServiceReturn); }
+    static bool ReturnFromAreaWar() { return ReturnToBoundPortal(kAreaWarReturn); }
+    // Out of the tutorial to the race's home portal, which becomes the bound portal; the game
+    // frame's tutorial ends with it.
+    static bool LeaveTutorial();
+    // Into one of the war zones (type 1-3) by its letter 1-4, then 0x2223 unless the player's
+    // condition word has bit 0x40.
+    static bool WarpToWarZone(int type, int letter);
+    // To PvP arena portal n (0-4 the A side, 5-9 the H side), out of an instance dungeon first.
+    static bool WarpToPvpArena(int n);
 
     // Routines with a portal name.
     static bool EnterFreeCombatArea() { return WarpForNpcAction(50); }
@@ -42,8 +74,8 @@ public:
     static bool MoveKind28To30(int action) { return WarpForNpcAction(action); }
 };
 
-// The developers' portal warp: the local player moves at once to the portal (a random point of a
-// random group; the world origin for a name that is no portal), on the ground there, and 0x1B02
-// reports the place unless the client runs without a server ("LOCALMODE"). False without a local
-// player.
-bool TeleportToPortal(const std::string& name);
+// The developers' portal warp: with a server ("LOCALMODE" 0) 0x1B02 asks for the portal's place (a
+// random point of a random group) and the player moves on the server's answer, as the mini map's
+// jump does; without one the player moves at once. False without a local player or for a portal
+// the client does not know.
+bool TeleportToPortalByName(const std::string& name);

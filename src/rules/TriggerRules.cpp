@@ -11,16 +11,21 @@
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
 #include "quest/SiegeCastleTable.h"
+#include "rules/PortalRules.h"
+#include "Skill/PartyMgr.h"
 #include "tables/PortalMgr.h"
 #include "utility/Angles.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-const EntityObjectClass* g_lastTouched = nullptr;
+// Every trigger the player stands in (compared only, never used): overlapping triggers each fire
+// once on entry instead of taking turns every frame.
+std::set<const EntityObjectClass*> g_touched;
 
 bool IsTrigger(const EntityObjectClass* e) { return e && e->GetKind() == EntityKinds::kTrigger; }
 
@@ -45,8 +50,8 @@ void EnterPortalTrigger(const CTriggerScript& script) {
     CPlayer* player = g_pPlayerEntity;
     std::string destination = name;
     if (CPortalMgr::IsLacon4ExitPortal(name)) {
-        // The party's exit is not known here: one of the four at random.
-        if (player) destination = CPortalMgr::GetRandomLacon4ExitName(-1);
+        // The party's members share one exit; without one, one of the four at random.
+        if (player) destination = CPortalMgr::GetRandomLacon4ExitName(player->GetParty() ? player->GetParty()->exitIndex : -1);
     } else if (CPortalMgr::IsDungeon02ExitPortal(name) && player) {
         destination = CPortalMgr::GetDungeonExitPortalName(name, uint16_t(player->GetTypeWord()), player->revivePoint);
     }
@@ -55,6 +60,7 @@ void EnterPortalTrigger(const CTriggerScript& script) {
         const bool dekan = player && (player->GetTypeWord() >> 16) == 3 && (player->GetTypeWord() & 0x8000u);
         to = portals->GetPortalPosition(dekan ? "PORTAL_EXT_DUN_BGN_04_DEKAN" : "PORTAL_EXT_DUN_BGN_04");
     }
+    if (player) DismountForWarp(WarpDismount::SpecialTile, to, *player);
     // An unknown portal leaves the zero vector, which the main loop never carries out.
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->SetPendingWarp(to.x, to.y, to.z);
 }
@@ -135,10 +141,9 @@ void TouchTrigger(EntityObjectClass* trigger) {
     }
     // The action runs on entry only; leaving the volume arms it again.
     if (inside) {
-        if (trigger != g_lastTouched) RunTriggerAction(*script, trigger);
-        g_lastTouched = trigger;
-    } else if (trigger == g_lastTouched) {
-        g_lastTouched = nullptr;
+        if (g_touched.insert(trigger).second) RunTriggerAction(*script, trigger);
+    } else {
+        g_touched.erase(trigger);
     }
 }
 
@@ -155,5 +160,5 @@ void RunTriggerAction(const CTriggerScript& script, EntityObjectClass* trigger) 
     }
 }
 
-const EntityObjectClass* GetLastTouchedTrigger() { return g_lastTouched; }
-void ForgetLastTouchedTrigger() { g_lastTouched = nullptr; }
+bool IsTriggerTouched(const EntityObjectClass* trigger) { return g_touched.count(trigger) != 0; }
+void ForgetTouchedTriggers() { g_touched.clear(); }

@@ -21,6 +21,6 @@ void RunTriggerAction(const CTriggerScript& script, EntityObjectClass* trigger);
 // A siege castle gate's warp: to the first of the nearest castle's points inside (action 37) or
 // outside (36); nothing without a castle or points.
 void WarpToSiegeCastlePoint(const CTriggerScript& script);
-// The trigger the player was last found inside (compared only), null when none.
-const EntityObjectClass* GetLastTouchedTrigger();
-void ForgetLastTouchedTrigger();
+// Whether the player was found inside the trigger (its action ran and waits for the player to leave).
+bool IsTriggerTouched(const EntityObjectClass* trigger);
+void ForgetTouchedTriggers();

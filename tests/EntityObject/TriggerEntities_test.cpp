@@ -10,6 +10,7 @@
 #include "quest/SiegeCastleTable.h"
 #include "rules/TriggerRules.h"
 #include "support/EntityKit.h"
+#include "support/SiegeKit.h"
 #include "support/TestKit.h"
 #include "tables/PortalMgr.h"
 
@@ -24,11 +25,11 @@ protected:
     TriggerEntities() : portals(&world.Templates()) {
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x101, 1).Build());
         g_pPlayerEntity = player;
-        ForgetLastTouchedTrigger();
+        ForgetTouchedTriggers();
     }
     ~TriggerEntities() override {
         SetGameStarted(false);
-        ForgetLastTouchedTrigger();
+        ForgetTouchedTriggers();
         g_pPlayerEntity = nullptr;
         for (EntityObjectClass* e : made) CEntityFactory::GetInstance()->ReleaseEntity(e);
         CEntityFactory::GetInstance()->ReleaseEntity(player);
@@ -99,14 +100,14 @@ TEST_F(TriggerEntities, APortalLeavesAWarpOnEntryOnly) {
     trigger->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 500.0f);
     EXPECT_EQ(app.GetPendingWarpZ(), 600.0f);
-    EXPECT_EQ(GetLastTouchedTrigger(), trigger);
+    EXPECT_TRUE(IsTriggerTouched(trigger));
     // Standing inside does not run it again; leaving and coming back does.
     app.SetPendingWarp(0, 0, 0);
     trigger->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
     player->position = Vector3(2000, 0, 1000);
     trigger->Update();
-    EXPECT_EQ(GetLastTouchedTrigger(), nullptr);
+    EXPECT_FALSE(IsTriggerTouched(trigger));
     player->position = Vector3(1000, 0, 1000);
     trigger->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 500.0f);
@@ -122,6 +123,28 @@ TEST_F(TriggerEntities, APortalLeavesAWarpOnEntryOnly) {
     EntityObjectClass* shut = Trigger(0x1E0034, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
     shut->Update();
     EXPECT_EQ(app.GetPendingWarpX(), 0.0f);
+}
+
+// Two overlapping portals the player stands in each fire once on entry, not in turns every frame.
+TEST_F(TriggerEntities, OverlappingTriggersFireOnceEach) {
+    GameClientManagerClass app(GameClientManagerClass::LoopOnly{});
+    SetGameStarted(true);
+    ASSERT_TRUE(portals.AddPortal("PORTAL_A", gfx::Vector3(500, 10, 600)));
+    ASSERT_TRUE(portals.AddPortal("PORTAL_B", gfx::Vector3(700, 10, 800)));
+    Template(0x1E0002, kTriggerPortal, kTriggerSphere, "PORTAL_A");
+    Template(0x1E0003, kTriggerPortal, kTriggerSphere, "PORTAL_B");
+    EntityObjectClass* a = Trigger(0x1E0002, Vector3(1000, 0, 1000), Vector3(200, 1, 1));
+    EntityObjectClass* b = Trigger(0x1E0003, Vector3(1010, 0, 1000), Vector3(200, 1, 1));
+    player->position = Vector3(1005, 0, 1000);
+    int fired = 0;
+    for (int frame = 0; frame < 3; ++frame)
+        for (EntityObjectClass* trigger : {a, b}) {
+            app.SetPendingWarp(0, 0, 0);
+            trigger->Update();
+            fired += app.GetPendingWarpX() != 0.0f;
+        }
+    EXPECT_EQ(fired, 2);
+    EXPECT_TRUE(IsTriggerTouched(a) && IsTriggerTouched(b));
 }
 
 // The gates of a siege castle warp to the nearest castle's first point inside (37, for its own
@@ -147,8 +170,12 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
     }
     root.WriteFile("castle/keep.prl", prl);
     SiegeCastleTable siege(&world.Templates());
+    kit::AddSiegeTemplate(world.Templates(), 0x3200C8, 3);
+    kit::AddSiegeTemplate(world.Templates(), 0x320104, 4);
+    root.WriteFile("castle/keep.bei", kit::BeiFile({{0x3200C8, 0, 0, 0}, {0x320104, 0, 0, 50}}));
     siege.SetCalculateHelper(new KavelClientSiegeCastleCalculateHelper());
-    siege.LoadCastleType(1, root.Path() + "/castle", nullptr, "keep.prl");
+    siege.SetEventProcessor(new SiegeCastleInstance_EventProcessor());
+    siege.LoadCastleType(1, root.Path() + "/castle", "keep.bei", "keep.prl");
     ASSERT_TRUE(siege.AddDefinition(3, SiegeCastleDefinition{{5000, 40, 5000}, {}, 0x3200C8, 1}));
     ASSERT_TRUE(siege.AddDefinition(4, SiegeCastleDefinition{{9000, 0, 5000}, {}, 0x3200C8, 2}));
     SiegeCastle* castle = siege.AddCastle(3, 1);
@@ -162,12 +189,10 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
     player->position = Vector3(5100, 0, 5000);
     auto touch = [&](EntityObjectClass* gate) {
         app.SetPendingWarp(0, 0, 0);
-        ForgetLastTouchedTrigger();
+        ForgetTouchedTriggers();
         gate->Update();
         return Vector3(app.GetPendingWarpX(), app.GetPendingWarpY(), app.GetPendingWarpZ());
     };
-    EXPECT_EQ(touch(out).x, 0.0f);  // no door 1 yet
-    ASSERT_TRUE(castle->AddDoor(1, SiegeBuildingEntry{0x320004, 1, 4}));
     const Vector3 outside = touch(out);
     EXPECT_EQ(outside.x, 4990.0f);  // the first outside point, at the origin's height
     EXPECT_EQ(outside.y, 40.0f);
@@ -181,7 +206,10 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
         variables.SetVariable("LOCALMODE", "1");
         EXPECT_EQ(touch(in).x, 5010.0f);  // local mode asks for no guild
     }
-    // Nearer to the second castle, which has no door: nothing.
+    ASSERT_TRUE(castle->RemoveDoor(1));
+    EXPECT_EQ(touch(out).x, 0.0f);  // no door 1
+    // Nearer to the second castle, which has no door either: nothing.
+    ASSERT_TRUE(siege.FindCastle(4)->RemoveDoor(1));
     player->position = in->position = out->position = Vector3(8000, 0, 5000);
     EXPECT_EQ(touch(out).x, 0.0f);
     EXPECT_EQ(siege.FindNearestCastle(SiegeVec3{7000, 20, 5000}), castle);  // a tie keeps the lower index

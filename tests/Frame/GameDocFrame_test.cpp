@@ -23,7 +23,7 @@
 #include "Interface3/Quest/TutorialScript.h"
 #include "devtools/DevCommandManager.h"
 #include "EntityObject/CharacterInfo.h"
-#include "rules/TutorialExit.h"
+#include "rules/PortalRules.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface/UIControlListBox.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -340,7 +340,7 @@ TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
 }
 
 // The developer word "tuto" starts and ends the frame's tutorial manager; leaving the tutorial takes
-// a human to the start point of its home map (0x8002 with that point), sets map 1 and ends the
+// a human to its home portal, which it binds (0x8002 of kind 23 with that point), and ends the
 // manager. A character whose race has no home map stays where it is and nothing is sent.
 TEST_F(GameFrame, LeavingTheTutorialTakesTheCharacterHomeAndEndsTheManager) {
     const float homeX = kit::CellCentre(0, 3), homeZ = kit::CellCentre(0, 4);
@@ -370,12 +370,12 @@ TEST_F(GameFrame, LeavingTheTutorialTakesTheCharacterHomeAndEndsTheManager) {
     EXPECT_EQ(frame->GetTutorialMgr()->GetScript()->GetAreaIndex(), 0);  // room 191
 
     player->key.type = (typeWord & 0xFFFF0000u) | 0x0300u;  // no race of the table
-    EXPECT_FALSE(LeaveTutorialMap());
+    EXPECT_FALSE(PortalRules::LeaveTutorial());
     EXPECT_NE(frame->GetTutorialMgr(), nullptr);
     player->key.type = (typeWord & 0xFFFF0000u) | 0x0100u;  // a human
     g_CharacterInfo.mapNumber = 191;
-    ASSERT_TRUE(LeaveTutorialMap());
-    EXPECT_EQ(g_CharacterInfo.mapNumber, 1);
+    ASSERT_TRUE(PortalRules::LeaveTutorial());
+    EXPECT_EQ(player->revivePoint, 1);  // the human's home portal is bound
     EXPECT_FLOAT_EQ(player->position.x, homeX);
     EXPECT_FLOAT_EQ(player->position.z, homeZ);
     EXPECT_EQ(frame->GetTutorialMgr(), nullptr);
@@ -386,7 +386,7 @@ TEST_F(GameFrame, LeavingTheTutorialTakesTheCharacterHomeAndEndsTheManager) {
     ASSERT_EQ(warp.size(), 1u);
     EXPECT_EQ(warp[0].opcode, 0x8002);
     // x, y, z of the start point, move kind 0, two zero values.
-    const std::string body = kit::LeBytes().F32(homeX).F32(0.0f).F32(homeZ).U8(0).U32(0).U32(0).Str();
+    const std::string body = kit::LeBytes().F32(homeX).F32(50.0f).F32(homeZ).U8(23).U32(1).U32(1).Str();
     EXPECT_EQ(warp[0].body, std::vector<uint8_t>(body.begin(), body.end()));
     player->key.type = typeWord;
     g_CharacterInfo.mapNumber = 0;

@@ -475,10 +475,9 @@ TEST_F(DevCommands, PortalWordsListAndTeleportOutsideALocalClientOnly) {
     EXPECT_FALSE(Run("teleportal Gate_North", sent));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(500.0f, 10.0f, 600.0f));
-    // Not a portal: the world origin.
+    // Not a portal: nothing is asked (the world origin is no place to go).
     EXPECT_FALSE(Run("teleportal nowhere", sent));
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.end()), JumpBlock(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(sent.empty());
 
     // The local word outside a local client, then inside it.
     EXPECT_FALSE(Run("localteleportal arena", sent));

@@ -60,7 +60,7 @@ void ResetWorldState() {
     if (EnviornmentSystemClass* environment = Existing<EnviornmentSystemClass>()) environment->Reset();
     if (QuestSystemManager* quests = Existing<QuestSystemManager>()) quests->Reset();
     if (CircleFenceManager* fences = Existing<CircleFenceManager>()) fences->Clear();
-    if (SiegeCastleTable* castles = Existing<SiegeCastleTable>()) castles->ClearCastles();
+    if (SiegeCastleTable* castles = Existing<SiegeCastleTable>()) castles->RemoveAllCastles();
     // Every player and net entity goes, the local player with them.
     if (g_pSceneGraph) g_pSceneGraph->ShutdownClear();
     if (CGroundItemBufferManager* groundItems = Existing<CGroundItemBufferManager>()) groundItems->Clear();

@@ -18,7 +18,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "rules/TutorialExit.h"
+#include "rules/PortalRules.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
@@ -368,7 +368,7 @@ bool CUITutorialConfirm::OnLButtonUp() {
             CRegionMgr* regions = CRegionMgr::GetInstance();
             if (g_pPlayerEntity && regions &&
                 regions->GetRoom191To194Group(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z) != 0)
-                LeaveTutorialMap();
+                PortalRules::LeaveTutorial();
         } else if (control == 1) {
             TutoClose(m_manager, kWindowId);
         }

@@ -601,6 +601,24 @@ TEST_F(NpcMenuSends, WarpsReportKindAndTheirTwoValues) {
     EXPECT_EQ(frames[2].body, Bytes(kit::LeBytes().F32(5000.0f).F32(0.0f).F32(5000.0f).U8(10).U32(199).U32(23)));
 }
 
+// The server's returns to the bound portal: kind 9 after the timed service, 13 out of the area war;
+// a bound portal the client does not know moves nothing.
+TEST_F(NpcMenuSends, ServerReturnsGoToTheBoundPortal) {
+    root.WriteFile("portals.ptl", PortalFile({{"PORTAL_H01", {1000.0f, 0.0f, 2000.0f}}}));
+    CPortalMgr portals(&world.Templates());
+    portals.Load(root.Path() + "/portals.ptl");
+    player->revivePoint = 1;
+    ASSERT_TRUE(PortalRules::ReturnFromTimedService());
+    ASSERT_TRUE(PortalRules::ReturnFromAreaWar());
+    EXPECT_FALSE(PortalRules::WarpToNamedPortal(PortalRules::kTimedServiceReturn, "PORTAL_H01"));  // not a named row
+    player->revivePoint = 77;
+    EXPECT_FALSE(PortalRules::ReturnFromAreaWar());
+    const auto frames = Sent(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(2000.0f).U8(9).U32(1).U32(1)));
+    EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(2000.0f).U8(13).U32(1).U32(1)));
+}
+
 TEST_F(NpcMenuSends, BossWarpsNeedTheirRoomsQuestCompleted) {
     root.WriteFile("portals.ptl", PortalFile({{"PORTAL_H01", {1000.0f, 0.0f, 2000.0f}},
                                               {"PORTAL_EXT_LACON_05", {3000.0f, 0.0f, 4000.0f}},

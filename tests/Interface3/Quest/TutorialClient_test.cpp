@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -105,8 +107,12 @@ TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
     std::vector<uint8_t> body;
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x8002) body = frame.body;
-    // PORTAL_H01 (1000, 0, 1000 of data/world/region/portals.txt), move kind 0, no values.
-    EXPECT_EQ(body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(1000.0f).U8(0).U32(0).U32(0)));
+    // PORTAL_H01 (1000, 0, 1000 of data/world/region/portals.txt), the human's home portal 1 now
+    // bound: move kind 23 with it twice.
+    // The reported height is the ground's there.
+    ASSERT_EQ(body.size(), 21u);
+    std::fill(body.begin() + 4, body.begin() + 8, uint8_t(0));
+    EXPECT_EQ(body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(1000.0f).U8(23).U32(1).U32(1)));
     // The manager is gone with its pictures.
     EXPECT_TRUE(kit::Eventually([&] { return count(kPointer, 74 + 16, H - 36 + 2 + 16, 24, 18) == 0; }, 5000))
         << client.Stderr();
