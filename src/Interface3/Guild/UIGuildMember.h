@@ -99,6 +99,8 @@ public:
     // A click on a list row: the name goes to the edit box; with the arranging right the cursor
     // carries the member.
     void PickRow(int row);
+    // Any button release ends a drag from the list, whichever window took it.
+    void EndDrag() { m_dragging = false; }
     bool GetShowOffline() const { return m_showOffline; }
     // Image textures of the chart view: dots 0..9 and the marker (10); boxes 0..9, empty (10),
     // selection (11). Null when the control is missing.

@@ -632,6 +632,7 @@ bool CUIGuildMemberMgr::OnLButtonDown() {
 }
 
 bool CUIGuildMemberMgr::OnLButtonUp() {
+    m_memberPage->EndDrag();
     if (!OpenDialog() && OnChartClick()) return true;
     if (m_popup && PopupTakes(m_popup->OnLButtonUp())) return true;
     if (m_currentPage && m_currentPage->OnLButtonUp()) return true;
