@@ -28,8 +28,9 @@ public:
     uint8_t interfaceTookClick = 0;
     // Counts as carrying something (see IsCarrying).
     uint8_t carries = 0;
-    // A guild member dragged between guild windows; the guild windows set and clear it themselves.
-    void* guildMember = nullptr;
+    // The character id of a guild member dragged onto the guild chart (0: none); the guild windows
+    // set and clear it themselves and look the member up again when he is dropped.
+    uint32_t guildMemberId = 0;
 
     // Setters: each replaces what is carried (a carried window icon is deleted first).
     void SetPickedItem(NuvorItem* item);

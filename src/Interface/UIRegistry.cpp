@@ -643,9 +643,9 @@ int CUIMgr::CreateSwitchedWindows() {
         }
         const bool switched = row.on[0] || row.on[1] || row.off;
         if (!switched || !RowWanted(row) || MadeByEarlierRow(m_registryMade, i)) continue;
-        // The guild screens have one manager: the one start-up made stays when the service turns
-        // switch 97 on (the menu bar's guild button already names it).
-        if (row.id == CGuildWindowMgr3::kWindowId && FindWindowById(CGuildWindowMgr2::kWindowId)) continue;
+        // Start-up made window 18 before the service turned switch 97 on: it stays (the menu bar's
+        // guild button names it), and 287 is made too, since the guild key and the 0x21xx answers
+        // of such a service ask for 287.
         CUIBase* window = row.create(this, W, H);
         if (!window) {
             std::fprintf(stderr, "window %d (%s) could not be created\n", row.id, row.className);

@@ -461,8 +461,10 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
     if (!m || !player || !IsGameStarted() || Short(body, 0x2107, 48)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
-    if (id == player->GetCharacterId()) m->ClearMemberInfos();
-    else if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->RemoveMember(int(id));
+    if (id == player->GetCharacterId()) {
+        m->ClearMemberInfos();
+        if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ClearMembers();
+    } else if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->RemoveMember(int(id));
     else m->memberInfos.erase(std::remove_if(m->memberInfos.begin(), m->memberInfos.end(),
                                              [id](const GuildMemberInfo& i) { return i.characterId == id; }),
                               m->memberInfos.end());
@@ -478,7 +480,10 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     if (!m || !player || Short(body, 0x2109, 4)) return 0;
     const int32_t guild = body.I32(0);
     if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->ClearGuildNames();
-    if (guild != 0 && uint32_t(guild) == player->GetGuildId()) m->ClearMemberInfos();
+    if (guild != 0 && uint32_t(guild) == player->GetGuildId()) {
+        m->ClearMemberInfos();
+        if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ClearMembers();
+    }
     m->OnGuildDissolved2(guild);
     return 0;
 }
@@ -604,8 +609,12 @@ int Unflat_OldMemberChanged(CProtocolData* packet) {
 int Unflat_OldSetMember(CProtocolData* packet) {
     const MessageBody body(packet);
     if (!Model() || Short(body, 0x2113, 1)) return 0;
-    if (body.U8(0) != 0) ShowResult(body.U8(0));
-    else Post(Text(7741));
+    if (body.U8(0) != 0) {
+        ShowResult(body.U8(0));
+        if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ReloadMemberRights();
+    } else {
+        Post(Text(7741));
+    }
     return 0;
 }
 

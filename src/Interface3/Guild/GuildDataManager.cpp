@@ -267,6 +267,10 @@ bool GuildDataManager::HasGuild() const {
     return LocalPlayer() && LocalPlayer()->GetGuildId() != 0 && !guildName.empty();
 }
 
+bool GuildDataManager::IsOwnMaster() const {
+    return HasGuild() && guildId != 0 && uint32_t(guildId) == LocalPlayer()->GetCharacterId();
+}
+
 bool GuildDataManager::IsAllyGuild(uint32_t g) const { return g != 0 && HasGuild() && int32_t(g) == allyGuildId; }
 
 bool GuildDataManager::IsHostile(int32_t myGuildId, int32_t g) const {

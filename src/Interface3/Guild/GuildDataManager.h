@@ -136,6 +136,8 @@ public:
     bool IsMyGuild(uint32_t g) const;
     // True when the local player exists, has a guild id and the own guild's name is known.
     bool HasGuild() const;
+    // HasGuild and the local player is the master: a guild's id is its master's character id.
+    bool IsOwnMaster() const;
     bool HasAlliance() const { return !allyGuildName.empty() || allyGuildId != 0; }
     bool IsAllyGuild(uint32_t g) const;
     // The attack rule between guilds: at war with mine, the ally of a guild at war with mine, and
@@ -297,6 +299,8 @@ public:
     std::list<GuildListMember> rankMemberList;
     std::list<GuildListMember> otherRankMemberList;
     std::vector<GuildMemberInfo> memberInfos;
+    // Counted by the member tab's chart refresh: members online, members with a chart rank.
+    int32_t onlineMemberCount = 0, rankedMemberCount = 0;
     GuildMarkTable guildMarks;
 
 private:

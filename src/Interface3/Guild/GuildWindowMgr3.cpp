@@ -105,11 +105,25 @@ void CGuildWindowMgr3::MoveTo(int x, int y) {
 }
 
 void CGuildWindowMgr3::RemoveMember(int memberId) {
-    if (memberPage) memberPage->RemoveMember(memberId);
+    if (memberPage) memberPage->RemoveMember(uint32_t(memberId));
 }
 
 void CGuildWindowMgr3::RefreshMembers() {
-    if (memberPage) memberPage->RefreshMembers();
+    if (!memberPage) return;
+    memberPage->ResetNodeCaptions();
+    memberPage->RefreshChart();
+    memberPage->RefreshMemberList();
+    memberPage->CountFreeSlots();
+}
+
+void CGuildWindowMgr3::ClearMembers() {
+    if (!memberPage) return;
+    memberPage->ClearMemberList();
+    memberPage->ClearNodeCaptions();
+}
+
+void CGuildWindowMgr3::ReloadMemberRights() {
+    if (memberPage) memberPage->ReloadMemberRights();
 }
 
 void CGuildWindowMgr3::RefreshSkillPage() {

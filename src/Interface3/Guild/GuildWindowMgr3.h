@@ -46,9 +46,13 @@ public:
     void ShowPage(int pageId);
     void MoveTo(int x, int y);
     void MoveGroup(int x, int y) { MoveTo(x, y); }
-    // Entry points of the 0x21xx member answers.
+    // Entry points of the 0x21xx member answers: a member left; the member table changed (captions,
+    // chart, list and free right slots again); the player left or lost the guild; a rights change
+    // was refused (the master page's editor reloads).
     void RemoveMember(int memberId);
     void RefreshMembers();
+    void ClearMembers();
+    void ReloadMemberRights();
 
     CUIBase* GetCurrentPage() const { return currentPage; }
     int HasGuildFlag() const { return hasGuild; }

@@ -1,0 +1,65 @@
+// The member tab's chart refresh on a full chart (1023 placed members: node table, the recursive
+// ranks of every member, 1023 captions) against one bottom-up pass over the 1023 nodes computing the
+// same ranks.
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIGuildMemberMgr.h"
+
+#include "BenchPairs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FullChart {
+    GuildDataManager guild;
+    CUIGuildMemberMgr mgr{nullptr};
+    FullChart() {
+        for (int node = 0; node < CUIGuildMemberMgr::kNodeCount; ++node) {
+            int level = 0, position0 = 0;
+            CUIGuildMemberMgr::GetNodePlace(node, level, position0);
+            GuildMemberInfo m;
+            m.characterId = uint32_t(1000 + node);
+            m.name = "Member" + std::to_string(node);
+            m.level = 50;
+            m.online = node % 3 != 0;
+            m.formationLevel = level;
+            m.formationSlot = position0 + 1;
+            guild.AddMemberInfo(m);
+        }
+    }
+};
+
+void BM_RefreshChart(benchmark::State& state) {
+    FullChart chart;
+    for (auto _ : state) {
+        chart.mgr.RefreshChart();
+        benchmark::DoNotOptimize(chart.guild.memberInfos[0].slotValue);
+    }
+}
+BENCHMARK(BM_RefreshChart);
+
+void BM_BottomUpRanks(benchmark::State& state) {
+    std::vector<int> occupied(CUIGuildMemberMgr::kNodeCount, 1), rank(CUIGuildMemberMgr::kNodeCount, 0);
+    for (auto _ : state) {
+        for (int i = CUIGuildMemberMgr::kNodeCount - 1; i >= 0; --i) {
+            if (!occupied[size_t(i)]) {
+                rank[size_t(i)] = 0;
+                continue;
+            }
+            const int l = 2 * i + 1 < CUIGuildMemberMgr::kNodeCount ? rank[size_t(2 * i + 1)] : 0;
+            const int r = 2 * i + 2 < CUIGuildMemberMgr::kNodeCount ? rank[size_t(2 * i + 2)] : 0;
+            rank[size_t(i)] = l == r && l ? l + 1 : std::max({l, r, 1});
+        }
+        benchmark::DoNotOptimize(rank[0]);
+    }
+}
+BENCHMARK(BM_BottomUpRanks);
+
+}  // namespace
+
+KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 0);
+KAVEL_BENCH_MAIN()
