@@ -3,8 +3,11 @@
 // arena button opens the chooser (528), its battlefield button the entrance (529) with the entry
 // phase's schedule line; enter sends 0x2801 with ten zero bytes, and the double's {0, 1} sends the
 // player through one of team 1's arena portals (0x8002 at a "PORTAL_PVP_Arena_A0n" of the folder).
+// The chooser's mall button opens the mall (532); with medals in the bag a row and Buy send 0x280A,
+// and the double's 76-byte answer puts the goods in the bag.
 #include "platform/CalendarTime.h"
 #include "support/GameRoad.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -17,7 +20,9 @@
 
 namespace battlefield_road {
 
-constexpr uint32_t kFrame = 0x302C46;  // 48 44 70 (battlefield_frame.qtx.solid)
+constexpr uint32_t kFrame = 0x302C46;     // 48 44 70 (battlefield_frame.qtx.solid)
+constexpr uint32_t kItemIcon = 0xE628C8;  // 230 40 200 (item_icon.qtx.solid, the goods' and medal's icon)
+constexpr uint32_t kMedal = 4060;         // the mall's currency (kind 223, data/tables/ItemEtc.tsv)
 
 const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
     for (const auto& f : frames)
@@ -133,6 +138,47 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     std::memcpy(&z, warp->body.data() + 8, 4);
     EXPECT_TRUE(x == 1048800 || x == 1048900 || x == 1049000 || x == 1049100 || x == 1049200) << x;
     EXPECT_EQ(z, 1310800.0f);
+
+    // The mall: the double hands over 20 medals (the battlefield's reward message 0x2808), the arena
+    // button opens the chooser again and its mall button the mall, centred (440 x 520).
+    kit::QrItemBytes medals;
+    medals.type = kMedal, medals.id = 0x500, medals.inventory = 1, medals.slot = 0, medals.stack = 20;
+    ASSERT_TRUE(road.server.SendFrame(0x2808, Bytes(kit::LeBytes().I32(0).Bytes(medals.Bytes()))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ClickAt(barX, arenaY);
+    ASSERT_TRUE(kit::Eventually([&] { return Colour(kFrame, selectX, selectY, 220, 110) > 10000; }, 5000))
+        << road.client.Stderr();
+    const int mallX = W / 2 - 220, mallY = H / 2 - 260;
+    ClickAt(selectX + 20 + 90, selectY + 72 + 12);
+    ASSERT_TRUE(kit::Eventually([&] { return Colour(kFrame, mallX, mallY, 440, 520) > 50000; }, 5000))
+        << road.client.Stderr();
+    SaveShot("battlefield-mall");
+
+    // The first row (goods 4061, price 5), then Buy: the goods' identity and the quantity 1.
+    road.server.ClearReceived();
+    ClickAt(mallX + 8 + 100, mallY + 82 + 16);
+    ClickAt(mallX + 360 + 35, mallY + 488 + 11);
+    const auto* buy = WaitFor(0x280A, 5000);
+    ASSERT_NE(buy, nullptr) << road.client.Stderr();
+    EXPECT_EQ(buy->body, (std::vector<uint8_t>{0xDD, 0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}));
+
+    // The bag shows one icon more once the answer (the goods in bag 1 slot 1, 15 medals left) came.
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto iconsOutsideMall = [&] {
+        return Colour(kItemIcon, 0, 0, mallX, H) + Colour(kItemIcon, mallX + 440, 0, W - mallX - 440, H);
+    };
+    const int before = iconsOutsideMall();
+    SaveShot("battlefield-bag-before");
+    kit::QrItemBytes goods;
+    goods.type = 4061, goods.id = 0x600, goods.inventory = 1, goods.slot = 1, goods.stack = 1;
+    ASSERT_TRUE(road.server.SendFrame(
+        0x280A, Bytes(kit::LeBytes().I32(0).Bytes(goods.Bytes()).U32(kMedal).U32(0x500).U8(1).U8(0).U8(15))));
+    EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > before + 32 * 32 / 2; }, 5000))
+        << road.client.Stderr();
+    SaveShot("battlefield-bag-after");
 }
 
 }  // namespace battlefield_road
