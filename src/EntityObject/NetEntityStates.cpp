@@ -362,7 +362,7 @@ int NetEntityClass2::CheckAttackTarget() {
     if (targetIsMonster) return local->zoneTimerElapsed > 0.0f ? 13 : 0;
     if (targetIsPlayer && player) {
         if (CPlayer::IsGameMasterLevel(player->authorityLevel)) return 10;
-        const int relation = PvPBattlefieldState::GetTeamRelation(target->GetId());
+        const int relation = PvPBattlefieldState::GetPlayerRelation(target->GetId());
         if (relation == 1) return 0;
         if (relation == 2) return 37;
         if (GetLevel() < GetPvPMinLevel(this)) return 20;

@@ -240,8 +240,8 @@ void CPlayer::StartArenaEffect(int kind) {
     if (kind >= 1 && kind <= 3) {
         StartCatalogEffect(17, 218 + kind);
     } else if (kind == 0) {
-        // The arena's reward tier by the time the match has run.
-        const int tier = CArenaManager::GetInstance()->GetPhase();
+        // The stage of the day's arena schedule picks the effect.
+        const int tier = CArenaManager::GetInstance()->GetTimeOfDayStage();
         if (tier == 3) StartCatalogEffect(17, 219);
         else if (tier == 4) StartCatalogEffect(17, 221);
     }

@@ -191,7 +191,7 @@ bool CPlayer::IsHostileTo(const EntityObjectClass* target) {
         return false;
     if (IsMonsterOrTrapKind(target->key)) return w < e || e <= 0.0f;
     if (InWarRooms(target)) return g_pPlayerEntity && g_pPlayerEntity->occupationWarPhase == 3;
-    switch (PvPBattlefieldState::GetTeamRelation(target->GetId())) {
+    switch (PvPBattlefieldState::GetPlayerRelation(target->GetId())) {
         case 1: return true;
         case 2: return false;
         default: break;

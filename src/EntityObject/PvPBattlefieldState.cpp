@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorResult.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorStatus.h"
 #include "Network/Disposer.h"
@@ -14,6 +15,8 @@
 #include "Network/WorldStateMessages.h"
 #include "app/ServerTime.h"
 #include "effectengine/BgmMgr.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
 #include "platform/CalendarTime.h"
 #include "tables/PortalMgr.h"
 #include "tables/PvPArenaData.h"
@@ -78,6 +81,10 @@ bool PlayerIsDead() { return g_pPlayerEntity && g_pPlayerEntity->IsDeadState(); 
 
 std::string PvPBattlefieldState::OnTeamAssigned(int team) {
     s_team = team == 2 ? 2 : 1;
+    if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) {
+        status->SetRemainTime(0);
+        status->SetCounters(0, 0, 0, 0, "", 0);
+    }
     s_playerKills = 0;
     s_monsterKills = 0;
     const int n = RandomIntSpan(1, 5) - 1 + (s_team == 2 ? 5 : 0);
@@ -102,6 +109,60 @@ void PvPBattlefieldState::OnAffectLevel(const std::string& skillName, int level)
     ShowNotification(text, true);
 }
 
+bool PvPBattlefieldState::CanRequestEntry() {
+    if (ScheduleValue(0) <= 0 || s_phase != kPreparation) return false;
+    return !g_pPlayerEntity || GetZone(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z) == 0;
+}
+
+void PvPBattlefieldState::GetScheduleText(std::string& out) {
+    const int64_t now = g_ServerTime.Now();
+    if (!CChatWindows::GetInstance() || ScheduleValue(0) <= 0 || now <= 0 || s_startTime <= 0) return;
+    switch (s_phase) {
+        case kIdle:
+        case kCallUp: {
+            if (s_startTime <= now) return;
+            // Weekday texts run Monday 1931001 .. Sunday 1931007.
+            std::string day;
+            plat::LocalTime start{};
+            if (LocalTime(s_startTime, start)) day = Text(1931001 + (start.weekday + 6) % 7);
+            const int clock = ScheduleValue(8);
+            char minutes[16];
+            std::snprintf(minutes, sizeof(minutes), "%02d", clock % 100);
+            std::string text = Text(1950015);
+            ReplacePlaceholder(text, "{date}", day, text);
+            ReplacePlaceholder(text, "{hh}", std::to_string(clock / 100), text);
+            ReplacePlaceholder(text, "{mm}", minutes, text);
+            out = text;
+            return;
+        }
+        case kPreparation: out = Text(1950016); return;
+        case kFighting:
+        case kResultPhase: out = Text(1950017); return;
+        default: return;
+    }
+}
+
+void PvPBattlefieldState::OnStatus(int32_t a, int32_t b, int32_t playerKills, int32_t monsterKills,
+                                   const std::string& name, int32_t e) {
+    if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) status->SetCounters(a, b, playerKills, monsterKills, name, e);
+    NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
+    const auto killSound = [&](int32_t count, int32_t& stored, const char* name) {
+        if (count <= stored) return;
+        std::string file = name;
+        if (sound && !sound->IsSoundPlaying(file)) sound->PlaySound(name, false, 0.0f);
+        stored = count;
+    };
+    killSound(playerKills, s_playerKills, "pw_killplayer.wav");
+    killSound(monsterKills, s_monsterKills, "pw_killmonster.wav");
+}
+
+void PvPBattlefieldState::OnScheduleChanged(int32_t) { SendByte(kBattlefieldInfoOpcode, 0); }
+
+void PvPBattlefieldState::OnRewardItem(const QR_ITEM& record) {
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->ReceiveItem(record, "pvp arena reward item - RecieveRewardItem", "pvp arena reward item create fail");
+}
+
 void PvPBattlefieldState::OnSchedule(const uint8_t* record) {
     std::memcpy(s_schedule, record, kScheduleSize);
     s_scheduleChanged = true;
@@ -120,7 +181,7 @@ int32_t PvPBattlefieldState::ScheduleValue(int at) {
     return int32_t(v);
 }
 
-bool PvPBattlefieldState::LimitAtGate(const float position[3], const float direction[3], float out[3]) {
+bool PvPBattlefieldState::ClampMoveTarget(const float position[3], const float direction[3], float out[3]) {
     if (!s_inBattlefield || s_team == 0 || s_zone == 0 || s_phase != kGatePhase) return false;
     const bool toward = (s_team == 1 && direction[0] > 0.0f) || (s_team == 2 && direction[0] < 0.0f);
     if (!toward) return false;
@@ -164,6 +225,9 @@ int PvPBattlefieldState::ComputePhase(int64_t now, int& remaining) {
 }
 
 void PvPBattlefieldState::ApplySchedule(int64_t now) {
+    // A missing option keeps the revival times of the previous one.
+    if (CPvPArenaData::HasInstance())
+        if (const PvPArenaZone* option = CPvPArenaData::GetInstance()->GetZone(ScheduleValue(52))) s_option = *option;
     plat::LocalTime local{};
     int64_t midnight = 0;
     if (LocalTime(now, local)) {
@@ -348,10 +412,9 @@ bool PvPBattlefieldState::OnOwnDeath() {
     if (!s_inBattlefield || ScheduleValue(0) <= 0 || s_team == 0 || !g_pPlayerEntity) return false;
     const int zone = GetZone(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z);
     if (zone == 0) return false;
-    const CPvPArenaData* arena = CPvPArenaData::HasInstance() ? CPvPArenaData::GetInstance() : nullptr;
-    const PvPArenaZone* times = arena ? arena->GetZone(0) : nullptr;
+    const PvPArenaZone* times = &s_option;
     int wait = 0;
-    if (times) {
+    {
         const bool home = s_team == 1;
         switch (zone) {
             case 1: wait = home ? times->HomeBaseRevivalTime : times->AwayBaseRevivalTime; break;
@@ -423,6 +486,7 @@ void PvPBattlefieldState::Clear() {
     s_idleSince = 0;
     s_respawnAt = -1;
     s_midnightState = 0;
+    s_option = {};
     s_inBattlefield = false;
     s_teams.clear();
     s_phase = kNoSchedule;

@@ -7,6 +7,10 @@
 #include <map>
 #include <string>
 
+#include "tables/PvPArenaData.h"
+
+struct QR_ITEM;
+
 class PvPBattlefieldState {
 public:
     static constexpr int kScheduleSize = 60, kResultSize = 25;
@@ -38,7 +42,7 @@ public:
     static int GetZone() { return s_zone; }
     // 0 no battlefield, no own team or not listed (ordinary rules), 1 may be attacked, 2 may not
     // (own team, or any player outside the battle phase).
-    static int GetTeamRelation(uint32_t characterId) {
+    static int GetPlayerRelation(uint32_t characterId) {
         if (!s_inBattlefield || s_team == 0) return 0;
         if (s_phase != kFighting) return 2;
         const auto it = s_teams.find(characterId);
@@ -46,13 +50,29 @@ public:
         return it->second == s_team ? 2 : 1;
     }
     static bool HasPlayerTeam(uint32_t characterId) { return s_teams.count(characterId) != 0; }
+    static bool IsBattlePhase() { return s_inBattlefield && s_phase == kFighting; }
+    static bool IsNonBattlePhase() { return s_inBattlefield && s_phase != kFighting; }
+    // Entry can be asked for from outside the battle area while the gates are open.
+    static bool CanRequestEntry();
+    static bool IsInBattleArea(float x, float z) { return GetZone(x, z) != 0; }
+    // The entrance window's schedule line; out untouched when there is nothing to say.
+    static void GetScheduleText(std::string& out);
 
     // The team is assigned: both counters from 0, then the player goes through one of the team's
     // five arena portals, chosen at random; the battle begins once the player stands in a base. The
     // portal's name, or empty when the world has no such portal.
     static std::string OnTeamAssigned(int team);
     // A player seen with its team (inserted or overwritten).
-    static void SetTeamOf(uint32_t characterId, int team) { s_teams[characterId] = uint8_t(team); }
+    static void OnPlayerTeam(uint32_t characterId, int team) { s_teams[characterId] = uint8_t(team); }
+    // The running score (0x2802): the status window's counters and the kill sounds.
+    static void OnStatus(int32_t a, int32_t b, int32_t playerKills, int32_t monsterKills, const std::string& name,
+                         int32_t e);
+    // The server changed the schedule (0x2805): it is asked for again.
+    static void OnScheduleChanged(int32_t value);
+    // The battle's reward item (0x2808 with result 0) goes into the bag.
+    static void OnRewardItem(const QR_ITEM& record);
+    // The server took the player out of the battle (0x8002 result 55).
+    static void OnLeft() { Reset(); }
     // The local player received battlefield affect 32995 (its skill name) or 32996 (name and level):
     // inside the battlefield, texts 1950013 / 1950014 filled in as the notification sentence.
     static void OnAffectGained(const std::string& skillName);
@@ -65,16 +85,16 @@ public:
     // team's gate: out = position + 300 x direction, x at most 1251300 for team 1, at least 1275457
     // for team 2. False (out untouched) outside the battlefield, without a team, in another phase
     // or for a direction away from the other side.
-    static bool LimitAtGate(const float position[3], const float direction[3], float out[3]);
-    // While the battle waits at its gates, the ground past the own team's gate is closed to walks.
-    static bool IsInClosedArea(float x) {
+    static bool ClampMoveTarget(const float position[3], const float direction[3], float out[3]);
+    // While the battle waits at its gates, only the own base is open to walks.
+    static bool IsMoveTargetBlocked(float x, float z) {
         if (!s_inBattlefield || s_team == 0 || s_zone == 0 || s_phase != kGatePhase) return false;
-        return s_team == 1 ? x > kTeam1GateX : x < kTeam2GateX;
+        return GetZone(x, z) != (s_team == 1 ? 1 : 5);
     }
     static constexpr float kTeam1GateX = 1251300.0f, kTeam2GateX = 1275457.0f;
     // Two gate objects of the battlefield rooms stand only while the battle waits at its gates.
-    static bool AllowsObject(uint32_t typeWord) {
-        return (typeWord != 0xC01A6 && typeWord != 0xC01A7) || s_phase == kGatePhase;
+    static bool IsEnvironmentObjectVisible(uint32_t templateId) {
+        return (templateId != 786854 && templateId != 786855) || s_phase == kGatePhase;
     }
 
     // Zone 1-5 of the battle area's rooms 1002-1006, 0 elsewhere.
@@ -111,6 +131,7 @@ public:
     static inline int64_t s_idleSince = 0;   // 0 not timing, -1 switched off
     static inline int64_t s_respawnAt = -1;  // -1 none
     static inline int s_midnightState = 0;
+    static inline PvPArenaZone s_option = {};  // revival times of the current battle
 
     // Back to the state after construction (the tests' fresh start).
     static void Clear();

@@ -190,7 +190,7 @@ Vector3 WalkAhead(const Vector3& direction) {
     const Vector3& p = g_pPlayerEntity->position;
     const float from[3] = {p.x, p.y, p.z}, along[3] = {direction.x, direction.y, direction.z};
     float hit[3];
-    if (PvPBattlefieldState::LimitAtGate(from, along, hit)) return Vector3(hit[0], hit[1], hit[2]);
+    if (PvPBattlefieldState::ClampMoveTarget(from, along, hit)) return Vector3(hit[0], hit[1], hit[2]);
     return Vector3(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f);
 }
 
@@ -480,7 +480,7 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
             if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(1);
         // Blocked ground, a closed battlefield area and the rooms the player may not walk in keep
         // the point as pending; any other point is walked to.
-        const bool open = !IsBlockedGround(ground) && !PvPBattlefieldState::IsInClosedArea(ground.x);
+        const bool open = !IsBlockedGround(ground) && !PvPBattlefieldState::IsMoveTargetBlocked(ground.x, ground.z);
         const bool walk = open && !WalkRefusedInRooms184To186(ground);
         if (walk) {
             m_movePending = false;

@@ -177,7 +177,7 @@ void CUserCtrlManager::Update(float dt) {
     const float from[3] = {player->position.x, player->position.y, player->position.z};
     const float toward[3] = {direction.x, direction.y, direction.z};
     float gate[3];
-    if (PvPBattlefieldState::LimitAtGate(from, toward, gate)) target = Vector3(gate[0], gate[1], gate[2]);
+    if (PvPBattlefieldState::ClampMoveTarget(from, toward, gate)) target = Vector3(gate[0], gate[1], gate[2]);
     if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->SnapToGround(player->key, target, nullptr, 100);
     player->SetMoveTarget(target.x, target.y, target.z, 1, pressTime == 0.0f ? 2 : 1);
     pressTime += dt;

@@ -83,12 +83,10 @@ EntityObjectClass* Create(const EntityAppearRecord& record, bool sequenceReset =
     return entity;
 }
 
-bool IsBattlefieldTeamUnknown(uint32_t id) {
-    return PvPBattlefieldState::IsInBattlefield() && !PvPBattlefieldState::HasPlayerTeam(id);
-}
-
-void AskBattlefieldTeam(uint32_t id) {
-    if (IsBattlefieldTeamUnknown(id)) Request().U32(id).Send(kBattlefieldTeamOpcode);
+// Whoever appears inside the battle area: the server is asked for its team.
+void AskBattlefieldTeam(const EntityAppearRecord& record) {
+    if (PvPBattlefieldState::IsInBattleArea(record.position.x, record.position.z))
+        Request().U32(record.key.id).Send(kBattlefieldTeamOpcode);
 }
 
 void ApplyAffects(NetEntityClass2* entity, const MessageBody& body, int32_t at, int skills, int affects) {
@@ -137,7 +135,7 @@ int NewNpc(CProtocolData* packet, uint32_t opcode, int32_t size) {
         net->keptValues[1] = body.I32(53);
         const int skills = body.U8(57), affects = body.U8(58);
         ApplyAffects(net, body, kNewAiNpcSize, skills, affects);
-        AskBattlefieldTeam(record.key.id);
+        AskBattlefieldTeam(record);
     }
     if (opcode == kNewNpc2Opcode && record.key.Kind() == 5 && g_pPlayerEntity) g_pPlayerEntity->AddNearbyNpc(record.key);
     return 0;
@@ -365,7 +363,7 @@ int Unflat_MapNewPlayer(CProtocolData* packet) {
         if (value == 0) continue;
         if (NuvorItem* item = player->GetEquippedItem(kSlots[i])) item->SetOption(kOptions[i], value);
     }
-    AskBattlefieldTeam(record.key.id);
+    AskBattlefieldTeam(record);
     player->netState.appearByte = body.U8(232);
     player->netState.appearValue = body.I32(233);
     return 0;

@@ -6,6 +6,7 @@
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 #include "Interface3/PvpDungeon/UIHonorWinRewardWnd.h"
+#include "EntityObject/PvPBattlefieldState.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorMall.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
 #include "Network/MessageBody.h"
@@ -171,15 +172,14 @@ int Unflat_BattlefieldRewardItem(CProtocolData* packet) {
     if (body.I32(0) != 0) return 0;
     QR_ITEM record;
     if (!QR_ITEM::Read(body.Bytes(4), QR_ITEM::kSize, record)) return 0;
-    if (NuvorItemSlotManager* slots = LocalSlots())
-        slots->ReceiveItem(record, "pvp arena reward item - RecieveRewardItem", "pvp arena reward item create fail");
+    PvPBattlefieldState::OnRewardItem(record);
     return 0;
 }
 
 int Unflat_BattlefieldMallBuy(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldMallBuyOpcode, kMallBuySize)) return 0;
-    if (auto* mall = FindWindow<CUIPVPBattlefieldForHonorMall>()) mall->lastPurchase = Whole(body, kMallBuySize);
+    if (auto* mall = FindWindow<CUIPVPBattlefieldForHonorMall>()) mall->OnBuyAnswer(body.Bytes(0));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "Network/NetGameFunction.h"
 
+#include "EntityObject/PvPBattlefieldState.h"
+
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/GuildMessages.h"
 
@@ -224,6 +226,8 @@ int Unflat_Warp(CProtocolData* packet) {
     const float x = in.Has(2, 4) ? in.F32(2) : 0.0f, y = in.Has(6, 4) ? in.F32(6) : 0.0f,
                 z = in.Has(10, 4) ? in.F32(10) : 0.0f;
     if (code == 0) return 0;
+    // 55: the server took the player out of the honor battlefield.
+    if (code == 55) PvPBattlefieldState::OnLeft();
     if (code == 200 || code == 205) {
         if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
         return 0;

@@ -17,6 +17,7 @@
 #include "PathFind/PathFindManager.h"
 #include "platform/Clock.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,7 @@ int Unflat_BattlefieldEnter(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldEnterOpcode, kEnterSize)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->Clear();
+    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->ClearRequestPending();
     const uint8_t result = body.U8(0);
     if (result != 0) {
         int text = 0;
@@ -184,11 +185,10 @@ int Unflat_BattlefieldEnter(CProtocolData* packet) {
 int Unflat_BattlefieldScore(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldScoreOpcode, kScoreSize)) return 1;
-    const int32_t players = body.I32(8), monsters = body.I32(12);
-    if (players > PvPBattlefieldState::s_playerKills) PlaySound("pw_killplayer.wav");
-    if (monsters > PvPBattlefieldState::s_monsterKills) PlaySound("pw_killmonster.wav");
-    PvPBattlefieldState::s_playerKills = players;
-    PvPBattlefieldState::s_monsterKills = monsters;
+    // Four counters, a 21-byte name, a fifth counter.
+    char name[22] = {};
+    std::memcpy(name, body.Bytes(16), 21);
+    PvPBattlefieldState::OnStatus(body.I32(0), body.I32(4), body.I32(8), body.I32(12), name, body.I32(37));
     return 0;
 }
 
@@ -202,7 +202,7 @@ int Unflat_BattlefieldTimer(CProtocolData* packet) {
 int Unflat_BattlefieldQuery(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldQueryOpcode, kQuerySize)) return 1;
-    Request().U8(0).Send(kBattlefieldInfoOpcode);
+    PvPBattlefieldState::OnScheduleChanged(body.I32(0));
     return 0;
 }
 
@@ -216,14 +216,14 @@ int Unflat_BattlefieldInfo(CProtocolData* packet) {
 int Unflat_BattlefieldTeam(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldTeamOpcode, kTeamSize)) return 1;
-    PvPBattlefieldState::SetTeamOf(body.U32(0), body.U8(4));
+    PvPBattlefieldState::OnPlayerTeam(body.U32(0), body.U8(4));
     return 0;
 }
 
 int Unflat_BattlefieldEntryState(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kBattlefieldEntryStateOpcode, kEntryStateSize)) return 1;
-    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->SetEntryState(body.Bytes(0));
+    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->SetAvailability(body.Bytes(0));
     return 0;
 }
 

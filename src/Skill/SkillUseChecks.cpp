@@ -288,7 +288,7 @@ bool CSkillSlotManager::CheckPlayerTarget(SkillSlotEntry* entry, EntityObjectCla
     const EntityKey key = target->key;
     CClientPvPSystem* pvp = local->GetPvP();
     const uint8_t targetState = pvp ? pvp->GetTargetState(key) : 0;
-    const int relation = PvPBattlefieldState::GetTeamRelation(key.id);
+    const int relation = PvPBattlefieldState::GetPlayerRelation(key.id);
     if (IsBeneficialSkill(entry)) {
         if (target == local) return true;
         if (targetState == 3) {

@@ -55,7 +55,7 @@ bool IsPlacedEffectHidden(const EntityObjectClass* entity) {
                (g_pPlayerEntity->occupationWarRole == 3 || g_pPlayerEntity->occupationWarRole == 4);
     }
     const Vector3& p = entity->position;
-    if ((p.x > 0.0f || p.z > 0.0f) && regions->IsInRooms1002To1006(p)) return !PvPBattlefieldState::AllowsObject(w);
+    if ((p.x > 0.0f || p.z > 0.0f) && regions->IsInRooms1002To1006(p)) return !PvPBattlefieldState::IsEnvironmentObjectVisible(w);
     return false;
 }
 

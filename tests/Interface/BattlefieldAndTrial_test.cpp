@@ -3,6 +3,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/MersTrialMgr.h"
@@ -21,7 +22,11 @@
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EngineReports.h"
+#include "support/ClientProcess.h"
 #include "support/EntityKit.h"
+#include "support/EntityMessageBodies.h"
+#include "support/ProtocolDispatch.h"
+#include "support/TimeZoneKit.h"
 #include "support/GameServerDouble.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -75,6 +80,7 @@ protected:
         root.WriteFile("world/region/4-5.rdf", kit::MakeRdfFile(cells));
         root.WriteFile("world/region/4-1.rdf", kit::MakeRdfFile({{0, 0, RegionRoomCell(3, 193)}}));
         CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
+        ASSERT_TRUE(kit::WriteWindowLayouts(root));
         texts.Texts().AddTextRecord(1950003, "left {0}", "", "", 0.0f);
         banner = new CNotificationSentence(&ui);
         status = new CUIPVPBattlefieldForHonorStatus(&ui);
@@ -102,6 +108,10 @@ protected:
         return out;
     }
     void StandIn(Vector3 at) { local->position = at; }
+    static std::string BoxText(const CUIBase& window, int index) {
+        auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
+        return box ? box->GetText() : "<none>";
+    }
     std::string Line(int caption) { return banner->GetLine(caption ? 2 : 0); }
 
     kit::TempDataRoot root;
@@ -196,19 +206,22 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     EXPECT_EQ(PvPBattlefieldState::GetZone(), 1);
     EXPECT_TRUE(ui.IsWindowOpen(530));
     EXPECT_EQ(Line(0), "T1950001");
-    EXPECT_EQ(status->GetRemainTime(), 400);
+    EXPECT_EQ(BoxText(*status, 1), "400");
     EXPECT_FALSE(PvPBattlefieldState::IsEnemyPlayer(77, true));  // the own id is listed with the own team
     EXPECT_TRUE(PvPBattlefieldState::IsEnemyPlayer(78, true));
-    EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 2);  // nobody is attacked before the battle
+    EXPECT_EQ(PvPBattlefieldState::GetPlayerRelation(78), 2);  // nobody is attacked before the battle
     // Team 1 walks toward the other side only up to its gate while the battle waits.
     const float near[3] = {1251200.0f, 0.0f, 0.0f}, east[3] = {1.0f, 0.0f, 0.0f}, west[3] = {-1.0f, 0.0f, 0.0f};
     float out[3] = {};
-    EXPECT_TRUE(PvPBattlefieldState::LimitAtGate(near, east, out));
+    EXPECT_TRUE(PvPBattlefieldState::ClampMoveTarget(near, east, out));
     EXPECT_EQ(out[0], 1251300.0f);
-    EXPECT_FALSE(PvPBattlefieldState::LimitAtGate(near, west, out));
-    // Past the gate the ground is closed to clicks meanwhile.
-    EXPECT_TRUE(PvPBattlefieldState::IsInClosedArea(1251400.0f));
-    EXPECT_FALSE(PvPBattlefieldState::IsInClosedArea(1251200.0f));
+    EXPECT_FALSE(PvPBattlefieldState::ClampMoveTarget(near, west, out));
+    // Past the own base the ground is closed to clicks meanwhile; entry is asked for only outside.
+    const Vector3 middle = Cell(4, 5, 2, 0), base = Cell(4, 5, 0, 0);
+    EXPECT_TRUE(PvPBattlefieldState::IsMoveTargetBlocked(middle.x, middle.z));
+    EXPECT_FALSE(PvPBattlefieldState::IsMoveTargetBlocked(base.x, base.z));
+    EXPECT_FALSE(PvPBattlefieldState::CanRequestEntry());
+    EXPECT_TRUE(PvPBattlefieldState::IsNonBattlePhase());
 
     // The last 30 s: the announcement, then the countdown line each second.
     ServerNow(start + 370);
@@ -228,9 +241,9 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     ui.Update(0.0f);
     EXPECT_EQ(PvPBattlefieldState::GetPhase(), 4);
     EXPECT_EQ(Line(0), "T1950004");
-    EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 0);
-    PvPBattlefieldState::SetTeamOf(78, 2);
-    EXPECT_EQ(PvPBattlefieldState::GetTeamRelation(78), 1);
+    EXPECT_EQ(PvPBattlefieldState::GetPlayerRelation(78), 0);
+    PvPBattlefieldState::OnPlayerTeam(78, 2);
+    EXPECT_EQ(PvPBattlefieldState::GetPlayerRelation(78), 1);
     // Warning 1 is due when 600 s are left.
     ServerNow(start + 700);
     ui.Update(0.0f);
@@ -239,6 +252,7 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     // The result ends the battle at once; its window comes 5 s into the result phase, once.
     std::vector<uint8_t> record(25, 0);
     record[0] = 2;
+    PutI32(record, 1, 31);
     PutI32(record, 9, 44);
     PvPBattlefieldState::OnResult(record.data());
     ui.Update(0.0f);
@@ -250,7 +264,8 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     ui.Update(0.0f);
     EXPECT_TRUE(ui.IsWindowOpen(531));
     EXPECT_FALSE(ui.IsWindowOpen(530));
-    EXPECT_EQ(result->GetResult()[9], 44);
+    EXPECT_EQ(BoxText(*result, 2), "31");
+    EXPECT_TRUE(result->IsRewardPending());
     EXPECT_FALSE(PvPBattlefieldState::s_resultPending);
 
     // Leaving the area ends the battle for the player.
@@ -261,6 +276,59 @@ TEST_F(FrameSteps, TheBattlefieldRunsItsPhasesFromTheWindowManager) {
     EXPECT_EQ(PvPBattlefieldState::s_team, 0);
     EXPECT_FALSE(ui.IsWindowOpen(531));
     EXPECT_FALSE(PvPBattlefieldState::IsEnemyPlayer(78, true));
+}
+
+// The entrance's schedule line: the start's weekday, hour and two-digit minute before the start,
+// the entry and battle texts after it.
+TEST_F(FrameSteps, TheScheduleLineNamesTheStartAndThePhase) {
+    kit::ScopedTimeZone zone("Europe/Berlin");
+    texts.Texts().AddTextRecord(1950015, "{date} {hh}:{mm}", "", "", 0.0f);
+    for (int n : {1931003, 1950016, 1950017}) texts.Texts().AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+    const int64_t monday = LocalDate(2026, 3, 30, 10, 0);  // the week daylight saving began
+    std::vector<uint8_t> schedule(60, 0);
+    PutI32(schedule, 0, 1);
+    PutI32(schedule, 4, 4);     // Wednesday
+    PutI32(schedule, 8, 2105);  // 21:05
+    PutI32(schedule, 12, 300);
+    PutI32(schedule, 20, 600);
+    PutI32(schedule, 24, 60);
+    PvPBattlefieldState::OnSchedule(schedule.data());
+    ServerNow(monday);
+    ui.Update(0.0f);
+    EXPECT_EQ(PvPBattlefieldState::s_startTime, LocalDate(2026, 4, 1, 21, 5));
+    std::string line;
+    PvPBattlefieldState::GetScheduleText(line);
+    EXPECT_EQ(line, "T1931003 21:05");
+    PutI32(schedule, 8, 907);
+    PvPBattlefieldState::OnSchedule(schedule.data());
+    ui.Update(0.0f);
+    PvPBattlefieldState::GetScheduleText(line);
+    EXPECT_EQ(line, "T1931003 9:07");
+    ServerNow(LocalDate(2026, 4, 1, 9, 7));
+    ui.Update(0.0f);
+    PvPBattlefieldState::GetScheduleText(line);
+    EXPECT_EQ(line, "T1950016");
+    ServerNow(LocalDate(2026, 4, 1, 9, 13));
+    ui.Update(0.0f);
+    PvPBattlefieldState::GetScheduleText(line);
+    EXPECT_EQ(line, "T1950017");
+}
+
+// Whoever appears inside the battle area is asked for with 0x2807; outside nobody is.
+TEST_F(FrameSteps, APlayerAppearingInTheBattleAreaIsAskedForItsTeam) {
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    kit::PlayerAppearBytes appear;
+    appear.id = 600;
+    const Vector3 outside = Cell(4, 4, 0, 0), inside = Cell(4, 5, 2, 0);
+    appear.x = outside.x, appear.z = outside.z;
+    ASSERT_EQ(kit::DispatchBody(core, 0x1209, appear.Bytes()), 0);
+    appear.id = 601;
+    appear.x = inside.x, appear.z = inside.z;
+    ASSERT_EQ(kit::DispatchBody(core, 0x1209, appear.Bytes()), 0);
+    EXPECT_EQ(Sent(1), (Frames{{0x2807, {0x59, 0x02, 0x00, 0x00}}}));
+    // The answer files the team.
+    ASSERT_EQ(kit::DispatchBody(core, 0x2807, {0x59, 0x02, 0x00, 0x00, 2}), 0);
+    EXPECT_TRUE(PvPBattlefieldState::HasPlayerTeam(601));
 }
 
 TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {

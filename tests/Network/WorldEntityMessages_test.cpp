@@ -106,7 +106,7 @@ protected:
     void TearDown() override {
         SetGameStarted(false);
         g_pPlayerEntity = nullptr;
-        PvPBattlefieldState::SetInBattlefield(false);
+        PvPBattlefieldState::Clear();
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
         return kit::DispatchBody(core, opcode, body);
@@ -764,6 +764,11 @@ TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {
     ui.AddWindow(map);
     ui.AddWindow(entrance);
 
+    // Entry is asked for while the gates are open.
+    std::vector<uint8_t> schedule(60, 0);
+    schedule[0] = 1;
+    PvPBattlefieldState::OnSchedule(schedule.data());
+    PvPBattlefieldState::SetPhase(PvPBattlefieldState::kPreparation);
     entrance->RequestEnter();
     static const uint8_t kZero = 0;
     core.SendProtocol(0x1464, &kZero, g_NullNuvorID2);

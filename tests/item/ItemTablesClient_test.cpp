@@ -42,7 +42,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 28 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 32 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
                               : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "Achieve.bin" || name == "ItemMall.bin" ||
                                         name == "Attendance.bin" ||

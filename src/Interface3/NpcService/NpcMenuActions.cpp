@@ -3,6 +3,7 @@
 #include "Interface3/NpcService/UINpcMenu.h"
 
 #include "Actor/SceneGraph.h"
+#include "Interface3/PvpDungeon/NpcWarpDestination.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/PartyMgr.h"
@@ -250,6 +251,13 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                 PortalRules::MoveByTable(action);
                 return true;
         }
+    }
+
+    // The warp characters' destination lists.
+    if (action >= 207 && action <= 240) {
+        const float at[3] = {npc ? npc->position.x : 0.0f, npc ? npc->position.y : 0.0f, npc ? npc->position.z : 0.0f};
+        OpenNpcWarpList(action, at);
+        return true;
     }
 
     switch (action) {

@@ -1,6 +1,7 @@
 #include "Interface3/PvpDungeon/ArenaManager.h"
 
 #include "app/ServerTime.h"
+#include "platform/CalendarTime.h"
 
 CArenaManager* CArenaManager::GetInstance() {
     static CArenaManager manager;
@@ -11,16 +12,26 @@ void CArenaManager::Reset() {
     m_state = -1;
     m_names.clear();
     m_schedule = nullptr;
-    m_baseTime = 0;
+    m_timeOffset = 0;
 }
 
-int CArenaManager::GetPhase() const {
-    if (m_state != 2 || !m_schedule) return 0;
-    int hour = 0, minute = 0;
-    CServerTime::GetDateTimeParts(g_ServerTime.Now(), nullptr, nullptr, nullptr, &hour, &minute);
-    const int64_t now = int64_t(hour) * 3600 + int64_t(minute) * 60 + g_ServerTime.Now() % 60;
-    int phase = 0;
-    for (int k = 0; k < 4; ++k)
-        if (int64_t(m_baseTime) + m_schedule->offsets[k] < now) phase = m_schedule->phases[k];
-    return phase;
+int16_t CArenaManager::GetTimeOfDayStage() const {
+    // The hour, the minute and the second each come from their own read of the clock.
+    const int64_t reads[3] = {g_ServerTime.Now(), g_ServerTime.Now(), g_ServerTime.Now()};
+    return TimeOfDayStage(m_state, m_schedule, m_timeOffset, reads);
+}
+
+int16_t CArenaManager::TimeOfDayStage(int32_t state, const ScheduleEntry* entry, uint32_t timeOffset,
+                                      const int64_t reads[3]) {
+    if (state != 2 || !entry) return 0;
+    plat::LocalTime hour{}, minute{}, second{};
+    // A clock the calendar cannot convert has no time of day: no stage has begun.
+    if (!plat::TimeToLocalCalendar(reads[0], hour) || !plat::TimeToLocalCalendar(reads[1], minute) ||
+        !plat::TimeToLocalCalendar(reads[2], second))
+        return 0;
+    const uint32_t timeOfDay = uint32_t((hour.hour * 60 + minute.minute) * 60 + second.second);
+    int16_t stage = 0;
+    for (int i = 0; i < 4; ++i)
+        if (timeOfDay > timeOffset + entry->phaseTime[i]) stage = entry->phaseStage[i];
+    return stage;
 }

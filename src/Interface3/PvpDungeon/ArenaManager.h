@@ -1,26 +1,30 @@
 #pragma once
-// The arena manager: the arena's schedule and which phase (reward tier) of a match is current.
-// Made on first use, gone at exit.
+// The arena manager: the day's arena schedule and which stage of it the server clock is in. Made on
+// first use, gone at exit. Nothing in this client fills its schedule, so its stage stays 0.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CArenaManager {
 public:
-    // One schedule of a match: four start offsets (seconds after the base time, increasing) and
-    // the phase that holds from each of them on.
+    // One day's schedule: the start of phases 1-4 in seconds after local midnight (before the
+    // manager's offset), and the stage each of them reports.
     struct ScheduleEntry {
-        int32_t offsets[4] = {};
-        int16_t phases[4] = {};
+        uint32_t phaseTime[4] = {};
+        int16_t phaseStage[4] = {};
     };
 
     static CArenaManager* GetInstance();
     virtual ~CArenaManager() = default;
 
     void Reset();
-    // 0 unless a schedule runs; else the phase of the last offset already passed (by the server's
-    // time of day), 0 when none has.
-    int GetPhase() const;
+    // 0 unless a schedule runs; else the stage of the last phase (in order) whose start, plus the
+    // offset, the server's time of day has passed.
+    int16_t GetTimeOfDayStage() const;
+    // The same for a state, entry and offset, with the hour, minute and second taken from three
+    // reads of the server clock.
+    static int16_t TimeOfDayStage(int32_t state, const ScheduleEntry* entry, uint32_t timeOffset,
+                                  const int64_t reads[3]);
 
 private:
     CArenaManager() { Reset(); }
@@ -28,5 +32,5 @@ private:
     std::vector<std::string> m_names;
     int32_t m_state = -1;  // 2 while a schedule runs
     const ScheduleEntry* m_schedule = nullptr;
-    int32_t m_baseTime = 0;  // seconds of the day
+    uint32_t m_timeOffset = 0;
 };
