@@ -1,4 +1,5 @@
 #include "Network/AreaOccupationMessages.h"
+#include "rules/PortalRules.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -417,11 +418,13 @@ int Unflat_AreaWarLeave(CProtocolData* packet) {
     if (ShortOf(body, kAreaWarLeaveOpcode, 1)) return 1;
     CPlayer* player = g_pPlayerEntity;
     if (!player) return 0;
-    // An observer leaves by the observer request with nothing set; a fighter's way back to the
-    // portal it came by is the war-zone warp's.
+    // An observer leaves by the observer request with nothing set; a fighter goes back to the
+    // portal it is bound to.
     if ((player->conditionWord & kWatchingBit) != 0) {
         const uint8_t block[12] = {};
         SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block);
+    } else {
+        PortalRules::ReturnFromAreaWar();
     }
     return 0;
 }

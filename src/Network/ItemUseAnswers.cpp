@@ -3,8 +3,10 @@
 // auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
 // and fishing items.
 #include "Network/ItemUseMessages.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
+#include "rules/PortalRules.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
@@ -464,16 +466,20 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     const uint32_t type = body.U32(3), id = body.U32(7);
     if (id != 0) slots->TicketResult(type, id, body.U8(11), body.U8(12), body.U8(13));
     slots->ClearPendingRequest();
-    // An observer gets the board while the war is announced or fought; one who left loses it. (The
-    // move to the area's portals belongs to the war-zone warp.)
+    // One who is no longer an observer loses the board and goes back to its bound portal; an
+    // observer moves to the area's portal group at the spawn point chosen in window 219 and gets the
+    // board while the war is announced or fought.
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui || !g_pPlayerEntity) return 0;
     const auto* war = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>();
     if ((g_pPlayerEntity->conditionWord & 0x40) == 0) {
         ui->CloseWindow(CUIObserverGuildWarBoard::kWindowId);
-    } else if (war && (war->GetWarState() == 2 || war->GetWarState() == 3)) {
-        ui->OpenWindow(CUIObserverGuildWarBoard::kWindowId, 0);
+        PortalRules::ReturnFromAreaWar();
+        return 0;
     }
+    const auto* step2 = worldmsg::FindWindow<CUIAreaOccupyGuildWarEntranceStep2>();
+    PortalRules::WarpToWarZone(body.U8(2), step2 ? step2->spawnPoint : 0);
+    if (war && (war->GetWarState() == 2 || war->GetWarState() == 3)) ui->OpenWindow(CUIObserverGuildWarBoard::kWindowId, 0);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
+#include "rules/PortalRules.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -174,7 +175,7 @@ void CUIAreaOccupyGuildWarEntrance::OnEnterAnswer(int code) {
     }
     auto* step2 = areawar::FindAreaWindow<CUIAreaOccupyGuildWarEntranceStep2>(ui);
     const int spawnPoint = step2 ? step2->spawnPoint : 0;
-    (void)spawnPoint;  // The warp to the area's portal at this spawn point goes here.
+    PortalRules::WarpToWarZone(step2 ? step2->areaIndex : m_area, spawnPoint);
     auto* info = areawar::FindAreaWindow<CUIAreaOccupyGuildWarInfo>(ui);
     if (info) info->ResetGuildRows();
     auto* war = areawar::FindAreaWindow<CUIAreaOccupyGuildWarNpcMgr>(ui);
