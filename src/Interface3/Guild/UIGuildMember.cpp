@@ -23,7 +23,7 @@ namespace {
 
 uint32_t OwnId() { return g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0; }
 
-bool IsMaster() { return g_pGuildDataMgr && g_pGuildDataMgr->IsOwnMaster(); }
+bool SelfIsMaster() { return g_pGuildDataMgr && g_pGuildDataMgr->IsOwnMaster(); }
 
 std::vector<GuildMemberInfo>* Members() { return g_pGuildDataMgr ? &g_pGuildDataMgr->memberInfos : nullptr; }
 
@@ -158,7 +158,7 @@ bool CUIGuildMemberPageBase::OnLButtonUp() {
         }
         case kNameDialogButton:
             hud::PlayUiSound("click.wav");
-            if (IsMaster()) m_manager->OpenNameDialog();
+            if (SelfIsMaster()) m_manager->OpenNameDialog();
             else if (!IsMasterPage()) Post(kNotMasterNameText);
             break;
         case kLeave:
@@ -169,7 +169,7 @@ bool CUIGuildMemberPageBase::OnLButtonUp() {
             break;
         case kDisband:
             hud::PlayUiSound("click.wav");
-            if (IsMaster()) m_manager->OpenDisbandConfirm();
+            if (SelfIsMaster()) m_manager->OpenDisbandConfirm();
             else if (!IsMasterPage()) Post(kNotMasterDisbandText);
             break;
         case kOtherPage:
@@ -487,7 +487,7 @@ void CUIGuildMember::Show() {
     ShowPage([](int i) { return i == kColumnCombo || i == kDragLabel; });
     DrawControl(GetControl(kColumnCombo));
     auto* label = dynamic_cast<CUIControlTextBox*>(GetControl(kDragLabel));
-    if (label && IsMaster()) {
+    if (label && SelfIsMaster()) {
         auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
         const GuildMemberInfo* m = list && m_dragging && m_lastRow >= 0 && m_lastRow < list->GetCount() && g_pGuildDataMgr
                                        ? g_pGuildDataMgr->FindMemberInfo(uint32_t(list->GetItemData(m_lastRow)))
@@ -556,7 +556,7 @@ void CUIGuildMaster::CountFreeSlots() {
 
 bool CUIGuildMaster::OnPageButton(int index) {
     if (index >= kFirstRight && index < kFirstGrade + 5) {
-        if (!IsMaster()) {
+        if (!SelfIsMaster()) {
             // Not the master: the box goes back to what the editor holds.
             const int i = index - kFirstRight;
             SetCheck(index, i < 5 ? m_rights[i] : m_grade == 5 - (i - 5));
@@ -579,7 +579,7 @@ bool CUIGuildMaster::OnPageButton(int index) {
         case kLoad: LoadMember(); return true;
         case kApply: {
             if (!m_loaded) return true;
-            if (!IsMaster()) {
+            if (!SelfIsMaster()) {
                 Post(kNotMasterText);
                 return true;
             }
