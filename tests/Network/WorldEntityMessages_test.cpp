@@ -798,7 +798,7 @@ TEST_F(WorldEntityMessages, MemoAndBattlefieldAnswers) {
 
     CPortalMgr portals(&world.Templates());
     for (int i = 1; i <= 5; ++i)
-        portals.AddPortal("PORTAL_PVP_Arena_H0" + std::to_string(i), gfx::Vector3(float(100 * i), 0, 0));
+        portals.AddPortal("PORTAL_PVP_Arena_H0" + std::to_string(i), gfx::Vector3(float(100 * i), 0, 100));
     EXPECT_EQ(Dispatch(kBattlefieldEnterOpcode, {0, 2}), 0);
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);

@@ -361,6 +361,7 @@ protected:
         portals->Load(root.Path() + "/portals.ptl");
         ui.AddWindow(ticketWindow = new CUITicketWindow(&ui));
         ui.AddWindow(plainWindow = new CUITicketWindow2(&ui));
+        root.WriteFile("bitmaps/interface4/ui/guildwar_entrance_regen.ui", Layout({0, 0, 0, 0, 0, 0}));
         ui.AddWindow(entrance = new CUIAreaOccupyGuildWarEntranceStep2(&ui));
         ticketWindow->SetNpc(EntityKey(kFerryman, kFerrymanId));
         plainWindow->SetNpc(EntityKey(kFerryman, kFerrymanId));
