@@ -62,7 +62,9 @@ CUIConsignmentRegisteItem::CUIConsignmentRegisteItem(CUIConsignmentSellMgr* fram
         return;
     }
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPriceEdit))) {
-        edit->CreateInput(2, edit->GetX(), edit->GetY(), edit->GetWidth(), edit->GetHeight(), 30);
+        // The asking price takes digits only and shows them grouped.
+        if (EditControlClass* input = edit->CreateInput(2, edit->GetX(), edit->GetY(), edit->GetWidth(), edit->GetHeight(), 30))
+            input->m_numericOnly = true;
         edit->SetText("");
     }
     m_scrollBar->SetRange(0, 0, kRows, 0);

@@ -1,6 +1,7 @@
 #include "Interface3/NpcService/UIConsignmentSellMgr.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "Interface/EditControl.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/MouseHandler.h"
@@ -107,7 +108,10 @@ CUIConsignmentSellSearch::CUIConsignmentSellSearch(CUIConsignmentSellMgr* frame)
     const std::pair<int, int> limits[] = {{kNameEdit, 24}, {kSellerEdit, 14}, {kLevelFromEdit, 3}, {kLevelToEdit, 3}};
     for (const auto& [control, limit] : limits)
         if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control))) {
-            edit->CreateInput(2, edit->GetX(), edit->GetY(), edit->GetWidth(), edit->GetHeight(), limit);
+            EditControlClass* input =
+                edit->CreateInput(2, edit->GetX(), edit->GetY(), edit->GetWidth(), edit->GetHeight(), limit);
+            // The level boxes take digits only and show them grouped.
+            if (input && (control == kLevelFromEdit || control == kLevelToEdit)) input->m_numericOnly = true;
             edit->SetText("");
         }
     FillGrades();

@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
+#include "Interface/EditControl.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -234,6 +235,15 @@ TEST_F(Consignment, ASearchShowsTheRowsOfTheResultPage) {
                        kit::ConsignPage(kit::ConsignRowHtml(kit::kConsignBobCell) + kit::ConsignRowHtml(kit::kConsignAnnCell),
                                         "<input name=TotalCount value=47><input name=TotalPage value=2>"));
     CUIConsignmentSellSearch* search = consign->GetSearchPage();
+    // The level boxes are number entries (digits only, drawn grouped); the name box is text.
+    auto input = [](CUIBase* page, int control) {
+        auto* edit = dynamic_cast<CUIControlEditBox*>(page->GetControl(control));
+        return edit ? edit->GetInput() : nullptr;
+    };
+    ASSERT_NE(input(search, CUIConsignmentSellSearch::kLevelFromEdit), nullptr);
+    EXPECT_TRUE(input(search, CUIConsignmentSellSearch::kLevelFromEdit)->m_numericOnly);
+    EXPECT_TRUE(input(search, CUIConsignmentSellSearch::kLevelToEdit)->m_numericOnly);
+    EXPECT_FALSE(input(search, CUIConsignmentSellSearch::kNameEdit)->m_numericOnly);
     Type(search, CUIConsignmentSellSearch::kNameEdit, "Sword");
     Type(search, CUIConsignmentSellSearch::kLevelFromEdit, "10");
     search->page = 2;
