@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kModeRefusedText = 2407;
+
 uint32_t OwnId() { return g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0; }
 
 bool SelfIsMaster() { return g_pGuildDataMgr && g_pGuildDataMgr->IsOwnMaster(); }
@@ -208,6 +210,11 @@ bool CUIGuildMemberPageBase::OnMouseMove() {
 }
 
 void CUIGuildMemberPageBase::SendNamedMember() {
+    // On the master page a player in mode 2 or 3 may not look members up.
+    if (GetId() == CUIGuildMaster::kWindowId && g_pPlayerEntity) {
+        const int mode = g_pPlayerEntity->GetAuthorityLevel();
+        if (mode == 2 || mode == 3) return Post(kModeRefusedText);
+    }
     // The name check refused anything longer; an empty name does nothing.
     if (m_typedName.empty() || m_typedName.size() > size_t(kNameMax)) return;
     const GuildMemberInfo* member = MemberNamed(m_typedName);

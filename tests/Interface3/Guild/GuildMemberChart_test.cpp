@@ -136,7 +136,7 @@ protected:
     kit::TextInputRig rig;
     std::unique_ptr<FontClass> fonts;
     CContentsManager contents;
-    kit::ChatTexts texts{17, 3021, 3048, 3049, 3050, 3051, 3052, 7509, 7559, 7634, 7645, 7713, 7714, 7737, 7738,
+    kit::ChatTexts texts{17, 2407, 3021, 3048, 3049, 3050, 3051, 3052, 7509, 7559, 7634, 7645, 7713, 7714, 7737, 7738,
                          7739, 7743, 60021, 61021, 1905208, 1905216, 1905217};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
@@ -422,6 +422,23 @@ TEST_F(GuildMemberChart, NamedMemberDisbandAndNonMasterRefusals) {
     EXPECT_EQ(frames[0].body, ChartBody(kit::LeBytes().U32(201)));
     EXPECT_EQ(frames[1].opcode, 0x2102);
     EXPECT_TRUE(frames[1].body.empty());
+    // On the master page a player in mode 2 or 3 is refused with text 2407 before any lookup.
+    mgr.ShowPage(CUIGuildMaster::kWindowId);
+    CUIGuildMaster& masterPage = *mgr.GetMasterPage();
+    local->authorityLevel = 3;
+    Lines();
+    Click(*group, masterPage.GetControl(CUIGuildMember::kNameDialogButton));
+    ASSERT_NE(mgr.GetNameDialog(), nullptr);
+    mgr.GetNameDialog()->SetEditText("Named");
+    mgr.GetNameDialog()->result = 1;
+    masterPage.Update(0.0f);
+    ASSERT_NE(mgr.GetNameConfirm(), nullptr);
+    mgr.GetNameConfirm()->result = 1;
+    masterPage.Update(0.0f);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T2407"}));
+    EXPECT_TRUE(Sent(0).empty());
+    local->authorityLevel = 0;
+    mgr.ShowPage(CUIGuildMember::kWindowId);
     // A member who is not the master: refusals, nothing sent.
     OwnGuild(500);
     for (int control : {int(CUIGuildMember::kNameDialogButton), int(CUIGuildMember::kDisband)}) Click(*group, page.GetControl(control));
