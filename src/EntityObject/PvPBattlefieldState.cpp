@@ -1,4 +1,5 @@
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Network/ItemPetMessages.h"
 #include "rules/PortalRules.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -91,7 +92,10 @@ std::string PvPBattlefieldState::OnTeamAssigned(int team) {
     s_teamAssigned = true;
     char name[32];
     std::snprintf(name, sizeof(name), "PORTAL_PVP_Arena_%c%02d", s_team == 2 ? 'H' : 'A', n % 5 + 1);
-    return PortalRules::WarpToPvpArena(n) ? name : std::string();
+    const bool warped = PortalRules::WarpToPvpArena(n);
+    // A summoned item pet is put away for the arena (nothing is sent without one).
+    RequestItemPetDismiss();
+    return warped ? name : std::string();
 }
 
 void PvPBattlefieldState::OnAffectGained(const std::string& skillName) {
