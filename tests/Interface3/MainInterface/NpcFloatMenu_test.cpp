@@ -1,6 +1,8 @@
 // The float menu base and window 195, the local siege editor: entries, clicks, and what each entry
 // does to the siege castle table.
 #include "EntityObject/EntityObject.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/TargetSelect.h"
 #include "Interface/UIButton.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/NpcFloatMenu.h"
@@ -108,6 +110,21 @@ TEST_F(NpcFloatMenu, EntriesStackAtTheCursorAndOnlyAReleaseOnThePressedEntryChoo
     EXPECT_EQ(castle->GetCastleType(), 2);
     EXPECT_FLOAT_EQ(castle->origin.x, 5000.0f);
     EXPECT_FLOAT_EQ(castle->origin.z, 7000.0f);
+}
+
+// The road: the local player's interaction with a clicked siege building opens its menu.
+TEST_F(NpcFloatMenu, TheLocalPlayersInteractionWithASiegeBuildingOpensItsMenu) {
+    auto* player = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 500).At(5000, 20, 7100).Insert(world.Scene()));
+    ASSERT_NE(player, nullptr);
+    g_pPlayerEntity = player;
+    cursor.MoveTo(320, 240);
+    player->GetTargetSelect()->SetAttackTarget(Building(kAttackersBinder, 0x0C000008));
+    EXPECT_TRUE(player->InteractWithTarget());
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(menu->GetX(), 320);
+    EXPECT_EQ(menu->GetLabels(), std::vector<std::string>{"AttackerCastle"});
+    EXPECT_FALSE(player->GetTargetSelect()->HasAttackTarget());
+    g_pPlayerEntity = nullptr;
 }
 
 TEST_F(NpcFloatMenu, OpeningsOnlyClearOutsideTheLocalEditor) {
