@@ -20,6 +20,7 @@
 #include "Frame/NuvorMessage.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/NpcFloatMenu.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
@@ -38,6 +39,7 @@
 #include "Skill/PartyMgr.h"
 #include "app/NuvorSystem.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "effectengine/EffectSynthesizer.h"
 #include "effectengine/SkillSounds.h"
 #include "effectengine/CommandEffects.h"
@@ -462,7 +464,9 @@ bool NetEntityClass2::InteractWithTarget() {
             return finish();
         }
         case EntityKinds::kSiegeBuilding:
-            if (CUIMgr* ui = CUIMgr::GetInstance(); ui && target) ui->OpenWindow(195, int(target->GetId()));
+            if (CUIMgr* ui = CUIMgr::GetInstance(); ui && target && SiegeBuildings::IsSiegeBuilding(targetKey))
+                if (auto* menu = dynamic_cast<CNpcFloatMenu*>(ui->FindWindowById(CNpcFloatMenu::kWindowId)))
+                    menu->ShowFor(target);
             targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
             return finish();
         default:

@@ -3,6 +3,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
+#include "app/base/ConsoleVariables.h"
 
 namespace SiegeBuildings {
 
@@ -64,5 +65,13 @@ int GetCastleCenterIndex(const EntityKey& key) { return IsCastleCenter(key) ? in
 bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex) {
     return SplitBuildingId(IsCastleDoor(key), key, castleIndex, doorIndex);
 }
+
+#ifdef KAVEL_DEVELOPER_BUILD
+bool g_EditorBuild = true;
+#else
+bool g_EditorBuild = false;
+#endif
+
+bool LocalEditing() { return g_EditorBuild && GetCVarValue("LOCALMODE") != 0.0; }
 
 }  // namespace SiegeBuildings

@@ -35,4 +35,9 @@ bool GetCastleDoorIndex(const EntityKey& key, int& castleIndex, int& doorIndex);
 // An add-on's castle (id bits 8-15) and index (bits 0-7); false, outputs untouched, for other keys.
 bool GetAddonBuildingIndex(const EntityKey& key, int& castleIndex, int& index);
 
+// The local siege editor (the float menu's castle editing, the castle gate without its owner check)
+// exists in developer builds only, and there only while "LOCALMODE" is on.
+extern bool g_EditorBuild;
+bool LocalEditing();
+
 }  // namespace SiegeBuildings

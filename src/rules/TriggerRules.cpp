@@ -10,6 +10,7 @@
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "quest/SiegeCastleTable.h"
 #include "rules/PortalRules.h"
 #include "Skill/PartyMgr.h"
@@ -74,13 +75,13 @@ void PlayTriggerEffect(const CTriggerScript& script) {
 SiegeVec3 ToSiege(const Vector3& v) { return SiegeVec3{v.x, v.y, v.z}; }
 
 // The castle nearest the gate, when it has its first door; the way in also needs the castle's
-// guild (not in local mode).
+// guild (not in the local siege editor).
 SiegeCastle* CastleOfGate(const EntityObjectClass* trigger, bool in) {
     SiegeCastleTable* table = SiegeCastleTable::GetInstance();
     SiegeCastle* castle = table && trigger ? table->FindNearestCastle(ToSiege(trigger->position)) : nullptr;
     SiegeBuildingEntry door;
     if (!castle || !castle->GetDoorInfo(1, door)) return nullptr;
-    if (in && GetCVarValue("LOCALMODE") == 0.0 && (!g_pPlayerEntity || castle->ownerGuildId != g_pPlayerEntity->GetGuildId()))
+    if (in && !SiegeBuildings::LocalEditing() && (!g_pPlayerEntity || castle->ownerGuildId != g_pPlayerEntity->GetGuildId()))
         return nullptr;
     return castle;
 }

@@ -14,6 +14,8 @@
 #include "support/TestKit.h"
 #include "tables/PortalMgr.h"
 
+#include "quest/SiegeBuildingTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -204,7 +206,12 @@ TEST_F(TriggerEntities, CastleGatesWarpToTheNearestCastlesPoints) {
     {
         CVariableManagerClass variables;
         variables.SetVariable("LOCALMODE", "1");
-        EXPECT_EQ(touch(in).x, 5010.0f);  // local mode asks for no guild
+        const bool build = SiegeBuildings::g_EditorBuild;
+        SiegeBuildings::g_EditorBuild = false;
+        EXPECT_EQ(touch(in).x, 0.0f);  // the product keeps the guild check in local mode
+        SiegeBuildings::g_EditorBuild = true;
+        EXPECT_EQ(touch(in).x, 5010.0f);  // a developer build's local mode asks for no guild
+        SiegeBuildings::g_EditorBuild = build;
     }
     ASSERT_TRUE(castle->RemoveDoor(1));
     EXPECT_EQ(touch(out).x, 0.0f);  // no door 1

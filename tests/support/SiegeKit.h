@@ -13,8 +13,10 @@ namespace kit {
 
 // A siege building template (kind 50 type word) of a building type, add-on category and level.
 inline void AddSiegeTemplate(EntityScriptManager& scripts, uint32_t typeWord, int buildingType,
-                             int32_t category = int32_t(CSiegeBuildingScript::kNoAddOn), uint8_t level = 0) {
+                             int32_t category = int32_t(CSiegeBuildingScript::kNoAddOn), uint8_t level = 0,
+                             const std::string& name = {}) {
     auto script = std::make_unique<CSiegeBuildingScript>();
+    script->Name = name;
     script->TypeWord = typeWord;
     script->BuildingType = buildingType;
     script->AddOnBuildingType = category;

@@ -7,6 +7,10 @@
 #include "support/CollisionKit.h"
 #include "tables/NpcPortalPriceMgr.h"
 #include "tables/TextMgr.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "quest/SiegeBuildingTypes.h"
+#include "quest/SiegeCastle.h"
+#include "quest/SiegeCastleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,37 @@ TEST(MakeData, CollisionTextsBecomeCollisionFilesTheReaderTakes) {
         const ToolRun failed = RunTool("kavel-makedata", {src.Path(), game.Path()});
         EXPECT_EQ(failed.code, 1) << bad;
         EXPECT_NE(failed.err.find("line 1"), std::string::npos) << failed.err;
+    }
+}
+
+TEST(MakeData, TheSampleSiegeCastleFolderLoadsIntoTheCastleTable) {
+    kit::TempDataRoot sample;
+    ASSERT_EQ(RunTool("kavel-makedata", {kit::SourceDir() + "/data", sample.Path()}).code, 0);
+    EntityScriptManager scripts(sample.Path() + "/data");
+    SiegeCastleTable table(&scripts);
+    table.Load(sample.Path() + "/world/siegecastle", "");
+    const CastleTemplate* keep = table.FindTemplate(1);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_TRUE(keep->hasMain);
+    EXPECT_EQ(keep->main.typeWord, SiegeCastle::CenterTypeWord(1));
+    ASSERT_EQ(keep->doors.count(1), 1u);
+    EXPECT_FLOAT_EQ(keep->doors.at(1).position.z, 600.0f);
+    ASSERT_EQ(keep->binders.count(1), 1u);
+    EXPECT_FLOAT_EQ(keep->binders.at(1).position.x, 400.0f);
+    const SiegeBuildingStatusGroup* gate = table.FindBuildingGroup(0x3200C9);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->HasStatus(4));
+    EXPECT_TRUE(SiegeBuildings::IsCastleBinder(EntityKey(0x32012C, 0x0C000007)));
+
+    kit::TempDataRoot src, game;
+    for (auto [file, bad] : {std::pair{"world/siegecastle/keep.bei.txt", "0x3200C8 0 0 0 0 0 0 1 1 1\n"},
+                             {"world/siegecastle/keep.bei.txt", "0x3200C8 0 0 0 0 0 0 1 1 nan 0\n"},
+                             {"world/siegecastle/x.sbi.txt", "0x3200C8\tone\t0\n"}}) {
+        src.WriteFile(file, bad);
+        const ToolRun failed = RunTool("kavel-makedata", {src.Path(), game.Path()});
+        EXPECT_EQ(failed.code, 1) << bad;
+        EXPECT_NE(failed.err.find("line 1"), std::string::npos) << failed.err;
+        std::remove((src.Path() + "/" + file).c_str());
     }
 }
 

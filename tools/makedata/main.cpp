@@ -9,6 +9,7 @@
 #include "IefData.h"
 #include "PortalData.h"
 #include "QuestData.h"
+#include "SiegeCastleData.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 #include "tables/WorldTableSchemas.h"
@@ -174,6 +175,19 @@ int main(int argc, char** argv) {
         const std::string target = game + "/world/region/portals.ptl";
         if (ConvertSource(portalSource, target, MakePortalFile, bytes, written, failures))
             std::printf("kavel-makedata: %s (%zu portals)\n", target.c_str(), (bytes.size() - 4) / 76);
+    }
+    // The siege castles: SRC_DIR/world/siegecastle/NAME.bei.txt and NAME.sbi.txt -> GAME_DIR/world/siegecastle/NAME.bei
+    // and NAME.sbi.
+    const std::vector<fs::path> siege = SourcesIn(fs::path(plat::ResolvePath(src)) / "world" / "siegecastle", ".txt");
+    if (!siege.empty()) fs::create_directories(plat::ResolvePath(game + "/world/siegecastle"), ec);
+    for (const fs::path& source : siege) {
+        const std::string name = source.stem().string();
+        const bool placements = fs::path(name).extension() == ".bei";
+        if (!placements && fs::path(name).extension() != ".sbi") continue;
+        const std::string target = game + "/world/siegecastle/" + name;
+        if (ConvertSource(source.string(), target, placements ? MakeSiegePlacementFile : MakeSiegeStatusFile, bytes,
+                          written, failures))
+            std::printf("kavel-makedata: %s\n", target.c_str());
     }
     return failures ? 1 : (written ? 0 : 1);
 }
