@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double, a developer (authority 250 from the
-// map login): "/gmwin" typed into the chat opens the GM window (its frame read back); its World
-// button opens the world page, whose "start" button submits the telepos line and the double receives
-// the 12-byte position jump; the double's GM notice opens the notice box with its line; the
+// map login): "/gmwin" typed into the chat opens the GM window (its frame and a button's caption read
+// back); its World button opens the world page, whose "start" button submits the telepos line and the
+// double receives the 12-byte position jump; the double's GM notice opens the notice box with its line; the
 // miscellaneous page's game button hands its address through the help window to a stand-in browser.
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
@@ -75,6 +75,8 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     shot.SaveIfAsked("gmwin-main");
     EXPECT_LT(box.Height(), 120);
     const Box main = box;
+    // The buttons carry their white captions ("Character" on the first).
+    EXPECT_GT(shot.CountIn(0xFFFFFF, 60, main.left + 10, main.top + 30, 110, 22), 15);
 
     // World (index 4) opens the world page over it (470 x 196).
     int x = 0, y = 0;

@@ -258,6 +258,8 @@ CUICardGameOneToOneChat::CUICardGameOneToOneChat(CCardGameOneToOneChatMgr* manag
     cardui::CenterOnScreen(*this);
     if (auto* box = dynamic_cast<CUIControlListBox*>(GetControl(5))) {
         m_list = std::make_unique<CUIChatListBox>(box);
+        // The shared whisper layout keeps the bar at the list's right edge: the lines start at its left.
+        m_list->SetScrollBarMoved(true);
         box->SetFont(m_list->GetFontIndex());
         box->SetRect(box->GetX(), box->GetY(), box->GetWidth(), box->GetHeight());
     }

@@ -2,7 +2,8 @@
 // (switches 153, 178 and 186 through the developers' switch list): the double's open answer shows
 // the channel page of window 331; a click on the first channel button sends 0x0329 {1}; after its
 // answer the client asks for room-list page 1 and the lobby shows the double's room; a click on the
-// room asks for its info, whose seat gets a talk button that opens a one-to-one window; a typed
+// room asks for its info, whose seat gets a talk button that opens a one-to-one window, which shows
+// the double's one-to-one line and tells the partner when its close button is pressed; a typed
 // room-chat line goes out as a chat request of type 23; make-room with a typed name sends the 68-byte
 // 0x032D.
 #include "support/CardGameBodies.h"
@@ -139,6 +140,34 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
         talkCells = now.Read(client.x, client.window) ? ChangedIn(now, before, tx, ty, 240, 200) : 0;
         return talkCells >= 20000;
     }, 8000)) << talkCells << "\n" << client.Stderr();
+    now.SaveIfAsked("cards-talk");
+
+    // The partner's line (7978 record, kind 0) shows in the window's list (224 x 124 at 8, 46).
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    const std::string said = "Hello there";
+    kit::LeBytes incoming;
+    incoming.U8(0).U32(kPartnerId).U32(kPartnerNumber).Text("Mina", 21).U32(0).U32(0).U8(0).U8(0).U16(0);
+    incoming.U16(uint16_t(said.size())).Bytes(said);
+    ASSERT_TRUE(road.server.SendFrame(0x1F2A, kit::CardVector(incoming)));
+    size_t lineCells = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        lineCells = now.Read(client.x, client.window) ? ChangedIn(now, before, tx + 8, ty + 46, 212, 20) : 0;
+        return lineCells >= 40;
+    }, 8000)) << lineCells << "\n" << client.Stderr();
+    now.SaveIfAsked("cards-talk-line");
+
+    // Its Close button (62 x 20 at 170, 176) tells the partner: kind 2 with text 19090.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 200, ty + 186));
+    ASSERT_TRUE(WaitForBody(road, 0x1F2A, body)) << client.Stderr();
+    const std::string closed = "The other player closed the talk.";
+    EXPECT_EQ(body, kit::CardVector(kit::LeBytes()
+                                        .U32(uint32_t(road.scene.characterId))
+                                        .U32(kPartnerId)
+                                        .U32(kPartnerNumber)
+                                        .U8(2)
+                                        .U16(uint16_t(closed.size()))
+                                        .Bytes(closed)));
 
     // A room-chat line: the input lies under the chat area (400 x 120 at 10, 300).
     road.server.ClearReceived();
