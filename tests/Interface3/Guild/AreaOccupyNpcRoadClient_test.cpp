@@ -321,7 +321,8 @@ TEST_F(AreaOccupyNpcRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
 // The war gate opens the entrance; its OK opens the spawn points, whose point 2 asks to enter area 1.
 // The double's code 0 warps the player to the point (RANDOM_PORTAL_WSZ01_B, in war room 181), which
 // opens the score window at the screen's top and the information window; they ask for the current
-// points (0x2218). The double's points record (0x2220) sets the score window's time left.
+// points (0x2218). The double's points record (0x2220) sets the score window's time left and the
+// information window's points; M opens the war map, where the master's double click sends 0x2224.
 TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     OpenEntrance();
     if (HasFatalFailure()) return;
@@ -383,6 +384,31 @@ TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
         return changed > 10;
     }, 4000)) << changed << "\n" << road.client.Stderr();
     shot.SaveIfAsked("areawar-time");
+    // The information window (made at 100, 100) draws the three guilds' points beside their names.
+    for (int row : {56, 92, 128}) {
+        int bright = 0;
+        for (int y = 100 + row; y < 100 + row + 16; ++y)
+            for (int x = 100 + 132; x < 100 + 132 + 72; ++x) bright += Bright(shot.At(x, y)) ? 1 : 0;
+        EXPECT_GT(bright, 5) << "row " << row;
+    }
+
+    // M in the war room opens the war map (78, 240 x 200, centred); the master's double click in its
+    // map box (224 x 148 from 8, 24) sends the point in the box: x 112, y 74.
+    road.server.ClearReceived();
+    kit::PressKey(road.client, "m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const int mapX = (w - 240) / 2, mapY = (road.client.window.height - 200) / 2;
+    bool clicked = false;
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        road.client.x.MovePointer(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        road.client.x.Click(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
+        road.client.x.Click(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
+        clicked = Asked(0x2224, 3000);
+    }
+    if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked("areawar-map");
+    ASSERT_TRUE(clicked) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2224)->body, (std::vector<uint8_t>{112, 0, 74, 0}));
 }
 
 }  // namespace area_npc_road_test
