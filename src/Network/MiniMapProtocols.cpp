@@ -115,7 +115,8 @@ int Unflat_GuildMark(CProtocolData* body) {
 
 void RegisterMiniMapProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kStatueOwnerOpcode, Flat_Empty, Unflat_StatueOwner, kProtoFlagLink0);
-    RegisterProtocolKind(core, kStatueOwnersOpcode, Flat_Empty, Unflat_StatueOwners, kProtoFlagLink0);
+    // The request carries the war zone's type (1 byte); the answer is the owners.
+    RegisterProtocolKind(core, kStatueOwnersOpcode, Flat_Bytes1, Unflat_StatueOwners, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildTargetOpcode, Flat_Empty, Unflat_GuildTarget, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatueAttackOpcode, Flat_Empty, Unflat_StatueAttack, kProtoFlagLink0);
     RegisterProtocolKind(core, kMapClickOpcode, Flat_Bytes4, Unflat_MapClick, kProtoFlagLink0);

@@ -1,27 +1,35 @@
 // The real client in the game frame against the server double, the player a guild master: the war
 // keeper's row opens window 204 on its application page, which asks for the list (0x2204); the
 // double's page of two guilds shows two rows and the area icons of the one that applied for areas 1
-// and 3; the apply button's pop-up, area 1 checked, sends 0x2202.
+// and 3; the apply button's pop-up, area 1 checked, sends 0x2202. The war gate, with the war on,
+// opens the war entrance (217) and its spawn points (219), which send the entry request 0x2209.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/GuildBodies.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <thread>
 
 namespace area_npc_road_test {
 
 constexpr uint32_t kWarKeeper = 0x5001C;   // job 267: the area-occupation war row (data/tables/NPC.tsv)
+constexpr uint32_t kWarGate = 0x5001B;     // job 16: straight to the war entrance
 constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
 // The page's pictures (data/textures/bitmaps/interface4/ui/areawar_*.qtx.solid).
 constexpr uint32_t kTalkFrame = 0x3A2C1E;  // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kRateFrame = 0x284628;  // areawar_rate_frame.qtx: 40 70 40
 constexpr uint32_t kFrame = 0x1E2C46, kArea1 = 0xFA0A82, kArea2 = 0x0AFA82, kArea3 = 0xFA820A;
 constexpr int kPageWidth = 420, kPageHeight = 300;
+// The war windows' pictures (areawin_*.qtx.solid): the entrance, spawn point and information frames,
+// a checked box, the score window's back.
+constexpr uint32_t kWinFrame = 0x22283A, kChecked = 0x5AC85A, kScoreBack = 0x141A2C;
+constexpr uint32_t kRegionName = 0xFFFF00;  // the region's name, in yellow, on entering it
 
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -54,6 +62,7 @@ protected:
         road.scene.typeWord = kPlayerType;
         road.scene.guildId = uint32_t(road.scene.characterId);  // the player leads the guild
         road.scene.guildName = "Oaks";
+        road.scene.level = 40;  // the war gate turns away players below 30 on this service (switch 130)
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -75,27 +84,32 @@ protected:
         road.client.x.Click(road.client.window.window, x, y, button);
     }
 
+    // An NPC of that type appears beside the player; right clicks down its body until shown(shot).
+    bool ClickNpcUntil(uint32_t type, uint32_t id, kit::WindowShot& shot,
+                       const std::function<bool(const kit::WindowShot&)>& shown) {
+        const auto& scene = road.scene;
+        if (!road.server.SendFrame(0x1202, NpcAppear(type, id, scene.x, scene.y, scene.z))) return false;
+        road.server.ClearReceived();
+        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            MoveAndClick(cx, cy + dy, 3);
+            if (kit::Eventually([&] { return shot.Read(road.client.x, road.client.window) && shown(shot); }, 400))
+                return true;
+        }
+        return false;
+    }
+
     // The war open to applications (state 1); the war keeper beside the player: a right click opens
     // its talk menu, whose war row opens 204 on its application page, which asks for the list. The
     // page's origin is found by its frame.
     void OpenWarPage() {
-        const auto& scene = road.scene;
         const int w = road.client.window.width, h = road.client.window.height;
         ASSERT_TRUE(road.server.SendFrame(0x2201, {1, 1}));
-        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kWarKeeper, 605, scene.x, scene.y, scene.z)));
-        road.server.ClearReceived();
-        const int cx = w / 2, cy = h / 2;
         const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;  // NpcTalk.ui, centred
         kit::WindowShot menu;
-        bool shown = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            MoveAndClick(cx, cy + dy, 3);
-            shown = kit::Eventually([&] {
-                return menu.Read(road.client.x, road.client.window) &&
-                       menu.CountIn(kTalkFrame, 6, menuX, menuY, 260, 300) >= 260 * 300 / 2;
-            }, 400);
-            if (shown) break;
-        }
+        const bool shown = ClickNpcUntil(kWarKeeper, 605, menu, [&](const kit::WindowShot& shot) {
+            return shot.CountIn(kTalkFrame, 6, menuX, menuY, 260, 300) >= 260 * 300 / 2;
+        });
         menu.SaveIfAsked("areawar-menu");
         ASSERT_TRUE(shown) << road.client.Stderr();
         // The menu's rows with a text are drawn in the service colour (yellow); the shop row above has no
@@ -127,10 +141,40 @@ protected:
         pageY = bottom + 1 - kPageHeight;
     }
 
+    // Whether a war window of that size (the entrance, spawn point and information windows share one
+    // frame picture) is drawn where its layout centres it; x, y its origin.
+    bool FindWarWindow(const kit::WindowShot& shot, int width, int height, int& x, int& y) {
+        x = (road.client.window.width - width) / 2;
+        y = (road.client.window.height - height) / 2;
+        return shot.CountIn(kWinFrame, 3, x, y, width, height) >= width * height / 3;
+    }
+
+    // The player a guild master with every permission (the member table); the war on (state 3,
+    // stage 5) and the guild holding area 1 (0x2219): the war gate's right click opens the entrance
+    // with area 1 checked, found by its frame.
+    void OpenEntrance() {
+        const auto& scene = road.scene;
+        kit::LeBytes table;
+        table.U8(1).U8(0).Bytes(kit::MemberInfoBytes(kPlayerType, uint32_t(scene.characterId), scene.name, 5, 0xFF));
+        ASSERT_TRUE(road.server.SendFrame(0x2104, RoadBytes(table)));
+        ASSERT_TRUE(road.server.SendFrame(0x2201, {3, 5}));
+        ASSERT_TRUE(road.server.SendFrame(0x2219, {1, 0}));
+        kit::WindowShot shot;
+        const bool shown = ClickNpcUntil(kWarGate, 606, shot, [&](const kit::WindowShot& s) {
+            return FindWarWindow(s, 240, 180, winX, winY);
+        });
+        shot.SaveIfAsked("areawar-entrance");
+        ASSERT_TRUE(shown) << road.client.Stderr();
+        // Area 1's box checked; the other two hidden.
+        EXPECT_GE(shot.CountIn(kChecked, 6, winX + 20, winY + 40, 16, 16), 200);
+        EXPECT_EQ(shot.CountIn(kChecked, 6, winX, winY + 60, 240, 60), 0);
+    }
+
     kit::TempDataRoot root;
     kit::GameRoad road;
     std::vector<kit::GameServerDouble::Frame> frames;
     int pageX = 0, pageY = 0;
+    int winX = 0, winY = 0;
 };
 
 TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsTheArea) {
@@ -272,6 +316,99 @@ TEST_F(AreaOccupyNpcRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
     EXPECT_EQ(Find(0x2206)->body,
               (std::vector<uint8_t>{uint8_t(own + 1), uint8_t((own + 1) >> 8), uint8_t((own + 1) >> 16),
                                     uint8_t((own + 1) >> 24)}));
+}
+
+// The war gate opens the entrance; its OK opens the spawn points, whose point 2 asks to enter area 1.
+// The double's code 0 warps the player to the point (RANDOM_PORTAL_WSZ01_B, in war room 181), which
+// opens the score window at the screen's top and the information window; they ask for the current
+// points (0x2218). The double's points record (0x2220) sets the score window's time left and the
+// information window's points; M opens the war map, where the master's double click sends 0x2224.
+TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
+    OpenEntrance();
+    if (HasFatalFailure()) return;
+    road.server.ClearReceived();
+    MoveAndClick(winX + 80 + 40, winY + 148 + 11, 1);
+    kit::WindowShot shot;
+    const bool spawnShown = kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) && FindWarWindow(shot, 240, 150, winX, winY);
+    }, 4000);
+    shot.SaveIfAsked("areawar-spawn");
+    ASSERT_TRUE(spawnShown) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2209), nullptr);
+    MoveAndClick(winX + 124 + 48, winY + 40 + 20, 1);
+    ASSERT_TRUE(Asked(0x2209, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2209)->body, (std::vector<uint8_t>{1}));
+
+    // 0x2209: code 0, the kill count (u16), two unused bytes.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x2209, {0, 0, 0, 0, 0}));
+    const int w = road.client.window.width;
+    const int scoreX = w / 2 - 99, scoreY = 43;  // 256 x 154, areawin_score.qtx
+    const bool warShown = kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) &&
+               shot.CountIn(kScoreBack, 3, scoreX, scoreY, 256, 154) > 256 * 154 / 2 &&
+               shot.CountIn(kWinFrame, 3, 100, 100, 212, 179) >= 212 * 179 / 3;  // 218 where it is made
+    }, 4000);
+    shot.SaveIfAsked("areawar-score");
+    ASSERT_TRUE(warShown) << road.client.Stderr();
+    ASSERT_TRUE(Asked(0x2218, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2218)->body, (std::vector<uint8_t>{0}));
+    ASSERT_TRUE(Asked(0x2223, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2223)->body, (std::vector<uint8_t>{1}));
+
+    // 0x2220, 40 bytes: a word, count 4 (three entries kept), an hour left, area/guild/points entries.
+    // The region's name shown on arrival passes over the time: the time is read once it has gone.
+    const int timeX = scoreX + 96, timeY = scoreY + 76;
+    kit::WindowShot before;
+    auto timeChanged = [&](const kit::WindowShot& a, const kit::WindowShot& b) {
+        int n = 0;
+        for (int y = timeY; y < timeY + 16; ++y)
+            for (int x = timeX; x < timeX + 152; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(kit::Eventually([&] {
+        before = shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return shot.Read(road.client.x, road.client.window) && shot.CountIn(kRegionName, 40, scoreX, scoreY, 256, 154) == 0 &&
+               timeChanged(before, shot) == 0;
+    }, 15000));
+    kit::LeBytes points;
+    points.U16(0).I32(4).I32(3600);
+    for (uint32_t k = 0; k < 3; ++k) points.U16(uint16_t(k + 1)).U32(uint32_t(road.scene.characterId) + k).U32(100 * k);
+    points.At(40);
+    ASSERT_TRUE(road.server.SendFrame(0x2220, RoadBytes(points)));
+    int changed = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        changed = timeChanged(before, shot);
+        return changed > 10;
+    }, 4000)) << changed << "\n" << road.client.Stderr();
+    shot.SaveIfAsked("areawar-time");
+    // The information window (made at 100, 100) draws the three guilds' points beside their names.
+    for (int row : {56, 92, 128}) {
+        int bright = 0;
+        for (int y = 100 + row; y < 100 + row + 16; ++y)
+            for (int x = 100 + 132; x < 100 + 132 + 72; ++x) bright += Bright(shot.At(x, y)) ? 1 : 0;
+        EXPECT_GT(bright, 5) << "row " << row;
+    }
+
+    // M in the war room opens the war map (78, 240 x 200, centred); the master's double click in its
+    // map box (224 x 148 from 8, 24) sends the point in the box: x 112, y 74.
+    road.server.ClearReceived();
+    kit::PressKey(road.client, "m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const int mapX = (w - 240) / 2, mapY = (road.client.window.height - 200) / 2;
+    bool clicked = false;
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        road.client.x.MovePointer(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        road.client.x.Click(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
+        road.client.x.Click(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
+        clicked = Asked(0x2224, 3000);
+    }
+    if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked("areawar-map");
+    ASSERT_TRUE(clicked) << road.client.Stderr();
+    EXPECT_EQ(Find(0x2224)->body, (std::vector<uint8_t>{112, 0, 74, 0}));
 }
 
 }  // namespace area_npc_road_test
