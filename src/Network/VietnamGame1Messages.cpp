@@ -26,12 +26,6 @@ void Log(const char* format, Args... args) {
     worldmsg::Post(line, kDebugLineType);
 }
 
-// The document for a body of at least size bytes; null without a document or (reported) when short.
-Doc* Take(const MessageBody& body, uint32_t opcode, int32_t size, const char* subject) {
-    if (MessageBodyTooShort(body, opcode, size, subject)) return nullptr;
-    return Doc::GetInstance();
-}
-
 void Ids(const MessageBody& body, int32_t at, int32_t (&ids)[Doc::kSeats]) {
     for (int k = 0; k < Doc::kSeats; ++k) ids[k] = body.I32(at + 4 * k);
 }
@@ -119,8 +113,8 @@ int Unflat_Enter(CProtocolData* packet) {
 
 int Unflat_EnterRoomBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_ENTER_ROOM_BROADCAST, 20, "WOLNAMPONG_ENTER_ROOM_BROADCAST");
-    if (body.Size() < 20) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_ENTER_ROOM_BROADCAST, 20, "WOLNAMPONG_ENTER_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     int32_t ids[Doc::kSeats];
     Ids(body, 0, ids);
     for (int32_t id : ids) Log("recv WOLNAMPONG_ENTER_ROOM_BROADCAST: %x", unsigned(id));
@@ -130,8 +124,8 @@ int Unflat_EnterRoomBroadcast(CProtocolData* packet) {
 
 int Unflat_EnterBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_ENTER_BROADCAST, 8, "WOLNAMPONG_ENTER_BROADCAST");
-    if (body.Size() < 8) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_ENTER_BROADCAST, 8, "WOLNAMPONG_ENTER_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv WOLNAMPONG_ENTER_BROADCAST Leader:%x, Member:%x", unsigned(body.U32(4)), unsigned(body.U32(0)));
     if (doc) doc->OnEnterBroadcast(body.I32(0), body.I32(4));
     return 0;
@@ -139,8 +133,8 @@ int Unflat_EnterBroadcast(CProtocolData* packet) {
 
 int Unflat_LeaveBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_LEAVE_BROADCAST, 20, "WOLNAMPONG_LEAVE_BROADCAST");
-    if (body.Size() < 20) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_LEAVE_BROADCAST, 20, "WOLNAMPONG_LEAVE_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     int32_t ids[Doc::kSeats];
     Ids(body, 0, ids);
     for (int32_t id : ids) Log("recv WOLNAMPONG_LEAVE_BROADCAST member:%x", unsigned(id));
@@ -150,8 +144,8 @@ int Unflat_LeaveBroadcast(CProtocolData* packet) {
 
 int Unflat_ChangeStateBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_CHANGESTATE_BROADCAST, 8, "WOLNAMPONG_CHANGESTATE_BROADCAST");
-    if (body.Size() < 8) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_CHANGESTATE_BROADCAST, 8, "WOLNAMPONG_CHANGESTATE_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv WOLNAMPONG_CHANGESTATE_BROADCAST Leader:%x, NumMember:%x", unsigned(body.U32(0)), unsigned(body.U32(4)));
     if (doc) doc->OnChangeStateBroadcast(body.I32(0), body.I32(4));
     return 0;
@@ -163,8 +157,8 @@ int Unflat_RequestAnswer(CProtocolData* packet) {
     static constexpr const char* kNames[] = {"WOLNAMPONG_START", "WOLNAMPONG_GIVEUP", "WOLNAMPONG_RESERVELEAVE"};
     const char* name = Opcode == WOLNAMPONG_START ? kNames[0] : Opcode == WOLNAMPONG_GIVEUP ? kNames[1] : kNames[2];
     MessageBody body(packet);
-    Doc* doc = Take(body, Opcode, 4, name);
-    if (body.Size() < 4) return 1;
+    if (MessageBodyTooShort(body, Opcode, 4, name)) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv %s ret:%d", name, int(body.I32(0)));
     if (doc) doc->OnRequestAnswer();
     return 0;
@@ -172,8 +166,8 @@ int Unflat_RequestAnswer(CProtocolData* packet) {
 
 int Unflat_StartBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_START_ROOM_BROADCAST, 72, "WOLNAMPONG_START_ROOM_BROADCAST");
-    if (body.Size() < 72) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_START_ROOM_BROADCAST, 72, "WOLNAMPONG_START_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     const uint64_t stake = body.U64(0);
     const int32_t first = body.I32(8);
     Doc::StartEntry entries[Doc::kSeats];
@@ -189,8 +183,8 @@ int Unflat_StartBroadcast(CProtocolData* packet) {
 
 int Unflat_AssignCards(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_ASSIGN_ROOM_BROADCAST, 8, "WOLNAMPONG_ASSIGN_ROOM_BROADCAST");
-    if (body.Size() < 8) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_ASSIGN_ROOM_BROADCAST, 8, "WOLNAMPONG_ASSIGN_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     uint8_t card1[2], card2[2];
     Card(body, 4, card1);
     Card(body, 6, card2);
@@ -202,8 +196,8 @@ int Unflat_AssignCards(CProtocolData* packet) {
 
 int Unflat_AutoGiveUp(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, AUTOGIVEUP_ROOM_BROADCAST, 20, "AUTOGIVEUP_ROOM_BROADCAST");
-    if (body.Size() < 20) return 1;
+    if (MessageBodyTooShort(body, AUTOGIVEUP_ROOM_BROADCAST, 20, "AUTOGIVEUP_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     int32_t ids[Doc::kSeats];
     Ids(body, 0, ids);
     Log("recv AUTOGIVEUP_ROOM_BROADCAST player:%x, %x, %x, %x, %x", unsigned(ids[0]), unsigned(ids[1]), unsigned(ids[2]),
@@ -214,8 +208,8 @@ int Unflat_AutoGiveUp(CProtocolData* packet) {
 
 int Unflat_StartBetting(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_STARTBETTING_ROOM_BROADCAST, 4, "WOLNAMPONG_STARTBETTING_ROOM_BROADCAST");
-    if (body.Size() < 4) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_STARTBETTING_ROOM_BROADCAST, 4, "WOLNAMPONG_STARTBETTING_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv WOLNAMPONG_STARTBETTING_ROOM_BROADCAST player:%x", unsigned(body.U32(0)));
     if (doc) doc->OnStartBetting(body.I32(0));
     return 0;
@@ -223,8 +217,8 @@ int Unflat_StartBetting(CProtocolData* packet) {
 
 int Unflat_Betting(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_BETTING, 4, "WOLNAMPONG_BETTING");
-    if (body.Size() < 4) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_BETTING, 4, "WOLNAMPONG_BETTING")) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv WOLNAMPONG_BETTING ret:%d", int(body.I32(0)));
     if (doc) doc->OnBetAnswer();
     return 0;
@@ -232,8 +226,8 @@ int Unflat_Betting(CProtocolData* packet) {
 
 int Unflat_BetBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_BETTING_ROOM_BROADCAST, 23, "WOLNAMPONG_BETTING_ROOM_BROADCAST");
-    if (body.Size() < 23) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_BETTING_ROOM_BROADCAST, 23, "WOLNAMPONG_BETTING_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     uint8_t card[2];
     Card(body, 4, card);
     const uint8_t code = body.U8(6);
@@ -246,8 +240,8 @@ int Unflat_BetBroadcast(CProtocolData* packet) {
 
 int Unflat_GiveUpBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_GIVEUP_ROOM_BROADCAST, 4, "WOLNAMPONG_GIVEUP_ROOM_BROADCAST");
-    if (body.Size() < 4) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_GIVEUP_ROOM_BROADCAST, 4, "WOLNAMPONG_GIVEUP_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv WOLNAMPONG_GIVEUP_ROOM_BROADCAST player:%d", int(body.I32(0)));
     if (doc) doc->OnGiveUpBroadcast(body.I32(0));
     return 0;
@@ -255,8 +249,8 @@ int Unflat_GiveUpBroadcast(CProtocolData* packet) {
 
 int Unflat_ReserveLeaveBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    Doc* doc = Take(body, WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST, 4, "WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST");
-    if (body.Size() < 4) return 1;
+    if (MessageBodyTooShort(body, WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST, 4, "WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST")) return 1;
+    Doc* doc = Doc::GetInstance();
     Log("recv WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST player:%x", unsigned(body.U32(0)));
     if (doc) doc->OnReserveLeaveBroadcast(body.I32(0));
     return 0;
