@@ -529,10 +529,11 @@ bool GameClientManagerClass::StartServices() {
     Create<KavelEffectExternModule>();
     const uint8_t effectFlag = contents && contents->IsContentEnabled(6) ? 0 : 1;
 #ifdef KAVEL_DEVELOPER_BUILD
-    // Developer builds open the effect console's pipes; the product leaves the console off.
+    // Developer builds open the effect console's pipes; the product leaves the console off unless a
+    // developer asks for it in the settings.
     const uint8_t effectConsole = 1;
 #else
-    const uint8_t effectConsole = 0;
+    const uint8_t effectConsole = GetCVarValue("DeveloperEffectConsole") != 0.0 ? 1 : 0;
 #endif
     InitEffectSystem(root, root->GetSoundSystem(), data.c_str(), 0, effectConsole, effectFlag);
     DeveloperTrace(DescribeEffectSystem().c_str());

@@ -1,8 +1,9 @@
 // The real client in the game frame against the server double, driven as a developer would:
 //  - "/createeffect etc 11" typed into the chat plays the catalogue's ETC rows of key 11 on the player
 //    (the sample's gold pillar, data/effect/effects.txt), and "/createeffect close" clears them again;
-//  - in a developer build, "help" written into the effect console's input pipe comes back on its
-//    output pipe with the command list: the two built-ins and the two effect commands.
+//  - with the developer's console setting on, "help" written into the effect console's input pipe
+//    comes back on its output pipe with the command list: the two built-ins and the two effect commands;
+//    without it the product opens no console pipes.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -48,6 +49,8 @@ TEST(EffectCommandsRoad, CreateEffectTypedInChatPlaysTheEtcRowsOnThePlayerAndClo
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why, road.Bar0SetFileAnswer())) << why;
     kit::ShownClient& client = road.client;
+    // Without the developer's setting the product opens no console.
+    EXPECT_NE(access((root.UserRuntimeDir() + "/effect-console.in").c_str(), F_OK), 0);
     // Typed once the game screen shows its windows and takes keys: letters typed before the chat
     // input opens would be the windows' hot keys.
     ASSERT_TRUE(kit::Eventually([&] {
@@ -78,14 +81,11 @@ bool ReadUntil(int fd, const std::string& text, std::string& out, int ms) {
 }
 
 TEST(EffectCommandsRoad, HelpWrittenToTheConsolePipeListsTheFourCommands) {
-#ifndef KAVEL_DEVELOPER_BUILD
-    GTEST_SKIP() << "the effect console exists in developer builds only";
-#endif
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperEffectConsole 1\n")) << why;
     const std::string in = root.UserRuntimeDir() + "/effect-console.in";
     const std::string out = root.UserRuntimeDir() + "/effect-console.out";
     const int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
