@@ -6,6 +6,7 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
@@ -56,6 +57,7 @@ struct AreaWarWorld {
         ui.AddWindow(new CUIAreaOccupyGuildWarCurPoint(&ui));
         ui.AddWindow(new CUIObserverGuildWarBoard(&ui));
         ui.AddWindow(new CUIObserverGuildWarMgr(&ui));
+        ui.AddWindow(new CUIAreaOccupyGuildWarBanner(&ui));
         player = std::make_unique<CPlayer>();
         player->SetCharacterId(7);
         player->SetGuildId(7);

@@ -1783,6 +1783,10 @@ void AreaWarSeeds(const fs::path& dir) {
     points.At(0).U8(0).U8(0).U32(1200).U32(34).I32(5).Text("Fort", 21);
     kit::LeBytes scores(40);
     scores.At(0).U16(1).I32(4).I32(3600).U16(0).U32(101).U32(1500).U16(0).U32(0).U32(20).U16(0).U32(102).U32(7);
+    kit::LeBytes objectState;
+    objectState.U32(0x470001).U32(9).I32(700).I32(20).I32(8).I32(4096);
+    kit::LeBytes banner;
+    banner.U32(0x470001).U32(0);
     kit::LeBytes observerAreas(28);
     observerAreas.At(0).U8(0).U8(1).U64(5).U8(4).U64(6).U8(3).U64(7);
     const std::pair<uint32_t, std::string> answers[] = {
@@ -1795,6 +1799,7 @@ void AreaWarSeeds(const fs::path& dir) {
         {0x2237, allies.Str()}, {0x2206, allianceAsk.Str()}, {0x2207, allianceRequest.Str()},
         {0x2208, allianceResult.Str()}, {0x2217, allianceCancel.Str()}, {0x2209, enter.Str()},
         {0x220A, std::string(1, '\0')}, {0x2218, points.Str()}, {0x2220, scores.Str()}, {0x2231, observerAreas.Str()},
+        {0x221C, objectState.Str()}, {0x221D, banner.Str()}, {0x221E, banner.Str()}, {0x221F, std::string(1, '\0')},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t local : {uint8_t(0), uint8_t(1)}) {

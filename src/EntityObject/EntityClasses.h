@@ -99,6 +99,10 @@ public:
     // the war's fighting phase.
     void UpdateDamageStage();
     void ShowDestroyedEffects();
+    // The stage look put on the actor again (a war-object notice).
+    void RefreshLook();
+    // The statue type's standing effects (its rows 2 and 8) end.
+    void ResetStandingEffects();
     bool ProcessState(int event, NuvorMessage* message, StateId* state) override;
     void ChangeAnimation(int state, int arg) override;
     void Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) override {

@@ -132,12 +132,22 @@ void CNuvorStatue::UpdateDamageStage() {
 
 void CNuvorStatue::ShowDestroyedEffects() {
     // The statue type's own rows: 7 the ruin shown now, 8 and 2 the standing effects that end.
-    const int32_t statueType = int32_t(key.type & 0xFFFFu);
     GameEffectInfo info;
-    if (FindStatueEffect(statueType, 7, info)) StartEffectOn(this, info);
+    if (FindStatueEffect(int32_t(key.type & 0xFFFFu), 7, info)) StartEffectOn(this, info);
+    ResetStandingEffects();
+}
+
+void CNuvorStatue::ResetStandingEffects() {
     CEntityEffectList* list = GetEffectList();
+    if (!list) return;
+    GameEffectInfo info;
     for (int kind : {8, 2})
-        if (FindStatueEffect(statueType, kind, info) && list) list->Stop(info.id << 16, true);
+        if (FindStatueEffect(int32_t(key.type & 0xFFFFu), kind, info)) list->Stop(info.id << 16, true);
+}
+
+void CNuvorStatue::RefreshLook() {
+    if (CEquipManager* equipment = CEquipManager::GetInstance())
+        equipment->ChangeStatueStyle(key.type, actor ? actor->GetActorInstance() : nullptr, damageStage, damageStage);
 }
 
 void CNuvorStatue::StartState(uint32_t state, uint32_t actions) { StartOwnState(*this, state, actions); }

@@ -11,6 +11,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Interface3/MiniMap/UIMiniMapSub.h"
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
@@ -237,6 +238,9 @@ void CUIMgr::Update(float dt) {
         for (CUIBase* window : open) window->Update(dt);
     }
     if (m_timedEvents) m_timedEvents->Update();
+    // The war NPC window's timed notice runs and shows while the window is closed too.
+    if (auto* war = dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)))
+        war->UpdateNotice(dt);
     // The board game's worker only marks its end; the window is queued for opening from here.
     if (auto* baduki = dynamic_cast<CUIKavelBaduki*>(FindWindowById(CUIKavelBaduki::kWindowId))) baduki->PollBoardGame();
     // The mini-map button bar keeps its timers running while it is closed too; an open bar was
@@ -272,6 +276,8 @@ void CUIMgr::Show() {
                 }
             }
         }
+        if (auto* war = dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)))
+            war->DrawNotice();
     }
     for (int id : kInfoBoxes) CloseWindow(id);
 }

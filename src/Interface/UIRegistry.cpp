@@ -55,6 +55,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/RankSign.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
@@ -411,6 +412,7 @@ const RegistryRow kRegistry[] = {
     {214, "CUIAreaOccupyGuildWarCurPoint", {98}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIAreaOccupyGuildWarCurPoint(m); }},
     {218, "CUIAreaOccupyGuildWarInfo", {98}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIAreaOccupyGuildWarInfo(m, 100, 100, 212, 179); }},
     {308, "CUIAreaOccupyGuildWarScore", {98}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIAreaOccupyGuildWarScore(m, W / 2 - 99, 43, 256, 154); }},
+    {309, "CUIAreaOccupyGuildWarBanner", {98}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIAreaOccupyGuildWarBanner(m); }},
     {220, "CUIObserverGuildWarMgr", {127}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIObserverGuildWarMgr(m); }},
     {221, "CUIObserverGuildWarState", {127}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIObserverGuildWarState(m); }},
     {222, "CUIObserver_GuildWar_CurState", {127}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIObserver_GuildWar_CurState(m); }},

@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityClasses.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -16,6 +17,7 @@
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
@@ -467,6 +469,50 @@ int Unflat_AreaWarObserverAreas(CProtocolData* packet) {
     return 0;
 }
 
+int Unflat_AreaWarObjectState(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarObjectStateOpcode, kAreaWarObjectStateSize)) return 1;
+    NetEntityClass2* object = worldmsg::FindNet(worldmsg::KeyAt(body, 0));
+    if (!object) return 0;
+    auto* statue = dynamic_cast<CNuvorStatue*>(object);
+    if (statue) {
+        statue->statueValue = body.I32(20);
+        statue->SetOwnerGuild(body.I32(16));
+    }
+    object->SetLife(body.I32(8));
+    object->SetMana(body.I32(12));
+    worldmsg::RequestState(object, 0xC0001);
+    if (statue) {
+        statue->RefreshLook();
+        statue->ResetStandingEffects();
+    }
+    return 0;
+}
+
+namespace {
+
+// 0x221D and 0x221E: banner 5 for a war object the client has a template of.
+int ShowObjectBanner(CProtocolData* packet, uint32_t opcode) {
+    const MessageBody body(packet);
+    if (ShortOf(body, opcode, kAreaWarBannerSize)) return 1;
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    if (!scripts || !scripts->FindScript(body.U32(0))) return 0;
+    if (CUIAreaOccupyGuildWarBanner* banner = OpenWarBanner(CUIMgr::GetInstance())) banner->ShowNotice5();
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_AreaWarBannerA(CProtocolData* packet) { return ShowObjectBanner(packet, kAreaWarBannerAOpcode); }
+int Unflat_AreaWarBannerB(CProtocolData* packet) { return ShowObjectBanner(packet, kAreaWarBannerBOpcode); }
+
+int Unflat_AreaWarBannerC(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarBannerCOpcode, 1)) return 1;
+    if (CUIAreaOccupyGuildWarBanner* banner = OpenWarBanner(CUIMgr::GetInstance())) banner->ShowNotice3();
+    return 0;
+}
+
 void RegisterAreaOccupationMessages(CDisposer& core) {
     struct Kind {
         uint32_t opcode;
@@ -503,6 +549,10 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarCurrentPointsOpcode, Flat_Bytes1, Unflat_AreaWarCurrentPoints},
         {kAreaWarScoresOpcode, Flat_Empty, Unflat_AreaWarScores},
         {kAreaWarObserverAreasOpcode, Flat_Bytes1, Unflat_AreaWarObserverAreas},
+        {kAreaWarObjectStateOpcode, Flat_Empty, Unflat_AreaWarObjectState},
+        {kAreaWarBannerAOpcode, Flat_Empty, Unflat_AreaWarBannerA},
+        {kAreaWarBannerBOpcode, Flat_Empty, Unflat_AreaWarBannerB},
+        {kAreaWarBannerCOpcode, Flat_Empty, Unflat_AreaWarBannerC},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

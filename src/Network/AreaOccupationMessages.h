@@ -1,7 +1,8 @@
 #pragma once
 // The area-occupation war's messages (group 0x22): the war state, the apply and own-application
 // answers, the application list, the war items, the possessed NPCs and their rates (all through the
-// war NPC's window 204), the war's end, the area flags, the war notice and destroyed war objects.
+// war NPC's window 204), the war's end, the area flags, the war notice, the war objects' states and
+// destruction, and the state banners (window 309).
 #include "Network/Disposer.h"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, k
                    kAreaWarAllianceResultOpcode = 0x2208, kAreaWarAllianceListOpcode = 0x2216,
                    kAreaWarAllianceCancelOpcode = 0x2217, kAreaWarAllianceSearchOpcode = 0x2237,
                    kAreaWarEnterOpcode = 0x2209, kAreaWarLeaveOpcode = 0x220A, kAreaWarCurrentPointsOpcode = 0x2218, kAreaWarScoresOpcode = 0x2220,
-                   kAreaWarObserverAreasOpcode = 0x2231;
+                   kAreaWarObserverAreasOpcode = 0x2231, kAreaWarObjectStateOpcode = 0x221C,
+                   kAreaWarBannerAOpcode = 0x221D, kAreaWarBannerBOpcode = 0x221E, kAreaWarBannerCOpcode = 0x221F;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
                   kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,
@@ -32,7 +34,8 @@ constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaW
                   kAreaWarResultSize = 56, kAreaWarFlagsSize = 2, kAreaWarDestroyedSize = 16,
                   kAreaWarAllianceListSize = 4148, kAreaWarAllianceEntrySize = 69, kAreaWarAllianceAskSize = 5,
                   kAreaWarAllianceRequestSize = 22, kAreaWarAllianceResultSize = 28, kAreaWarAllianceCancelSize = 23,
-                  kAreaWarEnterSize = 5, kAreaWarCurrentPointsSize = 35, kAreaWarObserverAreasSize = 28;
+                  kAreaWarEnterSize = 5, kAreaWarCurrentPointsSize = 35, kAreaWarObserverAreasSize = 28,
+                  kAreaWarObjectStateSize = 24, kAreaWarBannerSize = 8;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
 
@@ -88,3 +91,10 @@ int Unflat_AreaWarLeave(CProtocolData* body);
 int Unflat_AreaWarScores(CProtocolData* body);
 // 0x2231 (28 bytes): the observer window's area values.
 int Unflat_AreaWarObserverAreas(CProtocolData* body);
+// 0x221C (24 bytes): a war object in view takes its display value, owner guild, life and mana and
+// restarts its stand (state 0xC0001).
+int Unflat_AreaWarObjectState(CProtocolData* body);
+// 0x221D and 0x221E (8 bytes, a type word with a template): banner 5; 0x221F (1 byte): banner 3.
+int Unflat_AreaWarBannerA(CProtocolData* body);
+int Unflat_AreaWarBannerB(CProtocolData* body);
+int Unflat_AreaWarBannerC(CProtocolData* body);

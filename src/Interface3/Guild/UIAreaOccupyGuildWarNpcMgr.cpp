@@ -4,6 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_AllianceApplication.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Application.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kObserverBoard = 223;
+constexpr int kObserverBoard = 223, kCardGame = 331;
 constexpr uint32_t kWatchingBit = 0x40;
 
 // The area-occupation result codes and their game texts.
@@ -191,18 +192,21 @@ void CUIAreaOccupyGuildWarNpcMgr::OnWarState(uint8_t state, uint8_t stage) {
             board->Deactivate();
             m_manager->CloseWindow(kObserverBoard);
         }
-        return;
-    }
-    for (int id : {CUIAreaOccupyGuildWarInfo::kWindowId, CUIAreaOccupyGuildWarScore::kWindowId}) {
-        if (state == 3) {
-            if (!m_manager->IsWindowOpen(id) && inWarRoom) m_manager->OpenWindow(id, 0);
-            continue;
+    } else {
+        for (int id : {CUIAreaOccupyGuildWarInfo::kWindowId, CUIAreaOccupyGuildWarScore::kWindowId}) {
+            if (state == 3) {
+                if (!m_manager->IsWindowOpen(id) && inWarRoom) m_manager->OpenWindow(id, 0);
+                continue;
+            }
+            if (!m_manager->IsWindowOpen(id)) continue;
+            if (auto* info = dynamic_cast<CUIAreaOccupyGuildWarInfo*>(m_manager->FindWindowById(id))) info->ResetGuildRows();
+            if (auto* score = dynamic_cast<CUIAreaOccupyGuildWarScore*>(m_manager->FindWindowById(id))) score->ResetScore();
+            m_manager->CloseWindow(id);
         }
-        if (!m_manager->IsWindowOpen(id)) continue;
-        if (auto* info = dynamic_cast<CUIAreaOccupyGuildWarInfo*>(m_manager->FindWindowById(id))) info->ResetGuildRows();
-        if (auto* score = dynamic_cast<CUIAreaOccupyGuildWarScore*>(m_manager->FindWindowById(id))) score->ResetScore();
-        m_manager->CloseWindow(id);
     }
+    // No banner over the card game.
+    if (m_manager->IsWindowOpen(kCardGame)) return;
+    if (CUIAreaOccupyGuildWarBanner* banner = OpenWarBanner(m_manager)) banner->SetNoticeKind(state);
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::OnApplyResult(uint8_t code) {
@@ -288,8 +292,7 @@ void CUIAreaOccupyGuildWarNpcMgr::OnOrderList(const AreaOccupyOrderList& answer)
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::ShowTimedNotice(const std::string& text, float seconds) {
-    timedNotice = text;
-    timedNoticeUntil = FrameClockNow() + seconds;
+    m_notice.ShowMessage(text.c_str(), seconds, kNoticeStyle);
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::OnNpcPermissions(uint8_t bits) {

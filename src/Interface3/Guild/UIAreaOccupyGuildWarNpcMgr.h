@@ -3,6 +3,7 @@
 // pages at a time and holds what they show (the applying guilds, the guilds open to an alliance,
 // the war state). Every area-occupation answer reaches it first.
 #include "Interface/UIBase.h"
+#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -114,10 +115,13 @@ public:
     void OnRateChangeResult(uint8_t result, const NuvorID2& npc);
     void RequestKindRates();
 
-    // The window's timed notice: a line shown for a number of seconds of the frame clock.
+    // The window's timed notice: a line across the screen for a number of seconds, in style 6. The
+    // window manager steps and draws it whether the window is open or not.
+    static constexpr int kNoticeStyle = 6;
     void ShowTimedNotice(const std::string& text, float seconds);
-    std::string timedNotice;
-    double timedNoticeUntil = 0.0;
+    void UpdateNotice(float seconds) { m_notice.Update(seconds); }
+    void DrawNotice() { m_notice.Draw(); }
+    const CQuestItemDisplayer& Notice() const { return m_notice; }
 
 private:
     CUIBase* PageById(int pageId) const;
@@ -136,4 +140,5 @@ private:
     int m_warState = 0;
     int m_lastOwnApplicationResult = 0;
     int m_lastApplyResult = 0;
+    CQuestItemDisplayer m_notice;
 };

@@ -9,6 +9,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_AllianceApplication.h"
@@ -130,7 +131,7 @@ protected:
     CContentsManager contents;
     kit::ChatTexts texts{70269, 70330, 70368, 70261, 70262, 70263, 70264, 2411, 70255, 70100, 70101, 70268, 70297, 70287, 70316, 2129, 70249,
                          70291, 70366, 70370, 70250, 70327, 90005, 90008, 70273, 70275, 70277, 70267, 2402, 2403,
-                         2404, 70310, 70226, 70227, 70230, 70251, 70265, 70293, 70296, 70298, 70304};
+                         2404, 70310, 400029, 400030, 70226, 70227, 70230, 70251, 70265, 70293, 70296, 70298, 70304};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -436,7 +437,7 @@ TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "Gate T2404/12"}));
     Dispatch(0x221B, destroyed(0x470001, 300, 2));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "T2402/12"}));
-    EXPECT_EQ(war->timedNotice, "GateT70310");
+    EXPECT_EQ(war->Notice().text, "GateT70310");
     Dispatch(0x221B, destroyed(0x470001, 1, 300));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "T2403/12"}));
     Dispatch(0x221B, destroyed(0x470099, 1, 300));
@@ -453,6 +454,120 @@ TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
     g_pPlayerEntity = nullptr;
     EXPECT_EQ(Dispatch(0x220F, std::vector<uint8_t>(56)), 0);
     EXPECT_NE(Dispatch(0x220F, std::vector<uint8_t>(55)), 0);
+}
+
+// 0x221C written from its byte table (kind word, id, life, mana, owner guild, display value): the
+// statue in view takes them and restarts its stand; an owner the guild data does not name shows
+// text 400029 and is asked for once; no owner shows text 400030. An absent object or a short body
+// changes nothing.
+TEST_F(AreaOccupyNpc, WarObjectNoticeSetsTheStatue) {
+    world.AddTemplate(0x470001).Name = "Gate";
+    auto* statue = dynamic_cast<CNuvorStatue*>(kit::EntityBuilder(71, 1, 9).Insert(world.Scene()));
+    ASSERT_NE(statue, nullptr);
+    guild.GetOrCreateGuild(11)->name = "Alpha";
+    Sent(0);
+    auto notice = [](uint32_t id, int32_t life, int32_t mana, int32_t owner, int32_t value) {
+        return V(kit::LeBytes().U32(0x470001).U32(id).I32(life).I32(mana).I32(owner).I32(value));
+    };
+    EXPECT_EQ(Dispatch(0x221C, notice(9, 700, -5, 11, 4096)), 0);
+    EXPECT_EQ(statue->statueValue, 4096);
+    EXPECT_EQ(statue->ownerGuildKey, 11);
+    EXPECT_EQ(statue->title, "Alpha");
+    EXPECT_EQ(statue->GetLife(), 700);
+    EXPECT_EQ(statue->GetMana(), 0);
+    EXPECT_EQ(statue->GetState(), 0xC0001u);
+    EXPECT_TRUE(Sent(0).empty());
+
+    Dispatch(0x221C, notice(9, 500, 20, 33, 0));
+    EXPECT_EQ(statue->title, "T400029");
+    const auto asked = Sent(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].opcode, 0x212A);
+    EXPECT_EQ(asked[0].body, (std::vector<uint8_t>{33, 0, 0, 0}));
+    Dispatch(0x221C, notice(9, 500, 20, 0, 0));
+    EXPECT_EQ(statue->title, "T400030");
+
+    EXPECT_EQ(Dispatch(0x221C, notice(10, 1, 1, 11, 7)), 0);
+    EXPECT_EQ(statue->statueValue, 0);
+    auto shortBody = notice(9, 1, 1, 11, 7);
+    shortBody.pop_back();
+    EXPECT_NE(Dispatch(0x221C, shortBody), 0);
+    EXPECT_EQ(statue->GetLife(), 500);
+}
+
+// Window 309 on its layout: the war states 2, 3 and 4 show banners 1, 0 and 7, 0x221D and 0x221E
+// banner 5 for a type word with a template (none without), 0x221F banner 3. Picture 0 is centred
+// alone, any other with its second half beside it, a fifth down the screen. With the card game
+// open the state changes no banner; after its seconds the banner closes.
+TEST_F(AreaOccupyNpc, BannersShowTheWarState) {
+    NuvorSystemClass clock;
+    FrameClockNow();  // the frame clock runs from its first reading
+    auto* banner = new CUIAreaOccupyGuildWarBanner(&ui);
+    ui.AddWindow(banner);
+    ASSERT_TRUE(banner->IsOpenable());
+    const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
+    world.AddTemplate(0x470001).Name = "Gate";
+    struct Case {
+        uint32_t opcode;
+        std::vector<uint8_t> body;
+        int picture, width;
+    } cases[] = {{0x2201, {2, 1}, 1, 320},
+                 {0x2201, {3, 1}, 0, 320},
+                 {0x2201, {4, 1}, 7, 320},
+                 {0x221D, V(kit::LeBytes().U32(0x470001).U32(0)), 5, 320},
+                 {0x221E, V(kit::LeBytes().U32(0x470001).U32(0)), 5, 320},
+                 {0x221F, {0}, 3, 320}};
+    for (const Case& c : cases) {
+        ui.CloseWindow(309);
+        EXPECT_EQ(Dispatch(c.opcode, c.body), 0);
+        EXPECT_TRUE(ui.IsWindowOpen(309)) << std::hex << c.opcode;
+        EXPECT_EQ(banner->GetPicture(), c.picture) << std::hex << c.opcode;
+        EXPECT_EQ(banner->GetX(), (W - c.width) / 2);
+        EXPECT_EQ(banner->GetY(), H / 5);
+        EXPECT_EQ(banner->GetWidth(), c.width);
+    }
+    // The halves: picture 3 at the left, picture 4 beside it.
+    EXPECT_EQ(banner->GetImageControl(3)->GetX(), (W - 320) / 2);
+    EXPECT_EQ(banner->GetImageControl(4)->GetX(), (W - 320) / 2 + 160);
+    ui.CloseWindow(309);
+    EXPECT_EQ(Dispatch(0x221D, V(kit::LeBytes().U32(0x470099).U32(0))), 0);
+    EXPECT_FALSE(ui.IsWindowOpen(309));
+    EXPECT_NE(Dispatch(0x221D, std::vector<uint8_t>(7)), 0);
+    EXPECT_NE(Dispatch(0x221F, {}), 0);
+
+    ui.AddWindow(new kit::WindowDouble(331, nullptr));
+    ui.OpenWindow(331, 0);
+    Dispatch(0x2201, {4, 1});
+    EXPECT_FALSE(ui.IsWindowOpen(309));
+    ui.CloseWindow(331);
+    Dispatch(0x2201, {3, 1});
+    ASSERT_TRUE(ui.IsWindowOpen(309));
+    ui.Update(0.1f);
+    ui.Show();
+    EXPECT_TRUE(ui.IsWindowOpen(309));
+    clock.ElapsedMark -= CUIAreaOccupyGuildWarBanner::kShownSeconds + 0.5;
+    ui.Update(0.1f);
+    ui.Show();
+    EXPECT_FALSE(ui.IsWindowOpen(309));
+    // State 1 has no banner: the window opens with none and closes.
+    Dispatch(0x2201, {1, 1});
+    EXPECT_EQ(banner->GetPicture(), -1);
+    ui.Update(0.1f);
+    ui.Show();
+    EXPECT_FALSE(ui.IsWindowOpen(309));
+}
+
+// The destruction notice of window 204 runs its six seconds and is drawn while the window is closed.
+TEST_F(AreaOccupyNpc, TheTimedNoticeRunsWhileTheWindowIsClosed) {
+    ASSERT_FALSE(ui.IsWindowOpen(204));
+    war->ShowTimedNotice("GateT70310", 6.0f);
+    EXPECT_TRUE(war->Notice().active);
+    EXPECT_EQ(war->Notice().duration, 6.0f);
+    EXPECT_EQ(war->Notice().textFont, CUIAreaOccupyGuildWarNpcMgr::kNoticeStyle);
+    ui.Update(5.5f);
+    EXPECT_TRUE(war->Notice().active);
+    ui.Update(1.0f);
+    EXPECT_FALSE(war->Notice().active);
 }
 
 // 0x2216 / 0x2237 written from its byte table: result, page, page count, count, 69-byte entries

@@ -2,7 +2,10 @@
 // keeper's row opens window 204 on its application page, which asks for the list (0x2204); the
 // double's page of two guilds shows two rows and the area icons of the one that applied for areas 1
 // and 3; the apply button's pop-up, area 1 checked, sends 0x2202. The war gate, with the war on,
-// opens the war entrance (217) and its spawn points (219), which send the entry request 0x2209.
+// opens the war entrance (217) and its spawn points (219), which send the entry request 0x2209. A
+// statue's war-object notice (0x221C) gives it an owner the client asks about; the destruction of a
+// war object by the own guild shows window 204's notice across the screen while 204 is closed; the
+// war's start (0x2201 state 3) and a war object's notice (0x221D) show their banners (window 309).
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/GuildBodies.h"
@@ -30,6 +33,10 @@ constexpr int kPageWidth = 420, kPageHeight = 300;
 // a checked box, the score window's back.
 constexpr uint32_t kWinFrame = 0x22283A, kChecked = 0x5AC85A, kScoreBack = 0x141A2C;
 constexpr uint32_t kRegionName = 0xFFFF00;  // the region's name, in yellow, on entering it
+constexpr uint32_t kStatue = 0x470001;      // a guild statue with a template in the sample tables
+constexpr uint32_t kNotice = 0xF1EF2D;      // window 204's timed notice
+// The banners (areawin_banner*.qtx.solid): picture 0 alone, pictures 5 and 6 the halves of banner 5.
+constexpr uint32_t kBanner0 = 0xC82828, kBanner5 = 0xC828C8, kBanner6 = 0x9628C8;
 
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -409,6 +416,71 @@ TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked("areawar-map");
     ASSERT_TRUE(clicked) << road.client.Stderr();
     EXPECT_EQ(Find(0x2224)->body, (std::vector<uint8_t>{112, 0, 74, 0}));
+}
+
+TEST_F(AreaOccupyNpcRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
+    const auto& scene = road.scene;
+    const int w = road.client.window.width, h = road.client.window.height;
+    const uint32_t own = scene.guildId;
+    // A statue without owner (statue kind 4097) beside the player: 60 bytes.
+    kit::LeBytes statue;
+    statue.U32(kStatue).U32(702).F32(scene.x - 300).F32(scene.y).F32(scene.z).F32(0).F32(0).F32(0).I32(1000).I32(1000)
+        .I32(0).I32(0).U16(1).U8(0).I32(0).U8(0).I32(4097);
+    ASSERT_EQ(statue.Size(), 60u);
+    ASSERT_TRUE(road.server.SendFrame(0x120C, RoadBytes(statue)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    road.server.ClearReceived();
+    // 0x221C, 24 bytes: kind word, id, life, mana, owner guild, display value. The owner is unknown.
+    kit::LeBytes object;
+    object.U32(kStatue).U32(702).I32(800).I32(0).U32(0x0A0B0C0D).I32(0);
+    ASSERT_TRUE(road.server.SendFrame(0x221C, RoadBytes(object)));
+    ASSERT_TRUE(Asked(0x212A, 4000)) << road.client.Stderr();
+    EXPECT_EQ(Find(0x212A)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
+
+    // The notice's yellow line, a fifth down the screen; the region name shown on arrival (yellow
+    // too) has gone first.
+    kit::WindowShot shot;
+    const int bandY = h / 5, bandH = 40;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) &&
+               shot.CountIn(kRegionName, 40, 0, bandY - 30, w, bandH + 30) == 0;
+    }, 15000));
+    const int before = shot.CountIn(kNotice, 12, 0, bandY, w, bandH);
+    // 0x221B, 16 bytes: the destroyed object's type word and id, the attacking and the owner guild.
+    ASSERT_TRUE(road.server.SendFrame(0x221B, RoadBytes(kit::LeBytes().U32(kStatue).U32(702).U32(own).U32(own + 1))));
+    int notice = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        notice = shot.CountIn(kNotice, 12, 0, bandY, w, bandH);
+        return notice > before + 40;
+    }, 4000)) << before << " " << notice << "\n" << road.client.Stderr();
+    shot.SaveIfAsked("areawar-destroyed");
+
+    // The war starts: banner 0 (320 x 64) centred a fifth down.
+    ASSERT_TRUE(road.server.SendFrame(0x2201, {3, 5}));
+    const int bannerY = h / 5;
+    int red = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        red = shot.CountIn(kBanner0, 6, (w - 320) / 2, bannerY, 320, 64);
+        return red > 320 * 64 / 2;
+    }, 4000)) << red << "\n" << road.client.Stderr();
+    shot.SaveIfAsked("areawar-banner0");
+    // 0x221D, 8 bytes (a type word with a template): banner 5, its two halves side by side.
+    ASSERT_TRUE(road.server.SendFrame(0x221D, RoadBytes(kit::LeBytes().U32(kStatue).U32(0))));
+    int left = 0, right = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        left = shot.CountIn(kBanner5, 6, (w - 320) / 2, bannerY, 160, 64);
+        right = shot.CountIn(kBanner6, 6, (w - 320) / 2 + 160, bannerY, 160, 64);
+        return left > 160 * 64 / 2 && right > 160 * 64 / 2;
+    }, 4000)) << left << " " << right << "\n" << road.client.Stderr();
+    shot.SaveIfAsked("areawar-banner5");
+    EXPECT_EQ(shot.CountIn(kBanner0, 6, (w - 320) / 2, bannerY, 320, 64), 0);
+    // The banner goes after its few seconds.
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(road.client.x, road.client.window) && shot.CountIn(kBanner5, 6, (w - 320) / 2, bannerY, 160, 64) == 0;
+    }, 10000));
 }
 
 }  // namespace area_npc_road_test
