@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double with the card games switched on
 // (switches 153, 178 and 186 through the developers' switch list): the double's open answer shows
-// the channel page of window 331; a click on the first channel button sends 0x0329 {1}; after its
-// answer the client asks for room-list page 1 and the lobby shows the double's room; a click on the
+// the channel page of window 331; a click on the first channel button sends 0x0329 {1}; its answer 4
+// shows box 19059 with an OK alone above the centre, whose OK closes it; after a second click's
+// answer 0 the client asks for room-list page 1 and the lobby shows the double's room; a click on the
 // room asks for its info, whose seat gets a talk button that opens a one-to-one window, which shows
 // the double's one-to-one line and tells the partner when its close button is pressed; a typed
 // room-chat line goes out as a chat request of type 23; make-room with a typed name sends the 68-byte
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -21,6 +23,7 @@
 namespace card_game_hall_road {
 
 constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx
+constexpr uint32_t kButtonFace = 0x46506E;   // the message boxes' buttons (button image 897)
 constexpr uint32_t kPartnerId = 9, kPartnerNumber = 42;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -66,6 +69,23 @@ size_t ChangedIn(const kit::WindowShot& now, const kit::WindowShot& before, int 
     return count;
 }
 
+struct Area {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+// The button-face pixels of now that were not there before.
+Area NewButtonFace(const kit::WindowShot& before, const kit::WindowShot& now) {
+    Area area;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x)
+            if (kit::WindowShot::Near(now.At(x, y), kButtonFace, 4) && !kit::WindowShot::Near(before.At(x, y), kButtonFace, 4)) {
+                area.left = std::min(area.left, x), area.right = std::max(area.right, x);
+                area.top = std::min(area.top, y), area.bottom = std::max(area.bottom, y);
+                ++area.count;
+            }
+    return area;
+}
+
 TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -93,6 +113,31 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     // The first channel button (control 3 at 20, 60; 180 x 24).
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72));
     std::vector<uint8_t> body;
+    ASSERT_TRUE(WaitForBody(road, 0x0329, body)) << client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{1}));
+
+    // Answer 4: box 19059 (kind 9) above the centre with its OK alone; the OK closes it.
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    ASSERT_TRUE(road.server.SendFrame(0x0329, {4}));
+    Area ok;
+    EXPECT_TRUE(kit::Eventually([&] {
+        ok = now.Read(client.x, client.window) ? NewButtonFace(before, now) : Area{};
+        return ok.right - ok.left + 1 >= 40 && ok.bottom - ok.top + 1 >= 16;
+    }, 8000)) << ok.left << "," << ok.top << " " << ok.right << "," << ok.bottom << "\n" << client.Stderr();
+    now.SaveIfAsked("cards-box-19059");
+    EXPECT_LT(ok.right - ok.left + 1, 100) << "one button";
+    EXPECT_LT(ok.bottom, H / 2);
+    // The text's line above the button.
+    EXPECT_GE(ChangedIn(now, before, std::max(0, ok.right - 300), std::max(0, ok.top - 40), 300, 30), 40u);
+    ASSERT_TRUE(client.x.Click(client.window.window, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return now.Read(client.x, client.window) && NewButtonFace(before, now).count < ok.count / 4;
+    }, 8000)) << client.Stderr();
+
+    // A second click asks again.
+    road.server.ClearReceived();
+    Pause(600);
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72));
     ASSERT_TRUE(WaitForBody(road, 0x0329, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{1}));
 
