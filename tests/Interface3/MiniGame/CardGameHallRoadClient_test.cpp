@@ -69,23 +69,6 @@ size_t ChangedIn(const kit::WindowShot& now, const kit::WindowShot& before, int 
     return count;
 }
 
-struct Area {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-};
-
-// The button-face pixels of now that were not there before.
-Area NewButtonFace(const kit::WindowShot& before, const kit::WindowShot& now) {
-    Area area;
-    for (int y = 0; y < now.height; ++y)
-        for (int x = 0; x < now.width; ++x)
-            if (kit::WindowShot::Near(now.At(x, y), kButtonFace, 4) && !kit::WindowShot::Near(before.At(x, y), kButtonFace, 4)) {
-                area.left = std::min(area.left, x), area.right = std::max(area.right, x);
-                area.top = std::min(area.top, y), area.bottom = std::max(area.bottom, y);
-                ++area.count;
-            }
-    return area;
-}
-
 TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -119,19 +102,23 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     // Answer 4: box 19059 (kind 9) above the centre with its OK alone; the OK closes it.
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
     ASSERT_TRUE(road.server.SendFrame(0x0329, {4}));
-    Area ok;
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        ok = now.Read(client.x, client.window) ? NewButtonFace(before, now) : Area{};
-        return ok.right - ok.left + 1 >= 40 && ok.bottom - ok.top + 1 >= 16;
-    }, 8000)) << ok.left << "," << ok.top << " " << ok.right << "," << ok.bottom << "\n" << client.Stderr();
+        return now.Read(client.x, client.window) &&
+               now.NewBoxOf(before, kButtonFace, 4, left, top, right, bottom, count) && right - left + 1 >= 40 &&
+               bottom - top + 1 >= 16;
+    }, 8000)) << left << "," << top << " " << right << "," << bottom << "\n" << client.Stderr();
     now.SaveIfAsked("cards-box-19059");
-    EXPECT_LT(ok.right - ok.left + 1, 100) << "one button";
-    EXPECT_LT(ok.bottom, H / 2);
+    EXPECT_LT(right - left + 1, 100) << "one button";
+    EXPECT_LT(bottom, H / 2);
     // The text's line above the button.
-    EXPECT_GE(ChangedIn(now, before, std::max(0, ok.right - 300), std::max(0, ok.top - 40), 300, 30), 40u);
-    ASSERT_TRUE(client.x.Click(client.window.window, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+    EXPECT_GE(ChangedIn(now, before, std::max(0, right - 300), std::max(0, top - 40), 300, 30), 40u);
+    ASSERT_TRUE(client.x.Click(client.window.window, (left + right) / 2, (top + bottom) / 2));
+    const int shown = count;
     EXPECT_TRUE(kit::Eventually([&] {
-        return now.Read(client.x, client.window) && NewButtonFace(before, now).count < ok.count / 4;
+        int l, t, r, b, n = 0;
+        return now.Read(client.x, client.window) &&
+               (!now.NewBoxOf(before, kButtonFace, 4, l, t, r, b, n) || n < shown / 4);
     }, 8000)) << client.Stderr();
 
     // A second click asks again.
