@@ -723,7 +723,7 @@ int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
     ui->CloseWindow(CUIPetCombinationItem::kWindowId);
     const uint16_t place = body.U16(13);
     if (NuvorItemSlotManager* slots = LocalSlots())
-        slots->ApplyPetFusionResult(0, fusionItem, pet1, pet2, NuvorID2(body.U32(5), body.U32(9)), place & 0xFF,
+        slots->PetCombinationResult(0, fusionItem, pet1, pet2, NuvorID2(body.U32(5), body.U32(9)), place & 0xFF,
                                     place >> 8, success);
     return 0;
 }

@@ -332,7 +332,7 @@ const ItemUseRule kItemUseRules[] = {
              case 104: c.wentAhead = s.TryUsePkItem(item); break;
              case 103: c.wentAhead = s.TryUsePvPItem(item); break;
              case 106: c.wentAhead = s.TryOpenRecallRecharge(item); break;
-             case 107: c.wentAhead = s.UsePetRevivalItem(item); break;
+             case 107: c.wentAhead = s.TryOpenPetRevival(item); break;
              case 114: c.wentAhead = s.TryUseGuildPointItem(item); break;
              case 118: c.wentAhead = s.TryOpenDownEnchant(item); break;
              case 215: c.wentAhead = s.TryUseMailItem(item); break;
@@ -368,18 +368,18 @@ const ItemUseRule kItemUseRules[] = {
     {21, [](const ItemUseCall& c) { return c.kind == 184; },
      [](ItemUseCall& c) {
          if (!UseContentOn(202)) return 22;
-         return c.wentAhead = c.slots.UseRebirthCountUpItem(c.item), kUseEnd;
+         return c.wentAhead = c.slots.TryUsePetRebirthItem(c.item), kUseEnd;
      }},
     {21, [](const ItemUseCall& c) { return c.kind == 200; },
      [](ItemUseCall& c) {
          if (!UseContentOn(213)) return 22;
-         return c.wentAhead = c.slots.UsePetFusionItem(c.item), kUseEnd;
+         return c.wentAhead = c.slots.TryUsePetCombinationItem(c.item), kUseEnd;
      }},
     {21,
      [](const ItemUseCall& c) { return c.kind == 120 && c.item->GetAttribute(88) == 21 && UseContentOn(156); },
      [](ItemUseCall& c) { return c.wentAhead = c.slots.TryRegisterAutoBattleItem(c.item), kUseEnd; }},
     {21, [](const ItemUseCall& c) { return c.kind == 160; },
-     [](ItemUseCall& c) { return c.wentAhead = c.slots.UseReinforceBooster(c.item), kUseEnd; }},
+     [](ItemUseCall& c) { return c.wentAhead = c.slots.TryOpenEquipmentReinforce(c.item), kUseEnd; }},
     // 22. The items the item data hands to their window.
     {22,
      [](const ItemUseCall& c) {

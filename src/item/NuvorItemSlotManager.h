@@ -184,10 +184,10 @@ public:
     // OK of the recipe boxes: 0x2306 for useItem (box 56), 0x1452 for recipeItem (box 62).
     bool ConfirmRecipeBox();
     bool ConfirmRecipeItemBox();
-    bool UseRebirthCountUpItem(NuvorItem* item);
+    bool TryUsePetRebirthItem(NuvorItem* item);
     void PetRebirthItemResult(int code, uint32_t type, uint32_t id, int inven, int slot);
-    bool UsePetFusionItem(NuvorItem* item);
-    void ApplyPetFusionResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1, const NuvorID2& petItem2,
+    bool TryUsePetCombinationItem(NuvorItem* item);
+    void PetCombinationResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1, const NuvorID2& petItem2,
                               const NuvorID2& made, int inven, int slot, bool both);
     bool TryUsePetFeed(NuvorItem* item);
     // The carried item of the dungeon (kind 25) or side (kind 24) container into the bags.
@@ -206,9 +206,9 @@ public:
     // their window; confirmation items mark it and ask in a box whose answer sends or releases it;
     // request items send at once.
     bool TryOpenRecallRecharge(NuvorItem* item);
-    bool UsePetRevivalItem(NuvorItem* item);
+    bool TryOpenPetRevival(NuvorItem* item);
     bool TryOpenDownEnchant(NuvorItem* item);
-    bool UseReinforceBooster(NuvorItem* item);
+    bool TryOpenEquipmentReinforce(NuvorItem* item);
     bool TryOpenScriptItemWindow(NuvorItem* item);
     bool OpenSpeakerEditor(NuvorItem* item);
     bool TryUseStatResetItem(NuvorItem* item);

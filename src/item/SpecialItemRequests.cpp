@@ -110,7 +110,7 @@ bool NuvorItemSlotManager::TryOpenRecallRecharge(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::UsePetRevivalItem(NuvorItem* item) {
+bool NuvorItemSlotManager::TryOpenPetRevival(NuvorItem* item) {
     auto* window = RequestWindow<CNpcPetRevivalTrade>();
     if (!window) return true;
     if (RequestRefused(*this, true)) return false;
@@ -134,7 +134,7 @@ bool NuvorItemSlotManager::TryOpenDownEnchant(NuvorItem* item) {
     return true;
 }
 
-bool NuvorItemSlotManager::UseReinforceBooster(NuvorItem* item) {
+bool NuvorItemSlotManager::TryOpenEquipmentReinforce(NuvorItem* item) {
     auto* window = RequestWindow<CUIEquipMentReinforce>();
     if (!window) return true;
     if (RequestRefused(*this, true)) return false;

@@ -241,7 +241,7 @@ bool NuvorItemSlotManager::ConfirmRecipeItemBox() {
     return SendPendingItemRef(kSpecialRecipeItemOpcode, item);
 }
 
-bool NuvorItemSlotManager::UseRebirthCountUpItem(NuvorItem* item) {
+bool NuvorItemSlotManager::TryUsePetRebirthItem(NuvorItem* item) {
     if (!SpecialCommonGuard(*this) || !item) return false;
     const int count = item->GetAttribute(59);
     if (count == 0) return false;
@@ -282,7 +282,7 @@ void NuvorItemSlotManager::PetRebirthItemResult(int code, uint32_t type, uint32_
     ClearPendingRequest();
 }
 
-bool NuvorItemSlotManager::UsePetFusionItem(NuvorItem* item) {
+bool NuvorItemSlotManager::TryUsePetCombinationItem(NuvorItem* item) {
     if (!item || item->inUse) return false;
     if (HasItemPet(g_pPlayerEntity)) return SpecialPost(5825, 12), false;
     if (SpecialContentOn(213)) {
@@ -297,7 +297,7 @@ bool NuvorItemSlotManager::UsePetFusionItem(NuvorItem* item) {
     return true;
 }
 
-void NuvorItemSlotManager::ApplyPetFusionResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1,
+void NuvorItemSlotManager::PetCombinationResult(int code, const NuvorID2& fusionItem, const NuvorID2& petItem1,
                                                 const NuvorID2& petItem2, const NuvorID2& made, int inven, int slot,
                                                 bool both) {
     if (code != 0) {

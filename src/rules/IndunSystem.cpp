@@ -5,6 +5,7 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/MsgBoxRequestMessages.h"
 #include "Network/NetGameFunction.h"
@@ -25,6 +26,19 @@ void IndunPutF32(uint8_t* at, float v) {
     IndunPutU32(at, bits);
 }
 
+namespace {
+
+// While the map changes the dungeon takes no ticket.
+void MarkDungeonFieldBusy(bool busy) {
+    const MainInterfaceClass::FieldObject* current = MainInterfaceClass::GetCurrentFieldObject();
+    if (!current) return;
+    MainInterfaceClass::FieldObject field = *current;
+    field.busy = busy;
+    MainInterfaceClass::SetCurrentFieldObject(&field);
+}
+
+}  // namespace
+
 void OpenIndunWindow(int id) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
 }
@@ -42,8 +56,9 @@ CIndunSystem::CIndunSystem(int kind_) : resources(std::make_unique<CIndunResourc
 
 CIndunSystem::~CIndunSystem() {
     resources.reset();
-    // No lock survives the dungeon object.
+    // No lock and no ticket target survive the dungeon object.
     UnlockInput();
+    MainInterfaceClass::SetCurrentFieldObject(nullptr);
 }
 
 void CIndunSystem::Render() {}
@@ -59,6 +74,9 @@ int32_t CIndunSystem::OnIndunInfo(const IndunInfoAnswer& answer) {
     entryMode = answer.entryMode;
     dungeonType = answer.dungeonType;
     kind = answer.kind;
+    // The dungeon is what a dungeon ticket used inside it names: its id and type.
+    const MainInterfaceClass::FieldObject field{dungeonId, uint8_t(dungeonType), false};
+    MainInterfaceClass::SetCurrentFieldObject(&field);
     if (entryMode != kEntryModeConfirm) RequestEnter();
     return kIndunOk;
 }
@@ -187,10 +205,12 @@ void CIndunSystem::StoreStageEvent(const IndunStageEvent& event) {
 
 void CIndunSystem::LockInput() {
     if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(true);
+    MarkDungeonFieldBusy(true);
     if (TargetSelectClass* target = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) target->StopAttack();
 }
 
 void CIndunSystem::UnlockInput() {
     if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(false);
+    MarkDungeonFieldBusy(false);
     if (TargetSelectClass* target = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) target->StopAttack();
 }

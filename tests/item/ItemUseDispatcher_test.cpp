@@ -5,6 +5,7 @@
 #include "support/UiLayoutFile.h"
 
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "rules/IndunElement.h"
 #include "support/EngineTestKit.h"
 #include "support/UiLayoutFile.h"
 
@@ -205,8 +206,10 @@ TEST_F(ItemUseDispatcher, SpecialRequestsEqualTheirLayoutsAndAFailedSendLeavesNo
     NuvorItem* recipe = Give(kUseEtc, 162, 0x05060708, 1, 3);
     NuvorItem* ticket = Give(kUseEtc, 216, 0x090A0B0C, 1, 4);
     NuvorItem* carried = Give(kUseEtc, 40, 0x0D0E0F10, 1, 5);
-    const MainInterfaceClass::FieldObject entrance{0xA1B2C3D4, 9, false};
-    MainInterfaceClass::SetCurrentFieldObject(&entrance);
+    // The dungeon the player stands in names the ticket's target by its info answer (entry mode 3:
+    // the answer sends nothing).
+    auto dungeon = std::make_unique<CIndunElement>();
+    ASSERT_EQ(dungeon->OnIndunInfo(IndunInfoAnswer{0, 3, 9, 0, 0xA1B2C3D4}), kIndunOk);
     player->position = Vector3{kit::CellCentre(6, 3), 0.0f, kit::CellCentre(5, 3)};
 
     struct Request {
@@ -261,7 +264,11 @@ TEST_F(ItemUseDispatcher, SpecialRequestsEqualTheirLayoutsAndAFailedSendLeavesNo
     EXPECT_FALSE(slots->TryMoveFromSideContainer(carried, 4, 11));
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_FALSE(ticket->inUse);
-    MainInterfaceClass::SetCurrentFieldObject(nullptr);
+    // Out of the dungeon the ticket has no target.
+    dungeon.reset();
+    EXPECT_FALSE(slots->TryUsePetFeed(ticket));
+    EXPECT_EQ(LastLine(), "T11831");
+    EXPECT_FALSE(slots->IsRequestPending());
 }
 
 // The answers, written by hand.
@@ -343,7 +350,7 @@ TEST_F(ItemUseDispatcher, AnswersSettleTheirItemsAndEveryPathEndsTheRequest) {
     (void)fusion;
     (void)pet1;
     slots->request.requestPending = 1;
-    slots->ApplyPetFusionResult(0, NuvorID2(kUseEtc, 0x91), NuvorID2(kUseEtc, 0x92), NuvorID2(kUseEtc, 0x93),
+    slots->PetCombinationResult(0, NuvorID2(kUseEtc, 0x91), NuvorID2(kUseEtc, 0x92), NuvorID2(kUseEtc, 0x93),
                                 NuvorID2(kUsePotion, 0x94), 1, 30, true);
     EXPECT_EQ(slots->FindItemByItemId(0x92), nullptr);
     EXPECT_EQ(slots->FindItemByItemId(0x93), nullptr);

@@ -8,6 +8,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
+#include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "item/NuvorItem.h"
 #include "Interface/UIControlBase.h"
@@ -141,8 +142,15 @@ protected:
 // 0x2503 -> 0x2505 {id, mode} -> 0x2506 {mode, id, map} -> 0x2513 {id, map}; input stays locked from
 // the map-loaded notice until its answer.
 TEST_F(IndunSystemTest, TheEntryRoadRunsInOrderAndLocksInputUntilTheMapLoadedAnswer) {
-    ASSERT_EQ(Dispatch(0x2503, InfoAnswer(0, 1, 0, 0)), 0);
+    ASSERT_EQ(Dispatch(0x2503, InfoAnswer(0, 1, 4, 0)), 0);
     ASSERT_NE(dynamic_cast<CIndunElement*>(frame.GetIndunLogic()), nullptr);
+    // The dungeon is a dungeon ticket's target: its id and type, busy while its map changes.
+    using Field = MainInterfaceClass::FieldObject;
+    const Field* field = MainInterfaceClass::GetCurrentFieldObject();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value, kDungeonId);
+    EXPECT_EQ(field->slot, 4);
+    EXPECT_FALSE(field->busy);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2505);
@@ -159,12 +167,14 @@ TEST_F(IndunSystemTest, TheEntryRoadRunsInOrderAndLocksInputUntilTheMapLoadedAns
     EXPECT_EQ(frames[0].opcode, 0x2513);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 64, 0, 0, 0}));
     EXPECT_TRUE(frame.AreClicksBlocked());
+    EXPECT_TRUE(MainInterfaceClass::GetCurrentFieldObject()->busy);
     CIndunResourceMgr* resources = frame.GetIndunLogic()->GetResources();
     EXPECT_EQ(resources->GetMapName(), "zone\\edungeon01");
     EXPECT_FLOAT_EQ(player->position.x, kTile65X);
     EXPECT_FLOAT_EQ(player->serverPosition.x, kTile65X);  // the jump is not reported as a move
     ASSERT_EQ(Dispatch(0x2513, {0, 0, 0, 0}), 0);
     EXPECT_FALSE(frame.AreClicksBlocked());
+    EXPECT_FALSE(MainInterfaceClass::GetCurrentFieldObject()->busy);
     // The leave: 0x2507's point re-enters the world there and is sent back with 0x2508.
     ASSERT_EQ(Dispatch(0x2507, IndunBytes(kit::LeBytes().F32(300.0f).F32(5.0f).F32(400.0f))), 0);
     frames = Sent(1);
@@ -172,9 +182,10 @@ TEST_F(IndunSystemTest, TheEntryRoadRunsInOrderAndLocksInputUntilTheMapLoadedAns
     EXPECT_EQ(frames[0].opcode, 0x2508);
     EXPECT_EQ(frames[0].body, IndunBytes(kit::LeBytes().F32(300.0f).F32(5.0f).F32(400.0f)));
     EXPECT_TRUE(frame.AreClicksBlocked());
-    // A dungeon deleted while locked leaves no lock.
+    // A dungeon deleted while locked leaves no lock and no ticket target.
     frame.DeleteIndunLogic();
     EXPECT_FALSE(frame.AreClicksBlocked());
+    EXPECT_EQ(MainInterfaceClass::GetCurrentFieldObject(), nullptr);
 }
 
 TEST_F(IndunSystemTest, EntryModeThreeSendsNothingAndKindOneMakesNoDungeon) {

@@ -26,6 +26,15 @@ void StopWorldMusic() {
     if (CBgmMgr* bgm = CBgmMgr::GetInstance()) StopStream(bgm->GetPlayingMusic());
 }
 
+// The closing notice, while it is up, is all of the card games a left press or the mouse reaches.
+bool NoticeUp() {
+    const CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    for (const auto& box : boxes->GetBoxes())
+        if (box->GetId() == CUICardGame::kNoticeDialogId && box->GetKind() == CUICardGame::kNoticeBoxKind) return true;
+    return false;
+}
+
 }  // namespace
 
 CUICardGame::CUICardGame(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
@@ -58,6 +67,8 @@ CUICardGame::~CUICardGame() {
 }
 
 bool CUICardGame::OnLButtonDown() {
+    // The boxes were offered the press first.
+    if (NoticeUp()) return false;
     if (m_helpShown && m_help) return m_help->OnLButtonDown();
     if (m_banishShown && m_banish) return m_banish->OnLButtonDown();
     if (m_chats && m_chats->HandleLButtonDown()) return true;
@@ -65,6 +76,8 @@ bool CUICardGame::OnLButtonDown() {
 }
 
 bool CUICardGame::OnLButtonUp() {
+    // Any release counts as taken while the notice is up.
+    if (NoticeUp()) return true;
     if (m_helpShown && m_help) return m_help->OnLButtonUp();
     if (m_banishShown && m_banish) return m_banish->OnLButtonUp();
     if (m_chats && m_chats->HandleLButtonUp()) return true;
@@ -72,6 +85,7 @@ bool CUICardGame::OnLButtonUp() {
 }
 
 bool CUICardGame::OnMouseMove() {
+    if (NoticeUp()) return false;
     if (m_chats && m_chats->HandleMouseMove()) return true;
     return m_page && m_page->OnMouseMove();
 }
@@ -255,7 +269,7 @@ void CUICardGame::ShowNotice() {
     if (CUIMsgBox* box = boxes->ShowMsgBox(kNoticeDialogId, kNoticeBoxKind, 0, 0, 0, 0, 0, 0, worldmsg::Text(19022), true,
                                            false)) {
         box->SetMessage(worldmsg::Text(19023), 13);
-        box->PlaceAboveCentre();
+        box->MoveTo(GetScreenWidth() / 2 - box->GetWidth() / 2, GetScreenHeight() / 2 - box->GetHeight() / 2, 'r');
     }
 }
 

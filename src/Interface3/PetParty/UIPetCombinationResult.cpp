@@ -81,7 +81,7 @@ void CUIPetCombinationResult::ApplyKeptAnswer() {
     if (fusion) fusion->ReleaseItems();
     if (g_pPlayerEntity)
         if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager())
-            slots->ApplyPetFusionResult(answer[0], fusionItem, pet1, pet2,
+            slots->PetCombinationResult(answer[0], fusionItem, pet1, pet2,
                                         NuvorID2(FusionAnswerWord(answer + 5), FusionAnswerWord(answer + 9)), place & 0xFF,
                                         place >> 8, success);
     if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {

@@ -990,7 +990,7 @@ TEST_F(BoosterReinforce, BoosterUseOpensTheWindowAndDropsAreChecked) {
     EXPECT_FALSE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
     EXPECT_EQ(LastChat(), "E3");
     NuvorItem* booster = Give(kBooster, 0x52, 1);
-    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(slots->TryOpenEquipmentReinforce(booster));
     EXPECT_TRUE(ui.IsWindowOpen(CUIEquipMentReinforce::kWindowId));
     EXPECT_EQ(window->boosterItem, booster);
     EXPECT_TRUE(booster->inUse);
@@ -1037,7 +1037,7 @@ TEST_F(BoosterReinforce, TheLevelTenWarningAndItsCancel) {
     NuvorItem* booster = Give(kBooster, 0x60, 1);
     NuvorItem* sword = Give(kCraftSword, 0x61, 1);
     sword->SetOption(79, 10);
-    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(slots->TryOpenEquipmentReinforce(booster));
     ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
     ASSERT_TRUE(boxes.HasBoxOfKind(86));
     ASSERT_FALSE(boxes.FindBoxByKind(86)->GetLines().empty());
@@ -1057,7 +1057,7 @@ TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
     NuvorItem* booster = Give(kBooster, 0x70, 1);
     NuvorItem* sword = Give(kCraftSword, 0x71, 1);
     sword->SetOption(79, 6);
-    ASSERT_TRUE(slots->UseReinforceBooster(booster));
+    ASSERT_TRUE(slots->TryOpenEquipmentReinforce(booster));
     ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
     server.ClearReceived();
     EXPECT_TRUE(Click(*window, CUIEquipMentReinforce::kReinforce));
@@ -1107,7 +1107,7 @@ TEST_F(BoosterReinforce, TheRequestAndItsResultAfterTheGauge) {
     // place than the bags hold it changes nothing of it.
     NuvorItem* second = Give(kBooster, 0x73, 1);
     sword->SetOption(79, 3);
-    ASSERT_TRUE(slots->UseReinforceBooster(second));
+    ASSERT_TRUE(slots->TryOpenEquipmentReinforce(second));
     ASSERT_TRUE(Drop(CUIEquipMentReinforce::kTargetSlot, sword));
     window->SendReinforce();
     ASSERT_TRUE(Click(*window, CUIEquipMentReinforce::kClose));

@@ -1,7 +1,8 @@
 // The real client in the game frame against the server double with the card games switched on
 // (switches 153, 178 and 186 through the developers' switch list): the double's open answer shows
-// the channel page of window 331; a click on the first channel button sends 0x0329 {1}; after its
-// answer the client asks for room-list page 1 and the lobby shows the double's room; a click on the
+// the channel page of window 331; a click on the first channel button sends 0x0329 {1}; its answer 4
+// shows box 19059 with an OK alone above the centre, whose OK closes it; after a second click's
+// answer 0 the client asks for room-list page 1 and the lobby shows the double's room; a click on the
 // room asks for its info, whose seat gets a talk button that opens a one-to-one window, which shows
 // the double's one-to-one line and tells the partner when its close button is pressed; a typed
 // room-chat line goes out as a chat request of type 23; make-room with a typed name sends the 68-byte
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -21,6 +23,7 @@
 namespace card_game_hall_road {
 
 constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx
+constexpr uint32_t kButtonFace = 0x46506E;   // the message boxes' buttons (button image 897)
 constexpr uint32_t kPartnerId = 9, kPartnerNumber = 42;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -93,6 +96,35 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
     // The first channel button (control 3 at 20, 60; 180 x 24).
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72));
     std::vector<uint8_t> body;
+    ASSERT_TRUE(WaitForBody(road, 0x0329, body)) << client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{1}));
+
+    // Answer 4: box 19059 (kind 9) above the centre with its OK alone; the OK closes it.
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    ASSERT_TRUE(road.server.SendFrame(0x0329, {4}));
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return now.Read(client.x, client.window) &&
+               now.NewBoxOf(before, kButtonFace, 4, left, top, right, bottom, count) && right - left + 1 >= 40 &&
+               bottom - top + 1 >= 16;
+    }, 8000)) << left << "," << top << " " << right << "," << bottom << "\n" << client.Stderr();
+    now.SaveIfAsked("cards-box-19059");
+    EXPECT_LT(right - left + 1, 100) << "one button";
+    EXPECT_LT(bottom, H / 2);
+    // The text's line above the button.
+    EXPECT_GE(ChangedIn(now, before, std::max(0, right - 300), std::max(0, top - 40), 300, 30), 40u);
+    ASSERT_TRUE(client.x.Click(client.window.window, (left + right) / 2, (top + bottom) / 2));
+    const int shown = count;
+    EXPECT_TRUE(kit::Eventually([&] {
+        int l, t, r, b, n = 0;
+        return now.Read(client.x, client.window) &&
+               (!now.NewBoxOf(before, kButtonFace, 4, l, t, r, b, n) || n < shown / 4);
+    }, 8000)) << client.Stderr();
+
+    // A second click asks again.
+    road.server.ClearReceived();
+    Pause(600);
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72));
     ASSERT_TRUE(WaitForBody(road, 0x0329, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{1}));
 

@@ -215,6 +215,24 @@ TEST_F(CardGamePages, PagesShowOneAtATimeAndTheChannelMusicFollows) {
     EXPECT_TRUE(window->IsInGame());
 }
 
+// While the closing notice is up no page gets a left press or the mouse, and any release counts as
+// taken; once it is gone the same press reaches the lobby again.
+TEST_F(CardGamePages, TheClosingNoticeAloneTakesTheLeftButtonAndTheMouse) {
+    Make();
+    CUICardGameLobby* lobby = EnterLobby(1, {kit::CardRoomBytes{3, 0, 2, 5, "open", 0}});
+    ASSERT_TRUE(lobby && lobby->IsOpenable());
+    window->ShowNotice();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    CUIControlBase* previous = lobby->GetControl(21);
+    cursor.MoveTo(previous->GetX() + 2, previous->GetY() + 2);
+    EXPECT_FALSE(window->OnMouseMove());
+    EXPECT_FALSE(window->OnLButtonDown());
+    EXPECT_TRUE(window->OnLButtonUp());
+    boxes.CloseAllBoxes();
+    window->OnMouseMove();
+    EXPECT_TRUE(window->OnLButtonDown());
+}
+
 TEST_F(CardGamePages, LobbyClickLockPagingAndRoomInfo) {
     Make();
     kit::CardRoomBytes open{3, 0, 2, 5, "open", 0}, full{4, 1, 5, 5, "full", 0};

@@ -300,7 +300,7 @@ TEST_F(PetServices, RevivalForMoneyChecksThePriceBeforeSending) {
 // the dead mark and ends the pending request. A close button clears only the flag this window set.
 TEST_F(PetServices, RevivalWithAnItem) {
     NuvorItem* scroll = Give(kRevivalItem, 0x61, 9);
-    ASSERT_TRUE(slots->UsePetRevivalItem(scroll));
+    ASSERT_TRUE(slots->TryOpenPetRevival(scroll));
     EXPECT_TRUE(ui.IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
     EXPECT_TRUE(revival->itemMode);
     EXPECT_TRUE(scroll->inUse);
@@ -343,7 +343,7 @@ TEST_F(PetServices, RevivalWithAnItem) {
 // 3 and 1,000,000 are taken; a drop on the fusion item's slot fills the first pet slot.
 TEST_F(PetServices, FusionDropChecks) {
     NuvorItem* stone = Give(kFusionItem, 0x71, 10);
-    ASSERT_TRUE(slots->UsePetFusionItem(stone));
+    ASSERT_TRUE(slots->TryUsePetCombinationItem(stone));
     EXPECT_TRUE(ui.IsWindowOpen(CUIPetCombinationItem::kWindowId));
     EXPECT_EQ(fusion->targetPetType, kFusedPet);
     EXPECT_TRUE(stone->inUse);
@@ -394,7 +394,7 @@ TEST_F(PetServices, FusionRequestAndTheOtherKind) {
     EXPECT_FALSE(a->inUse);
 
     NuvorItem* stone = Give(kFusionItem, 0x71, 10);
-    ASSERT_TRUE(slots->UsePetFusionItem(stone));
+    ASSERT_TRUE(slots->TryUsePetCombinationItem(stone));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot1, a));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot2, b));
     Click(*fusion, CUIPetCombinationItem::kFuse);
@@ -416,7 +416,7 @@ TEST_F(PetServices, FusionResultWaitsFourSeconds) {
     Switch(224, true);
     CUIEffectMgr effects;
     NuvorItem* stone = Give(kFusionItem, 0x71, 10);
-    ASSERT_TRUE(slots->UsePetFusionItem(stone));
+    ASSERT_TRUE(slots->TryUsePetCombinationItem(stone));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot1, Pet(kPet, 0x91, 12, 3, false, 0)));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot2, Pet(kPet, 0x92, 13, 3, false, 0)));
     kit::LeBytes answer(15);
@@ -449,7 +449,7 @@ TEST_F(PetServices, FusionResultWaitsFourSeconds) {
 // placed over it.
 TEST_F(PetServices, FusionAnswerNeverOverwritesATakenSlot) {
     NuvorItem* stone = Give(kFusionItem, 0x71, 10);
-    ASSERT_TRUE(slots->UsePetFusionItem(stone));
+    ASSERT_TRUE(slots->TryUsePetCombinationItem(stone));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot1, Pet(kPet, 0x91, 12, 3, false, 0)));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot2, Pet(kPet, 0x92, 13, 3, false, 0)));
     NuvorItem* sword = Give(kSword, 0x55, 40);
@@ -522,7 +522,7 @@ TEST_F(PetServices, LootPickLimitCancelAndConfirm) {
 TEST_F(PetServices, CountUpDropChecksByMode) {
     for (bool reset : {true, false}) {
         NuvorItem* item = Give(reset ? kResetItem : kCountUpItem, reset ? 0x31 : 0x32, reset ? 15 : 16);
-        ASSERT_TRUE(slots->UseRebirthCountUpItem(item));
+        ASSERT_TRUE(slots->TryUsePetRebirthItem(item));
         ASSERT_TRUE(ui.IsWindowOpen(CUIPetRebirthCountUp::kWindowId));
         EXPECT_EQ(countUp->resetMode, reset);
         const struct {
@@ -545,7 +545,7 @@ TEST_F(PetServices, CountUpDropChecksByMode) {
 TEST_F(PetServices, CountUpRequestAndAnswer) {
     NuvorItem* item = Give(kCountUpItem, 0x32, 16);
     item->SetCurStack(3, "test");
-    ASSERT_TRUE(slots->UseRebirthCountUpItem(item));
+    ASSERT_TRUE(slots->TryUsePetRebirthItem(item));
     Click(*countUp, CUIPetRebirthCountUp::kConfirm);
     EXPECT_TRUE(Posted(5815));
     NuvorItem* pet = Pet(kPet, 0x204, 24, 1, false, 2);
