@@ -3,6 +3,7 @@
 // rules (deposit, move, merge, Shift split) and the money-out dialog.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/IconMgr.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
@@ -293,6 +294,22 @@ TEST_F(GuildWareHouseWindow, ShowWritesMoneyAndCountsAboveOne) {
     const auto layer = queue.TextsOf(2);
     EXPECT_EQ(std::count(layer.begin(), layer.end(), "7"), 1);
     EXPECT_EQ(std::count(layer.begin(), layer.end(), "1"), 0);
+    // The kind-162 mark (the icon manager's first overlay image) over slot 1 alone.
+    kit::UiImages images;
+    ASSERT_TRUE(images.Add(1668, 32, 32));
+    CIconMgr icons;
+    icons.InitOverlayImage(0, 1668);
+    queue.Clear();
+    house->Show();
+    const CUIControlBase* slot0 = Page().GetControl(CUINpcGuildWareHousePage::kFirstSlot);
+    const CUIControlBase* slot1 = Page().GetControl(CUINpcGuildWareHousePage::kFirstSlot + 1);
+    int marks0 = 0, marks1 = 0;
+    for (const NuvorSpriteRecord& sprite : queue.Sprites().Queued(2)) {
+        marks0 += sprite.x == float(slot0->GetX()) && sprite.y == float(slot0->GetY());
+        marks1 += sprite.x == float(slot1->GetX()) && sprite.y == float(slot1->GetY());
+    }
+    EXPECT_EQ(marks0, 0);
+    EXPECT_EQ(marks1, 1);
 }
 
 // The guild money transfer is refused without a word while the loot division holds money.
