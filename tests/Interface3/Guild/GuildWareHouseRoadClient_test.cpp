@@ -31,12 +31,6 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
-    for (const auto& frame : frames)
-        if (frame.opcode == opcode) return &frame;
-    return nullptr;
-}
-
 class GuildWareHouseRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,10 +52,11 @@ protected:
     }
     void TearDown() override { road.client.process.Kill(); }
 
+    // The first frame of that opcode the client sent; null on time-out.
     const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
-        if (!kit::Eventually([&] { return Find(road.server.Received(), opcode) != nullptr; }, timeoutMs)) return nullptr;
-        received = road.server.Received();
-        return Find(received, opcode);
+        if (!road.WaitForRequest(opcode, timeoutMs)) return nullptr;
+        received = road.server.ReceivedOf(opcode);
+        return received.empty() ? nullptr : &received.front();
     }
     // The page's frame: the left end of the first run of 380 frame pixels in a row.
     bool FindPage() {
@@ -94,18 +89,6 @@ protected:
         for (int y = pageY + 150; y < pageY + 166; ++y)
             for (int x = pageX + 44; x < pageX + 184; ++x) n += !kit::WindowShot::Near(shot.At(x, y), kFrame, 24);
         return n;
-    }
-    void Drag(int fromX, int fromY, int toX, int toY) {
-        auto& x = road.client.x;
-        const auto window = road.client.window.window;
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
-        x.MovePointer(window, 5, 5);
     }
 
     kit::TempDataRoot root;
@@ -181,7 +164,8 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     }, 5000)) << road.client.Stderr();
     std::this_thread::sleep_until(opened + std::chrono::milliseconds(3500));
     road.server.ClearReceived();
-    Drag(iconX + 16, iconY + 16, pageX + kCellX + kCellPitch + 16, pageY + kCellY + 16);
+    ASSERT_TRUE(road.client.x.Drag(road.client.window.window, iconX + 16, iconY + 16, pageX + kCellX + kCellPitch + 16,
+                                   pageY + kCellY + 16));
     const auto* deposit = WaitFor(0x1D21, 5000);
     ASSERT_NE(deposit, nullptr) << road.client.Stderr();
     EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00, 0x00, 0x01, 0x00, 151, 0x01}));
