@@ -1154,6 +1154,22 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 }
 
 // A valid mark with and without its footer, and one of another size.
+// The guild-war window's lists: a full 0x1C21 of each flag (reject and application pages) and a
+// 0x1C22 of each flag with entries of the own guild's ally and of unknown guilds.
+void GuildWarListSeeds(const fs::path& dir) {
+    std::vector<kit::WarListEntry> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({.guild = {.id = 20 + i, .name = "Guild", .members = 3, .master = "Ann", .ally = i == 0 ? 8 : 0},
+                       .listNumber = uint8_t(i), .warState = uint8_t(i % 5), .warListByte = 1, .seconds = 86400 * i});
+    std::vector<kit::WarSituationEntry> wars;
+    for (int i = 0; i < 40; ++i) wars.push_back({.guild = {.id = 8 + i}, .value1 = i, .value2 = -i, .seconds = 3600 * i});
+    for (uint8_t flag : {0, 1}) {
+        Seed(dir, "warlist_" + std::to_string(flag), 0, kit::WarListBody(flag, ten));
+        Seed(dir, "situation_" + std::to_string(flag), 1, kit::WarSituationBody(flag, wars));
+    }
+    Seed(dir, "warlist_overcount", 0, kit::WarListBody(0, ten, 255));
+}
+
 void GuildMarkSeeds(const fs::path& dir) {
     const std::string mark = kit::MarkTarga(0xFF336699);
     SeedFile(dir, "mark-footer", std::vector<uint8_t>(mark.begin(), mark.end()));
@@ -2281,6 +2297,7 @@ int main(int argc, char** argv) {
     ItemAnswerSeeds(out / "fuzz_item_messages");
     GmAnswerSeeds(out / "fuzz_gm_messages");
     AreaWarSeeds(out / "fuzz_areawar_messages");
+    GuildWarListSeeds(out / "fuzz_guildwar_lists");
     LootSeeds(out / "fuzz_loot_messages");
     CardSeeds(out / "fuzz_card_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");

@@ -9,7 +9,7 @@ out="$2"
 rm -rf "$out"
 mkdir -p "$out/.game/data"
 export ASAN_OPTIONS=detect_leaks=0
-for tool in makedata cursewords maketex makeeffect makemap makemodel; do
+for tool in makedata cursewords maketex makeeffect makemap makemodel makeui; do
   "$build/tools/kavel-$tool" "$here/data" "$out/.game" >/dev/null
 done
 "$build/fuzz/kavel-fuzzseeds" "$out" "$here/data" "$out/.game"

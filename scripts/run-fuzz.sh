@@ -26,7 +26,7 @@ fi
 # Only the targets, the seed writer and the data tools (already there in a linked test build).
 fuzz_targets=(kavel-fuzzseeds)
 for src in "${sources[@]}"; do fuzz_targets+=("$(basename "$src" .cpp)"); done
-for tool in makedata cursewords maketex makeeffect makemap makemodel; do fuzz_targets+=("kavel-$tool"); done
+for tool in makedata cursewords maketex makeeffect makemap makemodel makeui; do fuzz_targets+=("kavel-$tool"); done
 phase "fuzz build" cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"
 seeds="$build/seeds"
 phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"

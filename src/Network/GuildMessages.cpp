@@ -351,11 +351,8 @@ int Unflat_WarList(CProtocolData* packet) {
     else m->ApplyWarList(count, body.Bytes(3));
     CUIGuildWarNpcMgr* window = FindGuildWindow<CUIGuildWarNpcMgr>();
     if (!window) return 0;
-    std::vector<int32_t> guilds;
-    for (int i = 0; i < count; ++i)
-        if (const int32_t id = body.I32(3 + (Second ? 83 : 77) * i)) guilds.push_back(id);
-    if (Second) window->ShowWarScores(body.U8(1), guilds);
-    else window->ShowWarEntries(body.U8(1), guilds);
+    if (Second) window->OnWarSituation(body.Bytes(0), count, body.U8(1) != 0);
+    else window->OnWarList(body.Bytes(0), count, body.U8(1) != 0);
     return 0;
 }
 

@@ -14,6 +14,8 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
+#include "Interface3/Guild/UIGuildWarNpcPages.h"
+#include "Interface/UIControlItemListBox.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
 #include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
@@ -36,6 +38,7 @@
 #include "support/EntityKit.h"
 #include "support/GuildBodies.h"
 #include "support/ProtocolDispatch.h"
+#include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -505,22 +508,29 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
 
 // The guild-war window, the war information window and the mail recipient list follow the answers.
 TEST_F(GuildMessages, WarWindowsAndTheRecipientListFollowTheAnswers) {
+    kit::TempDataRoot root;
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
     auto* war = Add(new CUIGuildWarNpcMgr(&ui));
+    const auto rows = [](CUIGuildWarNpcPage* page) {
+        std::vector<std::string> out;
+        CUIControlItemListBox* list = page->List();
+        for (int i = 0; list && i < list->GetRowCount(); ++i) out.push_back(list->GetItem(i)->GetCell(0)->text);
+        return out;
+    };
     auto* info = Add(new CUIAreaOccupyGuildWarInfo(&ui, 100, 100, 212, 179));
     auto* names = Add(new KavelUIHelper::CUIFriendORGuildList(488, "post_list.ui"));
     kit::GuildListEntryBytes a{.id = 11, .name = "Alpha", .master = "Ann", .ally = 12, .allyName = "Beta"};
     kit::GuildListEntryBytes c{.id = 13, .name = "Gamma", .master = "Cid"};
     Dispatch(0x1C20, kit::GuildListBody(1, 2, {a}));
-    EXPECT_TRUE(war->GuildPageIds().empty());  // not the last page yet
+    EXPECT_TRUE(rows(war->GuildsInfoPage()).empty());  // not the last page yet
     Dispatch(0x1C20, kit::GuildListBody(2, 2, {c}));
-    EXPECT_EQ(war->GuildPageIds(), (std::vector<int32_t>{11, 13}));  // the ally 12 is not listed
+    EXPECT_EQ(rows(war->GuildsInfoPage()), (std::vector<std::string>{"Alpha (0)", "Gamma (0)"}));  // the ally 12 is not listed
     kit::LeBytes warList;
     warList.U8(0).U8(1).U8(1).Bytes(c.Bytes().substr(0, 70)).U8(0).U8(2).U8(5).I32(77).Zeros(77 * 9);
     ASSERT_EQ(warList.Str().size(), 773u);
     Dispatch(0x1C21, V(warList));
-    EXPECT_EQ(war->WarPageIds(), (std::vector<int32_t>{13}));
-    EXPECT_EQ(war->GetWarPageFlag(), 1);
-    EXPECT_FALSE(war->WarPageShowsScores());
+    EXPECT_EQ(rows(war->ApplicationPage()), (std::vector<std::string>{"Gamma (0)"}));  // flag 1: the sent ones
+    EXPECT_TRUE(rows(war->RejectPage()).empty());
     EXPECT_EQ(guild.FindGuild(13)->warState, 2);
 
     // A guild summary renames the war information's row of that guild.
@@ -728,14 +738,14 @@ TEST_F(GuildMessages, WarehousePageRequestsAreCheckedAndSentByteForByte) {
     EXPECT_EQ(f[0].opcode, 0x1D26);
     EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(155).U8(0).U8(2)));
 
-    // A merge of fewer than the source's stack, or past the target's maximum, sends nothing.
-    EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 4));
-    EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 9));
-    ASSERT_TRUE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 5));
+    // A merge of more than the source holds, or of nothing, sends nothing; part of the stack goes.
+    EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 6));
+    EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 0));
+    ASSERT_TRUE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 2));
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D27);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1).U8(5)));
+    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1).U8(2)));
 
     ASSERT_TRUE(house.RequestExchange(900, 7, 3, 0, 8, 3, 1));
     f = Sent(1);

@@ -1,6 +1,6 @@
 #pragma once
 // Bodies of the guild messages, laid out from their byte tables: guild list entries (0x1C20, 73
-// bytes), relations (0x1C25, 331; the map login's 0xD10B, 322), member-table entries (0x2104, 49)
+// bytes), the war lists (0x1C21, 773; 0x1C22, 3323), relations (0x1C25, 331; the map login's 0xD10B, 322), member-table entries (0x2104, 49)
 // and the guild mark answer (0x1C16: guild id, then a 1,068-byte 16 x 16 Targa with its footer).
 #include "support/LeBytes.h"
 
@@ -34,6 +34,39 @@ inline std::vector<uint8_t> GuildListBody(uint8_t page, uint8_t lastPage, const 
     b.U8(0).U8(page).U8(lastPage).U16(0).U8(uint8_t(declared >= 0 ? declared : int(entries.size())));
     for (const auto& e : entries) b.Bytes(e.Bytes());
     b.Zeros(73 * (50 - entries.size()));
+    return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
+}
+
+// 0x1C21 (773 bytes): result, flag, count, ten 77-byte entries: the guild list entry's first 70
+// bytes, list number, war state, war list byte, war list value (seconds).
+struct WarListEntry {
+    GuildListEntryBytes guild;
+    uint8_t listNumber = 0, warState = 0, warListByte = 0;
+    int32_t seconds = 0;
+};
+inline std::vector<uint8_t> WarListBody(uint8_t flag, const std::vector<WarListEntry>& entries, int declared = -1) {
+    LeBytes b;
+    b.U8(0).U8(flag).U8(uint8_t(declared >= 0 ? declared : int(entries.size())));
+    for (const auto& e : entries)
+        b.Bytes(e.guild.Bytes().substr(0, 70)).U8(e.listNumber).U8(e.warState).U8(e.warListByte).I32(e.seconds);
+    b.Zeros(77 * (10 - entries.size()));
+    return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
+}
+
+// 0x1C22 (3323 bytes): result, flag, count, forty 83-byte entries: the guild list entry's first 70
+// bytes, two situation values, the situation byte, war list value 2 (seconds).
+struct WarSituationEntry {
+    GuildListEntryBytes guild;
+    int32_t value1 = 0, value2 = 0;
+    uint8_t situationByte = 0;
+    int32_t seconds = 0;
+};
+inline std::vector<uint8_t> WarSituationBody(uint8_t flag, const std::vector<WarSituationEntry>& entries) {
+    LeBytes b;
+    b.U8(0).U8(flag).U8(uint8_t(entries.size()));
+    for (const auto& e : entries)
+        b.Bytes(e.guild.Bytes().substr(0, 70)).I32(e.value1).I32(e.value2).U8(e.situationByte).I32(e.seconds);
+    b.Zeros(83 * (40 - entries.size()));
     return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
 }
 

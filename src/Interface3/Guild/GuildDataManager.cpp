@@ -694,7 +694,7 @@ void GuildDataManager::ApplyGuildList(uint8_t result, int page, int lastPage, in
     if (page != lastPage) return;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (auto* window = ui ? dynamic_cast<CUIGuildWarNpcMgr*>(ui->FindWindowById(CUIGuildWarNpcMgr::kWindowId)) : nullptr)
-        window->RefreshGuildPage();
+        window->RefreshGuildsInfo();
 }
 
 void GuildDataManager::ApplyWarList(int count, const uint8_t* entries) {

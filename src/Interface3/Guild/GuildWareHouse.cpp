@@ -142,7 +142,9 @@ bool CGuildWareHouse::RequestMerge(uint32_t npcId, uint32_t itemId, int fromPage
     NuvorItem* source = WarehouseRequestSource(*this, fromPage, fromSlot, toPage);
     auto* target = static_cast<NuvorItem*>(GetSlotItem(toPage, toSlot));
     if (!source || !target) return false;
-    if (count < source->GetAttribute(IAT_CUR_STACK) ||
+    // Part of a stack merges too: only more than the source holds, or than the target has room for,
+    // is refused.
+    if (count <= 0 || count > source->GetAttribute(IAT_CUR_STACK) ||
         target->GetAttribute(IAT_CUR_STACK) + count > target->GetAttribute(IAT_MAX_STACK))
         return false;
     return worldmsg::Request()

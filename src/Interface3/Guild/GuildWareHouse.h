@@ -36,7 +36,7 @@ public:
     bool RequestMove(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, int toPage, int toSlot);
     // A count of 0 or less: guild result 90.
     bool RequestSplit(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, int toPage, int toSlot, int count);
-    // Needs both items, a count of at least the source's stack and room on the target.
+    // Needs both items, a count of 1 up to the source's stack and room for it on the target.
     bool RequestMerge(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, uint32_t targetId, int toPage,
                       int toSlot, int count);
     bool RequestExchange(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, uint32_t targetId, int toPage,

@@ -7,6 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/MoneyExplain.h"
+#include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Network/Disposer.h"
 #include "tables/TextMgr.h"
 
@@ -45,6 +46,8 @@ CUINewGuildSendMoney::CUINewGuildSendMoney(CUIBase* owner) : CUIBase(kWindowId),
     }
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kAmountEdit))) {
         edit->CreateInput(2, edit->GetX(), edit->GetY(), edit->GetWidth(), edit->GetHeight(), 128);
+        // Digits only, shown grouped as money.
+        if (EditControlClass* input = edit->GetInput()) input->m_numericOnly = true;
         edit->SetText("");
     }
     m_amountTip = std::make_unique<CMoneyExplain>();
@@ -60,6 +63,8 @@ void CUINewGuildSendMoney::SetAmountText(const char* text) {
 bool CUINewGuildSendMoney::Send() {
     CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
     if (!status) return false;
+    // Money staked in the party's loot division stays where it is: refused without a word.
+    if (CUIPartyBootyDivision::IsMoneyStakedIn(CUIMgr::GetInstance())) return false;
     if (m_pendingAmount > 0) {
         Post(7758, 6);
         return false;

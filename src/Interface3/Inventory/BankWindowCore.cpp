@@ -55,13 +55,14 @@ int BankErrorTextId(int code, BankErrorTable table) {
 }
 
 // Bundles sold 250 at a time are never split in the bank.
-bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
 
 void PlayBankDropSound(const NuvorItem* item) {
     if (const CItemScript* script = item ? item->GetScript() : nullptr) BankCoreSound(script->dropSound);
 }
 
 }  // namespace
+
+bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
 
 void PostBankError(int code, BankErrorTable table) {
     const int id = BankErrorTextId(code, table);

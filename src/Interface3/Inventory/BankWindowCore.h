@@ -85,6 +85,8 @@ protected:
     bool m_ownRequestFlag = false;
 };
 
+// The stack kinds that never split or merge by hand (29, 30, 219, 220).
+bool IsBankBundleKind(int kind);
 NuvorItemSlotManager* LocalItemSlots();
 // The bank window of the service: the bank manager (316) with content switch 139, else the NPC
 // banker (32); null when it does not exist. Every caller chooses through this.

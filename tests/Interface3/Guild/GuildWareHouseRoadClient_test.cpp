@@ -1,0 +1,174 @@
+// The real client in the game frame against the server double, the player leading the double's guild:
+// the sample guild warehouse keeper is right-clicked, its talk menu's warehouse row opens window 202,
+// whose first page asks for its inventory (0x1D20); the double's page (a sword in slot 0, money
+// 12,345) shows the sword's icon and the grouped money; after the three-second wait the bag's sword
+// dragged onto slot 1 asks for the deposit (0x1D21).
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace guild_warehouse_road_test {
+
+constexpr uint32_t kKeeper = 0x5001E;  // job 7: the guild warehouse row (data/tables/NPC.tsv)
+constexpr uint32_t kKeeperId = 610;    // 0x262
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kSword = 3001;
+constexpr uint32_t kIconColour = 0xE628C8;
+constexpr uint32_t kFrame = 0x343028;  // guildbank_frame.qtx: 52 48 40
+constexpr int kTolerance = 8;
+// "Guild_Npc_War_Bank_01.ui": slots in rows of 10 from (14, 30), 38 apart; the money box at (44, 150).
+constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38, kFrameWidth = 410;
+
+std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+class GuildWareHouseRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        kit::QrItemBytes carried;
+        carried.type = kSword;
+        carried.id = 0x51;
+        carried.inventory = 1;
+        carried.slot = 0;
+        road.scene.items.push_back(carried.Bytes());
+        road.scene.typeWord = kPlayerType;
+        road.scene.guildId = uint32_t(road.scene.characterId);
+        road.scene.guildName = "Oaks";
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    // The first frame of that opcode the client sent; null on time-out.
+    const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
+        if (!road.WaitForRequest(opcode, timeoutMs)) return nullptr;
+        received = road.server.ReceivedOf(opcode);
+        return received.empty() ? nullptr : &received.front();
+    }
+    // The page's frame: the left end of the first run of 380 frame pixels in a row.
+    bool FindPage() {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(road.client.x, road.client.window)) return false;
+            for (int row = 0; row < shot.height; ++row)
+                for (int col = 0, run = 0; col < shot.width; ++col) {
+                    run = kit::WindowShot::Near(shot.At(col, row), kFrame, 3) ? run + 1 : 0;
+                    if (run == 380) {
+                        pageX = col - 379;
+                        pageY = row;
+                        return true;
+                    }
+                }
+            return false;
+        }, 5000);
+    }
+    int IconPixels(int slot) {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return 0;
+        return shot.CountIn(kIconColour, kTolerance, pageX + kCellX + kCellPitch * (slot % 10),
+                            pageY + kCellY + kCellPitch * (slot / 10), 32, 32);
+    }
+    // Pixels of the money box that are not the frame's: the drawn digits.
+    int MoneyPixels() {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return 0;
+        int n = 0;
+        for (int y = pageY + 150; y < pageY + 166; ++y)
+            for (int x = pageX + 44; x < pageX + 184; ++x) n += !kit::WindowShot::Near(shot.At(x, y), kFrame, 24);
+        return n;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    int pageX = 0, pageY = 0;
+    std::vector<kit::GameServerDouble::Frame> received;
+};
+
+TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
+    const auto& scene = road.scene;
+    const int w = road.client.window.width, h = road.client.window.height;
+    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;  // NpcTalk.ui, centred
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(road.client.x, road.client.window));
+    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+                                                        .U32(kKeeper).U32(kKeeperId).F32(scene.x).F32(scene.y)
+                                                        .F32(scene.z).F32(0).F32(0).F32(0)
+                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    const auto menuChanged = [&] {
+        kit::WindowShot now;
+        if (!now.Read(road.client.x, road.client.window)) return false;
+        int differ = 0;
+        for (int y = menuY; y < menuY + 300; y += 4)
+            for (int x = menuX; x < menuX + 260; x += 4) differ += now.At(x, y) != before.At(x, y);
+        return differ > 65 * 75 / 2;
+    };
+    const int cx = w / 2, cy = h / 2;
+    bool shown = false;
+    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+        if ((shown = kit::Eventually(menuChanged, 400))) break;
+    }
+    ASSERT_TRUE(shown) << road.client.Stderr();
+
+    // The first service row is the warehouse row: the first page asks for inventory 151.
+    road.server.ClearReceived();
+    const kit::GameServerDouble::Frame* open = nullptr;
+    for (int row = 32; row < 220 && !open; row += 6) {
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menuX + 60, menuY + row, 1));
+        open = WaitFor(0x1D20, 300);
+    }
+    ASSERT_NE(open, nullptr) << road.client.Stderr();
+    EXPECT_EQ(open->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 151}));
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_TRUE(FindPage()) << road.client.Stderr();
+    const int zeroPixels = MoneyPixels();
+
+    // The page: result 0, money 12,345 (8 bytes), inventory 151, one sword in slot 0.
+    kit::QrItemBytes sword;
+    sword.type = kSword;
+    sword.id = 0x61;
+    sword.inventory = 151;
+    sword.slot = 0;
+    ASSERT_TRUE(road.server.SendFrame(0x1D20, Bytes(kit::LeBytes().U8(0).U32(12345).U32(0).U8(151).U8(1).Bytes(sword.Bytes()))));
+    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(0) > 32 * 32 / 2; }, 5000)) << road.client.Stderr();
+    EXPECT_LT(IconPixels(1), 32);
+    EXPECT_TRUE(kit::Eventually([&] { return MoneyPixels() > 3 * zeroPixels; }, 3000)) << zeroPixels << " " << MoneyPixels();
+
+    // The inventory, its sword dragged onto slot 1 once the three seconds are over.
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
+    int iconX = -1, iconY = -1;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return false;
+        for (int y = 0; y < shot.height && iconX < 0; ++y)
+            for (int x = 0; x < shot.width && iconX < 0; ++x) {
+                const bool inPage = x >= pageX && x < pageX + kFrameWidth && y >= pageY && y < pageY + 206;
+                if (!inPage && kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) iconX = x, iconY = y;
+            }
+        return iconX >= 0;
+    }, 5000)) << road.client.Stderr();
+    std::this_thread::sleep_until(opened + std::chrono::milliseconds(3500));
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.client.x.Drag(road.client.window.window, iconX + 16, iconY + 16, pageX + kCellX + kCellPitch + 16,
+                                   pageY + kCellY + 16));
+    const auto* deposit = WaitFor(0x1D21, 5000);
+    ASSERT_NE(deposit, nullptr) << road.client.Stderr();
+    EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00, 0x00, 0x01, 0x00, 151, 0x01}));
+}
+
+}  // namespace guild_warehouse_road_test
