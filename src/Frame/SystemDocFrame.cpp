@@ -12,8 +12,9 @@
 #include <string>
 
 // Developers try a feature whose switch no service has on yet: "153,178,186" turns those switches on
-// for the current service; numbers that do not parse are skipped.
-static void SwitchOnDeveloperContents(const char* list) {
+// for the current service, "-98" turns switch 98 off (the older form a switch replaces); numbers that
+// do not parse are skipped.
+static void SwitchDeveloperContents(const char* list) {
     CContentsManager* contents = CContentsManager::GetInstance();
     if (!contents || !list) return;
     int tag = -1;
@@ -27,7 +28,7 @@ static void SwitchOnDeveloperContents(const char* list) {
             ++at;
             continue;
         }
-        if (n >= 0 && n < 100000) contents->RegisterContentList(int(n), 1, {tag});
+        if (n > -100000 && n < 100000) contents->RegisterContentList(int(n < 0 ? -n : n), n < 0 ? 0 : 1, {tag});
         at = end;
     }
 }
@@ -52,7 +53,7 @@ SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetM
         const char* tag = GetCVarString("DeveloperServiceTag");
         if (CContentsManager* contents = CContentsManager::GetInstance())
             contents->SetServiceTag(tag && *tag ? tag : "KV_8.0.0.0");
-        SwitchOnDeveloperContents(GetCVarString("DeveloperContentSwitches"));
+        SwitchDeveloperContents(GetCVarString("DeveloperContentSwitches"));
     }
 }
 

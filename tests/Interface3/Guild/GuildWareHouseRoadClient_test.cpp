@@ -2,7 +2,9 @@
 // the sample guild warehouse keeper is right-clicked, its talk menu's warehouse row opens window 202,
 // whose first page asks for its inventory (0x1D20); the double's page (a sword in slot 0, money
 // 12,345) shows the sword's icon and the grouped money; after the three-second wait the bag's sword
-// dragged onto slot 1 asks for the deposit (0x1D21).
+// dragged onto slot 1 asks for the deposit (0x1D21). With switch 98 off (the developer's switch list),
+// the sample guild-war NPC's talk menu has the guild-war row, which opens window 196 and asks for the
+// guilds' information (0x1C20, the master's request).
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -18,6 +20,8 @@ namespace guild_warehouse_road_test {
 
 constexpr uint32_t kKeeper = 0x5001E;  // job 7: the guild warehouse row (data/tables/NPC.tsv)
 constexpr uint32_t kKeeperId = 610;    // 0x262
+constexpr uint32_t kWarNpc = 0x5001F;  // job 267: the guild-war row without switch 98
+constexpr uint32_t kWarNpcId = 611;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3001;
 constexpr uint32_t kIconColour = 0xE628C8;
@@ -46,11 +50,51 @@ protected:
         road.scene.guildId = uint32_t(road.scene.characterId);
         road.scene.guildName = "Oaks";
         std::string why;
-        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, ExtraConfig())) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
     void TearDown() override { road.client.process.Kill(); }
+    virtual std::string ExtraConfig() const { return {}; }
+
+    // An NPC of that type appears at the player's feet; right clicks round the screen's middle until its
+    // talk menu (NpcTalk.ui, centred) shows.
+    void OpenTalkMenu(uint32_t type, uint32_t id) {
+        const auto& scene = road.scene;
+        const int w = road.client.window.width, h = road.client.window.height;
+        menuX = (w - 260) / 2, menuY = (h - 300) / 2;
+        kit::WindowShot before;
+        ASSERT_TRUE(before.Read(road.client.x, road.client.window));
+        ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+                                                            .U32(type).U32(id).F32(scene.x).F32(scene.y)
+                                                            .F32(scene.z).F32(0).F32(0).F32(0)
+                                                            .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+        const auto menuChanged = [&] {
+            kit::WindowShot now;
+            if (!now.Read(road.client.x, road.client.window)) return false;
+            int differ = 0;
+            for (int y = menuY; y < menuY + 300; y += 4)
+                for (int x = menuX; x < menuX + 260; x += 4) differ += now.At(x, y) != before.At(x, y);
+            return differ > 65 * 75 / 2;
+        };
+        const int cx = w / 2, cy = h / 2;
+        bool shown = false;
+        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
+            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
+            if ((shown = kit::Eventually(menuChanged, 400))) break;
+        }
+        ASSERT_TRUE(shown) << road.client.Stderr();
+    }
+    // Clicks down the menu's first rows until the client sends that opcode; null when no row did.
+    const kit::GameServerDouble::Frame* ClickRowUntil(uint16_t opcode) {
+        road.server.ClearReceived();
+        const kit::GameServerDouble::Frame* sent = nullptr;
+        for (int row = 32; row < 220 && !sent; row += 6) {
+            if (!road.client.x.Click(road.client.window.window, menuX + 60, menuY + row, 1)) return nullptr;
+            sent = WaitFor(opcode, 300);
+        }
+        return sent;
+    }
 
     // The first frame of that opcode the client sent; null on time-out.
     const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
@@ -93,43 +137,14 @@ protected:
 
     kit::TempDataRoot root;
     kit::GameRoad road;
-    int pageX = 0, pageY = 0;
+    int pageX = 0, pageY = 0, menuX = 0, menuY = 0;
     std::vector<kit::GameServerDouble::Frame> received;
 };
 
 TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
-    const auto& scene = road.scene;
-    const int w = road.client.window.width, h = road.client.window.height;
-    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;  // NpcTalk.ui, centred
-    kit::WindowShot before;
-    ASSERT_TRUE(before.Read(road.client.x, road.client.window));
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                        .U32(kKeeper).U32(kKeeperId).F32(scene.x).F32(scene.y)
-                                                        .F32(scene.z).F32(0).F32(0).F32(0)
-                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    const auto menuChanged = [&] {
-        kit::WindowShot now;
-        if (!now.Read(road.client.x, road.client.window)) return false;
-        int differ = 0;
-        for (int y = menuY; y < menuY + 300; y += 4)
-            for (int x = menuX; x < menuX + 260; x += 4) differ += now.At(x, y) != before.At(x, y);
-        return differ > 65 * 75 / 2;
-    };
-    const int cx = w / 2, cy = h / 2;
-    bool shown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        if ((shown = kit::Eventually(menuChanged, 400))) break;
-    }
-    ASSERT_TRUE(shown) << road.client.Stderr();
-
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu(kKeeper, kKeeperId));
     // The first service row is the warehouse row: the first page asks for inventory 151.
-    road.server.ClearReceived();
-    const kit::GameServerDouble::Frame* open = nullptr;
-    for (int row = 32; row < 220 && !open; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menuX + 60, menuY + row, 1));
-        open = WaitFor(0x1D20, 300);
-    }
+    const kit::GameServerDouble::Frame* open = ClickRowUntil(0x1D20);
     ASSERT_NE(open, nullptr) << road.client.Stderr();
     EXPECT_EQ(open->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 151}));
     const auto opened = std::chrono::steady_clock::now();
@@ -169,6 +184,18 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     const auto* deposit = WaitFor(0x1D21, 5000);
     ASSERT_NE(deposit, nullptr) << road.client.Stderr();
     EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00, 0x00, 0x01, 0x00, 151, 0x01}));
+}
+
+class GuildWarNpcRoad : public GuildWareHouseRoad {
+protected:
+    std::string ExtraConfig() const override { return "setvariable DeveloperContentSwitches -98\n"; }
+};
+
+TEST_F(GuildWarNpcRoad, TheGuildWarRowOpensTheNpcWindowWhichAsksForTheGuilds) {
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu(kWarNpc, kWarNpcId));
+    const kit::GameServerDouble::Frame* asked = ClickRowUntil(0x1C20);
+    ASSERT_NE(asked, nullptr) << road.client.Stderr();
+    EXPECT_TRUE(asked->body.empty());
 }
 
 }  // namespace guild_warehouse_road_test
