@@ -9,6 +9,7 @@
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGameChats.h"
 #include "Interface3/MiniGame/UICardGamePages.h"
+#include "Interface3/MiniGame/CardTableImages.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Network/WorldMessageKit.h"
 #include "effectengine/BgmMgr.h"
@@ -37,6 +38,7 @@ CUICardGame::CUICardGame(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manage
         if (i >= 3 && high) m_lobbies[i] = std::make_unique<CUICardGameLobbyHighRanking>(this, kKinds[i]);
         else m_lobbies[i] = std::make_unique<CUICardGameLobbyLowerRanking>(this, kKinds[i]);
     }
+    m_images = std::make_unique<CardTableImages>();
     m_tables[0] = std::make_unique<CUISutdaPlay>(this, m_cards->GetRule(1));
     m_tables[1] = std::make_unique<CUIBadugiPokerPlay>(this, m_cards->GetRule(2));
     m_tables[2] = std::make_unique<CUI20BadugiPokerPlay>(this, m_cards->GetRule(3));
