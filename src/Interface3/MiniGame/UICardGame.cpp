@@ -125,7 +125,7 @@ void CUICardGame::SetPosition(int x, int y) {
     for (auto& lobby : m_lobbies)
         if (lobby) lobby->SetPosition(x, y);
     for (auto& table : m_tables)
-        if (table) cardui::CenterOnScreen(*table);
+        if (table) table->CenterOnScreen();
     if (m_chats) m_chats->SetPositions();
 }
 
@@ -163,7 +163,8 @@ void CUICardGame::ShowPage(int page) {
     if (m_page) {
         if (m_page->GetWidth() == 0) cardui::CenterOnScreen(*m_page);
         m_page->Activate();
-        m_page->SetPosition(m_x, m_y);
+        // The tables stay centred on the screen.
+        if (page <= 7) m_page->SetPosition(m_x, m_y);
     }
 }
 
