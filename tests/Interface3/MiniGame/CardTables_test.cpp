@@ -18,7 +18,7 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Actor/SceneGraph.h"
 #include "app/ContentsManager.h"
-#include "support/CardTableLayouts.h"
+#include "support/CardTableKit.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
@@ -26,7 +26,6 @@
 #include "support/ProtocolDispatch.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
-#include "support/TextureFiles.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 
@@ -36,26 +35,6 @@ namespace card_tables_test {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kLocalId = 0x100, kLocalNumber = 77;
-
-// A layout of the kinds, ten controls to a row 40 x 60 apart (boxes and buttons 36 x 56).
-std::string Layout(const std::string& kinds) {
-    kit::UiLayoutFile file;
-    file.width = 800;
-    file.height = 600;
-    static const std::string kCodes = "bixt";
-    static const int kTypes[] = {0, 1, 6, 10};
-    for (size_t i = 0; i < kinds.size(); ++i)
-        file.controls.push_back(kit::LayoutControl(kTypes[kCodes.find(kinds[i])], 40 * int(i % 10), 60 * int(i / 10), 36, 56));
-    return file.Bytes();
-}
-
-// One image file of a width that names it.
-void Image(kit::TempDataRoot& root, const std::string& path, uint32_t width) {
-    kit::TargaDesc desc;
-    desc.width = width;
-    desc.height = 8;
-    root.WriteFile(path, kit::TargaQtxFile(desc));
-}
 
 // A table sprite whose texture width tells which file it came from.
 struct Drawn {
@@ -73,30 +52,7 @@ protected:
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
         contents.SetServiceTag(ServiceTagTable[TAG_9_9_9_9]);
         for (int n : {153, 178}) contents.RegisterContent(n, 1, TAG_9_9_9_9, -1);
-        const std::string ui = "bitmaps/interface4/ui/";
-        root.WriteFile(ui + "07_card_stand_game_new.ui", Layout(kit::kStandGameNewKinds));
-        root.WriteFile(ui + "07_card_dog_game_new.ui", Layout(kit::kDogGameNewKinds));
-        root.WriteFile(ui + "07_card_20dog_game_new.ui", Layout(kit::k20DogGameNewKinds));
-        root.WriteFile(ui + "trade_window.ui", kit::TradeWindowLayout());
-        // Faces: width 100 + suit x 10 + rank (so the width names the card); sprites: 200 + key.
-        const char* const kSuits = "chds";
-        for (int suit = 1; suit <= 4; ++suit)
-            for (int rank = 1; rank <= 13; ++rank) {
-                const std::string part = rank == 1 ? "a" : rank == 11 ? "j" : rank == 12 ? "q" : rank == 13 ? "k" : std::to_string(rank);
-                Image(root, std::string("bitmaps/interface4/bakara/card_") + kSuits[suit - 1] + "_" + part + ".qtx",
-                      100 + 10 * suit + rank);
-            }
-        Image(root, "bitmaps/interface4/bakara/card_b_0.qtx", 99);
-        for (int level = 1; level <= 5; ++level)
-            Image(root, "bitmaps/interface4/pet/07_card_cron_" + std::to_string(level) + ".qtx", 224 + level);
-        for (int key = 53; key <= 57; ++key)
-            Image(root, "bitmaps/interface4/pet/07_card_change" + (key == 53 ? std::string("_pass") : "_" + std::to_string(key - 53)) + ".qtx",
-                  200 + key);
-        for (int t = 0; t <= 5; ++t) {
-            Image(root, "bitmaps/interface4/bakara/card_count" + std::to_string(t) + ".qtx", 214 + t);
-            Image(root, "bitmaps/interface4/bakara/card_n_" + std::to_string(t) + ".qtx", 230 + t);
-        }
-        Image(root, "bitmaps/interface4/pet/07_card_diemessage.qtx", 221);
+        kit::WriteCardTableFiles(root);
         for (const char* voice : {"excess.wav", "card_all/card_all_two.wav", "card_all/card_all_three.wav",
                                   "card_all/card_all_pass.wav", "card_all/card_all_exchange.wav", "card_all/card_all_one.wav",
                                   "card_all/card_all_d_1.wav", "card_all/card_all_d_2.wav", "card_all/card_all_d_3.wav"})
@@ -211,7 +167,7 @@ TEST_F(CardTables, ImagesDrawByCardCodeAndSpriteKey) {
 }
 
 TEST_F(CardTables, ALayoutOfAnotherCountLeavesTheTableUnopenable) {
-    root.WriteFile("bitmaps/interface4/ui/07_card_dog_game_new.ui", Layout(std::string(kit::kDogGameNewKinds) + "x"));
+    root.WriteFile("bitmaps/interface4/ui/07_card_dog_game_new.ui", kit::CardTableLayoutFile(std::string(kit::kDogGameNewKinds) + "x"));
     Make();
     EXPECT_FALSE(window->GetPlayWindow(2)->IsOpenable());
     EXPECT_EQ(window->GetPlayWindow(2)->GetControlCount(), 184u);
