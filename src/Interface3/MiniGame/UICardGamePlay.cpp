@@ -7,6 +7,8 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "app/base/ConsoleVariables.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/CardTableImages.h"
@@ -739,12 +741,18 @@ void CUICardGamePlay::PulseChatNotice() {
 
 void CUICardGamePlay::ShowChatNoticeTooltip() {
     auto* button = dynamic_cast<CUIControlButton*>(controls[kChatNoticeButton]);
-    if (!button || !button->IsEnabled() || !button->IsMouseOver() || button->GetTooltip().empty()) return;
+    CUIToolTipBox* tip = CUIToolTipBox::GetInstance();
+    if (!tip || !button || !button->IsEnabled() || !button->IsMouseOver() || button->GetTooltip().empty()) return;
     std::string text = button->GetTooltip();
     CCardGameOneToOneChatMgr* chats = game ? game->GetOneToOneChats() : nullptr;
     if (chats && chats->Count() > 9) text += hud::GameText(19099);
-    button->SetTooltipOn(true);
-    (void)text;
+    if (GetCVarValue("SHOW_UI_TEXT_INDEX") != 0.0) text += "[" + std::to_string(button->GetTooltipTextId()) + "]";
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    tip->Deactivate();
+    tip->Activate();
+    tip->SetPosition(x, y);
+    tip->AddText(text, 13);
 }
 
 void CUICardGamePlay::ShowGameResult() {

@@ -71,6 +71,13 @@ protected:
         uiMgr.AddWindow(window);
         cards = window->GetCardGameManager();
     }
+    // Into a channel of the game: its rule becomes the manager's.
+    void EnterChannel(int type) {
+        cards->RequestEnterChannel(type);
+        ASSERT_EQ(Sent(1).size(), 1u);
+        ASSERT_EQ(kit::DispatchBody(core, RCM_CARD_CHANNEL, {0}), 0);
+        ASSERT_EQ(Sent(1).size(), 1u);
+    }
     // Five players seated and in the game (the local one first, the lead), each holding cards.
     CCardGameRule& Seat(int kind, int count = 5) {
         CCardGameRule& rule = *cards->GetRule(kind);
@@ -273,6 +280,7 @@ TEST_F(CardTables, AFoldMarksTheSeatUntilAllAreCleared) {
 
 TEST_F(CardTables, AnOpenQuestionTakesEveryClickAndCancelOnlyClosesIt) {
     Make();
+    EnterChannel(4);
     CCardGameRule& rule = Seat(2, 3);
     CUICardTablePlay& table = Table(2);
     table.EnableBetButton(0, true);
@@ -289,10 +297,20 @@ TEST_F(CardTables, AnOpenQuestionTakesEveryClickAndCancelOnlyClosesIt) {
     EXPECT_EQ(table.GetQuestion(), nullptr);
     EXPECT_TRUE(NothingSent());
     EXPECT_TRUE(Click(table, table.GetControl(7)));
-    const auto sent = Sent(1);
+    auto sent = Sent(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].opcode, uint16_t(RCM_CARD_BET));
     EXPECT_EQ(sent[0].body, Bytes{1});
+    // The owner's banish button for position 2 (control 45) asks; OK banishes that player.
+    table.ShowBanishButtons(true);
+    EXPECT_TRUE(Click(table, table.GetControl(45)));
+    ASSERT_NE(table.GetQuestion(), nullptr);
+    EXPECT_TRUE(Click(table, table.GetQuestion()->GetControl(0)));
+    EXPECT_EQ(table.GetQuestion(), nullptr);
+    sent = Sent(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, uint16_t(RCM_CARD_BANISH));
+    EXPECT_EQ(sent[0].body, (Bytes{22, 0, 0, 0, 2, 0, 0, 0}));
 }
 
 TEST_F(CardTables, SutdaChoosesOneCardAndLightsHandButtons) {
