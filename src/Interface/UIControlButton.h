@@ -38,6 +38,7 @@ public:
         m_tooltipTextId = textId;
     }
     void SetTooltipOn(bool on) { m_tooltipOn = on; }
+    int GetTooltipTextId() const { return m_tooltipTextId; }
     const std::string& GetTooltip() const { return m_tooltip; }
     bool IsTooltipOn() const { return m_tooltipOn; }
     // The shared tool-tip box at the cursor with the button's tip (and "[id]" of its text id

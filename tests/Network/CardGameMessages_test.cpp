@@ -409,7 +409,7 @@ TEST_F(CardGameMessages, ATurnBetAndResultRunThroughTheRule) {
     EXPECT_EQ(rule->seats[0].handRank, 1);
     EXPECT_EQ(rule->results[0].gain, 5100 - 300 - 4600);
     EXPECT_EQ(rule->seats[1].handRank, 12);
-    EXPECT_TRUE(table->resultAnimation);
+    EXPECT_TRUE(table->resultAnimOn);
 }
 
 // Arbitrary short bodies are refused by every handler without touching the table.

@@ -139,6 +139,8 @@ public:
     int countdown = -1;
     int betOptions = 0;
     CardPlayerKey banishTarget;
+    // The play window's card choice as it stands (chosen bits, or the Sutda card 1 or 2).
+    uint8_t choiceMirror = 0;
     uint8_t carryOver = 0;
     uint8_t inGame = 0;
 

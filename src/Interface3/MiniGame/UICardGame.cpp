@@ -9,6 +9,7 @@
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGameChats.h"
 #include "Interface3/MiniGame/UICardGamePages.h"
+#include "Interface3/MiniGame/CardTableImages.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Network/WorldMessageKit.h"
 #include "effectengine/BgmMgr.h"
@@ -46,6 +47,7 @@ CUICardGame::CUICardGame(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manage
         if (i >= 3 && high) m_lobbies[i] = std::make_unique<CUICardGameLobbyHighRanking>(this, kKinds[i]);
         else m_lobbies[i] = std::make_unique<CUICardGameLobbyLowerRanking>(this, kKinds[i]);
     }
+    m_images = std::make_unique<CardTableImages>();
     m_tables[0] = std::make_unique<CUISutdaPlay>(this, m_cards->GetRule(1));
     m_tables[1] = std::make_unique<CUIBadugiPokerPlay>(this, m_cards->GetRule(2));
     m_tables[2] = std::make_unique<CUI20BadugiPokerPlay>(this, m_cards->GetRule(3));
@@ -137,7 +139,7 @@ void CUICardGame::SetPosition(int x, int y) {
     for (auto& lobby : m_lobbies)
         if (lobby) lobby->SetPosition(x, y);
     for (auto& table : m_tables)
-        if (table) cardui::CenterOnScreen(*table);
+        if (table) table->CenterOnScreen();
     if (m_chats) m_chats->SetPositions();
 }
 
@@ -175,7 +177,8 @@ void CUICardGame::ShowPage(int page) {
     if (m_page) {
         if (m_page->GetWidth() == 0) cardui::CenterOnScreen(*m_page);
         m_page->Activate();
-        m_page->SetPosition(m_x, m_y);
+        // The tables stay centred on the screen.
+        if (page <= 7) m_page->SetPosition(m_x, m_y);
     }
 }
 

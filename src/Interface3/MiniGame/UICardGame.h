@@ -15,6 +15,7 @@ class CUICardGameLobby;
 class CUICardGameHelp;
 class CUICardGameBanish;
 class CCardGameOneToOneChatMgr;
+class CardTableImages;
 
 class CUICardGame : public CUIBase {
 public:
@@ -59,6 +60,8 @@ public:
     CUICardGamePlay* GetPlayWindow(int gameKind) const;
     // The lobby of channel kind 1, 3, 4, 6, 7 or 9, else null.
     CUICardGameLobby* GetLobby(int kind) const;
+    // The card faces and table sprites the three tables draw.
+    const CardTableImages* GetTableImages() const { return m_images.get(); }
     CUICardGameChannel* GetChannel() const { return m_channel.get(); }
     CUICardGameHelp* GetHelp() const { return m_help.get(); }
     CUICardGameBanish* GetBanish() const { return m_banish.get(); }
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<CUICardGameChannel> m_channel;
     // Kinds 1, 4, 7, then 3, 6, 9.
     std::unique_ptr<CUICardGameLobby> m_lobbies[6];
+    std::unique_ptr<CardTableImages> m_images;
     std::unique_ptr<CUICardGamePlay> m_tables[3];
     CUIBase* m_page = nullptr;
     bool m_helpShown = false, m_banishShown = false;

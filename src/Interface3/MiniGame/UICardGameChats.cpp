@@ -556,7 +556,7 @@ void CCardGameOneToOneChatMgr::Update(float seconds) {
         if (CUICardGamePlay* table = m_owner->GetPlayWindow(kind)) {
             bool waiting = false;
             for (const auto& w : m_windows) waiting = waiting || (w->IsMinimised() && w->IsUnread());
-            table->chatNotice = waiting;
+            table->chatNoticeOn = waiting ? 1 : 0;
         }
 }
 

@@ -229,7 +229,7 @@ TEST_F(CardGameRules, TheCountdownCountsWholeSecondsOfFrameTime) {
     badugi.EnterRoom(Room({Seat(kLocalId, kLocalNumber, 2), Seat(20, 2, 2)}));
     badugi.OnTurn(CardPlayerKey{20, 2}, 1, 100);
     EXPECT_EQ(badugi.countdown, 7);
-    EXPECT_EQ(table.activeSeat, 1);
+    EXPECT_EQ(table.turnFlag[1], 1);
     // One step a frame at most: a 2.5 s frame lowers it by one, the rest carries to the next frames.
     badugi.TickTurnTimer(2.5f);
     EXPECT_EQ(badugi.countdown, 6);

@@ -57,6 +57,14 @@ void NuvorMultiRender::DrawTexture(NuvorTexture2* texture, float x, float y, int
     Queue(texture->GetTexture(), {0, 0, texture->GetWidth(), texture->GetHeight()}, x, y, layer, 0, 1.0f);
 }
 
+void NuvorMultiRender::DrawTextureColor(NuvorTexture2* texture, float x, float y, int alpha, int red, int green,
+                                        int blue, int layer) {
+    if (!texture || !texture->GetTexture()) return;
+    auto byte = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    const uint32_t colour = byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
+    Queue(texture->GetTexture(), {0, 0, texture->GetWidth(), texture->GetHeight()}, x, y, layer, 0, 1.0f, colour);
+}
+
 void NuvorMultiRender::DrawTextureRect(NuvorTexture2* texture, const gfx::Rect& source, float x, float y, int layer) {
     if (texture) Queue(texture->GetTexture(), source, x, y, layer, 0, 1.0f);
 }

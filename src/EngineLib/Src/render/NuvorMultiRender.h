@@ -42,6 +42,8 @@ public:
     // An engine texture, whole (its own width and height) or a part of it; nothing while it is unloaded.
     void DrawTexture(NuvorTexture2* texture, float x, float y, int layer);
     void DrawTextureRect(NuvorTexture2* texture, const gfx::Rect& source, float x, float y, int layer);
+    // The whole engine texture in a colour (components 0..255); nothing while it is unloaded.
+    void DrawTextureColor(NuvorTexture2* texture, float x, float y, int alpha, int red, int green, int blue, int layer);
     // The part of the texture inside the source rectangle at (x, y) in white.
     void DrawTextureRect(gfx::Texture* texture, const gfx::Rect& source, float x, float y, int layer);
     // The same turned by rotation radians about the texture's centre and scaled about the rectangle's.
