@@ -24,6 +24,8 @@ constexpr double kEnterHertz = 1234.0;
 // The sample bait (data/tables/ItemEtc.tsv, kind 87) with its icon colour, the rod, and the fishing
 // window's frame colour (fishing_frame.qtx.solid).
 constexpr uint32_t kBait = 4035, kRod = 4036, kBaitIcon = 0xF0DC28, kFishingFrame = 0x28466E;
+// The gauge's line marker (fishing_line_a/b.qtx.solid) and the sample catch with its icon (ore_icon).
+constexpr uint32_t kLineA = 0xFA3C28, kLineB = 0xFA7828, kFish = 4038, kFishIcon = 0x9696A0;
 constexpr int kTolerance = 8;
 
 std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
@@ -97,7 +99,41 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
                framePixels > 10000;
     }, 10000);
     shot.SaveIfAsked("fishing-window");
-    EXPECT_TRUE(opened) << framePixels << " frame pixels\n" << client.Stderr();
+    ASSERT_TRUE(opened) << framePixels << " frame pixels\n" << client.Stderr();
+
+    // The server's cast answer (offsets 10 and 20, 30 s) and, once the line is out, its bite (15 s):
+    // the gauge's line marker shows on the track.
+    ASSERT_TRUE(road.server.SendFrame(0x030E, Bytes(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_TRUE(road.server.SendFrame(0x0315, Bytes(kit::LeBytes().U8(0).U8(1).I32(15))));
+    int markLeft = 0, markTop = 0, markRight = 0, markBottom = 0, markPixels = 0;
+    const bool gauge = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               (shot.NewBoxOf(before, kLineA, kTolerance, markLeft, markTop, markRight, markBottom, markPixels) ||
+                shot.NewBoxOf(before, kLineB, kTolerance, markLeft, markTop, markRight, markBottom, markPixels)) &&
+               markPixels >= 100;
+    }, 8000);
+    shot.SaveIfAsked("fishing-gauge");
+    ASSERT_TRUE(gauge) << markPixels << " marker pixels\n" << client.Stderr();
+
+    // A click on the track hooks: 0x0310 with the hook value; the catch goes to the bag.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, frameLeft + 162, frameTop + 130, 1));
+    std::vector<uint8_t> hook;
+    ASSERT_TRUE(kit::Eventually([&] { return Sent(road, 0x0310, &hook); }, 5000)) << client.Stderr();
+    EXPECT_EQ(hook.size(), 4u);
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    kit::QrItemBytes fish;
+    fish.type = kFish, fish.id = 0x90, fish.inventory = 1, fish.slot = 2, fish.stack = 1;
+    ASSERT_TRUE(road.server.SendFrame(0x0310, Bytes(kit::LeBytes().U8(0).Bytes(fish.Bytes()))));
+    int fishPixels = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        int l = 0, t = 0, r = 0, b = 0;
+        return shot.Read(client.x, client.window) &&
+               shot.NewBoxOf(before, kFishIcon, kTolerance, l, t, r, b, fishPixels) && fishPixels >= 400;
+    }, 8000)) << fishPixels << " catch icon pixels\n" << client.Stderr();
+    shot.SaveIfAsked("fishing-catch");
 
     // The server puts the player far outside the room (32 bytes: a word, the key, life and mana, the
     // position): the client leaves the zone.
