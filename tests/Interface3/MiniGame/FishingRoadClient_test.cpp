@@ -104,16 +104,20 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     // The server's cast answer (offsets 10 and 20, 30 s) and, once the line is out, its bite (15 s):
     // the gauge's line marker shows on the track.
     ASSERT_TRUE(road.server.SendFrame(0x030E, Bytes(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(before.Read(client.x, client.window));
-    ASSERT_TRUE(road.server.SendFrame(0x0315, Bytes(kit::LeBytes().U8(0).U8(1).I32(15))));
+    // A bite before the line is out is ignored: the double tells it again each second.
     int markLeft = 0, markTop = 0, markRight = 0, markBottom = 0, markPixels = 0;
-    const bool gauge = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               (shot.NewBoxOf(before, kLineA, kTolerance, markLeft, markTop, markRight, markBottom, markPixels) ||
-                shot.NewBoxOf(before, kLineB, kTolerance, markLeft, markTop, markRight, markBottom, markPixels)) &&
-               markPixels >= 100;
-    }, 8000);
+    bool gauge = false;
+    for (int tries = 0; tries < 15 && !gauge; ++tries) {
+        ASSERT_TRUE(road.server.SendFrame(0x0315, Bytes(kit::LeBytes().U8(0).U8(1).I32(15))));
+        gauge = kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   (shot.NewBoxOf(before, kLineA, kTolerance, markLeft, markTop, markRight, markBottom, markPixels) ||
+                    shot.NewBoxOf(before, kLineB, kTolerance, markLeft, markTop, markRight, markBottom, markPixels)) &&
+                   markPixels >= 100;
+        }, 1000);
+    }
     shot.SaveIfAsked("fishing-gauge");
     ASSERT_TRUE(gauge) << markPixels << " marker pixels\n" << client.Stderr();
 
