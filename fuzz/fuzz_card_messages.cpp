@@ -1,5 +1,5 @@
-// Sends arbitrary bodies to every registered group-0x03 handler with window 331, its card-game
-// manager and its three rules alive and a local player. Byte 0 picks the handler; byte 1 first
+// Sends arbitrary bodies to every registered group-0x03 handler (fishing too) with window 331, its
+// card-game manager and its three rules alive and a local player. Byte 0 picks the handler; byte 1 first
 // brings the manager to a place: its low two bits pick the channel page, a Sutda lobby (channel 1)
 // or a Badugi lobby (channel 4), bit 2 then seats the player at a table of that lobby. The body
 // follows.
@@ -40,8 +40,8 @@ struct CardWorld {
 
     CardWorld() {
         contents.SetServiceTag(ServiceTagTable[TAG_9_9_9_9]);
-        // The card games with their one-to-one and room chats and the high-stakes lobbies.
-        for (int n : {153, 178, 186}) contents.RegisterContent(n, 1, TAG_9_9_9_9, -1);
+        // The card games with their one-to-one and room chats and the high-stakes lobbies, and fishing.
+        for (int n : {153, 178, 186, 56}) contents.RegisterContent(n, 1, TAG_9_9_9_9, -1);
         RegisterAllProtocols(core);
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack && (opcode >> 8) == 0x03) opcodes.push_back(opcode);

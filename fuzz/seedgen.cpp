@@ -19,6 +19,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/BankMessages.h"
 #include "Network/CardGameMessages.h"
+#include "Network/FishingMessages.h"
 #include "Network/CraftMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolData.h"
@@ -1918,6 +1919,12 @@ void CardSeeds(const fs::path& dir) {
          kit::CardVector(kit::LeBytes().U8(0).U32(42).U32(2).Text("other", 21).U32(7).U32(9).U8(0).U8(0).U16(0).U16(2).Bytes("hi"))},
         {RCM_CARD_ONE_TO_ONE_CHAT,
          kit::CardVector(kit::LeBytes().U8(9).U32(7).U32(9).Text("me", 21).U32(42).U32(2).U8(1).U8(0).U16(0).U16(0))},
+        // Fishing: the zone entry, the cast (offsets 10 and 20, 30 s), a bite, a catch of one item, a notice.
+        {RCM_FISHING_ENTER, {0}},
+        {RCM_FISHING_CAST, kit::CardVector(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))},
+        {RCM_FISHING_BITE, kit::CardVector(kit::LeBytes().U8(0).U8(1).I32(15))},
+        {RCM_FISHING_CATCH, kit::CardVector(kit::LeBytes().U8(0).U32(0x2F1101).U32(4038).Zeros(53))},
+        {RCM_FISHING_STOP_NOTICE, kit::CardVector(kit::LeBytes().U8(0).U32(0x30180).U32(42))},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t place : {uint8_t(1), uint8_t(1 | 4), uint8_t(2 | 4)}) {

@@ -96,7 +96,7 @@ void CPlayer::ReleasePlayerLinks() {
             trail->ClearPoints(false);
             trail->SetOwner(nullptr);
         }
-    if (m_fishing) m_fishing->OnStateEnd(CFishManager::kStateReelIn);
+    if (m_fishing) m_fishing->Stop();
     RemoveItemPet(this, false, false);
     itemPet = nullptr;
     queuedEquipChanges.clear();

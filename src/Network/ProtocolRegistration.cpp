@@ -44,6 +44,7 @@
 #include "Network/WorldStateMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/StoreMessages.h"
+#include "Network/FishingMessages.h"
 #include "Network/SkillMessages.h"
 #include "Network/TimedEventMessages.h"
 #include "Network/ItemOperationMessages.h"
@@ -149,6 +150,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterIndunProtocols,
         RegisterCardGameProtocols,
         RegisterVietnamGame1Protocols,
+        RegisterFishingProtocols,
     };
     return registrars;
 }

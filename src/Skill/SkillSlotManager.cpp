@@ -401,7 +401,7 @@ int CSkillSlotManager::ApplyGuildAffect(AffectSkillRecord record) {
         if (IsFishingRateKind(kind))
             if (CFishManager* fishing = g_pPlayerEntity->GetFishing())
                 if (const SkillLevelData* level = FindSkillLevelData(kind, record.Level()))
-                    fishing->rate += fishing->rate * float(level->Param[1]) * 0.01f;
+                    fishing->RaiseHookInterval(float(level->Param[1]));
         if ((kind == 36882 || kind == 36886 || kind == 41096 || kind == 41123) && IsAffectedBy16406Or16425()) return 0;
         if ((kind == 36911 || kind == 41145) && ContentOn(121)) GrantSkill(32985);
     }
@@ -419,7 +419,7 @@ void CSkillSlotManager::RemoveGuildAffect(const AffectSkillRecord& record) {
             TellGuildSkillWindow(kind, false);
         if ((kind == 36911 || kind == 41145) && ContentOn(121)) RevokeSkill(32985);
         if (IsFishingRateKind(kind))
-            if (CFishManager* fishing = g_pPlayerEntity->GetFishing()) fishing->rate = CFishManager::kBaseRate;
+            if (CFishManager* fishing = g_pPlayerEntity->GetFishing()) fishing->ResetHookInterval();
         if (kind == 36935 || kind == 41109)
             if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWorldMap_GuildWar::kWindowId);
     }

@@ -5,12 +5,16 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MiniGame/FishManager.h"
+#include "Interface3/MiniGame/UIFishing.h"
 #include "Interface3/MiniGame/UIFishingRoulette.h"
 #include "app/ContentsManager.h"
+#include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,8 +52,18 @@ bool NuvorItemSlotManager::TryUseFishingBait(NuvorItem* item) {
         ShowFishingResult(23);
         return false;
     }
+    TakeFishingRod(*fishing);
     fishing->TakeBait(item);
-    return true;
+    return item->inUse;
+}
+
+// The rod the cast names: the first idle rod in the bags, locked while the fishing window holds it.
+void NuvorItemSlotManager::TakeFishingRod(CFishManager& fishing) {
+    if (fishing.toolItem) return;
+    if (NuvorItem* rod = FindItemOfKind(kFishingRodKind); rod && !rod->inUse) {
+        fishing.toolItem = rod;
+        rod->inUse = true;
+    }
 }
 
 bool NuvorItemSlotManager::TryUseFishingItem(NuvorItem* item) {
@@ -90,6 +104,43 @@ void NuvorItemSlotManager::FishingItemResult(int code, const QR_ITEM& record) {
     CUIFishingRoulette* roulette = FishingRoulette();
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!roulette || !ui || ui->IsWindowOpen(CUIFishingRoulette::kWindowId) || roulette->IsRunning()) return;
-    roulette->TakePrize(record);
-    ui->OpenWindow(CUIFishingRoulette::kWindowId, 0);
+    roulette->Start(record);
+}
+
+void NuvorItemSlotManager::FishingCatchResult(const QR_ITEM& record) {
+    request.requestPending = 0;
+    CFishManager* fishing = LocalFishing();
+    // The bait in the water is spent: the window lets go of it first, as its last piece leaves the bags.
+    if (NuvorItem* bait = fishing && fishing->fishing ? fishing->GetFishingBait() : nullptr) {
+        const NuvorID2 id = bait->GetId();
+        const int inven = bait->GetInven(), slot = bait->GetSlot(), left = std::max(0, bait->GetAttribute(IAT_CUR_STACK) - 1);
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* window = dynamic_cast<CUIFishing*>(ui->FindWindowById(CUIFishing::kWindowId))) window->ReleaseBait();
+        EraseItemResult(true, id.type, id.id, inven, slot, left);
+    }
+    if (NuvorItem* item = PlaceArrivedItem(record, "Fishing GetItem!", "Fishing End Item Create Fail!!"))
+        PostArrival(item, item->GetAttribute(IAT_CUR_STACK));
+    UpdateWeight();
+}
+
+void NuvorItemSlotManager::ExchangeFishingItemResult(const QR_ITEM& record) {
+    request.requestPending = 0;
+    if (NuvorItem* used = storedItem1) {
+        storedItem1 = nullptr;
+        used->inUse = false;
+        EraseItemResult(true, used->GetId().type, used->GetId().id, used->GetInven(), used->GetSlot(),
+                        std::max(0, used->GetAttribute(IAT_CUR_STACK) - 1));
+    }
+    int gained = 0;
+    NuvorItem* item = FindItemByItemId(record.id);
+    if (item) {
+        const int before = item->GetAttribute(IAT_CUR_STACK);
+        item->SetCurStack(record.stack, "ExchangeFishingItem Result");
+        ReportStackOverflow(item, record, "Exchange Fishing item stack err ");
+        gained = item->GetAttribute(IAT_CUR_STACK) - before;
+    } else if ((item = PlaceArrivedItem(record, "Fishing GetItem!", "Fishing Exchange Item Create Fail!!")) != nullptr) {
+        gained = item->GetAttribute(IAT_CUR_STACK);
+    }
+    if (item) PostArrival(item, gained);
+    UpdateWeight();
 }

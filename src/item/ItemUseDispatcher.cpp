@@ -400,10 +400,9 @@ const ItemUseRule kItemUseRules[] = {
          const CItemFishingTable* baits = items ? items->GetFishingTable() : nullptr;
          if (!baits || !baits->GetBait(int(c.item->GetId().type))) return kUseNext;
          if (c.item->inUse || !fishing) return kUseEnd;
+         c.slots.TakeFishingRod(*fishing);
          fishing->TakeBait(c.item);
-         c.item->inUse = true;
-         if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("FishingGame\\bait.wav", false, 0.0f);
-         c.wentAhead = true;
+         c.wentAhead = c.item->inUse;
          return kUseEnd;
      }},
     // 25. Item reinforcement stones.

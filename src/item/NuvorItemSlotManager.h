@@ -588,10 +588,13 @@ public:
     void TimedItemUseResult(int code);
 
     // ---- Fishing items (FishingItemUse.cpp) ----
+    // The bait goes to the fishing window (opened for it), with the first idle rod of the bags.
     bool TryUseFishingBait(NuvorItem* item);
+    static constexpr int kFishingRodKind = 76;
+    void TakeFishingRod(class CFishManager& fishing);
     bool TryUseFishingItem(NuvorItem* item);
-    // The fishing item's answer (0x1479): a refusal is shown while fishing; success hands the
-    // record to the idle roulette window.
+    // The fishing item answers (0x1479, 0x0314): a refusal is shown while fishing; success starts
+    // the idle roulette window with the record.
     void FishingItemResult(int code, const QR_ITEM& record);
     // ---- Confirmed uses and the ends of item uses (NuvorItemSlotPending.cpp) ----
     // The items a confirmation box waits on: the first (request.useItem) and a second one.
@@ -625,7 +628,9 @@ public:
     // The fishing roulette item (kind 263) and the items the fishing game hands over.
     bool TryUseFishingRouletteItem(NuvorItem* item);
     bool SendFishingUseRequest(NuvorItem* item, uint32_t opcode, bool needsFishing);
+    // The catch of the fishing game: the bait in the water loses one, the catch is placed.
     void FishingCatchResult(const QR_ITEM& record);
+    // The roulette's prize: the used fishing item loses one, the prize raises a held stack or is placed.
     void ExchangeFishingItemResult(const QR_ITEM& record);
 
 private:

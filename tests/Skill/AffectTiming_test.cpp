@@ -297,11 +297,11 @@ TEST_F(AffectTiming, GuildAffectsRaiseTheFishingRateAndOpenTheWarMap) {
     Switch(102, true);
     CFishManager* fishing = player->GetFishing();
     ASSERT_NE(fishing, nullptr);
-    EXPECT_FLOAT_EQ(fishing->rate, CFishManager::kBaseRate);
+    EXPECT_FLOAT_EQ(fishing->hookInterval, CFishManager::kBaseHookInterval);
     ASSERT_EQ(Slots().ApplyGuildAffect(kit::MakeAffect(36877, 2, 0, 60000)), 1);
-    EXPECT_FLOAT_EQ(fishing->rate, 0.15f * 1.2f);
+    EXPECT_FLOAT_EQ(fishing->hookInterval, 0.15f * 1.2f);
     Slots().RemoveGuildAffect(*Slots().GetAffect(36877));
-    EXPECT_FLOAT_EQ(fishing->rate, CFishManager::kBaseRate);
+    EXPECT_FLOAT_EQ(fishing->hookInterval, CFishManager::kBaseHookInterval);
 
     CUIMgr ui(false);
     auto* war = new CUIWorldMap_GuildWar(&ui);

@@ -19,6 +19,7 @@
 #include "Interface3/MainInterface/UICronChangeWindow.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "Interface3/MiniGame/FishManager.h"
+#include "Interface3/MiniGame/UIFishing.h"
 #include "Interface3/MiniGame/UIFishingRoulette.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -28,6 +29,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientProcess.h"
@@ -601,6 +603,43 @@ TEST_F(ConsumableUse, AFishingItemAsksForItsPrizeAndTheAnswerStartsTheRoulette) 
     EXPECT_TRUE(NothingSent());
     ui.RemoveWindow(roulette);
     delete roulette;
+}
+
+// The catch spends the bait the fishing window holds (its last piece leaves the bags after the window
+// let go of it) and places the catch; the roulette's prize spends the ticket and raises the catch.
+TEST_F(ConsumableUse, ACatchSpendsTheBaitAndTheRoulettePrizeSpendsItsTicket) {
+    contents.RegisterContent(56, 1, TAG_0_0_0_0, -1);
+    auto* window = new CUIFishing(&ui);
+    ui.AddWindow(window);
+    NuvorItem* bait = Give(kGem, 0xC1, 1, 14, 1);
+    window->bait = bait;
+    bait->inUse = true;
+    CFishManager* fishing = player->GetFishing();
+    fishing->fishing = 1;
+    kit::QrItemBytes caught;
+    caught.type = kExpItem, caught.id = 0x700, caught.inventory = 1, caught.slot = 15, caught.stack = 2;
+    QR_ITEM record;
+    const std::string bytes = caught.Bytes();
+    ASSERT_TRUE(QR_ITEM::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record));
+    fishing->OnCatch(record);
+    EXPECT_EQ(window->bait, nullptr);
+    EXPECT_EQ(slots->FindItemByItemId(0xC1), nullptr);
+    NuvorItem* fish = slots->FindItemByItemId(0x700);
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_EQ(fishing->fishing, 0);
+
+    NuvorItem* ticket = Give(kGem, 0xC2, 1, 16, 3);
+    slots->storedItem1 = ticket;
+    ticket->inUse = true;
+    record.stack = 5;
+    slots->ExchangeFishingItemResult(record);
+    EXPECT_EQ(fish->GetAttribute(IAT_CUR_STACK), 5);
+    EXPECT_EQ(ticket->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_FALSE(ticket->inUse);
+    EXPECT_EQ(slots->storedItem1, nullptr);
+    ui.RemoveWindow(window);
+    delete window;
 }
 
 TEST(FishingResults, CodesMapToTheirTexts) {

@@ -36,13 +36,13 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
-        // stone, the hunting assistant and the coupon; the costumes the festival robe; the titles the three sample
+        // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe; the titles the three sample
         // ones; the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 32 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 36 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
                               : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "Achieve.bin" || name == "ItemMall.bin" ||
                                         name == "Attendance.bin" ||

@@ -1,55 +1,118 @@
 #pragma once
-// A player's fishing game: the float cast in front of the player while the wait state runs, the
-// rod-tip offset the fishing line starts from, and what the fishing states tell it.
+// A player's fishing game: the zone entry and leave, the cast, the bite and the catch as the server
+// answers them, the bobber on the water, the rod-tip offset the line starts from and the state sounds.
 #include "Network/NuvorID.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 class EntityObjectClass;
+class NuvorItem;
+class CQuestItemDisplayer;
+class CUIFishing;
+struct QR_ITEM;
 
 class CFishManager {
 public:
-    static constexpr float kCastDistance = 400.0f;
     static constexpr uint32_t kStateCast = 0x12000E, kStateStrike = 0x12000F, kStateWait = 0x120010,
                               kStateReelIn = 0x120011;
+    enum Opcode : uint32_t {
+        kEnterZone = 0x030C, kLeaveZone = 0x030D, kCast = 0x030E, kHook = 0x0310, kStop = 0x0312
+    };
+    static constexpr int kCastBodySize = 26;
+    static constexpr float kBaseHookInterval = 0.15f;
+    // Probes and distances of the bobber search (world units).
+    static constexpr int kProbes = 5;
+    static constexpr float kDeviationAngle = 0.3141592f, kDeviationReach = 30.0f;
+    static constexpr int kBobberNear = 350, kBobberSpread = 201;
+    // The ground lies more than this below the water level where the water is deep enough.
+    static constexpr float kWaterDepth = 10.0f;
 
-    explicit CFishManager(EntityObjectClass* owner) : m_owner(owner) {}
+    // Where terrain and water heights come from; the engine's terrain unless a test puts its own.
+    class Ground {
+    public:
+        virtual ~Ground() = default;
+        virtual bool Loaded() const = 0;
+        virtual bool Height(float x, float z, float& height) const = 0;
+        virtual bool WaterLevel(float x, float z, float& level) const = 0;
+    };
+    static void SetGround(const Ground* ground);
 
-    // The float bobs on the water while the game is active.
+    explicit CFishManager(EntityObjectClass* owner);
+    virtual ~CFishManager() = default;
+
+    // Every frame of the player's update: the local player's zone check.
     void Update(float seconds);
-    // The wait state began: the float lands in front of the owner and the game is active.
-    void StartPlay();
+    void CheckZone();
+    bool UpdateZoneFlag();
+    void OnEnterZone();
+    void OnLeaveZone();
+    void OnCastStart();
+    bool FindBobberSpot();
+    void OnBite(int flag, int value);
+    void OnCatch(const QR_ITEM& record);
+    void OnStop();
+    bool CanCast();
+    void OpenFishingWindow();
+    void CloseFishingWindow();
+    NuvorItem* GetFishingBait() const;
+    void RaiseHookInterval(float percent) { hookInterval += percent * 0.01f * hookInterval; }
+    void ResetHookInterval() { hookInterval = kBaseHookInterval; }
+    void SetRodOffset();
+    void PlayFishingSound(uint32_t state);
+    void StopFishingSound(uint32_t state);
+    // The state machine's hooks: entering and leaving one of the fishing states.
     void OnStateBegin(uint32_t state);
-    // Reeling in ends the game.
     void OnStateEnd(uint32_t state);
-    bool IsActive() const { return m_active; }
-    uint32_t GetCurrentState() const { return m_state; }
-    const Vector3& GetRodTipOffset() const { return m_rodTip; }
-    const Vector3& GetFloatPosition() const { return m_float; }
-    EntityObjectClass* GetOwner() const { return m_owner; }
-    // The catch rate: guild affects raise it while they last; it falls back to the base at their end.
-    static constexpr float kBaseRate = 0.15f;
-    float rate = kBaseRate;
-    // The rod the player holds while fishing (null: the plain one) and whether its mesh is on.
-    class NuvorItem* toolItem = nullptr;
-    bool toolShown = false;
-    // The bait: a new one is taken only while no cast runs (the former bait is no longer busy).
-    class NuvorItem* bait = nullptr;
-    bool CanTakeBait() const { return !m_active; }
-    void TakeBait(class NuvorItem* item);
-    // The running game ends (the float comes in); the bait stays chosen.
+
+    // The 26-byte cast body: bait id, rod id, the bait's two bytes, marker and track heights.
+    static std::array<uint8_t, kCastBodySize> CastBody(const NuvorItem& bait, const NuvorItem& rod, int32_t markerHeight,
+                                                       int32_t trackHeight);
+    // Sends the cast with the window's heights; true when the network core took it.
+    bool SendCast(NuvorItem& bait, int32_t markerHeight, int32_t trackHeight);
+    static bool SendOneByte(uint32_t opcode);
+    static bool SendHook(int32_t value);
+
+    bool IsActive() const { return fishing != 0; }
+    bool IsLocal() const;
+    const Vector3& GetRodTipOffset() const { return rodOffset; }
+    const Vector3& GetFloatPosition() const { return bobber; }
+    EntityObjectClass* GetOwner() const { return player; }
+    // A bait can be chosen only while no cast runs.
+    bool CanTakeBait() const { return fishing == 0; }
+    // The bait goes to the fishing window (opened for it).
+    void TakeBait(NuvorItem* item);
+    // The running game ends without the server (the bait is kept).
     void Stop();
 
+    // Fields in the order the game keeps them.
+    EntityObjectClass* player;
+    uint8_t windowOpen = 0;
+    uint8_t inZone = 0;
+    uint8_t answerPending = 0;
+    uint8_t zoneEntered = 0;
+    NuvorItem* toolItem = nullptr;  // the rod
+    Vector3 bobber;
+    uint8_t fishing = 0;
+    Vector3 rodOffset;
+    CQuestItemDisplayer* messageDisplay = nullptr;
+    float hookInterval = kBaseHookInterval;
+    // The rod model is on the hand.
+    bool toolShown = false;
+    // Channels of the state sounds kept for stopping (-1 none).
+    int musicChannel = -1, voiceChannel = -1;
+
 private:
-    EntityObjectClass* m_owner;
-    bool m_active = false;
-    uint32_t m_state = 0;
-    float m_time = 0.0f;
-    float m_waterLevel = 0.0f;
-    Vector3 m_rodTip{0.0f, 20.0f, 0.0f};
-    Vector3 m_float;
+    static CUIFishing* Window();
+    void ChangeState(uint32_t state);
+    void ShowText(int number);
 };
 
+// The text number of a fishing result code; 0 for none, -1 for an unknown code.
+int FishingResultText(int code);
 // The chat line (type 6) of a fishing result code: 0 an empty line, unknown codes
 // "Undefined Error Message!!".
 void ShowFishingResult(int code);
-// The text number of a fishing result code; 0 for none, -1 for an unknown code.
-int FishingResultText(int code);
+// The rod offset of a character type index; false for indexes the table leaves alone.
+bool FishingRodOffset(int index, Vector3& offset);

@@ -372,6 +372,13 @@ size_t NuvorSoundSystem::GetPlayingStreamCount() const {
     return m_playingStreams.size();
 }
 
+void NuvorSoundSystem::StopPlayingStreams() {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    // Stopping a stream takes it off the list: walk a copy.
+    const std::vector<NuvorStreamSound*> playing = m_playingStreams;
+    for (NuvorStreamSound* stream : playing) stream->Stop();
+}
+
 void NuvorSoundSystem::ApplyStreamVolume(int volumeByte) {
     for (NuvorStreamSound* stream : m_playingStreams) stream->SetVolume(volumeByte);
 }

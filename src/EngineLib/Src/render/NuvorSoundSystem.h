@@ -69,6 +69,8 @@ public:
     void AddPlayingStream(NuvorStreamSound* stream);
     void RemovePlayingStream(NuvorStreamSound* stream);
     size_t GetPlayingStreamCount() const;
+    // Every music stream now playing stops (the fishing ambience takes the place of the area music).
+    void StopPlayingStreams();
     NuvorStreamSound* FindStream(const std::string& name) const;
 
     // ---- volumes and switches ----
