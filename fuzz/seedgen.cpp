@@ -1897,6 +1897,17 @@ void CardSeeds(const fs::path& dir) {
          kit::CardVector(kit::LeBytes().U8(0).U32(42).U32(2).Text("other", 21).U32(7).U32(9).U8(0).U8(0).U16(0).U16(2).Bytes("hi"))},
         {RCM_CARD_ONE_TO_ONE_CHAT,
          kit::CardVector(kit::LeBytes().U8(9).U32(7).U32(9).Text("me", 21).U32(42).U32(2).U8(1).U8(0).U16(0).U16(0))},
+        // The baccarat hall's answers and notices at their sizes.
+        {0x0301, kit::CardVector(kit::LeBytes().U8(0).U32(3).U32(4).U32(5).I64(1000000))},
+        {0x0302, kit::CardVector(kit::LeBytes().U8(31).I64(-5000).I64(995000))},
+        {0x0303, kit::CardVector(kit::LeBytes().U8(0).I64(1000).I64(2000).I64(3000))},
+        {0x0305, kit::CardVector(kit::LeBytes().U32(5000).Zeros(48).I64(100000).Zeros(16))},
+        {0x0306, {1, 8, 9, 0, 1, 1, 2, 2, 3, 3, 4, 0, 5, 1, 6}},
+        {0x0307, {0, 4}},
+        {0x0308, {0}},
+        {0x0309, kit::CardVector(kit::LeBytes().U8(0).U32(9000).Zeros(72).I64(50000))},
+        {0x030A, kit::CardVector(kit::LeBytes().U8(0).U32(8000).Zeros(72).I64(40000))},
+        {0x030B, {4}},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t place : {uint8_t(1), uint8_t(1 | 4), uint8_t(2 | 4)}) {

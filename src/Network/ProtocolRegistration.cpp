@@ -4,6 +4,7 @@
 #include "Network/AreaOccupationMessages.h"
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"
+#include "Network/BaccaratMessages.h"
 #include "Network/CardGameMessages.h"
 #include "Network/VietnamGame1Messages.h"
 #include "Network/AppearanceNoticeMessages.h"
@@ -149,6 +150,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterIndunProtocols,
         RegisterCardGameProtocols,
         RegisterVietnamGame1Protocols,
+        RegisterBaccaratProtocols,
     };
     return registrars;
 }
