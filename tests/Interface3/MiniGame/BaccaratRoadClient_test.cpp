@@ -7,6 +7,7 @@
 #include "support/CardGameBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,6 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 std::vector<uint8_t> Vec(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-bool WaitForBody(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>& body, int ms = 8000) {
-    return kit::Eventually([&] {
-        for (const auto& frame : road.server.Received())
-            if (frame.opcode == opcode) {
-                body = frame.body;
-                return true;
-            }
-        return false;
-    }, ms);
-}
-
-size_t ChangedIn(const kit::WindowShot& now, const kit::WindowShot& before, int x, int y, int w, int h) {
-    size_t count = 0;
-    for (int py = y; py < y + h; ++py)
-        for (int px = x; px < x + w; ++px) count += !kit::WindowShot::Near(now.At(px, py), before.At(px, py), 24);
-    return count;
 }
 
 std::vector<uint8_t> TableValues(uint32_t timer) {
