@@ -6,7 +6,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/CardGameManager.h"
+#include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Network/CardGameMessages.h"
 #include "Network/Disposer.h"
@@ -33,6 +35,7 @@ struct CardWorld {
     CDisposer core{0, 20000};
     CContentsManager contents;
     CChatWindows chat;
+    CUIBaccaratData baccarat;
     std::unique_ptr<CUIMgr> ui;
     std::unique_ptr<CPlayer> player;
     CUICardGame* window = nullptr;
@@ -42,12 +45,15 @@ struct CardWorld {
         contents.SetServiceTag(ServiceTagTable[TAG_9_9_9_9]);
         // The card games with their one-to-one and room chats and the high-stakes lobbies, and fishing.
         for (int n : {153, 178, 186, 56}) contents.RegisterContent(n, 1, TAG_9_9_9_9, -1);
+        // The baccarat hall (window 240 and its model) takes the hall's answers.
+        contents.RegisterContent(30, 1, TAG_9_9_9_9, -1);
         RegisterAllProtocols(core);
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack && (opcode >> 8) == 0x03) opcodes.push_back(opcode);
         opcodes.push_back(RCM_CARD_ONE_TO_ONE_CHAT);
         ui = std::make_unique<CUIMgr>(false);
         ui->AddWindow(window = new CUICardGame(ui.get()));
+        ui->AddWindow(new CUIBaccaratMgr(ui.get()));
         player = std::make_unique<CPlayer>();
         player->SetCharacterId(7);
         g_pPlayerEntity = player.get();
@@ -94,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CProtocolData body = CProtocolData::Wrap(int32_t(size - 2), data + 2);
     if (const CProtocol* kind = world.core.FindProtocol(opcode); kind && kind->unpack) kind->unpack(&body);
     world.window->Update(1.5f);
+    if (CUIBase* hall = world.ui->FindWindowById(CUIBaccaratMgr::kWindowId)) hall->Update(1.5f);
     return 0;
 }

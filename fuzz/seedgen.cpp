@@ -1925,6 +1925,17 @@ void CardSeeds(const fs::path& dir) {
         {RCM_FISHING_BITE, kit::CardVector(kit::LeBytes().U8(0).U8(1).I32(15))},
         {RCM_FISHING_CATCH, kit::CardVector(kit::LeBytes().U8(0).U32(0x2F1101).U32(4038).Zeros(53))},
         {RCM_FISHING_STOP_NOTICE, kit::CardVector(kit::LeBytes().U8(0).U32(0x30180).U32(42))},
+        // The baccarat hall's answers and notices at their sizes.
+        {0x0301, kit::CardVector(kit::LeBytes().U8(0).U32(3).U32(4).U32(5).I64(1000000))},
+        {0x0302, kit::CardVector(kit::LeBytes().U8(31).I64(-5000).I64(995000))},
+        {0x0303, kit::CardVector(kit::LeBytes().U8(0).I64(1000).I64(2000).I64(3000))},
+        {0x0305, kit::CardVector(kit::LeBytes().U32(5000).Zeros(48).I64(100000).Zeros(16))},
+        {0x0306, {1, 8, 9, 0, 1, 1, 2, 2, 3, 3, 4, 0, 5, 1, 6}},
+        {0x0307, {0, 4}},
+        {0x0308, {0}},
+        {0x0309, kit::CardVector(kit::LeBytes().U8(0).U32(9000).Zeros(72).I64(50000))},
+        {0x030A, kit::CardVector(kit::LeBytes().U8(0).U32(8000).Zeros(72).I64(40000))},
+        {0x030B, {4}},
     };
     for (const auto& [opcode, body] : answers)
         for (uint8_t place : {uint8_t(1), uint8_t(1 | 4), uint8_t(2 | 4)}) {

@@ -39,6 +39,7 @@
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Interface3/MainInterface/MapMarkerMgr.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -112,6 +113,7 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     m_mainInterface = std::make_unique<MainInterfaceClass>();
     m_basicAction = std::make_unique<CBasicAction>();
     m_vietnamGame1 = std::make_unique<CVietnamGame1Doc>();
+    m_baccarat = std::make_unique<CUIBaccaratData>();
     // The quest and achievement managers of this game: made here unless start-up made them.
     const std::string root = DataRoot();
     if (!root.empty() && !QuestSystemManager::HasInstance()) m_quests = std::make_unique<QuestSystemManager>(root);
@@ -233,6 +235,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     DeleteIndunLogic();
     m_tutorial.reset();
     m_vietnamGame1.reset();
+    m_baccarat.reset();
     // The world of this game: the local player leaves the scene graph, the entity messages start
     // afresh.
     if (CPlayer* player = g_pPlayerEntity) {

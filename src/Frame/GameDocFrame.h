@@ -29,6 +29,7 @@ class CIndunMemberListData;
 class CTutorialMgr;
 class CBasicAction;
 class CVietnamGame1Doc;
+class CUIBaccaratData;
 struct CharacterInfo;
 
 // ((days x 24 + hours) x 60 + minutes) x 60 + seconds, in 64-bit arithmetic.
@@ -222,6 +223,8 @@ private:
     std::unique_ptr<CTutorialMgr> m_tutorial;
     // The two-card betting game's room record, for the life of the game.
     std::unique_ptr<CVietnamGame1Doc> m_vietnamGame1;
+    // The baccarat hall's model, for the life of the game.
+    std::unique_ptr<CUIBaccaratData> m_baccarat;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;
     double m_nextClockMinute = 0.0;

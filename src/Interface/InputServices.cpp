@@ -105,7 +105,7 @@ void CUserCtrlManager::Update(float dt) {
     if (keys->IsDown(dik::kLAlt) || keys->IsDown(dik::kRAlt)) return;
     // A baccarat round holds the keys (the services with baccarat tables only).
     if (const CContentsManager* contents = CContentsManager::GetInstance();
-        contents && (contents->IsContentEnabled(30) || contents->IsContentEnabled(31)) && g_BaccaratData.IsPlaying())
+        contents && (contents->IsContentEnabled(30) || contents->IsContentEnabled(31)) && (g_pBaccaratData && g_pBaccaratData->IsPlaying()))
         return;
     if (EditTextInputClass* chat = pool->GetCurrentInput(); chat && chat->IsActive()) return;
     CPlayer* player = g_pPlayerEntity;

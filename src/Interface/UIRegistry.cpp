@@ -377,6 +377,7 @@ const RegistryRow kRegistry[] = {
     {231, "CUIPointResetMgr", {5}, 80, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIPointResetMgr(m); }},
     {24, "CPointResetItemUse", {5}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CPointResetItemUse(m); }},
     {240, "CUIBaccaratMgr", {31}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIBaccaratMgr(m); }},
+    {240, "CUIBaccaratMgr", {30}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIBaccaratMgr(m); }},
     {239, "CUIEffect_SF", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIEffect_SF(m); }},
     {196, "CUIGuildWarNpcMgr", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIGuildWarNpcMgr(m); }},
     {202, "CUINpcGuildWareHouseMgr", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUINpcGuildWareHouseMgr(m); }},

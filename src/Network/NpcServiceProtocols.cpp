@@ -27,6 +27,7 @@
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "Interface3/NpcService/UIKavelBaduki.h"
 #include "Interface3/NpcService/UIMoneyExchange.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
@@ -511,6 +512,8 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 25)) return 0;
     const int result = in.U8(0);
+    // Either owner's answer ends the two-card game's wait.
+    if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearWaiting();
     // With the card games the exchange belongs to the card-game manager: {result, a, b, money, card money}.
     if (worldmsg::ContentOn(153)) {
         if (CCardGameManager* cards = CardGameManager()) {
@@ -522,7 +525,8 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
             if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64At(in, 9);
         return 0;
     }
-    if (CUIBaccaratData* data = BaccaratData()) data->OnExchangeAnswer(result, I64At(in, 1), I64At(in, 9), I64At(in, 17));
+    if (CUIBaccaratData* data = BaccaratData())
+        data->OnMoneyToGameMoneyAnswer(uint8_t(result), I64At(in, 1), I64At(in, 9), I64At(in, 17));
     if (worldmsg::ContentOn(32))
         if (auto* window = FindWindowOf<CUIKavelBaduki>()) window->ShowBoardMoney();
     if (result == 0 && g_pPlayerEntity)

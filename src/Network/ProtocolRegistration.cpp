@@ -4,6 +4,7 @@
 #include "Network/AreaOccupationMessages.h"
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"
+#include "Network/BaccaratMessages.h"
 #include "Network/CardGameMessages.h"
 #include "Network/VietnamGame1Messages.h"
 #include "Network/AppearanceNoticeMessages.h"
@@ -151,6 +152,7 @@ const std::vector<ProtocolRegistrar>& ProtocolRegistrars() {
         RegisterCardGameProtocols,
         RegisterVietnamGame1Protocols,
         RegisterFishingProtocols,
+        RegisterBaccaratProtocols,
     };
     return registrars;
 }

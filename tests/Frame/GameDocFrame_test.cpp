@@ -960,12 +960,13 @@ TEST_F(GameFrame, MiniGamesAndThePausedTutorialHoldTheInput) {
     EXPECT_TRUE(worldTakes());
 
     contents.SetServiceTag(ServiceTagTable[TAG_3_0_0_0]);
-    g_BaccaratData.SetPlaying(true);
+    CUIBaccaratData hall;
+    hall.hallOpen = 1;
     EXPECT_FALSE(worldTakes());
     // Only the services with baccarat keep its model.
     contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
     EXPECT_TRUE(worldTakes());
-    g_BaccaratData.SetPlaying(false);
+    hall.hallOpen = 0;
 
     frame->CreateTutorialMgr();
     frame->GetTutorialMgr()->SetPaused(true);

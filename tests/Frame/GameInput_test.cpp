@@ -177,10 +177,11 @@ TEST_F(GameInput, ABaccaratRoundOrACardGameTakesTheKeys) {
     contents.RegisterContent(30, 1, TAG_3_0_0_0, -1);
     contents.RegisterContent(153, 1, TAG_1_0_0_0, -1);
     contents.SetServiceTag(ServiceTagTable[TAG_3_0_0_0]);
-    g_BaccaratData.SetPlaying(true);
+    CUIBaccaratData hall;
+    hall.hallOpen = 1;
     Tick(Press(dik::kI));
     EXPECT_FALSE(ui.IsWindowOpen(1));
-    g_BaccaratData.SetPlaying(false);
+    hall.hallOpen = 0;
     Tick(Press(dik::kI));
     EXPECT_TRUE(ui.IsWindowOpen(1));
 

@@ -372,7 +372,7 @@ const char* const kRegistryRows =
     "CUIConsignmentSellMgr; 192 CUINpcMenu; 41 CUIMagicBox; 86 CUIMurdererRevive; 44 CItemExplain; 45 "
     "CSkillExplain; 46 CMenuExplain; 47 CPetExplain; 25 CUIOneToOneChatMgr; 119 CUIPvPRecallRecharge; 80 CRankSign; "
     "40 CDownEnchantMgr; 373 CUIMiniPetStatus; 50 CUIPetMgr; 51 CNpcPetRevivalTrade; 49 CPlayerFindMgr; 234 "
-    "CUISkillStatInitMgr; 231 CUIPointResetMgr; 24 CPointResetItemUse; 240 CUIBaccaratMgr; 239 CUIEffect_SF; 196 "
+    "CUISkillStatInitMgr; 231 CUIPointResetMgr; 24 CPointResetItemUse; 240 CUIBaccaratMgr; 240 CUIBaccaratMgr; 239 CUIEffect_SF; 196 "
     "CUIGuildWarNpcMgr; 202 CUINpcGuildWareHouseMgr; 245 CUISkillPointInit; 275 CUITicketWindow; 366 "
     "CUITicketWindow2; 276 CUIHomePortalWindow; 180 CUIPortalWarp; 246 CUIEventItemInvenExt; 246 "
     "CUIEventItemInven; 247 CUIMallItemInvenExt; 247 CUIMallItemInven; 248 CUIStyleShop; 249 CUIStyleShopPet; 250 "
@@ -435,8 +435,8 @@ TEST(WindowRegistry, TheTableFollowsTheDesignedOrder) {
         fields >> id >> name;
         expected.emplace_back(id, name);
     }
-    ASSERT_EQ(expected.size(), 276u);
-    ASSERT_EQ(CUIMgr::RegistryRowCount(), 276u);
+    ASSERT_EQ(expected.size(), 277u);
+    ASSERT_EQ(CUIMgr::RegistryRowCount(), 277u);
     for (size_t i = 0; i < expected.size(); ++i) {
         int id = 0;
         const char* name = nullptr;

@@ -50,7 +50,7 @@ std::string_view NextWord(std::string_view& rest) {
 
 }  // namespace
 
-bool InBaccaratRoom() { return (ChatContentOn(30) || ChatContentOn(31)) && g_BaccaratData.IsInRoom(); }
+bool InBaccaratRoom() { return (ChatContentOn(30) || ChatContentOn(31)) && (g_pBaccaratData && g_pBaccaratData->IsInRoom()); }
 
 bool InTwoCardRoom() { return g_pVietnamGame1Doc && g_pVietnamGame1Doc->IsInGame(); }
 

@@ -337,7 +337,7 @@ void CUIChatWindow2::AddChatText(short type, const std::string& text, int style,
             if (CUIControlListBox* notice = GetNoticeList()) notice->AddString(text.c_str(), kNoticeStyle);
             m_noticeAge = 0.0f;
         } else if (t == 19) {
-            if (CUIBaccaratMgr* baccarat = BaccaratWindow()) baccarat->GetChat().Add(text, style);
+            if (CUIBaccaratMgr* baccarat = BaccaratWindow()) baccarat->AddRoomChat(t, text, style);
         } else if (t == 23 && ChatContentOn(151) && IsMain()) {
             if (CUICardGame* cards = CardGameWindow()) cards->AddRoomChat(text, style);
         }
@@ -357,9 +357,9 @@ void CUIChatWindow2::AddChatText(short type, const std::string& text, int style,
     }
     // A whisper inside a mini-game room goes to that room's chat only, and once: every tab gets
     // the line, the main one hands it on.
-    if (t == 5 && g_BaccaratData.IsInRoom()) {
+    if (t == 5 && (g_pBaccaratData && g_pBaccaratData->IsInRoom())) {
         if (IsMain())
-            if (CUIBaccaratMgr* baccarat = BaccaratWindow()) baccarat->GetChat().Add(text, style);
+            if (CUIBaccaratMgr* baccarat = BaccaratWindow()) baccarat->AddRoomChat(t, text, style);
         return;
     }
     if (t == 5 && InCardGameRoom()) {

@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/Quest/TutorialMgr.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
@@ -321,10 +322,11 @@ void MainInterfaceClass::Update(double dt) {
     if (gPlayerCommandHandler && g_pPlayerEntity) gPlayerCommandHandler->Update();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Update(float(dt));
     if (m_pendingDialog) {
-        // The mini map's card-game question: either answer ends it.
+        // The mini map's baccarat question: either answer ends it; OK asks the server for the hall.
         const int pressed = m_pendingDialog->result;
         if (pressed == 1 || pressed == 2) {
-            if (pressed == 1 && m_ui->FindWindowById(kMiniMapWindow)) m_ui->OpenWindow(kCardGameWindow, 0);
+            if (pressed == 1 && m_ui->FindWindowById(kMiniMapWindow) && m_ui->FindWindowById(240) && g_pBaccaratData)
+                g_pBaccaratData->RequestOpenHall();
             m_pendingDialog->Deactivate();
             delete m_pendingDialog;
             m_pendingDialog = nullptr;

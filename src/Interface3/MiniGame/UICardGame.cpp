@@ -209,7 +209,7 @@ void CUICardGame::CloseAndOpenBaccarat() {
     Close();
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (ui && dynamic_cast<CUIBaccaratMgr*>(ui->FindWindowById(CUIBaccaratMgr::kWindowId)))
-        g_BaccaratData.RequestOpenHall();
+        if (g_pBaccaratData) g_pBaccaratData->RequestOpenHall();
 }
 
 CUICardGamePlay* CUICardGame::GetPlayWindow(int gameKind) const {

@@ -52,9 +52,10 @@ uint32_t LocalEntityId() { return g_pPlayerEntity ? uint32_t(g_pPlayerEntity->Ge
 
 // ---- room chat ----
 
-CUICardGameRoomChat::CUICardGameRoomChat(CUIMgr* manager, int x, int y, int width, int height)
-    : CUIChatBaseWindow(kWindowId, x, y, width, height), m_manager(manager) {
-    SetChatType(kCardChat);
+CUICardGameRoomChat::CUICardGameRoomChat(CUIMgr* manager, int windowId, short chatType, int x, int y, int width,
+                                         int height)
+    : CUIChatBaseWindow(windowId, x, y, width, height), m_manager(manager) {
+    SetChatType(chatType);
     LoadLayout("\\bitmaps\\interface4\\UI\\Bakara_Chat.ui");
     if (GetControlCount() != kControls) {
         SetOpenable(false);

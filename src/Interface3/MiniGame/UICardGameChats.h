@@ -23,7 +23,8 @@ public:
     static constexpr size_t kControls = 12;
     static constexpr int kMaxInput = 160;
     static constexpr short kCardChat = 23, kWhisper = 5;
-    CUICardGameRoomChat(CUIMgr* manager, int x, int y, int width, int height);
+    CUICardGameRoomChat(CUIMgr* manager, int x, int y, int width, int height)
+        : CUICardGameRoomChat(manager, kWindowId, kCardChat, x, y, width, height) {}
     ~CUICardGameRoomChat() override;
 
     bool OnLButtonDown() override;
@@ -53,6 +54,10 @@ public:
     void ClearLines();
     CUIControlListBox* GetList() const;
     EditControlClass* GetInput() const { return m_input.get(); }
+
+protected:
+    // The baccarat room chat (241) shares the layout and the parts under its own id and chat type.
+    CUICardGameRoomChat(CUIMgr* manager, int windowId, short chatType, int x, int y, int width, int height);
 
 private:
     CUIMgr* m_manager;

@@ -1,4 +1,5 @@
 #include "Interface3/MiniMap/UIMiniMap.h"
+#include "Interface3/MiniGame/BaccaratData.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -317,7 +318,8 @@ void CUIMiniMap::EnterBaccarat() {
 }
 
 void CUIMiniMap::OnBaccaratConfirmOk() {
-    if (m_manager && m_manager->FindWindowById(240)) m_manager->OpenWindow(240, 0);
+    // The hall opens with the server's answer to the entry request.
+    if (m_manager && m_manager->FindWindowById(240) && g_pBaccaratData) g_pBaccaratData->RequestOpenHall();
     CloseBaccaratConfirm();
 }
 

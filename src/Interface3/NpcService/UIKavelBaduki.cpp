@@ -98,12 +98,12 @@ CUIKavelBaduki::~CUIKavelBaduki() = default;
 
 void CUIKavelBaduki::SyncGameMoney() {
     const CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr;
-    if (CUIBaccaratData* data = BaccaratData(); data && status) data->gameMoney = status->money;
+    if (CUIBaccaratData* data = BaccaratData(); data && status) data->money = status->money;
 }
 
 void CUIKavelBaduki::OnBalanceAnswer(int result, int64_t balance) {
     CUIBaccaratData* data = BaccaratData();
-    if (result == 0 && data) data->boardBalance = balance;
+    if (result == 0 && data) data->gameMoney = balance;
     if (!balanceShown) {
         ShowBoardMoney();
         balanceShown = true;
@@ -111,11 +111,11 @@ void CUIKavelBaduki::OnBalanceAnswer(int result, int64_t balance) {
 }
 
 void CUIKavelBaduki::ShowBoardMoney() {
-    if (CUIBaccaratData* data = BaccaratData(); data && LaidOut()) SetNumberText(*this, kBoardMoneyText, data->boardBalance);
+    if (CUIBaccaratData* data = BaccaratData(); data && LaidOut()) SetNumberText(*this, kBoardMoneyText, data->gameMoney);
 }
 
 void CUIKavelBaduki::ShowGameMoney() {
-    if (CUIBaccaratData* data = BaccaratData(); data && LaidOut()) SetNumberText(*this, kGameMoneyText, data->gameMoney);
+    if (CUIBaccaratData* data = BaccaratData(); data && LaidOut()) SetNumberText(*this, kGameMoneyText, data->money);
 }
 
 void CUIKavelBaduki::OpenExchangeInput(bool asked) {
@@ -135,13 +135,13 @@ void CUIKavelBaduki::Exchange(int64_t amount) {
     CUIBaccaratData* data = BaccaratData();
     if (!data) return;
     if (amount == 0) return worldmsg::Post(worldmsg::Text(13056), 6);
-    if (amount < 0 || amount > data->gameMoney) return worldmsg::Post(worldmsg::Text(13057), 6);
+    if (amount < 0 || amount > data->money) return worldmsg::Post(worldmsg::Text(13057), 6);
     // Compared without the sum: a balance near the limit must not wrap.
-    if (data->boardBalance > kBoardMoneyLimit || amount > kBoardMoneyLimit - data->boardBalance)
+    if (data->gameMoney > kBoardMoneyLimit || amount > kBoardMoneyLimit - data->gameMoney)
         return worldmsg::Post("The board-game money you hold may not exceed 5,000,000,000.", 6);
     SetNumberText(*this, kExchangedText, amount);
     BadukiSound("MiniCardGame\\b_coin_change.wav");
-    data->RequestExchange(amount);
+    data->RequestMoneyToGameMoney(amount);
 }
 
 void CUIKavelBaduki::SwitchDisplay(bool windowed, int width, int height, int depth) {

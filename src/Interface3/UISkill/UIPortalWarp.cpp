@@ -98,7 +98,7 @@ bool CUIPortalWarp::IsWarpAllowed() {
     if (hud::ContentOn(kCardGameSwitch) && m_manager)
         if (auto* cards = dynamic_cast<CUICardGame*>(m_manager->FindWindowById(CUICardGame::kWindowId)); cards && cards->IsInGame())
             return refuse();
-    if (BaccaratModelExists() && g_BaccaratData.IsInRoom()) return refuse();
+    if (BaccaratModelExists() && (g_pBaccaratData && g_pBaccaratData->IsInRoom())) return refuse();
     if (m_manager && m_manager->IsWindowOpen(kAutoBattleWindow)) return refuse();
     return true;
 }

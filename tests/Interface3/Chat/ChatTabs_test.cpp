@@ -410,9 +410,7 @@ TEST_F(ChatTabs, CountdownPostsItsMinutesAndKeepsTheLineOut) {
 
 TEST_F(ChatTabs, RoomLinesAndRoomWhispersGoToTheirRoomsOnce) {
     CChatWindows& sink = *CChatWindows::GetInstance();
-    CUIBaccaratMgr baccarat(&ui);
     CUICardGame cards(&ui);
-    ui.AddWindow(&baccarat);
     ui.AddWindow(&cards);
     const auto texts = [](const RoomChatLines& chat) {
         std::vector<std::string> out;
@@ -420,30 +418,22 @@ TEST_F(ChatTabs, RoomLinesAndRoomWhispersGoToTheirRoomsOnce) {
         return out;
     };
     const int before = Main().GetChatList()->GetCount();
-    sink.AddMessage("dealer", 19);
+    sink.AddMessage("dealer", 19);  // the baccarat table's chat: not the tabs (BaccaratHall_test)
     sink.AddMessage("cards", 23);  // switch 151 off: nowhere
     contents.RegisterContent(151, 1, TAG_0_0_0_0, -1);
     sink.AddMessage("table", 23);
-    EXPECT_EQ(texts(baccarat.GetChat()), (std::vector<std::string>{"dealer/28"}));
     EXPECT_EQ(texts(cards.GetRoomChat()), (std::vector<std::string>{"table/28"}));
     EXPECT_EQ(Main().GetChatList()->GetCount(), before);
 
-    // A whisper in a baccarat room reaches only the room's list, once for all tabs.
-    g_BaccaratData.SetInRoom(true);
-    sink.AddChatLine(5, "psst", "Friend", 9, false, false, false, nullptr, nullptr, 0);
-    g_BaccaratData.SetInRoom(false);
-    ASSERT_EQ(baccarat.GetChat().Lines().size(), 2u);
-    EXPECT_EQ(baccarat.GetChat().Lines().back().text, "FriendT47 : psst");
-    EXPECT_EQ(Main().GetChatList()->GetCount(), before);
-    EXPECT_EQ(Tab(1).GetChatList()->GetCount(), 0);
-    // The same in a card-game room (switch 153).
+    // A whisper in a card-game room (switch 153) reaches only the room's list, once for all tabs.
     contents.RegisterContent(153, 1, TAG_0_0_0_0, -1);
     cards.SetInRoom(true);
     sink.AddChatLine(5, "again", "Friend", 9, false, false, false, nullptr, nullptr, 0);
     cards.SetInRoom(false);
     EXPECT_EQ(cards.GetRoomChat().Lines().size(), 2u);
+    EXPECT_EQ(cards.GetRoomChat().Lines().back().text, "FriendT47 : again");
+    EXPECT_EQ(Main().GetChatList()->GetCount(), before);
     EXPECT_EQ(Tab(1).GetChatList()->GetCount(), 0);
-    ui.RemoveWindow(&baccarat);
     ui.RemoveWindow(&cards);
 }
 

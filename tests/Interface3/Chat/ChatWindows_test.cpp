@@ -319,11 +319,12 @@ TEST_F(ChatSink, SlashCommandsPickTheChannel) {
 
     // In a baccarat room (switch 30) the room word selects 19 and the open channels are refused.
     Content(30, true);
-    g_BaccaratData.SetInRoom(true);
+    CUIBaccaratData hall;
+    hall.hallOpen = 1;
     EXPECT_FALSE(first.ParseSlashCommand("/T100002"));
     EXPECT_TRUE(first.ParseSlashCommand("/T13048"));
     EXPECT_EQ(first.GetChatType(), 19);
-    g_BaccaratData.SetInRoom(false);
+    hall.hallOpen = 0;
 
     // In a two-card game room any other word talks to the room; out of it the word is no command.
     CVietnamGame1Doc twoCards;

@@ -9,6 +9,7 @@
 // 0x032D.
 #include "support/CardGameBodies.h"
 #include "support/GameRoad.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -43,30 +44,6 @@ void Press(kit::ShownClient& client, const char* key, int times = 1) {
         client.x.SendKey(client.window.window, key, false);
         Pause(20);
     }
-}
-
-std::vector<std::vector<uint8_t>> Bodies(kit::GameRoad& road, uint16_t opcode) {
-    std::vector<std::vector<uint8_t>> found;
-    for (const auto& frame : road.server.Received())
-        if (frame.opcode == opcode) found.push_back(frame.body);
-    return found;
-}
-
-bool WaitForBody(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>& body, int ms = 8000) {
-    return kit::Eventually([&] {
-        const auto found = Bodies(road, opcode);
-        if (found.empty()) return false;
-        body = found.back();
-        return true;
-    }, ms);
-}
-
-// Pixels that changed inside a rectangle.
-size_t ChangedIn(const kit::WindowShot& now, const kit::WindowShot& before, int x, int y, int w, int h) {
-    size_t count = 0;
-    for (int py = y; py < y + h; ++py)
-        for (int px = x; px < x + w; ++px) count += !kit::WindowShot::Near(now.At(px, py), before.At(px, py), 24);
-    return count;
 }
 
 TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {

@@ -60,13 +60,14 @@ protected:
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
         contents.SetServiceTag(ServiceTagTable[TAG_9_9_9_9]);
         contents.RegisterContent(32, 1, TAG_9_9_9_9, -1);
-        g_BaccaratData = CUIBaccaratData();
+        baccarat = std::make_unique<CUIBaccaratData>();
     }
     void TearDown() override {
         g_pPlayerEntity = nullptr;
         g_pSceneGraph = nullptr;
         ResetPerformanceTimer();
     }
+    std::unique_ptr<CUIBaccaratData> baccarat;
     CUINpcBanker* Banker() {
         auto* bank = new CUINpcBanker(&ui);
         ui.AddWindow(bank);
@@ -183,7 +184,7 @@ TEST_F(MoneyExchange, TheBoardGameExchangeStopsAtFiveBillion) {
     ASSERT_TRUE(baduki->IsOpenable());
     local->GetStatus()->money = 6000000000LL;
     baduki->SyncGameMoney();
-    g_BaccaratData.boardBalance = 4000000000LL;
+    baccarat->gameMoney = 4000000000LL;
     // One more than reaches the limit: refused, only the fresh balance query goes out.
     baduki->Exchange(1000000001LL);
     auto sent = Sent(1);
@@ -199,7 +200,7 @@ TEST_F(MoneyExchange, TheBoardGameExchangeStopsAtFiveBillion) {
     EXPECT_EQ(sent[1].body, kit::ToVector(kit::LeBytes().U32(1000000000u).U32(0).Str()));
     EXPECT_EQ(TakeLines(), (Lines{}));
     // Amount 0, and more than the money held.
-    g_BaccaratData.exchangePending = false;
+    baccarat->requestPending = 0;
     baduki->Exchange(0);
     baduki->Exchange(7000000000LL);
     EXPECT_EQ(TakeLines(), (Lines{"T13056", "T13057"}));

@@ -1,0 +1,142 @@
+// The real client in the game frame against the server double with baccarat and the card games
+// switched on (switches 30 and 153 through the developers' switch list): the card-game window's
+// baccarat button sends 0x0301 {0}; the double's 21-byte answer opens window 240 on the channel page;
+// choosing the first table sends 0x0307 {0}; after the answer and the table values a chip and the
+// prince box send the 9-byte 0x0309; the cards notice and the reveal turn the prince's cards face up;
+// the win notice writes its line into the hall's chat.
+#include "support/CardGameBodies.h"
+#include "support/GameRoad.h"
+#include "support/LeBytes.h"
+#include "support/RoadChecks.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace baccarat_road {
+
+constexpr uint32_t kFrameColour = 0x145A28;  // bakara_frame.qtx
+constexpr uint32_t kFaceColour = 0xFAFAFA;   // bakara_face.qtx
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::vector<uint8_t> Vec(const kit::LeBytes& b) {
+    const std::string s = b.Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<uint8_t> TableValues(uint32_t timer) {
+    kit::LeBytes b;
+    b.U32(timer);
+    for (int area = 0; area < 3; ++area) b.U64(0).U64(0).U64(100000000);
+    return Vec(b);
+}
+
+TEST(BaccaratRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperContentSwitches 30,153\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    kit::WindowShot before, now;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+
+    // The road's service shows the notice bar (switch 117), which hides the mini map's baccarat
+    // button; the card-game window's jump is the other way in: its channel page (420 x 300, centred)
+    // has the baccarat button at 20, 200 (120 x 24).
+    ASSERT_TRUE(road.server.SendFrame(0x0328, kit::CardOpenAnswer(0, 5000, 700)));
+    const int gx = W / 2 - 210, gy = H / 2 - 150;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return now.Read(client.x, client.window) && now.CountIn(0x163C28, 10, gx, gy, 420, 300) > 420 * 300 / 3;
+    }, 8000)) << client.Stderr();
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, gx + 80, gy + 212));
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(WaitForBody(road, 0x0301, body)) << client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0}));
+
+    // The hall's answer {result, three user counts, game money}: the channel page (500 x 300, centred).
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    const std::vector<uint8_t> open = {0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x40, 0x42, 0x0F, 0, 0, 0, 0, 0};
+    ASSERT_EQ(open.size(), 21u);
+    ASSERT_TRUE(road.server.SendFrame(0x0301, open));
+    const int cx = W / 2 - 250, cy = H / 2 - 150;
+    int frame = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        frame = now.Read(client.x, client.window) ? now.CountIn(kFrameColour, 10, cx, cy, 500, 300) : 0;
+        return frame > 500 * 300 / 3;
+    }, 8000)) << frame << "\n" << client.Stderr();
+    now.SaveIfAsked("baccarat-channels");
+
+    // The first row of the list (10, 30) and Enter (250, 190; 110 x 24).
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 38));
+    Pause(300);
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 305, cy + 202));
+    ASSERT_TRUE(WaitForBody(road, 0x0307, body)) << client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0}));
+
+    // Seated with betting open; the table (800 x 600, centred) gets its values.
+    ASSERT_TRUE(road.server.SendFrame(0x0307, {0, 2}));
+    ASSERT_TRUE(road.server.SendFrame(0x0305, TableValues(20000)));
+    const int tx = W / 2 - 400, ty = H / 2 - 300;
+    EXPECT_TRUE(kit::Eventually([&] {
+        // A bare stretch of the table below the prince's box.
+        frame = now.Read(client.x, client.window) ? now.CountIn(kFrameColour, 10, tx + 20, ty + 440, 200, 60) : 0;
+        return frame > 200 * 60 * 3 / 4;
+    }, 8000)) << frame << "\n" << client.Stderr();
+    now.SaveIfAsked("baccarat-table");
+
+    // A 10,000 chip (10, 560; 80 x 30), then the prince box (20, 390; 200 x 40).
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 50, ty + 575));
+    Pause(300);
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 120, ty + 410));
+    ASSERT_TRUE(WaitForBody(road, 0x0309, body)) << client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0, 0x10, 0x27, 0, 0, 0, 0, 0, 0}));
+    std::vector<uint8_t> accepted{0};
+    const std::vector<uint8_t> values = TableValues(15000);
+    accepted.insert(accepted.end(), values.begin(), values.end());
+    for (int i = 0; i < 8; ++i) accepted.push_back(i == 0 ? 0x10 : 0);
+    ASSERT_EQ(accepted.size(), 85u);
+    ASSERT_TRUE(road.server.SendFrame(0x0309, accepted));
+
+    // The cards (prince: ace and two of clubs; bishop: three and four of hearts), then the reveal.
+    ASSERT_TRUE(road.server.SendFrame(0x0306, {0, 3, 7, 0, 1, 0, 2, 0, 0, 1, 3, 1, 4, 0, 0}));
+    ASSERT_TRUE(road.server.SendFrame(0x030B, {4}));
+    // The prince's two large faces rest at box 11 (60, 60): 48 x 68 each, 50 apart.
+    int faces = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        faces = now.Read(client.x, client.window) ? now.CountIn(kFaceColour, 8, tx + 60, ty + 60, 100, 68) : 0;
+        return faces > 2 * 48 * 68 * 3 / 4;
+    }, 40000)) << faces << "\n" << client.Stderr();
+    now.SaveIfAsked("baccarat-faces");
+
+    // The win notice: its line in the hall's chat (box 38 at 520, 440; 270 x 100).
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    kit::LeBytes win;
+    win.U8(31).U64(123456).U64(1123456);
+    ASSERT_TRUE(road.server.SendFrame(0x0302, Vec(win)));
+    size_t line = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        line = now.Read(client.x, client.window) ? ChangedIn(now, before, tx + 520, ty + 440, 270, 100) : 0;
+        return line >= 30;
+    }, 8000)) << line << "\n" << client.Stderr();
+    now.SaveIfAsked("baccarat-win");
+
+    int code = 0;
+    EXPECT_FALSE(client.process.WaitForExit(10, code)) << client.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace baccarat_road
