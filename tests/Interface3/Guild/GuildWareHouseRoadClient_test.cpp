@@ -2,7 +2,7 @@
 // the sample guild warehouse keeper is right-clicked, its talk menu's warehouse row opens window 202,
 // whose first page asks for its inventory (0x1D20); the double's page (a sword in slot 0, money
 // 12,345) shows the sword's icon and the grouped money; after the three-second wait the bag's sword
-// dragged onto slot 1 asks for the deposit (0x1D21). With switch 98 off (the developer's switch list),
+// dragged onto slot 1 asks for the deposit (0x1D21). With switches 98 and 106 off (the developer's switch list: no shop row before it),
 // the sample guild-war NPC's talk menu has the guild-war row, which opens window 196 and asks for the
 // guilds' information (0x1C20, the master's request).
 #include "support/GameRoad.h"
@@ -188,7 +188,7 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
 
 class GuildWarNpcRoad : public GuildWareHouseRoad {
 protected:
-    std::string ExtraConfig() const override { return "setvariable DeveloperContentSwitches -98\n"; }
+    std::string ExtraConfig() const override { return "setvariable DeveloperContentSwitches -98,-106\n"; }
 };
 
 TEST_F(GuildWarNpcRoad, TheGuildWarRowOpensTheNpcWindowWhichAsksForTheGuilds) {
