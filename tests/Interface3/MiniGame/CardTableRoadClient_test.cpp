@@ -5,6 +5,7 @@
 // buttons and a click on the first sends 0x033C with its bit.
 #include "support/CardGameBodies.h"
 #include "support/GameRoad.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@ constexpr uint32_t kFeltColour = 0x145A32;   // cardtable_felt.qtx
 constexpr uint32_t kPartnerId = 9, kPartnerNumber = 42, kOwnNumber = 700;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool WaitForBody(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>& body, int ms = 8000) {
-    return kit::Eventually([&] {
-        for (const auto& frame : road.server.Received())
-            if (frame.opcode == opcode) body = frame.body;
-        return !body.empty();
-    }, ms);
-}
 
 // The colour the sample-data script gives a card face of the table map (suit in red, rank in green).
 uint32_t FaceColour(int suit, int rank) { return uint32_t(40 + 50 * suit) << 16 | uint32_t(18 * rank) << 8 | 160u; }
@@ -58,11 +51,11 @@ TEST(CardTableRoadClient, EnterDealChooseConfirmAndBet) {
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 124));
     std::vector<uint8_t> body;
-    ASSERT_TRUE(WaitForBody(road, 0x0329, body)) << client.Stderr();
+    ASSERT_TRUE(kit::WaitForBody(road, 0x0329, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{4}));
     ASSERT_TRUE(road.server.SendFrame(0x0329, {0}));
     body.clear();
-    ASSERT_TRUE(WaitForBody(road, 0x032B, body)) << client.Stderr();
+    ASSERT_TRUE(kit::WaitForBody(road, 0x032B, body)) << client.Stderr();
 
     // The enter-room answer: a four-card room with the local player and one partner.
     const std::vector<kit::CardSeatBytes> seats = {{own, kOwnNumber, 2, 5000, "Me"},
@@ -103,7 +96,7 @@ TEST(CardTableRoadClient, EnterDealChooseConfirmAndBet) {
     Pause(300);
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 535, ty + 542));
     body.clear();
-    ASSERT_TRUE(WaitForBody(road, 0x033A, body)) << client.Stderr();
+    ASSERT_TRUE(kit::WaitForBody(road, 0x033A, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{5}));
 
     // The next turn lights the bet buttons; the first (control 7 at 300, 572) sends its bit.
@@ -112,7 +105,7 @@ TEST(CardTableRoadClient, EnterDealChooseConfirmAndBet) {
     Pause(800);
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 332, ty + 584));
     body.clear();
-    ASSERT_TRUE(WaitForBody(road, 0x033C, body)) << client.Stderr();
+    ASSERT_TRUE(kit::WaitForBody(road, 0x033C, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{1}));
 
     int code = 0;
