@@ -10,7 +10,7 @@
 
 CGuildWindowMgr3::CGuildWindowMgr3(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     memberPage = new CUIGuildMemberMgr(this);
-    messagePage = new CUIGuildMsgManager();
+    messagePage = new CUIGuildMsgManager(this);
     skillPage = new CUIGuildSkill(this);
     helpPage = new CUIGuildHelp(this);
     currentPage = memberPage;
