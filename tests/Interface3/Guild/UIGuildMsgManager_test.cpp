@@ -23,6 +23,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
+#include "support/ClientProcess.h"
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
 #include "support/ItemKit.h"
