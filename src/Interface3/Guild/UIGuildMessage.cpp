@@ -15,6 +15,7 @@
 #include "Interface3/Guild/UIGuildMsgManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
 #include "Network/NuvorID.h"
 #include "Text/FontClass.h"
 #include "app/ServerTime.h"
@@ -342,6 +343,7 @@ void CUIGuildMessage::Show() {
 
 void CUIGuildMessage::Activate() {
     CUIBase::Activate();
+    m_allyAsked = false;  // one request per showing, whatever the last one did
     RefreshAllyInfo();
 }
 
@@ -402,10 +404,15 @@ void CUIGuildMessage::RefreshAllyInfo() {
 bool CUIGuildMessage::RequestAllyInfo() {
     const int32_t ally = g_pGuildDataMgr ? g_pGuildDataMgr->allyGuildId : 0;
     if (ally == 0) return false;
-    uint8_t block[4];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(ally) >> (8 * i));
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(0x212A, block, g_NullNuvorID2) != 0) return false;
+    // A record still without its texts is asked for again at most once a second, never every frame.
+    const uint32_t now = plat::TickCount();
+    if (m_allyAsked && now - m_allyAskedTick < 1000u) {
+        m_allyLoaded = false;
+        return false;
+    }
+    if (SendGuildSummaryRequest(uint32_t(ally)) != 0) return false;
+    m_allyAsked = true;
+    m_allyAskedTick = now;
     m_allyLoaded = false;
     return true;
 }
@@ -414,6 +421,7 @@ void CUIGuildMessage2::Activate() {
     CUIBase::Activate();
     const uint8_t block[1] = {1};
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(0x212D, block, g_NullNuvorID2);
+    m_allyAsked = false;
     RefreshAllyInfo();
 }
 

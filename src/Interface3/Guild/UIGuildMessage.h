@@ -103,6 +103,8 @@ protected:
     CUIGuildMessage(int windowId, CUIGuildMsgManager* manager, const char* layout);
     void RunAction(int control) override;
     bool m_allyLoaded = false;
+    bool m_allyAsked = false;
+    uint32_t m_allyAskedTick = 0;
 };
 
 class CUIGuildMessage2 : public CUIGuildMessage {

@@ -416,4 +416,39 @@ TEST_F(GuildMsgManager, AuthorityAllyAttackRoadAndBroadcastWait) {
     EXPECT_EQ(Sent(1).size(), 1u);
 }
 
+// The ally's record is asked for once per showing and, while it lacks its texts, at most once a
+// second after an answer, never every frame.
+TEST_F(GuildMsgManager, AllyInfoIsAskedOncePerShowingAndThrottled) {
+    kit::ScriptedClock clock;
+    guild.allyGuildId = 900;
+    auto& notice = dynamic_cast<CUIGuildMessage&>(Page(292));
+    auto asked = [&](size_t frames = 0) {
+        int n = 0;
+        for (const auto& frame : Sent(frames)) n += frame.opcode == 0x212A;
+        return n;
+    };
+    ui.OpenWindow(CGuildWindowMgr3::kWindowId, 0);
+    window->ShowPage(CGuildWindowMgr3::kMessagePage);
+    EXPECT_EQ(asked(3), 1);  // with the rank entries and the log
+    notice.Activate();  // the next showing asks again
+    EXPECT_EQ(asked(1), 1);
+    for (int i = 0; i < 5; ++i) window->Update(0.02f);  // no answer yet: nothing more
+    EXPECT_EQ(asked(), 0);
+    GuildRecord* ally = guild.GetOrCreateGuild(900);  // the answer, still without the texts
+    for (int i = 0; i < 5; ++i) window->Update(0.02f);
+    EXPECT_EQ(asked(), 0);
+    clock.AdvanceMs(1000);
+    for (int i = 0; i < 5; ++i) window->Update(0.02f);
+    EXPECT_EQ(asked(), 1);
+    ally->name = "Allies";
+    ally->masterName = "Boss";
+    ally->listNumber = 3;
+    clock.AdvanceMs(1000);
+    for (int i = 0; i < 5; ++i) window->Update(0.02f);
+    EXPECT_EQ(asked(), 0);
+    EXPECT_EQ(BoxText(notice, 41), "Allies");
+    EXPECT_EQ(BoxText(notice, 42), "3T6303");
+    EXPECT_EQ(BoxText(notice, 43), "Boss");
+}
+
 }  // namespace guildmsgtest
