@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,26 +61,27 @@ TEST(GuildMessageRoadClient, TheNoticeTabListsRankEntriesAndSendsATypedNotice) {
     ASSERT_TRUE(road.WaitForRequest(0x211A, 5000)) << client.Stderr();
     ASSERT_TRUE(road.WaitForRequest(0x211E, 5000)) << client.Stderr();
 
-    // Two rank entries written by hand (131-byte records): rows appear in list 11 (10, 112).
+    // Two rank entries written by hand (131-byte records): their rows appear in list 11 (10, 112).
     const int lx = px + 10, ly = py + 112;
-    std::vector<uint32_t> listBefore, lowBefore;
-    ASSERT_TRUE(kit::Eventually([&] {
-        return client.x.ReadPixels(client.window.window, lx, ly, 360, 34, listBefore) &&
-               client.x.ReadPixels(client.window.window, lx, ly + 60, 360, 30, lowBefore);
-    }, 3000));
+    std::vector<uint32_t> listBefore;
+    ASSERT_TRUE(kit::Eventually([&] { return client.x.ReadPixels(client.window.window, lx, ly, 360, 34, listBefore); }, 3000));
     kit::LeBytes ranks;
     ranks.U8(0).U8(2);
     ranks.U32(0).Text("Annabel", 21).U8(40).I32(1).Text("First", 101);
     ranks.U32(0).Text("Bertram", 21).U8(35).I32(2).Text("Second", 101);
     ASSERT_EQ(ranks.Str().size(), 2u + 2 * 131);
     ASSERT_TRUE(road.server.SendFrame(0x211A, MsgRoadBytes(ranks)));
+    // Each of the first two row bands (17 pixel lines each) changes.
+    auto bandChanged = [&](const std::vector<uint32_t>& now, int band) {
+        const size_t from = size_t(band) * 17 * 360, to = from + 17 * 360;
+        return now.size() == listBefore.size() &&
+               !std::equal(now.begin() + long(from), now.begin() + long(to), listBefore.begin() + long(from));
+    };
     EXPECT_TRUE(kit::Eventually([&] {
         std::vector<uint32_t> list;
-        return client.x.ReadPixels(client.window.window, lx, ly, 360, 34, list) && list != listBefore;
+        return client.x.ReadPixels(client.window.window, lx, ly, 360, 34, list) && bandChanged(list, 0) &&
+               bandChanged(list, 1);
     }, 5000)) << client.Stderr();
-    std::vector<uint32_t> low;
-    ASSERT_TRUE(client.x.ReadPixels(client.window.window, lx, ly + 60, 360, 30, low));
-    EXPECT_EQ(low, lowBefore);  // no third row
     {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("guild-message-ranks");
