@@ -480,14 +480,13 @@ void CUIGuildMsgManager::OnDonationAnswer(int result, int count, const uint8_t* 
         return;
     }
     int total = 0;
-    // The listed items were refused: they stay with the player.
-    for (int i = 0; i < count; ++i) {
+    // The listed items were refused: they stay with the player. Each listed entry counts as sent.
+    for (int i = 0; i < count; ++i, ++total) {
         const uint32_t type = U32(entries + kDonationEntrySize * i), serial = U32(entries + kDonationEntrySize * i + 4);
         for (int slot = 0; slot < kSlotCount; ++slot) {
             NuvorItem* item = m_slots[size_t(slot)];
             if (item && item->GetId().type == type && item->GetId().id == serial) {
                 ReleaseSlot(slot);
-                ++total;
                 break;
             }
         }
