@@ -1744,6 +1744,26 @@ void GmAnswerSeeds(const fs::path& dir) {
 
 // The area-occupation target: byte 0 the handler (group 0x22 in registry order), byte 1 whether the
 // local player exists, then the golden answers.
+// The golden answers of the guild message manager: byte 0 picks 0x2120, 0x211A, 0x211E, 0x211C,
+// 0x210C or 0x2122 in that order.
+void GuildMessageSeeds(const fs::path& dir) {
+    kit::LeBytes ranks;
+    ranks.U8(0).U8(2);
+    ranks.U32(0).Text("Annabel", 21).U8(40).I32(1).Text("First", 101);
+    ranks.U32(0).Text("Bertram", 21).U8(35).I32(2).Text("Second", 101);
+    ranks.Zeros(1312 - 2 - 2 * 131);
+    kit::LeBytes log;
+    log.U8(0).U8(1).Zeros(12).Text("Donor", 21).U32(0x280010).U8(0).I32(86400).Zeros(1262 - 44);
+    kit::LeBytes donation;
+    donation.U8(0).U8(1).U32(0x280010).U32(4020).U8(1).U8(0).Zeros(110);
+    Seed(dir, "rate", 0, Bytes(kit::LeBytes().U8(0).I32(7).Str()));
+    Seed(dir, "ranks", 1, Bytes(ranks.Str()));
+    Seed(dir, "log", 2, Bytes(log.Str()));
+    Seed(dir, "donation", 3, Bytes(donation.Str()));
+    Seed(dir, "notice", 4, Bytes(kit::LeBytes().Text("Meet at eight", 101).Str()));
+    Seed(dir, "broadcast", 5, Bytes(kit::LeBytes().Text("To arms", 101).U8(1).U8(2).Str()));
+}
+
 void AreaWarSeeds(const fs::path& dir) {
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
@@ -2316,6 +2336,7 @@ int main(int argc, char** argv) {
     GmAnswerSeeds(out / "fuzz_gm_messages");
     AreaWarSeeds(out / "fuzz_areawar_messages");
     GuildWarListSeeds(out / "fuzz_guildwar_lists");
+    GuildMessageSeeds(out / "fuzz_guild_messages");
     LootSeeds(out / "fuzz_loot_messages");
     CardSeeds(out / "fuzz_card_messages");
     OptionSeeds(out / "fuzz_options", argc >= 3 ? argv[2] : "");

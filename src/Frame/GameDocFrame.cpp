@@ -48,6 +48,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/Quest/TutorialMgr.h"
 #include "Network/Disposer.h"
@@ -355,6 +356,16 @@ void GameDocFrameClass::UpdateAliveCall() {
     m_aliveTimer = 0.0;
 }
 
+void GameDocFrameClass::ShowGuildNoticeOnce() {
+    GuildDataManager* guild = g_pGuildDataMgr;
+    if (m_guildNoticeShown || !guild || !guild->HasGuild()) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr;
+    if (!window) return;
+    m_guildNoticeShown = true;
+    window->GetMsgManager().PostGuildNotice(guild->GetNoticeText());
+}
+
 void GameDocFrameClass::UpdateExpiryWarnings() {
     constexpr double kExpiryCheckSeconds = 10.0;
     if (!ContentOn(154)) return;
@@ -441,6 +452,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
     }
     UpdateExpiryWarnings();
     UpdateAliveCall();
+    ShowGuildNoticeOnce();
     if (m_keyboard) m_keyboard->ProcessKeys();
     // The hot keys may have ended the game.
     if (!g_pPlayerEntity) return;

@@ -182,6 +182,8 @@ private:
     void SetUpChatTabs();
     void DrawFrameRate();
     void UpdateAliveCall();
+    // Once in the game screen, as soon as the player's guild is known: its notice in the chat.
+    void ShowGuildNoticeOnce();
     // The hunting assistant's step while it runs (content switch 156).
     void UpdateHuntingAssistant();
     void UpdateGameClock();
@@ -240,6 +242,7 @@ private:
     bool m_aliveMarked = false;
     double m_expiryCheckAt = 0.0;
     bool m_expiryCheckMarked = false;
+    bool m_guildNoticeShown = false;
     bool m_serverTimeAsked = false;
     int64_t m_gameClockSteps = 0;
     bool m_rescueReported = false;

@@ -409,6 +409,7 @@ int Unflat_OldInfo(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !Local() || Short(body, 0x2103, 245)) return 0;
     m->ApplyGuildInfo(body.Bytes(0));
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
     return 0;
 }
 
@@ -512,7 +513,10 @@ int Unflat_OldNotice(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !CUIMgr::GetInstance() || Short(body, 0x210C, 101)) return 0;
     m->SetGuildMessage(body.Text(0, 101).c_str());
-    if (CUIGuildMsgManager* page = MsgManager()) page->Redraw();
+    if (CUIGuildMsgManager* page = MsgManager()) {
+        page->OnGuildDataChanged();
+        page->PostGuildNotice(m->guildMessage);
+    }
     return 0;
 }
 
@@ -629,16 +633,14 @@ int Unflat_OldGradeAuthority(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !CUIMgr::GetInstance() || Short(body, 0x2121, 4)) return 0;
     m->gradeSetting = body.I32(0);
-    if (CUIGuildMsgManager* page = MsgManager()) page->Redraw();
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
     return 0;
 }
 
 int Unflat_OldMessageNotify(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui || !ui->FindWindowById(CGuildWindowMgr3::kWindowId) || Short(body, 0x2122, 101)) return 0;
-    const std::string text = body.Text(0, 101);
-    if (!text.empty()) Post(" " + Text(7754) + " : " + text, 3);
+    if (Short(body, 0x2122, 101)) return 0;
+    if (CUIGuildMsgManager* page = MsgManager()) page->PostGuildBroadcast(body.Text(0, 101));
     return 0;
 }
 
@@ -647,7 +649,7 @@ int Unflat_OldText2(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !CUIMgr::GetInstance() || Short(body, 0x2123, 101)) return 0;
     m->guildMessage2 = body.Text(0, 101);
-    if (CUIGuildMsgManager* page = MsgManager()) page->Redraw();
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
     return 0;
 }
 
@@ -728,61 +730,43 @@ int Unflat_RankBlock(CProtocolData* packet) {
     return 0;
 }
 
-// ---------------------------------------------------------------- the message page of window 287
+// ---------------------------------------------------------------- the message manager of window 287
 
-// The notice answer: kept, or the shown notice comes back.
-int Unflat_MsgNotice(CProtocolData* packet) {
-    const MessageBody body(packet);
-    if (!Model() || Short(body, 0x2116, 1)) return 0;
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnNoticeAnswer(body.U8(0));
-    return 0;
-}
-
-// Answers whose one byte is the message page's result.
+// Answers whose one byte is the result of one of the manager's request kinds.
+template <uint32_t Op, uint32_t Kind>
 int Unflat_MsgResult(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || Short(body, 0x2117, 1)) return 0;
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnResult(body.U8(0));
+    if (Short(body, Op, 1)) return 0;
+    if (CUIGuildMsgManager* page = MsgManager()) page->OnResultAnswer(Kind, body.U8(0));
     return 0;
 }
 
-int Unflat_MsgPostList(CProtocolData* packet) {
+// The list answers: a result, a count and fixed-size records; the count is what the body holds at most.
+template <uint32_t Op, int Max, int RecordSize, void (CUIGuildMsgManager::*Take)(int, int, const uint8_t*)>
+int Unflat_MsgList(CProtocolData* packet) {
     const MessageBody body(packet);
     CUIGuildMsgManager* page = MsgManager();
-    if (!page || Short(body, 0x211A, 1)) return 0;
-    if (body.U8(0) != 0) return page->OnPostList(body.U8(0), 0, nullptr), 0;
-    if (Short(body, 0x211A, 2)) return 0;
-    const int count = ClampCount(body.U8(1), CUIGuildMsgManager::kPostsMax, body.Size(), 2, CUIGuildMsgManager::Post::kWireSize);
-    page->OnPostList(0, count, body.Bytes(2));
+    if (!page || Short(body, Op, 1)) return 0;
+    if (body.U8(0) != 0) return (page->*Take)(body.U8(0), 0, nullptr), 0;
+    // A success without its count byte lists nothing (and still ends the request).
+    const int count = body.Size() >= 2 ? ClampCount(body.U8(1), Max, body.Size(), 2, RecordSize) : 0;
+    (page->*Take)(0, count, count > 0 ? body.Bytes(2) : nullptr);
     return 0;
 }
 
-int Unflat_MsgLetterList(CProtocolData* packet) {
-    const MessageBody body(packet);
-    CUIGuildMsgManager* page = MsgManager();
-    if (!page || Short(body, 0x211E, 1)) return 0;
-    if (body.U8(0) != 0) return page->OnLetterList(body.U8(0), 0, nullptr), 0;
-    if (Short(body, 0x211E, 2)) return 0;
-    const int count =
-        ClampCount(body.U8(1), CUIGuildMsgManager::kLettersMax, body.Size(), 2, CUIGuildMsgManager::Letter::kWireSize);
-    page->OnLetterList(0, count, body.Bytes(2));
-    return 0;
-}
-
-int Unflat_MsgParcel(CProtocolData* packet) {
-    const MessageBody body(packet);
-    CUIGuildMsgManager* page = MsgManager();
-    if (!page || Short(body, 0x211C, 1)) return 0;
-    if (body.U8(0) != 0) return page->OnParcelAnswer(body.U8(0), 0, nullptr), 0;
-    if (Short(body, 0x211C, 2)) return 0;
-    page->OnParcelAnswer(0, ClampCount(body.U8(1), CUIGuildMsgManager::kParcelEntries, body.Size(), 2, 10), body.Bytes(2));
-    return 0;
-}
-
-int Unflat_MsgGradeRight(CProtocolData* packet) {
+int Unflat_MsgRate(CProtocolData* packet) {
     const MessageBody body(packet);
     if (Short(body, 0x2120, 1)) return 0;
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnGradeRightAnswer(body.U8(0));
+    CUIGuildMsgManager* page = MsgManager();
+    if (!page) return 0;
+    if (body.U8(0) != 0) return page->OnRateAnswer(body.U8(0), 0), 0;
+    if (Short(body, 0x2120, 5)) return page->OnRateAnswer(0xFF, 0), 0;
+    page->OnRateAnswer(0, body.I32(1));
+    return 0;
+}
+
+int Unflat_MsgRankChanged(CProtocolData*) {
+    if (CUIGuildMsgManager* page = MsgManager()) page->RequestRankEntries();
     return 0;
 }
 
@@ -893,23 +877,23 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x2113, Flat_Bytes6, Unflat_OldSetMember},
         {0x2114, nullptr, Unflat_OldMemberChanged},
         {0x2115, nullptr, Unflat_OldMemberLevel},
-        {0x2116, Flat_Bytes101, Unflat_MsgNotice},
-        {0x2117, Flat_Bytes103, Unflat_MsgResult},
-        {0x2118, Flat_Bytes124, Unflat_MsgResult},
-        {0x2119, Flat_Bytes21, Unflat_MsgResult},
-        {0x211A, Flat_Bytes1, Unflat_MsgPostList},
-        {0x211B, Flat_Bytes101, Unflat_MsgResult},
-        {0x211C, Flat_Bytes121, Unflat_MsgParcel},
-        {0x211D, Flat_Bytes1, Unflat_MsgResult},
-        {0x211E, Flat_Bytes1, Unflat_MsgLetterList},
-        {0x211F, Flat_Bytes1, Unflat_MsgResult},
-        {0x2120, Flat_Bytes4, Unflat_MsgGradeRight},
+        {0x2116, Flat_Bytes101, Unflat_MsgResult<0x2116, CUIGuildMsgManager::kNotice>},
+        {0x2117, Flat_Bytes103, Unflat_MsgResult<0x2117, CUIGuildMsgManager::kBroadcast>},
+        {0x2118, Flat_Bytes124, Unflat_MsgResult<0x2118, CUIGuildMsgManager::kRankAdd>},
+        {0x2119, Flat_Bytes21, Unflat_MsgResult<0x2119, CUIGuildMsgManager::kRankDelete>},
+        {0x211A, Flat_Bytes1, Unflat_MsgList<0x211A, CUIGuildMsgManager::kRankMax, GuildRankEntry::kWireSize, &CUIGuildMsgManager::OnRankEntries>},
+        {0x211B, Flat_Bytes101, Unflat_MsgResult<0x211B, CUIGuildMsgManager::kBulletin>},
+        {0x211C, Flat_Bytes121, Unflat_MsgList<0x211C, CUIGuildMsgManager::kSlotCount, CUIGuildMsgManager::kDonationEntrySize, &CUIGuildMsgManager::OnDonationAnswer>},
+        {0x211D, Flat_Bytes1, Unflat_MsgResult<0x211D, CUIGuildMsgManager::kLogClear>},
+        {0x211E, Flat_Bytes1, Unflat_MsgList<0x211E, CUIGuildMsgManager::kLogMax, GuildDonationLogEntry::kWireSize, &CUIGuildMsgManager::OnDonationLog>},
+        {0x211F, Flat_Bytes1, Unflat_MsgResult<0x211F, CUIGuildMsgManager::kBulletinClear>},
+        {0x2120, Flat_Bytes4, Unflat_MsgRate},
         {0x2121, nullptr, Unflat_OldGradeAuthority},
         {0x2122, nullptr, Unflat_OldMessageNotify},
         {0x2123, nullptr, Unflat_OldText2},
         {0x2125, nullptr, Unflat_OldMemberValue},
         {0x2126, nullptr, Unflat_OldFlagA},
-        {0x2127, nullptr, Unflat_Skip1},
+        {0x2127, nullptr, Unflat_MsgRankChanged},
         {0x2128, nullptr, Unflat_OldContribution},
         {0x2129, nullptr, Unflat_OldSkillPoints},
         {0x212B, Flat_Bytes9, Unflat_BuyPoints},

@@ -1,5 +1,8 @@
 #include "Network/SkillMessages.h"
 
+#include "platform/CodePage.h"
+#include "platform/Window.h"
+
 #include "Actor/SceneGraph.h"
 #include "Interface3/Chat/UIMailSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -465,10 +468,18 @@ int SendEraseAffectEnd(uint16_t kind) {
 
 int SendSkillMessage(uint16_t kind, bool send, const std::string& text) {
     const size_t limit = (kind == 36871 || kind == 41094) ? kMessageTextMax : 30;
-    const std::string kept = text.substr(0, std::min(text.size(), limit));
+    // A no carries no text; a yes is cut on a character boundary (no half double-byte character).
+    const size_t keep = send ? plat::CharBoundaryPrefix(plat::MainWindow::Translator().CodePage(), text, limit) : 0;
+    const std::string kept = text.substr(0, keep);
     Request r;
     r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U8(send ? 1 : 0).U8(uint8_t(kept.size())).U8(uint8_t(kept.size() >> 8));
     r.Bytes(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()).Zeros(7);
+    return SendSkillUseExBlock(r.Data());
+}
+
+int SendGuildSkillAnswer(uint16_t kind, bool yes) {
+    Request r;
+    r.U8(uint8_t(kind)).U8(uint8_t(kind >> 8)).U8(yes ? 1 : 0).Zeros(10);
     return SendSkillUseExBlock(r.Data());
 }
 

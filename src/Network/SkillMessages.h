@@ -50,6 +50,8 @@ int SendGuildSkillPoints(uint32_t mode);
 int SendSkillUseEx(uint16_t kind, uint32_t targetId, uint32_t value, uint8_t flag);
 // The message form of 0x160B (skills 36871, 36874, 41094, 41116): send 1 or cancel 0 with the text.
 int SendSkillMessage(uint16_t kind, bool send, const std::string& text);
+// The yes or no of a guild skill dialog without text: kind, the answer as a 16-bit value, 13 bytes.
+int SendGuildSkillAnswer(uint16_t kind, bool yes);
 bool IsSkillMessageKind(uint16_t kind);
 // The erase window's 0x160B (13 bytes: affect kind, item identity, inventory, slot, mode) and the
 // end of an erase affect (0x1609, the affect kind).

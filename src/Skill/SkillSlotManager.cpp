@@ -49,16 +49,16 @@ bool IsFenceKind(int k) { return k == 1070 || k == 1089; }
 bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
 
 
-// The guild-skill message window follows which guild skills run.
+// A guild skill that asks the affected player opens its dialog in window 299; its end closes it.
 void TellGuildSkillWindow(uint16_t kind, bool started) {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CUIGuildSkillMessageManager*>(ui->FindWindowById(CUIGuildSkillMessageManager::kWindowId))
                       : nullptr;
     if (!window) return;
     if (started)
-        window->SkillStarted(kind);
+        window->OpenDialog(kind);
     else
-        window->SkillEnded(kind);
+        window->CloseDialog(kind);
 }
 bool IsTransformKind(int k) { return k == 16406 || k == 16425; }
 bool IsDressKind(int k) { return k == 16388 || k == 16470; }

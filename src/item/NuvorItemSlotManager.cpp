@@ -9,6 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface/UIStandardWindowBase.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
@@ -183,6 +184,8 @@ struct WindowLock {
 };
 
 // Open windows that lock items, first match wins.
+constexpr int kGuildDonationLock = 195;
+
 constexpr WindowLock kWindowLocks[] = {
     {38, 70},  {35, 73},  {33, 71},  {34, 72},  {39, 74},  {40, 74},  {231, 83}, {350, 187}, {362, 190},
     {349, 189}, {359, 188}, {392, 189}, {382, 73}, {477, 70}, {544, 34}, {550, 34}, {551, 34}, {552, 34},
@@ -246,6 +249,11 @@ int NuvorItemSlotManager::InteractionLockReason(int state) {
 }
 
 int NuvorItemSlotManager::GetItemLockReason() const {
+    // Items lying in the guild donation slots stay where they are while window 287 is open.
+    if (WindowOpen(CGuildWindowMgr3::kWindowId))
+        if (auto* guild = dynamic_cast<CGuildWindowMgr3*>(CUIMgr::GetInstance()->FindWindowById(CGuildWindowMgr3::kWindowId));
+            guild && guild->GetMsgManager().CountDonationItems() != 0)
+            return kGuildDonationLock;
     for (const WindowLock& lock : kWindowLocks) {
         if (WindowOpen(lock.window)) return lock.reason;
         // The local player's own stall state locks like its stall window.

@@ -556,77 +556,9 @@ TEST_F(GuildMessages, WarWindowsAndTheRecipientListFollowTheAnswers) {
     EXPECT_TRUE(names->GuildNames().empty());
 }
 
-// The message page of window 287, the point purchases and the remaining time.
-TEST_F(GuildMessages, MessagePagePurchasesAndTheRemainingTime) {
+// The point purchases and the remaining time.
+TEST_F(GuildMessages, PointPurchasesAndTheRemainingTime) {
     OwnGuild();
-    auto* window = Add(new CGuildWindowMgr3(&ui));
-    CUIGuildMsgManager& page = window->GetMsgManager();
-    Connect();
-    guild.SetGuildMessage("old");
-    ASSERT_TRUE(page.RequestSetNotice("new notice"));
-    auto frames = Sent(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, 0x2116);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("new notice", 101)));
-    Dispatch(0x2116, {0});
-    EXPECT_EQ(guild.guildMessage, "new notice");
-    ASSERT_TRUE(page.RequestSetNotice("refused"));
-    Sent(1);
-    Dispatch(0x2116, {2});  // the shown notice comes back, the code is the page's
-    EXPECT_EQ(page.ShownNotice(), "new notice");
-    EXPECT_EQ(guild.guildMessage, "new notice");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"T1903101"}));
-    chat.lines.clear();
-    Dispatch(0x2117, {0});
-    Dispatch(0x2119, {40});
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"T1903109"}));
-
-    // Post and letter lists; counts above their records read what fits.
-    kit::LeBytes posts;
-    posts.U8(0).U8(200).U32(7).Text("Title", 21).U8(3).U32(11).Text("Body", 101).Zeros(131 * 9);
-    ASSERT_EQ(posts.Str().size(), 1312u);
-    Dispatch(0x211A, V(posts));
-    EXPECT_EQ(page.Posts().size(), 10u);
-    EXPECT_EQ(page.Posts()[0].title, "Title");
-    EXPECT_EQ(page.Posts()[0].choice, 11u);
-    EXPECT_EQ(page.Posts()[0].text, "Body");
-    kit::LeBytes letters;
-    letters.U8(0).U8(1).Zeros(12).Text("Ann", 21).U32(0x50001).U8(0).I32(86400);
-    Dispatch(0x211E, V(letters));
-    ASSERT_EQ(page.Letters().size(), 1u);
-    EXPECT_EQ(page.Letters()[0].name, "Ann");
-    EXPECT_EQ(page.Letters()[0].itemType, 0x50001u);
-    EXPECT_EQ(page.Letters()[0].time, 86400);
-
-    // A parcel of two items: the server gives one back; one went, and the letters are asked again.
-    page.SetParcelSlot(0, {0x50001, 31, 0, 1, false});
-    page.SetParcelSlot(4, {0x50002, 32, 0, 2, false});
-    ASSERT_TRUE(page.SendParcel());
-    frames = Sent(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, 0x211C);
-    kit::LeBytes parcel;
-    parcel.U8(2).U32(0x50001).U32(31).U8(0).U8(1).U32(0x50002).U32(32).U8(0).U8(2).Zeros(100);
-    EXPECT_EQ(frames[0].body, V(parcel));
-    chat.lines.clear();
-    Dispatch(0x211C, V(kit::LeBytes().U8(0).U8(1).U32(0x50002).U32(32).U16(0).Zeros(110)));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"1/2T7752"}));
-    for (const auto& slot : page.ParcelSlots()) EXPECT_FALSE(slot.used);
-    frames = Sent(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, 0x211E);
-    EXPECT_TRUE(page.LetterListPending());
-
-    // The grade authority goes out only when it differs; its answer is kept.
-    guild.gradeSetting = 3;
-    EXPECT_FALSE(page.RequestGradeRight(3));
-    EXPECT_TRUE(page.RequestGradeRight(4));
-    frames = Sent(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{4, 0, 0, 0}));
-    Dispatch(0x2120, {6, 0, 0, 0, 0});
-    EXPECT_EQ(page.GetGradeRightResult(), 6);
-
     // Point purchases: mode 2 to window 441 (points), mode 0 and 1 to window 440 (skill points).
     auto* points = Add(new CUIGuildPointBuyDlg(&ui));
     auto* skill = Add(new CUIGuildSkillPointBuyDlg(&ui));

@@ -465,13 +465,13 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
     Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(5).U16(4115).U8(0)));
     EXPECT_FALSE(warp->pending);
 
-    // The guild list keeps guild kinds only, and the guild window's skill page shows it.
+    // The guild list keeps guild kinds only (the skill page refreshes from the guild model).
     kit::LeBytes list;
     list.U16(36900).U8(2).U16(700).U8(1).U16(36901).U8(1).Zeros(300 - 9);
     Dispatch(kSkillGuildListOpcode, V(list));
-    EXPECT_EQ(guildPage->GetSkillIcons(), (std::vector<uint16_t>{36900, 36901}));
+    EXPECT_EQ(guild.GetGuildSkills(), (std::map<uint16_t, uint8_t>{{36900, 2}, {36901, 1}}));
     Dispatch(kSkillGuildPointsOpcode, V(kit::LeBytes().U32(0).U32(0).U32(17)));
-    EXPECT_EQ(guildPage->GetShownSkillPoints(), 17);
+    EXPECT_EQ(guild.GetGuildSkillPoints(), 17);
 
     // The erase window applies an accepted erase answer; a refused one changes nothing.
     local->GetStatus()->skillPoints = 4;

@@ -282,13 +282,13 @@ TEST_F(AffectTiming, TheGuildSkillWindowFollowsGuildAffects) {
     Switch(102, true);
     // 36900 for everyone, 36899 for members who are not the master, 36871 for the master only.
     for (uint16_t kind : {36900, 36899, 36871}) Slots().ApplyGuildAffect(kit::MakeAffect(kind));
-    EXPECT_TRUE(window->IsRunning(36900));
-    EXPECT_TRUE(window->IsRunning(36899));
-    EXPECT_FALSE(window->IsRunning(36871));
+    EXPECT_TRUE(window->IsDialogOpen(36900));
+    EXPECT_TRUE(window->IsDialogOpen(36899));
+    EXPECT_FALSE(window->IsDialogOpen(36871));
     EXPECT_TRUE(Slots().HasAffect(36871));  // the affect itself is kept all the same
     Slots().RemoveGuildAffect(*Slots().GetAffect(36900));
-    EXPECT_FALSE(window->IsRunning(36900));
-    EXPECT_TRUE(window->IsRunning(36899));
+    EXPECT_FALSE(window->IsDialogOpen(36900));
+    EXPECT_TRUE(window->IsDialogOpen(36899));
 }
 
 // A guild's fishing affect raises the catch rate by its level's percentage of itself and puts it

@@ -10,7 +10,7 @@
 
 CGuildWindowMgr3::CGuildWindowMgr3(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     memberPage = new CUIGuildMemberMgr(this);
-    messagePage = new CUIGuildMsgManager();
+    messagePage = new CUIGuildMsgManager(this);
     skillPage = new CUIGuildSkill(this);
     helpPage = new CUIGuildHelp(this);
     currentPage = memberPage;
@@ -127,11 +127,5 @@ void CGuildWindowMgr3::ReloadMemberRights() {
 }
 
 void CGuildWindowMgr3::RefreshSkillPage() {
-    m_skillIcons.clear();
-    if (!g_pGuildDataMgr) {
-        m_skillPoints = 0;
-        return;
-    }
-    m_skillPoints = g_pGuildDataMgr->GetGuildSkillPoints();
-    for (const auto& [kind, level] : g_pGuildDataMgr->GetGuildSkills()) m_skillIcons.push_back(kind);
+    if (skillPage) skillPage->Refresh();
 }

@@ -60,11 +60,8 @@ public:
     CUIGuildSkill* GetSkillPage() const { return skillPage; }
     CUIGuildHelp* GetHelpPage() const { return helpPage; }
 
-    // The skill page: the guild's skill points and the icons of the guild skills it holds, taken
-    // again from the guild data.
+    // The skill page takes the guild's name, points and skill states again.
     void RefreshSkillPage();
-    int32_t GetShownSkillPoints() const { return m_skillPoints; }
-    const std::vector<uint16_t>& GetSkillIcons() const { return m_skillIcons; }
     // The message page (page 291).
     CUIGuildMsgManager& GetMsgManager() { return *messagePage; }
 
@@ -76,6 +73,4 @@ private:
     CUIGuildMsgManager* messagePage = nullptr;
     CUIGuildSkill* skillPage = nullptr;
     CUIGuildHelp* helpPage = nullptr;
-    int32_t m_skillPoints = 0;
-    std::vector<uint16_t> m_skillIcons;
 };

@@ -40,9 +40,18 @@ bool CUIGuildHelp::OnLButtonUp() {
 
 bool CUIGuildHelp::OnMouseMove() { return DragGroupByTitle(m_dragX, m_dragY, m_owner); }
 
+bool CUIGuildHelp::OnMouseWheel(int delta) {
+    CUIControlBase* list = GetControl(kList);
+    return list && list->OnMouseWheel(delta);
+}
+
+void CUIGuildHelp::Update(float) {
+    if (!g_pGuildDataMgr) return;
+    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kGuildName))) name->SetText(g_pGuildDataMgr->GetGuildName());
+}
+
 void CUIGuildHelp::Show() {
     if (!g_pGuildDataMgr) return;
     for (CUIControlBase* image : m_images) DrawControl(image);
-    if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kGuildName))) name->SetText(g_pGuildDataMgr->GetGuildName());
     for (CUIControlBase* control : m_controls) DrawControl(control);
 }

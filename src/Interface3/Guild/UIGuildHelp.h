@@ -16,6 +16,8 @@ public:
     bool OnLButtonDown() override { return PressAndStartDrag(m_dragX, m_dragY); }
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
     void Show() override;
     void SetPosition(int x, int y) override { MoveAndPlace(x, y); }
 

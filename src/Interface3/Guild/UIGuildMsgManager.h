@@ -1,7 +1,8 @@
 #pragma once
-// Page 291 of the guild window 287: the guild message manager. It keeps the guild notice being
-// edited, the post list, the letter list and the ten parcel slots, sends their requests and takes
-// their answers (0x2116-0x2120); its own refusals and the server's codes become one chat line.
+// Page 291 of guild window 287: the guild message manager. It holds the guild's message data while
+// the group exists (the rate being edited, notice and bulletin texts, rank entries, the ten donation
+// slots and the donation log), sends the eleven 0x21xx requests with one pending bit per kind, takes
+// their answers and shows them on its three sub-pages (292, 467 and 293).
 #include "Interface/UIBase.h"
 
 #include <array>
@@ -9,76 +10,161 @@
 #include <string>
 #include <vector>
 
+class CGuildWindowMgr3;
+class CUIControlListBox;
+class CUIGuildMsgPage;
+class NuvorItem;
+
+// A 131-byte rank entry record of the 0x211A answer.
+struct GuildRankEntry {
+    static constexpr int kWireSize = 131;
+    std::string name;
+    int level = 0;
+    int32_t classIndex = 0;
+    std::string text;
+    static GuildRankEntry Parse(const uint8_t* record);
+};
+
+// A 42-byte donation log record of the 0x211E answer.
+struct GuildDonationLogEntry {
+    static constexpr int kWireSize = 42;
+    std::string donor;
+    uint32_t itemType = 0;
+    int32_t time = 0;  // seconds since 1970
+    static GuildDonationLogEntry Parse(const uint8_t* record);
+};
+
 class CUIGuildMsgManager : public CUIBase {
 public:
     static constexpr int kWindowId = 291;
-    static constexpr int kPostsMax = 10, kLettersMax = 30, kParcelSlots = 10, kParcelEntries = 12;
-    // A 131-byte post record of the post list.
-    struct Post {
-        static constexpr int kWireSize = 131;
-        uint32_t id = 0;
-        std::string title;
-        int number = 0;
-        uint32_t choice = 0;
-        std::string text;
-        static Post Parse(const uint8_t* record);
+    static constexpr int kRankMax = 10, kLogMax = 30, kSlotCount = 10;
+    static constexpr int kDonationBlockSize = 121, kDonationEntrySize = 10;
+    static constexpr int kBroadcastWaitMs = 300000;
+    // One pending bit per request kind; the bit value also picks the kind's texts.
+    enum Pending : uint32_t {
+        kRate = 0x001, kNotice = 0x002, kBroadcast = 0x004, kBulletin = 0x008, kBulletinClear = 0x010,
+        kDonation = 0x020, kLogRequest = 0x040, kLogClear = 0x080, kRankAdd = 0x100, kRankDelete = 0x200,
+        kRankRequest = 0x400,
     };
-    // A 42-byte letter record of the letter list.
-    struct Letter {
-        static constexpr int kWireSize = 42;
-        std::string name;
-        uint32_t itemType = 0;
-        int32_t time = 0;  // seconds since 1 January 1970
-        static Letter Parse(const uint8_t* record);
-    };
-    // An inventory item put into the parcel.
-    struct ParcelSlot {
-        uint32_t typeWord = 0, id = 0;
-        uint8_t inventory = 0, slot = 0;
-        bool used = false;
-    };
+    // Notices 1-9: empty input, still pending, refused by the network, nothing to donate, rank list
+    // full, bad level, bad broadcast number, bad class, no item script.
+    enum Notice { kEmpty = 1, kStillPending, kRefused, kNothingToDonate, kRankFull, kBadLevel, kBadNumber,
+                  kBadClass, kNoScript };
+    static constexpr int kNoRightText = 1903112;
+    static constexpr int kClassNameTexts[24] = {6102, 6108, 6114, 6119, 6127, 6130, 6103, 6104, 6109, 6110, 6115, 6116,
+                                                6122, 6123, 6128, 6129, 6131, 6132, 6133, 6134, 6135, 6136, 6137, 6138};
 
-    CUIGuildMsgManager() : CUIBase(kWindowId) {}
+    explicit CUIGuildMsgManager(CGuildWindowMgr3* owner);
+    ~CUIGuildMsgManager() override;
 
-    // The page's texts again from the guild model (the notice and the second guild text).
-    void Redraw();
-    const std::string& ShownNotice() const { return m_shownNotice; }
-    const std::string& ShownText2() const { return m_shownText2; }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float seconds) override;
+    void Show() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetPosition(int x, int y) override;
+    bool HitTest() override;
 
-    // The notice (1-100 bytes) is sent and kept as pending until its answer.
-    bool RequestSetNotice(const std::string& text);
-    void OnNoticeAnswer(int result);
-    // A result of the post, letter, address, second-text and the two master requests.
-    void OnResult(int result);
-    void OnPostList(int result, int count, const uint8_t* records);
-    void OnLetterList(int result, int count, const uint8_t* records);
-    bool RequestLetterList(int page);
-    // The grade-authority value goes out only when it differs from the model's.
-    bool RequestGradeRight(uint32_t value);
-    void OnGradeRightAnswer(int result) { m_gradeRightResult = result; }
-    int GetGradeRightResult() const { return m_gradeRightResult; }
+    // ---- pages
+    void Reset();
+    void ShowPage(int pageId);   // 292 or 293
+    void ShowPageAlt(int which); // 0: 292, 1: 467
+    void Refresh();
+    void OnGuildDataChanged();
+    CGuildWindowMgr3* GetOwner() const { return m_owner; }
+    CUIGuildMsgPage* GetCurrentPage() const { return m_current; }
+    CUIGuildMsgPage* GetPage(int pageId) const;
 
-    // The parcel: slots are filled from the inventory, sent together, and the answer names the
-    // items the server gave back; the rest leave the inventory.
-    bool SetParcelSlot(int index, const ParcelSlot& slot);
-    bool SendParcel();
-    void OnParcelAnswer(int result, int count, const uint8_t* entries);
-    const std::array<ParcelSlot, kParcelSlots>& ParcelSlots() const { return m_parcel; }
+    // ---- requests (true when sent)
+    bool SendGuildRate();
+    bool SendBulletinClear();
+    bool SendDonation();
+    bool SendClearDonationLog();
+    bool RequestDonationLog();
+    bool RequestRankEntries();
+    bool SendAddRankEntry(const GuildRankEntry& entry);
+    bool SendDeleteRankEntry(const GuildRankEntry& entry);
+    // Sends a block for a pending kind: refused posts notice 3, sent sets the bit.
+    bool SendPending(uint32_t kind, uint32_t opcode, const uint8_t* block);
 
-    // Codes 1-9 of the manager are texts 1903100-1903108, any other 1903109.
-    static int ResultText(int code) { return code >= 1 && code <= 9 ? 1903099 + code : 1903109; }
-    void ReportResult(int code);
+    // ---- answers (the 0x21xx handlers)
+    void OnRateAnswer(int result, int32_t rate);
+    // The one-byte answers: 0x2116, 0x2117, 0x211B, 0x211F, 0x211D, 0x2118, 0x2119.
+    void OnResultAnswer(uint32_t kind, int result);
+    void OnDonationAnswer(int result, int count, const uint8_t* entries);
+    void OnDonationLog(int result, int count, const uint8_t* records);
+    void OnRankEntries(int result, int count, const uint8_t* records);
 
-    const std::vector<Post>& Posts() const { return m_posts; }
-    const std::vector<Letter>& Letters() const { return m_letters; }
-    bool LetterListPending() const { return m_letterListPending; }
+    // ---- texts
+    void PostMessage(int textNumber) const;
+    void ShowNotice(int notice) const;
+    void ShowRequestError(uint32_t kind, int result) const;
+    void ShowRequestDone(uint32_t kind) const;
+    static int RequestErrorText(uint32_t kind, int result);  // 0: none
+    static int RequestDoneText(uint32_t kind);               // 0: none
+    void PostGuildNotice(const std::string& text) const;
+    void PostGuildBroadcast(const std::string& text) const;
+    static std::string FormatLogTime(int64_t time);
+
+    // ---- form checks of the sub-pages (each posts its own text on failure)
+    bool CheckEntryName(std::string& name) const;
+    bool CheckEntryLevel(const std::string& level) const;
+    bool CheckBroadcastNumber(const std::string& number) const;
+    bool CheckClassIndex(int index) const;
+    bool CheckWords(std::string& text) const;
+    static uint8_t AuthorityByte();
+
+    // ---- donation slots
+    void PutDonationItem(int slot);
+    static bool IsDonatable(const NuvorItem* item);
+    int CountDonationItems() const;
+    void ReleaseSlot(int slot);
+    void ReleaseAllSlots();
+    NuvorItem* GetSlotItem(int slot) const { return slot >= 0 && slot < kSlotCount ? m_slots[size_t(slot)] : nullptr; }
+    void DrawDonationItem(const NuvorItem* item, int x, int y);
+
+    // ---- data
+    const GuildRankEntry* GetRankEntry(int index) const;
+    const char* GetClassName(int index) const;
+    int GetClassNameCount() const { return int(m_classNames.size()); }
+    void FillRankEntries(CUIControlListBox* list) const;
+    void FillDonationLog(CUIControlListBox* list) const;
+    uint32_t GetPendingBits() const { return m_pending; }
+    bool IsPending(uint32_t kind) const { return (m_pending & kind) != 0; }
+    int32_t GetEditedRate() const { return m_editedRate; }
+    void SetEditedRate(int32_t rate);
+    const std::string& GetNoticeText() const { return m_notice; }
+    void SetNoticeText(const std::string& text) { m_notice = text; }
+    const std::string& GetBulletinText() const { return m_bulletin; }
+    void SetBulletinText(const std::string& text) { m_bulletin = text; }
+    const std::vector<GuildRankEntry>& GetRankEntries() const { return m_rankEntries; }
+    const std::vector<GuildDonationLogEntry>& GetDonationLog() const { return m_log; }
+    void SetPendingBit(uint32_t kind) { m_pending |= kind; }
 
 private:
-    std::string m_shownNotice, m_shownText2, m_pendingNotice;
-    std::vector<Post> m_posts;
-    std::vector<Letter> m_letters;
-    std::array<ParcelSlot, kParcelSlots> m_parcel{};
-    int m_letterPage = 0;
-    bool m_letterListPending = false;
-    int m_gradeRightResult = 0;
+    std::vector<CUIGuildMsgPage*> Pages() const;
+    void ShowRateOnPages() const;
+    void ShowNoticeOnPages() const;
+    void ShowBulletinOnPages() const;
+    void ShowRankEntriesOnPages() const;
+    void ShowDonationLogOnPages() const;
+    void SwitchTo(CUIGuildMsgPage* from, CUIGuildMsgPage* to);
+
+    CGuildWindowMgr3* m_owner;
+    CUIGuildMsgPage* m_page292 = nullptr;
+    CUIGuildMsgPage* m_page467 = nullptr;
+    CUIGuildMsgPage* m_page293 = nullptr;
+    CUIGuildMsgPage* m_current = nullptr;
+    uint32_t m_pending = 0;
+    std::vector<std::string> m_classNames;
+    int32_t m_editedRate = 0;
+    std::string m_notice, m_bulletin;
+    std::vector<GuildRankEntry> m_rankEntries;
+    std::array<NuvorItem*, kSlotCount> m_slots{};
+    std::vector<GuildDonationLogEntry> m_log;
+    int32_t m_loaded = 0;
 };

@@ -1,0 +1,69 @@
+// Sends arbitrary bodies to the guild message manager's answer and notice handlers (0x2120, 0x211A,
+// 0x211E, 0x211C, 0x210C, 0x2122) with window 287 and its message manager present, a guild model
+// and a local player with a slot manager.
+// Byte 0 picks the handler; the body follows.
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
+#include "Network/Disposer.h"
+#include "Network/GuildMessages.h"
+#include "app/ContentsManager.h"
+#include "app/base/BugReport.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kGuildFuzzOpcodes[] = {0x2120, 0x211A, 0x211E, 0x211C, 0x210C, 0x2122};
+
+class QuietGuildReports : public BugReportSink {
+public:
+    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
+};
+
+struct GuildMessageWorld {
+    QuietGuildReports quiet;
+    BugReportSink* previous = SetBugReportSink(&quiet);
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    CUIMgr ui{false};
+    CContentsManager contents;
+    GuildDataManager guild;
+    std::unique_ptr<CPlayer> player;
+    CGuildWindowMgr3* window = nullptr;
+
+    GuildMessageWorld() {
+        RegisterGuildProtocols(core);
+        player = std::make_unique<CPlayer>();
+        player->SetCharacterId(7);
+        player->SetGuildId(7);
+        player->guildAuthority = 0xFF;
+        if (NuvorItemSlotManager* slots = player->GetItemSlotManager()) slots->SetOwner(player.get());
+        g_pPlayerEntity = player.get();
+        window = new CGuildWindowMgr3(&ui);
+        ui.AddWindow(window);
+        g_pPlayerEntity = nullptr;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static GuildMessageWorld world;
+    if (size < 1) return 0;
+    g_pPlayerEntity = world.player.get();
+    const uint32_t opcode = kGuildFuzzOpcodes[data[0] % std::size(kGuildFuzzOpcodes)];
+    // Every request kind is pending, so each answer is taken as the reply it claims to be.
+    CUIGuildMsgManager& manager = world.window->GetMsgManager();
+    manager.SetPendingBit(0x7FF);
+    CProtocol* kind = world.core.FindProtocol(opcode);
+    CProtocolData body = CProtocolData::Wrap(int32_t(size - 1), data + 1);
+    if (kind && kind->unpack) kind->unpack(&body);
+    if (NuvorItemSlotManager* slots = world.player->GetItemSlotManager()) slots->PurgeDeletedItems();
+    g_pPlayerEntity = nullptr;
+    return 0;
+}
