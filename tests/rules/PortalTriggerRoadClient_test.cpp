@@ -53,13 +53,13 @@ TEST(PortalTriggerClient, AGroundClickWalksIntoThePortalTriggerAndTheArrivalIsRe
     std::vector<uint8_t> body;
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x8002) body = frame.body;
-    // PORTAL_EXT_Phlox (3000, 4000, 3000 of data/world/region/portals.txt) put on the ground: kind 2,
+    // PORTAL_EXT_Phlox (3500, 1, 1500 of data/world/region/portals.txt) put on the ground: kind 2,
     // the character's bound portal (none) and the unique value of the portal nearest the arrival,
     // the Phlox exit's own 463.
     ASSERT_EQ(body.size(), 21u);
     EXPECT_GT(FloatAt(body, 4), 0.0f);
     std::fill(body.begin() + 4, body.begin() + 8, uint8_t(0));
-    EXPECT_EQ(body, Bytes(kit::LeBytes().F32(3000.0f).F32(0.0f).F32(3000.0f).U8(2).U32(0).U32(463)));
+    EXPECT_EQ(body, Bytes(kit::LeBytes().F32(3500.0f).F32(0.0f).F32(1500.0f).U8(2).U32(0).U32(463)));
     client.process.Kill();
 }
 
