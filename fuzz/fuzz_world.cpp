@@ -7,11 +7,17 @@
 // (0 the header's, 1 the tile (5,1) of its own preferences, 2 an instance zone, 3 tile (1,1)); 2 the
 // placement file is the tile's sound file too; 3 a walk to the far corner; 4 the tile cache aged;
 // 5 a world frame and the world's summary; 6 the preferences read and applied; 7 the zone left.
+// Further pieces, when there, are siege castle files: each one's first byte chooses which (0 the
+// building statuses ".sbi", 1 the NPC positions ".sni", 2 the keep's placements ".bei", 3 its warp
+// points ".prl", 4 a local status file ".sbcsi"), the rest is the file. The castle folder is read
+// into a castle table on the sample keep's building templates; a keep is added (from the status
+// file, or by hand with a center status), shown, dumped, hidden and removed.
 #include "FuzzScratch.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityManager/ClientWorld.h"
 #include "EntityManager/EntityFactory.h"
+#include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "app/base/BugReport.h"
@@ -19,6 +25,8 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "quest/SiegeBuildingTypes.h"
+#include "quest/SiegeCastleTable.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -136,6 +144,49 @@ void ReadAlone(WorldFixture& f, Piece prf, Piece map, Piece eti, WorldMapInfo& h
     }
 }
 
+void ReadSiegeFiles(WorldFixture& f, const uint8_t* at, const uint8_t* end) {
+    if (at >= end) return;
+    static const char* const kNames[] = {SiegeCastleTable::kStatusFileName, SiegeCastleTable::kNpcFileName,
+                                         "keep.bei", "keep.prl", "status.sbcsi"};
+    const std::string folder = f.dir + "/siegecastle";
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    bool status = false;
+    while (at < end) {
+        const Piece siege = NextPiece(at, end);
+        if (siege.size == 0) continue;
+        const uint8_t choice = uint8_t(siege.data[0] % 5);
+        status = status || choice == 4;
+        WriteWorldFile(folder + "/" + kNames[choice], Piece{siege.data + 1, siege.size - 1});
+    }
+    // The sample keep's building templates, for this input only: the world runs without templates.
+    EntityScriptManager scripts("");
+    const std::pair<uint32_t, int> keep[] = {{0x32012C, SiegeBuildings::kCastleBinder},
+                                             {0x3200C8, SiegeBuildings::kCastleCenter},
+                                             {0x3200C9, SiegeBuildings::kFirstDoor},
+                                             {0x320065, SiegeBuildings::kSubBuildingBinder},
+                                             {0x320190, SiegeBuildings::kAddonBuilding}};
+    for (auto [typeWord, buildingType] : keep) {
+        auto script = std::make_unique<CSiegeBuildingScript>();
+        script->TypeWord = typeWord;
+        script->BuildingType = buildingType;
+        scripts.Insert(std::move(script));
+    }
+    SiegeCastleTable table(&scripts);
+    table.SetCalculateHelper(new KavelClientSiegeCastleCalculateHelper());
+    table.SetEventProcessor(new KavelClientSiegeCastle_EventProcessor());
+    table.Load(folder, "");
+    table.AddDefinition(1, SiegeCastleDefinition{{1000, 0, 1000}, {}, 0x32012C, 1});
+    if (status)
+        (void)table.LoadLocalStatus(folder + "/" + kNames[4]);
+    else if (SiegeCastle* castle = table.AddCastle(1, 1))
+        (void)castle->SetCenterStatus(2);
+    table.UpdateVisibility(SiegeVec3{1000, 0, 1000});
+    (void)table.DumpState(folder + "/dump.sbcsi");
+    table.UpdateVisibility(SiegeVec3{1000, 0, 1000 + SiegeCastleTable::kVisibleRange});
+    table.RemoveAllCastles();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -147,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Piece prf = NextPiece(at, end), map = NextPiece(at, end), eti = NextPiece(at, end);
     WorldMapInfo header("/fuzz");
     ReadAlone(f, prf, map, eti, header);
+    ReadSiegeFiles(f, at, end);
 
     // The game folder of this input: its preferences, the tile (or zone) and its placements.
     WriteWorldFile(f.game + "/world/pref/base.prf", prf);

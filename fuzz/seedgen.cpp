@@ -39,6 +39,7 @@
 #include "tables/TableText.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/WorldTableSchemas.h"
+#include "quest/SiegeCastleTable.h"
 
 #include <array>
 #include <algorithm>
@@ -1345,6 +1346,35 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
                 Seed(out / "fuzz_world", name, control, rest);
             }
         }
+    }
+    // The sample keep's siege castle files for the world target's siege pieces (after three empty
+    // world files), each behind the byte naming the file: one seed a file, and one of them all with a
+    // local status file of the keep, written by the castle table's own record writer.
+    const std::map<std::string, uint8_t> siegeKinds = {{".sbi", 0}, {".sni", 1}, {".bei", 2}, {".prl", 3}};
+    auto siegePiece = [](std::vector<uint8_t>& rest, uint8_t kind, const std::vector<uint8_t>& file) {
+        rest.push_back(uint8_t((file.size() + 1) & 0xFF)), rest.push_back(uint8_t((file.size() + 1) >> 8));
+        rest.push_back(kind);
+        rest.insert(rest.end(), file.begin(), file.end());
+    };
+    std::vector<uint8_t> keepFiles(6, 0);
+    for (const auto& entry : fs::directory_iterator(game / "world" / "siegecastle", ec)) {
+        const auto kind = siegeKinds.find(entry.path().extension().string());
+        if (kind == siegeKinds.end()) continue;
+        std::vector<uint8_t> rest(6, 0);
+        siegePiece(rest, kind->second, ReadFile(entry.path()));
+        siegePiece(keepFiles, kind->second, ReadFile(entry.path()));
+        Seed(out / "fuzz_world", "siege-" + entry.path().filename().string(), 0x00, rest);
+    }
+    {
+        SiegeCastleStatusRecord record;
+        record.globalCastleIndex = 1, record.castleType = 1, record.mainStatus = 2;
+        record.doors[0] = {1, 1, 0x3200C9, 5};
+        record.subBuildings[0] = {1, 1, 0x320190, 1};
+        std::vector<uint8_t> status(4 + SiegeCastleStatusRecord::kSize, 0);
+        status[0] = 1;
+        record.Write(status.data() + 4);
+        siegePiece(keepFiles, 4, status);
+        Seed(out / "fuzz_world", "siege-keep-status", 0x00, keepFiles);
     }
     // The loading screen's background lists.
     for (const char* list : {"DefaultLoadingImage.rsi", "EventLoadingImage.rsi"})

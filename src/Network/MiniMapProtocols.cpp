@@ -40,8 +40,10 @@ int Unflat_StatueOwners(CProtocolData* body) {
     if (body->ReadU8(&notice.flag) != 0 || body->ReadU8(&notice.count) != 0) return 1;
     for (StatueOwnerNotice& entry : notice.entries)
         if (!ReadEntry(body, entry)) return 1;
-    // The score window starts over with the area's statues and the count the own guild holds.
+    // The score window starts over (asking for fresh points) with the area's statues and the count
+    // the own guild holds.
     if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) {
+        score->Activate();
         score->FillStatueSlots();
         score->ClearBlinks();
         const uint32_t own = g_pPlayerEntity ? g_pPlayerEntity->GetGuildId() : 0u;

@@ -277,13 +277,19 @@ TEST_F(World, TheGeneratedTileLoadsItsPlacementFilesOnEntry) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     Build();
     world->EnterAt(20000.0f, 0.0f, 20000.0f, 1);
-    // data/world/0-0.txt: four entity records (the road beacon among them) and one sound record, all
-    // within the tile.
+    // data/world/0-0.txt: five entity records (the road beacon and the portal trigger among them) and
+    // one sound record, all within the tile.
     const TileSlot& slot = *world->GetSlot(0, 0);
     ASSERT_TRUE(slot.loaded);
-    EXPECT_EQ(RecordCount(slot), 5u);
+    EXPECT_EQ(RecordCount(slot), 6u);
     ASSERT_EQ(slot.cells[1 * 16 + 1].records.size(), 3u);  // (20000, 20000), (21000, 19000), (22000, 22000)
     EXPECT_EQ(slot.cells[1 * 16 + 1].records[0]->key.type, 0x70001u);
+    // The trigger's line carries its volume: a sphere 70 across.
+    ASSERT_FALSE(slot.cells[0].records.empty());
+    const PlacementRecord& trigger = *slot.cells[0].records.back();
+    EXPECT_EQ(trigger.key.type, 0x1E0E6Eu);
+    EXPECT_FLOAT_EQ(trigger.scale.x, 70.0f);
+    EXPECT_FLOAT_EQ(trigger.scale.z, 70.0f);
     EXPECT_NE(Terrain().FindEntry(0, 0)->piece, nullptr);
 }
 

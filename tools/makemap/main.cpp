@@ -176,7 +176,15 @@ bool ReadPiece(const fs::path& path, Piece& piece, bool instance = false) {
             kit::PlacementDesc record;
             std::string type;
             if (!(words >> type >> record.number >> record.position[0] >> record.position[1] >> record.position[2]))
-                return Fail(where, key + " TYPEWORD NUMBER X Y Z");
+                return Fail(where, key + " TYPEWORD NUMBER X Y Z [AX AY AZ SX SY SZ]");
+            // A trigger's volume is its scale: the angles and scale may follow the position.
+            float extra[6];
+            if (words >> extra[0]) {
+                for (int i = 1; i < 6; ++i)
+                    if (!(words >> extra[i])) return Fail(where, key + " TYPEWORD NUMBER X Y Z [AX AY AZ SX SY SZ]");
+                std::copy(extra, extra + 3, record.angles);
+                std::copy(extra + 3, extra + 6, record.scale);
+            }
             try {
                 record.typeWord = uint32_t(std::stoul(type, nullptr, 16));
             } catch (...) {

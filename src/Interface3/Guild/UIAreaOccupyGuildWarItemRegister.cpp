@@ -15,6 +15,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "tables/RegionMgr.h"
+#include "Text/FontClass.h"
 
 #include <cmath>
 
@@ -53,7 +54,10 @@ void CUIAreaOccupyGuildWarItemRegister::OnStatueClicked(uint32_t typeWord, uint3
     const auto* owned = dynamic_cast<const CNuvorStatue*>(statue);
     if (owned && owned->ownerGuildKey > 0 && uint32_t(owned->ownerGuildKey) == player->GetGuildId()) return refuse(70303);
     if (statue->currentState.code != kRegisterableState) return refuse(0);
-    if (TargetSelectClass* select = player->GetTargetSelect()) select->SetTargetId(EntityKey(typeWord, id));
+    if (TargetSelectClass* select = player->GetTargetSelect()) {
+        select->SelectTarget(statue);
+        select->SetTargetId(EntityKey(typeWord, id));
+    }
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (!ui) return;
     ui->OpenWindow(20, 0);
@@ -176,9 +180,12 @@ void CUIAreaOccupyGuildWarItemRegister::Show() {
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     const CUIControlBase* slot = GetControl(kItemSlot);
     if (!registeredItem || !items || !slot) return;
+    const int x = slot->GetX(), y = slot->GetY();
     if (gfx::Texture* icon = items->GetItemIconTexture(registeredItem))
-        if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
-            render->DrawTexture(icon, float(slot->GetX()), float(slot->GetY()), 2);
+        if (NuvorMultiRender* render = NuvorMultiRender::GetInstance()) render->DrawTexture(icon, float(x), float(y), 2);
+    if (const int stack = registeredItem->GetAttribute(IAT_CUR_STACK); stack > 1)
+        if (FontClass* fonts = FontClass::GetInstance())
+            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, 2, "%d", stack);
     if (hover) items->ShowItemInfo(registeredItem, false, true, false, false, -1, 0);
 }
 

@@ -3,6 +3,7 @@
 // (308), the current points (214), the statue item registration (216), and the observers' windows
 // (220, 221, 222, 223) with the notices that fill them, each body written from its byte table.
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
@@ -29,11 +30,15 @@
 #include "Skill/PartyMgr.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
+#include "Text/FontClass.h"
+#include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
@@ -379,6 +384,20 @@ TEST_F(AreaWarWindows, TheScoreCountsDownAndWarnsOnceBelowFiveMinutes) {
     for (int control : {2, 3, 4}) EXPECT_EQ(TextOf(*score, control), "0");
 }
 
+// The statue owners notice (38 bytes) starts the score window over: fresh points are asked for and
+// the own guild's statues are counted again.
+TEST_F(AreaWarWindows, AnOwnersNoticeAsksTheScoreForFreshPoints) {
+    InWarRoom();
+    score->SetOwnCount(2);
+    kit::LeBytes owners;
+    owners.U8(0).U8(1).I32(9).I32(0).I32(int32_t(kMe));
+    owners.At(38);
+    local->SetGuildId(kMe);
+    ASSERT_EQ(Dispatch(0x2223, V(owners)), 0);
+    EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x2218, {0}}));
+    EXPECT_EQ(score->GetOwnCount(), 1);
+}
+
 // Two blinking statue buttons move the shared alpha two steps in one drawing; it turns at 255.
 TEST_F(AreaWarWindows, BlinkingButtonsShareOneAlpha) {
     for (int slot = 0; slot < 3; ++slot) EXPECT_FALSE(score->IsStatueButtonShown(slot));
@@ -447,10 +466,33 @@ TEST_F(AreaWarWindows, StatueRegistration) {
     statue->ownerGuildKey = 777;
     registering->OnStatueClicked(0x470001, 9);
     ASSERT_TRUE(ui.IsWindowOpen(216));
+    // Selected, not only named: the target carries the selection mark.
+    EXPECT_EQ(local->GetTargetSelect()->GetMarkedId(), EntityKey(0x470001, 9));
     NuvorItem item(NuvorID2(0x6C0001, 5), nullptr);
     item.SetInven(1);
     registering->registeredItem = &item;
     item.inUse = true;
+    {
+        // A stack of three shows its count in the slot's lower part.
+        kit::TextQueue queue;
+        FontClass fonts{0, &kit::FixedFontFactory::Make};
+        kit::WriteRequiredItemData(root);
+        NuvorItemManager items(root.Path(), 0);
+        item.SetAttribute(IAT_CUR_STACK, 3);
+        registering->Show();
+        const CUIControlBase* slot = registering->GetControl(CUIAreaOccupyGuildWarItemRegister::kItemSlot);
+        const auto count = [&]() -> const TextRecord* {
+            for (const TextRecord* r : queue.RecordsOf(2))
+                if (r->rect.left == slot->GetX() + 2 && r->rect.top == slot->GetY() + 22) return r;
+            return nullptr;
+        };
+        ASSERT_NE(count(), nullptr);
+        EXPECT_EQ(count()->text, "3");
+        queue.Clear();
+        item.SetAttribute(IAT_CUR_STACK, 1);
+        registering->Show();
+        EXPECT_EQ(count(), nullptr);
+    }
     NuvorItemSlotManager* slots = local->GetItemSlotManager();
     ASSERT_NE(slots, nullptr);
     // A drop while the slot manager waits for an answer is not taken.
