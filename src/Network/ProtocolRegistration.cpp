@@ -65,7 +65,7 @@ const std::vector<ProtocolGroup>& ProtocolGroups() {
         {0x00, 4, "account key notice, connection and error notices", true},
         {0x01, 37, "item pets", false},
         {0x02, 2, "server notice boxes", true},
-        {0x03, 76, "mini-games", false},
+        {0x03, 76, "mini-games", true},
         {0x05, 1, "protocol-error notice", true},
         {0x10, 12, "messenger lists", true},
         {0x12, 22, "entity appear, disappear and movement", true},

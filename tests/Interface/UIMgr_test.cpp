@@ -381,7 +381,7 @@ const char* const kRegistryRows =
     "272 CUIMyDemeritManager; 274 CUIGMBlackPoint; 279 CUIPetLootPickOpt; 204 CUIAreaOccupyGuildWarNpcMgr; 215 "
     "CUIAreaOccupyGuildWarAllianceReqDlg; 217 CUIAreaOccupyGuildWarEntrance; 219 "
     "CUIAreaOccupyGuildWarEntranceStep2; 216 CUIAreaOccupyGuildWarItemRegister; 214 "
-    "CUIAreaOccupyGuildWarCurPoint; 218 CUIAreaOccupyGuildWarInfo; 308 CUIAreaOccupyGuildWarScore; 220 "
+    "CUIAreaOccupyGuildWarCurPoint; 218 CUIAreaOccupyGuildWarInfo; 308 CUIAreaOccupyGuildWarScore; 309 CUIAreaOccupyGuildWarBanner; 220 "
     "CUIObserverGuildWarMgr; 221 CUIObserverGuildWarState; 222 CUIObserver_GuildWar_CurState; 223 "
     "CUIObserverGuildWarBoard; 297 CUIGuildMemberSearch; 298 CUIGuildMemberSearchHelp; 299 "
     "CUIGuildSkillMessageManager; 304 CUIGuildSkillHelp; 440 CUIGuildSkillPointBuyDlg; 441 CUIGuildPointBuyDlg; "
@@ -435,8 +435,8 @@ TEST(WindowRegistry, TheTableFollowsTheDesignedOrder) {
         fields >> id >> name;
         expected.emplace_back(id, name);
     }
-    ASSERT_EQ(expected.size(), 277u);
-    ASSERT_EQ(CUIMgr::RegistryRowCount(), 277u);
+    ASSERT_EQ(expected.size(), 278u);
+    ASSERT_EQ(CUIMgr::RegistryRowCount(), 278u);
     for (size_t i = 0; i < expected.size(); ++i) {
         int id = 0;
         const char* name = nullptr;

@@ -24,10 +24,10 @@ TEST(SoundStartup, ClientFilesTheGeneratedSoundsAndMonsterSoundTable) {
     ASSERT_TRUE(ran) << trace;
     ASSERT_TRUE(root.Exists("data/MonsterSound.bin"));
     ASSERT_TRUE(root.Exists("sound/interface/SystemVoice/sys_voice01.wav"));
-    // data/sound/sounds.txt: thirty-seven interface sounds, nine entity sounds (in Monster\Orc, ambi, weapon
-    // and spell, one in none), two mp3 streams; data/tables/MonsterSound.tsv: two monsters.
-    EXPECT_NE(trace.find("sound: OpenAL output, 37 interface samples, 9 entity samples in 4 folders, "
-                         "2 music streams, 2 monster sounds"),
+    // data/sound/sounds.txt: sixty-three interface sounds, nine entity sounds (in Monster\Orc, ambi, weapon
+    // and spell, one in none), four mp3 streams; data/tables/MonsterSound.tsv: two monsters.
+    EXPECT_NE(trace.find("sound: OpenAL output, 63 interface samples, 9 entity samples in 4 folders, "
+                         "4 music streams, 2 monster sounds"),
               std::string::npos)
         << trace;
     EXPECT_EQ(trace.find("No sound device"), std::string::npos);
