@@ -1,5 +1,5 @@
 #include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/Quest/TutorialMgr.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
@@ -243,7 +243,10 @@ MainInterfaceClass::~MainInterfaceClass() {
 }
 
 void MainInterfaceClass::SetPendingDialog(CUIChildDlg* dialog) {
-    if (m_pendingDialog && m_pendingDialog != dialog) delete m_pendingDialog;
+    if (m_pendingDialog && m_pendingDialog != dialog) {
+        m_pendingDialog->Deactivate();
+        delete m_pendingDialog;
+    }
     m_pendingDialog = dialog;
 }
 
@@ -322,14 +325,14 @@ void MainInterfaceClass::Update(double dt) {
     if (gPlayerCommandHandler && g_pPlayerEntity) gPlayerCommandHandler->Update();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->Update(float(dt));
     if (m_pendingDialog) {
-        // The mini map's baccarat question: either answer ends it; OK asks the server for the hall.
+        // The mini map's baccarat question: the mini map takes the answer (OK asks for the hall) and
+        // ends the question.
         const int pressed = m_pendingDialog->result;
         if (pressed == 1 || pressed == 2) {
-            if (pressed == 1 && m_ui->FindWindowById(kMiniMapWindow) && m_ui->FindWindowById(240) && g_pBaccaratData)
-                g_pBaccaratData->RequestOpenHall();
-            m_pendingDialog->Deactivate();
-            delete m_pendingDialog;
-            m_pendingDialog = nullptr;
+            if (auto* miniMap = dynamic_cast<CUIMiniMap*>(m_ui->FindWindowById(kMiniMapWindow)))
+                pressed == 1 ? miniMap->OnBaccaratConfirmOk() : miniMap->CloseBaccaratConfirm();
+            // Answered: it goes even where the mini map could not reach this interface.
+            if (m_pendingDialog && m_pendingDialog->result == pressed) SetPendingDialog(nullptr);
         }
     }
     m_ui->Update(float(dt));

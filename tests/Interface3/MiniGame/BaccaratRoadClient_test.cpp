@@ -3,7 +3,8 @@
 // baccarat button sends 0x0301 {0}; the double's 21-byte answer opens window 240 on the channel page;
 // choosing the first table sends 0x0307 {0}; after the answer and the table values a chip and the
 // prince box send the 9-byte 0x0309; the cards notice and the reveal turn the prince's cards face up;
-// the win notice writes its line into the hall's chat.
+// the win notice writes its line into the hall's chat. With the notice bar switched off (-117) the
+// mini map's baccarat button on peace ground asks first, and the question's OK sends 0x0301 {0}.
 #include "support/CardGameBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -38,6 +39,64 @@ std::vector<uint8_t> TableValues(uint32_t timer) {
     return Vec(b);
 }
 
+constexpr uint32_t kDialogButton = 0x46506E;  // login_button.qtx, the question's buttons
+
+// The double's hand-written 21-byte hall answer {result, three user counts, game money} opens window
+// 240 on its channel page (500 x 300, centred).
+void AnswerHallAndSeeChannels(kit::GameRoad& road) {
+    kit::ShownClient& client = road.client;
+    kit::WindowShot before, now;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    const std::vector<uint8_t> open = {0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x40, 0x42, 0x0F, 0, 0, 0, 0, 0};
+    ASSERT_EQ(open.size(), 21u);
+    ASSERT_TRUE(road.server.SendFrame(0x0301, open));
+    const int cx = client.window.width / 2 - 250, cy = client.window.height / 2 - 150;
+    int frame = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        frame = now.Read(client.x, client.window) ? now.CountIn(kFrameColour, 10, cx, cy, 500, 300) : 0;
+        return frame > 500 * 300 / 3;
+    }, 8000)) << frame << "\n" << client.Stderr();
+    now.SaveIfAsked("baccarat-channels");
+}
+
+TEST(BaccaratRoadClient, MiniMapButtonAsksAndTheQuestionsOkAsksForTheHall) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;  // the player stands at 2000, 2000: the safe-zone corner of piece 0-0
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperContentSwitches 30,153,-117\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width;
+    kit::WindowShot before, now;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+
+    // The mini map (150 x 176, 4 in from the top-right corner) has its baccarat button at 40, 150
+    // (16 x 12). It only asks: the question (centred at y 200) shows OK left of Cancel.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, W - 154 + 48, 4 + 156));
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return now.Read(client.x, client.window) &&
+               now.NewBoxOf(before, kDialogButton, 3, left, top, right, bottom, count) && right - left > 100;
+    }, 8000)) << client.Stderr();
+    now.SaveIfAsked("baccarat-question");
+    EXPECT_GE(top, 200);
+    std::vector<uint8_t> body;
+    EXPECT_FALSE(WaitForBody(road, 0x0301, body, 500));
+
+    // OK asks for the hall at once.
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 30, (top + bottom) / 2));
+    ASSERT_TRUE(WaitForBody(road, 0x0301, body)) << client.Stderr();
+    EXPECT_EQ(body, (std::vector<uint8_t>{0}));
+    AnswerHallAndSeeChannels(road);
+
+    int code = 0;
+    EXPECT_FALSE(client.process.WaitForExit(5, code)) << client.Stderr();
+    client.process.Kill();
+}
+
 TEST(BaccaratRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -65,18 +124,9 @@ TEST(BaccaratRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     ASSERT_TRUE(WaitForBody(road, 0x0301, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0}));
 
-    // The hall's answer {result, three user counts, game money}: the channel page (500 x 300, centred).
-    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
-    const std::vector<uint8_t> open = {0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x40, 0x42, 0x0F, 0, 0, 0, 0, 0};
-    ASSERT_EQ(open.size(), 21u);
-    ASSERT_TRUE(road.server.SendFrame(0x0301, open));
+    AnswerHallAndSeeChannels(road);
     const int cx = W / 2 - 250, cy = H / 2 - 150;
     int frame = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
-        frame = now.Read(client.x, client.window) ? now.CountIn(kFrameColour, 10, cx, cy, 500, 300) : 0;
-        return frame > 500 * 300 / 3;
-    }, 8000)) << frame << "\n" << client.Stderr();
-    now.SaveIfAsked("baccarat-channels");
 
     // The first row of the list (10, 30) and Enter (250, 190; 110 x 24).
     road.server.ClearReceived();
