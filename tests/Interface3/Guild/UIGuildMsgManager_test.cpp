@@ -439,7 +439,7 @@ TEST_F(GuildMsgManager, AllyInfoIsAskedOncePerShowingAndThrottled) {
     EXPECT_EQ(asked(), 0);
     clock.AdvanceMs(1000);
     for (int i = 0; i < 5; ++i) window->Update(0.02f);
-    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(asked(1), 1);
     ally->name = "Allies";
     ally->masterName = "Boss";
     ally->listNumber = 3;
