@@ -15,6 +15,7 @@
 #include "Interface3/Inventory/SmallExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "tables/GuildSkillInfoTable.h"
@@ -184,6 +185,10 @@ void CUIGuildSkillIcon::Draw() {
         else
             render->DrawTextureRect(picture, source, float(m_x), float(m_y), 2);
     }
+    if (m_state == kUsable && CUIGuildSkill::IsMaster())
+        if (CSkillSlotManager* skills = LocalSkills())
+            if (const SkillSlotEntry* held = skills->GetSkill(m_kind))
+                if (CUICoolingTimeImage* cooling = CUICoolingTimeImage::Find()) cooling->DrawSlotCooldown(*held, m_x, m_y);
     ShowImagesAndControls();
     if (m_hover)
         if (CSkillSlotManager* skills = LocalSkills()) skills->ShowGuildSkillExplain(m_kind);
