@@ -332,6 +332,7 @@ void CUIGuildSkill::AskResetSkills() {
             if (const CGuildSkillInfo* info = table ? table->Find(icon->GetKind()) : nullptr)
                 largest = std::max<int64_t>(largest, info->CastingCost);
     if (largest <= 0) return;
+    // Group 3, sub-key 3: KEY_GUILDSKILL / SKEY_GUILDSKILL_INIT_PRICE, the price per unit of casting cost.
     CReservedDef* reserved = CReservedDef::GetInstance();
     const int64_t factor = reserved ? reserved->GetInt(3, 3) : -1;
     CUIMsgBox* box = OpenBox(kResetBox, hud::GameText(1905180), true);
