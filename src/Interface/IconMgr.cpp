@@ -48,10 +48,7 @@ void Draw(gfx::Texture* texture, int x, int y, uint32_t colour) {
 
 NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
-CUICoolingTimeImage* CoolingWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUICoolingTimeImage*>(ui->FindWindowById(CUICoolingTimeImage::kWindowId)) : nullptr;
-}
+CUICoolingTimeImage* CoolingWindow() { return CUICoolingTimeImage::Find(); }
 
 }  // namespace
 
@@ -265,11 +262,7 @@ void CSkillIcon::DrawIcon(bool hover) {
         const uint16_t other = uint16_t(skills->GetCooldownSkillId(m_entry->kind));
         if (other != m_entry->kind) governing = skills->GetSkill(other);
     }
-    if (!governing || governing->state != kSkillCooling) return;
-    const double factor = CSkillSlotManager::CooldownFactor(governing->cooldownReduction);
-    const double elapsed = (FrameClockNow() - governing->stateTime) * 1000.0;
-    const double total = governing->GetCooldownTime() * factor;
-    cooling->DrawSkillCooldown(float(total), float(elapsed), m_x, m_y);
+    if (governing) cooling->DrawSlotCooldown(*governing, m_x, m_y);
 }
 
 // --- CUIIcon -----------------------------------------------------------------------------------

@@ -63,7 +63,10 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
         }
         case 0xD103: {
             b.I32(result).I32(int32_t(s.skills.size()));
-            for (size_t i = 0; i < s.skills.size(); ++i) b.At(8 + 28 * i).U16(s.skills[i]);
+            for (size_t i = 0; i < s.skills.size(); ++i) {
+                b.At(8 + 28 * i).U16(s.skills[i]);
+                if (auto it = s.skillPoints.find(s.skills[i]); it != s.skillPoints.end()) b.At(8 + 28 * i + 3).U8(it->second);
+            }
             return Bytes(b, 2808);
         }
         case 0xD104:

@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -30,6 +31,8 @@ struct MapLoginScene {
     uint8_t auraGrade = 2;
     int32_t mapNumber = 1;
     std::vector<uint16_t> skills = {101, 102};
+    // The points byte of a listed skill's record (a guild skill's use state: 1 held, 2 usable).
+    std::map<uint16_t, uint8_t> skillPoints;
     std::vector<std::pair<int32_t, uint8_t>> completedQuests = {{5, 1}, {6, 2}};
     // Quests under way at login (0xD106, and 0xD108 in its longer form): their ids, nothing done.
     std::vector<int32_t> acceptedQuests;

@@ -15,6 +15,7 @@
 #include "Interface3/Inventory/SmallExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "tables/GuildSkillInfoTable.h"
@@ -184,6 +185,10 @@ void CUIGuildSkillIcon::Draw() {
         else
             render->DrawTextureRect(picture, source, float(m_x), float(m_y), 2);
     }
+    if (m_state == kUsable && CUIGuildSkill::IsMaster())
+        if (CSkillSlotManager* skills = LocalSkills())
+            if (const SkillSlotEntry* held = skills->GetSkill(m_kind))
+                if (CUICoolingTimeImage* cooling = CUICoolingTimeImage::Find()) cooling->DrawSlotCooldown(*held, m_x, m_y);
     ShowImagesAndControls();
     if (m_hover)
         if (CSkillSlotManager* skills = LocalSkills()) skills->ShowGuildSkillExplain(m_kind);
@@ -327,6 +332,7 @@ void CUIGuildSkill::AskResetSkills() {
             if (const CGuildSkillInfo* info = table ? table->Find(icon->GetKind()) : nullptr)
                 largest = std::max<int64_t>(largest, info->CastingCost);
     if (largest <= 0) return;
+    // Group 3, sub-key 3: KEY_GUILDSKILL / SKEY_GUILDSKILL_INIT_PRICE, the price per unit of casting cost.
     CReservedDef* reserved = CReservedDef::GetInstance();
     const int64_t factor = reserved ? reserved->GetInt(3, 3) : -1;
     CUIMsgBox* box = OpenBox(kResetBox, hud::GameText(1905180), true);

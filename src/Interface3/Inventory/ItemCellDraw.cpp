@@ -23,10 +23,7 @@ constexpr uint32_t kBusyColour = 0xAA646464u;  // alpha 170, grey 100
 // The longest sweep the overlay shows, in seconds.
 constexpr double kLongestSweepSeconds = 500.0;
 
-CUICoolingTimeImage* Overlay() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUICoolingTimeImage*>(ui->FindWindowById(CUICoolingTimeImage::kWindowId)) : nullptr;
-}
+CUICoolingTimeImage* Overlay() { return CUICoolingTimeImage::Find(); }
 
 int KindOf(const NuvorItem* item) { return item->GetAttribute(0); }
 

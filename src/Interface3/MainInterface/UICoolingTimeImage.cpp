@@ -7,6 +7,9 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Skill/SkillSlot.h"
+#include "Skill/SkillSlotManager.h"
+#include "app/NuvorSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,17 @@ gfx::Texture* ImageTexture(const CUIControlBase* control) {
 CUICoolingTimeImage::CUICoolingTimeImage(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("Time.ui");
     if (GetControlCount() != size_t(kFrames)) SetOpenable(false);
+}
+
+CUICoolingTimeImage* CUICoolingTimeImage::Find() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<CUICoolingTimeImage*>(ui->FindWindowById(kWindowId)) : nullptr;
+}
+
+void CUICoolingTimeImage::DrawSlotCooldown(const SkillSlotEntry& slot, int x, int y) {
+    if (slot.state != kSkillCooling) return;
+    const double total = slot.GetCooldownTime() * CSkillSlotManager::CooldownFactor(slot.cooldownReduction);
+    DrawSkillCooldown(float(total), float((FrameClockNow() - slot.stateTime) * 1000.0), x, y);
 }
 
 int CUICoolingTimeImage::FrameOf(float total, float elapsed, bool& soundArmed, bool& playSound) const {

@@ -5,6 +5,7 @@
 #include "Interface/UIBase.h"
 
 class CUIMgr;
+struct SkillSlotEntry;
 
 class CUICoolingTimeImage : public CUIBase {
 public:
@@ -18,6 +19,10 @@ public:
     // Milliseconds; nothing once total - elapsed reaches 0.
     void DrawItemCooldown(float total, float elapsed, int x, int y) { Draw(total, elapsed, x, y, m_itemSound, "cooltime.wav"); }
     void DrawSkillCooldown(float total, float elapsed, int x, int y) { Draw(total, elapsed, x, y, m_skillSound, "gentime.wav"); }
+    // The sweep of a learned skill while it cools: its cooldown less its reduction, from its start time.
+    void DrawSlotCooldown(const SkillSlotEntry& slot, int x, int y);
+    // The overlay window of the running interface, or null.
+    static CUICoolingTimeImage* Find();
     // The frame of a (total, elapsed) pair, or -1 for none; soundArmed as the kind's sound flag.
     int FrameOf(float total, float elapsed, bool& soundArmed, bool& playSound) const;
 

@@ -568,8 +568,6 @@ void CUISkillBase::DrawSkillIcon(int skill, int x, int y, bool learned) {
     auto* cooling = m_manager ? dynamic_cast<CUICoolingTimeImage*>(m_manager->FindWindowById(CUICoolingTimeImage::kWindowId)) : nullptr;
     if (!cooling || !player) return;
     CSkillSlotManager& skills = player->GetSkillSlots();
-    const SkillSlotEntry* slot = skills.GetSkill(skills.MapStanceKind(uint16_t(skill)));
-    if (!slot || slot->state != kSkillCooling) return;
-    const double factor = CSkillSlotManager::CooldownFactor(slot->cooldownReduction);
-    cooling->DrawSkillCooldown(float(slot->GetCooldownTime() * factor), float((FrameClockNow() - slot->stateTime) * 1000.0), x, y);
+    if (const SkillSlotEntry* slot = skills.GetSkill(skills.MapStanceKind(uint16_t(skill))))
+        cooling->DrawSlotCooldown(*slot, x, y);
 }

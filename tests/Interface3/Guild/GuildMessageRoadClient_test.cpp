@@ -1,7 +1,8 @@
 // The real client in the game frame of a service with the older guild windows (switch 97), the
 // player master of the double's guild: the guild key opens window 287, its notice tab the message
 // manager (291), whose first showing asks for the rank entries and the donation log; the double's
-// two rank entries show as rows of list 11; a typed notice goes out as 0x2116's 101 bytes.
+// two rank entries show as rows of list 11; a typed notice goes out as 0x2116's 101 bytes. Its skill
+// tab (294) draws the usable skill of the master's slots whole, the held one dimmed, the others not.
 #include "support/GameRoad.h"
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
@@ -19,6 +20,26 @@ constexpr const char* kOldGuildServiceLine = "setvariable DeveloperServiceTag KV
 constexpr uint32_t kMsgRoadMaster = 4242;
 
 std::vector<uint8_t> MsgRoadBytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+// The guild's record (0x2103, 245 bytes) and its member table with the master's rights 0xFF.
+void SendOurGuild(kit::GameRoad& road) {
+    kit::LeBytes record;
+    record.U32(kMsgRoadMaster).Text("Ours", 18).Text("", 101).Text("", 101).U32(0).U32(0).U32(0).U8(0).U8(0).U32(0).U8(0).U16(0);
+    ASSERT_EQ(record.Str().size(), 245u);
+    ASSERT_TRUE(road.server.SendFrame(0x2103, MsgRoadBytes(record)));
+    kit::LeBytes table;
+    table.U8(1).U8(0).Bytes(kit::MemberInfoBytes(0x30100, kMsgRoadMaster, "Me", 5, 0xFF, 1, 1));
+    ASSERT_TRUE(road.server.SendFrame(0x2104, MsgRoadBytes(table)));
+    kit::Eventually([] { return false; }, 500);
+}
+
+// The guild key: window 287 on its member page, centred.
+void OpenGuildWindow(kit::ShownClient& client) {
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::PressKey(client, "g");
+    kit::Eventually([] { return false; }, 800);
+}
 
 std::vector<uint8_t> LastBody(kit::GameRoad& road, uint16_t opcode) {
     std::vector<uint8_t> body;
@@ -40,22 +61,12 @@ TEST(GuildMessageRoadClient, TheNoticeTabListsRankEntriesAndSendsATypedNotice) {
     kit::ShownClient& client = road.client;
     const int W = client.window.width, H = client.window.height;
 
-    // The guild's record (0x2103, 245 bytes) and its member table with the master's rights 0xFF.
-    kit::LeBytes record;
-    record.U32(kMsgRoadMaster).Text("Ours", 18).Text("", 101).Text("", 101).U32(0).U32(0).U32(0).U8(0).U8(0).U32(0).U8(0).U16(0);
-    ASSERT_EQ(record.Str().size(), 245u);
-    ASSERT_TRUE(road.server.SendFrame(0x2103, MsgRoadBytes(record)));
-    kit::LeBytes table;
-    table.U8(1).U8(0).Bytes(kit::MemberInfoBytes(0x30100, kMsgRoadMaster, "Me", 5, 0xFF, 1, 1));
-    ASSERT_TRUE(road.server.SendFrame(0x2104, MsgRoadBytes(table)));
-    kit::Eventually([] { return false; }, 500);
+    SendOurGuild(road);
+    if (HasFatalFailure()) return;
 
     // The guild key opens window 287 on its member page; its notice tab (270, 24) shows page 291.
-    client.x.SendKey(client.window.window, "Shift_L", true);
-    client.x.SendKey(client.window.window, "Shift_L", false);
-    kit::PressKey(client, "g");
+    OpenGuildWindow(client);
     const int px = (W - 400) / 2, py = (H - 440) / 2;
-    kit::Eventually([] { return false; }, 800);
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, px + 270 + 33, py + 24 + 9, 1));
     ASSERT_TRUE(road.WaitForRequest(0x211A, 5000)) << client.Stderr();
@@ -95,6 +106,45 @@ TEST(GuildMessageRoadClient, TheNoticeTabListsRankEntriesAndSendsATypedNotice) {
     ASSERT_TRUE(client.x.Click(client.window.window, px + 234 + 25, py + 68 + 9, 1));
     ASSERT_TRUE(road.WaitForRequest(0x2116, 5000)) << client.Stderr();
     EXPECT_EQ(LastBody(road, 0x2116), MsgRoadBytes(kit::LeBytes().Text("hello", 101)));
+    client.process.Kill();
+}
+
+TEST(GuildMessageRoadClient, TheSkillTabDrawsUsableSkillsWholeAndHeldOnesDimmed) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.characterId = kMsgRoadMaster;
+    road.scene.guildId = kMsgRoadMaster;
+    road.scene.guildName = "Ours";
+    // Row 0 of the tree: 36866 usable, 36865 held, 36868 not held; one icon (60, 200, 220) for all.
+    road.scene.skills = {101, 36866, 36865};
+    road.scene.skillPoints = {{36866, 2}, {36865, 1}};
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, kOldGuildServiceLine)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    SendOurGuild(road);
+    if (HasFatalFailure()) return;
+    OpenGuildWindow(client);
+    const int px = (client.window.width - 400) / 2, py = (client.window.height - 440) / 2;
+    ASSERT_TRUE(client.x.Click(client.window.window, px + 340 + 33, py + 24 + 9, 1));  // the skills tab
+
+    // The first row's icons stand at (88 + 60 column, 105) of the page; their middles are read.
+    constexpr uint32_t kIcon = 0x3CC8DC;
+    auto middle = [&](const kit::WindowShot& shot, int column) { return shot.At(px + 88 + 60 * column + 16, py + 105 + 16); };
+    kit::WindowShot shot;
+    EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && kit::WindowShot::Near(middle(shot, 0), kIcon, 12); }, 5000))
+        << std::hex << middle(shot, 0) << " " << client.Stderr();
+    shot.SaveIfAsked("guild-skill-page");
+    // Dimmed: the icon in grey 100 at alpha 170 over what lies behind, which shows bare at 36868.
+    const uint32_t behind = middle(shot, 2);
+    auto channel = [](uint32_t c, int shift) { return int(c >> shift & 0xFF); };
+    uint32_t dimmed = 0;
+    for (int shift : {16, 8, 0})
+        dimmed |= uint32_t((channel(kIcon, shift) * 100 / 255 * 170 + channel(behind, shift) * 85) / 255) << shift;
+    EXPECT_TRUE(kit::WindowShot::Near(middle(shot, 1), dimmed, 12)) << std::hex << middle(shot, 1) << " " << dimmed;
+    EXPECT_FALSE(kit::WindowShot::Near(behind, kIcon, 40)) << std::hex << behind;
+    EXPECT_FALSE(kit::WindowShot::Near(behind, dimmed, 8)) << std::hex << behind;
     client.process.Kill();
 }
 

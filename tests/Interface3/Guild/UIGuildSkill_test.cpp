@@ -9,10 +9,16 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIGuildSkill.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Skill/SkillSlot.h"
 #include "Text/FontClass.h"
+#include "app/NuvorSystem.h"
+#include "tables/GuildSkillInfoTable.h"
+#include "tables/ReservedDef.h"
+#include "tables/SkillTableSchemas.h"
 #include "app/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/ChatKit.h"
@@ -20,6 +26,7 @@
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
+#include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -38,7 +45,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kit::WriteWindowLayouts(root));
         kit::SkillTableWriter skills;
-        skills.Skill(36912, 0, "Banner").Skill(36872, 0, "Rally");
+        kit::SkillLevelSpec cooling;
+        cooling.cooling = 60000;
+        skills.Skill(36912, 0, "Banner").Skill(36872, 0, "Rally").Level(36872, 1, cooling);
         skills.WriteTo(root);
         ASSERT_TRUE(skills.Load(root));
         kit::FixedFontFactory::Reset();
@@ -85,7 +94,7 @@ protected:
     kit::TextInputRig rig;  // the message pages of window 287 make edit inputs
     std::unique_ptr<FontClass> fonts;
     CContentsManager contents;
-    kit::ChatTexts texts{1905170, 1905182, 1905184};
+    kit::ChatTexts texts{205, 2811, 1905170, 1905180, 1905181, 1905182, 1905184};
     CUIMgr ui{false};
     CUIMsgBoxMgr boxes;
     kit::RecordingChatWindow chat;
@@ -175,6 +184,89 @@ TEST_F(GuildSkillPage, PointsStatesAndTheHeldCount) {
     EXPECT_EQ(IconOf(36873).GetState(), CUIGuildSkillIcon::kHeld);
     EXPECT_FALSE(ClickIcon(IconOf(36872), CUIGuildSkillIcon::kLearn));  // a member's click does nothing
     EXPECT_EQ(boxes.GetBoxes().size(), 0u);
+}
+
+// The reset price: the largest casting cost among the usable skills times the guild skill reset
+// price of the reserved values; nothing without a usable skill.
+TEST_F(GuildSkillPage, ResetAsksTheLargestUsableCastingCostTimesTheResetPrice) {
+    kit::RecordFileBuilder rows(SkillInfoGuildTableLayout());
+    rows.Add().Set("Skill Kind", 36872).Set("Casting Cost", int64_t(700));
+    rows.Add().Set("Skill Kind", 36873).Set("Casting Cost", int64_t(900));  // held only: not counted
+    rows.Add().Set("Skill Kind", 36874).Set("Casting Cost", int64_t(500));
+    rows.WriteTo(root, "data/SkillInfoGuild.bin");
+    CGuildSkillInfoTable table;
+    ASSERT_EQ(table.Load((root.Path() + "/data").c_str()), 1);
+    CReservedDef reserved((root.Path() + "/none").c_str());
+    ASSERT_EQ(reserved.ParseArgs("SKEY_GUILDSKILL_INIT_PRICE = 3", CReservedDef::GetKeyIndex("KEY_GUILDSKILL")), 1);
+    ASSERT_EQ(reserved.GetInt(3, 3), 3);
+    auto click = [&] {
+        CUIControlBase* reset = Page().GetControl(CUIGuildSkill::kReset);
+        cursor.MoveTo(reset->GetX() + 2, reset->GetY() + 2);
+        Page().OnLButtonDown();
+        Page().OnLButtonUp();
+        CUIMsgBox* box = boxes.FindBoxByKind(CUIGuildSkill::kResetBox);
+        std::string text;
+        if (box)
+            for (const MsgBoxLine& line : box->GetLines()) text += line.text + "|";
+        boxes.CloseAllBoxes();
+        return box ? text : "<no box>";
+    };
+    EXPECT_EQ(click(), "<no box>");  // nothing usable
+    for (uint16_t kind : {36872, 36873, 36874}) local->GetSkillSlots().AddSkill(new SkillSlotEntry(kind, 1, 0));
+    local->GetSkillSlots().GetSkill(36872)->guildValue = 2;
+    local->GetSkillSlots().GetSkill(36873)->guildValue = 1;
+    local->GetSkillSlots().GetSkill(36874)->guildValue = 2;
+    Page().RefreshStates();
+    const std::string text = click();
+    EXPECT_NE(text.find("T1905180"), std::string::npos) << text;
+    EXPECT_NE(text.find("T1905181: 2100 T205"), std::string::npos) << text;
+    EXPECT_NE(text.find("T2811"), std::string::npos) << text;
+}
+
+// A usable skill the master's slots hold while it cools gets window 82's sweep over its icon, for its
+// cooldown less the reduction; nothing for a member, a held-only icon, an idle slot or a full reduction.
+TEST_F(GuildSkillPage, CoolingUsableSkillDrawsTheCooldownSweep) {
+    CUICoolingTimeImage overlay(&ui);
+    ui.AddWindow(&overlay);
+    kit::UiImages images;  // the sweep's frames only: other pictures stay undrawn
+    ASSERT_TRUE(images.Add(675, 32, 32));
+    gfx::Texture* sweep = images.Registry().GetImageTexture(675);
+    local->GetSkillSlots().AddSkill(new SkillSlotEntry(36872, 1, 0));
+    SkillSlotEntry& held = *local->GetSkillSlots().GetSkill(36872);
+    held.guildValue = 2;
+    const CUIGuildSkillIcon& icon = IconOf(36872);
+    auto sweeps = [&] {
+        queue.Sprites().Clear();
+        Page().RefreshStates();
+        Page().Show();
+        int n = 0;
+        for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
+            if (r.texture == sweep && r.x == float(icon.GetX()) && r.y == float(icon.GetY())) ++n;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        uint32_t guild;
+        int32_t use;
+        uint8_t slot;
+        int32_t reduction;
+        float secondsOn;
+        int drawn;
+    };
+    // A 60 s cooldown 40 s on still sweeps; halved by the reduction it is over.
+    for (const Case& c : {Case{"cooling", kMaster, 2, kSkillCooling, 0, 40, 1}, Case{"halved", kMaster, 2, kSkillCooling, 50, 40, 0},
+                          Case{"halved, fresh", kMaster, 2, kSkillCooling, 50, 0, 1},
+                          Case{"full reduction", kMaster, 2, kSkillCooling, 100, 0, 0}, Case{"idle", kMaster, 2, kSkillIdle, 0, 0, 0},
+                          Case{"held only", kMaster, 1, kSkillCooling, 0, 0, 0}, Case{"member", 555, 2, kSkillCooling, 0, 0, 0}}) {
+        local->SetGuildId(c.guild);
+        guild.SetGuildSkillLevel(36872, c.use);
+        held.guildValue = c.use;
+        held.state = c.slot;
+        held.cooldownReduction = c.reduction;
+        held.stateTime = float(FrameClockNow()) - c.secondsOn;
+        EXPECT_EQ(sweeps(), c.drawn) << c.what;
+    }
+    ui.RemoveWindow(&overlay);
 }
 
 }  // namespace guildskilltest
