@@ -528,6 +528,7 @@ void ActorCacheManager::HandleMapPiece(const ActorCacheRequest& request) {
         if (!reader.Load(request.name, true)) return;
         if (!PieceSettingsIn(reader.mapFolder, LastNamePart(request.name), request.tileX, request.tileY, settings)) return;
     }
+    reader.FillWaterSettings(settings);
     // The terrain is looked up under the lock its world's end takes: a piece asked for by a world
     // that has gone is never built.
     std::lock_guard<std::mutex> lock(m_mapPieceLock);

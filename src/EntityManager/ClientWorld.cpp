@@ -31,6 +31,7 @@
 #include "tables/RecordTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -77,6 +78,11 @@ bool WorldMapInfo::ReadHeader(EngineMemoryFile& f) {
     if (!f.ReadFloat(&version) || !f.ReadInt(&tileX) || !f.ReadInt(&tileY)) return false;
     for (std::string& text : strings)
         if (!f.ReadStdString(text)) return false;
+    // One reader serves every tile: an older header must not keep the last tile's water.
+    std::fill(std::begin(values), std::end(values), 0);
+    value6 = value7 = value8 = 0.0f;
+    path1.clear();
+    path2.clear();
     // The threshold is compared in double precision against the float version.
     if (double(version) < 1.1 - 1e-6) return true;
     for (int i = 0; i < 5; ++i) {
@@ -84,7 +90,6 @@ bool WorldMapInfo::ReadHeader(EngineMemoryFile& f) {
         if (!f.ReadFloat(&value)) return false;
         values[i] = Trunc(value) == INT32_MIN ? 0 : Trunc(value);
     }
-    float value6 = 0.0f;
     if (!f.ReadFloat(&value6)) return false;
     values[5] = Trunc(value6) == INT32_MIN ? 0 : Trunc(value6);
     std::string p1, p2;
@@ -92,6 +97,17 @@ bool WorldMapInfo::ReadHeader(EngineMemoryFile& f) {
     path1 = rootFolder + p1;
     path2 = rootFolder + p2;
     return f.ReadFloat(&value7) && f.ReadFloat(&value8);
+}
+
+void WorldMapInfo::FillWaterSettings(MapSettings& settings) const {
+    settings.hasWater = values[0] != 0 ? 1 : 0;
+    settings.waterColor = uint32_t(values[4]) << 24 | uint32_t(values[1]) << 16 | uint32_t(values[2]) << 8 | uint32_t(values[3]);
+    settings.waterLevel = value6;
+    // An empty path in the file leaves only the root folder here: no picture.
+    settings.waterTexture1 = path1.size() > rootFolder.size() ? path1 : "";
+    settings.waterTexture2 = path2.size() > rootFolder.size() ? path2 : "";
+    settings.waterValueA = value7;
+    settings.waterValueB = value8;
 }
 
 bool WorldMapInfo::Load(const std::string& name, bool instance) {
@@ -427,7 +443,10 @@ bool ClientWorldClass::LoadTile(int32_t x, int32_t y, int radius, const Vector3&
     } else {
         entry->requestId = ++m_partCounter;
         MapSettings settings;
-        if (!terrain->PeekPiece(x, y) && PieceSettingsFor(rootPath, x, y, settings)) terrain->LoadPiece(settings);
+        if (!terrain->PeekPiece(x, y) && PieceSettingsFor(rootPath, x, y, settings)) {
+            g_pWorldMapInfo->FillWaterSettings(settings);
+            terrain->LoadPiece(settings);
+        }
     }
     LoadTileEntities(x, y, TileName(x, y) + "Sound.eti");
     terrain->FindPiece(x, y);  // a piece already there counts as used now
@@ -458,8 +477,10 @@ void ClientWorldClass::UpdateInstanceZone(float x, float y, float z, int flag) {
         } else {
             entry->requestId = ++m_partCounter;
             MapSettings settings;
-            if (PieceSettingsIn(g_pWorldMapInfo->mapFolder, LastPart(m_zoneName), kZoneTileX, kZoneTileY, settings))
+            if (PieceSettingsIn(g_pWorldMapInfo->mapFolder, LastPart(m_zoneName), kZoneTileX, kZoneTileY, settings)) {
+                g_pWorldMapInfo->FillWaterSettings(settings);
                 terrain->LoadPiece(settings);
+            }
         }
         LoadTileEntities(kZoneTileX, kZoneTileY, LastPart(m_zoneName) + "Sound.eti");
         if (std::shared_ptr<NuvorMapPiece> piece = terrain->FindPiece(kZoneTileX, kZoneTileY))

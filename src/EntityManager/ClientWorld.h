@@ -22,6 +22,7 @@ class CNpcInfoManager;
 class CStatueInfoManager;
 class NuvorTerrainManager;
 class ClientWorldClass;
+struct MapSettings;
 
 // The header of the last ".map" file read.
 class WorldMapInfo {
@@ -37,6 +38,9 @@ public:
     bool LoadTile(int32_t x, int32_t y);
     // The header fields from memory; false when the file ends before them.
     bool ReadHeader(EngineMemoryFile& file);
+    // The tile's water as the terrain takes it: value 1 the flag, values 2..5 the colour, value 6 the
+    // level, the two paths the surface's pictures ("" when the header names none), values 7 and 8.
+    void FillWaterSettings(MapSettings& settings) const;
 
     std::string textureFolder, developTextureFolder, rootFolder;
     std::string mapFolder, mapFileName;
@@ -44,6 +48,7 @@ public:
     int32_t tileX = kNoTile, tileY = kNoTile;
     std::string strings[5];  // [3]: the entity placement file name ("" = none)
     int32_t values[6] = {};  // values 1..5 truncated, then value 6
+    float value6 = 0.0f;     // value 6 as the file holds it
     std::string path1, path2;
     float value7 = 0.0f, value8 = 0.0f;
     int32_t requestedX = kNoTile, requestedY = kNoTile;

@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
+#include "EntityManager/ClientWorld.h"
 #include "app/base/StringFormat.h"
 #include "app/base/TamFileSystem.h"
 
@@ -87,7 +88,11 @@ NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world) {
     for (int32_t x = 0; x < kGridSize; ++x) {
         for (int32_t z = 0; z < kGridSize; ++z) {
             MapSettings settings;
-            if (PieceSettingsFor(rootPath, x, z, settings)) terrain->LoadPiece(settings);
+            if (!PieceSettingsFor(rootPath, x, z, settings)) continue;
+            // The tile's header gives its water; a piece without one has none.
+            WorldMapInfo header(rootPath);
+            if (header.LoadTile(x, z)) header.FillWaterSettings(settings);
+            terrain->LoadPiece(settings);
         }
     }
     return terrain;
@@ -119,6 +124,7 @@ std::string DescribeTerrain(NuvorTerrainManager& terrain) {
                                  x, z, centre, piece.GetLightMapTexture() ? piece.GetLightMapSize() : 0,
                                  layers ? layers->GetLayerCount() : size_t(0), layers ? layers->GetVersion() : 0.0f,
                                  bits, piece.GetNavigationMesh() ? "navigation mesh" : "no navigation mesh");
+            if (piece.GetSettings().hasWater) text += StringFormat(", water at %.1f", piece.GetSettings().waterLevel);
         }
     }
     return text;

@@ -315,6 +315,10 @@ TEST_F(World, TilePiecesAreBuiltOnTheLoaderAndLetGoWithTheirTile) {
     world->UpdateAroundPosition(x, 0.0f, z, 1);
     EXPECT_TRUE(kit::Eventually([&] { return Terrain().PeekPiece(2, 2) != nullptr; }));
     EXPECT_EQ(cache.MapPieceCount(), 1u);
+    // The loader gave the piece the water of the tile's header (flag 1, level 6).
+    float level = 0.0f;
+    EXPECT_TRUE(Terrain().GetWaterLevel(x, z, level));
+    EXPECT_EQ(level, 6.0f);
     EXPECT_TRUE(world->IsTerrainReadyAt(Vector3(x, 0.0f, z)));
     world->UncacheTile(2, 2);
     EXPECT_EQ(Terrain().PeekPiece(2, 2), nullptr);

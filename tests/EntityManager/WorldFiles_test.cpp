@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityClasses.h"
 #include "app/ContentsManager.h"
@@ -164,6 +165,43 @@ TEST(MapHeader, VersionsOneAndOneOneReadFromTheByteTable) {
     ASSERT_TRUE(plain.ReadHeader(file10));
     EXPECT_EQ(plain.values[0], 0);
     EXPECT_TRUE(plain.path1.empty());
+}
+
+TEST(MapHeader, WaterSettingsComeFromTheHeaderAndDoNotOutliveIt) {
+    kit::TempDataRoot root;
+    kit::LeBytes b;
+    b.F32(1.1f).I32(6).I32(0);
+    for (int i = 0; i < 5; ++i) b.I32(0);
+    // Flag, red, green, blue, alpha, level, the two pictures, values A and B.
+    b.F32(2.0f).F32(16.0f).F32(32.0f).F32(48.0f).F32(200.7f).F32(4700.25f);
+    b.I32(3).Bytes("\\wa").I32(0).F32(7.5f).F32(-8.0f);
+    WorldMapInfo info(root.Path());
+    EngineMemoryFile file;
+    ASSERT_TRUE(file.Open(root.WriteFile("w.map", b).c_str(), true));
+    ASSERT_TRUE(info.ReadHeader(file));
+    MapSettings water;
+    info.FillWaterSettings(water);
+    EXPECT_EQ(water.hasWater, 1);
+    EXPECT_EQ(water.waterColor, 0xC8102030u);
+    EXPECT_FLOAT_EQ(water.waterLevel, 4700.25f);
+    EXPECT_EQ(water.waterTexture1, root.Path() + "\\wa");
+    EXPECT_EQ(water.waterTexture2, "");  // the file names none
+    EXPECT_FLOAT_EQ(water.waterValueA, 7.5f);
+    EXPECT_FLOAT_EQ(water.waterValueB, -8.0f);
+
+    // The same reader on a tile whose header is older than 1.1: no water is left over.
+    kit::MapHeaderDesc old;
+    old.version = 1.0f;
+    EngineMemoryFile file10;
+    ASSERT_TRUE(file10.Open(root.WriteFile("o.map", kit::MapHeaderFile(old)).c_str(), true));
+    ASSERT_TRUE(info.ReadHeader(file10));
+    MapSettings dry;
+    dry.hasWater = 1;
+    info.FillWaterSettings(dry);
+    EXPECT_EQ(dry.hasWater, 0);
+    EXPECT_EQ(dry.waterLevel, 0.0f);
+    EXPECT_EQ(dry.waterColor, 0u);
+    EXPECT_EQ(dry.waterTexture1, "");
 }
 
 // ---------------------------------------------------------------- clock and weather

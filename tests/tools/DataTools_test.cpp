@@ -158,7 +158,9 @@ TEST(MakeMap, RefusesADamagedPieceSourceAndNamesWhatIsWrong) {
         {"0-0.txt", "heights 2\n0 1\n2 70000\n", "bad value \"70000\""},
         {"0-0.txt", good + "attributes 2\n00 1ff\n00 00\n", "bad value \"1ff\""},
         {"0-0.txt", good + "layer base grass.dds 1 0\nmask 3\n00 00 00\n00 00 00\n00 00 00\n", "must divide 32"},
-        {"0-0.txt", good + "water 1\n", "unknown line"},
+        {"0-0.txt", good + "lake 1\n", "unknown line"},
+        {"0-0.txt", good + "water 1\n", "water LEVEL r,g,b ALPHA"},
+        {"0-0.txt", good + "water 100 40,110,150 300\n", "water LEVEL r,g,b ALPHA"},
         {"0-0.txt", good + "entity 1E0001 1 10 20 30 0 0 0 70\n", "[AX AY AZ SX SY SZ]"},  // a cut-off scale
         {"64-0.txt", good, "X and Z in 0..63"},
     };

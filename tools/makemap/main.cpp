@@ -49,6 +49,8 @@ struct Piece {
     // Each texture's colour and, for a speckled one, its second colour.
     std::map<std::string, std::pair<uint32_t, std::optional<uint32_t>>> textures;
     std::vector<Layer> layers;
+    // The header's water: none, or its level (world height) and colour (0xAARRGGBB).
+    std::optional<std::pair<float, uint32_t>> water;
 };
 
 bool Fail(const std::string& where, const std::string& why) {
@@ -172,6 +174,15 @@ bool ReadPiece(const fs::path& path, Piece& piece, bool instance = false) {
         } else if (key == "map") {
             if (!(words >> piece.mapVersion) || piece.mapVersion <= 0.0f) return Fail(where, "map VERSION [ENTITYFILE]");
             words >> piece.entityFile;
+        } else if (key == "water") {
+            std::string colour;
+            double level, alpha;
+            std::string levelWord, alphaWord;
+            uint32_t rgb;
+            if (!(words >> levelWord >> colour >> alphaWord) || !ParseNumber(levelWord, level, -1e6, 1e6) ||
+                !ParseColour(colour, rgb) || !ParseNumber(alphaWord, alpha, 0, 255))
+                return Fail(where, "water LEVEL r,g,b ALPHA");
+            piece.water = std::make_pair(float(level), uint32_t(alpha) << 24 | rgb);
         } else if (key == "entity" || key == "sound") {
             kit::PlacementDesc record;
             std::string type;
@@ -344,6 +355,14 @@ bool MakePieceIn(const Piece& piece, const fs::path& game, const fs::path& folde
         header.tileX = piece.x;
         header.tileY = piece.z;
         header.strings[3] = piece.entityFile;
+        // Value 1 marks water; values 2..5 are its red, green, blue and alpha, value 6 its level.
+        const uint32_t colour = piece.water ? piece.water->second : 0;
+        header.values[0] = piece.water ? 1.0f : 0.0f;
+        for (int i = 0; i < 3; ++i) header.values[1 + i] = float(colour >> (16 - 8 * i) & 0xFF);
+        header.values[4] = float(colour >> 24);
+        header.value6 = piece.water ? piece.water->first : 0.0f;
+        header.path1 = header.path2 = "";
+        header.value7 = header.value8 = 0.0f;
         if (!WriteFile(folder / (name + ".map"), kit::MapHeaderFile(header))) return false;
         if (!piece.entityFile.empty() &&
             !WriteFile(folder / piece.entityFile, kit::PlacementFile(true, 1.0f, piece.entities)))

@@ -82,11 +82,18 @@ TEST(TerrainStartup, TheClientLoadsTheGeneratedPieceAtStartUp) {
     // 30000 of 65535 over 0..12800; the safe-zone bit at the origin; the navigation file
     // kavel-makenavi laid beside the piece, loaded through the path finder.
     EXPECT_EQ(client.Stderr().find("fail to create static index"), std::string::npos);
-    EXPECT_NE(client.Stderr().find("terrain: 4 map piece(s); drawing: leaf strips of 604 in 9664 indices, water "
+    EXPECT_NE(client.Stderr().find("terrain: 5 map piece(s); drawing: leaf strips of 604 in 9664 indices, water "
                                    "strips of 52 in 832, 64 + 64 block buffers; piece 0-0: height 5859.5 at its centre, light map 512, "
                                    "2 layer(s) of version 3.0, attribute 0x02 at its origin, navigation mesh"),
               std::string::npos)
         << client.Stderr();
+    // The fishing meadow's header gives it water, and it alone.
+    EXPECT_NE(client.Stderr().find("piece 6-0: height 5859.5 at its centre, light map 512, 1 layer(s) of version 3.0, "
+                                   "attribute 0x00 at its origin, no navigation mesh, water at 4700.0"),
+              std::string::npos)
+        << client.Stderr();
+    const std::string& text = client.Stderr();
+    EXPECT_EQ(text.find(", water at"), text.rfind(", water at"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The real client in the game frame against the server double, with OpenAL Soft writing its mix to a
 // wave file: the map login places the player in the fishing room (room 141 of the sample region grid
 // of tile 6-0), the client registers with the fishing zone (0x030C), the double's answer plays the
-// room's sound; a double click on the bait in the bag opens the fishing window; the server moving the
-// player out makes the client leave the zone (0x030D).
+// room's sound; a double click on the bait in the bag opens the fishing window; the cast button,
+// facing the tile's pond, sends the cast (0x030E); the server moving the player out makes the client
+// leave the zone (0x030D).
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -50,8 +51,10 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     kit::GameRoad road;
     std::string why;
     road.scene.typeWord = 0x30180;  // the sample human male
-    // The middle of the fishing room: cell 100, 100 of tile 6-0.
+    // The middle of the fishing room: cell 100, 100 of tile 6-0, on the shore of the sample pond
+    // (data/world/6-0.txt: ground 4765, water 4700 from a few hundred units north on).
     road.scene.x = kit::CellCentre(6, 100);
+    road.scene.y = 4770.0f;
     road.scene.z = kit::CellCentre(0, 100);
     kit::QrItemBytes bait, rod;
     bait.type = kBait, bait.id = 0x81, bait.inventory = 1, bait.slot = 0, bait.stack = 5;
@@ -100,6 +103,14 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     }, 10000);
     shot.SaveIfAsked("fishing-window");
     ASSERT_TRUE(opened) << framePixels << " frame pixels\n" << client.Stderr();
+
+    // The cast button (window offset 20, 100), the player facing the pond: the client's own cast
+    // goes out, 26 bytes.
+    road.server.ClearReceived();
+    ASSERT_TRUE(client.x.Click(client.window.window, frameLeft + 60, frameTop + 111, 1));
+    std::vector<uint8_t> cast;
+    ASSERT_TRUE(kit::Eventually([&] { return Sent(road, 0x030E, &cast); }, 5000)) << client.Stderr();
+    EXPECT_EQ(cast.size(), 26u);
 
     // The server's cast answer (offsets 10 and 20, 30 s) and, once the line is out, its bite (15 s):
     // the gauge's line marker shows on the track.
