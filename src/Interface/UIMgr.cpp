@@ -57,8 +57,13 @@ CUIMgr::CUIMgr(bool createWindows) {
 
 CUIMgr::~CUIMgr() {
     CloseAllWindows();
-    for (CUIBase* window : m_allWindows) delete window;
-    m_allWindows.clear();
+    // Each window leaves the lists before it is deleted: a window's destructor may look up the
+    // others (to unlink itself) and must only meet live ones.
+    while (!m_allWindows.empty()) {
+        CUIBase* window = m_allWindows.front();
+        RemoveWindow(window);
+        delete window;
+    }
     m_devCommands.reset();
     if (m_ownsChatSink) delete CChatWindows::GetInstance();
     m_timedEvents.reset();

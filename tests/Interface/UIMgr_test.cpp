@@ -552,6 +552,30 @@ TEST(WindowShortcuts, PlaceholdersItemPositionsAndTexts) {
     EXPECT_FLOAT_EQ(banner->GetLineAge(2), 0.0f);
 }
 
+// A window whose destructor looks another window up, as windows unlinking themselves do.
+class LookingWindow : public CUIBase {
+public:
+    LookingWindow(CUIMgr& ui, int id, int other, std::vector<bool>& found)
+        : CUIBase(id), m_ui(ui), m_other(other), m_found(found) {}
+    ~LookingWindow() override { m_found.push_back(m_ui.FindWindowById(m_other) != nullptr); }
+
+private:
+    CUIMgr& m_ui;
+    int m_other;
+    std::vector<bool>& m_found;
+};
+
+TEST(UIMgr, AWindowDeletedAtTheEndNoLongerAnswersTheLookupsOfTheOthers) {
+    std::vector<bool> found;
+    {
+        CUIMgr ui(false);
+        ui.AddWindow(new LookingWindow(ui, 901, 902, found));
+        ui.AddWindow(new LookingWindow(ui, 902, 901, found));
+    }
+    // The first still finds the second; the second must not find the first, already deleted.
+    EXPECT_EQ(found, (std::vector<bool>{true, false}));
+}
+
 // A window using the shared bodies the way window classes choose them.
 class BodyWindow : public CUIBase {
 public:
