@@ -36,7 +36,9 @@ bool LoadKLogLibrary(void* mainWindow) {
     return true;
 }
 
-void UnloadKLogLibrary() {
+// The logger object comes from the library, whose copy of the interface's type information is its
+// own: the sanitizer's dynamic-type check cannot match the two across modules.
+__attribute__((no_sanitize("vptr"))) void UnloadKLogLibrary() {
     if (!g_hKLogLibrary) return;
     ShowStatus(0);
     delete g_pKLogger;

@@ -92,6 +92,7 @@ protected:
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
+        ui.CloseAllWindows();  // the windows let go of the player's items while he still exists
         g_pPlayerEntity = nullptr;
         player.reset();
         ResetPerformanceTimer();

@@ -94,6 +94,7 @@ protected:
         ui.AddWindow(guide);
     }
     void TearDown() override {
+        ui.CloseAllWindows();  // the windows let go of the player's items while he still exists
         g_pPlayerEntity = nullptr;
         ResetPerformanceTimer();
     }

@@ -388,6 +388,7 @@ TEST_F(ItemReinforce, FourteenOptionsOpenTheOptionChoice) {
     ASSERT_TRUE(Click(*reinforce, Page(*reinforce), 2));  // Premium
     Drop(*reinforce, Page(*reinforce), 5, sword);
     NuvorItem* material = Give(kMaterial, 201);
+    const uint32_t materialId = material->GetId().id;  // the item is gone after the answer
     Drop(*reinforce, Page(*reinforce), 6, material);
     ASSERT_TRUE(Click(*reinforce, Page(*reinforce), 3));
     ASSERT_EQ(reinforce->GetMode(), 2);
@@ -429,7 +430,7 @@ TEST_F(ItemReinforce, FourteenOptionsOpenTheOptionChoice) {
     int value = 0;
     EXPECT_FALSE(sword->FindOption(7, &value));
     EXPECT_EQ(sword->GetOption(85), 0);
-    EXPECT_EQ(slots->FindItem(NuvorID2(kMaterial, material->GetId().id)), nullptr);
+    EXPECT_EQ(slots->FindItem(NuvorID2(kMaterial, materialId)), nullptr);
     EXPECT_EQ(reinforce->WorkItem(), sword);
     EXPECT_EQ(reinforce->SideItem(), nullptr);
 }

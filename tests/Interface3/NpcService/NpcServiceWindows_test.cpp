@@ -107,6 +107,7 @@ protected:
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
+        ui.CloseAllWindows();  // the windows let go of the player's items while he still exists
         world.Scene().RemoveEntity(player.get());
         g_pPlayerEntity = nullptr;
     }

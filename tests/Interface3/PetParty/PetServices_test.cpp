@@ -110,6 +110,7 @@ protected:
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
     }
     void TearDown() override {
+        ui.CloseAllWindows();  // the windows let go of the player's items while he still exists
         if (self && self->itemPet) {
             delete self->itemPet;
             self->itemPet = nullptr;
