@@ -24,8 +24,7 @@ if [ -z "${KAVEL_FUZZ_BUILD:-}" ]; then
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON >/dev/null
 fi
 # Only the targets, the seed writer and the data tools (already there in a linked test build).
-fuzz_targets=(kavel-fuzzseeds)
-for src in "${sources[@]}"; do fuzz_targets+=("$(basename "$src" .cpp)"); done
+fuzz_targets=(kavel-fuzzseeds kavel-fuzz)
 for tool in makedata cursewords maketex makeeffect makemap makemodel makeui; do fuzz_targets+=("kavel-$tool"); done
 phase "fuzz build" cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"
 seeds="$build/seeds"
@@ -52,7 +51,8 @@ run_one() {
   echo "$code" > "$logs/$name.code"
 }
 targets=()
-for target in "$build"/fuzz/fuzz_*; do
+for src in "${sources[@]}"; do
+  target="$build/fuzz/$(basename "$src" .cpp)"
   [ -x "$target" ] && targets+=("$target")
 done
 runs_start=$(date +%s)
