@@ -16,8 +16,20 @@ fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"
 build="${KAVEL_BUILD_DIR:-$here/build}"
 cd "$build"
-# One job more than there are cores: the real-client tests spend most of their time waiting.
-jobs="$(( $(nproc) + 1 ))"
+# A build that has never run its tests starts from the suites' recorded times, so that ctest
+# starts the long real-client suites first rather than last.
+if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p Testing/Temporary
+  cp "$here/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
+fi
+# Two jobs a core and two more: the real-client tests spend most of their time waiting for the
+# client's frames (on two cores six jobs ran a set of them in two thirds of the time three took,
+# and with less processor time, as each client lived shorter).
+# At most one job a GiB of memory: a client with its X server takes up to about half a GiB.
+jobs="$(( 2 * $(nproc) + 2 ))"
+memory_gib="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)"
+if [ "$memory_gib" -ge 2 ] && [ "$jobs" -gt "$memory_gib" ]; then jobs="$memory_gib"; fi
+jobs="${KAVEL_TEST_JOBS:-$jobs}"
 if [ -z "${DISPLAY:-}" ]; then
   phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
 else
