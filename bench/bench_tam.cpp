@@ -79,10 +79,14 @@ Fixture& Get() {
 void ReadAllThrough(benchmark::State& state, CTamFileSystem& fs) {
     Fixture& f = Get();
     std::vector<char> buf(64 * 1024);
+    // The callers' paths are made before, as the raw reads' offsets are: only the file system's own
+    // work is measured.
     const std::string root = f.root.Path() + "/world\\";
+    std::vector<std::string> paths;
+    for (const std::string& name : f.names) paths.push_back(root + name);
     for (auto _ : state) {
-        for (const std::string& name : f.names) {
-            TamFileHandle* h = fs.Open((root + name).c_str());
+        for (const std::string& path : paths) {
+            TamFileHandle* h = fs.Open(path.c_str());
             if (!h) {
                 state.SkipWithError("open failed");
                 return;
