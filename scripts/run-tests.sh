@@ -22,11 +22,13 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
   mkdir -p Testing/Temporary
   cp "$here/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
 fi
-# Two jobs a core and two more: the real-client tests spend most of their time waiting for the
-# client's frames (on two cores six jobs ran a set of them in two thirds of the time three took,
-# and with less processor time, as each client lived shorter).
-# At most one job a GiB of memory: a client with its X server takes up to about half a GiB.
-jobs="$(( 2 * $(nproc) + 2 ))"
+# One job more than there are cores, and at least six: the real-client tests spend most of their
+# time waiting for the client's frames, so a small machine gains from more of them at once (on two
+# cores six jobs ran a set of eight in 49 s against 75 s with three, on less processor time in all,
+# as each client lived shorter). At most one job a GiB of memory: a client with its X server takes up
+# to about half a GiB.
+jobs="$(( $(nproc) + 1 ))"
+if [ "$jobs" -lt 6 ]; then jobs=6; fi
 memory_gib="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)"
 if [ "$memory_gib" -ge 2 ] && [ "$jobs" -gt "$memory_gib" ]; then jobs="$memory_gib"; fi
 jobs="${KAVEL_TEST_JOBS:-$jobs}"

@@ -166,8 +166,16 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     ASSERT_TRUE(road.PlatformRect(0, fx, fy, fw, fh)) << client.Stderr();
     std::vector<bool> first;
     ASSERT_TRUE(click(fx + fw / 2, fy + fh / 2));
+    // The first choice settles (a slow client may still be drawing it) before the second is made.
     kit::Eventually([] { return false; }, 1000);
     first = nameBox();
+    kit::Eventually([&] {
+        kit::Eventually([] { return false; }, 300);
+        std::vector<bool> again = nameBox();
+        const bool still = again == first;
+        first = std::move(again);
+        return still;
+    }, kWaitMs);
     ASSERT_TRUE(click(px + pw / 2, py + ph / 2));
     int changed = 0;
     EXPECT_TRUE(kit::Eventually([&] { return (changed = differing(nameBox(), first)) > 15; }, kWaitMs))

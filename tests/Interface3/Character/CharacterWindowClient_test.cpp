@@ -99,7 +99,7 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     // The key again closes the window.
     client.x.SendKey(client.window.window, "c", true);
     client.x.SendKey(client.window.window, "c", false);
-    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 5000));
+    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000));
 
     // The stylist beside the player; a right click down the middle of the screen finds it.
     ASSERT_TRUE(road.server.SendFrame(0x1202, CharacterBytes(kit::LeBytes()

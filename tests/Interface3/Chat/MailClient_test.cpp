@@ -160,7 +160,8 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     EXPECT_TRUE(kit::Eventually([&] { return Changed(rows, rowsBefore) > 0.02; })) << road.client.Stderr();
     SaveShot("mail-received-list");
     // The first row's icon is the item's.
-    EXPECT_GT(IconPixels(MailRect{ListX() + 38, ListY() + 80, 32, 32}), 200);
+    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(MailRect{ListX() + 38, ListY() + 80, 32, 32}) > 200; }))
+        << road.client.Stderr();
 
     // Opening the first mail asks for its content; the content opens 484 with its item cell.
     road.server.ClearReceived();
