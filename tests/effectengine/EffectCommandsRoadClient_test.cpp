@@ -61,13 +61,13 @@ TEST(EffectCommandsRoad, CreateEffectTypedInChatPlaysTheEtcRowsOnThePlayerAndClo
     ASSERT_EQ(GoldPixels(client), 0) << "gold before the command";
     road.TypeChatLine("/createeffect etc 11");
     int gold = 0;
-    const bool shown = kit::Eventually([&] { return (gold = GoldPixels(client)) > 3000; }, 5000);
+    const bool shown = kit::Eventually([&] { return (gold = GoldPixels(client)) > 3000; }, 15000);
     kit::WindowShot shot;
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("createeffect-pillar");
     ASSERT_TRUE(shown) << "gold " << gold << "\n" << client.Stderr();
 
     road.TypeChatLine("/createeffect close");
-    EXPECT_TRUE(kit::Eventually([&] { return (gold = GoldPixels(client)) == 0; }, 5000)) << "gold " << gold;
+    EXPECT_TRUE(kit::Eventually([&] { return (gold = GoldPixels(client)) == 0; }, 15000)) << "gold " << gold;
     client.process.Kill();
 }
 

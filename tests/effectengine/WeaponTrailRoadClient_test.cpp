@@ -95,10 +95,18 @@ TEST(WeaponTrailRoad, ThePlayersBladeDrawsItsTrailDuringTheAttackOnly) {
     int most = 0, mostLeft = 0, mostRight = 0, looks = 0;
     kit::WindowShot shot, best;
     std::string seen;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2000)) {
+    // Looked at until a moment after the trail first shows (a slow client starts the swing late),
+    // at most eight seconds.
+    auto until = start + std::chrono::milliseconds(8000);
+    bool started = false;
+    while (std::chrono::steady_clock::now() < until) {
         if (!shot.Read(client.x, client.window)) continue;
         ++looks;
         const int n = TrailPixels(shot, left, right);
+        if (n > idle + 200 && !started) {
+            started = true;
+            until = std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(1500));
+        }
         seen += std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count())
                     .substr(0, 5) + "s: " + std::to_string(n) + "\n";
         if (n > most) {

@@ -97,9 +97,12 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     }, 5000)) << client.Stderr();
     save("character-raised");
     // The key again closes the window.
+    client.x.MovePointer(client.window.window, 5, 5);
+    kit::Eventually([] { return false; }, 300);
     client.x.SendKey(client.window.window, "c", true);
     client.x.SendKey(client.window.window, "c", false);
-    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000));
+    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000))
+        << client.Stderr();
 
     // The stylist beside the player; a right click down the middle of the screen finds it.
     ASSERT_TRUE(road.server.SendFrame(0x1202, CharacterBytes(kit::LeBytes()
