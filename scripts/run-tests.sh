@@ -32,6 +32,14 @@ if [ "$jobs" -lt 6 ]; then jobs=6; fi
 memory_gib="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)"
 if [ "$memory_gib" -ge 2 ] && [ "$jobs" -gt "$memory_gib" ]; then jobs="$memory_gib"; fi
 jobs="${KAVEL_TEST_JOBS:-$jobs}"
+# The C library hands large freed blocks back to the system and takes them again page by page; on a
+# virtual machine where a page touched afresh costs tens of microseconds, the clients, their X
+# servers and the screen reads of the tests spent a third of their processor time so. Keeping the
+# memory (the tests' processes live a minute at most) ran a set of real-client suites on two cores
+# in two thirds of the time and processor time.
+export MALLOC_MMAP_THRESHOLD_="${MALLOC_MMAP_THRESHOLD_:-536870912}"
+export MALLOC_TRIM_THRESHOLD_="${MALLOC_TRIM_THRESHOLD_:-536870912}"
+export MALLOC_TOP_PAD_="${MALLOC_TOP_PAD_:-67108864}"
 if [ -z "${DISPLAY:-}" ]; then
   phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
 else
