@@ -63,7 +63,10 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
     };
-    kit::Eventually([] { return false; }, 800);
+    // The windows of the game screen all drawn (a slow client draws some late, over the status
+    // window's place) before the closed picture is taken.
+    kit::WindowShot settled;
+    kit::WaitForStillScreen(client, settled, 15000);
 
     // "Characterstatus_Hcs.ui" at (20, 60), 300 x 520; the equipment page beside it at (320, 60).
     const int statusX = 20, statusY = 60, pageX = 320;
