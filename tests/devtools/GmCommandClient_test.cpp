@@ -109,7 +109,7 @@ TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
     for (int attempt = 0; attempt < 5 && !said; ++attempt) {
         kit::TypeChatLine(client, "/create 3001");
         kit::TypeChatLine(client, "/say done");
-        said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 3000);
+        said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 6000);
     }
     ASSERT_TRUE(said) << client.Stderr();
     EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "done"));

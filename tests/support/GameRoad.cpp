@@ -301,7 +301,9 @@ void PressKey(ShownClient& client, const std::string& key) {
 
 void TypeChatLine(ShownClient& client, const std::string& line) {
     PressKey(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The input opens on the client's next frames; letters typed before would be hot keys. A loaded
+    // machine's client takes longer than an idle one's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     for (char c : line) {
         if (c == '/') PressKey(client, "slash");
         else if (c == ' ') PressKey(client, "space");

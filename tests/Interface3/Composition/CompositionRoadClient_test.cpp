@@ -225,7 +225,9 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     }, 10000)) << after.size() << road.client.Stderr();
     // Applied once the 4-second gauge from the compose press has run.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
-    EXPECT_GE(waited.count(), 3900);
+    // The wait runs on the game's frame clock, which strays from the wall clock while frames come
+    // unevenly (a loaded client's ran a tenth fast).
+    EXPECT_GE(waited.count(), 3400);
     Shot("compo-done");
     // The rare sword lies in neither of the materials' places.
     EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
