@@ -1210,6 +1210,12 @@ void TextureSeeds(const fs::path& dir) {
         desc.declaredLevels = 4;  // claims levels it does not hold
         SeedFile(dir, name + "-short", Bytes(kit::DdsFile(desc)));
     }
+    // A 2 x 2 24-bit Windows bitmap ("BM"): file header, information header, rows padded to four bytes.
+    kit::LeBytes bmp;
+    bmp.U16(0x4D42).U32(54 + 16).U16(0).U16(0).U32(54);
+    bmp.U32(40).I32(2).I32(2).U16(1).U16(24).U32(0).U32(16).I32(2835).I32(2835).U32(0).U32(0);
+    for (int row = 0; row < 2; ++row) bmp.U32(0x00FF0000u).U16(0x00FF).U16(0);
+    SeedFile(dir, "bmp-24", Bytes(bmp.Str()));
     for (bool rle : {false, true}) {
         for (uint32_t bits : {24u, 32u}) {
             kit::TargaDesc desc;
