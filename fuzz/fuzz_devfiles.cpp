@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the developer tools' files: the debug options file, the bookmark list and
 // the position list's read-back. Each either refuses the bytes and keeps nothing, or keeps what
-// it read: the debug bits within their 23 options, every bookmark name within its 259 bytes, and a
-// position list that always has a root to add to.
+// it read: the debug bits within their 23 options, every bookmark name within its 259 bytes (found
+// by it, and gone once removed), and a position list that always has a root to add to.
 #include "FuzzScratch.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MainInterface/UIBookMark.h"
@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool read = marks.LoadText(bytes);
         if (!read && !marks.Entries().empty()) __builtin_trap();
         for (const auto& entry : marks.Entries())
-            if (entry.first.size() > KavelUIHelper::kBookMarkNameBytes) __builtin_trap();
+            if (entry.first.size() > KavelUIHelper::kBookMarkNameBytes || !marks.Find(entry.first)) __builtin_trap();
+        if (!marks.Entries().empty()) {
+            const std::string first = marks.Entries().begin()->first;
+            if (!marks.Remove(first) || marks.Find(first)) __builtin_trap();
+        }
         CUIPositionList list(nullptr);
         list.ReadBackText(bytes);
         if (!list.Document().RootElement()) __builtin_trap();

@@ -65,6 +65,14 @@ void ReadEverything() {
     GetDevPatchDownFlag();
     if (GetCurrentFakePage(s)) FindFakePage(s, a);
     IsAutomaticPatching();
+    // The permission request's address is made of the settings' values: they stay inside its fields.
+    std::string auth, nation;
+    if (GetCheckDownFlagData(auth) && GetNationCode(nation)) {
+        GetIsTestClient(b);
+        const std::string url = DownFlagUrl(auth, nation, b);
+        const size_t encoded = auth.size() + std::string("/DownFlag2.asp?nation=").size();
+        if (url.find_first_of(" &?#\r\n", encoded) != url.rfind("&test=")) __builtin_trap();
+    }
 }
 
 }  // namespace

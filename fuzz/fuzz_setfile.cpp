@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the character set file's reader and to the set-file answer of game entry:
 // the first byte picks the path (odd: the file reader, even: the answer, whose second byte is the
-// code). A file read whole must write back to the bytes it was read from up to its trailer's end.
+// code). A file read whole must write back to the bytes it was read from up to its trailer's end; the
+// layout an answer leaves is captured and saved as the client saves it, and must read back whole.
 #include "FuzzScratch.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/IconMgr.h"
@@ -60,6 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MainInterfaceClass main;
         const uint8_t code = size > 1 ? data[1] : 0;
         main.LoadSetFile(code, size > 2 ? data + 2 : nullptr, size > 2 ? size - 2 : 0);
+    }
+    // The layout the answer left is saved as the client saves it, and must read back whole.
+    SetFileManager captured;
+    captured.CaptureLayout(&ui, &icons);
+    const std::string saved = folder + "/captured.set";
+    if (captured.SaveToFile(saved)) {
+        SetFileManager back;
+        if (back.LoadFromFile(saved) != 1 || back.windows.size() != captured.windows.size()) __builtin_trap();
     }
     g_pPlayerEntity = nullptr;
     return 0;

@@ -1,13 +1,14 @@
-// Feeds arbitrary bytes as a race clip to the video player of an engine with a recording device:
-// the clip is opened through FFmpeg, stepped a few times by the scripted play clock, and each
-// fetched frame written into the texture. Whatever opens keeps its size within the texture's reach
-// and never writes beyond the 1024 x 1024 texels.
+// Feeds arbitrary bytes as a race clip to the video player of an engine with recording render and
+// sound devices: the clip is opened through FFmpeg (its sound decoded and loaded), stepped a few
+// times by the scripted play clock, and each fetched frame written into the texture. Whatever opens
+// keeps its size within the texture's reach and never writes beyond the 1024 x 1024 texels.
 #include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "Sheet3/AviTexturePlayer.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Sound.h"
 #include "platform/gfx/RecordingDevice.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct VideoWorld {
         plat::SetMessageBoxResponder(&boxes);
         plat::SetClockSource(&clock);
         dir = fuzzkit::Scratch("fuzz-video");
+        // A recording sound device, so that a clip's sound is decoded and loaded as the player does.
+        plat::UseSoundDeviceMaker([] { return std::make_unique<plat::RecordingSoundDevice>(); });
         root = std::make_unique<Nuvor3D>();
         root->SetRenderBackend(std::make_unique<gfx::RecordingDevice>());
         static int window;

@@ -1210,6 +1210,12 @@ void TextureSeeds(const fs::path& dir) {
         desc.declaredLevels = 4;  // claims levels it does not hold
         SeedFile(dir, name + "-short", Bytes(kit::DdsFile(desc)));
     }
+    // A 2 x 2 24-bit Windows bitmap ("BM"): file header, information header, rows padded to four bytes.
+    kit::LeBytes bmp;
+    bmp.U16(0x4D42).U32(54 + 16).U16(0).U16(0).U32(54);
+    bmp.U32(40).I32(2).I32(2).U16(1).U16(24).U32(0).U32(16).I32(2835).I32(2835).U32(0).U32(0);
+    for (int row = 0; row < 2; ++row) bmp.U32(0x00FF0000u).U16(0x00FF).U16(0);
+    SeedFile(dir, "bmp-24", Bytes(bmp.Str()));
     for (bool rle : {false, true}) {
         for (uint32_t bits : {24u, 32u}) {
             kit::TargaDesc desc;
@@ -1247,6 +1253,16 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
     // The sample tutorial script.
     const fs::path tutorial = game / "bitmaps" / "interface4" / "tutorial" / "tutorial.rsc";
     if (fs::exists(tutorial, ec)) SeedFile(out / "fuzz_tutorial", "tutorial.rsc", ReadFile(tutorial));
+    // A script with every condition and action the reader knows, each with its arguments.
+    const std::string every =
+        "@0\nPOS 1102000 312000 1106000 316000\n@1\nPOS 10 20 30 40\n"
+        "{\nIFPOS 0\nIFNPOS 1\nIFPQUEST 7\nIFNPQUEST 7\nIFCQUEST 7\nIFNCQUEST 7\nIFPAUSE 0\nIFWEAPON 1\n"
+        "IFARROW 1\nIFSUBQUEST 1 2\nIFSWITCH 3 1\nIFCSUBQ 1 2\nIFOPEN INVENTORY 1\nIFRACE ELF 1\n"
+        "IFKILLMON 2.5 1 3\n[\nMSG \"Hello\"\nTEXT 100\nSWITCH 3 1\nWAIT 800\nPAUSE\nPLAY\n"
+        "OPEN UITUTOSCREENDLG2\nCLOSE UITUTOSCREENDLG2\nPIC \"tuto_screen01.dds\" 1 1\nBOX 0 1 INVENTORY\n"
+        "DEST 0\nNAVI 1\nPAUSEMSG 2\nMACRO LEFT\nMOUSE SKILL\nTITLE First\nSETMSG 4\nQOFFSET 5\n"
+        "OPEN_TIP 1 2\nRESETSUB\nREWIND\n]\n}\n{\nALWAYS\n[\nOPEN UITUTOMOUSE\nWAIT 0\n]\n}\n";
+    SeedFile(out / "fuzz_tutorial", "every-word", std::vector<uint8_t>(every.begin(), every.end()));
     // The quest target's other uses: the dialog files; the quest file with login entries of both
     // sizes restored into it; the quest file with a run of quest messages (accept, kill counts,
     // objective answer, time notice, completion).

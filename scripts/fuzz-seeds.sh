@@ -28,3 +28,6 @@ done
 # The effect-file reader starts from the effect sources the game folder gets.
 mkdir -p "$out/fuzz_shader_effect"
 cp -f "$here"/data/shaders/*.fx "$out/fuzz_shader_effect/"
+# The sample tutorial script (the data tools do not lay it out).
+mkdir -p "$out/fuzz_tutorial"
+cp -f "$here/data/tutorial/tutorial.rsc" "$out/fuzz_tutorial/"
