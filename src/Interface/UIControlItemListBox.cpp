@@ -53,12 +53,16 @@ void StringItem2::Reset() {
     font = 2;
 }
 
-CUIListBoxItem2::~CUIListBoxItem2() {
+CUIListBoxItem2::~CUIListBoxItem2() { Clear(); }
+
+void CUIListBoxItem2::Clear() {
     StringItem2Pool* pool = StringItem2Pool::GetInstance();
     for (StringItem2* cell : m_cells) {
         if (pool) pool->Free(cell);
         else delete cell;
     }
+    m_cells.clear();
+    m_data = 0;
 }
 
 StringItem2* CUIListBoxItem2::TakeCell(const char* text) {
@@ -107,7 +111,7 @@ CUIControlItemListBox::~CUIControlItemListBox() {
 }
 
 CUIListBoxItem2* CUIControlItemListBox::AddItem(const char* text) {
-    auto* row = new CUIListBoxItem2();
+    CUIListBoxItem2* row = m_rowPool.Alloc();
     row->AddCell(text);
     m_rows.push_back(row);
     SetItemListRect(m_x, m_y, m_width, m_height);
@@ -115,7 +119,7 @@ CUIListBoxItem2* CUIControlItemListBox::AddItem(const char* text) {
 }
 
 CUIListBoxItem2* CUIControlItemListBox::AddItem(const char* text, uint32_t colour, int alignment, int font) {
-    auto* row = new CUIListBoxItem2();
+    CUIListBoxItem2* row = m_rowPool.Alloc();
     row->AddCell(text, colour, alignment, font);
     m_rows.push_back(row);
     SetItemListRect(m_x, m_y, m_width, m_height);
@@ -127,7 +131,12 @@ CUIListBoxItem2* CUIControlItemListBox::GetItem(int index) const {
 }
 
 void CUIControlItemListBox::ResetContent() {
-    for (CUIListBoxItem2* row : m_rows) m_rowPool.Free(row);
+    // Rows go back to the pool empty and are taken from it again: a list refreshed by every answer
+    // keeps one set of rows instead of gathering them (and their cells) for ever.
+    for (CUIListBoxItem2* row : m_rows) {
+        row->Clear();
+        m_rowPool.Free(row);
+    }
     m_rows.clear();
     // The view goes back to the top with the bar, or new rows would stay out of sight.
     m_topRow = 0;

@@ -48,6 +48,8 @@ public:
 
     StringItem2* AddCell(const char* text);
     StringItem2* AddCell(const char* text, uint32_t colour, int alignment, int font);
+    // Every cell back to the cell pool and no data: the row as new, ready for the row pool.
+    void Clear();
     void RemoveCell(int index);
     StringItem2* GetCell(int index) const;
     int GetCellCount() const { return int(m_cells.size()); }

@@ -3,6 +3,7 @@
 // and the kind-130 timed item. Each result consumes the item (one off the stack, or the whole item)
 // and applies what it gives, or shows the error code.
 #include "item/NuvorItemSlotManager.h"
+#include "utility/CheckedMath.h"
 
 #include "Text/FontClass.h"
 
@@ -301,7 +302,7 @@ bool NuvorItemSlotManager::ExchangeMoneyResult(bool ok, int inven, int slot, int
     CharacterStatusRecord* status = UseResultStatus();
     if (NuvorItem* item = GetItem(inven, slot)) {
         std::string digits;
-        FontClass::FormatNumber(digits, money - (status ? status->money : 0));
+        FontClass::FormatNumber(digits, SaturatingSub(money, status ? status->money : 0));
         NuvorItemManager::PostLine(digits + " " + NuvorItemManager::Text(1501), 6);
         SetStackOrDelete(item, newStack, "Sell LuckBag Item Result", "Sell LuckBag Item Result");
     }

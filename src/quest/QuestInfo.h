@@ -77,6 +77,13 @@ struct QuestRequirement {
 };
 
 // One objective of a quest. Type 3 is this class alone; the other types add their fields.
+// A limit of the quest files in minutes as seconds, less some already spent, held within an int:
+// a file's limit may be any 32-bit number.
+inline int QuestLimitSeconds(int32_t minutes, int spentSeconds = 0) {
+    const int64_t left = int64_t(minutes) * 60 - spentSeconds;
+    return left > INT32_MAX ? INT32_MAX : left < INT32_MIN ? INT32_MIN : int(left);
+}
+
 class SubQuestData {
 public:
     virtual ~SubQuestData() = default;

@@ -51,8 +51,8 @@ bool QuestSystem::Reset() {
     m_accepted = false;
     m_objectives.clear();
     if (!m_record) return false;
-    if (IsTimedRanking()) m_remainingSeconds = m_record->GetRankingTimeLimit() * 60;
-    else m_remainingSeconds = m_record->GetTimeLimit() == -1 ? 0 : m_record->GetTimeLimit() * 60;
+    if (IsTimedRanking()) m_remainingSeconds = QuestLimitSeconds(m_record->GetRankingTimeLimit());
+    else m_remainingSeconds = m_record->GetTimeLimit() == -1 ? 0 : QuestLimitSeconds(m_record->GetTimeLimit());
     BuildObjectives();
     return true;
 }
@@ -222,7 +222,7 @@ bool QuestSystem::IsCurrentGotoTarget(int npcType) const {
 void QuestSystem::SetElapsedTime(int seconds, int index) {
     if (!m_record) return;
     if (IsTimedRanking()) {
-        const int limit = m_record->GetRankingTimeLimit() * 60;
+        const int limit = QuestLimitSeconds(m_record->GetRankingTimeLimit());
         if (limit >= seconds) {
             m_remainingSeconds = seconds;
             m_rankingTimerRunning = true;
@@ -236,7 +236,7 @@ void QuestSystem::SetElapsedTime(int seconds, int index) {
         return;
     }
     if (m_record->GetTimeLimit() <= 0) return;
-    const int left = m_record->GetTimeLimit() * 60 - seconds;
+    const int left = QuestLimitSeconds(m_record->GetTimeLimit(), seconds);
     if (left < m_remainingSeconds) m_remainingSeconds = left;
 }
 

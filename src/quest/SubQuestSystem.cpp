@@ -83,7 +83,7 @@ bool GuildValue(int64_t& value) {
 SubQuestSystem::SubQuestSystem(QuestSystem* owner, const SubQuestData* record)
     : m_kind(owner ? owner->GetKind() : 0), m_record(record), m_owner(owner) {
     const int limit = record ? record->GetTimeLimit() : -1;
-    m_remainingSeconds = limit > 0 && !(owner && owner->IsTimedRanking()) ? limit * 60 : 0;
+    m_remainingSeconds = limit > 0 && !(owner && owner->IsTimedRanking()) ? QuestLimitSeconds(limit) : 0;
 }
 
 bool SubQuestSystem::MatchTarget(int) { return false; }
@@ -141,7 +141,7 @@ bool SubQuestSystem::IsComplete() const {
 
 void SubQuestSystem::SetElapsedTime(int seconds) {
     if (!HasTimeLimit()) return;
-    const int left = m_record->GetTimeLimit() * 60 - seconds;
+    const int left = QuestLimitSeconds(m_record->GetTimeLimit(), seconds);
     if (left < m_remainingSeconds) m_remainingSeconds = left;
 }
 

@@ -137,6 +137,22 @@ TEST_F(ItemTable, HeaderClicksSortNumbersBothWaysStartingDescending) {
     EXPECT_EQ(FirstCells(), (std::vector<std::string>{"3", "950", "1,200"}));
 }
 
+TEST_F(ItemTable, RowsRefilledByEveryAnswerComeFromThePoolEmpty) {
+    const uint32_t pooled = table->GetRowPool().GetFreeCount();
+    for (int answer = 0; answer < 50; ++answer) {
+        table->ResetContent();
+        for (int i = 0; i < 30; ++i) {
+            CUIListBoxItem2* row = table->AddItem("row");
+            ASSERT_EQ(row->GetCellCount(), 1);  // no cell of an earlier answer left in it
+            EXPECT_EQ(row->GetData(), 0u);
+            row->SetData(uintptr_t(i + 1));
+            row->AddCell("more");
+        }
+    }
+    table->ResetContent();
+    EXPECT_EQ(table->GetRowPool().GetFreeCount(), pooled);
+}
+
 TEST_F(ItemTable, TopIndexSelectionAndCellAlignment) {
     for (int i = 0; i < 10; ++i) table->AddItem(("row " + std::to_string(i)).c_str());
     table->SetTopIndex(8);

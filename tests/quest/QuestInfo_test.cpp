@@ -333,3 +333,15 @@ TEST(QuestRewardItems, PairCountsAboveTenAreKeptAsTenAndTheRecordReadsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuestLimits, MinutesOfAnyThirtyTwoBitLimitBecomeSecondsWithinAnInt) {
+    EXPECT_EQ(QuestLimitSeconds(10), 600);
+    EXPECT_EQ(QuestLimitSeconds(10, 45), 555);
+    EXPECT_EQ(QuestLimitSeconds(INT32_MAX), INT32_MAX);
+    EXPECT_EQ(QuestLimitSeconds(INT32_MIN), INT32_MIN);
+    EXPECT_EQ(QuestLimitSeconds(INT32_MAX, INT32_MAX), INT32_MAX);
+}
+
+}  // namespace

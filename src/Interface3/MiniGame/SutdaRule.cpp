@@ -1,4 +1,5 @@
 #include "Interface3/MiniGame/SutdaRule.h"
+#include "utility/CheckedMath.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
@@ -172,7 +173,8 @@ void CSutdaRule::ApplyResult(const CardResult message[5]) {
             record.cards[j] = code;
         }
         if (record.winner)
-            record.gain = carry && record.newMoney == seat.money ? -seat.bet : record.newMoney - seat.bet - seat.money;
+            record.gain = carry && record.newMoney == seat.money ? SaturatingSub(0, seat.bet)
+                                                                 : SaturatingSub(SaturatingSub(record.newMoney, seat.bet), seat.money);
         else
             record.gain = seat.bet;
         record.name = seat.name;

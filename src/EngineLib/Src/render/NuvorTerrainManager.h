@@ -62,7 +62,10 @@ public:
     static constexpr int32_t kBlockCells = 64;
     static constexpr int32_t kNearBlocks = 2;
 
-    static int32_t KeyOf(int32_t pieceX, int32_t pieceZ) { return pieceX + kKeyStride * pieceZ; }
+    // Unsigned arithmetic: a piece far outside the world (a bad position) gives some key, not an overflow.
+    static int32_t KeyOf(int32_t pieceX, int32_t pieceZ) {
+        return int32_t(uint32_t(pieceX) + uint32_t(kKeyStride) * uint32_t(pieceZ));
+    }
 
     // world: the game's world object (opaque to the engine, not owned).
     NuvorTerrainManager(Nuvor3D* root, void* world, int32_t gridSize);

@@ -144,7 +144,9 @@ int CSimpleEmitter::EmissionCount(float dt) {
 int CSimpleEmitter::OneShotCount() {
     if (m_oneShotDone) return 0;
     m_oneShotDone = true;
-    return int(std::clamp(m_params->emissionRate, 0.0f, float(CSimpleParticlePool::kCapacity)));
+    const float rate = m_params->emissionRate;
+    if (!(rate > 0.0f)) return 0;  // a rate of NaN from an effect file emits nothing
+    return int(std::min(rate, float(CSimpleParticlePool::kCapacity)));
 }
 
 SimpleParticle* CSimpleEmitter::Spawn() {
