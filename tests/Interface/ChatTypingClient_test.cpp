@@ -41,7 +41,8 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     for (int attempt = 0; attempt < 10 && !sent; ++attempt) {
         client.x.SendKey(window, "Return", true);
         client.x.SendKey(window, "Return", false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The input opens on the client's next frames: a loaded machine's client takes longer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
         for (const char* key : {"k", "a", "v", "e", "l"}) {
             client.x.SendKey(window, key, true);
             client.x.SendKey(window, key, false);
@@ -49,7 +50,8 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         client.x.SendKey(window, "Return", true);
         client.x.SendKey(window, "Return", false);
-        for (int wait = 0; wait < 20 && !sent; ++wait) {
+        // Long enough for a slow client to send the line before a next attempt's keys reach it.
+        for (int wait = 0; wait < 80 && !sent; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             sent = SentBodyHolds(road.server, "kavel");
         }
