@@ -41,7 +41,8 @@ std::string CUIPositionList::FilePath() {
     char name[64];
     std::snprintf(name, sizeof name, "\\data\\%d%u.xml", int(ClientLoginInfo.ChosenServer.serverNo),
                   g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0u);
-    return std::string(g_pNuvor3D ? g_pNuvor3D->GetRootPath() : ".") + name;
+    // Without an engine (tools, fuzzing) the game folder, never whatever folder the program runs in.
+    return (g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder()) + name;
 }
 
 void CUIPositionList::ResetDocument() {
