@@ -4,31 +4,19 @@
 // texture set, each technique's passes applied (states, samplers, programs), and the terrain's
 // fixed-function and layer-program techniques begun and ended.
 #include "EngineLib/Src/render/ShaderSystem.h"
-#include "platform/gfx/RecordingDevice.h"
+#include "FuzzDevice.h"
 
 #include <cstdint>
 #include <string>
 
 namespace {
 
-gfx::RecordingDevice& EffectDevice() {
-    static gfx::RecordingDevice* device = [] {
-        auto* d = new gfx::RecordingDevice();
-        static int window;
-        d->Init();
-        d->SetWindow(&window, &window, &window);
-        d->CreateDevice(0, true, 640, 480, nullptr, nullptr, nullptr);
-        return d;
-    }();
-    return *device;
-}
-
 void RunOnDevice(const std::string& text) {
     // As the terrain's effect, whose layer techniques look for the file's programs by name.
     ShaderEffect effect(ShaderEffect::kTerrain);
     std::string error;
     if (!effect.Parse(text, error)) __builtin_trap();
-    gfx::RecordingDevice& device = EffectDevice();
+    gfx::RecordingDevice& device = fuzzkit::RecordingDevice();
     if (!effect.CompilePrograms(&device, error) && error.empty()) __builtin_trap();
     effect.Activate(&device);
     // The texture is the effect's to keep: it outlives the caller's reference.

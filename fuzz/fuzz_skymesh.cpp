@@ -4,7 +4,7 @@
 // Every index the mesh reader hands back lies inside its vertex list, a volume holds exactly its
 // texels and a cube its six faces.
 #include "FuzzScratch.h"
-#include "platform/gfx/RecordingDevice.h"
+#include "FuzzDevice.h"
 #include "platform/gfx/TextureFile.h"
 #include "platform/gfx/XMesh.h"
 
@@ -14,18 +14,6 @@
 #include <string>
 
 namespace {
-
-gfx::RecordingDevice& SkyDevice() {
-    static gfx::RecordingDevice* device = [] {
-        auto* d = new gfx::RecordingDevice();
-        static int window;
-        d->Init();
-        d->SetWindow(&window, &window, &window);
-        d->CreateDevice(0, true, 640, 480, nullptr, nullptr, nullptr);
-        return d;
-    }();
-    return *device;
-}
 
 void ReleaseSkyTexture(gfx::Result result, gfx::Texture*& texture) {
     if (gfx::Succeeded(result) != (texture != nullptr)) std::abort();
@@ -50,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (gfx::ReadDdsCube(data, size, cube) && cube.bytes.size() != size_t(cube.size) * cube.size * 24) std::abort();
 
     if (size == 0) return 0;
-    gfx::RecordingDevice& device = SkyDevice();
+    gfx::RecordingDevice& device = fuzzkit::RecordingDevice();
     gfx::Texture* texture = nullptr;
     ReleaseSkyTexture(gfx::CreateVolumeTextureFromFileInMemory(device, data, uint32_t(size), &texture), texture);
     ReleaseSkyTexture(gfx::CreateCubeTextureFromFileInMemory(device, data, uint32_t(size), &texture), texture);

@@ -2,28 +2,12 @@
 // loader's own choice of reader (by the bytes' magic, including PNG, JPEG, BMP and GIF; a qtx with its
 // stamp restored; a Targa qtx past its three stamp bytes), and on into a device texture of the
 // recording device, stamped and as they are.
-#include "platform/gfx/RecordingDevice.h"
+#include "FuzzDevice.h"
 #include "platform/gfx/TextureFile.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-gfx::RecordingDevice& Device() {
-    static gfx::RecordingDevice* device = [] {
-        auto* d = new gfx::RecordingDevice();
-        static int window;
-        d->Init();
-        d->SetWindow(&window, &window, &window);
-        d->CreateDevice(0, true, 640, 480, nullptr, nullptr, nullptr);
-        return d;
-    }();
-    return *device;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gfx::ImageData image;
@@ -39,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (qtx.size() >= 3) std::memcpy(qtx.data(), "DDS", 3);
     gfx::Texture* texture = nullptr;
     if (!qtx.empty() &&
-        gfx::Succeeded(gfx::CreateTextureFromFileInMemoryEx(Device(), qtx.data(), uint32_t(qtx.size()), 0, 0, 0, 0,
+        gfx::Succeeded(gfx::CreateTextureFromFileInMemoryEx(fuzzkit::RecordingDevice(), qtx.data(), uint32_t(qtx.size()), 0, 0, 0, 0,
                                                              gfx::fmt::Unknown, gfx::pool::Managed, &texture)))
         texture->Release();
     texture = nullptr;
-    if (size > 0 && gfx::Succeeded(gfx::CreateTextureFromFileInMemoryEx(Device(), data, uint32_t(size), 0, 0, 0, 0,
+    if (size > 0 && gfx::Succeeded(gfx::CreateTextureFromFileInMemoryEx(fuzzkit::RecordingDevice(), data, uint32_t(size), 0, 0, 0, 0,
                                                                         gfx::fmt::Unknown, gfx::pool::Managed, &texture)))
         texture->Release();
     return 0;
