@@ -82,8 +82,7 @@ protected:
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
         server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     // The player founded guild 100 ("Ours") and is its master.

@@ -110,8 +110,7 @@ protected:
     bool NothingSent() {
         core.FlushSend();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const bool none = server.Received().empty();
-        server.ClearReceived();
+        const bool none = server.TakeReceived().empty();
         return none;
     }
     void Answer(uint16_t opcode, const std::vector<uint8_t>& body, const std::function<bool()>& done) {

@@ -26,8 +26,7 @@ inline std::vector<GameServerDouble::Frame> TakeSentFrames(CDisposer& core, Game
                                                            size_t count) {
     core.FlushSend();
     server.WaitForFrames(count);
-    auto frames = server.Received();
-    server.ClearReceived();
+    auto frames = server.TakeReceived();
     return frames;
 }
 
@@ -47,8 +46,7 @@ inline std::vector<GameServerDouble::Frame> TakeSentUntilMarker(CDisposer& core,
         for (auto& f : TakeSentFrames(core, server, 1)) frames.push_back(f);
     core.FlushSend();
     server.WaitForFrames(1, 200);
-    for (auto& f : server.Received()) frames.push_back(f);
-    server.ClearReceived();
+    for (auto& f : server.TakeReceived()) frames.push_back(f);
     frames.erase(std::remove_if(frames.begin(), frames.end(), isMarker), frames.end());
     return frames;
 }

@@ -72,8 +72,7 @@ protected:
         core.FlushSend();
         if (count) EXPECT_TRUE(server.WaitForFrames(count));
         else server.WaitForFrames(1, 200);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     std::string LastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }

@@ -497,8 +497,7 @@ protected:
     std::vector<kit::GameServerDouble::Frame> Sent() {
         core.FlushSend();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
 

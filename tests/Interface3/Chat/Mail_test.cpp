@@ -127,8 +127,7 @@ protected:
     bool NothingSent() {
         core.FlushSend();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        const bool none = server.Received().empty();
-        server.ClearReceived();
+        const bool none = server.TakeReceived().empty();
         return none;
     }
     void Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { kit::DispatchBody(core, opcode, body); }

@@ -553,7 +553,7 @@ TEST_F(CompositionWindows, TheStoredAnswerWaitsForTheGaugeAndTheReel) {
     EXPECT_EQ(LastChat(), "T602/12");
 
     // Closing the tab with a stored answer applies it at once (a failure: 601, nothing consumed but kept).
-    auto [a2, b2] = FillWeapon();
+    FillWeapon();
     ASSERT_TRUE(Click(35));
     Answer(0x1427, WeaponAnswer(0, 0, 0, 0, 0, 0));
     ui.CloseWindow(38);

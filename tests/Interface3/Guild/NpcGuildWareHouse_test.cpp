@@ -69,8 +69,7 @@ protected:
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
         server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     std::vector<std::string> Lines() {

@@ -75,8 +75,7 @@ protected:
         core.FlushSend();
         if (count) EXPECT_TRUE(server.WaitForFrames(count));
         else server.WaitForFrames(1, 200);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     // Releases the button of the entry (from 1) through the window manager.

@@ -126,8 +126,7 @@ protected:
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
         server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     std::vector<std::string> Lines() const {
@@ -272,7 +271,7 @@ TEST_F(NoticeWindows, TheWatchShowsTheServersTimeAsItsTextAndKeepsIt) {
 TEST_F(NoticeWindows, ATicketAsksForTheNextLevelAndTakesOnlyItsOwnAnswer) {
     Connect();
     auto* ticketWindow = Add(new CUISpecialReinforce12Ticket(&ui));
-    auto* safe = Add(new CUISafeReinforceDlg(&ui));
+    Add(new CUISafeReinforceDlg(&ui));
     Add(new CUIItemOperationResultSuccess(&ui));
     Add(new CUIItemOperationResultFail(&ui));
     ASSERT_TRUE(ticketWindow->IsOpenable());

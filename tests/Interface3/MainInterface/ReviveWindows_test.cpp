@@ -149,8 +149,7 @@ protected:
         core.FlushSend();
         if (count) EXPECT_TRUE(server.WaitForFrames(count));
         else server.WaitForFrames(1, 200);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     std::string Text(const CUIBase& window, int control) const {

@@ -88,8 +88,7 @@ protected:
         ClickAt(window->GetX() + kit::GmScorePoints::kApplyX, window->GetY() + kit::GmScorePoints::kApplyY);
         core.FlushSend();
         server.WaitForFrames(1, 300);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     std::string EditText() const {

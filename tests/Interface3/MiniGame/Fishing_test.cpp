@@ -135,8 +135,7 @@ protected:
     bool NothingSent() {
         core.FlushSend();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const bool none = server.Received().empty();
-        server.ClearReceived();
+        const bool none = server.TakeReceived().empty();
         return none;
     }
     std::string LastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }

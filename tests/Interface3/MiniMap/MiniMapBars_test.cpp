@@ -315,8 +315,7 @@ TEST_F(MiniMapBars, TheFirstFrameAsksForWaitingMailsAndTheAnswerReachesTheBarsAl
         core.FlushSend();
         server.WaitForFrames(1, 2000);
         server.WaitForFrames(2, 150);
-        const auto frames = server.Received();
-        server.ClearReceived();
+        const auto frames = server.TakeReceived();
         ASSERT_EQ(frames.size(), 1u) << merged;
         EXPECT_EQ(frames[0].opcode, 0x2601);
         // Two senders wait: the alarm turns on with their lines.

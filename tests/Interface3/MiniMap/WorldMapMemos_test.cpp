@@ -75,8 +75,7 @@ protected:
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
         server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     int Answer(uint32_t opcode, uint8_t result) { return kit::DispatchBody(core, opcode, {result}); }

@@ -147,8 +147,7 @@ protected:
         core.FlushSend();
         if (count) EXPECT_TRUE(server.WaitForFrames(count));
         else server.WaitForFrames(1, 200);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     void Point(const CUIControlBase* c) { cursor.MoveTo(c->GetX() + c->GetWidth() / 2, c->GetY() + c->GetHeight() / 2); }

@@ -110,8 +110,7 @@ protected:
         core.FlushSend();
         if (count) EXPECT_TRUE(server.WaitForFrames(count));
         else server.WaitForFrames(1, 200);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     void Click(CUIBase* window, int control) {

@@ -360,7 +360,8 @@ TEST_F(PetServices, FusionDropChecks) {
                  {kFusedPet, 3, false, 5831},    {kSword, 3, false, 5818}};
     uint32_t id = 0x80;
     for (const auto& c : cases) {
-        NuvorItem* pet = Pet(c.type, ++id, int(id - 0x80 + 11), c.level, c.dead, 0);
+        ++id;
+        NuvorItem* pet = Pet(c.type, id, int(id - 0x80 + 11), c.level, c.dead, 0);
         const size_t before = Lines();
         const bool taken = Drop(*fusion, CUIPetCombinationItem::kPetSlot2, pet);
         EXPECT_EQ(taken, c.text == 0) << std::hex << c.type << " level " << c.level;

@@ -138,8 +138,7 @@ protected:
         core.FlushSend();
         // Asked for none, it waits the whole time, so that frames still on their way are taken too.
         server.WaitForFrames(count ? count : SIZE_MAX, count ? 2000 : 150);
-        auto frames = server.Received();
-        server.ClearReceived();
+        auto frames = server.TakeReceived();
         return frames;
     }
     template <typename Window>
