@@ -907,7 +907,7 @@ private:
         for (uint32_t level = 0; level < t->Levels(); ++level) {
             GLsizei w = GLsizei(std::max(1u, t->Width() >> level)), h = GLsizei(std::max(1u, t->Height() >> level));
             const void* data = rt ? nullptr : t->LevelData(level).data();
-            GLsizei bytes = GLsizei(t->LevelData(level).size());
+            const GLsizei bytes = rt ? 0 : GLsizei(t->LevelData(level).size());
             switch (t->Format()) {
             case fmt::DXT1: glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, w, h, 0, bytes, data); break;
             case fmt::DXT2: case fmt::DXT3: glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, w, h, 0, bytes, data); break;

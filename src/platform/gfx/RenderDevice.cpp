@@ -128,7 +128,8 @@ Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usag
         Level l;
         l.width = w;
         l.height = h;
-        l.bytes.resize(LevelBytes(format, w, h, l.pitch));
+        l.byteCount = LevelBytes(format, w, h, l.pitch);
+        if (!(usage & usage::RenderTarget)) l.bytes.resize(l.byteCount);
         m_levels.push_back(std::move(l));
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
@@ -139,7 +140,8 @@ Texture* Texture::NewVolume(uint32_t width, uint32_t height, uint32_t depth, uin
     auto* t = new Texture(width, height, 1, 0, format);
     t->m_depth = depth;
     t->m_volume = true;
-    t->m_levels[0].bytes.resize(size_t(t->m_levels[0].pitch) * height * depth);
+    t->m_levels[0].byteCount = size_t(t->m_levels[0].pitch) * height * depth;
+    t->m_levels[0].bytes.resize(t->m_levels[0].byteCount);
     return t;
 }
 
@@ -162,11 +164,17 @@ Texture::~Texture() {
         if (l.surface) l.surface->Release();
 }
 
+std::vector<uint8_t>& Texture::Bytes(uint32_t level) const {
+    const Level& l = m_levels[level];
+    if (l.bytes.size() != l.byteCount) l.bytes.resize(l.byteCount);
+    return l.bytes;
+}
+
 Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t) {
     if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
     m_levels[level].locked = true;
     out.pitch = static_cast<int32_t>(m_levels[level].pitch);
-    out.bits = m_levels[level].bytes.data();
+    out.bits = Bytes(level).data();
     return result::Ok;
 }
 

@@ -130,16 +130,20 @@ public:
     Result UnlockRect(uint32_t level);
     // The surface of a level, with a reference added for the caller.
     Result GetSurfaceLevel(uint32_t level, Surface** out);
-    const std::vector<uint8_t>& LevelData(uint32_t level) const { return m_levels[level].bytes; }
+    // A render target's bytes live with the backend: its memory here is made only when the CPU
+    // first reads or locks a level.
+    const std::vector<uint8_t>& LevelData(uint32_t level) const { return Bytes(level); }
     uint32_t LevelPitch(uint32_t level) const { return m_levels[level].pitch; }
     uint32_t Version() const { return m_version; }
     uint32_t backendName = 0;  // GL texture name
     uint32_t backendVersion = 0;
 
 private:
+    std::vector<uint8_t>& Bytes(uint32_t level) const;
     struct Level {
         uint32_t width, height, pitch;
-        std::vector<uint8_t> bytes;
+        size_t byteCount = 0;
+        mutable std::vector<uint8_t> bytes;
         Surface* surface = nullptr;
         bool locked = false;
     };
