@@ -81,10 +81,7 @@ protected:
         g_QuitCountdown = 0;
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.TakeReceived();
-        return frames;
+        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;

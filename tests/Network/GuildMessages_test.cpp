@@ -80,10 +80,7 @@ protected:
     }
     void Connect() { ASSERT_TRUE(kit::ConnectToDouble(core, server)); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.TakeReceived();
-        return frames;
+        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
     }
     // The player founded guild 100 ("Ours") and is its master.
     void OwnGuild() {

@@ -21,11 +21,13 @@ inline bool ConnectToDouble(CDisposer& core, GameServerDouble& server) {
     return core.ConnectServer(server.HostPort().c_str(), 1, server.Port()) && server.WaitForClient();
 }
 
-// Flushes the client's sends and takes the frames the double received (at least `count` of them).
+// Flushes the client's sends and takes the frames the double received (at least `count` of them,
+// waiting up to timeoutMs; with a count of 0 the wait is how long a request that should not have gone
+// out has to show up).
 inline std::vector<GameServerDouble::Frame> TakeSentFrames(CDisposer& core, GameServerDouble& server,
-                                                           size_t count) {
+                                                           size_t count, int timeoutMs = 2000) {
     core.FlushSend();
-    server.WaitForFrames(count);
+    server.WaitForFrames(count, timeoutMs);
     auto frames = server.TakeReceived();
     return frames;
 }

@@ -15,6 +15,10 @@ TEST(CheckedMath, ServerAmountsHoldAtTheEndsInsteadOfOverflowing) {
     EXPECT_EQ(SaturatingAdd(kMax, 1), kMax);
     EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
     EXPECT_EQ(SaturatingAdd(-5, 3), -2);
+    EXPECT_EQ(SaturatingMul(4, 3200000000000000000), kMax);
+    EXPECT_EQ(SaturatingMul(-4, 3200000000000000000), kMin);
+    EXPECT_EQ(SaturatingMul(-4, -3200000000000000000), kMax);
+    EXPECT_EQ(SaturatingMul(4, -25), -100);
 }
 
 }  // namespace

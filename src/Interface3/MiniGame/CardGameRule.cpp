@@ -5,6 +5,7 @@
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/CheckedMath.h"
 
 #include <cstdio>
 
@@ -200,7 +201,7 @@ void CCardGameRule::OnReady(const CardPlayerKey keys[5]) {
     if (!carryOver) {
         int occupied = 0;
         for (const CardSeat& seat : seats) occupied += seat.key.entityId != 0;
-        pot = occupied * stake;
+        pot = SaturatingMul(occupied, stake);
         callAmount = stake;
     }
     StopCountdown(-1);
@@ -233,7 +234,7 @@ void CCardGameRule::OnGameStart() {
 void CCardGameRule::SettleStakes() {
     if (!carryOver)
         for (CardSeat& seat : seats)
-            if (seat.key.entityId != 0) seat.money -= stake;
+            if (seat.key.entityId != 0) seat.money = SaturatingSub(seat.money, stake);
     carryOver = 0;
 }
 

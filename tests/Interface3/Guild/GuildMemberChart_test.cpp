@@ -93,10 +93,7 @@ protected:
         return *group->GetMemberPage();
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.TakeReceived();
-        return frames;
+        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;

@@ -44,10 +44,7 @@ protected:
         ui.AddWindow(window);
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
-        auto frames = server.TakeReceived();
-        return frames;
+        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
     }
     void Type(CUIGuildSkillMessage& dialog, const std::string& text) {
         auto* edit = dynamic_cast<CUIControlEditBox*>(dialog.GetControl(CUIGuildSkillMessage::kText));
