@@ -6,8 +6,9 @@
 //   4  a quest file as above, then quest messages: each a byte choosing the message, a byte length
 //      and that many body bytes, given to the registered handler.
 //   5  a quest file as above, then the game's events and quest messages mixed: a byte below 0x80 is
-//      an event (its low three bits choose it, the next bits the objective event's type) with an i32
-//      value after it; a byte from 0x80 is a message as in 4, its low seven bits choosing it.
+//      an event (its low three bits choose it, the next bits the objective event's type or the login
+//      list step) with an i32 value after it (and, for the login list steps, their entries); a byte
+//      from 0x80 is a message as in 4, its low seven bits choosing it.
 #include "EntityObject/PlayerEntity.h"
 #include "FuzzScratch.h"
 #include "Interface/UIMgr.h"
@@ -160,7 +161,31 @@ void RunEvents(QuestFuzzWorld& world, QuestSystemManager& quests, const uint8_t*
             case 3: quests.OnTimer(); break;
             case 4: quests.OnQuestItemCountChanged(); break;
             case 5: quests.CheckQuestItemUse(value); break;
-            case 6: quests.CancelCurrentQuest(); break;
+            case 6: {
+                // The login lists' steps: the completed list (VALUE 5-byte entries), an accepted
+                // entry in either form, the game start; else the offer cancelled.
+                const uint8_t step = kind >> 3;
+                if (step == 1) {
+                    const size_t count = std::min<size_t>(uint32_t(value), size / 5);
+                    quests.OnCompletedQuestList(data, int(count));
+                    data += count * 5, size -= count * 5;
+                } else if ((step == 2 && size >= QuestSystemManager::kEntrySize) ||
+                           (step == 3 && size >= QuestSystemManager::kEntryExSize)) {
+                    // As the list handlers do: empty entries and those with the skip flag are passed over.
+                    const bool empty = data[0] == 0xFF && data[1] == 0xFF && data[2] == 0xFF && data[3] == 0xFF;
+                    if (!empty && data[4] == 0) {
+                        if (step == 2) quests.RestoreAcceptedQuest(data);
+                        else quests.RestoreAcceptedQuestEx(data);
+                    }
+                    const size_t taken = step == 2 ? QuestSystemManager::kEntrySize : QuestSystemManager::kEntryExSize;
+                    data += taken, size -= taken;
+                } else if (step == 4) {
+                    quests.OnGameStart();
+                } else {
+                    quests.CancelCurrentQuest();
+                }
+                break;
+            }
             default: quests.AcceptSharedQuest(value); break;
         }
     }

@@ -1334,6 +1334,15 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         event(5, 2001);
         event(7, 1);
         event(6, 0);
+        // The login lists' steps: quest 1 completed, quest 2 accepted again (58-byte entry, count 3),
+        // the game start.
+        event(6 | 1 << 3, 1);
+        events.insert(events.end(), {1, 0, 0, 0, 1});
+        event(6 | 2 << 3, 0);
+        const size_t entry = events.size();
+        events.resize(entry + 58, 0);
+        events[entry] = 2, events[entry + 5] = 60, events[entry + 7] = 3;
+        event(6 | 4 << 3, 0);
         Seed(out / "fuzz_quest", "events", 5, events);
     }
     // The equipment mesh tables (first byte even), and one item record (first byte odd).
