@@ -1194,6 +1194,12 @@ void ChallengeSeeds(const fs::path& dir) {
     seed("challenge-deflated", kit::ChallengeNotice(7, 0, kit::PackedBlock(image, true)));
     seed("challenge-stored", kit::ChallengeNotice(8, 0, kit::PackedBlock(image, false)));
     seed("challenge-length", kit::ChallengeNotice(9, 0, kit::PackedBlock(image, true), 100));
+    // The person's side after the notice's 8012 bytes: the server's verdict, then the answer typed.
+    for (const char verdict : {'\x01', '\x06'}) {
+        std::string notice = kit::ChallengeNotice(7, 0, kit::PackedBlock(image, true));
+        notice.resize(8012, '\0');
+        seed(verdict == 1 ? "challenge-answered" : "challenge-refused", notice + verdict + "a1b2c3");
+    }
 }
 
 void TextureSeeds(const fs::path& dir) {
@@ -1303,6 +1309,41 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
             messages.insert(messages.end(), body.begin(), body.end());
         }
         Seed(out / "fuzz_quest", "messages", 4, messages);
+        // The game's events with messages between them (use 5): quest 1 offered and accepted, its guide
+        // talked to; quest 2 offered and accepted, five wolves driven off, the timer, the giver talked
+        // to; then the quest items, a shared offer and a cancel.
+        std::vector<uint8_t> events = withFile();
+        auto event = [&](uint8_t kind, int32_t value) {
+            events.push_back(kind);
+            for (int i = 0; i < 4; ++i) events.push_back(uint8_t(uint32_t(value) >> (8 * i)));
+        };
+        auto message = [&](uint8_t index, std::vector<uint8_t> body) {
+            events.push_back(uint8_t(0x80 | index));
+            events.push_back(uint8_t(body.size()));
+            events.insert(events.end(), body.begin(), body.end());
+        };
+        event(0, 1);
+        message(2, {0, 1, 0, 0, 0});
+        event(1, 327684);
+        event(0, 2);
+        message(2, {0, 2, 0, 0, 0});
+        for (int i = 0; i < 5; ++i) event(2 | 2 << 3, 262145);
+        event(3, 0);
+        event(1, 327683);
+        event(4, 0);
+        event(5, 2001);
+        event(7, 1);
+        event(6, 0);
+        // The login lists' steps: quest 1 completed, quest 2 accepted again (58-byte entry, count 3),
+        // the game start.
+        event(6 | 1 << 3, 1);
+        events.insert(events.end(), {1, 0, 0, 0, 1});
+        event(6 | 2 << 3, 0);
+        const size_t entry = events.size();
+        events.resize(entry + 58, 0);
+        events[entry] = 2, events[entry + 5] = 60, events[entry + 7] = 3;
+        event(6 | 4 << 3, 0);
+        Seed(out / "fuzz_quest", "events", 5, events);
     }
     // The equipment mesh tables (first byte even), and one item record (first byte odd).
     for (const auto& entry : fs::directory_iterator(game / "model" / "player" / "ief", ec))

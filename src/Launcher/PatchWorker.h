@@ -2,7 +2,8 @@
 // The patch worker: the thread the launcher window starts to bring the installation up to date
 // (connect, permission, single-file list, packages or changed files, pack compaction), and the two
 // callbacks through which the patch engine reports to the window. The steps themselves are
-// members of CDownloadDlg (PatchWorker.cpp); the decisions they take are here as plain functions.
+// members of CDownloadDlg (PatchWorker.cpp); the decisions they take are here as plain functions
+// (PatchDecisions.cpp).
 #include "Launcher/Common/Transfer/MCTransferOwner.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ uint32_t NextPackageVersion(const std::vector<uint32_t>& versions, uint32_t loca
 // False when nothing was taken or maxVersion stays 0.
 bool SelectPackages(const std::vector<SManualEntry>& list, uint32_t next, std::vector<SManualEntry>& selection,
                     uint64_t& total, uint32_t& maxVersion);
+
+// The permission service's answer is read into a buffer of this size (terminator included).
+inline constexpr uint32_t kDownFlagBufferSize = 1024;
 
 // The download-permission answer "KAVEL|lowest version|1|message|patch server": 1 when patching is
 // permitted for localVersion. A patch server other than "DEFAULT" comes back in patchAddress

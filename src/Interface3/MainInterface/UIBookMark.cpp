@@ -57,7 +57,8 @@ CUIBookMark::CUIBookMark() : UIHelperTableWindow(kWindowId, "Developer_Bookmark.
 }
 
 std::string CUIBookMark::FilePath() {
-    return std::string(g_pNuvor3D ? g_pNuvor3D->GetRootPath() : ".") + kFileName;
+    // Without an engine (tools, fuzzing) the game folder, never whatever folder the program runs in.
+    return (g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder()) + kFileName;
 }
 
 bool CUIBookMark::Add(const std::string& name, float x, float y, float z) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -63,6 +64,17 @@ protected:
     CUIBookMark* list = nullptr;
     CUIBookMarkAdd* add = nullptr;
 };
+
+// Without an engine (tools, fuzzing) the list is still the game folder's, saved to the user's copy:
+// never a file in whatever folder the program runs in.
+TEST_F(BookMarks, WithoutAnEngineTheListIsTheGameFoldersNotTheWorkingFolders) {
+    g_pNuvor3D = nullptr;
+    MakeWindows();
+    Stand(-5.5f, 0.0f, 12.25f);
+    EXPECT_TRUE(KavelUIHelper::BookMarkAddHere("gate"));
+    EXPECT_NE(Saved().find("NAME=\"gate\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("BookMark.xml"));
+}
 
 TEST_F(BookMarks, AddedMarksAreSavedInNameOrderAsTheFileLaysThemOut) {
     MakeWindows();
