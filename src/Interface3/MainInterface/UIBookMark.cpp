@@ -1,7 +1,6 @@
 #include "Interface3/MainInterface/UIBookMark.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "EngineLib/Src/render/Nuvor3D.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
@@ -58,7 +57,7 @@ CUIBookMark::CUIBookMark() : UIHelperTableWindow(kWindowId, "Developer_Bookmark.
 
 std::string CUIBookMark::FilePath() {
     // Without an engine (tools, fuzzing) the game folder, never whatever folder the program runs in.
-    return (g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder()) + kFileName;
+    return CUIBase::ClientRoot() + kFileName;
 }
 
 bool CUIBookMark::Add(const std::string& name, float x, float y, float z) {

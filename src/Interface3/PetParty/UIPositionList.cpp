@@ -1,6 +1,5 @@
 #include "Interface3/PetParty/UIPositionList.h"
 
-#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
@@ -42,7 +41,7 @@ std::string CUIPositionList::FilePath() {
     std::snprintf(name, sizeof name, "\\data\\%d%u.xml", int(ClientLoginInfo.ChosenServer.serverNo),
                   g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0u);
     // Without an engine (tools, fuzzing) the game folder, never whatever folder the program runs in.
-    return (g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder()) + name;
+    return CUIBase::ClientRoot() + name;
 }
 
 void CUIPositionList::ResetDocument() {
