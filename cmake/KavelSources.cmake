@@ -20,15 +20,19 @@ kavel_unity(KavelPlatform)
 target_include_directories(KavelPlatform PUBLIC ${KAVEL_SRC})
 target_compile_definitions(KavelPlatform PRIVATE KAVEL_VERSION_TEXT="${KAVEL_VERSION_TEXT}")
 target_link_libraries(KavelPlatform PUBLIC Threads::Threads ${CMAKE_DL_LIBS}
-  PRIVATE PkgConfig::SDL2 OpenGL::GL CURL::libcurl)
+  PRIVATE PkgConfig::SDL2 OpenGL::GL)
+# libcurl and FFmpeg are opened at their first use (platform/Http.cpp, platform/Video.cpp), not linked:
+# with what they pull in they were about 100 of a program's 180 libraries and most of its start-up.
+target_include_directories(KavelPlatform SYSTEM PRIVATE ${CURL_INCLUDE_DIRS})
 # Sound output and decoding.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 target_link_libraries(KavelPlatform PRIVATE PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::MPG123)
-# Video clips: FFmpeg demuxes and decodes them.
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
-target_link_libraries(KavelPlatform PRIVATE PkgConfig::FFMPEG)
+# Video clips: FFmpeg demuxes and decodes them (its headers only: see above).
+pkg_check_modules(FFMPEG REQUIRED libavformat libavcodec libavutil libswscale libswresample)
+target_include_directories(KavelPlatform SYSTEM PRIVATE ${FFMPEG_INCLUDE_DIRS})
+target_compile_options(KavelPlatform PRIVATE ${FFMPEG_CFLAGS_OTHER})
 # Fonts: fontconfig finds the faces, FreeType rasterises them.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
@@ -77,7 +81,7 @@ if(KAVEL_LAUNCHER_SOURCES)
   add_library(KavelLauncher STATIC ${KAVEL_LAUNCHER_SOURCES})
   kavel_precompile(KavelLauncher)
   kavel_unity(KavelLauncher)
-  target_link_libraries(KavelLauncher PUBLIC KavelAppBase KavelPlatform PkgConfig::TINYXML CURL::libcurl ZLIB::ZLIB
+  target_link_libraries(KavelLauncher PUBLIC KavelAppBase KavelPlatform PkgConfig::TINYXML ZLIB::ZLIB
     PRIVATE PkgConfig::SDL2)
   if(KAVEL_FUZZ)
     # The fuzz build makes only what a fuzz target links.

@@ -2,8 +2,7 @@
 // launcher window (which reads the settings files when it is built).
 #include "Launcher/DownloadDlg.h"
 #include "Launcher/Launcher.h"
-
-#include <curl/curl.h>
+#include "platform/Http.h"
 
 #include <new>
 
@@ -12,9 +11,9 @@ namespace {
 // The library entry: the network layer's start-up. Its failure leaves the library unable to make
 // a launcher.
 struct LibraryEntry {
-    bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    bool ok = plat::StartHttp();
     ~LibraryEntry() {
-        if (ok) curl_global_cleanup();
+        if (ok) plat::StopHttp();
     }
 };
 LibraryEntry g_entry;

@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/Process.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -12,9 +14,69 @@
 namespace plat {
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the many libraries it pulls in are opened at the first transfer rather than at every
+// start: most runs of the client and of the test programs never make one, and loading them was a
+// large share of every start-up. Null when the library is not installed.
+struct CurlCalls {
+    decltype(&::curl_global_init) curl_global_init = nullptr;
+    decltype(&::curl_global_cleanup) curl_global_cleanup = nullptr;
+    decltype(&::curl_easy_cleanup) curl_easy_cleanup = nullptr;
+    decltype(&::curl_easy_escape) curl_easy_escape = nullptr;
+    decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) curl_easy_init = nullptr;
+    decltype(&::curl_easy_pause) curl_easy_pause = nullptr;
+    decltype(&::curl_easy_perform) curl_easy_perform = nullptr;
+    decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
+    decltype(&::curl_free) curl_free = nullptr;
+    decltype(&::curl_multi_add_handle) curl_multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) curl_multi_info_read = nullptr;
+    decltype(&::curl_multi_init) curl_multi_init = nullptr;
+    decltype(&::curl_multi_perform) curl_multi_perform = nullptr;
+    decltype(&::curl_multi_poll) curl_multi_poll = nullptr;
+    decltype(&::curl_multi_remove_handle) curl_multi_remove_handle = nullptr;
+    decltype(&::curl_multi_wakeup) curl_multi_wakeup = nullptr;
+    decltype(&::curl_slist_append) curl_slist_append = nullptr;
+    decltype(&::curl_slist_free_all) curl_slist_free_all = nullptr;
+    decltype(&::curl_url) curl_url = nullptr;
+    decltype(&::curl_url_cleanup) curl_url_cleanup = nullptr;
+    decltype(&::curl_url_get) curl_url_get = nullptr;
+    decltype(&::curl_url_set) curl_url_set = nullptr;
+};
+
+const CurlCalls* Curl() {
+    static const CurlCalls* const calls = []() -> const CurlCalls* {
+        static CurlCalls c;
+        void* lib = LoadSystemLibrary("libcurl.so.4");
+        if (!lib) return nullptr;
+        bool ok = BindSymbol(lib, c.curl_global_init, "curl_global_init") &&
+                  BindSymbol(lib, c.curl_global_cleanup, "curl_global_cleanup");
+        ok = ok && BindSymbol(lib, c.curl_easy_cleanup, "curl_easy_cleanup");
+        ok = ok && BindSymbol(lib, c.curl_easy_escape, "curl_easy_escape");
+        ok = ok && BindSymbol(lib, c.curl_easy_getinfo, "curl_easy_getinfo");
+        ok = ok && BindSymbol(lib, c.curl_easy_init, "curl_easy_init");
+        ok = ok && BindSymbol(lib, c.curl_easy_pause, "curl_easy_pause");
+        ok = ok && BindSymbol(lib, c.curl_easy_perform, "curl_easy_perform");
+        ok = ok && BindSymbol(lib, c.curl_easy_setopt, "curl_easy_setopt");
+        ok = ok && BindSymbol(lib, c.curl_free, "curl_free");
+        ok = ok && BindSymbol(lib, c.curl_multi_add_handle, "curl_multi_add_handle");
+        ok = ok && BindSymbol(lib, c.curl_multi_cleanup, "curl_multi_cleanup");
+        ok = ok && BindSymbol(lib, c.curl_multi_info_read, "curl_multi_info_read");
+        ok = ok && BindSymbol(lib, c.curl_multi_init, "curl_multi_init");
+        ok = ok && BindSymbol(lib, c.curl_multi_perform, "curl_multi_perform");
+        ok = ok && BindSymbol(lib, c.curl_multi_poll, "curl_multi_poll");
+        ok = ok && BindSymbol(lib, c.curl_multi_remove_handle, "curl_multi_remove_handle");
+        ok = ok && BindSymbol(lib, c.curl_multi_wakeup, "curl_multi_wakeup");
+        ok = ok && BindSymbol(lib, c.curl_slist_append, "curl_slist_append");
+        ok = ok && BindSymbol(lib, c.curl_slist_free_all, "curl_slist_free_all");
+        ok = ok && BindSymbol(lib, c.curl_url, "curl_url");
+        ok = ok && BindSymbol(lib, c.curl_url_cleanup, "curl_url_cleanup");
+        ok = ok && BindSymbol(lib, c.curl_url_get, "curl_url_get");
+        ok = ok && BindSymbol(lib, c.curl_url_set, "curl_url_set");
+        if (!ok || c.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &c;
+    }();
+    return calls;
 }
 
 struct BodySink {
@@ -49,19 +111,26 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+bool StartHttp() { return Curl() != nullptr; }
+
+void StopHttp() {
+    if (const CurlCalls* curl = Curl()) curl->curl_global_cleanup();
+}
+
 bool SplitAddress(const std::string& address, std::string& scheme, std::string& host) {
     scheme.clear();
     host.clear();
-    CURLU* url = curl_url();
+    if (!Curl()) return false;
+    CURLU* url = Curl()->curl_url();
     if (!url) return false;
-    bool ok = curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    bool ok = Curl()->curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
     char* part = nullptr;
-    if (ok && curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) scheme = part;
-    curl_free(part);
+    if (ok && Curl()->curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) scheme = part;
+    Curl()->curl_free(part);
     part = nullptr;
-    if (ok && curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) host = part;
-    curl_free(part);
-    curl_url_cleanup(url);
+    if (ok && Curl()->curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) host = part;
+    Curl()->curl_free(part);
+    Curl()->curl_url_cleanup(url);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ok && !scheme.empty() && !host.empty();
@@ -86,9 +155,9 @@ std::string PercentEncode(const std::string& value) {
 
 HttpResult HttpPost(const HttpPostRequest& request, HttpResponse& response) {
     response = HttpResponse{};
-    GlobalInit();
+    if (!Curl()) return HttpResult::NoSession;
 
-    CURLU* url = curl_url();
+    CURLU* url = Curl()->curl_url();
     if (!url) return HttpResult::NoSession;
     // Spaces become %20 (the library would write '+' in a query).
     std::string address;
@@ -96,54 +165,54 @@ HttpResult HttpPost(const HttpPostRequest& request, HttpResponse& response) {
         if (c == ' ') address += "%20";
         else address += c;
     }
-    if (curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        curl_url_cleanup(url);
+    if (Curl()->curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        Curl()->curl_url_cleanup(url);
         return HttpResult::BadAddress;
     }
     char* host = nullptr;
-    bool hasHost = curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && host[0];
-    curl_free(host);
+    bool hasHost = Curl()->curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && host[0];
+    Curl()->curl_free(host);
     if (!hasHost) {
-        curl_url_cleanup(url);
+        Curl()->curl_url_cleanup(url);
         return HttpResult::EmptyHost;
     }
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = Curl()->curl_easy_init();
     if (!curl) {
-        curl_url_cleanup(url);
+        Curl()->curl_url_cleanup(url);
         return HttpResult::NoSession;
     }
     curl_slist* headers = nullptr;
     // No accepted types are offered.
-    headers = curl_slist_append(headers, "Accept:");
-    for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+    headers = Curl()->curl_slist_append(headers, "Accept:");
+    for (const std::string& h : request.headers) headers = Curl()->curl_slist_append(headers, h.c_str());
 
     BodySink sink{&response.body, request.maxBodyBytes};
-    curl_easy_setopt(curl, CURLOPT_CURLU, url);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    if (request.http10) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_CURLU, url);
+    Curl()->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl()->curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    if (request.http10) Curl()->curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    Curl()->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl()->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    Curl()->curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl()->curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+    Curl()->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    Curl()->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
+    Curl()->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (!request.caFile.empty()) Curl()->curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
 
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = Curl()->curl_easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl()->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t length = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
-    curl_url_cleanup(url);
+    Curl()->curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    Curl()->curl_easy_cleanup(curl);
+    Curl()->curl_slist_free_all(headers);
+    Curl()->curl_url_cleanup(url);
 
     bool stoppedByUs = rc == CURLE_WRITE_ERROR && sink.full;
     if (rc != CURLE_OK && !stoppedByUs) return HttpResult::SendFailed;
@@ -174,38 +243,38 @@ static FtpResult MapConnectError(int code);
 FtpResult FtpUpload(const std::string& host, const std::string& user, const std::string& password,
                     const std::string& localRealPath, const std::string& remoteName,
                     const std::string& caFileRealPath, uint32_t timeoutMs) {
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    if (!Curl()) return FtpResult::NoSession;
+    CURL* curl = Curl()->curl_easy_init();
     if (!curl) return FtpResult::NoSession;
-    char* escaped = curl_easy_escape(curl, remoteName.c_str(), static_cast<int>(remoteName.size()));
+    char* escaped = Curl()->curl_easy_escape(curl, remoteName.c_str(), static_cast<int>(remoteName.size()));
     std::string url = "ftp://" + host + "/" + (escaped ? escaped : "");
-    curl_free(escaped);
+    Curl()->curl_free(escaped);
 
     // A file that cannot be read still logs in (and stops there), so a missing server is told
     // apart from a missing file.
     UploadSource src{std::fopen(localRealPath.c_str(), "rb")};
-    if (!src.file) curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    if (!src.file) Curl()->curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     // The password and the crash file go only over TLS, to a server whose certificate checks out.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFileRealPath.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFileRealPath.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "FTP");
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, OnUploadRead);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &src);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    Curl()->curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    Curl()->curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    Curl()->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFileRealPath.empty()) Curl()->curl_easy_setopt(curl, CURLOPT_CAINFO, caFileRealPath.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    Curl()->curl_easy_setopt(curl, CURLOPT_USERAGENT, "FTP");
+    Curl()->curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_READFUNCTION, OnUploadRead);
+    Curl()->curl_easy_setopt(curl, CURLOPT_READDATA, &src);
+    Curl()->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    Curl()->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    CURLcode rc = Curl()->curl_easy_perform(curl);
+    Curl()->curl_easy_cleanup(curl);
     if (!src.file) return rc == CURLE_OK ? FtpResult::PutFailed : MapConnectError(rc);
     std::fclose(src.file);
     if (rc == CURLE_OK) return FtpResult::Ok;
@@ -298,13 +367,13 @@ bool IsHttpScheme(const std::string& scheme) { return scheme == "http" || scheme
 }  // namespace
 
 HttpClient::HttpClient(std::string agent) : m_agent(std::move(agent)) {
-    GlobalInit();
-    m_multi = curl_multi_init();
+    // Without the library the client stays invalid, and every request refuses.
+    if (const CurlCalls* curl = Curl()) m_multi = curl->curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
     CloseRequest();
-    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    if (m_multi) Curl()->curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 bool HttpClient::Valid() const { return m_multi != nullptr; }
@@ -316,7 +385,7 @@ void HttpClient::SetLimits(uint32_t connectMs, uint32_t stallMs) {
 
 void HttpClient::Abort() {
     m_abort = true;
-    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    if (m_multi) Curl()->curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 void HttpClient::ClearAbort() { m_abort = false; }
@@ -327,26 +396,26 @@ bool HttpClient::Connect(const std::string& host, uint16_t port, const std::stri
     if (!m_multi || host.empty()) return false;
     std::string scheme = "http", name = host;
     long urlPort = 0;
-    CURLU* url = curl_url();
+    CURLU* url = Curl()->curl_url();
     if (!url) return false;
     bool ok = true;
     if (host.find("://") != std::string::npos) {
-        ok = curl_url_set(url, CURLUPART_URL, host.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+        ok = Curl()->curl_url_set(url, CURLUPART_URL, host.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
         char* part = nullptr;
-        if (ok) ok = curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part;
+        if (ok) ok = Curl()->curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part;
         if (ok) scheme = part;
-        curl_free(part);
+        Curl()->curl_free(part);
         part = nullptr;
-        if (ok) ok = curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK && part;
+        if (ok) ok = Curl()->curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK && part;
         if (ok) name = part;
-        curl_free(part);
+        Curl()->curl_free(part);
         part = nullptr;
-        if (ok && curl_url_get(url, CURLUPART_PORT, &part, 0) == CURLUE_OK && part)
+        if (ok && Curl()->curl_url_get(url, CURLUPART_PORT, &part, 0) == CURLUE_OK && part)
             urlPort = std::strtol(part, nullptr, 10);
-        curl_free(part);
+        Curl()->curl_free(part);
         for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        curl_url_cleanup(url);
-        url = curl_url();
+        Curl()->curl_url_cleanup(url);
+        url = Curl()->curl_url();
         if (!url) return false;
     }
     // A bare host name: no user part, path, query or white space may ride along.
@@ -357,28 +426,28 @@ bool HttpClient::Connect(const std::string& host, uint16_t port, const std::stri
     long usePort = port ? port : urlPort;
     std::string base;
     if (ok) {
-        ok = curl_url_set(url, CURLUPART_SCHEME, scheme.c_str(), 0) == CURLUE_OK &&
-             curl_url_set(url, CURLUPART_HOST, name.c_str(), 0) == CURLUE_OK &&
-             (usePort == 0 || curl_url_set(url, CURLUPART_PORT, std::to_string(usePort).c_str(), 0) == CURLUE_OK);
+        ok = Curl()->curl_url_set(url, CURLUPART_SCHEME, scheme.c_str(), 0) == CURLUE_OK &&
+             Curl()->curl_url_set(url, CURLUPART_HOST, name.c_str(), 0) == CURLUE_OK &&
+             (usePort == 0 || Curl()->curl_url_set(url, CURLUPART_PORT, std::to_string(usePort).c_str(), 0) == CURLUE_OK);
         char* full = nullptr;
-        if (ok) ok = curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && full;
+        if (ok) ok = Curl()->curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && full;
         if (ok) base = full;
-        curl_free(full);
+        Curl()->curl_free(full);
     }
-    curl_url_cleanup(url);
+    Curl()->curl_url_cleanup(url);
     if (!ok) return false;
     while (!base.empty() && base.back() == '/') base.pop_back();
 
     // The host must take a connection now, so a dead server is reported here.
-    CURL* probe = curl_easy_init();
+    CURL* probe = Curl()->curl_easy_init();
     if (!probe) return false;
-    curl_easy_setopt(probe, CURLOPT_URL, (base + "/").c_str());
-    curl_easy_setopt(probe, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(probe, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
-    CURLcode rc = curl_easy_perform(probe);
-    curl_easy_cleanup(probe);
+    Curl()->curl_easy_setopt(probe, CURLOPT_URL, (base + "/").c_str());
+    Curl()->curl_easy_setopt(probe, CURLOPT_CONNECT_ONLY, 1L);
+    Curl()->curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
+    Curl()->curl_easy_setopt(probe, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
+    CURLcode rc = Curl()->curl_easy_perform(probe);
+    Curl()->curl_easy_cleanup(probe);
     if (rc != CURLE_OK) return false;
 
     m_base = base;
@@ -426,40 +495,40 @@ bool HttpClient::Start(const std::string& url, const std::vector<std::string>& h
     if (!m_multi || m_abort) return false;
     auto r = std::make_unique<Request>();
     r->abort = &m_abort;
-    r->easy = curl_easy_init();
+    r->easy = Curl()->curl_easy_init();
     if (!r->easy) return false;
     // No accepted types are offered; the caller's lines follow.
-    r->headers = curl_slist_append(r->headers, "Accept:");
+    r->headers = Curl()->curl_slist_append(r->headers, "Accept:");
     for (const std::string& h : headers)
-        if (!h.empty()) r->headers = curl_slist_append(r->headers, h.c_str());
+        if (!h.empty()) r->headers = Curl()->curl_slist_append(r->headers, h.c_str());
     CURL* e = r->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, m_agent.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headers);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m_caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, m_caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((m_stallMs + 999) / 1000));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnClientBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnClientHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnClientProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, r.get());
+    Curl()->curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    Curl()->curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl()->curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl()->curl_easy_setopt(e, CURLOPT_USERAGENT, m_agent.c_str());
+    Curl()->curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headers);
+    Curl()->curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl()->curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl()->curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_caFile.empty()) Curl()->curl_easy_setopt(e, CURLOPT_CAINFO, m_caFile.c_str());
+    Curl()->curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectMs));
+    Curl()->curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl()->curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((m_stallMs + 999) / 1000));
+    Curl()->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnClientBody);
+    Curl()->curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+    Curl()->curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnClientHeader);
+    Curl()->curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
+    Curl()->curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    Curl()->curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnClientProgress);
+    Curl()->curl_easy_setopt(e, CURLOPT_XFERINFODATA, r.get());
     if (!m_user.empty() && url.compare(0, m_base.size(), m_base) == 0) {
-        curl_easy_setopt(e, CURLOPT_USERNAME, m_user.c_str());
-        curl_easy_setopt(e, CURLOPT_PASSWORD, m_password.c_str());
+        Curl()->curl_easy_setopt(e, CURLOPT_USERNAME, m_user.c_str());
+        Curl()->curl_easy_setopt(e, CURLOPT_PASSWORD, m_password.c_str());
     }
-    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), e) != CURLM_OK) {
-        curl_slist_free_all(r->headers);
-        curl_easy_cleanup(e);
+    if (Curl()->curl_multi_add_handle(static_cast<CURLM*>(m_multi), e) != CURLM_OK) {
+        Curl()->curl_slist_free_all(r->headers);
+        Curl()->curl_easy_cleanup(e);
         return false;
     }
     m_request = std::move(r);
@@ -479,20 +548,20 @@ bool HttpClient::Pump(bool untilHeaders) {
         if (r.done) return true;
         if (r.paused && r.Available() == 0) {
             r.paused = false;
-            curl_easy_pause(r.easy, CURLPAUSE_CONT);
+            Curl()->curl_easy_pause(r.easy, CURLPAUSE_CONT);
             continue;
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl()->curl_multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl()->curl_multi_info_read(multi, &left)) {
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == r.easy) {
                 r.done = true;
                 r.result = msg->data.result;
             }
         }
         if (r.done || (untilHeaders ? r.headersDone : r.Available() > 0)) continue;
-        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        Curl()->curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
 }
 
@@ -560,9 +629,9 @@ bool HttpClient::Read(void* buffer, size_t n, size_t& read) {
 
 void HttpClient::CloseRequest() {
     if (!m_request) return;
-    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), m_request->easy);
-    curl_easy_cleanup(m_request->easy);
-    curl_slist_free_all(m_request->headers);
+    Curl()->curl_multi_remove_handle(static_cast<CURLM*>(m_multi), m_request->easy);
+    Curl()->curl_easy_cleanup(m_request->easy);
+    Curl()->curl_slist_free_all(m_request->headers);
     m_request.reset();
 }
 

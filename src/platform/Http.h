@@ -9,6 +9,11 @@
 
 namespace plat {
 
+// Opens and starts the transfer library once (every request below does so itself); false when it
+// cannot be. StopHttp gives its global state back, for a library being unloaded.
+bool StartHttp();
+void StopHttp();
+
 enum class HttpResult {
     Ok,           // a response arrived (any status)
     BadAddress,   // the address cannot be split

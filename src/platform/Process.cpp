@@ -265,6 +265,11 @@ void* LoadSharedLibraryFile(const std::string& absolutePath) {
     return ::dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+void* LoadSystemLibrary(const char* soname) {
+    if (!soname || !*soname || std::strchr(soname, '/')) return nullptr;
+    return ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+}
+
 void* FindSymbol(void* library, const char* symbol) {
     return library ? ::dlsym(library, symbol) : nullptr;
 }

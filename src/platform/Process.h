@@ -60,6 +60,16 @@ ScriptHandler SetScriptHandler(ScriptHandler handler);
 void* LoadSharedLibraryFile(const std::string& absolutePath);
 void* FindSymbol(void* library, const char* symbol);
 void FreeSharedLibrary(void* library);
+// A library of the system by its file name (a soname such as "libcurl.so.4", fixed in our code),
+// searched where the dynamic loader searches; null when it is not installed. For libraries most runs
+// never call, opened at their first use rather than at every start.
+void* LoadSystemLibrary(const char* soname);
+// Sets fn to the library's function of that name; false when it is missing.
+template <typename Fn>
+bool BindSymbol(void* library, Fn*& fn, const char* symbol) {
+    fn = reinterpret_cast<Fn*>(FindSymbol(library, symbol));
+    return fn != nullptr;
+}
 
 // Ends the process. Every "show a box, then exit" path goes through here so that tests can
 // observe it: with an exit handler installed, the handler runs instead (it may throw to unwind

@@ -1,6 +1,7 @@
 #include "platform/Video.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -105,22 +106,109 @@ bool ScriptedVideoClip::DecodeAudio(SoundClip& out, std::string& error) {
 // ---- FFmpeg ----
 
 namespace {
+// FFmpeg's libraries (and the hundred or so they pull in) are opened when the first clip is, not at
+// every start: few runs play a clip, and loading them was most of the dynamic loader's work in each
+// start of the client and of the test programs.
+struct AvCalls {
+    decltype(&::av_channel_layout_default) av_channel_layout_default = nullptr;
+    decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
+    decltype(&::av_frame_free) av_frame_free = nullptr;
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
+    decltype(&::av_packet_free) av_packet_free = nullptr;
+    decltype(&::av_packet_unref) av_packet_unref = nullptr;
+    decltype(&::av_read_frame) av_read_frame = nullptr;
+    decltype(&::av_rescale_q) av_rescale_q = nullptr;
+    decltype(&::av_rescale_q_rnd) av_rescale_q_rnd = nullptr;
+    decltype(&::av_seek_frame) av_seek_frame = nullptr;
+    decltype(&::av_strerror) av_strerror = nullptr;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder = nullptr;
+    decltype(&::avcodec_flush_buffers) avcodec_flush_buffers = nullptr;
+    decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
+    decltype(&::avcodec_open2) avcodec_open2 = nullptr;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
+    decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
+    decltype(&::avformat_close_input) avformat_close_input = nullptr;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info = nullptr;
+    decltype(&::avformat_open_input) avformat_open_input = nullptr;
+    decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2 = nullptr;
+    decltype(&::swr_convert) swr_convert = nullptr;
+    decltype(&::swr_free) swr_free = nullptr;
+    decltype(&::swr_init) swr_init = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+};
+
+#define KAVEL_AV_SONAME(name, major) "lib" name ".so." AV_STRINGIFY(major)
+
+// The loaded calls, or null when the libraries are not installed.
+const AvCalls* LoadAv() {
+    static const AvCalls* const calls = []() -> const AvCalls* {
+        static AvCalls c;
+        void* util = LoadSystemLibrary(KAVEL_AV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR));
+        void* codec = LoadSystemLibrary(KAVEL_AV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR));
+        void* format = LoadSystemLibrary(KAVEL_AV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR));
+        void* scale = LoadSystemLibrary(KAVEL_AV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR));
+        void* resample = LoadSystemLibrary(KAVEL_AV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR));
+        bool ok = util && codec && format && scale && resample;
+        ok = ok && BindSymbol(util, c.av_channel_layout_default, "av_channel_layout_default");
+        ok = ok && BindSymbol(util, c.av_frame_alloc, "av_frame_alloc");
+        ok = ok && BindSymbol(util, c.av_frame_free, "av_frame_free");
+        ok = ok && BindSymbol(util, c.av_log_set_level, "av_log_set_level");
+        ok = ok && BindSymbol(codec, c.av_packet_alloc, "av_packet_alloc");
+        ok = ok && BindSymbol(codec, c.av_packet_free, "av_packet_free");
+        ok = ok && BindSymbol(codec, c.av_packet_unref, "av_packet_unref");
+        ok = ok && BindSymbol(format, c.av_read_frame, "av_read_frame");
+        ok = ok && BindSymbol(util, c.av_rescale_q, "av_rescale_q");
+        ok = ok && BindSymbol(util, c.av_rescale_q_rnd, "av_rescale_q_rnd");
+        ok = ok && BindSymbol(format, c.av_seek_frame, "av_seek_frame");
+        ok = ok && BindSymbol(util, c.av_strerror, "av_strerror");
+        ok = ok && BindSymbol(codec, c.avcodec_alloc_context3, "avcodec_alloc_context3");
+        ok = ok && BindSymbol(codec, c.avcodec_find_decoder, "avcodec_find_decoder");
+        ok = ok && BindSymbol(codec, c.avcodec_flush_buffers, "avcodec_flush_buffers");
+        ok = ok && BindSymbol(codec, c.avcodec_free_context, "avcodec_free_context");
+        ok = ok && BindSymbol(codec, c.avcodec_open2, "avcodec_open2");
+        ok = ok && BindSymbol(codec, c.avcodec_parameters_to_context, "avcodec_parameters_to_context");
+        ok = ok && BindSymbol(codec, c.avcodec_receive_frame, "avcodec_receive_frame");
+        ok = ok && BindSymbol(codec, c.avcodec_send_packet, "avcodec_send_packet");
+        ok = ok && BindSymbol(format, c.avformat_close_input, "avformat_close_input");
+        ok = ok && BindSymbol(format, c.avformat_find_stream_info, "avformat_find_stream_info");
+        ok = ok && BindSymbol(format, c.avformat_open_input, "avformat_open_input");
+        ok = ok && BindSymbol(resample, c.swr_alloc_set_opts2, "swr_alloc_set_opts2");
+        ok = ok && BindSymbol(resample, c.swr_convert, "swr_convert");
+        ok = ok && BindSymbol(resample, c.swr_free, "swr_free");
+        ok = ok && BindSymbol(resample, c.swr_init, "swr_init");
+        ok = ok && BindSymbol(scale, c.sws_scale, "sws_scale");
+        ok = ok && BindSymbol(scale, c.sws_getCachedContext, "sws_getCachedContext");
+        ok = ok && BindSymbol(scale, c.sws_freeContext, "sws_freeContext");
+        return ok ? &c : nullptr;
+    }();
+    return calls;
+}
+
+#undef KAVEL_AV_SONAME
+
+// Only called once a clip is open, that is once the libraries are.
+const AvCalls& Av() { return *LoadAv(); }
 
 // Frames larger than this are refused: the texture they go to is 1024 texels a side, and a
 // damaged header must not make the reader allocate gigabytes.
 constexpr int kMaxVideoSide = 8192;
 
 struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+    void operator()(AVFormatContext* c) const { Av().avformat_close_input(&c); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); }
 };
 struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Av().av_frame_free(&f); }
 };
 struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Av().av_packet_free(&p); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
@@ -129,20 +217,24 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 
 FormatPtr OpenFormat(const std::string& path, std::string& error) {
-    av_log_set_level(AV_LOG_QUIET);
+    if (!LoadAv()) {
+        error = path + ": the video libraries (FFmpeg) are not installed";
+        return nullptr;
+    }
+    Av().av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = nullptr;
-    const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    const int opened = Av().avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (opened < 0) {
         error = path + ": " + AvError(opened);
         return nullptr;
     }
     FormatPtr format(raw);
-    const int found = avformat_find_stream_info(raw, nullptr);
+    const int found = Av().avformat_find_stream_info(raw, nullptr);
     if (found < 0) {
         error = path + ": " + AvError(found);
         return nullptr;
@@ -151,12 +243,12 @@ FormatPtr OpenFormat(const std::string& path, std::string& error) {
 }
 
 CodecPtr OpenDecoder(AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = Av().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    CodecPtr context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
+    CodecPtr context(Av().avcodec_alloc_context3(codec));
+    if (!context || Av().avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
     context->thread_count = 1;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+    if (Av().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
     return context;
 }
 
@@ -223,7 +315,7 @@ public:
     bool CloseFrames(int index) override {
         if (index < 0 || size_t(index) >= m_readers.size() || !m_readers[size_t(index)].open) return false;
         Reader& reader = m_readers[size_t(index)];
-        if (reader.scaler) sws_freeContext(reader.scaler);
+        if (reader.scaler) Av().sws_freeContext(reader.scaler);
         reader = Reader{};
         return true;
     }
@@ -234,14 +326,14 @@ public:
         int64_t length = stream->duration != AV_NOPTS_VALUE ? stream->duration : stream->nb_frames;
         if (length <= 0) return 0;
         const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-        const int64_t ms = av_rescale_q(start + length, stream->time_base, AVRational{1, 1000});
+        const int64_t ms = Av().av_rescale_q(start + length, stream->time_base, AVRational{1, 1000});
         return int32_t(std::clamp<int64_t>(ms, 0, INT32_MAX));
     }
 
     int64_t TimeToSample(int index, int32_t timeMs) const override {
         AVStream* stream = Stream(StreamKind::Video, index);
         if (!stream || timeMs < 0) return 0;
-        return av_rescale_q_rnd(timeMs, AVRational{1, 1000}, stream->time_base, AV_ROUND_DOWN);
+        return Av().av_rescale_q_rnd(timeMs, AVRational{1, 1000}, stream->time_base, AV_ROUND_DOWN);
     }
 
     const uint8_t* GetFrame(int index, int64_t sample, size_t& size) override {
@@ -255,20 +347,20 @@ public:
         }
         // Backwards: start again from the first sample.
         if (sample < reader.next) {
-            if (av_seek_frame(m_format.get(), stream->index, stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
+            if (Av().av_seek_frame(m_format.get(), stream->index, stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
                               AVSEEK_FLAG_BACKWARD) < 0)
                 return nullptr;
-            avcodec_flush_buffers(reader.decoder.get());
+            Av().avcodec_flush_buffers(reader.decoder.get());
             reader.next = 0;
             reader.haveFrame = false;
         }
-        FramePtr frame(av_frame_alloc());
-        PacketPtr packet(av_packet_alloc());
+        FramePtr frame(Av().av_frame_alloc());
+        PacketPtr packet(Av().av_packet_alloc());
         if (!frame || !packet) return nullptr;
         const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
         bool draining = false;
         for (;;) {
-            const int got = avcodec_receive_frame(reader.decoder.get(), frame.get());
+            const int got = Av().avcodec_receive_frame(reader.decoder.get(), frame.get());
             if (got == 0) {
                 const int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp - start
                                                                                   : reader.next;
@@ -286,19 +378,19 @@ public:
             if (got != AVERROR(EAGAIN)) return nullptr;
             // The decoder wants a packet of this stream.
             for (;;) {
-                const int read = av_read_frame(m_format.get(), packet.get());
+                const int read = Av().av_read_frame(m_format.get(), packet.get());
                 if (read < 0) {
-                    avcodec_send_packet(reader.decoder.get(), nullptr);
+                    Av().avcodec_send_packet(reader.decoder.get(), nullptr);
                     draining = true;
                     break;
                 }
                 if (packet->stream_index == stream->index) {
-                    const int sent = avcodec_send_packet(reader.decoder.get(), packet.get());
-                    av_packet_unref(packet.get());
+                    const int sent = Av().avcodec_send_packet(reader.decoder.get(), packet.get());
+                    Av().av_packet_unref(packet.get());
                     if (sent < 0 && sent != AVERROR(EAGAIN)) return nullptr;
                     break;
                 }
-                av_packet_unref(packet.get());
+                Av().av_packet_unref(packet.get());
             }
         }
     }
@@ -321,37 +413,37 @@ public:
         }
         const int channels = std::min(decoder->ch_layout.nb_channels, 2);
         AVChannelLayout layout;
-        av_channel_layout_default(&layout, channels);
+        Av().av_channel_layout_default(&layout, channels);
         SwrContext* resampler = nullptr;
-        if (swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16, decoder->sample_rate, &decoder->ch_layout,
+        if (Av().swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16, decoder->sample_rate, &decoder->ch_layout,
                                 decoder->sample_fmt, decoder->sample_rate, 0, nullptr) < 0 ||
-            swr_init(resampler) < 0) {
-            swr_free(&resampler);
+            Av().swr_init(resampler) < 0) {
+            Av().swr_free(&resampler);
             error = "the sound cannot be converted";
             return false;
         }
         out = SoundClip{};
         out.channels = channels;
         out.sampleRate = decoder->sample_rate;
-        FramePtr frame(av_frame_alloc());
-        PacketPtr packet(av_packet_alloc());
+        FramePtr frame(Av().av_frame_alloc());
+        PacketPtr packet(Av().av_packet_alloc());
         auto drain = [&] {
-            while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            while (Av().avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
                 const size_t at = out.samples.size();
                 out.samples.resize(at + size_t(frame->nb_samples) * size_t(channels));
                 uint8_t* target = reinterpret_cast<uint8_t*>(out.samples.data() + at);
-                const int made = swr_convert(resampler, &target, frame->nb_samples,
+                const int made = Av().swr_convert(resampler, &target, frame->nb_samples,
                                              const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
                 out.samples.resize(at + size_t(std::max(made, 0)) * size_t(channels));
             }
         };
-        while (av_read_frame(format.get(), packet.get()) >= 0) {
-            if (packet->stream_index == stream->index && avcodec_send_packet(decoder.get(), packet.get()) >= 0) drain();
-            av_packet_unref(packet.get());
+        while (Av().av_read_frame(format.get(), packet.get()) >= 0) {
+            if (packet->stream_index == stream->index && Av().avcodec_send_packet(decoder.get(), packet.get()) >= 0) drain();
+            Av().av_packet_unref(packet.get());
         }
-        avcodec_send_packet(decoder.get(), nullptr);
+        Av().avcodec_send_packet(decoder.get(), nullptr);
         drain();
-        swr_free(&resampler);
+        Av().swr_free(&resampler);
         if (out.samples.empty()) {
             error = "the sound holds no samples";
             return false;
@@ -361,7 +453,7 @@ public:
 
     ~FfmpegVideoClip() override {
         for (size_t i = 0; i < m_readers.size(); ++i)
-            if (m_readers[i].scaler) sws_freeContext(m_readers[i].scaler);
+            if (m_readers[i].scaler) Av().sws_freeContext(m_readers[i].scaler);
     }
 
 private:
@@ -383,7 +475,7 @@ private:
     // Into the reader's buffer: the bitmap header and bottom-up 24-bit rows (blue, green, red).
     bool Convert(Reader& reader, const AVFrame* frame) {
         if (frame->width != reader.width || frame->height != reader.height) return false;
-        reader.scaler = sws_getCachedContext(reader.scaler, frame->width, frame->height, AVPixelFormat(frame->format),
+        reader.scaler = Av().sws_getCachedContext(reader.scaler, frame->width, frame->height, AVPixelFormat(frame->format),
                                              reader.width, reader.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr,
                                              nullptr, nullptr);
         if (!reader.scaler) return false;
@@ -394,7 +486,7 @@ private:
         uint8_t* planes[4] = {reader.out.data() + video::kBitmapHeaderSize + row * (reader.height - 1), nullptr,
                               nullptr, nullptr};
         int strides[4] = {-int(row), 0, 0, 0};
-        return sws_scale(reader.scaler, frame->data, frame->linesize, 0, reader.height, planes, strides) ==
+        return Av().sws_scale(reader.scaler, frame->data, frame->linesize, 0, reader.height, planes, strides) ==
                reader.height;
     }
 
