@@ -893,7 +893,10 @@ void GameClientManagerClass::Run() {
             m_AccumulatedMs %= step;
             if (RunFrame()) break;
         }
-        plat::SleepMs(1);
+        // Nothing runs between frames: sleep until the next one is due rather than waking every
+        // millisecond to look (a thousand wake-ups a second cost processor time on a busy machine).
+        const uint32_t pending = m_AccumulatedMs + (plat::TickCount() - m_LastTick);
+        plat::SleepMs(pending + 1 >= step ? 1u : step - pending);
     }
     Shutdown();
 }
