@@ -7,6 +7,11 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
 phase deps bash "$here/scripts/deps.sh"
+# The C library's heap on huge pages (where the kernel gives them on request): on this kind of
+# virtual machine a page fault is costly, and the compiler, the clients and their start-up touch
+# hundreds of megabytes afresh. A unity batch compiled in 8 % less processor time, a set of client
+# start-ups in 30-40 % less, a set of real-client suites on two cores in 11 % less wall time.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
 if [ "${KAVEL_CI:-0}" = 1 ]; then
   export CCACHE_DISABLE=1

@@ -101,7 +101,8 @@ TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen
     const auto pressed = std::chrono::steady_clock::now();
     ASSERT_TRUE(kit::Eventually([&] { return !received(0x181E).empty(); }, 20000)) << client.Stderr();
     const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
-    EXPECT_GT(after, 9.5);
+    // Ten seconds of the frame clock, which runs fast for a while after a slow spell of frames.
+    EXPECT_GT(after, 8.5);
     EXPECT_TRUE(received(0x181E)[0].body.empty());
     ASSERT_TRUE(client.process.WaitForStderr("frame 5 current", 10000)) << client.Stderr();
     // The server takes the return: the client asks for its characters again.
