@@ -35,10 +35,14 @@ std::atomic<pthread_t> g_exitingThread{};
 }
 
 std::string ExecutablePath() {
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    return std::string(buf, size_t(n));
+    // Read once: the game folder is looked up on every path the game resolves, and the program's
+    // own path does not change while it runs.
+    static const std::string path = [] {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        return n > 0 ? std::string(buf, size_t(n)) : std::string();
+    }();
+    return path;
 }
 
 std::string ExecutableFolder() {
