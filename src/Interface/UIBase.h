@@ -110,6 +110,15 @@ public:
 
     // Reads a layout file into the window; false when it cannot be opened or its version is unknown.
     bool LoadUI(const char* path);
+    // A layout file's bytes read once, for a window that builds many boxes of one layout.
+    struct LayoutBytes {
+        std::string path;
+        std::vector<uint8_t> bytes;
+        // False when the file cannot be opened (reported as LoadUI reports it).
+        bool Read(const char* file);
+    };
+    // LoadUI from bytes read before; the same checks and reports.
+    bool LoadUI(const LayoutBytes& layout);
     // The full path of a file below the data root (a path that starts with a separator), or of a
     // layout file name in the interface folder.
     static std::string LayoutPath(const char* file);
@@ -237,6 +246,8 @@ private:
     bool m_laidOut = false;
     // The layout reader's steps: header, the two bodies and one record with its children.
     bool ReadLayoutHeader(EngineMemoryFile& file);
+    // LoadUI's reading of an opened file.
+    bool ReadLayoutFile(EngineMemoryFile& file, const std::string& full);
     void ReadLayout14(EngineMemoryFile& file);
     void ReadLayout12(EngineMemoryFile& file);
     // False when the load must end here (a bad record or a failed read).

@@ -89,20 +89,61 @@ struct RecordReader {
 
 }  // namespace
 
-bool CUIBase::LoadUI(const char* path) {
-    ClearItems();
-    m_laidOut = false;
-    const std::string full = path ? path : "";
-    const size_t slash = full.find_last_of("\\/");
-    m_name = slash == std::string::npos ? full : full.substr(slash + 1);
+namespace {
 
-    EngineMemoryFile file;
+void ReportOpenFailure(const std::string& full) {
     char message[1200];
-    if (!path || !file.Open(path, false)) {
-        std::snprintf(message, sizeof message, "%s load fail (EngineMemoryFile::Load())", full.c_str());
-        Fail(message, __LINE__);
+    std::snprintf(message, sizeof message, "%s load fail (EngineMemoryFile::Load())", full.c_str());
+    Fail(message, __LINE__);
+}
+
+}  // namespace
+
+bool CUIBase::LayoutBytes::Read(const char* file) {
+    path = file ? file : "";
+    bytes.clear();
+    EngineMemoryFile in;
+    if (!file || !in.Open(file, false) || !in.Data() || in.m_BufSize <= 0) {
+        ReportOpenFailure(path);
         return false;
     }
+    bytes.assign(in.Data(), in.Data() + in.m_BufSize);
+    return true;
+}
+
+bool CUIBase::LoadUI(const LayoutBytes& layout) {
+    EngineMemoryFile file;
+    if (!file.OpenBytes(layout.path.c_str(), layout.bytes.data(), int32_t(layout.bytes.size()))) {
+        ClearItems();
+        m_laidOut = false;
+        const size_t slash = layout.path.find_last_of("\\/");
+        m_name = slash == std::string::npos ? layout.path : layout.path.substr(slash + 1);
+        ReportOpenFailure(layout.path);
+        return false;
+    }
+    return ReadLayoutFile(file, layout.path);
+}
+
+bool CUIBase::LoadUI(const char* path) {
+    const std::string full = path ? path : "";
+    EngineMemoryFile file;
+    if (!path || !file.Open(path, false)) {
+        ClearItems();
+        m_laidOut = false;
+        const size_t slash = full.find_last_of("\\/");
+        m_name = slash == std::string::npos ? full : full.substr(slash + 1);
+        ReportOpenFailure(full);
+        return false;
+    }
+    return ReadLayoutFile(file, full);
+}
+
+bool CUIBase::ReadLayoutFile(EngineMemoryFile& file, const std::string& full) {
+    ClearItems();
+    m_laidOut = false;
+    const size_t slash = full.find_last_of("\\/");
+    m_name = slash == std::string::npos ? full : full.substr(slash + 1);
+    char message[1200];
     float version = 0.0f;
     if (!file.ReadFloat(&version)) {
         file.Close();

@@ -58,7 +58,10 @@ CUIGuildMemberMgr::CUIGuildMemberMgr(CGuildWindowMgr3* owner) : CUIBase(kWindowI
     m_currentPage = m_memberPage;
     m_boxes.reserve(kNodeCount);
     m_boxes.push_back(new CUINewGuildMasterBox());
-    for (int n = 2; n <= kNodeCount; ++n) m_boxes.push_back(new CUINewGuildMemberBox());
+    // One read of the member boxes' layout for all of them (each opened it through the file system).
+    LayoutBytes memberLayout;
+    memberLayout.Read(LayoutPath(CUINewGuildMemberBox::kLayoutFile).c_str());
+    for (int n = 2; n <= kNodeCount; ++n) m_boxes.push_back(new CUINewGuildMemberBox(memberLayout));
     ResetNodeCaptions();
     CUIBase* master = m_boxes[0];
     CUIBase* first = m_boxes[1];

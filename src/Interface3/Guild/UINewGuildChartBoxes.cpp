@@ -8,14 +8,18 @@
 
 namespace {
 
-bool LoadChartLayout(CUIBase& window, const char* file, size_t controls) {
-    window.LoadUI(CUIBase::LayoutPath(file).c_str());
+bool CheckChartLayout(CUIBase& window, size_t controls) {
     if (window.GetControlCount() != controls) {
         window.SetOpenable(false);
         return false;
     }
     window.UpdateChildPositions();
     return true;
+}
+
+bool LoadChartLayout(CUIBase& window, const char* file, size_t controls) {
+    window.LoadUI(CUIBase::LayoutPath(file).c_str());
+    return CheckChartLayout(window, controls);
 }
 
 GuildMemberInfo* MemberById(uint32_t id) { return id && g_pGuildDataMgr ? g_pGuildDataMgr->FindMemberInfo(id) : nullptr; }
@@ -135,9 +139,12 @@ bool CUINewGuildMasterBox::OnMouseMove() {
 
 // ---------------------------------------------------------------- member box
 
-CUINewGuildMemberBox::CUINewGuildMemberBox() : CUIBase(kInnerWindowId) {
-    LoadChartLayout(*this, "GuildUser_1.ui", kControlCount);
+CUINewGuildMemberBox::CUINewGuildMemberBox(const LayoutBytes& layout) : CUIBase(kInnerWindowId) {
+    LoadUI(layout);
+    CheckChartLayout(*this, kControlCount);
 }
+
+const char* const CUINewGuildMemberBox::kLayoutFile = "GuildUser_1.ui";
 
 void CUINewGuildMemberBox::SetCaptions(const std::string& line1, const std::string& line2, uint32_t colour) {
     m_line1 = line1;

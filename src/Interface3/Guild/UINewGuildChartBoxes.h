@@ -65,7 +65,9 @@ class CUINewGuildMemberBox : public CUIBase {
 public:
     static constexpr size_t kControlCount = 6;
     enum Control { kBackground = 0, kNameLine = 1, kRankLine = 2, kChat = 3, kTakeOff = 4 };
-    CUINewGuildMemberBox();
+    // Built from its layout's bytes, read once for the chart's thousand boxes.
+    explicit CUINewGuildMemberBox(const LayoutBytes& layout);
+    static const char* const kLayoutFile;
     void SetCaptions(const std::string& line1, const std::string& line2, uint32_t colour);
     const std::string& GetLine(int i) const { return i == 0 ? m_line1 : m_line2; }
     uint32_t GetColour() const { return m_colour; }

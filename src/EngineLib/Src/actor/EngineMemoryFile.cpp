@@ -76,6 +76,18 @@ void EngineMemoryFile::Close() {
     m_BufSize = 0;
 }
 
+bool EngineMemoryFile::OpenBytes(const char* name, const uint8_t* data, int32_t size) {
+    Close();
+    m_Name = name ? name : "";
+    if (!data || size <= 0) return false;
+    m_DiskBuffer = new (std::nothrow) uint8_t[static_cast<size_t>(size)];
+    if (!m_DiskBuffer) return false;
+    std::memcpy(m_DiskBuffer, data, static_cast<size_t>(size));
+    m_BufSize = size;
+    m_ReadPos = 0;
+    return true;
+}
+
 bool EngineMemoryFile::OpenFromDisk(const char* path) {
     Close();
     m_Name = path;

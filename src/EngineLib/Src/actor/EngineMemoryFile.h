@@ -16,6 +16,8 @@ public:
     EngineMemoryFile& operator=(const EngineMemoryFile&) = delete;
 
     bool Open(const char* path, bool fromDisk = false);
+    // A copy of bytes already in memory, read as the file named name would be; false when empty.
+    bool OpenBytes(const char* name, const uint8_t* data, int32_t size);
     bool Read(void* destination, int32_t count);
     bool ReadInt(int32_t* value);
     bool ReadUInt(uint32_t* value);
