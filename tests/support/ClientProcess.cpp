@@ -22,6 +22,7 @@
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace kit {
@@ -482,9 +483,18 @@ bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int h
     XSync(d, False);
     XImage* image = XGetImage(d, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) return false;
-    rgb.reserve(size_t(width) * size_t(height));
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) rgb.push_back(uint32_t(XGetPixel(image, col, row)) & 0xFFFFFFu);
+    rgb.resize(size_t(width) * size_t(height));
+    uint32_t* out = rgb.data();
+    if (image->format == ZPixmap && image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+        // The usual case: rows of little-endian 32-bit pixels, copied whole (a call per pixel made
+        // the tests' screen polls a good part of their processor time).
+        for (int row = 0; row < height; ++row, out += width)
+            std::memcpy(out, image->data + size_t(row) * size_t(image->bytes_per_line), size_t(width) * 4);
+        for (uint32_t& pixel : rgb) pixel &= 0xFFFFFFu;
+    } else {
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col) *out++ = uint32_t(XGetPixel(image, col, row)) & 0xFFFFFFu;
+    }
     XDestroyImage(image);
     return true;
 }
