@@ -12,9 +12,9 @@
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
+#include "quest/QuestHelpers.h"
 #include "quest/QuestSystem.h"
 #include "tables/TextMgr.h"
-#include "quest/QuestHelpers.h"
 #include "utility/LittleEndian.h"
 
 #include <algorithm>

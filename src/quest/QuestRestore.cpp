@@ -9,9 +9,9 @@
 #include "Network/QuestProgressMessages.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestHelpers.h"
 #include "quest/QuestSystem.h"
 #include "quest/SubQuestSystem.h"
-#include "quest/QuestHelpers.h"
 #include "utility/LittleEndian.h"
 
 #include <algorithm>

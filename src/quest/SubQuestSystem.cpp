@@ -14,13 +14,13 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestHelpers.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
-#include "quest/QuestHelpers.h"
 
 #include <algorithm>
 #include <cstdio>

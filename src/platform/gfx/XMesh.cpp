@@ -1,4 +1,5 @@
 #include "platform/gfx/XMesh.h"
+
 #include "platform/gfx/ImageBytes.h"
 
 #include <algorithm>
