@@ -5,9 +5,8 @@
 
 using gfx::Cross;
 using gfx::Dot;
-using gfx::Vector3;
 
-const Vector3& ray<3, float>::GetUnitDirection() {
+const gfx::Vector3& ray<3, float>::GetUnitDirection() {
     if (!flags[0]) {
         const float len = direction.Length();
         if (len > 0.0f) {
@@ -19,7 +18,7 @@ const Vector3& ray<3, float>::GetUnitDirection() {
     return unit;
 }
 
-void Triangle::SetVertices(const Vector3& a, const Vector3& b, const Vector3& c) {
+void Triangle::SetVertices(const gfx::Vector3& a, const gfx::Vector3& b, const gfx::Vector3& c) {
     p0 = a;
     p1 = b;
     p2 = c;
@@ -42,15 +41,15 @@ void Triangle::Update(uint32_t attr) {
     plane.ClearFlags();
 }
 
-bool Triangle::IntersectSegment(const Vector3& from, const Vector3& to, Vector3* point, float* distance) const {
-    Vector3 d = to - from;
+bool Triangle::IntersectSegment(const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* point, float* distance) const {
+    gfx::Vector3 d = to - from;
     const float length = d.Length();
     d.Normalize();
-    const Vector3 e1 = p1 - p0;
-    const Vector3 e2 = p2 - p0;
-    const Vector3 p = Cross(d, e2);
+    const gfx::Vector3 e1 = p1 - p0;
+    const gfx::Vector3 e2 = p2 - p0;
+    const gfx::Vector3 p = Cross(d, e2);
     float det = Dot(e1, p);
-    Vector3 s;
+    gfx::Vector3 s;
     if (det <= 0.0f) {
         s = p0 - from;
         det = -det;
@@ -61,11 +60,11 @@ bool Triangle::IntersectSegment(const Vector3& from, const Vector3& to, Vector3*
     if (det < 0.0001f * scale) return false;
     const float u = Dot(s, p);
     if (!(u >= 0.0f && u <= det)) return false;
-    const Vector3 q = Cross(s, e1);
+    const gfx::Vector3 q = Cross(s, e1);
     const float v = Dot(d, q);
     if (!(v >= 0.0f && u + v <= det)) return false;
-    const Vector3 hit = p0 + e1 * (u / det) + e2 * (v / det);
-    const Vector3 offset = hit - from;
+    const gfx::Vector3 hit = p0 + e1 * (u / det) + e2 * (v / det);
+    const gfx::Vector3 offset = hit - from;
     const float dist = offset.Length();
     if (!(dist <= length) || !(Dot(offset, d) >= 0.0f)) return false;
     if (point) *point = hit;
@@ -73,9 +72,9 @@ bool Triangle::IntersectSegment(const Vector3& from, const Vector3& to, Vector3*
     return true;
 }
 
-Vector3 Triangle::ClosestPoint(const Vector3& point) const {
-    const Vector3 a = p0 - point, b = p1 - point, c = p2 - point;
-    const Vector3 ab = b - a, ac = c - a;
+gfx::Vector3 Triangle::ClosestPoint(const gfx::Vector3& point) const {
+    const gfx::Vector3 a = p0 - point, b = p1 - point, c = p2 - point;
+    const gfx::Vector3 ab = b - a, ac = c - a;
     // ap = -a, bp = -b, cp = -c.
     const float d1 = -Dot(ab, a), d2 = -Dot(ac, a);
     if (d1 <= 0.0f && d2 <= 0.0f) return p0;
@@ -96,7 +95,7 @@ Vector3 Triangle::ClosestPoint(const Vector3& point) const {
         if (v >= -0.0001f && w >= -0.0001f && 1.0f - v - w >= -0.0001f) return p0 + (p1 - p0) * v + (p2 - p0) * w;
     }
     // Degenerate: the nearest vertex, p0 unless another is strictly nearer.
-    Vector3 best = p0;
+    gfx::Vector3 best = p0;
     float bestSq = Dot(a, a);
     if (Dot(b, b) < bestSq) {
         best = p1;
@@ -106,22 +105,22 @@ Vector3 Triangle::ClosestPoint(const Vector3& point) const {
     return best;
 }
 
-int Triangle::FindExitEdge(const Vector3& from, const Vector3& direction, Vector3* point, float* fraction,
+int Triangle::FindExitEdge(const gfx::Vector3& from, const gfx::Vector3& direction, gfx::Vector3* point, float* fraction,
                            float* parameter, int skipEdge) {
-    const Vector3 n = UnitNormal();
+    const gfx::Vector3 n = UnitNormal();
     const float m = std::max(std::fabs(from.x), std::max(std::fabs(from.y), std::fabs(from.z)));
     for (int i = 0; i < 3; ++i) {
         if (i == skipEdge) continue;
-        const Vector3& edge = Edge(i);
+        const gfx::Vector3& edge = Edge(i);
         const float edgeLength = edge.Length();
-        Vector3 e = edge;
+        gfx::Vector3 e = edge;
         if (edgeLength > 0.0f) e = edge * (1.0f / edgeLength);
-        const Vector3 side = Cross(n, e);
+        const gfx::Vector3 side = Cross(n, e);
         const float den = Dot(direction, side);
         if (!(den < 0.0001f)) continue;
         const float t = Dot(from - Vertex(i), side) * (-1.0f / den);
         if (t < -0.0001f * m) continue;
-        const Vector3 crossing = from + direction * t;
+        const gfx::Vector3 crossing = from + direction * t;
         float s = Dot(crossing - Vertex(i), e) / edgeLength;
         if (!(s >= -0.0001f && s <= 1.0001f)) continue;
         s = std::clamp(s, 0.0001f, 0.9999f);
@@ -133,7 +132,7 @@ int Triangle::FindExitEdge(const Vector3& from, const Vector3& direction, Vector
     return -1;
 }
 
-float SlopeFromNormal(const Vector3& n) {
+float SlopeFromNormal(const gfx::Vector3& n) {
     const float c = n.y;  // n . up
     if (c > 1.0f) return 0.0f;
     if (c < -1.0f) return 180.0f;
@@ -144,19 +143,19 @@ float Triangle::SlopeDegrees() { return SlopeFromNormal(UnitNormal()); }
 
 bool IsBelow(const Triangle& a, Triangle& b) { return Dot(a.centroid - b.p0, b.UnitNormal()) < 0.0f; }
 
-bool IsWallNormal(const Vector3& n) {
+bool IsWallNormal(const gfx::Vector3& n) {
     if (n.y <= 0.0f) return true;
     const float angle = 1.5707964f - std::atan(n.y / std::sqrt(n.x * n.x + n.z * n.z));
     return angle > 1.0471975f;
 }
 
-void OrientedBox::SetCorners(const Vector3& minimum, const Vector3& maximum) {
+void OrientedBox::SetCorners(const gfx::Vector3& minimum, const gfx::Vector3& maximum) {
     m_min = minimum;
     m_max = maximum;
     m_centre = (minimum + maximum) * 0.5f;
-    m_axis[0] = Vector3(1, 0, 0);
-    m_axis[1] = Vector3(0, 1, 0);
-    m_axis[2] = Vector3(0, 0, 1);
+    m_axis[0] = gfx::Vector3(1, 0, 0);
+    m_axis[1] = gfx::Vector3(0, 1, 0);
+    m_axis[2] = gfx::Vector3(0, 0, 1);
     m_extent = maximum - m_centre;
 }
 
@@ -178,11 +177,11 @@ bool Clip(float denominator, float numerator, float& t0, float& t1) {
 constexpr float kLineLimit = 8999999488.0f;
 }  // namespace
 
-bool OrientedBox::IntersectLine(const Vector3& origin, const Vector3& unitDirection, int* count,
-                                Vector3 points[2]) const {
-    const Vector3 rel = origin - m_centre;
-    const Vector3 o(Dot(rel, m_axis[0]), Dot(rel, m_axis[1]), Dot(rel, m_axis[2]));
-    const Vector3 d(Dot(unitDirection, m_axis[0]), Dot(unitDirection, m_axis[1]), Dot(unitDirection, m_axis[2]));
+bool OrientedBox::IntersectLine(const gfx::Vector3& origin, const gfx::Vector3& unitDirection, int* count,
+                                gfx::Vector3 points[2]) const {
+    const gfx::Vector3 rel = origin - m_centre;
+    const gfx::Vector3 o(Dot(rel, m_axis[0]), Dot(rel, m_axis[1]), Dot(rel, m_axis[2]));
+    const gfx::Vector3 d(Dot(unitDirection, m_axis[0]), Dot(unitDirection, m_axis[1]), Dot(unitDirection, m_axis[2]));
     float t0 = -kLineLimit, t1 = kLineLimit;
     const bool inside = Clip(d.x, -o.x - m_extent.x, t0, t1) && Clip(-d.x, o.x - m_extent.x, t0, t1) &&
                         Clip(d.y, -o.y - m_extent.y, t0, t1) && Clip(-d.y, o.y - m_extent.y, t0, t1) &&
@@ -204,17 +203,17 @@ bool OrientedBox::IntersectLine(const Vector3& origin, const Vector3& unitDirect
     return true;
 }
 
-bool OrientedBox::NearestHit(const Vector3& offset, const Vector3& from, const Vector3& to, Vector3* point) {
+bool OrientedBox::NearestHit(const gfx::Vector3& offset, const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* point) {
     m_centre = offset + (m_min + m_max) * 0.5f;
-    Vector3 d = to - from;
+    gfx::Vector3 d = to - from;
     d.Normalize();
     int count = 0;
-    Vector3 points[2];
+    gfx::Vector3 points[2];
     if (!IntersectLine(from, d, &count, points) || count == 0) return false;
     if (count == 1) {
         *point = points[0];
     } else {
-        const Vector3 a = points[0] - from, b = points[1] - from;
+        const gfx::Vector3 a = points[0] - from, b = points[1] - from;
         *point = Dot(a, a) <= Dot(b, b) ? points[0] : points[1];
     }
     return true;

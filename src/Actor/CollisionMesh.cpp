@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-using gfx::Vector3;
 
 namespace {
 
@@ -75,7 +74,7 @@ void DestroyNode(CollisionMeshNode* node) {
 
 }  // namespace
 
-bool CircleOverlapsSquare(float cx, float cz, float h, const Vector3& point, float radius) {
+bool CircleOverlapsSquare(float cx, float cz, float h, const gfx::Vector3& point, float radius) {
     const float east = cx + h - point.x, west = cx - h - point.x;
     const float north = cz + h - point.z, south = cz - h - point.z;
     const bool inX = west <= 0.0f && east >= 0.0f;
@@ -88,7 +87,7 @@ bool CircleOverlapsSquare(float cx, float cz, float h, const Vector3& point, flo
     return gapX * gapX + gapZ * gapZ < radius * radius;
 }
 
-bool SegmentOverlapsSquare(float cx, float cz, float h, const Vector3& from, const Vector3& to) {
+bool SegmentOverlapsSquare(float cx, float cz, float h, const gfx::Vector3& from, const gfx::Vector3& to) {
     const float left = cx - h, right = cx + h, low = cz - h, high = cz + h;
     if (std::min(from.x, to.x) > left && std::max(from.x, to.x) < right && std::min(from.z, to.z) > low &&
         std::max(from.z, to.z) < high)
@@ -101,7 +100,7 @@ bool SegmentOverlapsSquare(float cx, float cz, float h, const Vector3& from, con
 
 float CollisionMesh::LooseHalf(int depth) const { return m_looseness * m_rootSize / float(2 << depth); }
 
-bool CollisionMesh::Build(const std::string& path, const Vector3& position, const Vector3& angles) {
+bool CollisionMesh::Build(const std::string& path, const gfx::Vector3& position, const gfx::Vector3& angles) {
     std::vector<uint8_t> bytes;
     if (ReadCollisionFile(path, bytes) && BuildFromBytes(bytes.data(), bytes.size(), position, angles)) return true;
     const std::string body = StringFormat("Collsion NULL : %s", path.c_str());
@@ -109,7 +108,7 @@ bool CollisionMesh::Build(const std::string& path, const Vector3& position, cons
     return false;
 }
 
-bool CollisionMesh::BuildFromBytes(const uint8_t* data, size_t size, const Vector3& position, const Vector3& angles) {
+bool CollisionMesh::BuildFromBytes(const uint8_t* data, size_t size, const gfx::Vector3& position, const gfx::Vector3& angles) {
     if (!data || size < 4) return false;
     const int32_t count = ReadI32(data);
     // A count below zero or beyond the bytes present is a damaged file.
@@ -128,9 +127,9 @@ bool CollisionMesh::BuildFromBytes(const uint8_t* data, size_t size, const Vecto
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* p = data + 4 + size_t(i) * kTriangleBytes;
-        Vector3 v[3];
+        gfx::Vector3 v[3];
         for (int k = 0; k < 3; ++k)
-            v[k] = gfx::TransformCoord(Vector3(ReadF32(p + k * 12), ReadF32(p + k * 12 + 4), ReadF32(p + k * 12 + 8)), m);
+            v[k] = gfx::TransformCoord(gfx::Vector3(ReadF32(p + k * 12), ReadF32(p + k * 12 + 4), ReadF32(p + k * 12 + 8)), m);
         Triangle* t = pool.Alloc();
         t->SetVertices(v[0], v[1], v[2]);
         t->Update(TriangleAttr::kModel);
@@ -138,7 +137,7 @@ bool CollisionMesh::BuildFromBytes(const uint8_t* data, size_t size, const Vecto
             minX = maxX = v[0].x;
             minZ = maxZ = v[0].z;
         }
-        for (const Vector3& q : v) {
+        for (const gfx::Vector3& q : v) {
             minX = std::min(minX, q.x);
             maxX = std::max(maxX, q.x);
             minZ = std::min(minZ, q.z);
@@ -201,14 +200,14 @@ void CollisionMesh::Insert(CollisionMeshNode* node, const Triangle& triangle) {
     node->triangles.push_back(kept);
 }
 
-void CollisionMesh::Collect(std::vector<Triangle*>& list, const Vector3& centre, float radius, bool flag) const {
+void CollisionMesh::Collect(std::vector<Triangle*>& list, const gfx::Vector3& centre, float radius, bool flag) const {
     if (!m_root) return;
     TrianglePool& pool = PhysicsTrianglePools::Main();
     const uint32_t attr = flag ? (TriangleAttr::kModel | TriangleAttr::kFlagged) : TriangleAttr::kModel;
     auto visit = [&](auto&& self, const CollisionMeshNode* node) -> void {
         if (!CircleOverlapsSquare(node->centreX, node->centreZ, LooseHalf(node->depth), centre, radius)) return;
         for (const Triangle* t : node->triangles) {
-            const Vector3 gap = t->ClosestPoint(centre) - centre;
+            const gfx::Vector3 gap = t->ClosestPoint(centre) - centre;
             if (!(gap.Length() <= radius)) continue;
             Triangle* copy = pool.Alloc();
             copy->SetVertices(t->p0, t->p1, t->p2);
@@ -222,15 +221,15 @@ void CollisionMesh::Collect(std::vector<Triangle*>& list, const Vector3& centre,
     visit(visit, m_root);
 }
 
-bool CollisionMesh::Intersect(const Vector3& from, const Vector3& to, bool wallsOnly, Vector3* point,
-                              Vector3* normal) const {
+bool CollisionMesh::Intersect(const gfx::Vector3& from, const gfx::Vector3& to, bool wallsOnly, gfx::Vector3* point,
+                              gfx::Vector3* normal) const {
     if (!m_root) return false;
     float best = 1000000.0f;
     auto visit = [&](auto&& self, const CollisionMeshNode* node) -> void {
         if (!SegmentOverlapsSquare(node->centreX, node->centreZ, LooseHalf(node->depth), from, to)) return;
         for (Triangle* t : node->triangles) {
             if (wallsOnly && !IsWallNormal(t->UnitNormal())) continue;
-            Vector3 hit;
+            gfx::Vector3 hit;
             float distance;
             if (t->IntersectSegment(from, to, &hit, &distance) && distance < best) {
                 best = distance;
@@ -246,11 +245,11 @@ bool CollisionMesh::Intersect(const Vector3& from, const Vector3& to, bool walls
     return best < 1000000.0f;
 }
 
-bool CollisionMesh::IntersectSegment(const Vector3& from, const Vector3& to, Vector3* point, Vector3* normal) const {
+bool CollisionMesh::IntersectSegment(const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* point, gfx::Vector3* normal) const {
     return Intersect(from, to, false, point, normal);
 }
 
-bool CollisionMesh::IntersectWalls(const Vector3& from, const Vector3& to, Vector3* point, Vector3* normal) const {
+bool CollisionMesh::IntersectWalls(const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* point, gfx::Vector3* normal) const {
     return Intersect(from, to, true, point, normal);
 }
 

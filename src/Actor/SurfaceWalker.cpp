@@ -7,11 +7,10 @@
 
 using gfx::Cross;
 using gfx::Dot;
-using gfx::Vector3;
 
 namespace {
 
-const Vector3 kUp(0.0f, 1.0f, 0.0f);
+const gfx::Vector3 kWalkerUp(0.0f, 1.0f, 0.0f);
 constexpr uint32_t kBoxBits = TriangleAttr::kStaticBox | TriangleAttr::kMovingBox | TriangleAttr::kTarget;
 constexpr uint32_t kShapeBits = TriangleAttr::kModel | kBoxBits;
 // A walk's fall sub-steps are not counted as iterations; this bounds them all the same.
@@ -19,16 +18,16 @@ constexpr int kMaxFallSteps = 4096;
 // A fan that turns back to the crease's own triangles ends here.
 constexpr int kMaxFanSteps = 2 * SurfaceWalker::kListSize + 2;
 
-Vector3 AllBitsSet() {
+gfx::Vector3 AllBitsSet() {
     const uint32_t bits = 0xFFFFFFFFu;
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    return Vector3(f, f, f);
+    return gfx::Vector3(f, f, f);
 }
 
-Vector3 Unit(const Vector3& v) { return v.Normalized(); }
+gfx::Vector3 Unit(const gfx::Vector3& v) { return v.Normalized(); }
 
-bool Near(const Vector3& a, const Vector3& b) {
+bool Near(const gfx::Vector3& a, const gfx::Vector3& b) {
     return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
 }
 
@@ -40,7 +39,7 @@ bool TakesAsGround(Triangle* t, const Triangle* taken, float distance, float bes
     return !(t->attribute & kShapeBits) || t->SlopeDegrees() < 60.0f;
 }
 
-Triangle* FindByCentroid(std::vector<Triangle*>& list, const Vector3& key) {
+Triangle* FindByCentroid(std::vector<Triangle*>& list, const gfx::Vector3& key) {
     for (Triangle* t : list)
         if (t->centroid == key) return t;
     return nullptr;
@@ -56,7 +55,7 @@ void SurfaceWalker::Reset() {
     contactEdge = groundEdge = -1;
     fallSteps = -1;
     flags &= ~uint32_t(0xFF);
-    lastPosition = Vector3();
+    lastPosition = gfx::Vector3();
     contact = nullptr;
     ground = nullptr;
 }
@@ -134,13 +133,13 @@ void SurfaceWalker::RotateEdges() {
     }
 }
 
-bool SurfaceWalker::CreaseTest(const Vector3& from, const Vector3& to, Triangle* a, Triangle* b, bool convex) {
-    const Vector3 k = Cross(b->UnitNormal(), a->UnitNormal());
+bool SurfaceWalker::CreaseTest(const gfx::Vector3& from, const gfx::Vector3& to, Triangle* a, Triangle* b, bool convex) {
+    const gfx::Vector3 k = Cross(b->UnitNormal(), a->UnitNormal());
     const float w = convex ? Dot(b->centroid - a->p0, a->UnitNormal()) : 1.0f;
-    return Dot(Cross(kUp, k), to - from) * w > 0.0f;
+    return Dot(Cross(kWalkerUp, k), to - from) * w > 0.0f;
 }
 
-int SurfaceWalker::CreaseEnter(const Vector3& position, const Vector3& target, Triangle* n, Triangle* g, bool convex,
+int SurfaceWalker::CreaseEnter(const gfx::Vector3& position, const gfx::Vector3& target, Triangle* n, Triangle* g, bool convex,
                                Triangle* c) {
     const bool b = CreaseTest(position, target, g, n, convex);
     auto becomeContact = [&](bool passed) {
@@ -156,7 +155,7 @@ int SurfaceWalker::CreaseEnter(const Vector3& position, const Vector3& target, T
         becomeContact(false);
         return 1;
     }
-    const float m = Dot(Cross(n->UnitNormal(), c->UnitNormal()), kUp);
+    const float m = Dot(Cross(n->UnitNormal(), c->UnitNormal()), kWalkerUp);
     if (((flags & kCreaseSign) && m > 0.0f) || (!(flags & kCreaseSign) && m <= 0.0f)) {
         ClearCrease();
         return 2;
@@ -171,8 +170,8 @@ int SurfaceWalker::CreaseEnter(const Vector3& position, const Vector3& target, T
     return 3;
 }
 
-bool SurfaceWalker::WallSlide(const Vector3& position, const Vector3& target, Triangle* wall) {
-    const Vector3 u = Unit(target - position);
+bool SurfaceWalker::WallSlide(const gfx::Vector3& position, const gfx::Vector3& target, Triangle* wall) {
+    const gfx::Vector3 u = Unit(target - position);
     bool wallIsContact;
     if (Dot(u, wall->UnitNormal()) < 0.0f) {
         SetContact(wall);
@@ -182,15 +181,15 @@ bool SurfaceWalker::WallSlide(const Vector3& position, const Vector3& target, Tr
         ground = wall;
         wallIsContact = false;
     }
-    const bool side = contact && Dot(Unit(Cross(kUp, u)), contact->UnitNormal()) > 0.0f;
+    const bool side = contact && Dot(Unit(Cross(kWalkerUp, u)), contact->UnitNormal()) > 0.0f;
     flags = side ? (flags | kCreaseSign) : (flags & ~uint32_t(kCreaseSign));
     return wallIsContact;
 }
 
-bool SurfaceWalker::Direction(const Vector3& position, Vector3* d, Vector3* s) {
+bool SurfaceWalker::Direction(const gfx::Vector3& position, gfx::Vector3* d, gfx::Vector3* s) {
     if (!contact) {
-        const Vector3 u = Unit(lastTarget - position);
-        *s = Unit(Cross(kUp, u));
+        const gfx::Vector3 u = Unit(lastTarget - position);
+        *s = Unit(Cross(kWalkerUp, u));
         *d = Unit(Cross(*s, ground->UnitNormal()));
     } else {
         *d = (flags & kCreaseSign) ? Unit(Cross(contact->UnitNormal(), ground->UnitNormal()))
@@ -200,14 +199,14 @@ bool SurfaceWalker::Direction(const Vector3& position, Vector3* d, Vector3* s) {
     return d->Length() >= 0.5f;
 }
 
-SurfaceWalker::SweepHit SurfaceWalker::Sweep(const Vector3& from, const Vector3& to, const Vector3& d,
+SurfaceWalker::SweepHit SurfaceWalker::Sweep(const gfx::Vector3& from, const gfx::Vector3& to, const gfx::Vector3& d,
                                              std::vector<Triangle*>& list, float minimumDistance, bool clear) {
     SweepHit best;
     float bestDistance = std::numeric_limits<float>::max();
     for (Triangle* t : list) {
         if (t == ground || t == contact || InCrossed(t) || InIgnore(t)) continue;
         if (!(Dot(t->UnitNormal(), d) < 0.0f)) continue;  // only faces against the motion
-        Vector3 point;
+        gfx::Vector3 point;
         float distance;
         if (!t->IntersectSegment(from, to, &point, &distance)) continue;
         if (distance > bestDistance) continue;
@@ -222,9 +221,9 @@ SurfaceWalker::SweepHit SurfaceWalker::Sweep(const Vector3& from, const Vector3&
     return best;
 }
 
-Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const Vector3& position, Vector3* hit) {
-    const Vector3 from(position.x, 1.01f * position.y, position.z);
-    const Vector3 to(position.x, 0.99f * position.y, position.z);
+Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const gfx::Vector3& position, gfx::Vector3* hit) {
+    const gfx::Vector3 from(position.x, 1.01f * position.y, position.z);
+    const gfx::Vector3 to(position.x, 0.99f * position.y, position.z);
     Triangle* taken = nullptr;
     float best = 1000000.0f;
     const size_t n = list.size();
@@ -233,8 +232,8 @@ Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const Vector3&
         // Stitch the open edges to the first triangle running the same edge the other way.
         for (int e = 0; e < 3; ++e) {
             if (t->neighbour[e]) continue;
-            const Vector3& a = t->Vertex(e);
-            const Vector3& b = t->Vertex((e + 1) % 3);
+            const gfx::Vector3& a = t->Vertex(e);
+            const gfx::Vector3& b = t->Vertex((e + 1) % 3);
             for (size_t j = 0; j < n && !t->neighbour[e]; ++j) {
                 Triangle* o = list[j];
                 if (o == t) continue;
@@ -249,7 +248,7 @@ Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const Vector3&
             }
         }
         if (t->attribute & kBoxBits) continue;
-        Vector3 point;
+        gfx::Vector3 point;
         float distance;
         if (!t->IntersectSegment(from, to, &point, &distance) || !TakesAsGround(t, taken, distance, best)) continue;
         taken = t;
@@ -259,11 +258,11 @@ Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const Vector3&
     return taken;
 }
 
-Triangle* SurfaceWalker::FindNearest(std::vector<Triangle*>& list, const Vector3& position, Vector3* point) {
+Triangle* SurfaceWalker::FindNearest(std::vector<Triangle*>& list, const gfx::Vector3& position, gfx::Vector3* point) {
     Triangle* taken = nullptr;
     float best = 1000000.0f;
     for (Triangle* t : list) {
-        const Vector3 p = t->ClosestPoint(position);
+        const gfx::Vector3 p = t->ClosestPoint(position);
         const float distance = (p - position).Length();
         if (!TakesAsGround(t, taken, distance, best)) continue;
         taken = t;
@@ -273,7 +272,7 @@ Triangle* SurfaceWalker::FindNearest(std::vector<Triangle*>& list, const Vector3
     return taken;
 }
 
-void SurfaceWalker::StartFall(const Vector3& position, const Vector3& d, float factor, const Vector3& extra) {
+void SurfaceWalker::StartFall(const gfx::Vector3& position, const gfx::Vector3& d, float factor, const gfx::Vector3& extra) {
     fallStart = position;
     fallVelocity = d * (factor * speed) + extra;
     fallSteps = 0;
@@ -285,11 +284,11 @@ void SurfaceWalker::StartFall(const Vector3& position, const Vector3& d, float f
     }
 }
 
-void SurfaceWalker::FallStep(Vector3& position, std::vector<Triangle*>& list, float& budget) {
+void SurfaceWalker::FallStep(gfx::Vector3& position, std::vector<Triangle*>& list, float& budget) {
     const int n = fallSteps + 1;
     const float t = kFallStepSeconds * float(n);
-    const Vector3 next = fallStart + fallVelocity * t + Vector3(0.0f, -0.5f * kGravity * t * t, 0.0f);
-    const Vector3 move = next - position;
+    const gfx::Vector3 next = fallStart + fallVelocity * t + gfx::Vector3(0.0f, -0.5f * kGravity * t * t, 0.0f);
+    const gfx::Vector3 move = next - position;
     const SweepHit hit = Sweep(position, next, Unit(move), list, 0.0f, true);
     if (!hit.triangle) {
         position = next;
@@ -301,7 +300,7 @@ void SurfaceWalker::FallStep(Vector3& position, std::vector<Triangle*>& list, fl
         // A face above the fall: go on from here straight down, past that face.
         fallSteps = 0;
         fallStart = position;
-        fallVelocity = Vector3();
+        fallVelocity = gfx::Vector3();
         ignore[0] = hit.triangle;
         ++m_fallRestarts;
         return;
@@ -313,16 +312,16 @@ void SurfaceWalker::FallStep(Vector3& position, std::vector<Triangle*>& list, fl
     ground = hit.triangle;
 }
 
-SurfaceWalker::ClimbResult SurfaceWalker::Climb(const Vector3& start, bool unlimited) {
+SurfaceWalker::ClimbResult SurfaceWalker::Climb(const gfx::Vector3& start, bool unlimited) {
     ClimbResult result;
     Triangle* current = contact;
     if (!current) return result;
-    Vector3 point = start;
+    gfx::Vector3 point = start;
     float rise = 0.0f;
     for (int i = 0; i < kListSize; ++i) {
-        const Vector3 n = current->UnitNormal();
-        const Vector3 dir = Unit(kUp - n * Dot(kUp, n));
-        Vector3 p;
+        const gfx::Vector3 n = current->UnitNormal();
+        const gfx::Vector3 dir = Unit(kWalkerUp - n * Dot(kWalkerUp, n));
+        gfx::Vector3 p;
         float fraction, t;
         const int e = current->FindExitEdge(point, dir, &p, &fraction, &t, -1);
         if (e < 0) return ClimbResult();
@@ -330,7 +329,7 @@ SurfaceWalker::ClimbResult SurfaceWalker::Climb(const Vector3& start, bool unlim
             if (t < -0.0001f) return ClimbResult();
             p = current->Vertex(e) + current->Edge(e) * fraction;
         }
-        rise += Dot(p - point, kUp);
+        rise += Dot(p - point, kWalkerUp);
         point = p;
         if (!unlimited && rise > kStepHeight) return ClimbResult();
         Triangle* next = current->neighbour[e];
@@ -350,7 +349,7 @@ SurfaceWalker::ClimbResult SurfaceWalker::Climb(const Vector3& start, bool unlim
     return ClimbResult();
 }
 
-bool SurfaceWalker::StepOver(const Vector3& position, const Vector3& stepEnd, Vector3* out, float* fraction) {
+bool SurfaceWalker::StepOver(const gfx::Vector3& position, const gfx::Vector3& stepEnd, gfx::Vector3* out, float* fraction) {
     if (!contact || !(contact->attribute & TriangleAttr::kModel)) return false;
     if ((flags & kFollowEdge) && ground && IsBelow(*contact, *ground)) return false;
     const ClimbResult first = Climb(position, true);
@@ -368,7 +367,7 @@ bool SurfaceWalker::StepOver(const Vector3& position, const Vector3& stepEnd, Ve
     if (second.top != first.top || !(std::fabs(second.rise - first.rise) > 0.0001f)) return false;
     const float f = std::clamp((kStepHeight - first.rise) / (second.rise - first.rise), 0.0f, 1.0f);
     if (first.top == ground) return false;
-    const Vector3 at = first.end + (second.end - first.end) * f;
+    const gfx::Vector3 at = first.end + (second.end - first.end) * f;
     *out = at;
     *fraction = f;
     ground = first.top;
@@ -382,20 +381,20 @@ bool SurfaceWalker::StepOver(const Vector3& position, const Vector3& stepEnd, Ve
     return true;
 }
 
-void SurfaceWalker::Finish(const Vector3& position, Vector3* out) {
+void SurfaceWalker::Finish(const gfx::Vector3& position, gfx::Vector3* out) {
     if (contact) contactKey = contact->centroid;
     if (ground) groundKey = ground->centroid;
     if (out) *out = position;
     lastPosition = position;
 }
 
-int SurfaceWalker::Walk(const Vector3& start, const Vector3& target, Vector3* out, float budget,
+int SurfaceWalker::Walk(const gfx::Vector3& start, const gfx::Vector3& target, gfx::Vector3* out, float budget,
                         std::vector<Triangle*>& list, Triangle* startTriangle) {
-    Vector3 position = start;
+    gfx::Vector3 position = start;
     ClearCrossed();
     m_fallRestarts = 0;
 
-    Vector3 hit;
+    gfx::Vector3 hit;
     Triangle* found = FindGround(list, position, &hit);
     Triangle* candidate = nullptr;
     if (startTriangle) {
@@ -405,7 +404,7 @@ int SurfaceWalker::Walk(const Vector3& start, const Vector3& target, Vector3* ou
         candidate = found;
         if (hit.y > position.y) position = hit;
     } else {
-        Vector3 nearest;
+        gfx::Vector3 nearest;
         candidate = FindNearest(list, position, &nearest);
         if (candidate) position = nearest;
     }
@@ -431,7 +430,7 @@ int SurfaceWalker::Walk(const Vector3& start, const Vector3& target, Vector3* ou
         if (contact && ground) {
             if (!CreaseTest(position, target, ground, contact, (flags & kFollowEdge) != 0)) {
                 flags &= ~uint32_t(kCornerPassed | kCornerTurned);
-                const bool b = Dot(Unit(Cross(kUp, Unit(target - position))), contact->UnitNormal()) > 0.0f;
+                const bool b = Dot(Unit(Cross(kWalkerUp, Unit(target - position))), contact->UnitNormal()) > 0.0f;
                 if (b != ((flags & kCreaseSign) != 0)) {
                     RotateEdges();
                     flags = b ? (flags | kCreaseSign) : (flags & ~uint32_t(kCreaseSign));
@@ -455,7 +454,7 @@ int SurfaceWalker::Walk(const Vector3& start, const Vector3& target, Vector3* ou
         }
         if (++iterations > kMaxIterations) return kFailure;
         if (!ground) return kFailure;
-        Vector3 d, s;
+        gfx::Vector3 d, s;
         if (!Direction(position, &d, &s)) {
             if (contact) return kFailure;
             Finish(position, out);
@@ -475,16 +474,16 @@ int SurfaceWalker::Walk(const Vector3& start, const Vector3& target, Vector3* ou
     return kSuccess;
 }
 
-SurfaceWalker::Step SurfaceWalker::FreeWalk(Vector3& position, const Vector3& target, float& budget,
-                                            std::vector<Triangle*>& list, const Vector3& d, const Vector3& s) {
+SurfaceWalker::Step SurfaceWalker::FreeWalk(gfx::Vector3& position, const gfx::Vector3& target, float& budget,
+                                            std::vector<Triangle*>& list, const gfx::Vector3& d, const gfx::Vector3& s) {
     Triangle* g = ground;
     enum { kTarget, kEdge, kBudget } reason = kTarget;
-    const float cosG = Dot(kUp, g->UnitNormal());
+    const float cosG = Dot(kWalkerUp, g->UnitNormal());
     const float dx = lastTarget.x - position.x, dz = lastTarget.z - position.z;
     const float toTarget = std::sqrt(dx * dx + dz * dz) / cosG;
     float step = toTarget;
 
-    Vector3 edgePoint;
+    gfx::Vector3 edgePoint;
     float fraction, t;
     const int e = g->FindExitEdge(position, d, &edgePoint, &fraction, &t, -1);
     if (e < 0) return Step::kFail;
@@ -531,7 +530,7 @@ SurfaceWalker::Step SurfaceWalker::FreeWalk(Vector3& position, const Vector3& ta
                 SetCreaseEdges(e, ne);
             }
         } else if (IsBelow(*n, *g)) {
-            StartFall(position, d, 0.1f, Vector3());
+            StartFall(position, d, 0.1f, gfx::Vector3());
         } else if (!IsBlocking(*g)) {
             SetContact(n);
             flags = Dot(s, n->UnitNormal()) > 0.0f ? (flags | kCreaseSign) : (flags & ~uint32_t(kCreaseSign));
@@ -563,8 +562,8 @@ SurfaceWalker::Step SurfaceWalker::FreeWalk(Vector3& position, const Vector3& ta
     return Step::kContinue;
 }
 
-SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3& target, float& budget,
-                                               std::vector<Triangle*>& list, const Vector3& d) {
+SurfaceWalker::Step SurfaceWalker::CreaseSlide(gfx::Vector3& position, const gfx::Vector3& target, float& budget,
+                                               std::vector<Triangle*>& list, const gfx::Vector3& d) {
     Triangle* g = ground;
     Triangle* c = contact;
     const bool sign = (flags & kCreaseSign) != 0;
@@ -611,7 +610,7 @@ SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3&
     int gExit = -1, cExit = -1;
     if (!(flags & kFollowEdge)) {
         float fg, tg, fc, tc;
-        Vector3 pg, pc;
+        gfx::Vector3 pg, pc;
         gExit = g->FindExitEdge(position, d, &pg, &fg, &tg, -1);
         cExit = c->FindExitEdge(position, d, &pc, &fc, &tc, -1);
         if (gExit < 0 || cExit < 0 || tg < -0.0001f || tc < -0.0001f) return Step::kFail;
@@ -624,8 +623,8 @@ SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3&
             reason = kContactEdge;
         }
     } else {
-        const Vector3& vc = c->Vertex(sign ? (contactEdge + 1) % 3 : contactEdge);
-        const Vector3& vg = g->Vertex(sign ? groundEdge : (groundEdge + 1) % 3);
+        const gfx::Vector3& vc = c->Vertex(sign ? (contactEdge + 1) % 3 : contactEdge);
+        const gfx::Vector3& vg = g->Vertex(sign ? groundEdge : (groundEdge + 1) % 3);
         const float dc = (vc - position).Length(), dg = (vg - position).Length();
         step = dc <= dg ? dc : dg;
         reason = kCreaseVertex;
@@ -635,9 +634,9 @@ SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3&
         reason = kBudget;
     }
     const SweepHit hit = Sweep(position, position + d * step, d, list, 0.0001f, false);
-    const Vector3 q = hit.triangle ? hit.point : position + d * step;
+    const gfx::Vector3 q = hit.triangle ? hit.point : position + d * step;
 
-    Vector3 stepped;
+    gfx::Vector3 stepped;
     float fraction = 0.0f;
     if (StepOver(position, q, &stepped, &fraction)) {
         position = stepped;
@@ -658,7 +657,7 @@ SurfaceWalker::Step SurfaceWalker::CreaseSlide(Vector3& position, const Vector3&
                 Triangle* t = crossed[i];
                 ignore[i] = t == cFan ? c : (t == gFan ? g : t);
             }
-            const Vector3 vertex = sign ? gFan->Vertex(gIndex) : cFan->Vertex(cIndex);
+            const gfx::Vector3 vertex = sign ? gFan->Vertex(gIndex) : cFan->Vertex(cIndex);
             budget -= (vertex - position).Length();
             position = vertex;
             contactEdge = sign ? (cIndex + 2) % 3 : (cIndex + 4) % 3;

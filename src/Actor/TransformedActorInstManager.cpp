@@ -15,7 +15,7 @@
 #include "platform/Timer.h"
 
 namespace {
-constexpr const char* kSource = "Actor/TransformedActorInstManager";
+constexpr const char* kTransformedInstSource = "Actor/TransformedActorInstManager";
 // The highest transformation level the bundle dresses.
 constexpr uint32_t kMaxLevel = 6;
 }  // namespace
@@ -45,7 +45,7 @@ bool TransformedActorInstManager::Init(const std::string& rootPath) {
     }
     const plat::WindowHandle window = plat::MainWindow::Handle();
     m_timerRunning = window && plat::SetWindowTimer(window, kTimerId, kTimerPeriodMs, &OnTimer) != 0;
-    if (!m_timerRunning) NuvorException(10, "TAIM Timer Error!", "no function info", kSource, __LINE__);
+    if (!m_timerRunning) NuvorException(10, "TAIM Timer Error!", "no function info", kTransformedInstSource, __LINE__);
     return m_timerRunning;
 }
 

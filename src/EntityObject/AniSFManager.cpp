@@ -282,10 +282,7 @@ int Report(const char* subject, unsigned skill, const NetEntityClass2* player, c
     return -1;
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 bool InGuildRange(unsigned skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }
 

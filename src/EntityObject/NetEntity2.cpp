@@ -48,11 +48,6 @@ constexpr char kModule[] = "NetEntity2";
 
 float CVar(CVariable* variable, float fallback) { return variable ? variable->m_value : fallback; }
 
-double FrameSeconds() {
-    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
-    return clock ? clock->StepTime : 0.0;
-}
-
 
 
 }  // namespace

@@ -33,8 +33,6 @@ using namespace netentity;
 
 namespace {
 
-bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }
-
 void ShakeCamera() {
     if (HCamera* camera = HCamera::GetInstance()) camera->StartShake();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Small helpers the server-driven entity's files share.
 #include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/ContentsManager.h"
+#include "app/NuvorSystem.h"
 #include "tables/TextMgr.h"
 
 #include <cmath>
@@ -27,10 +29,7 @@ inline bool TerrainBit(int bit, const Vector3& p) {
     return terrain && terrain->GetAttribute(bit, p.x, p.y, p.z);
 }
 
-inline bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 inline NetEntityClass2* FindNet(const EntityKey& key) {
     return g_pSceneGraph && !key.IsNull() ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(key)) : nullptr;
@@ -54,5 +53,25 @@ inline bool RangedSkillAsMelee(uint16_t skill) {
             return false;
     }
 }
+
+inline EntityObjectClass* Find(const EntityKey& key) {
+    return g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
+}
+
+inline bool Differs(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
+
+// True while the camera drives the player along a clicked path.
+inline bool PathMode() {
+    HCamera* camera = HCamera::GetInstance();
+    return camera && camera->IsPathMove();
+}
+
+// The last frame's length in seconds.
+inline double FrameSeconds() {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    return clock ? clock->StepTime : 0.0;
+}
+
+inline bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }
 
 }  // namespace netentity

@@ -44,8 +44,6 @@ void SendState(const NetEntityClass2* receiver, const EntityKey& sender, uint32_
 
 bool IsTrap(const NetEntityClass2* e) { return e && e->key.Kind() == EntityKinds::kTrap; }
 
-bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }
-
 bool ActionLocked(const NetEntityClass2* e) { return e->IsActionLockState(); }
 
 bool ChargeClass(int skill) { return CSkillSlotManager::IsActionLockKind(skill); }

@@ -49,17 +49,6 @@ bool Near(const Vector3& a, const Vector3& b) {
 
 
 
-bool Differs(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
-
-EntityObjectClass* Find(const EntityKey& key) {
-    return g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
-}
-
-bool PathMode() {
-    HCamera* camera = HCamera::GetInstance();
-    return camera && camera->IsPathMove();
-}
-
 float YawToward(const Vector3& from, const Vector3& to) { return std::atan2(to.x - from.x, to.z - from.z); }
 
 float AngleGap(float a, float b) {

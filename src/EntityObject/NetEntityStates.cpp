@@ -65,21 +65,10 @@ bool IsForceAttackHeld();
 
 namespace {
 
-EntityObjectClass* Find(const EntityKey& key) {
-    return g_pSceneGraph && !key.IsNull() ? g_pSceneGraph->FindEntity(key) : nullptr;
-}
-
 // The local player's pending action of visiting a private shop (after attack, pick up, interact).
 constexpr int32_t kModeVisitShop = TargetSelectClass::kModeVisitShop;
 
-bool PathMode() {
-    HCamera* camera = HCamera::GetInstance();
-    return camera && camera->IsPathMove();
-}
-
 CPlayer* AsPlayer(NetEntityClass2* e) { return e && e->IsPlayer() ? dynamic_cast<CPlayer*>(e) : nullptr; }
-
-bool Differs(const Vector3& a, const Vector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 
 // The length of the cross product of two directions from the point the server knows.
 float CourseSine(const Vector3& from, const Vector3& position, const Vector3& target) {
@@ -1275,11 +1264,6 @@ void NetEntityClass2::StopInPlaceInScene() {
 // ---------------------------------------------------------------- group 2: skill, pull, disabled
 
 namespace {
-
-double FrameSeconds() {
-    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
-    return clock ? clock->StepTime : 0.0;
-}
 
 bool MayTargetDead(uint16_t skill) { return CSkillSlotManager::IsResurrectionKind(skill); }
 

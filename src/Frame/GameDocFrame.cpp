@@ -91,12 +91,7 @@ GuideArrow* g_pGuideArrow = nullptr;
 
 namespace {
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
-double NowSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
+using contents::ContentOn;
 
 std::string DataRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : std::string(); }
 
@@ -382,7 +377,7 @@ void GameDocFrameClass::UpdateExpiryWarnings() {
 
 void GameDocFrameClass::UpdateGameClock() {
     if (!ContentOn(kGameClockContent)) return;
-    const double now = NowSeconds();
+    const double now = plat::PerfSeconds();
     if (m_clockStepDue) {
         m_nextClockMinute = now + 60.0;
         m_clockStepDue = false;

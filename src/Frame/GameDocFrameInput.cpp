@@ -140,18 +140,13 @@ float DistanceToPlayer(const EntityObjectClass* entity) {
 
 bool IsAlive(const EntityObjectClass* entity) { return entity && !entity->IsDeadState(); }
 
-double NowSeconds() { return double(plat::PerfCounter()) / double(plat::PerfFrequency()); }
-
 // Affects 32977 and 32986 hold the player's hands: no click or walk acts on the world.
 bool HandsHeld() {
     CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
     return skills.IsAffectedBy32977() || skills.IsAffectedBy32986();
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 constexpr int kForceAttackContent = 230, kForceAttackWindow = 36;
 constexpr int kCursorForceAttack = 16;
@@ -430,7 +425,7 @@ void GameDocFrameClass::OnMouseWheel(int steps) {
 void GameDocFrameClass::AttackEntity(EntityObjectClass* target) {
     TargetSelectClass* targets = PlayerTargets();
     if (!targets) return;
-    const double now = NowSeconds();
+    const double now = plat::PerfSeconds();
     // A new target within 2 seconds of the last attack is refused.
     if (now - m_lastAttackTime < kAttackRepeatSeconds) {
         PrintText(1303, 9);

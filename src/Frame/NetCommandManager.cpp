@@ -18,15 +18,11 @@ namespace {
 
 constexpr int kChatCombat = 9;
 constexpr float kMergeInterval = 0.12f;
-constexpr int kTargetWindow = 20;
+constexpr int kTargetWindowId = 20;
 
 EntityObjectClass* Find(const EntityKey& key) { return g_pSceneGraph ? g_pSceneGraph->FindEntity(key) : nullptr; }
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
+using texts::Text;
 
 void Chat(const char* line) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, kChatCombat);
@@ -37,7 +33,7 @@ void AutoTarget(const EntityKey& attacker) {
     CPlayer* local = g_pPlayerEntity;
     if (!local || !local->GetTargetSelect() || !local->GetTargetSelect()->GetTargetId().IsNull()) return;
     local->GetTargetSelect()->SetTargetId(attacker);
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindowId, 0);
 }
 
 }  // namespace

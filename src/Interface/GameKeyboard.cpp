@@ -54,10 +54,7 @@ constexpr int kSystemMessageType = 12;
 
 CUIMgr* Ui() { return CUIMgr::GetInstance(); }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 bool KeyControlMode() {
     CUserCtrlManager* control = CUserCtrlManager::GetInstance();

@@ -117,4 +117,9 @@ private:
 
 // The game frame's keyboards (null outside the game screen).
 GameKeyboardClass* GetGameKeyboard();
+// True while the player holds the force-attack key in the game screen.
+inline bool ForceAttackHeld() {
+    const GameKeyboardClass* keyboard = GetGameKeyboard();
+    return keyboard && keyboard->IsForceAttack();
+}
 KeyStateMapClass* GetKeyStateMap();

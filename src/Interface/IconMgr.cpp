@@ -26,7 +26,7 @@ namespace {
 constexpr int kIconLayer = 2;
 constexpr int kCountFont = 0;
 constexpr int kAttrCoolLength = 23;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kIconWhite = 0xFFFFFFFFu;
 constexpr int kGuildSkillContent = 102;
 
 gfx::Texture* Resolve(const ResHandle& handle) { return CUITextureMgr::TextureOfHandle(handle); }
@@ -38,7 +38,7 @@ uint32_t Argb(int alpha, int r, int g, int b) {
 void Draw(gfx::Texture* texture, int x, int y, uint32_t colour) {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!render || !texture) return;
-    if (colour == kWhite) {
+    if (colour == kIconWhite) {
         render->DrawTexture(texture, float(x), float(y), kIconLayer);
         return;
     }
@@ -77,7 +77,7 @@ bool CIconBase::DrawPicture(bool hover) {
     if (!blinking) {
         fadeIn = 0;
         alpha = 255;
-        Draw(picture, m_x, m_y, kWhite);
+        Draw(picture, m_x, m_y, kIconWhite);
         return true;
     }
     if (fadeIn + kBlinkRise < 255) {
@@ -101,7 +101,7 @@ void CIconBase::DrawOverlays() {
         if (!overlay[i] || !owner) continue;
         const ResHandle image = owner->GetOverlayImage(i);
         if (image.IsNull()) continue;
-        Draw(Resolve(image), m_x, m_y, alpha >= 255 ? kWhite : Argb(alpha, 255, 255, 255));
+        Draw(Resolve(image), m_x, m_y, alpha >= 255 ? kIconWhite : Argb(alpha, 255, 255, 255));
     }
 }
 
@@ -112,7 +112,7 @@ void CIconBase::DrawStackCount() {
     const int stack = item->GetAttribute(IAT_CUR_STACK);
     if (stack <= 1) return;
     if (FontClass* fonts = FontClass::GetInstance())
-        fonts->PutStringToRect(kCountFont, gfx::Rect{m_x + 2, m_y + 20, m_x + 30, m_y + 30}, 0, kWhite, kIconLayer,
+        fonts->PutStringToRect(kCountFont, gfx::Rect{m_x + 2, m_y + 20, m_x + 30, m_y + 30}, 0, kIconWhite, kIconLayer,
                                "%d", stack);
 }
 
@@ -203,10 +203,10 @@ void CActionIcon::DrawIcon(bool hover) {
     if (hover && actions) actions->ShowActionTooltip(GetAction());
     gfx::Texture* current = GetAction() == 0 && actions ? Resolve(actions->GetActionIcon(0)) : nullptr;
     if (!current) {
-        Draw(Resolve(normalImage), m_x, m_y, kWhite);
+        Draw(Resolve(normalImage), m_x, m_y, kIconWhite);
         return;
     }
-    Draw(current, m_x, m_y, kWhite);
+    Draw(current, m_x, m_y, kIconWhite);
     TargetSelectClass* targets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
     const EntityKey target = targets ? targets->GetAttackTargetId() : EntityKey();
     const EntityObjectClass* entity = g_pSceneGraph && target.type != 0 ? g_pSceneGraph->FindEntity(target) : nullptr;
@@ -249,9 +249,9 @@ void CSkillIcon::DrawIcon(bool hover) {
         return;
     }
     if (!m_pressed && !hover)
-        Draw(Resolve(normalImage), m_x, m_y, m_entry->state == kSkillCasting ? grey : kWhite);
+        Draw(Resolve(normalImage), m_x, m_y, m_entry->state == kSkillCasting ? grey : kIconWhite);
     else if (!pressedImage.IsNull())
-        Draw(Resolve(pressedImage), m_x, m_y, kWhite);
+        Draw(Resolve(pressedImage), m_x, m_y, kIconWhite);
     else
         Draw(Resolve(normalImage), m_x, m_y, Argb(100, 255, 255, 255));
     if (hover && skills) skills->ShowSkillExplain(m_entry->kind, m_entry);

@@ -42,10 +42,7 @@ EntityObjectClass* Find(const EntityKey& key) {
     return g_pSceneGraph && IsSet(key) ? g_pSceneGraph->FindEntity(key) : nullptr;
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 GameEffectInfo EtcEffect(int index) {
     GameEffectInfo info;

@@ -36,10 +36,7 @@ constexpr size_t kResolutionRefitCount = 23;
 // At most this many windows follow a resolution change or a position reset.
 constexpr size_t kMaxWalkedWindows = 604;
 
-bool ContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 }  // namespace
 

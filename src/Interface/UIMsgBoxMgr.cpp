@@ -32,7 +32,7 @@
 
 namespace {
 
-std::string TextOf(int number) {
+std::string BoxTextOf(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? std::string(text) : std::string();
@@ -448,10 +448,10 @@ CUIMsgBox* CUIMsgBoxMgr::ShowWebLoginError(int code) {
     WebLoginErrorTexts(code, text1, text2);
     std::string line1;
     if (text1) {
-        line1 = TextOf(text1);
+        line1 = BoxTextOf(text1);
     } else {
         char formatted[512];
-        std::snprintf(formatted, sizeof formatted, "%s(%d)", TextOf(20005).c_str(), code);
+        std::snprintf(formatted, sizeof formatted, "%s(%d)", BoxTextOf(20005).c_str(), code);
         line1 = formatted;
     }
     if (line1.empty()) return nullptr;
@@ -459,7 +459,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowWebLoginError(int code) {
                                                         false, 0.0f, false, 0));
     box->SetMessage(line1, 13);
     box->Activate();
-    if (text2) box->SetMessage(TextOf(text2), 13);
+    if (text2) box->SetMessage(BoxTextOf(text2), 13);
     box->PlaceUpperQuarter();
     box->MoveTo(box->GetX(), box->GetY() + 100, 'r');
     return box;
@@ -484,9 +484,9 @@ void CUIMsgBoxMgr::AddConnectionErrorText(int code, int detail, CUIMsgBox* box) 
     if (code == 0xD101 || code == 0xD110) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, " [%d - %d]", code, detail);
-        box->SetMessage(TextOf(ConnectionErrorText(detail)) + suffix, 13);
+        box->SetMessage(BoxTextOf(ConnectionErrorText(detail)) + suffix, 13);
     }
-    box->SetMessage(TextOf(1700025), 13);
+    box->SetMessage(BoxTextOf(1700025), 13);
 }
 
 CUICriticalMsgBox* CUIMsgBoxMgr::CreateCriticalBox(const NuvorID2& identity) {
@@ -506,7 +506,7 @@ void CUIMsgBoxMgr::ShowCriticalError(const CriticalError& error) {
     CUICriticalMsgBox* box = CreateCriticalBox(error.key);
     const uint32_t code = error.key.id;
     if (error.category >= 1) {
-        if (error.category <= 2) box->SetMessage(TextOf(1900025), 13);
+        if (error.category <= 2) box->SetMessage(BoxTextOf(1900025), 13);
     } else if (code == 0xD110 || code == 0xD101) {
         AddConnectionErrorText(int(code), error.detail, box);
     } else {
@@ -514,12 +514,12 @@ void CUIMsgBoxMgr::ShowCriticalError(const CriticalError& error) {
         if (code >= 3000 && code <= 3999) {
             first = "gate server connect failded";
         } else if (code >= 10000 && code <= 10999) {
-            box->SetMessage(TextOf(1700009), 13);
-            box->SetMessage(TextOf(1700010), 13);
+            box->SetMessage(BoxTextOf(1700009), 13);
+            box->SetMessage(BoxTextOf(1700010), 13);
         } else {
             DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
             const bool gate = frames && frames->GetCurrentFrameId() == DOCFRAME_GATE;
-            first = TextOf(ClientLoginInfo.ChosenServer.kind == 1 && gate ? 97 : 1);
+            first = BoxTextOf(ClientLoginInfo.ChosenServer.kind == 1 && gate ? 97 : 1);
         }
         char number[32];
         std::snprintf(number, sizeof number, "   %d", int(code));

@@ -26,7 +26,7 @@ constexpr int32_t kDivorceSize = 1;
 constexpr int32_t kPetStyleAnswerSize = 13;
 constexpr int kWeddingRingKind = 130;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool AppearanceShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Appearance Notice Error");
 }
 
@@ -59,14 +59,14 @@ int SendDivorce() { return Request().Send(kSetDivorceOpcode); }
 
 int Unflat_StyleBuy(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kStyleBuyOpcode, kStyleBuySize)) return 0;
+    if (AppearanceShort(body, kStyleBuyOpcode, kStyleBuySize)) return 0;
     ShowStyleResult(body.U8(0));
     return 0;
 }
 
 int Unflat_StyleCoupon(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kStyleCouponOpcode, kStyleBuySize)) return 0;
+    if (AppearanceShort(body, kStyleCouponOpcode, kStyleBuySize)) return 0;
     if (CUIStyleShopItem* coupon = StyleCoupon()) coupon->OnCouponResult(body.U8(0));
     return 0;
 }
@@ -86,14 +86,14 @@ void ApplyPetStyleAnswer(const MessageBody& body) {
 
 int Unflat_PetStyleBuy(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPetStyleBuyOpcode, kPetStyleAnswerSize)) return 0;
+    if (AppearanceShort(body, kPetStyleBuyOpcode, kPetStyleAnswerSize)) return 0;
     ApplyPetStyleAnswer(body);
     return 0;
 }
 
 int Unflat_PetStyleCoupon(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPetStyleCouponOpcode, kPetStyleAnswerSize)) return 0;
+    if (AppearanceShort(body, kPetStyleCouponOpcode, kPetStyleAnswerSize)) return 0;
     ApplyPetStyleAnswer(body);
     if (body.U8(0) != 0) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
@@ -104,7 +104,7 @@ int Unflat_PetStyleCoupon(CProtocolData* packet) {
 
 int Unflat_StyleChange(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kStyleChangeOpcode, kStyleChangeSize)) return 0;
+    if (AppearanceShort(body, kStyleChangeOpcode, kStyleChangeSize)) return 0;
     auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
     if (!player) return 0;
     const uint8_t variant = body.U8(8);
@@ -125,7 +125,7 @@ int Unflat_StyleChange(CProtocolData* packet) {
 
 int Unflat_SideEffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSideEffectOpcode, kSideEffectSize)) return 0;
+    if (AppearanceShort(body, kSideEffectOpcode, kSideEffectSize)) return 0;
     CPlayer* player = FindPlayer(body.U32(0));
     if (!player) return 0;
     const int side = player->GetRaceSide();
@@ -136,7 +136,7 @@ int Unflat_SideEffect(CProtocolData* packet) {
 
 int Unflat_EntityEffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityEffectOpcode, kEntityEffectSize)) return 1;
+    if (AppearanceShort(body, kEntityEffectOpcode, kEntityEffectSize)) return 1;
     EntityObjectClass* entity = Find(KeyAt(body, 0));
     if (!entity) return 1;
     auto& handles = EntityEffects();
@@ -157,7 +157,7 @@ int Unflat_EntityEffect(CProtocolData* packet) {
 
 int Unflat_SetDivorce(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSetDivorceOpcode, kDivorceSize)) return 0;
+    if (AppearanceShort(body, kSetDivorceOpcode, kDivorceSize)) return 0;
     const int result = body.U8(0);
     if (result == 156) Post(Text(4328), 12);
     if (result != 0) return 0;

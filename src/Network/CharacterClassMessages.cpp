@@ -15,7 +15,7 @@ constexpr int32_t kChangeClassSize = 9 + CharacterStatusMessage::kWordCount * 4;
 // 0x180C: result, the player's key, its new type word, 4 bytes not read.
 constexpr int32_t kChangeClassNoticeSize = 17;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool ClassChangeShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Class Change Error");
 }
 
@@ -26,7 +26,7 @@ bool IsPlayerType(uint32_t typeWord) { return (typeWord >> 16) == 3; }
 
 int Unflat_ChangeClass(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kChangeClassOpcode, kChangeClassSize)) return 1;
+    if (ClassChangeShort(body, kChangeClassOpcode, kChangeClassSize)) return 1;
     CPlayer* local = g_pPlayerEntity;
     const uint32_t newType = body.U32(1);
     if (body.U8(0) != 0 || !local || !IsPlayerType(newType)) return 0;
@@ -39,7 +39,7 @@ int Unflat_ChangeClass(CProtocolData* packet) {
 
 int Unflat_ChangeClassNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kChangeClassNoticeOpcode, kChangeClassNoticeSize)) return 1;
+    if (ClassChangeShort(body, kChangeClassNoticeOpcode, kChangeClassNoticeSize)) return 1;
     const uint32_t newType = body.U32(9);
     if (body.U8(0) != 0 || !IsPlayerType(newType)) return 0;
     auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 1)));

@@ -35,7 +35,7 @@ constexpr int32_t kNewItemSize = 48, kNewNpcSize = 51, kNewAiNpcSize = 59, kDelS
 constexpr int32_t kNewTrapSize = 44, kNewStatueSize = 60, kNewNpc2Size = 57, kHonorNoticeSize = 5;
 constexpr int32_t kSkillStateSize = 14, kAffectSize = 36, kGuildPartSize = 26, kTitlePartSize = 51;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool AppearShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Entity Appear Error");
 }
 
@@ -112,7 +112,7 @@ void ApplyAffects(NetEntityClass2* entity, const MessageBody& body, int32_t at, 
 
 int NewNpc(CProtocolData* packet, uint32_t opcode, int32_t size) {
     MessageBody body(packet);
-    if (Short(body, opcode, size)) return 1;
+    if (AppearShort(body, opcode, size)) return 1;
     EntityAppearRecord record = CommonRecord(body, 32, 48);
     if (opcode == kNewNpc2Opcode) {
         record.npcValues[0] = body.I32(51);
@@ -145,7 +145,7 @@ int NewNpc(CProtocolData* packet, uint32_t opcode, int32_t size) {
 
 int Unflat_MapNewItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kNewItemOpcode, kNewItemSize)) return 1;
+    if (AppearShort(body, kNewItemOpcode, kNewItemSize)) return 1;
     const EntityKey key = KeyAt(body, 0);
     if (g_pSceneGraph && g_pSceneGraph->FindEntity(key)) {
         Report(33, "New entity", "double entityitem ID : type%x, id%x", key);
@@ -182,7 +182,7 @@ int Unflat_MapNewNpc2(CProtocolData* packet) { return NewNpc(packet, kNewNpc2Opc
 
 int Unflat_MapDelEntity(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kDelEntityOpcode, kDelSize)) return 1;
+    if (AppearShort(body, kDelEntityOpcode, kDelSize)) return 1;
     if (!g_pPlayerEntity) return 0;
     EntityKey key = KeyAt(body, 0);
     if (TargetSelectClass* select = g_pPlayerEntity->GetTargetSelect())
@@ -197,7 +197,7 @@ int Unflat_MapDelEntity(CProtocolData* packet) {
 
 int Unflat_MapNewEnv(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kNewEnvOpcode, kNewEnvSize)) return 1;
+    if (AppearShort(body, kNewEnvOpcode, kNewEnvSize)) return 1;
     EntityAppearRecord record = CommonRecord(body, 32, 48);
     if (body.U8(51) != 0) record.startState = 0xD0002;
     if (!MayCreate(kNewEnvOpcode, record, "New entity", "double entity env ID : type%x, id%x")) return 0;
@@ -212,7 +212,7 @@ int Unflat_MapNewEnv(CProtocolData* packet) {
 
 int Unflat_MapNewTrap(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kNewTrapOpcode, kNewTrapSize)) return 1;
+    if (AppearShort(body, kNewTrapOpcode, kNewTrapSize)) return 1;
     EntityAppearRecord record = CommonRecord(body, 25, 41);
     record.npcValues[0] = body.I32(21);
     if (!MayCreate(kNewTrapOpcode, record, "New entity", "double entityTrap ID : type%x, id%x")) return 0;
@@ -227,7 +227,7 @@ int Unflat_MapNewTrap(CProtocolData* packet) {
 
 int Unflat_MapNewStatue(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kNewStatueOpcode, kNewStatueSize)) return 1;
+    if (AppearShort(body, kNewStatueOpcode, kNewStatueSize)) return 1;
     EntityAppearRecord record = CommonRecord(body, 32, 48);
     if (record.name.empty()) record.name = Text(1905222);
     if (!MayCreate(kNewStatueOpcode, record, "New entity - GuildWar Statue", "GuildStatue double entitynpc ID : type%x, id%x")) return 0;
@@ -249,7 +249,7 @@ int Unflat_MapNewStatue(CProtocolData* packet) {
 
 int Unflat_MapNewPlayer(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kNewPlayerOpcode, kNewPlayerSize)) return 1;
+    if (AppearShort(body, kNewPlayerOpcode, kNewPlayerSize)) return 1;
     EntityAppearRecord record;
     record.key = KeyAt(body, 0);
     record.position = VecAt(body, 8);
@@ -371,7 +371,7 @@ int Unflat_MapNewPlayer(CProtocolData* packet) {
 
 int Unflat_MapHonorNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorNoticeOpcode, kHonorNoticeSize)) return 1;
+    if (AppearShort(body, kHonorNoticeOpcode, kHonorNoticeSize)) return 1;
     CClientPvPSystem* pvp = g_pPlayerEntity ? g_pPlayerEntity->GetPvP() : nullptr;
     if (!pvp) return 0;
     const uint32_t id = body.U32(0);

@@ -41,7 +41,7 @@ constexpr int32_t kTargetEntrySize = 35;
 constexpr uint32_t kFallback = 0x10002;
 constexpr int kRecallWindow = 504;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool EntityStateShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Entity State Error");
 }
 
@@ -168,7 +168,7 @@ void NetMoveRecord::Apply() const {
 
 int Unflat_MapMove(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMapMoveOpcode, kMoveSize)) return 1;
+    if (EntityStateShort(body, kMapMoveOpcode, kMoveSize)) return 1;
     if (!IsGameStarted()) return 0;
     NetMoveRecord record = ReadMove(body);
     if (BadPosition(kMapMoveOpcode, record.position) || BadPosition(kMapMoveOpcode, record.destination)) return 0;
@@ -181,7 +181,7 @@ int Unflat_MapMove(CProtocolData* packet) {
 
 int Unflat_MapMove2(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMapMove2Opcode, kMove2Size)) return 1;
+    if (EntityStateShort(body, kMapMove2Opcode, kMove2Size)) return 1;
     if (!IsGameStarted()) return 0;
     NetMoveRecord record = ReadMove(body);
     if (BadPosition(kMapMove2Opcode, record.position) || BadPosition(kMapMove2Opcode, record.destination)) return 0;
@@ -194,7 +194,7 @@ int Unflat_MapMove2(CProtocolData* packet) {
 
 int Unflat_MoveValue(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMoveValueOpcode, kMoveValueSize)) return 1;
+    if (EntityStateShort(body, kMoveValueOpcode, kMoveValueSize)) return 1;
     if (!IsGameStarted()) return 0;
     if (NetEntityClass2* entity = FindNet(KeyAt(body, 0))) {
         entity->netMoveValue = body.F32(8);
@@ -205,7 +205,7 @@ int Unflat_MoveValue(CProtocolData* packet) {
 
 int Unflat_EntityReset(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityResetOpcode, kResetSize)) return 1;
+    if (EntityStateShort(body, kEntityResetOpcode, kResetSize)) return 1;
     NetEntityClass2* entity = FindNet(KeyAt(body, 4));
     if (!entity) return 0;
     entity->ApplyLifeManaUpdate(4, entity->updateSequence, body.I32(12), body.I32(16));
@@ -252,7 +252,7 @@ void CountAmmunitionUse(const NetCommand& command, uint32_t itemId, uint8_t coun
 
 int Unflat_NetCommand(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kNetCommandOpcode, kNetCommandBodySize)) return 1;
+    if (EntityStateShort(body, kNetCommandOpcode, kNetCommandBodySize)) return 1;
     if (!g_pSceneGraph) return 0;
     const EntityKey actor = KeyAt(body, 0);
     const uint8_t kind = body.U8(8);
@@ -335,7 +335,7 @@ int Unflat_NetCommand(CProtocolData* packet) {
 
 int Unflat_EntityCancel(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityCancelOpcode, kCancelSize)) return 1;
+    if (EntityStateShort(body, kEntityCancelOpcode, kCancelSize)) return 1;
     const EntityKey key = KeyAt(body, 0);
     NetEntityClass2* entity = nullptr;
     if (IsLocal(key)) {
@@ -360,7 +360,7 @@ int Unflat_EntityCancel(CProtocolData* packet) {
 
 int Unflat_CharacterStatus(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kCharacterStatusOpcode, kStatusSize)) return 1;
+    if (EntityStateShort(body, kCharacterStatusOpcode, kStatusSize)) return 1;
     if (!g_pPlayerEntity) return 0;
     g_pPlayerEntity->SetExperience(body.U32(176), body.U32(180));
     if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) {
@@ -379,7 +379,7 @@ int Unflat_CharacterStatus(CProtocolData* packet) {
 
 int Unflat_EntityTarget(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityTargetOpcode, kTargetSize)) return 1;
+    if (EntityStateShort(body, kEntityTargetOpcode, kTargetSize)) return 1;
     NetEntityClass2* entity = FindNet(KeyAt(body, 0));
     const EntityKey target = KeyAt(body, 8);
     if (!entity || entity->IsLocalPlayer() || !Find(target)) return 0;
@@ -392,7 +392,7 @@ int Unflat_EntityTarget(CProtocolData* packet) {
 
 int Unflat_DamageNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kDamageNoticeOpcode, kDamageSize)) return 1;
+    if (EntityStateShort(body, kDamageNoticeOpcode, kDamageSize)) return 1;
     const EntityKey damaged = KeyAt(body, 0), attacker = KeyAt(body, 8);
     const int32_t damage = body.I32(16);
     if (damage <= 0 || !(IsLocal(damaged) || IsLocal(attacker))) return 0;
@@ -405,7 +405,7 @@ int Unflat_DamageNotice(CProtocolData* packet) {
 
 int Unflat_PvPListChange(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPvPListChangeOpcode, kListChangeSize)) return 1;
+    if (EntityStateShort(body, kPvPListChangeOpcode, kListChangeSize)) return 1;
     CPlayer* player = FindPlayer(body.U32(4));
     CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
     if (!pvp) return 0;
@@ -433,7 +433,7 @@ void RecallTo(const Vector3& to) {
 
 int Unflat_Recall(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecallOpcode, kRecallSize)) return 1;
+    if (EntityStateShort(body, kRecallOpcode, kRecallSize)) return 1;
     if (body.U8(0) != 0) {
         ShowRecallResult(body.U8(0));
         return 0;
@@ -447,7 +447,7 @@ int Unflat_Recall(CProtocolData* packet) {
 
 int Unflat_Recall2(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecall2Opcode, kRecall2Size)) return 1;
+    if (EntityStateShort(body, kRecall2Opcode, kRecall2Size)) return 1;
     if (body.U8(0) != 0) {
         if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->ShowHonorResult(body.U8(0));
         return 0;
@@ -460,7 +460,7 @@ int Unflat_Recall2(CProtocolData* packet) {
 
 int Unflat_RecallAccept(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecallAcceptOpcode, kRecallAcceptSize)) return 1;
+    if (EntityStateShort(body, kRecallAcceptOpcode, kRecallAcceptSize)) return 1;
     if (body.U8(0) != 0) {
         ShowRecallResult(body.U8(0));
         return 0;
@@ -476,14 +476,14 @@ int Unflat_RecallAccept(CProtocolData* packet) {
 
 int Unflat_RecallDone(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecallDoneOpcode, kRecallDoneSize)) return 1;
+    if (EntityStateShort(body, kRecallDoneOpcode, kRecallDoneSize)) return 1;
     if (body.U8(0) == 0) OpenWindow(kRecallWindow);
     return 0;
 }
 
 int Unflat_MonsterVoice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMonsterVoiceOpcode, kMonsterVoiceSize)) return 1;
+    if (EntityStateShort(body, kMonsterVoiceOpcode, kMonsterVoiceSize)) return 1;
     if (CMonsterVoiceSoundManager* voices = CMonsterVoiceSoundManager::GetInstance())
         voices->PlayTalkVoice(KeyAt(body, 1), body.U8(0));
     return 0;

@@ -47,13 +47,13 @@ using guildmsg::ClampCount;
 GuildDataManager* Model() { return g_pGuildDataMgr; }
 CPlayer* Local() { return g_pPlayerEntity; }
 
-std::string Text(int number) {
+std::string GuildText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? std::string(text) : std::string();
 }
 
-void Post(const std::string& line, short type = 12) {
+void PostGuildLine(const std::string& line, short type = 12) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, type);
 }
 
@@ -62,7 +62,7 @@ void ShowResult(int code) {
 }
 
 // A body shorter than its message's fixed part is reported and dropped.
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool GuildShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "guild message");
 }
 
@@ -95,9 +95,9 @@ void RefreshWindow287() {
 template <uint32_t Op, int SuccessText>
 int Unflat_ResultText(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || Short(body, Op, 1)) return 0;
+    if (!Model() || GuildShort(body, Op, 1)) return 0;
     if (body.U8(0) != 0) ShowResult(body.U8(0));
-    else if (SuccessText) Post(Text(SuccessText));
+    else if (SuccessText) PostGuildLine(GuildText(SuccessText));
     return 0;
 }
 
@@ -109,9 +109,9 @@ int Remap28(int code, int to) { return code == 28 ? to : code; }
 int Unflat_GuildInfoBlock(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C03, 1)) return 0;
+    if (!m || GuildShort(body, 0x1C03, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
-    if (Short(body, 0x1C03, 168)) return 0;
+    if (GuildShort(body, 0x1C03, 168)) return 0;
     // Window 18 stores the record through its guild manager page; without it the model takes it.
     if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnGuildInfo(body.Bytes(0));
     else m->ApplyGuildInfoRecord(body.Bytes(0));
@@ -121,7 +121,7 @@ int Unflat_GuildInfoBlock(CProtocolData* packet) {
 int Unflat_GuildJoinRequest(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || Short(body, 0x1C04, 8)) return 0;
+    if (!m || !Local() || GuildShort(body, 0x1C04, 8)) return 0;
     if (CPlayer* asker = FindPlayer(body.U32(4))) m->ShowJoinRequest(asker->key.type, asker->GetCharacterId());
     return 0;
 }
@@ -129,7 +129,7 @@ int Unflat_GuildJoinRequest(CProtocolData* packet) {
 int Unflat_GuildJoinAnswer(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C05, 2)) return 0;
+    if (!m || GuildShort(body, 0x1C05, 2)) return 0;
     m->joinRequestPending = 0;
     if (body.U8(0) != 0) {
         m->ShowGuildResult(body.U8(0));
@@ -143,7 +143,7 @@ int Unflat_GuildJoinAnswer(CProtocolData* packet) {
 int Unflat_GuildLeave(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || Short(body, 0x1C06, 1)) return 0;
+    if (!m || !Local() || GuildShort(body, 0x1C06, 1)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnLeaveAnswer();
     return 0;
@@ -152,7 +152,7 @@ int Unflat_GuildLeave(CProtocolData* packet) {
 int Unflat_GuildSecede(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || Short(body, 0x1C1A, 1)) return 0;
+    if (!m || !Local() || GuildShort(body, 0x1C1A, 1)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnLeaveAnswer2();
     return 0;
@@ -161,7 +161,7 @@ int Unflat_GuildSecede(CProtocolData* packet) {
 int Unflat_GuildGradeChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C09, 6)) return 0;
+    if (!m || GuildShort(body, 0x1C09, 6)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
     const uint32_t member = body.U32(1);
     const int grade = body.U8(5);
@@ -176,7 +176,7 @@ int Unflat_GuildGradeChanged(CProtocolData* packet) {
 template <int Kind>
 int Unflat_GuildNoticeSet(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || Short(body, 0x1C0B, 1)) return 0;
+    if (!Model() || GuildShort(body, 0x1C0B, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
     const uint8_t kind = Kind;
     if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(0x1C03, &kind, g_NullNuvorID2);
@@ -186,7 +186,7 @@ int Unflat_GuildNoticeSet(CProtocolData* packet) {
 int Unflat_AllianceProposal(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || Short(body, 0x1C0F, 22)) return 0;
+    if (!m || !Local() || GuildShort(body, 0x1C0F, 22)) return 0;
     m->ShowAllianceProposal(body.I32(0), body.Text(4, 18));
     return 0;
 }
@@ -194,22 +194,22 @@ int Unflat_AllianceProposal(CProtocolData* packet) {
 int Unflat_AllianceReply(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C10, 2)) return 0;
+    if (!m || GuildShort(body, 0x1C10, 2)) return 0;
     if (body.U8(0) != 0) {
         CloseBoxesOfKind(GuildDataManager::kBoxAlliance);
         m->ShowGuildResult(Remap28(body.U8(0), 97));
         return 0;
     }
-    Post(Text(body.U8(1) ? 7551 : 7552));
+    PostGuildLine(GuildText(body.U8(1) ? 7551 : 7552));
     return 0;
 }
 
 int Unflat_AllianceBreak(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C11, 1)) return 0;
+    if (!m || GuildShort(body, 0x1C11, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(Remap28(body.U8(0), 99)), 0;
-    Post(m->allyGuildName + Text(7525));
+    PostGuildLine(m->allyGuildName + GuildText(7525));
     m->EndAlliance();
     return 0;
 }
@@ -220,25 +220,25 @@ template <uint32_t Op, int SuccessText, int AmountCode, int AmountText>
 int Unflat_WarAmount(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, Op, 1)) return 0;
+    if (!m || GuildShort(body, Op, 1)) return 0;
     const int code = body.U8(0);
-    if (code == 0) return Post(Text(SuccessText)), 0;
+    if (code == 0) return PostGuildLine(GuildText(SuccessText)), 0;
     m->ShowGuildResult(Op == 0x1C12 ? Remap28(code, 98) : code);
-    if (code != AmountCode || Short(body, Op, 9)) return 0;
+    if (code != AmountCode || GuildShort(body, Op, 9)) return 0;
     const int64_t amount = int64_t(body.U64(1));
     std::string grouped;
     FontClass::FormatNumber(grouped, amount);
     char line[512];
-    std::snprintf(line, sizeof(line), "%s %s %s", Text(AmountText).c_str(), grouped.c_str(), Text(60074).c_str());
-    Post(line);
+    std::snprintf(line, sizeof(line), "%s %s %s", GuildText(AmountText).c_str(), grouped.c_str(), GuildText(60074).c_str());
+    PostGuildLine(line);
     m->SetOwnMemberCount(int32_t(amount / 10000));
     return 0;
 }
 
 int Unflat_WarRefuse(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || Short(body, 0x1C13, 1)) return 0;
-    if (body.U8(0) != 0) Post(Text(7554));
+    if (!Model() || GuildShort(body, 0x1C13, 1)) return 0;
+    if (body.U8(0) != 0) PostGuildLine(GuildText(7554));
     else ShowResult(0);
     return 0;
 }
@@ -246,14 +246,14 @@ int Unflat_WarRefuse(CProtocolData* packet) {
 int Unflat_GradeNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     CPlayer* player = Local();
-    if (!player || Short(body, 0x1C15, 1)) return 0;
+    if (!player || GuildShort(body, 0x1C15, 1)) return 0;
     if (body.U8(0) > 0) player->SetGuildGrade(body.U8(0));
     return 0;
 }
 
 int Unflat_GuildMark(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x1C16, 4)) return 0;
+    if (GuildShort(body, 0x1C16, 4)) return 0;
     const int32_t guild = body.I32(0);
     if (guild == 0) return 0;
     GuildDataManager* m = Model();
@@ -272,9 +272,9 @@ int Unflat_RankList(CProtocolData* packet) {
     const uint32_t op = Other ? 0x1C1D : 0x1C26;
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, op, 1)) return 0;
+    if (!m || GuildShort(body, op, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (Short(body, op, 6)) return 0;
+    if (GuildShort(body, op, 6)) return 0;
     const int count = ClampCount(body.U8(5), guildmsg::kMemberListMax, body.Size(), 6, GuildListMember::kWireSize);
     if (Other) {
         m->ClearOtherRankMembers();
@@ -297,9 +297,9 @@ int Unflat_RankList(CProtocolData* packet) {
 int Unflat_RankListPaged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C17, 1)) return 0;
+    if (!m || GuildShort(body, 0x1C17, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (Short(body, 0x1C17, 8)) return 0;
+    if (GuildShort(body, 0x1C17, 8)) return 0;
     if (body.U8(1) == 1) m->ClearRankMembers();
     m->rankListTotal = int16_t(body.U16(3));
     m->rankListCount = int16_t(body.U16(5));
@@ -313,7 +313,7 @@ int Unflat_RankListPaged(CProtocolData* packet) {
 int Unflat_WarehouseMoney(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !m->GetWareHouse() || Short(body, 0x1C1E, 17)) return 0;
+    if (!m || !m->GetWareHouse() || GuildShort(body, 0x1C1E, 17)) return 0;
     ShowGuildWarehouseMoney(body.U8(0), body.U64(1), body.U64(9));
     m->GetWareHouse()->money = body.U64(9);
     return 0;
@@ -322,7 +322,7 @@ int Unflat_WarehouseMoney(CProtocolData* packet) {
 int Unflat_GradeSetting(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C1F, 2)) return 0;
+    if (!m || GuildShort(body, 0x1C1F, 2)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnGradeSettingAnswer(body.U8(1));
     return 0;
@@ -331,7 +331,7 @@ int Unflat_GradeSetting(CProtocolData* packet) {
 int Unflat_GuildList(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C20, 6)) return 0;
+    if (!m || GuildShort(body, 0x1C20, 6)) return 0;
     const int count = ClampCount(body.U8(5), guildmsg::kGuildListMax, body.Size(), 6, 73);
     m->ApplyGuildList(body.U8(0), body.U8(1), body.U8(2), count, body.Bytes(6));
     return 0;
@@ -342,9 +342,9 @@ int Unflat_WarList(CProtocolData* packet) {
     const uint32_t op = Second ? 0x1C22 : 0x1C21;
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, op, 1)) return 0;
+    if (!m || GuildShort(body, op, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (Short(body, op, 3)) return 0;
+    if (GuildShort(body, op, 3)) return 0;
     const int count = Second ? ClampCount(body.U8(2), guildmsg::kWarList2Max, body.Size(), 3, 83)
                              : ClampCount(body.U8(2), guildmsg::kWarListMax, body.Size(), 3, 77);
     if (Second) m->ApplyWarList2(count, body.Bytes(3));
@@ -359,7 +359,7 @@ int Unflat_WarList(CProtocolData* packet) {
 int Unflat_WarEndRequest(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C23, 26)) return 0;
+    if (!m || GuildShort(body, 0x1C23, 26)) return 0;
     m->ShowWarEndRequest(body.I32(0), body.Text(4, 22));
     return 0;
 }
@@ -373,8 +373,8 @@ std::vector<GuildDataManager::Relation> RelationPairs(const MessageBody& body, i
 int Unflat_Relations(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C25, 1)) return 0;
-    if (body.U8(0) != 0 || Short(body, 0x1C25, 331)) {
+    if (!m || GuildShort(body, 0x1C25, 1)) return 0;
+    if (body.U8(0) != 0 || GuildShort(body, 0x1C25, 331)) {
         m->ApplyRelations(body.U8(0) ? body.U8(0) : 1, 0, {}, 0, {});
         return 0;
     }
@@ -389,25 +389,25 @@ int Unflat_Relations(CProtocolData* packet) {
 int Unflat_OldCreate(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2101, 1)) return 0;
+    if (!m || GuildShort(body, 0x2101, 1)) return 0;
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     const uint8_t result = body.U8(0);
     if (result != 0) {
         // The guild-creation quest refused the founding: the quest's own box says why.
-        if (result == 158 && quests) quests->ShowTextBox(Text(7649));
+        if (result == 158 && quests) quests->ShowTextBox(GuildText(7649));
         m->ShowGuildResult(result);
         return 0;
     }
     m->OnGuildFounded();
     // The quest that founded the guild, and those before it in its chain, can be done again.
-    if (quests && !Short(body, 0x2101, 5)) quests->SetGuildCreateQuestToIncomplete(body.I32(1));
+    if (quests && !GuildShort(body, 0x2101, 5)) quests->SetGuildCreateQuestToIncomplete(body.I32(1));
     return 0;
 }
 
 int Unflat_OldInfo(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || Short(body, 0x2103, 245)) return 0;
+    if (!m || !Local() || GuildShort(body, 0x2103, 245)) return 0;
     m->ApplyGuildInfo(body.Bytes(0));
     if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
     return 0;
@@ -416,7 +416,7 @@ int Unflat_OldInfo(CProtocolData* packet) {
 int Unflat_OldMemberTable(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2104, 2)) return 0;
+    if (!m || GuildShort(body, 0x2104, 2)) return 0;
     if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find())
         names->SetGuildNames(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
     m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
@@ -427,13 +427,13 @@ int Unflat_OldMemberTable(CProtocolData* packet) {
 int Unflat_OldMemberOnline(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2105, 26)) return 0;
+    if (!m || GuildShort(body, 0x2105, 26)) return 0;
     const uint32_t id = body.U32(0);
     const bool online = body.U8(25) == 1;
     if (GuildMemberInfo* info = m->FindMemberInfo(id)) info->online = online;
     const bool me = Local() && Local()->GetCharacterId() == id;
-    if (!online) Post(body.Text(4, 21) + Text(7565), 22);
-    else if (!me) Post(body.Text(4, 21) + Text(7564), 22);
+    if (!online) PostGuildLine(body.Text(4, 21) + GuildText(7565), 22);
+    else if (!me) PostGuildLine(body.Text(4, 21) + GuildText(7564), 22);
     RefreshWindow287();
     return 0;
 }
@@ -441,7 +441,7 @@ int Unflat_OldMemberOnline(CProtocolData* packet) {
 int Unflat_OldMemberJoined(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !IsGameStarted() || Short(body, 0x2106, 55)) return 0;
+    if (!m || !IsGameStarted() || GuildShort(body, 0x2106, 55)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
     if (Local() && id != Local()->GetCharacterId())
@@ -456,7 +456,7 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     CPlayer* player = Local();
-    if (!m || !player || !IsGameStarted() || Short(body, 0x2107, 48)) return 0;
+    if (!m || !player || !IsGameStarted() || GuildShort(body, 0x2107, 48)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
     if (id == player->GetCharacterId()) {
@@ -475,7 +475,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     CPlayer* player = Local();
-    if (!m || !player || Short(body, 0x2109, 4)) return 0;
+    if (!m || !player || GuildShort(body, 0x2109, 4)) return 0;
     const int32_t guild = body.I32(0);
     if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->ClearGuildNames();
     if (guild != 0 && uint32_t(guild) == player->GetGuildId()) {
@@ -488,7 +488,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
 
 int Unflat_OldPlayerGuild(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x210A, 26)) return 0;
+    if (GuildShort(body, 0x210A, 26)) return 0;
     if (CPlayer* player = FindPlayer(body.U32(0))) {
         player->SetGuildId(body.U32(4));
         const std::string name = body.Text(8, 18);
@@ -499,7 +499,7 @@ int Unflat_OldPlayerGuild(CProtocolData* packet) {
 
 int Unflat_OldPlayerLeft(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || !IsGameStarted() || Short(body, 0x210B, 4)) return 0;
+    if (!Model() || !IsGameStarted() || GuildShort(body, 0x210B, 4)) return 0;
     if (CPlayer* player = FindPlayer(body.U32(0))) {
         player->SetGuildId(0);
         player->SetGuildName(std::string());
@@ -511,7 +511,7 @@ int Unflat_OldPlayerLeft(CProtocolData* packet) {
 int Unflat_OldNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !CUIMgr::GetInstance() || Short(body, 0x210C, 101)) return 0;
+    if (!m || !CUIMgr::GetInstance() || GuildShort(body, 0x210C, 101)) return 0;
     m->SetGuildMessage(body.Text(0, 101).c_str());
     if (CUIGuildMsgManager* page = MsgManager()) {
         page->OnGuildDataChanged();
@@ -523,7 +523,7 @@ int Unflat_OldNotice(CProtocolData* packet) {
 int Unflat_OldInvite(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || Short(body, 0x210D, 5)) return 0;
+    if (!m || !Local() || GuildShort(body, 0x210D, 5)) return 0;
     const int code = body.U8(0);
     if (code == 198) return 0;
     if (code != 0) return m->ShowGuildResult(code), 0;
@@ -537,13 +537,13 @@ int Unflat_OldInviteReply(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     CPlayer* player = Local();
-    if (!m || Short(body, 0x210E, 10)) return 0;
+    if (!m || GuildShort(body, 0x210E, 10)) return 0;
     if (body.U8(0) != 0) {
         m->ShowGuildResult(body.U8(0));
         CloseBoxesOfKind(GuildDataManager::kBoxInvitation);
         return 0;
     }
-    if (body.U8(1) == 0) return Post(Text(61019)), 0;
+    if (body.U8(1) == 0) return PostGuildLine(GuildText(61019)), 0;
     if (player && body.U32(6) == player->GetCharacterId()) {
         player->SetGuildGrade(1);
         m->SetOwnAuthority(4);
@@ -554,7 +554,7 @@ int Unflat_OldInviteReply(CProtocolData* packet) {
 int Unflat_OldChartChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2112, 7)) return 0;
+    if (!m || GuildShort(body, 0x2112, 7)) return 0;
     const int level = body.U8(4), index = int16_t(body.U16(5));
     if (!guildmsg::IsChartPlace(level, index)) {
         char text[96];
@@ -574,7 +574,7 @@ int Unflat_OldChartChanged(CProtocolData* packet) {
         if (level == 0 && index == 0) {
             info->authorityBits = 4;
             info->grade = 1;
-            Post(Text(7647));
+            PostGuildLine(GuildText(7647));
             recompute = true;
         }
         const int bits = info->authorityBits;
@@ -591,13 +591,13 @@ int Unflat_OldChartChanged(CProtocolData* packet) {
 int Unflat_OldMemberChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2114, 6)) return 0;
+    if (!m || GuildShort(body, 0x2114, 6)) return 0;
     const uint32_t id = body.U32(0);
     const int bits = body.U8(4), grade = body.U8(5);
     if (CPlayer* player = Local(); player && player->GetCharacterId() == id) {
         player->SetGuildGrade(grade);
         m->SetOwnAuthority(uint8_t(bits));
-        Post(Text(7741));
+        PostGuildLine(GuildText(7741));
     }
     if (GuildMemberInfo* info = m->FindMemberInfo(id)) {
         info->SetAuthority(bits);
@@ -609,12 +609,12 @@ int Unflat_OldMemberChanged(CProtocolData* packet) {
 
 int Unflat_OldSetMember(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || Short(body, 0x2113, 1)) return 0;
+    if (!Model() || GuildShort(body, 0x2113, 1)) return 0;
     if (body.U8(0) != 0) {
         ShowResult(body.U8(0));
         if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ReloadMemberRights();
     } else {
-        Post(Text(7741));
+        PostGuildLine(GuildText(7741));
     }
     return 0;
 }
@@ -622,7 +622,7 @@ int Unflat_OldSetMember(CProtocolData* packet) {
 int Unflat_OldMemberLevel(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2115, 5)) return 0;
+    if (!m || GuildShort(body, 0x2115, 5)) return 0;
     if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) info->level = body.U8(4);
     RefreshWindow287();
     return 0;
@@ -631,7 +631,7 @@ int Unflat_OldMemberLevel(CProtocolData* packet) {
 int Unflat_OldGradeAuthority(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !CUIMgr::GetInstance() || Short(body, 0x2121, 4)) return 0;
+    if (!m || !CUIMgr::GetInstance() || GuildShort(body, 0x2121, 4)) return 0;
     m->gradeSetting = body.I32(0);
     if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
     return 0;
@@ -639,7 +639,7 @@ int Unflat_OldGradeAuthority(CProtocolData* packet) {
 
 int Unflat_OldMessageNotify(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x2122, 101)) return 0;
+    if (GuildShort(body, 0x2122, 101)) return 0;
     if (CUIGuildMsgManager* page = MsgManager()) page->PostGuildBroadcast(body.Text(0, 101));
     return 0;
 }
@@ -647,7 +647,7 @@ int Unflat_OldMessageNotify(CProtocolData* packet) {
 int Unflat_OldText2(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !CUIMgr::GetInstance() || Short(body, 0x2123, 101)) return 0;
+    if (!m || !CUIMgr::GetInstance() || GuildShort(body, 0x2123, 101)) return 0;
     m->guildMessage2 = body.Text(0, 101);
     if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
     return 0;
@@ -656,7 +656,7 @@ int Unflat_OldText2(CProtocolData* packet) {
 int Unflat_OldMemberValue(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2125, 8)) return 0;
+    if (!m || GuildShort(body, 0x2125, 8)) return 0;
     if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) info->slotValue = body.I32(4);
     RefreshWindow287();
     return 0;
@@ -665,7 +665,7 @@ int Unflat_OldMemberValue(CProtocolData* packet) {
 int Unflat_OldFlagA(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2126, 1)) return 0;
+    if (!m || GuildShort(body, 0x2126, 1)) return 0;
     m->infoByte = body.U8(0);
     return 0;
 }
@@ -673,7 +673,7 @@ int Unflat_OldFlagA(CProtocolData* packet) {
 int Unflat_OldContribution(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2128, 12)) return 0;
+    if (!m || GuildShort(body, 0x2128, 12)) return 0;
     if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) {
         info->value1 = body.I32(4);
         info->value2 = body.I32(8);
@@ -685,7 +685,7 @@ int Unflat_OldContribution(CProtocolData* packet) {
 int Unflat_OldSkillPoints(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x2129, 8)) return 0;
+    if (!m || GuildShort(body, 0x2129, 8)) return 0;
     m->SetGuildSkillPoints(body.I32(4));
     RefreshWindow287();
     return 0;
@@ -693,15 +693,15 @@ int Unflat_OldSkillPoints(CProtocolData* packet) {
 
 int Unflat_OldTimedNotice(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x212C, 12)) return 0;
+    if (GuildShort(body, 0x212C, 12)) return 0;
     const CPlayer* player = FindPlayer(body.U32(4));
     if (!player && Local() && Local()->GetCharacterId() == body.U32(4)) player = Local();
     if (!player) return 0;
     const int seconds = body.I32(8);
     char line[512];
-    std::snprintf(line, sizeof(line), Text(61125).empty() ? "%s, %d, %d, %d" : Text(61125).c_str(), player->name.c_str(),
+    std::snprintf(line, sizeof(line), GuildText(61125).empty() ? "%s, %d, %d, %d" : GuildText(61125).c_str(), player->name.c_str(),
                   seconds / 3600, seconds / 60 % 60, seconds % 60);
-    Post(line);
+    PostGuildLine(line);
     return 0;
 }
 
@@ -709,7 +709,7 @@ int Unflat_OldTimedNotice(CProtocolData* packet) {
 int Unflat_GuildFindMember(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, 0x1C0D, 7)) return 0;
+    if (!m || GuildShort(body, 0x1C0D, 7)) return 0;
     if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnMemberAuthority(body.Bytes(0));
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     return 0;
@@ -721,11 +721,11 @@ int Unflat_RankBlock(CProtocolData* packet) {
     const uint32_t op = Searched ? 0x1C19 : 0x1C18;
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || Short(body, op, 1)) return 0;
+    if (!m || GuildShort(body, op, 1)) return 0;
     CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>();
     if (window && !Searched) window->formationRequestPending = 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (!window || Short(body, op, CGuildWindowMgr2::kRankBlockSize)) return 0;
+    if (!window || GuildShort(body, op, CGuildWindowMgr2::kRankBlockSize)) return 0;
     Searched ? window->OnFormationByName(body.Bytes(0)) : window->OnFormation(body.Bytes(0));
     return 0;
 }
@@ -736,7 +736,7 @@ int Unflat_RankBlock(CProtocolData* packet) {
 template <uint32_t Op, uint32_t Kind>
 int Unflat_MsgResult(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, Op, 1)) return 0;
+    if (GuildShort(body, Op, 1)) return 0;
     if (CUIGuildMsgManager* page = MsgManager()) page->OnResultAnswer(Kind, body.U8(0));
     return 0;
 }
@@ -746,7 +746,7 @@ template <uint32_t Op, int Max, int RecordSize, void (CUIGuildMsgManager::*Take)
 int Unflat_MsgList(CProtocolData* packet) {
     const MessageBody body(packet);
     CUIGuildMsgManager* page = MsgManager();
-    if (!page || Short(body, Op, 1)) return 0;
+    if (!page || GuildShort(body, Op, 1)) return 0;
     if (body.U8(0) != 0) return (page->*Take)(body.U8(0), 0, nullptr), 0;
     // A success without its count byte lists nothing (and still ends the request).
     const int count = body.Size() >= 2 ? ClampCount(body.U8(1), Max, body.Size(), 2, RecordSize) : 0;
@@ -756,11 +756,11 @@ int Unflat_MsgList(CProtocolData* packet) {
 
 int Unflat_MsgRate(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x2120, 1)) return 0;
+    if (GuildShort(body, 0x2120, 1)) return 0;
     CUIGuildMsgManager* page = MsgManager();
     if (!page) return 0;
     if (body.U8(0) != 0) return page->OnRateAnswer(body.U8(0), 0), 0;
-    if (Short(body, 0x2120, 5)) return page->OnRateAnswer(0xFF, 0), 0;
+    if (GuildShort(body, 0x2120, 5)) return page->OnRateAnswer(0xFF, 0), 0;
     page->OnRateAnswer(0, body.I32(1));
     return 0;
 }
@@ -773,7 +773,7 @@ int Unflat_MsgRankChanged(CProtocolData*) {
 // The point purchases: mode 2 goes to window 441, modes 0 and 1 to window 440.
 int Unflat_BuyPoints(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x212B, CUIGuildPointBuyDlg::kAnswerSize)) return 0;
+    if (GuildShort(body, 0x212B, CUIGuildPointBuyDlg::kAnswerSize)) return 0;
     const int mode = body.U8(1);
     if (mode == 2) {
         if (auto* window = FindGuildWindow<CUIGuildPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
@@ -786,7 +786,7 @@ int Unflat_BuyPoints(CProtocolData* packet) {
 // The remaining time: window 468 counts the seconds and opens.
 int Unflat_RemainTime(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, 0x212F, 1)) return 0;
+    if (GuildShort(body, 0x212F, 1)) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = FindGuildWindow<CRemainTimeMsgDlg>();
     if (!ui || !window) return 0;

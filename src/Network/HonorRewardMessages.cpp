@@ -21,6 +21,7 @@
 
 namespace {
 
+using worldmsg::LocalSlots;
 using worldmsg::Post;
 using worldmsg::Text;
 
@@ -35,7 +36,7 @@ constexpr int32_t kRobberDetailSize = 379;
 constexpr int32_t kRewardItemSize = 4 + int32_t(QR_ITEM::kSize);
 constexpr int32_t kMallBuySize = 76;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool HonorRewardShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Honor Reward Error");
 }
 
@@ -59,11 +60,9 @@ int ReadRecords(const MessageBody& body, int32_t at, int capacity, int32_t count
     return count;
 }
 
-NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
-
 int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool victim) {
     MessageBody body(packet);
-    if (Short(body, opcode, size)) return 0;
+    if (HonorRewardShort(body, opcode, size)) return 0;
     if (!worldmsg::ContentOn(184) || !g_pPlayerEntity) return 0;
     auto* robber = FindWindow<CUIRobber>();
     if (!robber) return 0;
@@ -76,7 +75,7 @@ int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool vict
 
 int Unflat_HonorKillRanking(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorKillRankingOpcode, kRankingSize)) return 0;
+    if (HonorRewardShort(body, kHonorKillRankingOpcode, kRankingSize)) return 0;
     if (body.U8(0) != 0) return 0;
     if (auto* ranking = FindWindow<CUIHonorMngRanking>())
         if (CUIHonorKillRankingDlg* page = ranking->GetKillPage()) page->SetRankingData(body.Bytes(5), body.I32(1));
@@ -85,7 +84,7 @@ int Unflat_HonorKillRanking(CProtocolData* packet) {
 
 int Unflat_HonorItemReceived(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorItemReceivedOpcode, int32_t(QR_ITEM::kSize))) return 0;
+    if (HonorRewardShort(body, kHonorItemReceivedOpcode, int32_t(QR_ITEM::kSize))) return 0;
     Post(Text(2006030), 12);
     // The honor battlefield's drop types are the gold items, with their own effect and sound.
     if (CPlayer* player = g_pPlayerEntity) {
@@ -102,7 +101,7 @@ int Unflat_HonorItemReceived(CProtocolData* packet) {
 
 int Unflat_HonorItemDecide(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorItemDecideOpcode, kItemDecideSize)) return 0;
+    if (HonorRewardShort(body, kHonorItemDecideOpcode, kItemDecideSize)) return 0;
     if (body.U8(0) != 0) return 0;
     auto* rewards = FindWindow<CUIHonorRewardWndManager>();
     if (!rewards) return 0;
@@ -119,7 +118,7 @@ int Unflat_HonorItemDecide(CProtocolData* packet) {
 
 int Unflat_HonorRewardList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorRewardListOpcode, kRewardListSize)) return 0;
+    if (HonorRewardShort(body, kHonorRewardListOpcode, kRewardListSize)) return 0;
     if (body.U8(0) != 0) return 0;
     QR_ITEM records[kRewardListItems];
     const int count = ReadRecords(body, 17, kRewardListItems, body.I32(1), records);
@@ -133,7 +132,7 @@ int Unflat_HonorRewardList(CProtocolData* packet) {
 
 int Unflat_HonorRewardDecideList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorRewardDecideListOpcode, kDecideListSize)) return 0;
+    if (HonorRewardShort(body, kHonorRewardDecideListOpcode, kDecideListSize)) return 0;
     if (body.U8(0) != 0) return 0;
     auto* rewards = FindWindow<CUIHonorRewardWndManager>();
     if (!rewards) return 0;
@@ -145,7 +144,7 @@ int Unflat_HonorRewardDecideList(CProtocolData* packet) {
 
 int Unflat_HonorRewardConfirm(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorRewardConfirmOpcode, kConfirmSize)) return 0;
+    if (HonorRewardShort(body, kHonorRewardConfirmOpcode, kConfirmSize)) return 0;
     auto* rewards = FindWindow<CUIHonorRewardWndManager>();
     if (!rewards) return 0;
     // Any answer frees the take-money button; only a good one empties the money.
@@ -156,7 +155,7 @@ int Unflat_HonorRewardConfirm(CProtocolData* packet) {
 
 int Unflat_HonorRewardNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorRewardNoticeOpcode, kNoticeSize)) return 0;
+    if (HonorRewardShort(body, kHonorRewardNoticeOpcode, kNoticeSize)) return 0;
     if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->SetAccMoney(body.U32(0), body.U32(4));
     return 0;
 }
@@ -168,7 +167,7 @@ int Unflat_RobberDetail(CProtocolData* packet) {
 
 int Unflat_BattlefieldRewardItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldRewardItemOpcode, kRewardItemSize)) return 0;
+    if (HonorRewardShort(body, kBattlefieldRewardItemOpcode, kRewardItemSize)) return 0;
     if (body.I32(0) != 0) return 0;
     QR_ITEM record;
     if (!QR_ITEM::Read(body.Bytes(4), QR_ITEM::kSize, record)) return 0;
@@ -178,7 +177,7 @@ int Unflat_BattlefieldRewardItem(CProtocolData* packet) {
 
 int Unflat_BattlefieldMallBuy(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldMallBuyOpcode, kMallBuySize)) return 0;
+    if (HonorRewardShort(body, kBattlefieldMallBuyOpcode, kMallBuySize)) return 0;
     if (auto* mall = FindWindow<CUIPVPBattlefieldForHonorMall>()) mall->OnBuyAnswer(body.Bytes(0));
     return 0;
 }

@@ -33,13 +33,13 @@ void PlayInviteSound() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("invite.wav", false, 0.0f);
 }
 
-const char* Text(int number) {
+const char* InviteText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? text : "";
 }
 
-void Post(const std::string& text, short type) {
+void PostInviteLine(const std::string& text, short type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
 }
 
@@ -57,7 +57,7 @@ void InviteReplyAnswer(uint8_t result, uint8_t refused, const std::string& name)
         return;
     }
     if (refused != 0 || name.empty()) return;
-    Post(name + Text(1044), 12);
+    PostInviteLine(name + InviteText(1044), 12);
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
         app->PlaySystemVoice("SystemVoice\\sys_voice25.wav");
 }
@@ -86,8 +86,8 @@ int Unflat_PartyMatchingInvite(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 38)) return 0;
     const uint8_t kind = in.U8(0);
-    if (kind == 44) return Post(Text(7770), 6), 0;
-    if (kind == 76) return Post(Text(1652), 6), 0;
+    if (kind == 44) return PostInviteLine(InviteText(7770), 6), 0;
+    if (kind == 76) return PostInviteLine(InviteText(1652), 6), 0;
     CUIPartyMatchingMgr* matching = MatchingWindow();
     if ((kind != 0 && kind != 1) || !matching || !matching->acceptsInvitations) return 0;
     const uint32_t region = in.U32(9), room = in.U32(13);
@@ -111,12 +111,12 @@ int Unflat_PartyMatchingReply(CProtocolData* packet) {
     if (!in.Has(0, 32)) return 0;
     const std::string name = in.Text(11, 21);
     switch (in.U8(0)) {
-        case 0: Post(name + Text(in.U8(2) == 1 ? 1020 : 1044), 12); break;
+        case 0: PostInviteLine(name + InviteText(in.U8(2) == 1 ? 1020 : 1044), 12); break;
         case 18:
             if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(CUIPartyInviteMsgBox::kWindowId, 52, true);
-            Post(name + Text(8507) + " " + Text(1059), 12);
+            PostInviteLine(name + InviteText(8507) + " " + InviteText(1059), 12);
             break;
-        case 27: Post(name + Text(5000088) + Text(5000089), 12); break;
+        case 27: PostInviteLine(name + InviteText(5000088) + InviteText(5000089), 12); break;
         default:
             if (CUIPartyMatchingMgr* matching = MatchingWindow()) matching->ShowError(in.U8(0));
             break;
@@ -197,7 +197,7 @@ int Unflat_TradeAnswer(CProtocolData* packet) {
         CUIClientTrade::ShowTradeError(result);
         return 0;
     }
-    if (in.U8(1) == 0) return Post(Text(1005), 6), 0;
+    if (in.U8(1) == 0) return PostInviteLine(InviteText(1005), 6), 0;
     const uint32_t first = in.U32(2), second = in.U32(6);
     trade->partnerKey = NuvorID2(0, OwnPlayerId(first) ? second : first);
     if (CUIMgr* ui = trade->GetManager()) ui->OpenWindow(CUIClientTrade::kWindowId, 0);

@@ -52,18 +52,14 @@
 #include <cstring>
 #include <string>
 
+using worldmsg::ContentOn;
+using worldmsg::LocalSlots;
+using worldmsg::Post;
+
 namespace {
 
-NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
-
 const char* TextOf(int number) { return NuvorItemManager::Text(number); }
-void Post(const std::string& text, short type) { NuvorItemManager::PostLine(text, type); }
 void ShowError(int code) { NuvorItemManager::ShowError(code); }
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 int64_t Money(const MessageBody& body, int32_t at) { return int64_t(body.U64(at)); }
 

@@ -51,13 +51,11 @@ constexpr const char* kInfoMismatch = "Pet Item Server Info != Client Info";
 constexpr const char* kDeepTrace =
     "The pet item the server names differs from the client's; a deep trace of the pet item is needed.";
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool ItemPetShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Item Pet Notice Error");
 }
 
 CPlayer* Local() { return g_pPlayerEntity; }
-
-NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
 CUIPetMgr* PetWindow() { return CUIPetMgr::Find(); }
 
@@ -113,7 +111,7 @@ float Distance3(const Vector3& a, const Vector3& b) {
 // Another player summoned a pet: stage byte at 12 (stage - 1), then the costume or the activity.
 int OtherSummon(CProtocolData* packet, uint32_t opcode, int32_t size, bool styled) {
     MessageBody body(packet);
-    if (Short(body, opcode, size)) return 1;
+    if (ItemPetShort(body, opcode, size)) return 1;
     CPlayer* owner = FindPlayer(body.U32(4));
     if (!owner || owner->itemPet) return 0;
     const uint32_t type = body.U32(8);
@@ -132,7 +130,7 @@ int OtherSummon(CProtocolData* packet, uint32_t opcode, int32_t size, bool style
 
 int OtherLeaves(CProtocolData* packet, uint32_t opcode, bool dying) {
     MessageBody body(packet);
-    if (Short(body, opcode, 8)) return 1;
+    if (ItemPetShort(body, opcode, 8)) return 1;
     RemoveItemPet(FindPlayer(body.U32(4)), true, dying);
     return 0;
 }
@@ -273,7 +271,7 @@ bool RequestLootFilter(uint16_t mask) {
 
 int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetSummonOpcode, 17)) return 1;
+    if (ItemPetShort(body, kItemPetSummonOpcode, 17)) return 1;
     CPlayer* player = Local();
     NuvorItemSlotManager* slots = LocalSlots();
     if (slots) slots->ClearPendingRequest();
@@ -315,7 +313,7 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Info(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetInfoOpcode, CUIPetMgr::kInfoSize)) return 1;
+    if (ItemPetShort(body, kItemPetInfoOpcode, CUIPetMgr::kInfoSize)) return 1;
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
     CUIPetMgr* window = PetWindow();
@@ -351,7 +349,7 @@ int UnFlat_ITEMPET_Info(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Dismiss(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetDismissOpcode, 11)) return 1;
+    if (ItemPetShort(body, kItemPetDismissOpcode, 11)) return 1;
     if (Refused(body.U8(0))) return 0;
     CPlayer* player = Local();
     if (!HasItemPet(player)) return 0;
@@ -369,7 +367,7 @@ int UnFlat_ITEMPET_Dismiss(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetDeadOpcode, 10)) return 1;
+    if (ItemPetShort(body, kItemPetDeadOpcode, 10)) return 1;
     CPlayer* player = Local();
     if (!player) return 0;
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
@@ -401,7 +399,7 @@ int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Feed(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetFeedOpcode, 8)) return 1;
+    if (ItemPetShort(body, kItemPetFeedOpcode, 8)) return 1;
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
     if (!pet) return 0;
@@ -420,7 +418,7 @@ int UnFlat_ITEMPET_Feed(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_InfoChanged(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetInfoChangedOpcode, 9)) return 1;
+    if (ItemPetShort(body, kItemPetInfoChangedOpcode, 9)) return 1;
     Post(Text(5031), 6);
     RequestItemPetInfo();
     return 0;
@@ -428,14 +426,14 @@ int UnFlat_ITEMPET_InfoChanged(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Refresh(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetRefreshOpcode, 10)) return 1;
+    if (ItemPetShort(body, kItemPetRefreshOpcode, 10)) return 1;
     RequestItemPetInfo();
     return 0;
 }
 
 int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetGrowOpcode, 11)) return 1;
+    if (ItemPetShort(body, kItemPetGrowOpcode, 11)) return 1;
     CPlayer* player = Local();
     const int next = body.U8(10);
     if (!HasItemPet(player) || (next != 1 && next != 2)) return 0;
@@ -463,7 +461,7 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Emote(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetEmoteOpcode, 1)) return 1;
+    if (ItemPetShort(body, kItemPetEmoteOpcode, 1)) return 1;
     ItemPetEntity* pet = LocalPet();
     if (!pet) return 0;
     pet->emoteFlag = 1;
@@ -478,7 +476,7 @@ int UnFlat_ITEMPET_Emote(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Activity(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetActivityOpcode, 1)) return 1;
+    if (ItemPetShort(body, kItemPetActivityOpcode, 1)) return 1;
     if (!HasItemPet(Local())) return 0;
     const bool active = body.U8(0) != 0;
     SetItemPetActive(Local(), active);
@@ -488,7 +486,7 @@ int UnFlat_ITEMPET_Activity(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Hungry(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetHungryOpcode, 4)) return 1;
+    if (ItemPetShort(body, kItemPetHungryOpcode, 4)) return 1;
     ItemPetEntity* pet = LocalPet();
     if (!pet) return 0;
     if (pet->effectMode != 1) pet->savedEffectMode = pet->effectMode;
@@ -509,7 +507,7 @@ bool CarrierAnswer(const MessageBody& body) {
 
 int UnFlat_ITEMPET_CarrierReady(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetCarrierReadyOpcode, 1)) return 1;
+    if (ItemPetShort(body, kItemPetCarrierReadyOpcode, 1)) return 1;
     if (!CarrierAnswer(body)) return 0;
     RequestItemPetInfo();
     LocalPet()->SetMode(3);
@@ -519,7 +517,7 @@ int UnFlat_ITEMPET_CarrierReady(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_CarrierMove(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetCarrierMoveOpcode, 13)) return 1;
+    if (ItemPetShort(body, kItemPetCarrierMoveOpcode, 13)) return 1;
     if (!CarrierAnswer(body)) return 0;
     CPlayer* player = Local();
     LocalPet()->StopModeEffect(3);
@@ -546,7 +544,7 @@ int UnFlat_ITEMPET_CarrierMove(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_CarrierEnd(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetCarrierEndOpcode, 10)) return 1;
+    if (ItemPetShort(body, kItemPetCarrierEndOpcode, 10)) return 1;
     if (!PetIs(3, 10) || !FindActivePetItem(Local())) return 0;
     Post(Text(5039), 6);
     LocalPet()->StopModeEffect(3);
@@ -556,7 +554,7 @@ int UnFlat_ITEMPET_CarrierEnd(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_CarrierCancel(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetCarrierCancelOpcode, 1)) return 1;
+    if (ItemPetShort(body, kItemPetCarrierCancelOpcode, 1)) return 1;
     if (!CarrierAnswer(body)) return 0;
     LocalPet()->StopModeEffect(3);
     RequestItemPetInfo();
@@ -568,7 +566,7 @@ int UnFlat_ITEMPET_CarrierCancel(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Heal(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetHealOpcode, 21)) return 1;
+    if (ItemPetShort(body, kItemPetHealOpcode, 21)) return 1;
     CPlayer* player = Local();
     if (!player || !player->GetEffectList() || !HasItemPet(player)) return 0;
     if (Refused(body.U8(4))) return 0;
@@ -597,7 +595,7 @@ int UnFlat_ITEMPET_Heal(CProtocolData* packet) {
 namespace {
 int OtherHeal(CProtocolData* packet, uint32_t opcode, bool ownerEffect) {
     MessageBody body(packet);
-    if (Short(body, opcode, 8)) return 1;
+    if (ItemPetShort(body, opcode, 8)) return 1;
     const bool on = ownerEffect ? (ContentOn(172) || ContentOn(213)) : ContentOn(201);
     if (!on) return 0;
     const EntityKey key = KeyAt(body, 0);
@@ -619,7 +617,7 @@ int UnFlat_ITEMPET_OtherHealEffect(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_AutoHeal(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetAutoHealOpcode, 2)) return 1;
+    if (ItemPetShort(body, kItemPetAutoHealOpcode, 2)) return 1;
     if (Refused(body.U8(0))) return 0;
     CUIPetMgr* window = PetWindow();
     const uint8_t setting = body.U8(1);
@@ -632,7 +630,7 @@ int UnFlat_ITEMPET_AutoHeal(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Revive(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetReviveOpcode, 20)) return 1;
+    if (ItemPetShort(body, kItemPetReviveOpcode, 20)) return 1;
     if (Refused(body.U8(0))) return 0;
     NuvorItemSlotManager* slots = LocalSlots();
     NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(1)) : nullptr;
@@ -656,7 +654,7 @@ int UnFlat_ITEMPET_Revive(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_ReviveByItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetReviveByItemOpcode, 25)) return 1;
+    if (ItemPetShort(body, kItemPetReviveByItemOpcode, 25)) return 1;
     // The revival item's use set the pending flag; its answer ends the request either way.
     if (NuvorItemSlotManager* pending = LocalSlots()) pending->ClearPendingRequest();
     if (Refused(body.U8(0))) return 0;
@@ -675,7 +673,7 @@ int UnFlat_ITEMPET_ReviveByItem(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetRebirthCountOpcode, 22)) return 1;
+    if (ItemPetShort(body, kItemPetRebirthCountOpcode, 22)) return 1;
     NuvorItemSlotManager* slots = LocalSlots();
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CUIPetRebirthCountUp*>(ui->FindWindowById(CUIPetRebirthCountUp::kWindowId)) : nullptr;
@@ -700,7 +698,7 @@ int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetCombinationOpcode, CUIPetCombinationResult::kAnswerSize)) return 1;
+    if (ItemPetShort(body, kItemPetCombinationOpcode, CUIPetCombinationResult::kAnswerSize)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* fusion = ui ? dynamic_cast<CUIPetCombinationItem*>(ui->FindWindowById(CUIPetCombinationItem::kWindowId)) : nullptr;
     if (!fusion || !ui->IsWindowOpen(CUIPetCombinationItem::kWindowId) || !fusion->fusionItem || !fusion->pets[0] ||
@@ -732,7 +730,7 @@ int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
 
 int Unflat_SummonItemPet(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSummonItemPetOpcode, 15)) return 1;
+    if (ItemPetShort(body, kSummonItemPetOpcode, 15)) return 1;
     if (CPlayer* owner = FindPlayer(body.U32(4)))
         CreateItemPetForItem(owner, body.U32(8), body.U8(12), body.U8(13), body.U8(14));
     return 0;
@@ -752,7 +750,7 @@ int UnFlat_ITEMPET_OtherDead(CProtocolData* packet) { return OtherLeaves(packet,
 
 int UnFlat_ITEMPET_OtherGrow(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetOtherGrowOpcode, 9)) return 1;
+    if (ItemPetShort(body, kItemPetOtherGrowOpcode, 9)) return 1;
     CPlayer* owner = FindPlayer(body.U32(4));
     const int next = body.U8(8);
     if (!HasItemPet(owner) || (next != 1 && next != 2)) return 0;
@@ -769,7 +767,7 @@ int UnFlat_ITEMPET_OtherGrow(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetOtherActivityOpcode, 9)) return 1;
+    if (ItemPetShort(body, kItemPetOtherActivityOpcode, 9)) return 1;
     if (CPlayer* owner = FindPlayer(body.U32(4)); HasItemPet(owner)) SetItemPetActive(owner, body.U8(8) != 0);
     return 0;
 }
@@ -778,7 +776,7 @@ int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_MoveNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetMoveNoticeOpcode, 44)) return 1;
+    if (ItemPetShort(body, kItemPetMoveNoticeOpcode, 44)) return 1;
     if (!Local()) return 0;
     const EntityKey ownerKey = KeyAt(body, 0);
     const uint32_t state = body.U32(16);
@@ -805,7 +803,7 @@ int UnFlat_ITEMPET_MoveNotice(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_Pickup(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetPickupOpcode, 67)) return 1;
+    if (ItemPetShort(body, kItemPetPickupOpcode, 67)) return 1;
     CPlayer* player = Local();
     if (!player) return 0;
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
@@ -835,7 +833,7 @@ int UnFlat_ITEMPET_Pickup(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_LootFilter(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetLootFilterOpcode, 3)) return 1;
+    if (ItemPetShort(body, kItemPetLootFilterOpcode, 3)) return 1;
     if (!Local()) return 0;
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
@@ -851,7 +849,7 @@ int UnFlat_ITEMPET_LootFilter(CProtocolData* packet) {
 
 int UnFlat_ITEMPET_PickedItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kItemPetPickedItemOpcode, 24)) return 1;
+    if (ItemPetShort(body, kItemPetPickedItemOpcode, 24)) return 1;
     if (!g_pSceneGraph || !Local()) return 0;
     const EntityKey picker = KeyAt(body, 0);
     if (picker.id == Local()->GetId())

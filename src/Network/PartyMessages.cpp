@@ -26,13 +26,13 @@ namespace {
 
 constexpr const char* kVoiceLeft = "SystemVoice\\sys_voice35.wav";
 
-const char* Text(int number) {
+const char* PartyText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? text : "";
 }
 
-void Post(const std::string& text, short type) {
+void PostPartyLine(const std::string& text, short type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
 }
 
@@ -115,7 +115,7 @@ int Unflat_PartyLeave(CProtocolData* packet) {
         CPartyMgr::ShowPartyResult(in.U8(0));
         return 0;
     }
-    Post(Text(7007), 12);
+    PostPartyLine(PartyText(7007), 12);
     party->OnPartyLeft();
     Voice(kVoiceLeft);
     return 0;
@@ -169,7 +169,7 @@ int Unflat_PartyPlayerMode(CProtocolData* packet) {
     if (player != g_pPlayerEntity) return 0;
     const int texts[4] = {1606, 1607, 1608, 1611};
     const char* voices[3] = {"SystemVoice\\sys_voice28.wav", "SystemVoice\\sys_voice29.wav", "SystemVoice\\sys_voice30.wav"};
-    if (mode <= 3) Post(Text(texts[mode]), 6);
+    if (mode <= 3) PostPartyLine(PartyText(texts[mode]), 6);
     if (mode <= 2) Voice(voices[mode]);
     return 0;
 }
@@ -185,7 +185,7 @@ int Unflat_PartyMatchingRegister(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     if (in.U8(0) != 0) MatchingError(in.U8(0));
-    else Post(Text(61041), 12);
+    else PostPartyLine(PartyText(61041), 12);
     return 0;
 }
 
@@ -203,7 +203,7 @@ int Unflat_PartyMatchingSummon(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1) || !Window<CUIPartyMatchingMgr>()) return 0;
     if (in.U8(0) != 0) MatchingError(in.U8(0));
-    else Post(Text(61083), 12);
+    else PostPartyLine(PartyText(61083), 12);
     return 0;
 }
 

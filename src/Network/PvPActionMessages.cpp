@@ -37,7 +37,7 @@ constexpr int32_t kBroadcastSize = 8, kVehicleSize = 13, kKeySize = 8, kSocialSi
 constexpr int32_t kGuildStateSize = 12, kStateBytesSize = 14, kMarkSize = 6, kAuraSize = 9, kNameSize = 21;
 constexpr int kMaxEntries = 50;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool PvPActionShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "PvP Action Error");
 }
 
@@ -62,7 +62,7 @@ void RefreshRecallWindow() {
 
 int Unflat_KillList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kKillListOpcode, kKillListSize)) return 1;
+    if (PvPActionShort(body, kKillListOpcode, kKillListSize)) return 1;
     CClientPvPSystem* pvp = LocalPvP();
     if (body.U8(0) == 0 && pvp) {
         pvp->killListBook.ClearList(body.U8(1));
@@ -76,7 +76,7 @@ int Unflat_KillList(CProtocolData* packet) {
 
 int Unflat_KillList2(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kKillList2Opcode, kKillList2Size)) return 1;
+    if (PvPActionShort(body, kKillList2Opcode, kKillList2Size)) return 1;
     CClientPvPSystem* pvp = LocalPvP();
     // The named list is cleared whatever the result; only a good answer brings records.
     if (pvp) pvp->AddKillEntries(body.U8(1), body.Bytes(9), body.U8(0) == 0 ? EntryCount(body) : 0);
@@ -87,7 +87,7 @@ int Unflat_KillList2(CProtocolData* packet) {
 
 int Unflat_PkState(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPkStateOpcode, kPkStateSize)) return 1;
+    if (PvPActionShort(body, kPkStateOpcode, kPkStateSize)) return 1;
     CClientPvPSystem* pvp = LocalPvP();
     if (!pvp) return 0;
     const int32_t points = body.I32(0);
@@ -108,7 +108,7 @@ int Unflat_PkState(CProtocolData* packet) {
 
 int Unflat_KillListNear(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kKillListNearOpcode, kNearSize)) return 1;
+    if (PvPActionShort(body, kKillListNearOpcode, kNearSize)) return 1;
     CClientPvPSystem* pvp = LocalPvP();
     if (!pvp) return 0;
     const bool aboutMe = body.U32(4) == g_pPlayerEntity->GetId();
@@ -122,7 +122,7 @@ int Unflat_KillListNear(CProtocolData* packet) {
 
 int Unflat_ReleaseMurderer(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kReleaseMurdererOpcode, kMurdererSize)) return 1;
+    if (PvPActionShort(body, kReleaseMurdererOpcode, kMurdererSize)) return 1;
     const uint8_t result = body.U8(0);
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (result != 0) {
@@ -140,7 +140,7 @@ int Unflat_ReleaseMurderer(CProtocolData* packet) {
 
 int Unflat_PairAura(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPairAuraOpcode, kPairAuraSize)) return 1;
+    if (PvPActionShort(body, kPairAuraOpcode, kPairAuraSize)) return 1;
     if (body.U8(0) != 0) return 0;
     const bool on = body.U8(1) != 0;
     const int mode = on ? 2 : 1;
@@ -180,7 +180,7 @@ void ApplyCostumeOptions(NetEntityClass2* entity, uint32_t bits) {
 
 int Unflat_CharOption(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kCharOptionOpcode, kCharOptionSize)) return 1;
+    if (PvPActionShort(body, kCharOptionOpcode, kCharOptionSize)) return 1;
     if (!g_pPlayerEntity) return 0;
     if (body.U8(0) != 0) {
         Post(Text(5620), 12);
@@ -198,7 +198,7 @@ int Unflat_CharOption(CProtocolData* packet) {
 
 int Unflat_CharOptionBroadcast(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kCharOptionBroadcastOpcode, kBroadcastSize)) return 1;
+    if (PvPActionShort(body, kCharOptionBroadcastOpcode, kBroadcastSize)) return 1;
     CPlayer* player = FindPlayer(body.U32(0));
     if (!player) {
         char text[80];
@@ -215,7 +215,7 @@ int Unflat_CharOptionBroadcast(CProtocolData* packet) {
 // manager does not handle forgets the riding source and shows its item error.
 int Unflat_RidingAnswer(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRidingOpcode, kRidingAnswerSize)) return 1;
+    if (PvPActionShort(body, kRidingOpcode, kRidingAnswerSize)) return 1;
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (!slots) return 0;
     slots->request.requestPending = 0;
@@ -227,7 +227,7 @@ int Unflat_RidingAnswer(CProtocolData* packet) {
 
 int Unflat_VehicleState(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kVehicleStateOpcode, kVehicleSize)) return 1;
+    if (PvPActionShort(body, kVehicleStateOpcode, kVehicleSize)) return 1;
     if (!g_pPlayerEntity) return 0;
     const EntityKey key = KeyAt(body, 0);
     const uint32_t itemType = body.U32(8);
@@ -328,7 +328,7 @@ namespace {
 // Sitting down and standing up: the local player's stand flag follows, then the state.
 int SitOrStand(CProtocolData* packet, uint32_t opcode, bool sit) {
     MessageBody body(packet);
-    if (Short(body, opcode, kKeySize)) return 1;
+    if (PvPActionShort(body, opcode, kKeySize)) return 1;
     auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
     if (!player) return 0;
     if (player->IsLocalPlayer()) player->netState.standFlag = sit ? 0 : 1;
@@ -346,7 +346,7 @@ int Unflat_StandNotice(CProtocolData* packet) { return SitOrStand(packet, kStand
 
 int Unflat_SocialActionNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSocialActionNoticeOpcode, kSocialSize)) return 1;
+    if (PvPActionShort(body, kSocialActionNoticeOpcode, kSocialSize)) return 1;
     auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
     if (player && player->RequestSocialAni(body.I32(16))) RequestState(player, 0x70001);
     return 0;
@@ -354,7 +354,7 @@ int Unflat_SocialActionNotice(CProtocolData* packet) {
 
 int Unflat_StateFlags(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kStateFlagsOpcode, kFlagsSize)) return 1;
+    if (PvPActionShort(body, kStateFlagsOpcode, kFlagsSize)) return 1;
     CPlayer* player = FindPlayer(body.U32(4));
     if (!player) return 0;
     const uint32_t before = player->conditionWord;
@@ -377,7 +377,7 @@ int Unflat_StateFlags(CProtocolData* packet) {
 
 int Unflat_GuildMarkState(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kGuildMarkStateOpcode, kGuildStateSize)) return 1;
+    if (PvPActionShort(body, kGuildMarkStateOpcode, kGuildStateSize)) return 1;
     EntityObjectClass* entity = Find(KeyAt(body, 0));
     // A statue keeps no guild state: any value but 4096 leaves it without an owner.
     if (auto* statue = dynamic_cast<CNuvorStatue*>(entity)) {
@@ -397,7 +397,7 @@ int Unflat_GuildMarkState(CProtocolData* packet) {
 
 int Unflat_EntityStateBytes(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityStateBytesOpcode, kStateBytesSize)) return 1;
+    if (PvPActionShort(body, kEntityStateBytesOpcode, kStateBytesSize)) return 1;
     auto* player = dynamic_cast<CPlayer*>(Find(KeyAt(body, 0)));
     if (!player) return 0;
     PlayerNetState& state = player->netState;
@@ -411,7 +411,7 @@ int Unflat_EntityStateBytes(CProtocolData* packet) {
 
 int Unflat_EntityMark(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityMarkOpcode, kMarkSize)) return 1;
+    if (PvPActionShort(body, kEntityMarkOpcode, kMarkSize)) return 1;
     if (CPlayer* player = FindPlayer(body.U32(0))) {
         player->netState.mark = body.U8(4);
         player->netState.markValue = body.U8(5);
@@ -421,7 +421,7 @@ int Unflat_EntityMark(CProtocolData* packet) {
 
 int Unflat_AuraGrade(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kAuraGradeOpcode, kAuraSize)) return 1;
+    if (PvPActionShort(body, kAuraGradeOpcode, kAuraSize)) return 1;
     if (auto* entity = dynamic_cast<CBiotic*>(Find(KeyAt(body, 0)))) entity->SetAuraGrade(body.U8(8));
     return 0;
 }
@@ -430,7 +430,7 @@ namespace {
 
 int NameNotice(CProtocolData* packet, uint32_t opcode, int text) {
     MessageBody body(packet);
-    if (Short(body, opcode, kNameSize)) return 1;
+    if (PvPActionShort(body, opcode, kNameSize)) return 1;
     Post(body.Text(0, kNameSize) + Text(text), 12);
     return 0;
 }

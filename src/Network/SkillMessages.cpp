@@ -43,6 +43,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
+#include "utility/InList.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,11 +67,11 @@ constexpr int kPartyAskBoxKind = 50, kSummonBoxKind = 49;
 constexpr uint8_t kAffectStart = 6, kAffectEnd = 7;
 constexpr size_t kMessageTextMax = 160;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool SkillShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Skill Error");
 }
 
-bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
+using inlist::In;
 bool Between(int k, int low, int high) { return k >= low && k <= high; }
 bool IsPartyKind(int k) { return Between(k, 40961, 41173); }
 
@@ -485,7 +486,7 @@ int SendGuildSkillAnswer(uint16_t kind, bool yes) {
 
 int Unflat_SkillLearn(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillLearnOpcode, kLearnSize)) return 1;
+    if (SkillShort(body, kSkillLearnOpcode, kLearnSize)) return 1;
     if (!g_pPlayerEntity) return 0;
     const int32_t result = body.I32(0);
     const uint16_t kind = body.U16(4);
@@ -501,7 +502,7 @@ int Unflat_SkillLearn(CProtocolData* packet) {
 
 int Unflat_SkillUse(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillUseOpcode, kUseSize)) return 1;
+    if (SkillShort(body, kSkillUseOpcode, kUseSize)) return 1;
     if (!g_pPlayerEntity || !CUIMgr::GetInstance()) return 0;
     const int32_t result = body.I32(0);
     if (result != 0) {
@@ -521,7 +522,7 @@ int Unflat_SkillUse(CProtocolData* packet) {
 
 int Unflat_SkillCast(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillCastOpcode, kCastSize)) return 1;
+    if (SkillShort(body, kSkillCastOpcode, kCastSize)) return 1;
     const EntityKey casterKey = KeyAt(body, 0);
     NetEntityClass2* caster = Target(casterKey);
     if (!caster) return 0;
@@ -568,7 +569,7 @@ int Unflat_SkillCast(CProtocolData* packet) {
 
 int Unflat_SkillAffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillAffectOpcode, kAffectSize)) return 1;
+    if (SkillShort(body, kSkillAffectOpcode, kAffectSize)) return 1;
     NetEntityClass2* entity = Target(KeyAt(body, 1));
     const AffectSkillRecord record(body.Bytes(kAffectRecordAt));
     const SkillData* data = FindSkillData(record.Kind());
@@ -612,7 +613,7 @@ int Unflat_SkillAffect(CProtocolData* packet) {
 
 int Unflat_SkillAffectEx(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillAffectExOpcode, kAffectExSize)) return 1;
+    if (SkillShort(body, kSkillAffectExOpcode, kAffectExSize)) return 1;
     if (body.U8(0) != kAffectStart) return 0;
     NetEntityClass2* entity = Target(KeyAt(body, 1));
     const AffectSkillRecord record(body.Bytes(kAffectRecordAt));
@@ -631,7 +632,7 @@ int Unflat_SkillAffectEx(CProtocolData* packet) {
 
 int Unflat_SkillUseEx(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillUseExOpcode, kUseExSize)) return 1;
+    if (SkillShort(body, kSkillUseExOpcode, kUseExSize)) return 1;
     const int32_t result = body.I32(0);
     const uint16_t kind = body.U16(4);
     if (result == 0) return 0;
@@ -644,7 +645,7 @@ int Unflat_SkillUseEx(CProtocolData* packet) {
 
 int Unflat_SkillGuildPoints(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillGuildPointsOpcode, kGuildPointsSize)) return 1;
+    if (SkillShort(body, kSkillGuildPointsOpcode, kGuildPointsSize)) return 1;
     if (body.I32(0) != 0) return 0;
     if (body.I32(4) == 1 && g_pPlayerEntity) g_pPlayerEntity->skillSlots.SuspendGuildSkills();
     if (g_pGuildDataMgr) g_pGuildDataMgr->SetGuildSkillPoints(body.I32(8));
@@ -654,7 +655,7 @@ int Unflat_SkillGuildPoints(CProtocolData* packet) {
 
 int Unflat_SkillSummonAsk(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillSummonAskOpcode, kSummonSize)) return 1;
+    if (SkillShort(body, kSkillSummonAskOpcode, kSummonSize)) return 1;
     if (body.U8(0) != 0) {
         ShowSkillError(body.U8(0));
         return 0;
@@ -672,7 +673,7 @@ int Unflat_SkillSummonAsk(CProtocolData* packet) {
 
 int Unflat_SkillTeleport(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillTeleportOpcode, kTeleportSize)) return 1;
+    if (SkillShort(body, kSkillTeleportOpcode, kTeleportSize)) return 1;
     CPlayer* player = g_pPlayerEntity;
     if (body.U8(0) != 0 || !player) return 0;
     const Vector3 to = VecAt(body, 3);
@@ -693,7 +694,7 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
 
 int Unflat_SkillErase(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillEraseOpcode, kEraseSize)) return 1;
+    if (SkillShort(body, kSkillEraseOpcode, kEraseSize)) return 1;
     if (auto* erase = FindWindow<CUIEraseAbility>()) erase->OnEraseResult(body.Bytes(0), kEraseSize);
     else CUIEraseAbility::ApplyEraseResult(body.Bytes(0), kEraseSize);
     return 0;
@@ -701,7 +702,7 @@ int Unflat_SkillErase(CProtocolData* packet) {
 
 int Unflat_SkillGuildList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillGuildListOpcode, kGuildListSize)) return 1;
+    if (SkillShort(body, kSkillGuildListOpcode, kGuildListSize)) return 1;
     if (!g_pGuildDataMgr) return 0;
     g_pGuildDataMgr->ClearGuildSkills();
     for (int i = 0; i < kGuildListEntries; ++i) {
@@ -714,7 +715,7 @@ int Unflat_SkillGuildList(CProtocolData* packet) {
 
 int Unflat_SkillGuildLevel(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillGuildLevelOpcode, kGuildLevelSize)) return 1;
+    if (SkillShort(body, kSkillGuildLevelOpcode, kGuildLevelSize)) return 1;
     const uint16_t kind = body.U16(0);
     if (g_pGuildDataMgr && IsGuildKind(kind)) {
         g_pGuildDataMgr->SetGuildSkillLevel(kind, body.U8(2));
@@ -742,7 +743,7 @@ CUISkillBase* SkillWindow() {
 
 int Unflat_SkillReinforce(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillReinforceOpcode, kReinforceSize)) return 1;
+    if (SkillShort(body, kSkillReinforceOpcode, kReinforceSize)) return 1;
     const int32_t result = body.I32(0);
     SettleItem(body, result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforceOpcode));
@@ -753,7 +754,7 @@ int Unflat_SkillReinforce(CProtocolData* packet) {
 
 int Unflat_SkillReinforce2(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillReinforce2Opcode, kReinforce2Size)) return 1;
+    if (SkillShort(body, kSkillReinforce2Opcode, kReinforce2Size)) return 1;
     const int32_t result = body.I32(0);
     SettleItem(body, result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforce2Opcode));
@@ -764,7 +765,7 @@ int Unflat_SkillReinforce2(CProtocolData* packet) {
 
 int Unflat_SkillReturn(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillReturnOpcode, kReturnSize)) return 1;
+    if (SkillShort(body, kSkillReturnOpcode, kReturnSize)) return 1;
     const int32_t result = body.U8(0);
     if (NuvorItemSlotManager* slots = SettleSlots()) {
         uint8_t answer[kReturnSize];
@@ -778,7 +779,7 @@ int Unflat_SkillReturn(CProtocolData* packet) {
 
 int Unflat_SkillGrade(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillGradeOpcode, kGradeSize)) return 1;
+    if (SkillShort(body, kSkillGradeOpcode, kGradeSize)) return 1;
     if (body.U8(0) != 0 || !g_pPlayerEntity) return 0;
     const uint32_t kind = body.U32(5);
     if (kind > 0xFFFF) return 0;
@@ -793,7 +794,7 @@ int Unflat_SkillGrade(CProtocolData* packet) {
 // takes the record's place in the inventory.
 int Unflat_SkillItemMade(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillItemMadeOpcode, kItemMadeSize)) return 1;
+    if (SkillShort(body, kSkillItemMadeOpcode, kItemMadeSize)) return 1;
     QR_ITEM record;
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (!slots || !QR_ITEM::Read(body.Bytes(0), QR_ITEM::kSize, record)) return 0;
@@ -817,7 +818,7 @@ int Unflat_SkillItemMade(CProtocolData* packet) {
 // the region of the destination.
 int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kSkillPartyWarpAskOpcode, kPartyWarpAskSize)) return 1;
+    if (SkillShort(body, kSkillPartyWarpAskOpcode, kPartyWarpAskSize)) return 1;
     if (body.U8(0) != 0 || !FindWindow<CUIPartyMatchingMgr>()) return 0;
     const float x = float(body.I32(1)), y = float(body.I32(5)), z = float(body.I32(9));
     const uint32_t memberId = body.U32(13);
@@ -847,7 +848,7 @@ int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
 
 int Unflat_GuildOldSkillRefresh(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kGuildOldSkillRefreshOpcode, kRefreshSize)) return 1;
+    if (SkillShort(body, kGuildOldSkillRefreshOpcode, kRefreshSize)) return 1;
     const uint8_t result = body.U8(0);
     if (result != 0) {
         if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(result);

@@ -24,17 +24,16 @@
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
 #include "tables/ReservedDef.h"
+#include "utility/LittleEndian.h"
 
 #include <cstdio>
 
 namespace {
 
-int Send(uint32_t opcode, const uint8_t* block) {
+int SendStatus(uint32_t opcode, const uint8_t* block) {
     CDisposer* core = CDisposer::GetInstance();
     return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
 }
-
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 }  // namespace
 
@@ -58,13 +57,13 @@ void RegisterStatusHudProtocols(CDisposer& core) {
 
 int SendCancelAffect(uint16_t affectKind) {
     const uint8_t block[2] = {uint8_t(affectKind), uint8_t(affectKind >> 8)};
-    return Send(kCancelAffectOpcode, block);
+    return SendStatus(kCancelAffectOpcode, block);
 }
 
 int SendStatPointUse(int32_t statCode) {
     const uint32_t v = uint32_t(statCode);
     const uint8_t block[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    return Send(kStatPointUseOpcode, block);
+    return SendStatus(kStatPointUseOpcode, block);
 }
 
 void HandStatusRecordStats(const CPlayer& player, const uint8_t* record);
@@ -78,10 +77,10 @@ int Unflat_CharStatusUpdate(CProtocolData* body) {
     if (CCharacterStatusWindow* page = CCharacterStatusWindow::Find()) page->ClearPending();
     uint8_t bytes[kBodySize];
     if (!body || body->ReadBytes(kBodySize, bytes) != 0) return 0;
-    const EntityKey key(Le32(bytes), Le32(bytes + 4));
+    const EntityKey key(le::U32(bytes), le::U32(bytes + 4));
     const uint8_t* record = bytes + kRecord;
     CharacterStatusMessage block;
-    for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) block.words[i] = Le32(record + 4 * i);
+    for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) block.words[i] = le::U32(record + 4 * i);
     CPlayer* player = g_pPlayerEntity;
     if (player && player->key == key) {
         player->ApplyCharacterStatus(&block);
@@ -91,9 +90,9 @@ int Unflat_CharStatusUpdate(CProtocolData* body) {
     }
     auto* entity = g_pSceneGraph ? dynamic_cast<CBiotic*>(g_pSceneGraph->FindEntity(key)) : nullptr;
     if (entity) {
-        const int maxLife = int32_t(Le32(record + 52));
+        const int maxLife = int32_t(le::U32(record + 52));
         if (maxLife < entity->GetLife()) entity->SetLife(maxLife);
-        entity->SetMaxMana(int32_t(Le32(record + 60)));
+        entity->SetMaxMana(int32_t(le::U32(record + 60)));
     }
     return 0;
 }
@@ -114,7 +113,7 @@ constexpr int32_t kStatusBlockSize = 176;
 constexpr uint32_t kDyingState = 0x80001;
 constexpr uint32_t kDeadState = 0x80002;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool StatusShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Character Status Error");
 }
 
@@ -173,7 +172,7 @@ constexpr int kPvPHitReason = 7;
 
 int LifeOrManaChange(CProtocolData* packet, uint32_t opcode, bool life) {
     MessageBody body(packet);
-    if (Short(body, opcode, 21)) return 0;
+    if (StatusShort(body, opcode, 21)) return 0;
     auto* entity = dynamic_cast<CBiotic*>(Find(KeyAt(body, 4)));
     if (!entity || entity->IsDeadState()) return 0;
     const int reason = body.U8(12);
@@ -211,7 +210,7 @@ void OpenWindow(int id) {
 
 int Unflat_CharStatus(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kCharStatusOpcode, kRecordSize)) return 0;
+    if (StatusShort(body, kCharStatusOpcode, kRecordSize)) return 0;
     CPlayer* player = g_pPlayerEntity;
     if (!player) return 0;
     const CharacterStatusMessage block = StatusBlockAt(body, 0);
@@ -223,7 +222,7 @@ int Unflat_CharStatus(CProtocolData* packet) {
 
 int Unflat_CharStatusRefresh(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kCharStatusRefreshOpcode, 1 + kRecordSize)) return 0;
+    if (StatusShort(body, kCharStatusRefreshOpcode, 1 + kRecordSize)) return 0;
     CPlayer* player = g_pPlayerEntity;
     if (!player || body.U8(0) != 0) return 0;
     if (CharacterStatusRecord* status = player->GetStatus()) status->statPoints = int16_t(body.U16(1 + kStatusBlockSize));
@@ -236,7 +235,7 @@ int Unflat_CharStatusRefresh(CProtocolData* packet) {
 
 int Unflat_LifeMana(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kLifeManaOpcode, 29)) return 0;
+    if (StatusShort(body, kLifeManaOpcode, 29)) return 0;
     auto* entity = dynamic_cast<CBiotic*>(Find(KeyAt(body, 5)));
     if (!entity) return 0;
     const int32_t life = body.I32(13), maxLife = body.I32(17), mana = body.I32(21), maxMana = body.I32(25);
@@ -260,7 +259,7 @@ int Unflat_ManaChange(CProtocolData* packet) { return LifeOrManaChange(packet, k
 
 int Unflat_CharLevel(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kCharLevelOpcode, 40)) return 0;
+    if (StatusShort(body, kCharLevelOpcode, 40)) return 0;
     auto* entity = dynamic_cast<CBiotic*>(Find(KeyAt(body, 4)));
     if (!entity) return 0;
     CharacterStatusRecord* status = entity->GetStatus();
@@ -326,7 +325,7 @@ int Unflat_CharLevel(CProtocolData* packet) {
 
 int Unflat_ExpRecoveryInfo(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kExpRecoveryInfoOpcode, 20)) return 0;
+    if (StatusShort(body, kExpRecoveryInfoOpcode, 20)) return 0;
     CPlayer* player = g_pPlayerEntity;
     if (!player) return 0;
     const uint32_t low = body.U32(0);
@@ -388,7 +387,7 @@ int SendExpRecovery(const EntityKey& npc) {
 
 int Unflat_ExpRecovery(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kExpRecoveryOpcode, 17)) return 0;
+    if (StatusShort(body, kExpRecoveryOpcode, 17)) return 0;
     if (body.U8(0) != 0) {
         if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(body.U8(0));
         return 0;
@@ -419,7 +418,7 @@ void RefuseExpRecoveryItem(const NuvorID2& id) {
 
 int Unflat_ExpRecoveryItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kExpRecoveryItemOpcode, 19)) return 0;
+    if (StatusShort(body, kExpRecoveryItemOpcode, 19)) return 0;
     const int result = body.U8(0);
     CPlayer* player = g_pPlayerEntity;
     if (NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr)
@@ -433,7 +432,7 @@ int Unflat_ExpRecoveryItem(CProtocolData* packet) {
 
 int Unflat_ClassGauge(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kClassGaugeOpcode, 8)) return 0;
+    if (StatusShort(body, kClassGaugeOpcode, 8)) return 0;
     if (CPlayer* player = g_pPlayerEntity) {
         player->classGauge = body.I32(0);
         player->classGaugeMax = body.I32(4);

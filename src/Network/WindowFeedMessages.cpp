@@ -34,7 +34,7 @@ constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = CUITradeSearch::kSearchAn
 constexpr int32_t kListValueSize = 7, kMsg1311Size = 20, kMsg1312Size = 39, kMsg1313Size = 8, kMsg1314Size = 20;
 constexpr int kCardGameWindow = 331;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool WindowFeedShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Window Feed Error");
 }
 
@@ -54,7 +54,7 @@ std::string NameAndNumber(int textNumber, const std::string& name, int number) {
 int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size,
                   void (CUIAssassinKillPoint::*step)(const uint8_t*)) {
     MessageBody body(packet);
-    if (Short(body, opcode, size)) return 0;
+    if (WindowFeedShort(body, opcode, size)) return 0;
     if (auto* window = FindWindow<CUIAssassinKillPoint>()) (window->*step)(body.Bytes(0));
     return 0;
 }
@@ -65,7 +65,7 @@ int SendRecallAccept(int32_t requester) { return worldmsg::Request().U32(uint32_
 
 int Unflat_Msg1216(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMsg1216Opcode, kMsg1216Size)) return 0;
+    if (WindowFeedShort(body, kMsg1216Opcode, kMsg1216Size)) return 0;
     const int state = body.U8(4);
     if (state > 1) return 0;
     if (auto* honor = FindWindow<CUIHonorWindow>()) honor->NotifyPlayerConnection(body.U32(0), state == 0);
@@ -74,7 +74,7 @@ int Unflat_Msg1216(CProtocolData* packet) {
 
 int Unflat_TradeSearch(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kTradeSearchOpcode, kTradeSearchSize)) return 0;
+    if (WindowFeedShort(body, kTradeSearchOpcode, kTradeSearchSize)) return 0;
     if (body.I32(22) != 0) return 0;
     if (auto* search = FindWindow<CUITradeSearch>()) search->OnSearchResult(Whole(body, kTradeSearchSize).data());
     return 0;
@@ -82,7 +82,7 @@ int Unflat_TradeSearch(CProtocolData* packet) {
 
 int Unflat_Msg1218(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMsg1218Opcode, kMsg1218Size)) return 0;
+    if (WindowFeedShort(body, kMsg1218Opcode, kMsg1218Size)) return 0;
     if (auto* guide = FindWindow<CAutoBattleGuideMgr>())
         guide->OnServerBlock(Whole(body, kMsg1218Size).data());
     return 0;
@@ -90,7 +90,7 @@ int Unflat_Msg1218(CProtocolData* packet) {
 
 int Unflat_RecallQuestion(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecallQuestionOpcode, kQuestionSize)) return 0;
+    if (WindowFeedShort(body, kRecallQuestionOpcode, kQuestionSize)) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     // A running card game keeps the question away.
     if (worldmsg::ContentOn(153) && ui && ui->IsWindowOpen(kCardGameWindow)) return 0;
@@ -104,7 +104,7 @@ int Unflat_RecallQuestion(CProtocolData* packet) {
 
 int Unflat_RecallListValue(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecallListValueOpcode, kListValueSize)) return 0;
+    if (WindowFeedShort(body, kRecallListValueOpcode, kListValueSize)) return 0;
     if (body.U8(0) != 0 || !g_pPlayerEntity) return 0;
     CClientPvPSystem* pvp = g_pPlayerEntity->GetPvP();
     if (!pvp) return 0;
@@ -138,7 +138,7 @@ int Unflat_RecallMark(CProtocolData* packet) {
     MessageBody body(packet);
     auto* window = FindWindow<CUIPvPRecallRecharge>();
     if (window) window->busy = false;
-    if (Short(body, kRecallMarkOpcode, 5)) return 0;
+    if (WindowFeedShort(body, kRecallMarkOpcode, 5)) return 0;
     if (body.U8(0) != 0) {
         ShowRecallResult(body.U8(0));
         return 0;
@@ -151,7 +151,7 @@ int Unflat_RecallMark(CProtocolData* packet) {
 
 int Unflat_RecallItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kRecallItemOpcode, 15)) return 0;
+    if (WindowFeedShort(body, kRecallItemOpcode, 15)) return 0;
     const int result = body.U8(0);
     if (result == 0) {
         MarkRecallEntry(body.U32(5));
@@ -169,7 +169,7 @@ constexpr int kPetEffectGroup = 51;
 
 int Unflat_PetDamageNotice(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPetDamageNoticeOpcode, 20)) return 0;
+    if (WindowFeedShort(body, kPetDamageNoticeOpcode, 20)) return 0;
     const EntityKey owner = worldmsg::KeyAt(body, 0), target = worldmsg::KeyAt(body, 8);
     const int32_t damage = body.I32(16);
     if (damage <= 0) return 0;
@@ -199,7 +199,7 @@ int Unflat_Msg1313(CProtocolData* packet) {
 // Window 400 is not part of this client yet: the feed is checked and dropped.
 int Unflat_Msg1314(CProtocolData* packet) {
     MessageBody body(packet);
-    (void)Short(body, kMsg1314Opcode, kMsg1314Size);
+    (void)WindowFeedShort(body, kMsg1314Opcode, kMsg1314Size);
     return 0;
 }
 

@@ -24,11 +24,6 @@ std::string Format(int number, const std::string& arg) {
     return out;
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
 bool TestClient() { return ClientLoginInfo.TestClient == 1; }
 
 EntityObjectClass* Find(const EntityKey& key) { return g_pSceneGraph ? g_pSceneGraph->FindEntity(key) : nullptr; }
@@ -39,6 +34,8 @@ CPlayer* FindPlayer(uint32_t id) {
     if (g_pPlayerEntity && g_pPlayerEntity->GetId() == id) return g_pPlayerEntity;
     return g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(id)) : nullptr;
 }
+
+NuvorItemSlotManager* LocalSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
 bool IsLocal(const EntityKey& key) { return g_pPlayerEntity && g_pPlayerEntity->key == key; }
 

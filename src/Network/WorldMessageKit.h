@@ -4,6 +4,7 @@
 #include "Interface/UIMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/NuvorID.h"
+#include "app/ContentsManager.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 class EntityObjectClass;
 class NetEntityClass2;
 class CPlayer;
+class NuvorItemSlotManager;
 
 namespace worldmsg {
 
@@ -19,12 +21,14 @@ const char* Text(int number);
 void Post(const std::string& text, short type);
 // The text of number with its {0} filled.
 std::string Format(int number, const std::string& arg);
-bool ContentOn(int content);
+using contents::ContentOn;
 // The client's test flag ("TESTCLIENT"): some reports are only sent by test clients.
 bool TestClient();
 EntityObjectClass* Find(const EntityKey& key);
 NetEntityClass2* FindNet(const EntityKey& key);
 CPlayer* FindPlayer(uint32_t id);
+// The local player's item slots, or null before the player exists.
+NuvorItemSlotManager* LocalSlots();
 bool IsLocal(const EntityKey& key);
 // The position put on the ground below (probe height 100).
 Vector3 Grounded(const EntityKey& ignore, Vector3 position);

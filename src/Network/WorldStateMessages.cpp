@@ -31,7 +31,7 @@ constexpr int32_t kInfoSize = 60, kTeamSize = 5, kStaySize = 1, kEntryStateSize 
 constexpr int kMaxMemos = 15;
 constexpr int kEntranceWindow = 529, kMallWindow = 532;
 
-bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool WorldStateShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "World State Error");
 }
 
@@ -49,7 +49,7 @@ CWorldMapManager* WorldMap() {
 
 int Unflat_MemoAdd(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMemoAddOpcode, kResultSize)) return 1;
+    if (WorldStateShort(body, kMemoAddOpcode, kResultSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
     if (body.U8(0) == 0) {
@@ -63,7 +63,7 @@ int Unflat_MemoAdd(CProtocolData* packet) {
 
 int Unflat_MemoDelete(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMemoDeleteOpcode, kResultSize)) return 1;
+    if (WorldStateShort(body, kMemoDeleteOpcode, kResultSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
     if (body.U8(0) == 0) map->OnMemoDeleted();
@@ -73,7 +73,7 @@ int Unflat_MemoDelete(CProtocolData* packet) {
 
 int Unflat_MemoList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMemoListOpcode, kMemoListSize)) return 1;
+    if (WorldStateShort(body, kMemoListOpcode, kMemoListSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
     // The body has room for 15 records whatever the count says.
@@ -84,7 +84,7 @@ int Unflat_MemoList(CProtocolData* packet) {
 
 int Unflat_MemoChange(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kMemoChangeOpcode, kResultSize)) return 1;
+    if (WorldStateShort(body, kMemoChangeOpcode, kResultSize)) return 1;
     CWorldMapManager* map = WorldMap();
     if (!map) return 0;
     if (body.U8(0) == 0) {
@@ -98,7 +98,7 @@ int Unflat_MemoChange(CProtocolData* packet) {
 
 int Unflat_EntityTeleport(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kEntityTeleportOpcode, kTeleportSize)) return 1;
+    if (WorldStateShort(body, kEntityTeleportOpcode, kTeleportSize)) return 1;
     NetEntityClass2* entity = FindNet(KeyAt(body, 0));
     if (!entity) return 0;
     const Vector3 to = VecAt(body, 8);
@@ -126,7 +126,7 @@ int Unflat_EntityTeleport(CProtocolData* packet) {
 
 int Unflat_PvPState(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kPvPStateOpcode, kPvPStateSize)) return 1;
+    if (WorldStateShort(body, kPvPStateOpcode, kPvPStateSize)) return 1;
     CPlayer* player = FindPlayer(body.U32(4));
     CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
     if (!pvp) return 0;
@@ -146,7 +146,7 @@ int Unflat_PvPState(CProtocolData* packet) {
 
 int Unflat_HonorStatus(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kHonorStatusOpcode, kHonorStatusSize)) return 1;
+    if (WorldStateShort(body, kHonorStatusOpcode, kHonorStatusSize)) return 1;
     if (!g_pPlayerEntity || !g_pPlayerEntity->GetPvP()) return 0;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CUIHonorWindow*>(ui->FindWindowById(CUIHonorWindow::kWindowId)) : nullptr;
@@ -157,7 +157,7 @@ int Unflat_HonorStatus(CProtocolData* packet) {
 
 int Unflat_BattlefieldEnter(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldEnterOpcode, kEnterSize)) return 1;
+    if (WorldStateShort(body, kBattlefieldEnterOpcode, kEnterSize)) return 1;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->ClearRequestPending();
     const uint8_t result = body.U8(0);
@@ -184,7 +184,7 @@ int Unflat_BattlefieldEnter(CProtocolData* packet) {
 
 int Unflat_BattlefieldScore(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldScoreOpcode, kScoreSize)) return 1;
+    if (WorldStateShort(body, kBattlefieldScoreOpcode, kScoreSize)) return 1;
     // Four counters, a 21-byte name, a fifth counter.
     char name[22] = {};
     std::memcpy(name, body.Bytes(16), 21);
@@ -194,42 +194,42 @@ int Unflat_BattlefieldScore(CProtocolData* packet) {
 
 int Unflat_BattlefieldTimer(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldTimerOpcode, kTimerSize)) return 1;
+    if (WorldStateShort(body, kBattlefieldTimerOpcode, kTimerSize)) return 1;
     PvPBattlefieldState::OnResult(body.Bytes(0));
     return 0;
 }
 
 int Unflat_BattlefieldQuery(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldQueryOpcode, kQuerySize)) return 1;
+    if (WorldStateShort(body, kBattlefieldQueryOpcode, kQuerySize)) return 1;
     PvPBattlefieldState::OnScheduleChanged(body.I32(0));
     return 0;
 }
 
 int Unflat_BattlefieldInfo(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldInfoOpcode, kInfoSize)) return 1;
+    if (WorldStateShort(body, kBattlefieldInfoOpcode, kInfoSize)) return 1;
     PvPBattlefieldState::OnSchedule(body.Bytes(0));
     return 0;
 }
 
 int Unflat_BattlefieldTeam(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldTeamOpcode, kTeamSize)) return 1;
+    if (WorldStateShort(body, kBattlefieldTeamOpcode, kTeamSize)) return 1;
     PvPBattlefieldState::OnPlayerTeam(body.U32(0), body.U8(4));
     return 0;
 }
 
 int Unflat_BattlefieldEntryState(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldEntryStateOpcode, kEntryStateSize)) return 1;
+    if (WorldStateShort(body, kBattlefieldEntryStateOpcode, kEntryStateSize)) return 1;
     if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->SetAvailability(body.Bytes(0));
     return 0;
 }
 
 int Unflat_BattlefieldStay(CProtocolData* packet) {
     MessageBody body(packet);
-    if (Short(body, kBattlefieldStayOpcode, kStaySize)) return 1;
+    if (WorldStateShort(body, kBattlefieldStayOpcode, kStaySize)) return 1;
     if (body.U8(0) == 0) Post(Text(1950018), 6);
     return 0;
 }

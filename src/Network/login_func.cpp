@@ -22,11 +22,14 @@
 #include "platform/NetAdapter.h"
 #include "tables/TextMgr.h"
 #include "utility/SecretText.h"
+#include "Network/WorldMessageKit.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+using worldmsg::ContentOn;
 
 namespace {
 
@@ -48,12 +51,7 @@ void RaiseEngineError(const std::string& text, const char* source, int line) {
     NuvorException error(10, text, "no function info", source, line);
 }
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
-
-int Send(uint32_t opcode, const void* block = nullptr) {
+int SendLogin(uint32_t opcode, const void* block = nullptr) {
     CDisposer* core = CDisposer::GetInstance();
     return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
 }
@@ -62,7 +60,7 @@ void PutU32(uint8_t* out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::string Text(int number) {
+std::string LoginText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     return texts ? std::string(texts->GetText(number)) : std::string();
 }
@@ -225,7 +223,7 @@ int Unflat_GateHello(CProtocolData* packet) {
     if (BodyTooShort(body, RCM_GATE_HELLO, kGateHelloKeySize)) return 1;
     BuildLoginStepList();
     PayloadCipher::SetKeyFromText(body.Raw(0), kGateHelloKeySize);
-    Send(RCM_GATE_LOGIN);
+    SendLogin(RCM_GATE_LOGIN);
     return 0;
 }
 
@@ -233,7 +231,7 @@ int Unflat_GateHelloRetry(CProtocolData* packet) {
     Body body(packet);
     if (BodyTooShort(body, RCM_GATE_HELLO_RETRY, 1)) return 1;
     if (body.U8(0) != 0) return 1;
-    Send(RCM_GATE_HELLO);
+    SendLogin(RCM_GATE_HELLO);
     return 0;
 }
 
@@ -253,11 +251,11 @@ int Unflat_GateLogin(CProtocolData* packet) {
     }
     ClientLoginInfo.GateLoginFlag = body.U8(4);
     if (!ContentOn(kContentAdapterAddress)) {
-        Send(RCM_GATE_ALLCHARACTER);
+        SendLogin(RCM_GATE_ALLCHARACTER);
     } else {
         uint8_t address[6];
         plat::FirstAdapterAddress(address);
-        Send(RCM_GATE_ADAPTER_ADDRESS, address);
+        SendLogin(RCM_GATE_ADAPTER_ADDRESS, address);
     }
     return 0;
 }
@@ -265,7 +263,7 @@ int Unflat_GateLogin(CProtocolData* packet) {
 int Unflat_GateAdapterAddress(CProtocolData* packet) {
     Body body(packet);
     if (BodyTooShort(body, RCM_GATE_ADAPTER_ADDRESS, 4)) return 1;
-    if (body.I32(0) == 0) Send(RCM_GATE_ALLCHARACTER);
+    if (body.I32(0) == 0) SendLogin(RCM_GATE_ALLCHARACTER);
     return 0;
 }
 
@@ -347,7 +345,7 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
     if (ContentOn(kContentLastCharacter)) {
         uint8_t block[4];
         PutU32(block, static_cast<uint32_t>(ClientLoginInfo.AccountNo));
-        Send(RCM_GATE_LAST_CHARACTER, block);
+        SendLogin(RCM_GATE_LAST_CHARACTER, block);
     }
     sheet->Refresh();
     sheet->selectionMode = 0;
@@ -455,9 +453,9 @@ int Unflat_CharDelete(CProtocolData* packet) {
         sheet.RemoveSelected();
     } else {
         if (result == -1113 || result == -4)
-            sheet.ShowPopup(Text(2028));
+            sheet.ShowPopup(LoginText(2028));
         else
-            sheet.ShowPopup(Text(result == -3 ? 2027 : 2029));
+            sheet.ShowPopup(LoginText(result == -3 ? 2027 : 2029));
         sheet.waiting = false;
     }
     Unlock(RCM_CHAR_DELETE);

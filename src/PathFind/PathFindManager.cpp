@@ -30,12 +30,12 @@ namespace {
 
 constexpr uint32_t kPlayerKind = 3;
 
-Vector3 PlayerPosition() {
+Vector3 LocalPlayerPosition() {
     return g_pPlayerEntity ? Vector3(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetY(), g_pPlayerEntity->GetZ())
                            : Vector3();
 }
 
-float Distance(const Vector3& a, const Vector3& b) {
+float PathDistance(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
@@ -169,7 +169,7 @@ bool PathFindManager::GotoPosition(const Vector3& target, int gotoMode) {
 }
 
 bool PathFindManager::GotoNormal(const Vector3& target, int gotoMode) {
-    const Vector3 player = PlayerPosition();
+    const Vector3 player = LocalPlayerPosition();
     MapNpcEntry from, to;
     if (!FindJumpRoute(player, target, from, to)) return false;
     QueueRoute(from, to, target, gotoMode, InFishingZone(player));
@@ -199,7 +199,7 @@ bool PathFindManager::GotoSpecialTile(const Vector3& target, int gotoMode) {
     if (!BeginGoto(target, true, answer)) return answer;
     if (InFishingZone(target)) return GotoFishingZone(target, gotoMode);
     MapNpcEntry from, to;
-    if (!FindJumpRoute(PlayerPosition(), target, from, to)) return false;
+    if (!FindJumpRoute(LocalPlayerPosition(), target, from, to)) return false;
     QueueRoute(from, to, target, gotoMode, false);
     // The trip is queued: say so (the caller takes false for "nothing will happen").
     return true;
@@ -209,14 +209,14 @@ bool PathFindManager::GotoFishingZone(const Vector3& target, int gotoMode) {
     bool answer;
     if (!BeginGoto(target, false, answer)) return answer;
     if (!InFishingZone(target)) return false;
-    if (InFishingZone(PlayerPosition())) {
+    if (InFishingZone(LocalPlayerPosition())) {
         QueueGoto(target, kCommandGotoMove, &gotoMode);
         Run();
         return true;
     }
     MapNpcEntry home;
     if (!FindHomeFishNpc(home)) return false;
-    if (!IsSpecial(PlayerPosition()) && IsOnHomeTile()) {
+    if (!IsSpecial(LocalPlayerPosition()) && IsOnHomeTile()) {
         QueueGoto(home.position, kCommandGotoMove, nullptr);
         QueueWorldJump(kCommandFishZoneIn, nullptr, nullptr);
         QueueGoto(target, kCommandGotoMove, &gotoMode);
@@ -224,7 +224,7 @@ bool PathFindManager::GotoFishingZone(const Vector3& target, int gotoMode) {
         return true;
     }
     MapNpcEntry from, to;
-    if (!FindJumpRoute(PlayerPosition(), home.position, from, to)) return false;
+    if (!FindJumpRoute(LocalPlayerPosition(), home.position, from, to)) return false;
     QueueGoto(from.position, kCommandGotoMove, nullptr);
     QueueWorldJump(kCommandNpcJumpPotal, &from, &to);
     // Planned again once the jump has landed.
@@ -254,7 +254,7 @@ bool PathFindManager::IsOnHomeTile() const {
     const uint32_t type = g_pPlayerEntity->GetTypeWord();
     if ((type >> 16) != kPlayerKind) return false;
     int ptx, ptz;
-    TileOf(PlayerPosition(), ptx, ptz);
+    TileOf(LocalPlayerPosition(), ptx, ptz);
     for (uint32_t flag = 0x100; flag <= 0x8000; flag <<= 1) {
         int tx, tz;
         if ((type & flag) && HomeTileOf(flag, tx, tz) && tx == ptx && tz == ptz) return true;
@@ -351,7 +351,7 @@ bool PathFindManager::FindNearestSign(const Vector3& player, const std::string& 
     for (const QuestSignEntry* sign : found) {
         const Vector3 p(sign->x, sign->y, sign->z);
         if (IsSpecial(p) || (regions && regions->GetRoom191To194Group(p.x, p.z) != 0)) continue;
-        const float d = Distance(player, p);
+        const float d = PathDistance(player, p);
         if (!any || d < best) {
             any = true;
             best = d;
@@ -379,7 +379,7 @@ bool PathFindManager::FindSpecialSign(const std::string& name, Vector3& pos) con
 
 bool PathFindManager::GotoByName(const std::string& name) {
     Vector3 pos;
-    if (FindNearestSign(PlayerPosition(), name, pos)) return GotoPosition(pos, kGotoModeByName);
+    if (FindNearestSign(LocalPlayerPosition(), name, pos)) return GotoPosition(pos, kGotoModeByName);
     return GotoBySpecialSign(name);
 }
 

@@ -41,7 +41,7 @@ constexpr int kMissingSelectLine = 873;
 // Race 0x40's eye moves over this many steps.
 constexpr float kSlidingSteps = 60.0f;
 
-std::string Text(int number) {
+std::string CreateText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? std::string(text) : std::string();
@@ -305,7 +305,7 @@ int PlayerCreateSheet::CreateFailureText(int32_t code) {
 }
 
 void PlayerCreateSheet::OnCreateFailed(int32_t code) {
-    ShowMessage(Text(CreateFailureText(code)));
+    ShowMessage(CreateText(CreateFailureText(code)));
     m_requestSent = false;
 }
 
@@ -324,7 +324,7 @@ uint16_t PlayerCreateSheet::Update(double stepSeconds) {
         // The answer never came: its lock expired, the player may try again.
         if (!g_pNetLocker || !g_pNetLocker->IsLocked(RCM_CHAR_CREATE)) {
             m_requestSent = false;
-            ShowMessage(Text(kLostAnswerText));
+            ShowMessage(CreateText(kLostAnswerText));
         }
     }
     // The clip's end stops it as a click does.

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 namespace {
-constexpr float kTileX[CScreenBackground::kImageCount] = {0, 512, 0, 512};
-constexpr float kTileY[CScreenBackground::kImageCount] = {0, 0, 512, 512};
+constexpr float kBackgroundTileX[CScreenBackground::kImageCount] = {0, 512, 0, 512};
+constexpr float kBackgroundTileY[CScreenBackground::kImageCount] = {0, 0, 512, 512};
 
 // The first whitespace-separated word of text from position at.
 std::string FirstWord(const std::string& text, size_t at) {
@@ -138,7 +138,7 @@ bool CScreenBackgroundMgr::Draw() {
         const ResHandle& handle = m_chosen->GetHandle(i);
         if (handle.IsNull()) continue;
         auto* texture = dynamic_cast<NuvorTexture2*>(resources->FindResource(handle));
-        if (texture && texture->GetTexture()) batcher->DrawTexture(texture->GetTexture(), kTileX[i], kTileY[i], 1);
+        if (texture && texture->GetTexture()) batcher->DrawTexture(texture->GetTexture(), kBackgroundTileX[i], kBackgroundTileY[i], 1);
     }
     g_pNuvor3D->EndFrame();
     return true;

@@ -43,7 +43,7 @@
 #include <cstring>
 
 namespace {
-std::string Text(int number) {
+std::string SelectText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     return texts ? std::string(texts->GetText(number)) : std::string();
 }
@@ -70,10 +70,7 @@ bool ContainsNoCase(const std::string& text, const char* part) {
     return false;
 }
 
-bool ContentOn(int n) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(n);
-}
+using contents::ContentOn;
 
 bool LocalMode() { return GetCVarValue("LOCALMODE") != 0.0; }
 
@@ -81,11 +78,11 @@ void PlayClick() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
 }
 
-NuvorCamera* SceneCamera() { return g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr; }
+NuvorCamera* SelectCamera() { return g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr; }
 
 std::unique_ptr<CUIChildDlg> MakeDialog(int text, bool cancel, bool edit, uint16_t maxLength) {
     return std::make_unique<CUIChildDlg>(SelectPlayerSheetClass3::kDialogWindow, 100, 100, 100, 100,
-                                         Text(text).c_str(), 0.0f, true, cancel, edit, false, maxLength, false, 0);
+                                         SelectText(text).c_str(), 0.0f, true, cancel, edit, false, maxLength, false, 0);
 }
 }  // namespace
 
@@ -143,7 +140,7 @@ void SelectPlayerSheetClass3::Enter() {
 // The camera looks from placement 5 with the angles of placement 6 over the loaded world; the
 // models on the platforms face the camera; the scene takes the light and fog of "ui.prf".
 void SelectPlayerSheetClass3::SetUpScene() {
-    NuvorCamera* camera = SceneCamera();
+    NuvorCamera* camera = SelectCamera();
     if (camera && m_owner) {
         camera->SetFarPlane(kSceneFarPlane);
         camera->SetViewportSize(camera->GetViewportWidth(), camera->GetViewportHeight());
@@ -168,7 +165,7 @@ void SelectPlayerSheetClass3::SetUpScene() {
 }
 
 void SelectPlayerSheetClass3::CreateSlotButtons() {
-    NuvorCamera* camera = SceneCamera();
+    NuvorCamera* camera = SelectCamera();
     if (!camera) return;
     gfx::Vector3 right = gfx::Cross(camera->GetDirection(), camera->GetUp());
     const float length = right.Length();
@@ -210,7 +207,7 @@ void SelectPlayerSheetClass3::OpenWaitBox() {
     messageBoxOpen = true;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return;
-    m_waitBox = boxes->ShowMsgBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, 0, 0, 0, Text(kWaitText).c_str(),
+    m_waitBox = boxes->ShowMsgBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, 0, 0, 0, SelectText(kWaitText).c_str(),
                                   false, false);
     if (m_waitBox) m_waitBox->MoveTo(CUIBase::GetScreenWidth() / 2 - m_waitBox->GetWidth() / 2,
                                      CUIBase::GetScreenHeight() / 2 - m_waitBox->GetHeight() / 2, 'r');
@@ -254,11 +251,11 @@ void SelectPlayerSheetClass3::OpenRenameDialog() {
 
 void SelectPlayerSheetClass3::ShowCreationLimit(bool withCount) {
     m_limitNotice = MakeDialog(2068, false, false, 0);
-    m_limitNotice->SetMessage(Text(2069).c_str(), 13);
+    m_limitNotice->SetMessage(SelectText(2069).c_str(), 13);
     if (withCount) {
         char count[32];
         std::snprintf(count, sizeof count, " %d ", keptWaitCount);
-        m_limitNotice->SetMessage((Text(2070) + count).c_str(), 13);
+        m_limitNotice->SetMessage((SelectText(2070) + count).c_str(), 13);
     }
     m_limitNotice->CenterOnScreen();
     m_limitNotice->Activate();
@@ -575,7 +572,7 @@ void SelectPlayerSheetClass3::ApplyStateResult(int32_t result, int32_t character
     int index = FindSlotById(characterId);
     if (index < 0) return;
     if (result == 0) {
-        ShowPopup(Text(which == 1 ? 2031 : 70442));
+        ShowPopup(SelectText(which == 1 ? 2031 : 70442));
         CharacterSlot& slot = slots[static_cast<size_t>(index)];
         slot.state = static_cast<uint8_t>(which == 1 ? 1 : 2);
         slot.modelAnimation = 3;
@@ -592,9 +589,9 @@ bool SelectPlayerSheetClass3::SelectSlot(int index, int animation) {
     const CharacterSlot& slot = slots[static_cast<size_t>(index)];
     if (!slot.inUse) return false;
     switch (slot.state) {
-        case 1: ShowPopup(Text(2025)); return false;
-        case 2: ShowPopup(Text(70440)); return false;
-        case 101: ShowPopup(Text(2026)); return false;
+        case 1: ShowPopup(SelectText(2025)); return false;
+        case 2: ShowPopup(SelectText(70440)); return false;
+        case 101: ShowPopup(SelectText(2026)); return false;
         default: break;
     }
     if (selected >= 0 && selected < kSlotCount) {
@@ -622,7 +619,7 @@ void SelectPlayerSheetClass3::ShowWaitCount(int value) {
     keptWaitCount = value;
     char count[32];
     std::snprintf(count, sizeof(count), " %d ", value);
-    waitCountDialog = ChildDialog{kChildDialogWaitCount, Text(2068), {Text(2069), Text(2070) + count}};
+    waitCountDialog = ChildDialog{kChildDialogWaitCount, SelectText(2068), {SelectText(2069), SelectText(2070) + count}};
     waitCountShown = true;
     ShowCreationLimit(true);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Text(int number) {
+std::string CreateCharText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? std::string(text) : std::string();
@@ -92,7 +92,7 @@ int32_t CUICreateChar::StartFromMask(int mask) {
 // kept with it.
 void CUICreateChar::BuildStartRows() {
     m_startRows.clear();
-    m_startRows.push_back({Text(kStartHeadingText), 0});
+    m_startRows.push_back({CreateCharText(kStartHeadingText), 0});
     if (CPortalMgr::HasInstance())
         for (const StartPortalEntry& entry : CPortalMgr::GetInstance()->StartPortalRaces)
             m_startRows.push_back({entry.name, entry.raceMask});
@@ -146,7 +146,7 @@ void CUICreateChar::SetCharacterType(uint32_t typeWord) {
         description->ResetContent();
         for (const std::vector<int>& row : DescriptionRows(typeWord)) {
             std::string text;
-            for (int number : row) text += Text(number);
+            for (int number : row) text += CreateCharText(number);
             description->AddString(text.c_str(), kPlainColour);
         }
     }
@@ -166,7 +166,7 @@ void CUICreateChar::SetCharacterType(uint32_t typeWord) {
 }
 
 void CUICreateChar::RefuseName(int code) {
-    if (m_sheet) m_sheet->ShowMessage(Text(SelectPlayerSheetClass3::NameErrorText(code)));
+    if (m_sheet) m_sheet->ShowMessage(CreateCharText(SelectPlayerSheetClass3::NameErrorText(code)));
     if (EditControlClass* input = GetNameInput()) {
         input->ClearText();
         input->BeginInput();
@@ -184,7 +184,7 @@ void CUICreateChar::Create() {
     if (m_type != kTrinity) {
         CPortalMgr* portals = CPortalMgr::HasInstance() ? CPortalMgr::GetInstance() : nullptr;
         if (!portals || !m_sheet || portals->GetStartPortalRaceMask(m_sheet->GetStartLocation()) < 0) {
-            if (m_sheet) m_sheet->ShowMessage(Text(kNoStartText));
+            if (m_sheet) m_sheet->ShowMessage(CreateCharText(kNoStartText));
             return;
         }
     }

@@ -20,13 +20,10 @@ namespace {
 
 constexpr const char* kSource = "Sheet3/UICreateCharSel";
 
-bool ContentOn(int n) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(n);
-}
+using contents::ContentOn;
 
 // The window takes a click inside it that no one took before.
-bool TakeClick(const CUIBase& window) {
+bool CreateSelTakesClick(const CUIBase& window) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (!window.IsMouseInRect() || (mouse && mouse->interfaceTookClick)) return false;
     if (mouse) mouse->interfaceTookClick = 1;
@@ -132,13 +129,13 @@ void CUICreateCharSel::Act(int index) {
 }
 
 bool CUICreateCharSel::OnLButtonDown() {
-    if (!TakeClick(*this)) return false;
+    if (!CreateSelTakesClick(*this)) return false;
     return FirstTaking(*this, &CUIControlBase::OnLButtonDown) >= 0;
 }
 
 bool CUICreateCharSel::OnLButtonUp() {
     m_shown = false;
-    if (!TakeClick(*this)) return false;
+    if (!CreateSelTakesClick(*this)) return false;
     const int index = FirstTaking(*this, &CUIControlBase::OnLButtonUp);
     if (index >= 0) Act(index);
     return true;

@@ -38,12 +38,12 @@
 
 namespace {
 
-void PlayClick() {
+void PlayLoginClick() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
 }
 
 // The windows take a click only inside themselves and only once per mouse event.
-bool TakeClick(const CUIBase& window) {
+bool LoginTakesClick(const CUIBase& window) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (!window.IsMouseInRect() || (mouse && mouse->interfaceTookClick)) return false;
     if (mouse) mouse->interfaceTookClick = 1;
@@ -168,12 +168,12 @@ void CUILogin::ResetInput() {
 void CUILogin::OpenHomePage() { plat::OpenWebPage(GetCVarString(kLoginHomePageVariable)); }
 
 bool CUILogin::OnLButtonDown() {
-    if (!TakeClick(*this)) return false;
+    if (!LoginTakesClick(*this)) return false;
     return FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonDown(); }) >= 0;
 }
 
 bool CUILogin::OnLButtonUp() {
-    if (!TakeClick(*this)) return false;
+    if (!LoginTakesClick(*this)) return false;
     const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
     switch (index) {
         case -1: return false;
@@ -181,11 +181,11 @@ bool CUILogin::OnLButtonUp() {
             if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) rememberId = box->GetCheck();
             break;
         case 1:
-            PlayClick();
+            PlayLoginClick();
             TryLogin();
             break;
         case 2:
-            PlayClick();
+            PlayLoginClick();
             g_QuitRequested = true;
             break;
         case 5:
@@ -589,21 +589,21 @@ int CUILoginSafe::RemainingSeconds() const {
 }
 
 bool CUILoginSafe::OnLButtonDown() {
-    if (!TakeClick(*this)) return false;
+    if (!LoginTakesClick(*this)) return false;
     return FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonDown(); }) >= 0;
 }
 
 bool CUILoginSafe::OnLButtonUp() {
-    if (!TakeClick(*this)) return false;
+    if (!LoginTakesClick(*this)) return false;
     const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
     switch (index) {
         case -1: return false;
         case 0:
-            PlayClick();
+            PlayLoginClick();
             SafeLogin(true);
             break;
         case 1:
-            PlayClick();
+            PlayLoginClick();
             if (TokenMode()) g_QuitRequested = true;
             else if (m_owner) m_owner->ShowLoginWindow(LoginSheetClass3::kLoginWindow);
             break;
@@ -736,12 +736,12 @@ bool CUILoginPop::OnLButtonUp() {
     const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
     if (index < 0) return false;
     if (index == 0) {
-        PlayClick();
+        PlayLoginClick();
         m_result = 0;
     } else if (index == 1) {
         OpenLink();
         m_result = 1;
-        PlayClick();
+        PlayLoginClick();
     }
     return true;
 }

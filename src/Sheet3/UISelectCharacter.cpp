@@ -36,10 +36,7 @@ bool TakeClick(const CUIBase& window) {
 constexpr int kContentSeal = 41;
 constexpr int kContentSealWarning = 215;
 
-bool ContentOn(int n) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(n);
-}
+using contents::ContentOn;
 
 }  // namespace
 

@@ -26,13 +26,13 @@
 
 namespace {
 
-std::string Text(int number) {
+std::string ServerText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? std::string(text) : std::string();
 }
 
-void PlayClick() {
+void PlayServerClick() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
 }
 
@@ -206,7 +206,7 @@ bool CUISelectServerBase::OnLButtonUp() {
     if (!IsMouseInRect() || (mouse && mouse->interfaceTookClick)) return false;
     if (mouse) mouse->interfaceTookClick = 1;
     if (CUIControlBase* connect = GetControl(0); connect && connect->OnLButtonUp()) {
-        PlayClick();
+        PlayServerClick();
         if (IsSelectable(m_selected)) SelectServer(m_selected);
         if (ClientLoginInfo.TokenLogin)
             if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(kInnerWindowId, 67, false);
@@ -215,12 +215,12 @@ bool CUISelectServerBase::OnLButtonUp() {
     if (CUIControlBase* back = GetControl(1); back && back->OnLButtonUp()) {
         if (ClientLoginInfo.TokenLogin) {
             if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-                if (CUIMsgBox* box = boxes->ShowMsgBox(kInnerWindowId, 67, 0, 0, 0, 0, 0, 0, Text(23).c_str(), true, false)) {
+                if (CUIMsgBox* box = boxes->ShowMsgBox(kInnerWindowId, 67, 0, 0, 0, 0, 0, 0, ServerText(23).c_str(), true, false)) {
                     box->PlaceUpperQuarter();
                     box->MoveTo(box->GetX(), box->GetY() + 100, 'r');
                 }
         } else {
-            PlayClick();
+            PlayServerClick();
             SceneRequest.PostSheet(SHEET_LOGIN, 1);
         }
         return true;
@@ -241,7 +241,7 @@ bool CUISelectServerBase::OnLButtonDblClk() {
     if (row < 0) return false;
     if (IsSelectable(row)) {
         m_selected = row;
-        PlayClick();
+        PlayServerClick();
         SelectServer(m_selected);
     } else {
         m_selected = -1;
@@ -320,24 +320,24 @@ CUISelectServerBase::Row CUISelectServer::MakeRow(CServerItem& server, bool reco
         case 3: kindText = 95; break;
         default: break;
     }
-    row.text = Text(kindText) + " " + server.name;
+    row.text = ServerText(kindText) + " " + server.name;
     int colour = 14;
     if (server.state > 0 && server.load < 60) {
-        row.status = Text(92);
+        row.status = ServerText(92);
         if (recommended) {
             m_recommended = true;
             m_recommendedRow = int(m_rows.size());
-            row.text += " " + Text(81);
+            row.text += " " + ServerText(81);
             colour = 15;
         } else {
             colour = server.kind == 1 ? 15 : 13;
         }
     } else if (server.state > 0) {
-        row.status = Text(75);
+        row.status = ServerText(75);
         colour = 19;
         if (server.load > 99) server.state = 0;
     } else {
-        row.status = Text(server.state == -1 ? 90 : 74);
+        row.status = ServerText(server.state == -1 ? 90 : 74);
     }
     row.colour = CUIMsgBox::ColourOf(colour);
     return row;

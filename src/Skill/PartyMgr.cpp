@@ -27,11 +27,7 @@ constexpr const char* kVoiceLeft = "SystemVoice\\sys_voice35.wav";
 constexpr const char* kVoiceKicked = "SystemVoice\\sys_voice34.wav";
 constexpr int kMiniStatusWindow = 83, kKillCountWindow = 84, kCharacterStatusWindow = 8;
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
+using texts::Text;
 
 void Post(const std::string& text, short type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
@@ -41,10 +37,7 @@ void Voice(const char* name) {
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 void Refuse(int text) {
     Post(Text(text), 12);

@@ -20,7 +20,7 @@ namespace {
 struct KindRange {
     int first, last;
 };
-bool In(int k, std::initializer_list<int> kinds, std::initializer_list<KindRange> ranges = {}) {
+bool KindIn(int k, std::initializer_list<int> kinds, std::initializer_list<KindRange> ranges = {}) {
     for (int v : kinds)
         if (v == k) return true;
     for (const KindRange& r : ranges)
@@ -28,10 +28,7 @@ bool In(int k, std::initializer_list<int> kinds, std::initializer_list<KindRange
     return false;
 }
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 int64_t P(uint32_t v) { return int64_t(v); }
 
@@ -42,44 +39,44 @@ bool IsMoveState(uint32_t s) { return s == 0x60001 || s == 0x60008; }
 
 // --- Fixed kind sets ---
 
-bool CSkillSlotManager::IsHideKind(int k) { return In(k, {566, 1028, 1102, 16405, 36882, 36886, 40974, 41096, 41123}); }
+bool CSkillSlotManager::IsHideKind(int k) { return KindIn(k, {566, 1028, 1102, 16405, 36882, 36886, 40974, 41096, 41123}); }
 bool CSkillSlotManager::IsHideKindStrict(int k) { return k != 40974 && IsHideKind(k); }
 
 bool CSkillSlotManager::IsStunKind(int k) {
-    return In(k, {130,  133,  177,   178,   197,   306,   308,   544,   1031,  1081,  2093,  4105,  4148,  4150,
+    return KindIn(k, {130,  133,  177,   178,   197,   306,   308,   544,   1031,  1081,  2093,  4105,  4148,  4150,
                   8230, 16411, 16412, 16415, 16430, 16442, 16457, 32772, 32785, 32800, 32972, 32978, 32980, 32981,
                   32983, 32984, 36933, 40965},
               {{32820, 32909}});
 }
 
-bool CSkillSlotManager::IsActionLockKind(int k) { return In(k, {174, 192, 295, 1072, 2060, 8196, 33000, 33002, 33005}); }
+bool CSkillSlotManager::IsActionLockKind(int k) { return KindIn(k, {174, 192, 295, 1072, 2060, 8196, 33000, 33002, 33005}); }
 
 bool CSkillSlotManager::IsBlinkBlockKind(int k) {
-    return In(k, {213, 259, 275, 543, 567, 2069, 4098, 4129, 8220, 32780, 32787, 32988}, {{32937, 32945}});
+    return KindIn(k, {213, 259, 275, 543, 567, 2069, 4098, 4129, 8220, 32780, 32787, 32988}, {{32937, 32945}});
 }
 
 bool CSkillSlotManager::IsFreezeKind(int k) { return k == 1056 || k == 8226; }
 
 bool CSkillSlotManager::IsHarmfulKind(int k) {
-    return In(k, {174, 192, 556, 16429, 32780, 32784, 32785, 32963, 32973, 32990, 33001, 33002, 33005, 33011, 36931, 36932},
+    return KindIn(k, {174, 192, 556, 16429, 32780, 32784, 32785, 32963, 32973, 32990, 33001, 33002, 33005, 33011, 36931, 36932},
               {{32820, 32909}, {32966, 32971}});
 }
 
 bool CSkillSlotManager::IsSilenceKind(int k) {
-    return In(k, {151,   169,   174,   177,  190,  192,  259,  275,  295,  308,  321,  528,  541,  582,  1031, 1036,
+    return KindIn(k, {151,   169,   174,   177,  190,  192,  259,  275,  295,  308,  321,  528,  541,  582,  1031, 1036,
                   1056,  1067,  1070,  1072, 1082, 1089, 1090, 1094, 1096, 2060, 2066, 2069, 2072, 2075, 2093, 2096,
                   4098,  4105,  4108,  4110, 4120, 4121, 4124, 4128, 4129, 4131, 4139, 4142, 4150, 8196, 8220, 8226,
                   8232,  16404, 16415, 16423, 32988, 36927, 41104},
               {{1078, 1080}});
 }
 
-bool CSkillSlotManager::IsStanceKind(int k) { return In(k, {1082, 1100, 2090, 2092, 2095, 2098}, {{1078, 1080}, {1093, 1096}}); }
-bool CSkillSlotManager::IsResurrectionKind(int k) { return In(k, {264, 300, 313, 16400, 16418}); }
-bool CSkillSlotManager::IsSelectTargetKind(int k) { return In(k, {4105, 4150, 16415}); }
-bool CSkillSlotManager::IsPartySkillKind(int k) { return In(k, {139, 167, 184, 2050, 2083, 16386, 16439}); }
+bool CSkillSlotManager::IsStanceKind(int k) { return KindIn(k, {1082, 1100, 2090, 2092, 2095, 2098}, {{1078, 1080}, {1093, 1096}}); }
+bool CSkillSlotManager::IsResurrectionKind(int k) { return KindIn(k, {264, 300, 313, 16400, 16418}); }
+bool CSkillSlotManager::IsSelectTargetKind(int k) { return KindIn(k, {4105, 4150, 16415}); }
+bool CSkillSlotManager::IsPartySkillKind(int k) { return KindIn(k, {139, 167, 184, 2050, 2083, 16386, 16439}); }
 
 bool CSkillSlotManager::IsNoticeAffectKind(int k) {
-    return In(k,
+    return KindIn(k,
               {129,   131,   132,   136,   138,   156,   164,   166,   168,   172,   185,   187,   193,   199,   214,
                215,   260,   262,   270,   303,   312,   314,   318,   337,   352,   513,   516,   517,   520,   527,
                545,   547,   550,   551,   553,   562,   567,   569,   570,   583,   598,   1027,  1032,  1037,  1039,
@@ -90,20 +87,20 @@ bool CSkillSlotManager::IsNoticeAffectKind(int k) {
               {{181, 183}, {297, 299}, {2054, 2056}});
 }
 
-bool CSkillSlotManager::IsDisplacementKind(int k) { return In(k, {143, 180, 550, 4123, 32985, 33001, 33004, 36893, 41097}); }
+bool CSkillSlotManager::IsDisplacementKind(int k) { return KindIn(k, {143, 180, 550, 4123, 32985, 33001, 33004, 36893, 41097}); }
 bool CSkillSlotManager::IsInstantCastKind(int k) {
-    return In(k, {258, 289, 306, 319, 323, 4123, 32778, 33008, 36893, 41097}, {{309, 311}});
+    return KindIn(k, {258, 289, 306, 319, 323, 4123, 32778, 33008, 36893, 41097}, {{309, 311}});
 }
 bool CSkillSlotManager::IsCastState7Kind(int k) { return k == 1074 || k == 1076; }
 bool CSkillSlotManager::IsCastState5Kind(int k) { return k == 2060 || k == 8233; }
-bool CSkillSlotManager::IsApplierSpecialKind(int k) { return In(k, {544, 4103, 4106, 4134, 4140}); }
-bool CSkillSlotManager::IsUnreflectableKindA(int k) { return In(k, {8226, 8229, 8232, 8234, 8252}); }
-bool CSkillSlotManager::IsUnreflectableKindB(int k) { return In(k, {277, 317, 4111, 4145}); }
+bool CSkillSlotManager::IsApplierSpecialKind(int k) { return KindIn(k, {544, 4103, 4106, 4134, 4140}); }
+bool CSkillSlotManager::IsUnreflectableKindA(int k) { return KindIn(k, {8226, 8229, 8232, 8234, 8252}); }
+bool CSkillSlotManager::IsUnreflectableKindB(int k) { return KindIn(k, {277, 317, 4111, 4145}); }
 bool CSkillSlotManager::IsMarkAffectKind(int k) { return k == 36897 || k == 40975; }
-bool CSkillSlotManager::IsDetectionKind(int k) { return In(k, {269, 526, 565, 1087, 4101, 16421, 40972, 41063, 41064}); }
-bool CSkillSlotManager::IsSealKind(int k) { return In(k, {582, 1036, 2075, 32788, 33006}, {{32919, 32927}}); }
+bool CSkillSlotManager::IsDetectionKind(int k) { return KindIn(k, {269, 526, 565, 1087, 4101, 16421, 40972, 41063, 41064}); }
+bool CSkillSlotManager::IsSealKind(int k) { return KindIn(k, {582, 1036, 2075, 32788, 33006}, {{32919, 32927}}); }
 bool CSkillSlotManager::IsImmunityKind(int k) {
-    return In(k, {193, 40981, 41033, 41165, 2101, 1108, 8237, 216, 200, 353, 340, 600, 584, 1111, 1126, 16444, 16459, 4163,
+    return KindIn(k, {193, 40981, 41033, 41165, 2101, 1108, 8237, 216, 200, 353, 340, 600, 584, 1111, 1126, 16444, 16459, 4163,
                   4178, 2104, 2119, 8240, 8255});
 }
 
@@ -296,12 +293,12 @@ float CSkillSlotManager::GetMoveSpeedRate(const EntityObjectClass* entity) const
         for (const auto& [k, record] : m_affects) {
             const auto& rec = record;  // a structured binding cannot be captured on every compiler
             auto p = [&](int n) { return P(RecordParam(rec, n)); };
-            if (In(k, {171, 351, 2091, 4108, 4175, 8234, 32999, 33010})) down += p(1);
-            else if (In(k, {172, 514, 8227, 19074, 32776})) down += p(2);
-            else if (In(k, {528, 2066, 32966, 36932})) down += p(0);
-            else if (In(k, {195, 199, 2067, 4176, 32997})) up += p(2);
+            if (KindIn(k, {171, 351, 2091, 4108, 4175, 8234, 32999, 33010})) down += p(1);
+            else if (KindIn(k, {172, 514, 8227, 19074, 32776})) down += p(2);
+            else if (KindIn(k, {528, 2066, 32966, 36932})) down += p(0);
+            else if (KindIn(k, {195, 199, 2067, 4176, 32997})) up += p(2);
             else if (k == 4162) up += p(1);
-            else if (In(k, {516, 576, 1032, 2085, 8254, 36889, 40977, 41091, 41092, 41128})) up += p(0);
+            else if (KindIn(k, {516, 576, 1032, 2085, 8254, 36889, 40977, 41091, 41092, 41128})) up += p(0);
             else if (k == 1102 || k == 16405) down += p(0) - p(1);
         }
         return float(up - down) * 0.01f + 1.0f;
@@ -314,9 +311,9 @@ float CSkillSlotManager::GetMoveSpeedRate(const EntityObjectClass* entity) const
     for (const auto& [k, record] : m_affects) {
         const auto& rec = record;  // a structured binding cannot be captured on every compiler
         auto p = [&](int n) { return P(RecordParam(rec, n)); };
-        if (In(k, {171, 4108, 4175, 33010})) down += p(1);
-        else if (In(k, {514, 19074})) down += p(2);
-        else if (In(k, {528, 2066, 2091, 8227, 32966, 36932})) down += p(0);
+        if (KindIn(k, {171, 4108, 4175, 33010})) down += p(1);
+        else if (KindIn(k, {514, 19074})) down += p(2);
+        else if (KindIn(k, {528, 2066, 2091, 8227, 32966, 36932})) down += p(0);
         else if (k == 1102) {
             if (!danHiding) hide += p(0) - p(1);
         } else if (k == 16405) {
@@ -325,7 +322,7 @@ float CSkillSlotManager::GetMoveSpeedRate(const EntityObjectClass* entity) const
             } else {
                 down += p(0);
             }
-        } else if (In(k, {199, 516, 576, 1032, 2067, 2085, 4162, 8254, 36889, 40977, 41091, 41092, 41128}) && !hidden) {
+        } else if (KindIn(k, {199, 516, 576, 1032, 2067, 2085, 4162, 8254, 36889, 40977, 41091, 41092, 41128}) && !hidden) {
             up += k == 4162 ? p(1) : k == 199 ? p(2) : p(0);
         }
     }
@@ -345,18 +342,18 @@ float CSkillSlotManager::GetAnimationSpeedRate(const EntityObjectClass* entity) 
             const auto& rec = record;  // a structured binding cannot be captured on every compiler
             auto p = [&](int n) { return P(RecordParam(rec, n)); };
             if (attack) {
-                if (In(k, {187,   195,   199,   303,   337,   520,   553,   2067,  2082,  2101,  2118,  4116,  4176,  8216, 8225,
+                if (KindIn(k, {187,   195,   199,   303,   337,   520,   553,   2067,  2082,  2101,  2118,  4116,  4176,  8216, 8225,
                            8239,  8254,  16388, 16409, 16416, 16428, 16470, 32976, 36888, 41036, 41055, 41056, 41127, 41160}))
-                    fast += In(k, {199, 553, 4116, 4176, 8216, 8239, 16470}) ? p(1) : In(k, {337, 2082, 8254}) ? p(2) : p(0);
-                else if (In(k, {190, 351, 2103, 4108, 4175, 8234, 19075, 32773, 32999, 33010}))
-                    slow += In(k, {351, 4175, 19075, 32773, 33010}) ? p(2) : p(0);
+                    fast += KindIn(k, {199, 553, 4116, 4176, 8216, 8239, 16470}) ? p(1) : KindIn(k, {337, 2082, 8254}) ? p(2) : p(0);
+                else if (KindIn(k, {190, 351, 2103, 4108, 4175, 8234, 19075, 32773, 32999, 33010}))
+                    slow += KindIn(k, {351, 4175, 19075, 32773, 33010}) ? p(2) : p(0);
             } else {
-                if (In(k, {171, 351, 2091, 4108, 4175, 8234, 32999, 33010})) slow += p(1);
-                else if (In(k, {172, 514, 8227, 19074, 32776})) slow += p(2);
-                else if (In(k, {528, 2066, 32966, 36932})) slow += p(0);
-                else if (In(k, {195, 199, 2067, 4176, 32997})) fast += p(2);
+                if (KindIn(k, {171, 351, 2091, 4108, 4175, 8234, 32999, 33010})) slow += p(1);
+                else if (KindIn(k, {172, 514, 8227, 19074, 32776})) slow += p(2);
+                else if (KindIn(k, {528, 2066, 32966, 36932})) slow += p(0);
+                else if (KindIn(k, {195, 199, 2067, 4176, 32997})) fast += p(2);
                 else if (k == 4162) fast += p(1);
-                else if (In(k, {516, 576, 1032, 2085, 8254, 36889, 40977, 41091, 41092, 41128})) fast += p(0);
+                else if (KindIn(k, {516, 576, 1032, 2085, 8254, 36889, 40977, 41091, 41092, 41128})) fast += p(0);
                 else if (k == 1102 || k == 16405) slow += p(0) - p(1);
             }
         }
@@ -367,14 +364,14 @@ float CSkillSlotManager::GetAnimationSpeedRate(const EntityObjectClass* entity) 
         const auto& rec = record;  // a structured binding cannot be captured on every compiler
         auto p = [&](int n) { return P(RecordParam(rec, n)); };
         if (attack) {
-            if (In(k, {187, 199, 337, 520, 553, 567, 2082, 2118, 8239, 8254}))
-                a = std::max(a, In(k, {199, 553, 8239}) ? p(1) : In(k, {337, 2082, 8254}) ? p(2) : p(0));
-            else if (In(k, {190, 2103, 19075}))
+            if (KindIn(k, {187, 199, 337, 520, 553, 567, 2082, 2118, 8239, 8254}))
+                a = std::max(a, KindIn(k, {199, 553, 8239}) ? p(1) : KindIn(k, {337, 2082, 8254}) ? p(2) : p(0));
+            else if (KindIn(k, {190, 2103, 19075}))
                 b = std::max(b, k == 19075 ? p(2) : p(0));
         } else {
-            if (In(k, {171, 514, 4175, 33010})) b = std::max(b, p(1));
+            if (KindIn(k, {171, 514, 4175, 33010})) b = std::max(b, p(1));
             else if (k == 19074) b = std::max(b, p(2));
-            else if (In(k, {199, 516, 1032, 4162, 8254})) a = std::max(a, k == 4162 ? p(1) : k == 199 ? p(2) : p(0));
+            else if (KindIn(k, {199, 516, 1032, 4162, 8254})) a = std::max(a, k == 4162 ? p(1) : k == 199 ? p(2) : p(0));
         }
     }
     return float(a - b) * 0.01f + 1.0f;

@@ -37,21 +37,14 @@ constexpr double kRequestSeconds = 1.0, kPendingSeconds = 4.0, kLearnAnswerSecon
 constexpr double kWatchdogGraceMs = 5000.0;
 constexpr int kItemPetCooldownKind = 23;
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 bool IsToggleOrChannelType(uint8_t type) { return type == 3 || type == 5 || type == 144; }
 
 // The kinds whose activity makes the caster translucent.
 bool IsCastHidingKind(int k) { return k == 1028 || k == 16405 || k == 36886 || k == 40974 || k == 41096; }
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
+using texts::Text;
 
 float Now() { return float(FrameClockNow()); }
 

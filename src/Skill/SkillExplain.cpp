@@ -25,11 +25,7 @@ namespace {
 constexpr int kNormal = 13, kUnmet = 14, kGuildLacks = 20;
 constexpr int kSecondLevelFrom = 116;
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
+using texts::Text;
 
 // A fixed text field of the tables, up to its terminator or its size.
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
@@ -96,10 +92,7 @@ std::string Title(uint16_t kind, const SkillData& data, int shownLevel) {
     return Format("Lv%d %s", shownLevel, data.name);
 }
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 }  // namespace
 

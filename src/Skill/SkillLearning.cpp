@@ -15,6 +15,7 @@
 #include "tables/GuildSkillInfoTable.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/InList.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -25,7 +26,7 @@ constexpr int kGuildTree = 32;
 constexpr int kMaxGuildSkills = 8;
 constexpr int kScrollItemKind = 111;
 
-bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
+using inlist::In;
 
 bool Refuse(int number, int type) {
     CChatWindows* chat = CChatWindows::GetInstance();

@@ -3,6 +3,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillTree.h"
 #include "platform/Clock.h"
+#include "utility/InList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,7 @@
 
 namespace {
 
-bool In(int kind, std::initializer_list<int> kinds) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+using inlist::In;
 
 // Kinds refused while an affect of the matching blocker set is present.
 bool IsGroupAKind(int k) {

@@ -30,6 +30,7 @@
 #include "item/EquipManager.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
+#include "utility/InList.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,14 +40,11 @@
 
 namespace {
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 bool IsMovementAffectKind(int k) { return k == 516 || k == 576 || k == 1032; }
 bool IsFenceKind(int k) { return k == 1070 || k == 1089; }
-bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
+using inlist::In;
 
 
 // A guild skill that asks the affected player opens its dialog in window 299; its end closes it.
@@ -107,11 +105,7 @@ bool IsLifeTickKind(int k) {
     }
 }
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
+using texts::Text;
 
 constexpr uint32_t kStateMoving = 0x60001;
 constexpr float kStrikeMergeSeconds = 0.12f;

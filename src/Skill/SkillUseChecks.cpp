@@ -28,6 +28,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/InList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,18 +38,11 @@
 
 namespace {
 
-bool In(int k, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), k) != set.end(); }
+using inlist::In;
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
+using texts::Text;
 
 void Chat(const std::string& line, int type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line.c_str(), type);
@@ -96,11 +90,6 @@ bool InOccupationWarArea(const EntityObjectClass* e) {
 bool HasDuelPass(const CPlayer* player) {
     const NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
     return slots && slots->CollectItemsByKind(120, nullptr, 0, 88, 26) > 0;
-}
-
-bool ForceAttackHeld() {
-    const GameKeyboardClass* keyboard = GetGameKeyboard();
-    return keyboard && keyboard->IsForceAttack();
 }
 
 bool IsProtectionConditionKind(int k) {

@@ -52,7 +52,7 @@ bool Refused(uint16_t kind, const char* why) {
     return false;
 }
 
-void ChatText(int textId, int type) {
+void PostSkillText(int textId, int type) {
     CChatWindows* chat = CChatWindows::GetInstance();
     CTextMgr* texts = CTextMgr::GetInstance();
     if (chat && texts) chat->AddMessage(texts->GetText(textId), type);
@@ -63,15 +63,7 @@ int32_t TargetOf(int kind) {
     return data ? data->Target : 0;
 }
 
-bool ForceAttackHeld() {
-    const GameKeyboardClass* keyboard = GetGameKeyboard();
-    return keyboard && keyboard->IsForceAttack();
-}
-
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 EntityObjectClass* FindByKey(uint32_t type, uint32_t id) {
     return g_pSceneGraph ? g_pSceneGraph->FindEntity(EntityKey(type, id)) : nullptr;
@@ -118,23 +110,23 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     if (!player || !m_owner || !CUIMgr::GetInstance()) return Refused(requested, "no player or interface");
     if (IsLocalPlayer()) {
         if (InZoneWait(player)) {
-            ChatText(1800005, 6);
+            PostSkillText(1800005, 6);
             return Refused(requested, "zone wait");
         }
         TargetSelectClass* targets = player->GetTargetSelect();
         EntityObjectClass* selected =
             targets && g_pSceneGraph && !targets->GetTargetId().IsNull() ? g_pSceneGraph->FindEntity(targets->GetTargetId()) : nullptr;
         if (InZoneWait(dynamic_cast<CPlayer*>(selected))) {
-            ChatText(1800004, 6);
+            PostSkillText(1800004, 6);
             return Refused(requested, "target in zone wait");
         }
         if (IsStanceKind(requested) && HasStanceAffect()) {
-            ChatText(9082, 12);
+            PostSkillText(9082, 12);
             return Refused(requested, "stance affect");
         }
         const NuvorItemSlotManager* slots = player->GetItemSlotManager();
         if (slots && (!slots->IsNotRiding() || slots->ridingRequestPending)) {
-            ChatText(1400006, 12);
+            PostSkillText(1400006, 12);
             return Refused(requested, "riding");
         }
         if (pendingRequest) return Refused(requested, "a request is pending");
@@ -175,7 +167,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     if (!targets) return Refused(kind, "no target selection");
     if (targets->GetTargetId().IsNull()) {
         if (!IsBeneficialSkill(entry)) {
-            ChatText(1626, 10);
+            PostSkillText(1626, 10);
             if (GameClientManagerClass* client = GameClientManagerClass::GetInstance())
                 client->PlaySystemVoice("SystemVoice\\sys_voice09.wav");
             return Refused(kind, "no target");
@@ -445,13 +437,13 @@ bool CSkillSlotManager::SendGroundSkillRequest() {
     if (!CheckMana(entry) || !CheckBusy(entry) || !CheckWeaponRequirement(entry->kind)) return false;
     Vector3 point(request.position[0], request.position[1], request.position[2]);
     if (IsSafeZone(m_owner->position) || IsSafeZone(point)) {
-        ChatText(1633, 10);
+        PostSkillText(1633, 10);
         return false;
     }
     if (request.kind == kFenceSkill) {
         CircleFenceManager* fences = CircleFenceManager::GetInstance();
         if (fences && fences->FindFenceAt(point.x, point.y, point.z)) {
-            ChatText(3606, 10);
+            PostSkillText(3606, 10);
             return false;
         }
         CRegionMgr* regions = CRegionMgr::GetInstance();

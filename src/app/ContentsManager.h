@@ -93,3 +93,13 @@ private:
 
     static CContentsManager* s_instance;
 };
+
+namespace contents {
+
+// True when the content is enabled; false before the manager exists.
+inline bool ContentOn(int content) {
+    const CContentsManager* manager = CContentsManager::GetInstance();
+    return manager && manager->IsContentEnabled(content);
+}
+
+}  // namespace contents

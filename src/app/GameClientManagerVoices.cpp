@@ -48,10 +48,7 @@ double Now() {
     return GetPerformanceTime();
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 bool MayReplay(const VoiceEntry& e, double now) { return e.lastPlay == 0.0 || now >= e.lastPlay + e.interval; }
 

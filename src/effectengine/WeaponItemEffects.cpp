@@ -17,10 +17,7 @@ constexpr int kNoWeapon = 13, kZen = 8, kDagger = 1, kGuarder = 253;
 constexpr int kEnchantGroup = 17, kFirstEnchantKey = 27, kLastEnchantKey = 38;
 constexpr int kElementalSkills[] = {19073, 19074, 19075, 19076};
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 bool IsPlayerWithRace(const NetEntityClass2* e, uint32_t bit) { return e && e->IsPlayer() && (e->key.type & bit); }
 

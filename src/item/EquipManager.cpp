@@ -176,9 +176,9 @@ EquipPartGroup* CEquipManager::EquipItemManager::GetTransformGroup(int setNumber
 
 namespace {
 
-constexpr const char* kSource = "item/EquipDef";
+constexpr const char* kEquipSource = "item/EquipDef";
 
-void Report(const std::string& text) { NuvorException(10, text, "no function info", kSource, 0); }
+void ReportEquip(const std::string& text) { NuvorException(10, text, "no function info", kEquipSource, 0); }
 
 // The default body meshes of each character code, in registration order.
 struct DefaultMeshRow {
@@ -218,10 +218,7 @@ std::string CodeLetters(int code) {
     return {};
 }
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 int KindOf(const NuvorItem* item) { return item ? item->GetAttribute(0) : -1; }
 
@@ -301,10 +298,10 @@ bool Detach(const EquipPartGroup* group, NuvorActorInstance& instance) {
     return true;
 }
 void AttachOrReport(const EquipPartGroup* group, NuvorActorInstance& instance) {
-    if (!Attach(group, instance)) Report("Equip Fault!");
+    if (!Attach(group, instance)) ReportEquip("Equip Fault!");
 }
 void DetachOrReport(const EquipPartGroup* group, NuvorActorInstance& instance) {
-    if (!Detach(group, instance)) Report("Equip Fault!");
+    if (!Detach(group, instance)) ReportEquip("Equip Fault!");
 }
 
 // The general style rule: nothing when both are missing or the same group, else old off, new on.
@@ -317,12 +314,12 @@ void ExchangeGroups(const EquipPartGroup* previous, const EquipPartGroup* next, 
 int Signed8(int value) { return int(int8_t(uint8_t(value))); }
 
 // Meshes are known to the model by their upper-case names.
-std::string Upper(std::string name) {
+std::string UpperMeshName(std::string name) {
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
-bool AttachNamed(NuvorActorInstance& instance, const std::string& name) { return instance.AttachMesh(Upper(name)); }
-bool DetachNamed(NuvorActorInstance& instance, const std::string& name) { return instance.DetachMesh(Upper(name)); }
+bool AttachNamed(NuvorActorInstance& instance, const std::string& name) { return instance.AttachMesh(UpperMeshName(name)); }
+bool DetachNamed(NuvorActorInstance& instance, const std::string& name) { return instance.DetachMesh(UpperMeshName(name)); }
 
 }  // namespace
 
@@ -378,7 +375,7 @@ int CEquipManager::SlotToGroup(int slot) {
     case 2: return 1;
     case 3: case 7: return 2;
     case 4: case 8: return 3;
-    default: Report("Wrong SlotIndex!"); return 0;
+    default: ReportEquip("Wrong SlotIndex!"); return 0;
     }
 }
 
@@ -422,7 +419,7 @@ int CEquipManager::ApplyEquipMesh(EntityObjectClass* entity, NuvorActorInstance*
     CEquipManager* manager = GetInstance();
     if (!manager || !entity) return 0;
     if (!instance) {
-        Report("Inst is Null!");
+        ReportEquip("Inst is Null!");
         return 0;
     }
     // Armour under a shown costume is not displayed.
@@ -440,7 +437,7 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
         if (player && CPlayer::IsGameMasterLevel(player->authorityLevel) && (own == 0x170180 || own == 0x170200))
             return 0;
         const int code = GetTemplateCode(entity);
-        if (!code) return Report("Invalid Player!"), 0;
+        if (!code) return ReportEquip("Invalid Player!"), 0;
         ApplyArmour(code, instance, newItem, oldItem, SlotToGroup(slot));
         return 0;
     }
@@ -470,7 +467,7 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
     if (slot == 7 || slot == 8) {
         if (!HasDisplayOption(entity, slot == 7 ? 64 : 128)) newItem = nullptr;
         const int code = GetTemplateCode(entity);
-        if (!code) return Report("Invalid Player!"), 0;
+        if (!code) return ReportEquip("Invalid Player!"), 0;
         ApplyAccessory(code, instance, newItem, oldItem);
         return 0;
     }
@@ -481,7 +478,7 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
     if (slot == 28) {
         if (!force && !HasDisplayOption(entity, 16)) newItem = nullptr;
         const int code = GetTemplateCode(entity);
-        if (!code) return Report("Invalid Player!"), 0;
+        if (!code) return ReportEquip("Invalid Player!"), 0;
         ApplyHeadCostume(entity, code, instance, newItem, oldItem);
         return 0;
     }
@@ -501,7 +498,7 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
             }
         }
         const int code = GetTemplateCode(entity);
-        if (!code) return Report("Invalid Player!"), 0;
+        if (!code) return ReportEquip("Invalid Player!"), 0;
         if (shown) {
             ApplyCostume(entity, code, instance, newItem, oldItem);
         } else {
@@ -597,7 +594,7 @@ void CEquipManager::ApplyCostume(EntityObjectClass* entity, int code, NuvorActor
                     char text[64];
                     if (oldItem) std::snprintf(text, sizeof text, "Equip Fault!");
                     else std::snprintf(text, sizeof text, "Equip Fault! ItemID : %d", int(armour->GetId().id));
-                    Report(text);
+                    ReportEquip(text);
                 }
                 DetachOrReport(m_items.GetPlayerGroup(code, 1, 0, SlotToGroup(k)), instance);
             }
@@ -665,7 +662,7 @@ void CEquipManager::ChangeStyleGroup(EntityObjectClass* entity, NuvorActorInstan
     if (!instance || oldIndex == newIndex) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const int code = GetTemplateCode(entity);
-    if (!code) return Report("Invalid Player!");
+    if (!code) return ReportEquip("Invalid Player!");
     oldIndex = Signed8(oldIndex);
     newIndex = Signed8(newIndex);
     const EquipPartGroup* previous = oldIndex >= 0 ? m_items.GetPlayerGroup(code, oldIndex + 1, 4, subLevel) : nullptr;
@@ -749,7 +746,7 @@ void CEquipManager::ApplyAlternateBody(EntityObjectClass* entity, NuvorActorInst
     if (!instance) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const int code = GetTemplateCode(entity);
-    if (!code) return Report("Invalid Player!");
+    if (!code) return ReportEquip("Invalid Player!");
     for (int k = 1; k <= 4; ++k) {
         DetachOrReport(m_items.GetPlayerGroup(code, 1, 0, SlotToGroup(k)), *instance);
         AttachOrReport(m_items.GetPlayerGroup(code, 1, 10, SlotToGroup(k)), *instance);

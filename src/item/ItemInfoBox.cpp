@@ -102,10 +102,7 @@ std::string WithSeparators(int64_t v) {
     return out;
 }
 
-bool ContentOn(int n) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(n);
-}
+using contents::ContentOn;
 
 uint32_t Pair(const NuvorItemBase* item, int low, int high) {
     return uint32_t(uint16_t(item->GetOption(low))) | uint32_t(uint16_t(item->GetOption(high))) << 16;

@@ -204,10 +204,7 @@ int CoolDownIndex(int kind) {
     return -1;
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 bool IsLocalOwner(const EntityObjectClass* owner) {
     return owner && g_pPlayerEntity && owner == static_cast<const EntityObjectClass*>(g_pPlayerEntity);

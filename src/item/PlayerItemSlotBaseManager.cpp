@@ -14,7 +14,7 @@ bool OneOf(int kind, std::initializer_list<int> kinds) {
     return false;
 }
 
-int KindOf(const NuvorItemBase* item) { return item ? item->GetAttribute(IAT_ITEM_TYPE) : 0; }
+int BaseKindOf(const NuvorItemBase* item) { return item ? item->GetAttribute(IAT_ITEM_TYPE) : 0; }
 
 int CategoryOf(const NuvorItemBase* item) { return int(item->GetId().type >> 16); }
 
@@ -61,12 +61,12 @@ int CPlayerItemSlotBaseManager::BagInventoryOf(int equipSlot) {
 
 int CPlayerItemSlotBaseManager::CanEquipInSlot(int equipSlot, const NuvorItemBase* item) const {
     if (!item || equipSlot < 0 || equipSlot >= kEquipmentSlots) return 0;
-    const int kind = KindOf(item);
+    const int kind = BaseKindOf(item);
     if (equipSlot == 5) {
         if (CategoryOf(item) != kWeaponCategory) return 0;
         const NuvorItemBase* other = GetSlotItem(kEquipmentInven, 6);
         if (!other) return 1;
-        switch (KindOf(other)) {
+        switch (BaseKindOf(other)) {
         case 1: return OneOf(kind, {2, 3, 4}) ? 1 : 0;
         case 18: return HasAttackAniOne(item) ? 1 : 0;
         case 253: return 1;
@@ -78,7 +78,7 @@ int CPlayerItemSlotBaseManager::CanEquipInSlot(int equipSlot, const NuvorItemBas
         if (kind != 1 && kind != 18) return 0;
         const NuvorItemBase* main = GetSlotItem(kEquipmentInven, 5);
         if (!main) return 1;
-        if (kind == 1) return OneOf(KindOf(main), {2, 3, 4}) ? 1 : 0;
+        if (kind == 1) return OneOf(BaseKindOf(main), {2, 3, 4}) ? 1 : 0;
         return HasAttackAniOne(main) ? 1 : 0;
     }
     return SlotAcceptsKind(equipSlot, kind) ? 1 : 0;
@@ -87,7 +87,7 @@ int CPlayerItemSlotBaseManager::CanEquipInSlot(int equipSlot, const NuvorItemBas
 int CPlayerItemSlotBaseManager::PlaceInEquipSlot(int equipSlot, NuvorItemBase* item) {
     if (!item || GetSlotItem(kEquipmentInven, equipSlot) || !CanEquipInSlot(equipSlot, item)) return 0;
     if (!SetSlotItem(kEquipmentInven, equipSlot, item)) return 0;
-    if (KindOf(item) != kItemKindBag) return 1;
+    if (BaseKindOf(item) != kItemKindBag) return 1;
     const int bagInven = BagInventoryOf(equipSlot);
     if (bagInven >= 0 && GetItemCount(bagInven) == 0 && OpenByBag(bagInven, item)) return 1;
     ClearSlot(kEquipmentInven, equipSlot);

@@ -27,6 +27,8 @@ ClockSource& CurrentClock();
 // Performance counter: ticks and ticks per second (nanosecond resolution).
 uint64_t PerfCounter();
 uint64_t PerfFrequency();
+// The performance counter in seconds.
+inline double PerfSeconds() { return double(PerfCounter()) / double(PerfFrequency()); }
 
 // Millisecond tick since an arbitrary origin; wraps at 2^32 like the original.
 uint32_t TickCount();

@@ -10,5 +10,7 @@ constexpr int kRandMax = 32767;
 void SeedRandom(uint32_t seed);
 // Next number of the sequence, 0..kRandMax.
 int Rand();
+// Next number of the sequence as a fraction, 0..1.
+inline float Rand01() { return float(Rand()) / float(kRandMax); }
 
 }  // namespace plat

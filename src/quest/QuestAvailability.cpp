@@ -19,8 +19,9 @@
 #include <cstdio>
 #include <set>
 
-using questkit::Text;
 using questkit::ContentOn;
+using questkit::EngineError;
+using questkit::Text;
 
 namespace {
 
@@ -29,10 +30,6 @@ int PlayerStatusLevel() {
     if (!player) return 0;
     const CharacterStatusRecord* status = player->GetStatus();
     return status ? status->level : player->GetLevel();
-}
-
-void EngineError(const std::string& text) {
-    NuvorException(10, text, "no function info", "quest/QuestSystemManager", 0);
 }
 
 // Walks a chain forward from a record; an id met before ends the walk.

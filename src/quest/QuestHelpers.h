@@ -1,20 +1,29 @@
 #pragma once
 // Small lookups the quest files share.
+#include "EngineLib/Src/render/NuvorException.h"
+#include "Network/Disposer.h"
+#include "Network/NuvorID.h"
 #include "app/ContentsManager.h"
 #include "tables/TextMgr.h"
 
+#include <cstdint>
+#include <string>
+
 namespace questkit {
 
-// Game text n; empty when the table or the entry is missing.
-inline const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
+using texts::Text;
+
+using contents::ContentOn;
+
+// Quest faults are reported under the quest manager's name.
+inline void EngineError(const std::string& text) {
+    NuvorException(10, text, "no function info", "quest/QuestSystemManager", 0);
 }
 
-inline bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
+// Sends a quest request block; false when the core is missing or refuses it.
+inline bool SendBlock(uint32_t opcode, const uint8_t* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
 }  // namespace questkit

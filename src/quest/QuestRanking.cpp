@@ -12,30 +12,16 @@
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
+#include "quest/QuestHelpers.h"
 #include "quest/QuestSystem.h"
 #include "tables/TextMgr.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
-int32_t ReadI32(const uint8_t* at) {
-    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-}
-
-}  // namespace
+using questkit::Text;
+using questkit::ContentOn;
 
 void QuestSystemManager::OnTimedQuestEvent(int questId, int type) {
     const CQuestInfo* record = m_QuestInfoMap.Find(questId);
@@ -74,19 +60,19 @@ void QuestSystemManager::RequestRankingList(int questId) {
 void QuestSystemManager::OnRankingList(const uint8_t* body, size_t size) {
     constexpr size_t kHeader = 13, kRow = 41, kRows = 10;
     if (!ContentOn(73) || !body || size < kHeader) return;
-    const CQuestInfo* record = m_QuestInfoMap.Find(ReadI32(body + 1));
+    const CQuestInfo* record = m_QuestInfoMap.Find(le::I32(body + 1));
     if (!record) return;
-    const int mode = ReadI32(body + 5);
+    const int mode = le::I32(body + 5);
     // The count is the server's: never more rows than the answer has room for, or than it carries.
     const size_t carried = (size - kHeader) / kRow;
-    const int32_t count = std::clamp<int32_t>(ReadI32(body + 9), 0, int32_t(std::min(kRows, carried)));
+    const int32_t count = std::clamp<int32_t>(le::I32(body + 9), 0, int32_t(std::min(kRows, carried)));
     std::vector<std::string> rows;
     rows.push_back(record->GetName() + " " + Text(mode == 1 ? 600014 : 600015));
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* row = body + kHeader + size_t(i) * kRow;
         const std::string name(reinterpret_cast<const char*>(row + 4), strnlen(reinterpret_cast<const char*>(row + 4), 33));
         std::string time;
-        FormatHoursMinutesSeconds(ReadI32(row + 37), time);
+        FormatHoursMinutesSeconds(le::I32(row + 37), time);
         char line[256];
         std::snprintf(line, sizeof line, "%-2d%s %s %s", i + 1, Text(600000), time.c_str(), name.c_str());
         rows.push_back(line);

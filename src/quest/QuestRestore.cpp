@@ -9,44 +9,23 @@
 #include "Network/QuestProgressMessages.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestHelpers.h"
 #include "quest/QuestSystem.h"
 #include "quest/SubQuestSystem.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-namespace {
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
-int32_t ReadI32(const uint8_t* at) {
-    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-}
-
-uint16_t ReadU16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
-
-void PutU32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
-}
-
-void Send(uint32_t opcode, const uint8_t* block) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, block, g_NullNuvorID2);
-}
-
-void EngineError(const std::string& text) {
-    NuvorException(10, text, "no function info", "quest/QuestSystemManager", 0);
-}
-
-}  // namespace
+using questkit::ContentOn;
+using questkit::EngineError;
+using questkit::SendBlock;
 
 void QuestSystemManager::OnCompletedQuestList(const uint8_t* entries, int count) {
     for (int i = 0; entries && i < count; ++i) {
         const uint8_t* entry = entries + size_t(i) * 5;
-        const int id = ReadI32(entry);
+        const int id = le::I32(entry);
         const CQuestInfo* record = m_QuestInfoMap.Find(id);
         if (!record) continue;
         if (!record->IsRepeatable() && !IsQuestCompleted(id)) {
@@ -67,7 +46,7 @@ void QuestSystemManager::RestoreAcceptedQuest(const uint8_t* entry) { RestoreEnt
 void QuestSystemManager::RestoreAcceptedQuestEx(const uint8_t* entry) { RestoreEntry(entry, true); }
 
 void QuestSystemManager::RestoreEntry(const uint8_t* entry, bool extended) {
-    const int id = ReadI32(entry);
+    const int id = le::I32(entry);
     if (id < 0) return;
     QuestSystem* quest = GetPreviewQuest(id);
     if (!quest) {
@@ -82,14 +61,14 @@ void QuestSystemManager::RestoreEntry(const uint8_t* entry, bool extended) {
     if (extended) {
         quest->SetListValue(entry[94]);
         if (quest->IsTimedRanking()) {
-            const int32_t end = ReadI32(entry + 74);
+            const int32_t end = le::I32(entry + 74);
             if (m_serverTime < end) quest->SetElapsedTime(end - m_serverTime, -1);
             else m_expiredRankingQuests.push_back(id);
         } else {
-            quest->SetElapsedTime(ReadU16(entry + 5), -1);
+            quest->SetElapsedTime(le::U16(entry + 5), -1);
         }
     } else {
-        quest->SetElapsedTime(ReadU16(entry + 5), -1);
+        quest->SetElapsedTime(le::U16(entry + 5), -1);
     }
     quest->SetState(QuestSystem::kRestored);
     AddAcceptedQuest(quest);
@@ -97,9 +76,9 @@ void QuestSystemManager::RestoreEntry(const uint8_t* entry, bool extended) {
     for (unsigned i = 0; i < objectives; ++i) {
         SubQuestSystem* objective = quest->GetSubQuest(i);
         const uint8_t* progress = entry + kObjectiveAt + size_t(i) * kObjectiveSize;
-        const int count = ReadU16(progress);
+        const int count = le::U16(progress);
         const bool done = progress[2] != 0;
-        const int elapsed = ReadU16(progress + 3);
+        const int elapsed = le::U16(progress + 3);
         if (objective->HasTimeLimit()) objective->SetElapsedTime(elapsed);
         const int type = objective->GetType(), target = objective->GetTarget();
         if (done) {
@@ -146,8 +125,8 @@ void QuestSystemManager::OnGameStart() {
     if (ContentOn(73))
         for (int id : m_expiredRankingQuests) {
             uint8_t block[4];
-            PutU32(block, uint32_t(id));
-            Send(kQuestGiveUpOpcode, block);
+            le::PutU32(block, uint32_t(id));
+            SendBlock(kQuestGiveUpOpcode, block);
         }
 }
 
@@ -169,11 +148,11 @@ void QuestSystemManager::RequestClassChange(const CQuestInfo* record) {
         }
     if (record->GetQuestId() == -1) return;
     uint8_t block[16];
-    PutU32(block, npcType);
-    PutU32(block + 4, npcId);
-    PutU32(block + 8, uint32_t(record->GetQuestId()));
-    PutU32(block + 12, player->GetTypeWord() + uint32_t(step));
-    Send(kQuestClassChangeOpcode, block);
+    le::PutU32(block, npcType);
+    le::PutU32(block + 4, npcId);
+    le::PutU32(block + 8, uint32_t(record->GetQuestId()));
+    le::PutU32(block + 12, player->GetTypeWord() + uint32_t(step));
+    SendBlock(kQuestClassChangeOpcode, block);
 }
 
 void QuestSystemManager::SetGuildCreateQuestToIncomplete(int questId) {

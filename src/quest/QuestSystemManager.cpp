@@ -32,9 +32,16 @@
 #include "quest/QuestSystem.h"
 #include "quest/SubQuestSystem.h"
 #include "tables/ExpTable.h"
+#include "quest/QuestHelpers.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdio>
+
+using questkit::Text;
+using questkit::ContentOn;
+using questkit::EngineError;
+using questkit::SendBlock;
 
 namespace {
 // An objective's report {i32 record id, byte objective number}; true once it is sent.
@@ -65,30 +72,8 @@ namespace {
 
 constexpr const char* kManagerModule = "quest/QuestSystemManager";
 
-void EngineError(const std::string& text) { NuvorException(10, text, "no function info", kManagerModule, 0); }
-
-const char* GameText(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
 void ChatLine(const std::string& text, short type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
-}
-
-void PutU32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
-}
-
-bool Send(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
 std::string NpcLocation(int typeWord, bool& known) {
@@ -263,7 +248,7 @@ void QuestSystemManager::RebuildCompletedIndex() {
 void QuestSystemManager::OpenQuestRequest(int questId) {
     if (m_currentQuest) return;
     if (m_accepted.size() >= kMaxAccepted) {
-        ShowTextBox(GameText(1600022));
+        ShowTextBox(Text(1600022));
         return;
     }
     m_currentQuest = GetPreviewQuest(questId);
@@ -272,7 +257,7 @@ void QuestSystemManager::OpenQuestRequest(int questId) {
 
 bool QuestSystemManager::AcceptSharedQuest(int questId) {
     if (m_accepted.size() >= kMaxAccepted) {
-        ShowTextBox(GameText(1600022));
+        ShowTextBox(Text(1600022));
         return false;
     }
     if (m_currentQuest || m_requestPending || IsQuestAccepted(questId)) return false;
@@ -295,8 +280,8 @@ void QuestSystemManager::RequestAcceptQuest(QuestSystem*) {
     if (!m_currentQuest || m_requestPending) return;
     m_requestPending = true;
     uint8_t block[4];
-    PutU32(block, uint32_t(m_currentQuest->GetQuestId()));
-    Send(kQuestAcceptOpcode, block);
+    le::PutU32(block, uint32_t(m_currentQuest->GetQuestId()));
+    SendBlock(kQuestAcceptOpcode, block);
 }
 
 void QuestSystemManager::OnAcceptQuestDone() {
@@ -318,18 +303,18 @@ void QuestSystemManager::OnAcceptQuestDone() {
 }
 
 void QuestSystemManager::OnAcceptQuestFailed(int result) {
-    if (result == 19) ShowTextBox(GameText(1600022));
-    else if (result == 29) ShowTextBox(GameText(1400037));
-    else if (result == 31) ShowTextBox(GameText(1400036));
-    ChatLine(GameText(1100019), 12);
+    if (result == 19) ShowTextBox(Text(1600022));
+    else if (result == 29) ShowTextBox(Text(1400037));
+    else if (result == 31) ShowTextBox(Text(1400036));
+    ChatLine(Text(1100019), 12);
     CancelCurrentQuest();
 }
 
 void QuestSystemManager::SendSubQuestReport(int questId, uint8_t index) {
     uint8_t block[5];
-    PutU32(block, uint32_t(questId));
+    le::PutU32(block, uint32_t(questId));
     block[4] = index;
-    Send(kQuestObjectiveDoneOpcode, block);
+    SendBlock(kQuestObjectiveDoneOpcode, block);
 }
 
 void QuestSystemManager::OnSubQuestComplete(int questId, int position) {
@@ -346,7 +331,7 @@ void QuestSystemManager::OnSubQuestComplete(int questId, int position) {
         quest->SetState(QuestSystem::kCompleting);
     } else {
         char line[1024];
-        std::snprintf(line, sizeof line, "%s %s", objective->GetRecord()->GetText().c_str(), GameText(1100007));
+        std::snprintf(line, sizeof line, "%s %s", objective->GetRecord()->GetText().c_str(), Text(1100007));
         ShowCenterText(line);
     }
     RefreshQuestWindows();
@@ -368,7 +353,7 @@ void QuestSystemManager::OnKillCountUpdate(int questId, int position, int count)
         if (script) {
             const std::string& name = script->KoreanName.empty() ? script->Name : script->KoreanName;
             char line[1024];
-            std::snprintf(line, sizeof line, " '%s' %d/%d %s", name.c_str(), count, target, GameText(1100015));
+            std::snprintf(line, sizeof line, " '%s' %d/%d %s", name.c_str(), count, target, Text(1100015));
             ShowCenterText(line);
         }
     }
@@ -409,12 +394,12 @@ void QuestSystemManager::RequestCompleteQuest(QuestSystem* quest, int extra) {
     if (!quest || m_requestPending) return;
     m_requestPending = true;
     uint8_t block[32];
-    PutU32(block, uint32_t(quest->GetQuestId()));
+    le::PutU32(block, uint32_t(quest->GetQuestId()));
     int32_t choices[6];
     quest->FillRewardChoices(choices);
-    for (int i = 0; i < 6; ++i) PutU32(block + 4 + 4 * i, uint32_t(choices[i]));
-    PutU32(block + 28, uint32_t(extra));
-    Send(kQuestCompleteOpcode, block);
+    for (int i = 0; i < 6; ++i) le::PutU32(block + 4 + 4 * i, uint32_t(choices[i]));
+    le::PutU32(block + 28, uint32_t(extra));
+    SendBlock(kQuestCompleteOpcode, block);
 }
 
 void QuestSystemManager::OnCompleteQuestDone(int questId) {
@@ -442,18 +427,18 @@ void QuestSystemManager::OnCompleteQuestDone(int questId) {
 void QuestSystemManager::OnCompleteQuestFailed(int questId, int code) {
     m_requestPending = false;
     if (QuestSystem* quest = FindAcceptedQuest(questId)) {
-        if (code == 17) ShowTextBox(GameText(1600021));
+        if (code == 17) ShowTextBox(Text(1600021));
         quest->SetState(QuestSystem::kRefused);
     }
-    ChatLine(GameText(1100021), 12);
+    ChatLine(Text(1100021), 12);
 }
 
 void QuestSystemManager::RequestGiveUpQuest(QuestSystem* quest) {
     if (!quest || m_requestPending) return;
     m_requestPending = true;
     uint8_t block[4];
-    PutU32(block, uint32_t(quest->GetQuestId()));
-    Send(kQuestGiveUpOpcode, block);
+    le::PutU32(block, uint32_t(quest->GetQuestId()));
+    SendBlock(kQuestGiveUpOpcode, block);
 }
 
 void QuestSystemManager::OnGiveUpQuestDone(int questId) {
@@ -465,11 +450,11 @@ void QuestSystemManager::OnGiveUpQuestDone(int questId) {
     RefreshQuestWindows();
     const CQuestInfo* record = m_QuestInfoMap.Find(questId);
     if (record && IsClassChangeChain(record) && g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
-    ChatLine("[ " + (record ? record->GetName() : std::string()) + " ]" + GameText(9000023), 6);
+    ChatLine("[ " + (record ? record->GetName() : std::string()) + " ]" + Text(9000023), 6);
 }
 
 void QuestSystemManager::OnGiveUpQuestFailed() {
-    ChatLine(GameText(1100020), 12);
+    ChatLine(Text(1100020), 12);
     m_requestPending = false;
 }
 
@@ -478,8 +463,8 @@ void QuestSystemManager::OnQuestTimeUpdate(int questId, int index, int seconds, 
     if (!quest) return;
     if (timedOut != 0) {
         char text[1024];
-        std::snprintf(text, sizeof text, "\" %s \"\n%s\n%s", quest->GetRecord()->GetName().c_str(), GameText(1600004),
-                      GameText(1600005));
+        std::snprintf(text, sizeof text, "\" %s \"\n%s\n%s", quest->GetRecord()->GetName().c_str(), Text(1600004),
+                      Text(1600005));
         ShowTextBox(text);
         OnGiveUpQuestDone(questId);
         return;
@@ -498,7 +483,7 @@ bool QuestSystemManager::CheckQuestItemUse(int itemType) {
     if ((uint32_t(itemType) >> 16) != 0x35) return false;
     for (QuestSystem* quest : m_accepted) {
         if (!quest->NeedsQuestItem(itemType)) continue;
-        ShowTextBox(std::string(GameText(1600019)) + "\n" + GameText(1600020));
+        ShowTextBox(std::string(Text(1600019)) + "\n" + Text(1600020));
         return true;
     }
     return false;
@@ -509,9 +494,9 @@ bool QuestSystemManager::GetQuestItemInfoLines(int itemType, std::vector<std::st
     for (const auto& [id, record] : m_QuestInfoMap.GetQuests()) {
         if (!record->GetRequiredItems().count(itemType) || IsQuestCompleted(id)) continue;
         lines.push_back(record->GetName());
-        lines.push_back(GameText(1600019));
-        lines.push_back(GameText(1900108));
-        lines.push_back(GameText(1900109));
+        lines.push_back(Text(1600019));
+        lines.push_back(Text(1900108));
+        lines.push_back(Text(1900109));
         return true;
     }
     return false;

@@ -14,6 +14,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestHelpers.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
@@ -24,21 +25,13 @@
 #include <algorithm>
 #include <cstdio>
 
+using questkit::Text;
+using questkit::ContentOn;
+
 namespace {
 
 constexpr const char* kModule = "quest/SubQuestSystem";
 constexpr int kHoldItems = 101, kGuildValue = 107;
-
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
 
 int HeldItems(int itemType) {
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;

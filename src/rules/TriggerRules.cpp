@@ -30,10 +30,7 @@ std::set<const EntityObjectClass*> g_touched;
 
 bool IsTrigger(const EntityObjectClass* e) { return e && e->GetKind() == EntityKinds::kTrigger; }
 
-bool ContentOn(int n) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(n);
-}
+using contents::ContentOn;
 
 // Two portals of one region open only with content switch 61.
 bool SwitchedOffPortal(uint32_t typeWord) { return !ContentOn(61) && (typeWord == 0x1E0034 || typeWord == 0x1E0035); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-int32_t Column(const CSchemaTable& table, int index, const std::string& column) {
+int32_t ComposeColumn(const CSchemaTable& table, int index, const std::string& column) {
     return int32_t(table.GetInt(index, table.Layout().FieldIndex(column)));
 }
 
@@ -55,25 +55,25 @@ bool CItemComData::Load(const std::string& dataRoot, const char* itemComFile, co
     m_materials.reserve(size_t(combinations.GetRecordCount()) * 2);
     m_addItems.reserve(size_t(combinations.GetRecordCount()));
     for (int i = 0; i < combinations.GetRecordCount(); ++i) {
-        if (Column(combinations, i, "Disable") != 0) continue;
-        const int32_t id = Column(combinations, i, "Id");
+        if (ComposeColumn(combinations, i, "Disable") != 0) continue;
+        const int32_t id = ComposeColumn(combinations, i, "Id");
         if (m_combinations.count(id)) return false;
         m_combinations.try_emplace(id, combinations.Layout(), combinations.GetRecord(i));
-        const int32_t material1 = Column(combinations, i, "Material1"), material2 = Column(combinations, i, "Material2");
+        const int32_t material1 = ComposeColumn(combinations, i, "Material1"), material2 = ComposeColumn(combinations, i, "Material2");
         AppendOnce(m_materials, material1);
         if (material2 != material1) AppendOnce(m_materials, material2);
-        AppendOnce(m_addItems, Column(combinations, i, "AddItem"));
+        AppendOnce(m_addItems, ComposeColumn(combinations, i, "AddItem"));
     }
     CSchemaTable gradeUps(ItemComGradeUpTableLayout());
     if (!gradeUpFile || !gradeUps.LoadFile((dataRoot + gradeUpFile).c_str())) return false;
     for (int i = 0; i < gradeUps.GetRecordCount(); ++i)
-        if (!m_gradeUps.try_emplace(Column(gradeUps, i, "BasicItem"), Column(gradeUps, i, "GradeUpItem")).second)
+        if (!m_gradeUps.try_emplace(ComposeColumn(gradeUps, i, "BasicItem"), ComposeColumn(gradeUps, i, "GradeUpItem")).second)
             return false;
     CSchemaTable plusRates(ItemComPlusRateTableLayout());
     if (!plusRateFile || !plusRates.LoadFile((dataRoot + plusRateFile).c_str())) return false;
     for (int i = 0; i < plusRates.GetRecordCount(); ++i) {
-        const ItemComPlusRate rate{Column(plusRates, i, "TotalSellPrice"), Column(plusRates, i, "ChoiceRate"),
-                                   Column(plusRates, i, "GradeUpRate")};
+        const ItemComPlusRate rate{ComposeColumn(plusRates, i, "TotalSellPrice"), ComposeColumn(plusRates, i, "ChoiceRate"),
+                                   ComposeColumn(plusRates, i, "GradeUpRate")};
         if (!m_plusRates.try_emplace(rate.totalSellPrice, rate).second) return false;
     }
     return true;
@@ -139,30 +139,30 @@ CSetItemAdvanceScriptManager::CSetItemAdvanceScriptManager(const std::string& da
     const TableLayout& layout = table.Layout();
     auto text = [&](int i, const char* column) { return std::string(table.GetText(i, layout.FieldIndex(column))); };
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
+        if (ComposeColumn(table, i, "Disable") != 0) continue;
         auto entry = std::make_unique<CSetItemAdvanceEntry>();
-        entry->id = Column(table, i, "Id");
+        entry->id = ComposeColumn(table, i, "Id");
         entry->name = text(i, "Name");
         entry->koreanName = text(i, "KoreanName");
-        entry->isOptionUse = Column(table, i, "IsOptionUse");
-        entry->description = Column(table, i, "Description");
-        entry->up = Column(table, i, "Up");
-        entry->down = Column(table, i, "Down");
-        entry->helmet = Column(table, i, "Helmet");
-        entry->gloves = Column(table, i, "Gloves");
-        entry->boots = Column(table, i, "Boots");
-        entry->weapon = Column(table, i, "WEAPONE");
-        entry->shield = Column(table, i, "SHIELD");
-        for (int a = 0; a < 4; ++a) entry->acc[a] = Column(table, i, "ACC" + std::to_string(a + 1));
+        entry->isOptionUse = ComposeColumn(table, i, "IsOptionUse");
+        entry->description = ComposeColumn(table, i, "Description");
+        entry->up = ComposeColumn(table, i, "Up");
+        entry->down = ComposeColumn(table, i, "Down");
+        entry->helmet = ComposeColumn(table, i, "Helmet");
+        entry->gloves = ComposeColumn(table, i, "Gloves");
+        entry->boots = ComposeColumn(table, i, "Boots");
+        entry->weapon = ComposeColumn(table, i, "WEAPONE");
+        entry->shield = ComposeColumn(table, i, "SHIELD");
+        for (int a = 0; a < 4; ++a) entry->acc[a] = ComposeColumn(table, i, "ACC" + std::to_string(a + 1));
         entry->iconFileName = text(i, "IconFileName");
-        entry->setType = Column(table, i, "SET_TYPE");
-        entry->setItemNum = Column(table, i, "SET_ITEM_NUM");
+        entry->setType = ComposeColumn(table, i, "SET_TYPE");
+        entry->setItemNum = ComposeColumn(table, i, "SET_ITEM_NUM");
         for (int step = 0; step < CSetItemAdvanceEntry::kSteps; ++step)
             for (int bonus = 0; bonus < CSetItemAdvanceEntry::kBonuses; ++bonus) {
                 const std::string suffix = std::to_string(step) + "_" + std::to_string(bonus);
                 const size_t at = size_t(step * CSetItemAdvanceEntry::kBonuses + bonus);
-                entry->attributeNames[at] = CSetItemAdvanceScriptManager::AttributeNameFromType(Column(table, i, "ITEMSETTYPE" + suffix));
-                entry->attributeValues[at] = Column(table, i, "ITEMSETVALUE" + suffix);
+                entry->attributeNames[at] = CSetItemAdvanceScriptManager::AttributeNameFromType(ComposeColumn(table, i, "ITEMSETTYPE" + suffix));
+                entry->attributeValues[at] = ComposeColumn(table, i, "ITEMSETVALUE" + suffix);
             }
         m_sets[entry->id] = entry.get();
         if (IsSetCategory(entry->description)) m_lists[entry->description].push_back(entry.get());
@@ -239,9 +239,9 @@ CItemCombinationTable::CItemCombinationTable(const std::string& folder, const It
     CSchemaTable table(ItemCombinationTableLayout());
     table.LoadServiceFile((folder + "\\ItemCombination.bin").c_str());
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
-        Add(CombinationEntry{Column(table, i, "MakeItem"), Column(table, i, "Material1"), Column(table, i, "Material2"),
-                             Column(table, i, "Set"), Column(table, i, "SuccessRate"),
+        if (ComposeColumn(table, i, "Disable") != 0) continue;
+        Add(CombinationEntry{ComposeColumn(table, i, "MakeItem"), ComposeColumn(table, i, "Material1"), ComposeColumn(table, i, "Material2"),
+                             ComposeColumn(table, i, "Set"), ComposeColumn(table, i, "SuccessRate"),
                              table.GetInt(i, table.Layout().FieldIndex("Cost"))});
     }
 }
@@ -251,10 +251,10 @@ CItemUpgradeTable::CItemUpgradeTable(const std::string& folder, const ItemScript
     CSchemaTable table(IUpgradeTableLayout());
     table.LoadServiceFile((folder + "\\IUpgrade.bin").c_str());
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
-        Add(CombinationEntry{Column(table, i, "MakeItem"), Column(table, i, "Material"),
-                             Column(table, i, "MaterialItemType"), Column(table, i, "Set"),
-                             Column(table, i, "Success Rate"), table.GetInt(i, table.Layout().FieldIndex("Cost"))});
+        if (ComposeColumn(table, i, "Disable") != 0) continue;
+        Add(CombinationEntry{ComposeColumn(table, i, "MakeItem"), ComposeColumn(table, i, "Material"),
+                             ComposeColumn(table, i, "MaterialItemType"), ComposeColumn(table, i, "Set"),
+                             ComposeColumn(table, i, "Success Rate"), table.GetInt(i, table.Layout().FieldIndex("Cost"))});
     }
 }
 
@@ -262,10 +262,10 @@ CItemOptionCombinationTable::CItemOptionCombinationTable(const std::string& fold
     CSchemaTable table(ItemOptionCombinationTableLayout());
     table.LoadServiceFile((folder + "\\ItemOptionCombination.bin").c_str());
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
-        Add(OptionCombinationEntry{Column(table, i, "MakeItem"), Column(table, i, "Material"),
-                                   Column(table, i, "MaterialCount"), Column(table, i, "Grade"),
-                                   Column(table, i, "SuccessRate"), Column(table, i, "Cost")});
+        if (ComposeColumn(table, i, "Disable") != 0) continue;
+        Add(OptionCombinationEntry{ComposeColumn(table, i, "MakeItem"), ComposeColumn(table, i, "Material"),
+                                   ComposeColumn(table, i, "MaterialCount"), ComposeColumn(table, i, "Grade"),
+                                   ComposeColumn(table, i, "SuccessRate"), ComposeColumn(table, i, "Cost")});
     }
 }
 
@@ -290,19 +290,19 @@ CSetItemScriptManager::CSetItemScriptManager(const std::string& folder) {
     table.LoadFile((folder + "\\ItemSet.bin").c_str());
     const TableLayout& layout = table.Layout();
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
+        if (ComposeColumn(table, i, "Disable") != 0) continue;
         auto set = std::make_unique<CItemSetInfo>();
-        set->id = Column(table, i, "Id");
+        set->id = ComposeColumn(table, i, "Id");
         set->name = std::string(table.GetText(i, layout.FieldIndex("Name")));
         set->koreanName = std::string(table.GetText(i, layout.FieldIndex("KoreanName")));
-        set->category = Column(table, i, "Description");
-        set->up = Column(table, i, "Up");
-        set->down = Column(table, i, "Down");
-        set->helmet = Column(table, i, "Helmet");
-        set->gloves = Column(table, i, "Gloves");
-        set->boots = Column(table, i, "Boots");
+        set->category = ComposeColumn(table, i, "Description");
+        set->up = ComposeColumn(table, i, "Up");
+        set->down = ComposeColumn(table, i, "Down");
+        set->helmet = ComposeColumn(table, i, "Helmet");
+        set->gloves = ComposeColumn(table, i, "Gloves");
+        set->boots = ComposeColumn(table, i, "Boots");
         set->iconFileName = std::string(table.GetText(i, layout.FieldIndex("IconFileName")));
-        set->trinityArmorRecipe = Column(table, i, "TrinityArmorRecipe");
+        set->trinityArmorRecipe = ComposeColumn(table, i, "TrinityArmorRecipe");
         m_byId[set->id] = set.get();
         if (IsSetCategory(set->category)) {
             CategoryLists& lists = m_lists[set->category];

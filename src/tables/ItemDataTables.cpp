@@ -39,7 +39,7 @@ bool ReadRecords(const std::string& folder, const char* fileName, const TableLay
     return true;
 }
 
-int64_t Column(const CSchemaTable& table, int index, const char* column) {
+int64_t ItemColumn(const CSchemaTable& table, int index, const char* column) {
     return table.GetInt(index, table.Layout().FieldIndex(column));
 }
 
@@ -48,8 +48,8 @@ bool LoadKeyed(std::map<int, RecordBytes>& rows, const std::string& folder, cons
                const TableLayout& layout, const char* key, bool skipDisabled) {
     rows.clear();
     return ReadRecords(folder, fileName, layout, [&](const CSchemaTable& table, int i) {
-        if (skipDisabled && Column(table, i, "Disable") != 0) return;
-        rows.emplace(int(Column(table, i, key)), Copy(table, i));
+        if (skipDisabled && ItemColumn(table, i, "Disable") != 0) return;
+        rows.emplace(int(ItemColumn(table, i, key)), Copy(table, i));
     });
 }
 
@@ -125,9 +125,9 @@ bool CSpiritWeaponGrowthTable::Load(const std::string& folder) {
     m_rows.clear();
     return ReadRecords(folder, kFileName, ItemSpiritWeaponGrowthTableLayout(),
                        [&](const CSchemaTable& table, int i) {
-                           if (Column(table, i, "Disable") != 0) return;
-                           m_rows[int(Column(table, i, "ItemDescription"))].emplace(
-                               int(Column(table, i, "Level_Gap")), Copy(table, i));
+                           if (ItemColumn(table, i, "Disable") != 0) return;
+                           m_rows[int(ItemColumn(table, i, "ItemDescription"))].emplace(
+                               int(ItemColumn(table, i, "Level_Gap")), Copy(table, i));
                        });
 }
 
@@ -147,9 +147,9 @@ bool CWeaponEvolutionTable::Load(const std::string& folder) {
     m_rows.clear();
     return ReadRecords(folder, kFileName, ItemWeaponEvolutionTableLayout(),
                        [&](const CSchemaTable& table, int i) {
-                           if (Column(table, i, "Disable") != 0) return;
-                           m_rows[int(Column(table, i, "Spirit_Weapon"))].emplace(
-                               uint32_t(Column(table, i, "Meterial_Weapon")), Copy(table, i));
+                           if (ItemColumn(table, i, "Disable") != 0) return;
+                           m_rows[int(ItemColumn(table, i, "Spirit_Weapon"))].emplace(
+                               uint32_t(ItemColumn(table, i, "Meterial_Weapon")), Copy(table, i));
                        });
 }
 

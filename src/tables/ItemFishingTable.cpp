@@ -4,7 +4,7 @@
 
 namespace {
 
-int32_t Column(const CSchemaTable& table, int index, const std::string& column) {
+int32_t FishingColumn(const CSchemaTable& table, int index, const std::string& column) {
     return int32_t(table.GetInt(index, table.Layout().FieldIndex(column)));
 }
 
@@ -23,17 +23,17 @@ void CItemFishingTable::LoadBaits(const std::string& folder) {
     CItemFishingBaitRecordTable table;
     table.LoadFile((folder + "\\ItemFishingBait.bin").c_str());
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
+        if (FishingColumn(table, i, "Disable") != 0) continue;
         FishingBait bait;
-        bait.item = Column(table, i, "Name");
-        bait.grade = Column(table, i, "Grade");
-        bait.speed = Column(table, i, "Speed");
-        bait.maxDelay = Column(table, i, "MaxDelay");
-        bait.range = Column(table, i, "Range");
-        bait.fishValues = {{77, Column(table, i, "SmallFish")},
-                           {78, Column(table, i, "NormalFish")},
-                           {79, Column(table, i, "LargeFish")},
-                           {80, Column(table, i, "SpecialFish")}};
+        bait.item = FishingColumn(table, i, "Name");
+        bait.grade = FishingColumn(table, i, "Grade");
+        bait.speed = FishingColumn(table, i, "Speed");
+        bait.maxDelay = FishingColumn(table, i, "MaxDelay");
+        bait.range = FishingColumn(table, i, "Range");
+        bait.fishValues = {{77, FishingColumn(table, i, "SmallFish")},
+                           {78, FishingColumn(table, i, "NormalFish")},
+                           {79, FishingColumn(table, i, "LargeFish")},
+                           {80, FishingColumn(table, i, "SpecialFish")}};
         m_baits.try_emplace(bait.item, std::move(bait));
     }
 }
@@ -42,10 +42,10 @@ void CItemFishingTable::LoadRewards(const std::string& folder) {
     CItemFishingRewardRecordTable table;
     table.LoadFile((folder + "\\ItemFishingReward.bin").c_str());
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
-        FishingRewardList& list = m_rewards[Column(table, i, "Grade")];
-        list.grade = Column(table, i, "Grade");
-        if (Column(table, i, "RewardItem") > 0) list.rewards.push_back(Column(table, i, "RewardItem"));
+        if (FishingColumn(table, i, "Disable") != 0) continue;
+        FishingRewardList& list = m_rewards[FishingColumn(table, i, "Grade")];
+        list.grade = FishingColumn(table, i, "Grade");
+        if (FishingColumn(table, i, "RewardItem") > 0) list.rewards.push_back(FishingColumn(table, i, "RewardItem"));
     }
 }
 
@@ -55,10 +55,10 @@ void CItemFishingTable::LoadSpecialRewards(const std::string& folder) {
     for (int i = 0; i < table.GetRecordCount(); ++i) {
         FishingSpecialReward reward;
         for (int r = 0; r < 3; ++r) {
-            reward.reward[r] = Column(table, i, "Reward" + std::to_string(r + 1));
-            reward.probability[r] = Column(table, i, "Probability" + std::to_string(r + 1));
+            reward.reward[r] = FishingColumn(table, i, "Reward" + std::to_string(r + 1));
+            reward.probability[r] = FishingColumn(table, i, "Probability" + std::to_string(r + 1));
         }
-        m_specialRewards.try_emplace(Column(table, i, "Grade"), reward);
+        m_specialRewards.try_emplace(FishingColumn(table, i, "Grade"), reward);
     }
 }
 

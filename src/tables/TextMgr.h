@@ -84,3 +84,14 @@ private:
     bool m_showTextIds = false;
     char m_numberBuffer[128] = {};
 };
+
+namespace texts {
+
+// Game text n; empty when the table or the entry is missing.
+inline const char* Text(int number) {
+    CTextMgr* table = CTextMgr::GetInstance();
+    const char* text = table ? table->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+}  // namespace texts

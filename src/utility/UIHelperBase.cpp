@@ -17,13 +17,13 @@ namespace KavelUIHelper {
 
 namespace {
 
-constexpr int kMaxEditText = 511;
+constexpr int kBaseMaxEditText = 511;
 
 std::string EditText(CUIControlEditBox* edit) {
     char buffer[EditTextInputClass::kTextSize] = {};
     edit->GetText(buffer);
     std::string text = buffer;
-    if (text.size() > size_t(kMaxEditText)) text.resize(size_t(kMaxEditText));
+    if (text.size() > size_t(kBaseMaxEditText)) text.resize(size_t(kBaseMaxEditText));
     return text;
 }
 

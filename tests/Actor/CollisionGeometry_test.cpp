@@ -7,11 +7,10 @@
 #include <cmath>
 #include <vector>
 
-using gfx::Vector3;
 
 namespace {
 
-Triangle Make(const Vector3& a, const Vector3& b, const Vector3& c, uint32_t attr = TriangleAttr::kModel) {
+Triangle Make(const gfx::Vector3& a, const gfx::Vector3& b, const gfx::Vector3& c, uint32_t attr = TriangleAttr::kModel) {
     Triangle t;
     t.SetVertices(a, b, c);
     t.Update(attr);
@@ -25,24 +24,24 @@ Triangle Flat() { return Make({0, 0, 0}, {0, 0, 100}, {100, 0, 0}); }
 
 TEST(TriangleGeometry, UpdateBuildsEdgesCentroidAndACachedUnitNormal) {
     Triangle t = Flat();
-    EXPECT_EQ(t.edge0, Vector3(0, 0, 100));
-    EXPECT_EQ(t.edge1, Vector3(100, 0, -100));
-    EXPECT_EQ(t.edge2, Vector3(0, 0, 0) - Vector3(100, 0, 0));
-    EXPECT_EQ(t.edge20, Vector3(100, 0, 0));
+    EXPECT_EQ(t.edge0, gfx::Vector3(0, 0, 100));
+    EXPECT_EQ(t.edge1, gfx::Vector3(100, 0, -100));
+    EXPECT_EQ(t.edge2, gfx::Vector3(0, 0, 0) - gfx::Vector3(100, 0, 0));
+    EXPECT_EQ(t.edge20, gfx::Vector3(100, 0, 0));
     EXPECT_NEAR(t.centroid.x, 33.333336f, 1e-4f);
     EXPECT_FALSE(t.plane.HasUnitDirection());
-    EXPECT_EQ(t.UnitNormal(), Vector3(0, 1, 0));
+    EXPECT_EQ(t.UnitNormal(), gfx::Vector3(0, 1, 0));
     EXPECT_TRUE(t.plane.HasUnitDirection());
     // Moving the vertices alone keeps the cached normal until the next update.
     t.SetVertices({0, 0, 0}, {100, 0, 0}, {0, 0, 100});
-    EXPECT_EQ(t.UnitNormal(), Vector3(0, 1, 0));
+    EXPECT_EQ(t.UnitNormal(), gfx::Vector3(0, 1, 0));
     t.Update(TriangleAttr::kModel);
-    EXPECT_EQ(t.UnitNormal(), Vector3(0, -1, 0));
+    EXPECT_EQ(t.UnitNormal(), gfx::Vector3(0, -1, 0));
 }
 
 TEST(TriangleGeometry, SegmentTestHitsBothSidesAndTheEndPointButNotInThePlane) {
     const Triangle t = Flat();
-    Vector3 p;
+    gfx::Vector3 p;
     float d = -1;
     // From above (against the normal) and from below (from behind) both hit.
     ASSERT_TRUE(t.IntersectSegment({20, 10, 20}, {20, -10, 20}, &p, &d));
@@ -63,27 +62,27 @@ TEST(TriangleGeometry, SegmentTestHitsBothSidesAndTheEndPointButNotInThePlane) {
 
 TEST(TriangleGeometry, ClosestPointOfEachRegionAndOfADegenerateTriangle) {
     const Triangle t = Flat();
-    EXPECT_EQ(t.ClosestPoint({-5, 3, -5}), Vector3(0, 0, 0));
-    EXPECT_EQ(t.ClosestPoint({150, 0, -10}), Vector3(100, 0, 0));
-    const Vector3 face = t.ClosestPoint({20, 50, 20});
+    EXPECT_EQ(t.ClosestPoint({-5, 3, -5}), gfx::Vector3(0, 0, 0));
+    EXPECT_EQ(t.ClosestPoint({150, 0, -10}), gfx::Vector3(100, 0, 0));
+    const gfx::Vector3 face = t.ClosestPoint({20, 50, 20});
     EXPECT_NEAR(face.x, 20, 1e-4f);
     EXPECT_NEAR(face.y, 0, 1e-4f);
     EXPECT_NEAR(face.z, 20, 1e-4f);
-    const Vector3 edge = t.ClosestPoint({-10, 0, 50});
+    const gfx::Vector3 edge = t.ClosestPoint({-10, 0, 50});
     EXPECT_NEAR(edge.x, 0, 1e-4f);
     EXPECT_NEAR(edge.z, 50, 1e-4f);
     // Two identical vertices: still a point on the triangle.
     const Triangle sliver = Make({0, 0, 0}, {0, 0, 0}, {10, 0, 0});
-    const Vector3 q = sliver.ClosestPoint({5, 5, 0});
+    const gfx::Vector3 q = sliver.ClosestPoint({5, 5, 0});
     EXPECT_NEAR(q.x, 5, 1e-4f);
     EXPECT_NEAR(q.y, 0, 1e-4f);
     const Triangle point = Make({1, 1, 1}, {1, 1, 1}, {1, 1, 1});
-    EXPECT_EQ(point.ClosestPoint({7, 7, 7}), Vector3(1, 1, 1));
+    EXPECT_EQ(point.ClosestPoint({7, 7, 7}), gfx::Vector3(1, 1, 1));
 }
 
 TEST(TriangleGeometry, ExitEdgeThroughASideAndThroughAVertex) {
     Triangle t = Flat();
-    Vector3 p;
+    gfx::Vector3 p;
     float fraction = 0, parameter = 0;
     // Towards -x: leaves through edge 0 (p0 to p1, the line x = 0).
     EXPECT_EQ(t.FindExitEdge({20, 0, 20}, {-1, 0, 0}, &p, &fraction, &parameter, -1), 0);
@@ -92,11 +91,11 @@ TEST(TriangleGeometry, ExitEdgeThroughASideAndThroughAVertex) {
     // Skipping that edge, no other edge lies ahead.
     EXPECT_EQ(t.FindExitEdge({20, 0, 20}, {-1, 0, 0}, &p, &fraction, &parameter, 0), -1);
     // Straight at p0 = (0, 0, 0): the lower edge of the two (0 and 2) wins, fraction clamped.
-    const Vector3 dir = Vector3(-1, 0, -1).Normalized();
+    const gfx::Vector3 dir = gfx::Vector3(-1, 0, -1).Normalized();
     EXPECT_EQ(t.FindExitEdge({20, 0, 20}, dir, &p, &fraction, &parameter, -1), 0);
     EXPECT_FLOAT_EQ(fraction, 0.0001f);
     // Through p1 = (0, 0, 100) from inside: edge 0 at its far end.
-    const Vector3 toP1 = (Vector3(0, 0, 100) - Vector3(10, 0, 50)).Normalized();
+    const gfx::Vector3 toP1 = (gfx::Vector3(0, 0, 100) - gfx::Vector3(10, 0, 50)).Normalized();
     EXPECT_EQ(t.FindExitEdge({10, 0, 50}, toP1, &p, &fraction, &parameter, -1), 0);
     EXPECT_FLOAT_EQ(fraction, 0.9999f);
 }
@@ -122,7 +121,7 @@ TEST(TriangleGeometry, SlopesBelowAndWalls) {
 TEST(OrientedBoxGeometry, LineThroughInsideAndPastTheSegmentEnd) {
     OrientedBox box({-10, -10, -10}, {10, 10, 10});
     int count = 0;
-    Vector3 points[2];
+    gfx::Vector3 points[2];
     ASSERT_TRUE(box.IntersectLine({-50, 0, 0}, {1, 0, 0}, &count, points));
     ASSERT_EQ(count, 2);
     EXPECT_FLOAT_EQ(points[0].x, -10);
@@ -133,7 +132,7 @@ TEST(OrientedBoxGeometry, LineThroughInsideAndPastTheSegmentEnd) {
     EXPECT_FALSE(box.IntersectLine({50, 0, 0}, {1, 0, 0}, &count, points));
     EXPECT_FALSE(box.IntersectLine({-50, 20, 0}, {1, 0, 0}, &count, points));
     // The segment ends at x = -40, far short of the box: still a hit.
-    Vector3 hit;
+    gfx::Vector3 hit;
     ASSERT_TRUE(box.NearestHit({0, 0, 0}, {-50, 0, 0}, {-40, 0, 0}, &hit));
     EXPECT_FLOAT_EQ(hit.x, -10);
     // The offset moves the box.
@@ -168,7 +167,7 @@ TEST(TrianglePools, GrowPastTheirContentAndClearTheAttributeOnly) {
     ASSERT_EQ(again, t);
     EXPECT_EQ(again->attribute, 0u);
     EXPECT_NE(again->neighbour[1], nullptr);
-    EXPECT_EQ(again->p0, Vector3(1, 2, 3));
+    EXPECT_EQ(again->p0, gfx::Vector3(1, 2, 3));
     for (Triangle* x : all) small.Release(x);
 
     ThreadTriangle12Pool blocks;

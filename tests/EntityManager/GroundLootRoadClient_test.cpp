@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kWolf = 0x40001, kWolfId = 701, kPouch = 0xB0001, kPouchId = 801, kGuide = 0x50004;
+constexpr uint32_t kLootWolf = 0x40001, kWolfId = 701, kLootPouch = 0xB0001, kPouchId = 801, kGuide = 0x50004;
 // The sample tones (data/sound/sounds.txt): the item drop and the guide's voice.
 constexpr double kDropHertz = 1760.0, kVoiceHertz = 587.0;
 
@@ -49,15 +49,15 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
 
     // The wolf beside the player (51 bytes), its model loaded for it.
     ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                        .U32(kWolf).U32(kWolfId).F32(s.x + 150).F32(s.y).F32(s.z)
+                                                        .U32(kLootWolf).U32(kWolfId).F32(s.x + 150).F32(s.y).F32(s.z)
                                                         .F32(0).F32(0).F32(0).I32(500).I32(500).I32(0).I32(0)
                                                         .U16(3).U8(0))));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
 
     // Its loot, at the player's feet (48 bytes: key, position, angles, dropper, item type, a word).
     const auto loot = Bytes(kit::LeBytes()
-                                .U32(kPouch).U32(kPouchId).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
-                                .U32(kWolf).U32(kWolfId).U32(2001).U32(0));
+                                .U32(kLootPouch).U32(kPouchId).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
+                                .U32(kLootWolf).U32(kWolfId).U32(2001).U32(0));
     ASSERT_EQ(loot.size(), 48u);
     ASSERT_TRUE(road.server.SendFrame(0x1201, loot));
     // While the wolf lives the pouch is not made (its model is never asked for) and a click where it
@@ -78,7 +78,7 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     // The server's word that the wolf fell to an affect (50 bytes: event 6, the wolf's key, the
     // affect record of skill 101, result 3): it dies (0x80001) and its loot appears on that frame,
     // with the drop sound.
-    const auto fell = Bytes(kit::LeBytes(50).At(0).U8(6).U32(kWolf).U32(kWolfId).U16(101).At(49).U8(3));
+    const auto fell = Bytes(kit::LeBytes(50).At(0).U8(6).U32(kLootWolf).U32(kWolfId).U16(101).At(49).U8(3));
     ASSERT_EQ(fell.size(), 50u);
     ASSERT_TRUE(road.server.SendFrame(0x1604, fell));
     ASSERT_TRUE(client.process.WaitForStderr("item_pouch.qbf: ", 15000)) << client.Stderr();

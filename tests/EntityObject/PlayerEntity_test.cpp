@@ -31,7 +31,7 @@ namespace {
 using kit::CellCentre;
 using kit::RegionRoomCell;
 
-constexpr uint32_t kMonster = 4, kPlayer = 3;
+constexpr uint32_t kOtherMonster = 4, kOtherPlayer = 3;
 
 Vector3 At(int tx, int tz, int cx, int cz) { return Vector3(CellCentre(tx, cx), 0.0f, CellCentre(tz, cz)); }
 
@@ -62,7 +62,7 @@ protected:
         return e;
     }
     CPlayer* Local(uint32_t sub = 0x100, Vector3 at = {}) {
-        CPlayer* p = Add<CPlayer>(kPlayer, sub, 1, at);
+        CPlayer* p = Add<CPlayer>(kOtherPlayer, sub, 1, at);
         g_pPlayerEntity = p;
         return p;
     }
@@ -114,7 +114,7 @@ TEST_F(PlayerWorld, ClassesRanksAndMarks) {
     EXPECT_EQ(CPlayer::GetSiblingClass(0x30101), 0u);
     EXPECT_EQ(CPlayer::GetSiblingClass(0x40102), 0u);
 
-    CPlayer* p = Add<CPlayer>(kPlayer, 0x0800, 5);
+    CPlayer* p = Add<CPlayer>(kOtherPlayer, 0x0800, 5);
     EXPECT_EQ(p->GetRaceSide(), 2);
     p->SetSecondRank(4);
     for (int bad : {11, 0, -1}) {
@@ -160,7 +160,7 @@ TEST_F(PlayerWorld, HostilityFollowsZonesAuthorityAndBattlefield) {
     FrameClockNow();  // the frame clock runs from its first reading: let 1000 s pass
     clock.ElapsedMark -= 1000.0;
     CPlayer* local = Local(0x100, At(4, 0, 0, 0));  // room 125: wait 60
-    auto* monster = Add(kMonster, 1, 2, At(4, 0, 0, 0));
+    auto* monster = Add(kOtherMonster, 1, 2, At(4, 0, 0, 0));
     local->SetZoneTimerStart(float(FrameClockNow()) - 20.0f);
     local->Update();
     EXPECT_NEAR(local->zoneTimerElapsed, 20.0f, 0.5f);
@@ -177,7 +177,7 @@ TEST_F(PlayerWorld, HostilityFollowsZonesAuthorityAndBattlefield) {
     EXPECT_TRUE(local->IsHostileTo(monster));
 
     // Players in the war rooms: enemies only while the war fights (phase 3).
-    auto* warrior = Add<CPlayer>(kPlayer, 0x800, 3, At(4, 0, 10, 20));
+    auto* warrior = Add<CPlayer>(kOtherPlayer, 0x800, 3, At(4, 0, 10, 20));
     warrior->SetConditionFlags(CPlayer::kAssassinMode);
     local->occupationWarPhase = 2;
     EXPECT_FALSE(local->IsHostileTo(warrior));
@@ -185,7 +185,7 @@ TEST_F(PlayerWorld, HostilityFollowsZonesAuthorityAndBattlefield) {
     EXPECT_TRUE(local->IsHostileTo(warrior));
 
     // Outside: a game master never, authority 200 as ordinary (assassin mode makes enemies).
-    auto* other = Add<CPlayer>(kPlayer, 0x800, 4, Vector3(100, 0, 100));
+    auto* other = Add<CPlayer>(kOtherPlayer, 0x800, 4, Vector3(100, 0, 100));
     other->SetConditionFlags(CPlayer::kAssassinMode);
     other->SetAuthorityLevel(12);
     EXPECT_FALSE(local->IsHostileTo(other));
@@ -209,7 +209,7 @@ TEST_F(PlayerWorld, HostilityFollowsZonesAuthorityAndBattlefield) {
 TEST_F(PlayerWorld, ShownNamesFollowTheirOrder) {
     CPlayer* local = Local();
     local->name = "Me";
-    auto* other = Add<CPlayer>(kPlayer, 0x800, 7, Vector3(10, 0, 0));
+    auto* other = Add<CPlayer>(kOtherPlayer, 0x800, 7, Vector3(10, 0, 0));
     other->name = "Other";
     other->guildKey = 55;
     other->SetConditionFlags(CPlayer::kAssassinMode);
@@ -238,9 +238,9 @@ struct AttackCase {
 TEST_F(PlayerWorld, AttackPermissionRulesGiveTheirCodesInOrder) {
     CPlayer* local = Local(0x100, Vector3(0, 0, 0));
     TargetSelectClass* select = local->GetTargetSelect();
-    auto* monster = Add(kMonster, 1, 20, Vector3(100, 0, 0));
-    auto* far = Add(kMonster, 1, 21, Vector3(9000, 0, 0));
-    auto* player = Add<CPlayer>(kPlayer, 0x800, 22, Vector3(100, 0, 0));
+    auto* monster = Add(kOtherMonster, 1, 20, Vector3(100, 0, 0));
+    auto* far = Add(kOtherMonster, 1, 21, Vector3(9000, 0, 0));
+    auto* player = Add<CPlayer>(kOtherPlayer, 0x800, 22, Vector3(100, 0, 0));
     auto* npc = Add(EntityKinds::kNpc, 1, 23, Vector3(100, 0, 0));
     auto* trap = Add(EntityKinds::kTrap, 1, 24, Vector3(100, 0, 0));
     auto aim = [&](EntityObjectClass* target) {
@@ -248,7 +248,7 @@ TEST_F(PlayerWorld, AttackPermissionRulesGiveTheirCodesInOrder) {
         select->SetAttackTarget(target);
         select->SetAttackMode(TargetSelectClass::kModeAttack);
     };
-    auto* other = Add<CPlayer>(kPlayer, 0x100, 30, Vector3(5, 0, 0));
+    auto* other = Add<CPlayer>(kOtherPlayer, 0x100, 30, Vector3(5, 0, 0));
     aim(monster);
     EXPECT_EQ(other->CheckAttackTarget(), 15);  // not the local player
     select->Reset();
@@ -321,7 +321,7 @@ TEST_F(PlayerWorld, AttackRequestReachesTheServerAs25Bytes) {
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
     CPlayer* local = Local(0x4035, Vector3(1, 2, 3));  // type word 0x34035 attacks in mode 3
-    auto* monster = Add(kMonster, 7, 20, Vector3(60, 2, 3));
+    auto* monster = Add(kOtherMonster, 7, 20, Vector3(60, 2, 3));
     local->moveTarget = local->serverPosition = local->position;
     TargetSelectClass* select = local->GetTargetSelect();
     select->SetAttackTarget(monster);
@@ -342,8 +342,8 @@ TEST_F(PlayerWorld, AttackRequestReachesTheServerAs25Bytes) {
 
 TEST_F(PlayerWorld, IdleFishingDyingAndDeadStates) {
     // An idle monster whose attack target is in reach stays within 10 of its move target.
-    auto* monster = Add(kMonster, 1, 2, Vector3(0, 0, 0), 0x50002);
-    auto* victim = Add<CPlayer>(kPlayer, 0x100, 3, Vector3(60, 0, 0));
+    auto* monster = Add(kOtherMonster, 1, 2, Vector3(0, 0, 0), 0x50002);
+    auto* victim = Add<CPlayer>(kOtherPlayer, 0x100, 3, Vector3(60, 0, 0));
     monster->GetTargetSelect()->SetAttackTarget(victim);
     StateId idle(0x50002);
     monster->moveTarget = Vector3(0, 0, 10);
@@ -355,7 +355,7 @@ TEST_F(PlayerWorld, IdleFishingDyingAndDeadStates) {
     EXPECT_EQ(monster->nextState.code, 0x60001u);
 
     // Casting a line ignores a request to stand.
-    auto* angler = Add<CPlayer>(kPlayer, 0x100, 4, Vector3(500, 0, 0), 0x12000E);
+    auto* angler = Add<CPlayer>(kOtherPlayer, 0x100, 4, Vector3(500, 0, 0), 0x12000E);
     StateId cast(0x12000E);
     NuvorMessage stand;
     stand.type = kMsgChangeState;

@@ -50,8 +50,6 @@
 
 namespace {
 
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
-
 class GuildMessages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -217,7 +215,7 @@ TEST_F(GuildMessages, DissolutionsAndAllianceEnds) {
     guild.allyGuildName = "Friends";
     other->SetGuildId(50);
     other->SetGuildName("Friends");
-    Dispatch(0x2109, V(kit::LeBytes().I32(50)));
+    Dispatch(0x2109, kit::BytesOf(kit::LeBytes().I32(50)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"FriendsT7525"}));
     EXPECT_EQ(guild.allyGuildId, 0);
     EXPECT_EQ(guild.FindGuild(50), nullptr);
@@ -226,13 +224,13 @@ TEST_F(GuildMessages, DissolutionsAndAllianceEnds) {
     EXPECT_TRUE(other->GetGuildName().empty());
     chat.lines.clear();
     guild.allyGuildId = 51;  // an ally whose name never came
-    Dispatch(0x2109, V(kit::LeBytes().I32(51)));
+    Dispatch(0x2109, kit::BytesOf(kit::LeBytes().I32(51)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7637"}));
 
     // My own guild, dissolved while I am its master: 7544 and the reset to my own id.
     chat.lines.clear();
     guild.memberInfos.push_back(GuildMemberInfo{});
-    Dispatch(0x2109, V(kit::LeBytes().I32(100)));
+    Dispatch(0x2109, kit::BytesOf(kit::LeBytes().I32(100)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7544"}));
     EXPECT_TRUE(guild.memberInfos.empty());
     EXPECT_EQ(local->GetGuildId(), 0u);
@@ -251,12 +249,12 @@ TEST_F(GuildMessages, DissolutionsAndAllianceEnds) {
 TEST_F(GuildMessages, WarAmountsGradesAndChartMoves) {
     OwnGuild();
     guild.GetOrCreateGuild(100);
-    Dispatch(0x1C12, V(kit::LeBytes().U8(72).U64(1230000)));
+    Dispatch(0x1C12, kit::BytesOf(kit::LeBytes().U8(72).U64(1230000)));
     ASSERT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Lines()[1], "T60073 1,230,000 T60074");
     EXPECT_EQ(guild.FindGuild(100)->memberCount, 123);
     chat.lines.clear();
-    Dispatch(0x1C12, V(kit::LeBytes().U8(0).U64(0)));
+    Dispatch(0x1C12, kit::BytesOf(kit::LeBytes().U8(0).U64(0)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7553"}));
 
     // A grade notice for me sets my grade; 0 leaves it.
@@ -269,7 +267,7 @@ TEST_F(GuildMessages, WarAmountsGradesAndChartMoves) {
     kit::LeBytes table;
     table.U8(2).U8(1).Bytes(kit::MemberInfoBytes(0x30100, 100, "Me", 5, 0xFF, 1, 1));
     table.Bytes(kit::MemberInfoBytes(0x30100, 300, "Mate", 3, 0x24, 2, 1));
-    Dispatch(0x2104, V(table));
+    Dispatch(0x2104, kit::BytesOf(table));
     ASSERT_EQ(guild.memberInfos.size(), 2u);
     EXPECT_EQ(local->guildAuthority, 0xFF);
     const GuildMemberInfo* mate = guild.FindMemberInfo(300);
@@ -277,14 +275,14 @@ TEST_F(GuildMessages, WarAmountsGradesAndChartMoves) {
     EXPECT_TRUE(mate->isGrade3 && !mate->isGrade1 && !mate->isGrade5);
     EXPECT_TRUE(mate->authority1 && mate->authority2 && !mate->authority3 && !mate->authority4 && !mate->authority5);
     chat.lines.clear();
-    Dispatch(0x2112, V(kit::LeBytes().U32(300).U8(0).I16(0).U16(0)));
+    Dispatch(0x2112, kit::BytesOf(kit::LeBytes().U32(300).U8(0).I16(0).U16(0)));
     mate = guild.FindMemberInfo(300);
     EXPECT_EQ(mate->grade, 1);
     EXPECT_TRUE(mate->isGrade1);
     EXPECT_EQ(mate->authorityBits, 4);
     EXPECT_EQ(mate->formationLevel, 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7647"}));
-    Dispatch(0x2112, V(kit::LeBytes().U32(999).U8(1).I16(1).U16(0)));  // not a member: nothing
+    Dispatch(0x2112, kit::BytesOf(kit::LeBytes().U32(999).U8(1).I16(1).U16(0)));  // not a member: nothing
     EXPECT_EQ(guild.memberInfos.size(), 2u);
 }
 
@@ -344,15 +342,15 @@ TEST_F(GuildMessages, RequestsAreTheirHandWrittenBodies) {
 
 TEST_F(GuildMessages, PromptsOpenTheirBoxes) {
     // An invitation from a player out of sight: text 7501 (its voice is sys_voice08) and no box.
-    Dispatch(0x210D, V(kit::LeBytes().U8(0).U32(999)));
+    Dispatch(0x210D, kit::BytesOf(kit::LeBytes().U8(0).U32(999)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7501"}));
     EXPECT_EQ(boxes.FindBoxByKind(GuildDataManager::kBoxInvitation), nullptr);
     // From the player beside me: a box of kind 40 keeping his key.
-    Dispatch(0x210D, V(kit::LeBytes().U8(0).U32(200)));
+    Dispatch(0x210D, kit::BytesOf(kit::LeBytes().U8(0).U32(200)));
     CUIMsgBox* box = boxes.FindBoxByKind(GuildDataManager::kBoxInvitation);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(uint32_t(box->GetOwnerValue2()), 200u);
-    Dispatch(0x210D, V(kit::LeBytes().U8(198).U32(200)));  // 198 says nothing
+    Dispatch(0x210D, kit::BytesOf(kit::LeBytes().U8(198).U32(200)));  // 198 says nothing
     EXPECT_EQ(Lines().size(), 1u);
     // Its OK sends the accept byte and the inviter.
     Connect();
@@ -404,7 +402,7 @@ TEST_F(GuildMessages, WarehouseMoneyNoticePrintsTheLineOfItsKindAndKeepsTheBalan
                           Case{3, 5, "T946 9000 T945"}}) {
         chat.lines.clear();
         guild.GetWareHouse()->money = 0;
-        Dispatch(0x1C1E, V(kit::LeBytes().U8(c.kind).U64(uint64_t(c.amount)).U64(9000)));
+        Dispatch(0x1C1E, kit::BytesOf(kit::LeBytes().U8(c.kind).U64(uint64_t(c.amount)).U64(9000)));
         EXPECT_EQ(Lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{}) << int(c.kind);
         EXPECT_EQ(guild.GetWareHouse()->money, 9000u);
     }
@@ -424,15 +422,15 @@ TEST_F(GuildMessages, ASecondJoinRequestWaitsForTheFirstAnswer) {
     EXPECT_FALSE(guild.PromptJoinRequest(other->key.type, 200));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T60056"}));
     // The answer (refused) ends the wait.
-    Dispatch(0x1C05, V(kit::LeBytes().U8(0).U8(0).U32(200).U32(0)));
+    Dispatch(0x1C05, kit::BytesOf(kit::LeBytes().U8(0).U8(0).U32(200).U32(0)));
     EXPECT_TRUE(guild.PromptJoinRequest(other->key.type, 200));
 }
 
 TEST_F(GuildMessages, ChartPlacesOutsideTheTenRowsAreRefused) {
-    Dispatch(0x2104, V(kit::LeBytes().U8(1).U8(1).Bytes(kit::MemberInfoBytes(0x30100, 300, "Mate", 3, 0x24, 2, 1))));
+    Dispatch(0x2104, kit::BytesOf(kit::LeBytes().U8(1).U8(1).Bytes(kit::MemberInfoBytes(0x30100, 300, "Mate", 3, 0x24, 2, 1))));
     ASSERT_NE(guild.FindMemberInfo(300), nullptr);
     for (const auto& [level, index] : std::vector<std::pair<int, int>>{{11, 1}, {3, 5}, {2, 0}, {0, 1}, {1, -1}, {255, 1}}) {
-        Dispatch(0x2112, V(kit::LeBytes().U32(300).U8(uint8_t(level)).I16(int16_t(index)).U16(0)));
+        Dispatch(0x2112, kit::BytesOf(kit::LeBytes().U32(300).U8(uint8_t(level)).I16(int16_t(index)).U16(0)));
         const GuildMemberInfo* mate = guild.FindMemberInfo(300);
         EXPECT_EQ(mate->formationLevel, 2) << level << "," << index;
         EXPECT_EQ(mate->formationSlot, 1);
@@ -440,7 +438,7 @@ TEST_F(GuildMessages, ChartPlacesOutsideTheTenRowsAreRefused) {
     }
     EXPECT_EQ(reports.Reports().size(), 6u);
     // The last place of the tenth row is a place.
-    Dispatch(0x2112, V(kit::LeBytes().U32(300).U8(10).I16(512).U16(0)));
+    Dispatch(0x2112, kit::BytesOf(kit::LeBytes().U32(300).U8(10).I16(512).U16(0)));
     EXPECT_EQ(guild.FindMemberInfo(300)->formationLevel, 10);
     EXPECT_EQ(guild.FindMemberInfo(300)->formationSlot, 512);
     EXPECT_EQ(reports.Reports().size(), 6u);
@@ -457,25 +455,25 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     list.U8(0).I16(3).I16(2).U8(3).Bytes(member(100, "Me", 40, 5, true)).Bytes(member(300, "Ann", 33, 3, true));
     list.Bytes(member(301, "Bob", 20, 1, false)).Zeros(34 * 97);
     ASSERT_EQ(list.Str().size(), 3406u);
-    Dispatch(0x1C26, V(list));
+    Dispatch(0x1C26, kit::BytesOf(list));
     // The member list page refreshes from the model (its rows are the guild windows' tests).
     ASSERT_EQ(guild.rankMemberList.size(), 3u);
     EXPECT_EQ(window->GetMemberListPage()->GuildList()->ListTotal(), 3);
     EXPECT_EQ(window->GetMemberListPage()->GuildList()->ListCount(), 2);
     EXPECT_EQ(local->guildLevel, 5);  // my own row gives me my grade
-    Dispatch(0x1C09, V(kit::LeBytes().U8(0).U32(300).U8(1).U8(0)));
+    Dispatch(0x1C09, kit::BytesOf(kit::LeBytes().U8(0).U32(300).U8(1).U8(0)));
     EXPECT_EQ(guild.rankMemberList.begin()->grade, 5);
     EXPECT_EQ(std::next(guild.rankMemberList.begin())->grade, 1);
 
     // A failed member lookup (the tab's own test is the guild windows') shows its result.
     chat.lines.clear();
-    Dispatch(0x1C0D, V(kit::LeBytes().U8(15).U32(300).U8(0x24).U8(0)));
+    Dispatch(0x1C0D, kit::BytesOf(kit::LeBytes().U8(15).U32(300).U8(0x24).U8(0)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7608"}));
 
     // The formation answers reach the formation page; 0x1C18 ends a refresh's wait whatever its result.
     window->formationRequestPending = 1;
     chat.lines.clear();
-    Dispatch(0x1C18, V(kit::LeBytes().U8(56).Zeros(482)));
+    Dispatch(0x1C18, kit::BytesOf(kit::LeBytes().U8(56).Zeros(482)));
     EXPECT_EQ(window->formationRequestPending, 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T60010"}));
     auto rank = [](uint32_t id, const char* name) { return kit::LeBytes().U32(id).Text(name, 21).U8(4).U8(1).U8(9).I16(50).Str(); };
@@ -483,20 +481,20 @@ TEST_F(GuildMessages, TheGuildWindowShowsTheAnswersOfItsPages) {
     block.U8(0).Bytes(rank(100, "Me")).Zeros(30).U8(4).U8(10);
     for (int i = 0; i < 14; ++i) block.Bytes(rank(400 + i, "R"));
     ASSERT_EQ(block.Str().size(), 483u);
-    Dispatch(0x1C18, V(block));
+    Dispatch(0x1C18, kit::BytesOf(block));
     const CRankManager_2& page = *window->GetFormationPage();
     ASSERT_EQ(page.OwnChain().size(), 15u);
     EXPECT_EQ(page.OwnChain().front()->characterId, 400u);
     EXPECT_EQ(page.OwnChain().back()->characterId, 413u);
     EXPECT_EQ(page.OwnChain().back()->listValue1, 50);
-    Dispatch(0x1C19, V(block));
+    Dispatch(0x1C19, kit::BytesOf(block));
     EXPECT_EQ(page.OwnChain().back()->listValue1, 0);  // a look-up by name gives no levels
 
     // The information block of my guild.
     kit::LeBytes info;
     info.U8(0).U8(0).I32(100).Text("Ours", 18).Text("Me", 21).I32(12).Text("Hello", 101).Text("Friends", 18);
     ASSERT_EQ(info.Str().size(), 168u);
-    Dispatch(0x1C03, V(info));
+    Dispatch(0x1C03, kit::BytesOf(info));
     EXPECT_EQ(guild.guildName, "Ours");
     EXPECT_EQ(guild.guildMessage, "Hello");
     EXPECT_EQ(guild.allyGuildName, "Friends");
@@ -524,7 +522,7 @@ TEST_F(GuildMessages, WarWindowsAndTheRecipientListFollowTheAnswers) {
     kit::LeBytes warList;
     warList.U8(0).U8(1).U8(1).Bytes(c.Bytes().substr(0, 70)).U8(0).U8(2).U8(5).I32(77).Zeros(77 * 9);
     ASSERT_EQ(warList.Str().size(), 773u);
-    Dispatch(0x1C21, V(warList));
+    Dispatch(0x1C21, kit::BytesOf(warList));
     EXPECT_EQ(rows(war->ApplicationPage()), (std::vector<std::string>{"Gamma (0)"}));  // flag 1: the sent ones
     EXPECT_TRUE(rows(war->RejectPage()).empty());
     EXPECT_EQ(guild.FindGuild(13)->warState, 2);
@@ -544,11 +542,11 @@ TEST_F(GuildMessages, WarWindowsAndTheRecipientListFollowTheAnswers) {
     // The member table gives the recipient list my guild's names, a newcomer is added, dissolving empties it.
     kit::LeBytes table;
     table.U8(2).U8(1).Bytes(kit::MemberInfoBytes(0x30100, 100, "Me", 5, 0xFF)).Bytes(kit::MemberInfoBytes(0x30100, 300, "Mate", 1, 4));
-    Dispatch(0x2104, V(table));
+    Dispatch(0x2104, kit::BytesOf(table));
     EXPECT_EQ(names->GuildNames(), (std::vector<std::string>{"Mate"}));
-    Dispatch(0x2106, V(kit::LeBytes().U32(301).U32(0x30100).Text("Newbie", 21).U8(10).Zeros(3).I32(100).Text("Ours", 18)));
+    Dispatch(0x2106, kit::BytesOf(kit::LeBytes().U32(301).U32(0x30100).Text("Newbie", 21).U8(10).Zeros(3).I32(100).Text("Ours", 18)));
     EXPECT_EQ(names->GuildNames(), (std::vector<std::string>{"Mate", "Newbie"}));
-    Dispatch(0x2109, V(kit::LeBytes().I32(100)));
+    Dispatch(0x2109, kit::BytesOf(kit::LeBytes().I32(100)));
     EXPECT_TRUE(names->GuildNames().empty());
 }
 
@@ -559,18 +557,18 @@ TEST_F(GuildMessages, PointPurchasesAndTheRemainingTime) {
     auto* points = Add(new CUIGuildPointBuyDlg(&ui));
     auto* skill = Add(new CUIGuildSkillPointBuyDlg(&ui));
     points->pending = skill->pending = 1;
-    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(2).I32(5000).I32(0)));
+    Dispatch(0x212B, kit::BytesOf(kit::LeBytes().U8(0).U8(2).I32(5000).I32(0)));
     EXPECT_EQ(guild.GetGuildPoints(), 5000);
     EXPECT_EQ(points->pending, 0);
     EXPECT_EQ(skill->pending, 1);
-    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(0).I32(6).I32(0)));
+    Dispatch(0x212B, kit::BytesOf(kit::LeBytes().U8(0).U8(0).I32(6).I32(0)));
     EXPECT_EQ(skill->skillPoints, 6);
     guild.SetGuildSkillPoints(6);
     chat.lines.clear();
-    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(1).I32(0).I32(0)));
+    Dispatch(0x212B, kit::BytesOf(kit::LeBytes().U8(0).U8(1).I32(0).I32(0)));
     EXPECT_EQ(guild.GetGuildSkillPoints(), 7);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T2002201"}));
-    Dispatch(0x212B, V(kit::LeBytes().U8(0).U8(3).I32(9).I32(0)));  // another mode: nobody
+    Dispatch(0x212B, kit::BytesOf(kit::LeBytes().U8(0).U8(3).I32(9).I32(0)));  // another mode: nobody
     EXPECT_EQ(skill->skillPoints, 6);
 
     // The remaining time opens window 468 counting the seconds.
@@ -657,14 +655,14 @@ TEST_F(GuildMessages, WarehousePageRequestsAreCheckedAndSentByteForByte) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D25);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(156).U8(30)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(156).U8(30)));
 
     ASSERT_TRUE(house.RequestSplit(900, 7, 3, 0, 4, 255, 2));
     EXPECT_FALSE(house.RequestSplit(900, 7, 3, 0, 4, 1, 0));  // a count of 0: result 90
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D26);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(155).U8(0).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U8(155).U8(0).U8(2)));
 
     // A merge of more than the source holds, or of nothing, sends nothing; part of the stack goes.
     EXPECT_FALSE(house.RequestMerge(900, 7, 3, 0, 8, 3, 1, 6));
@@ -673,13 +671,13 @@ TEST_F(GuildMessages, WarehousePageRequestsAreCheckedAndSentByteForByte) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D27);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1).U8(2)));
 
     ASSERT_TRUE(house.RequestExchange(900, 7, 3, 0, 8, 3, 1));
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D28);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(900).U32(7).U8(154).U8(0).U32(8).U8(154).U8(1)));
 
     // Without the right to the warehouse (a guild value not the player's own): 110.
     local->SetGuildId(555);
@@ -709,32 +707,32 @@ TEST_F(GuildMessages, WarehouseAnswersMoveSplitMergeAndExchangeItems) {
     NuvorItem* b = put(8, 0, 1, 3);
     NuvorItem* c = put(9, 0, 2, 1);
     // Move: a taken target keeps the item where it was; a free one takes it.
-    Dispatch(0x1D25, V(kit::LeBytes().U8(0).U32(7).U8(151).U8(1)));
+    Dispatch(0x1D25, kit::BytesOf(kit::LeBytes().U8(0).U32(7).U8(151).U8(1)));
     EXPECT_EQ(house.GetSlotItem(0, 0), a);
-    Dispatch(0x1D25, V(kit::LeBytes().U8(0).U32(7).U8(152).U8(4)));
+    Dispatch(0x1D25, kit::BytesOf(kit::LeBytes().U8(0).U32(7).U8(152).U8(4)));
     EXPECT_EQ(house.GetSlotItem(0, 0), nullptr);
     EXPECT_EQ(house.GetSlotItem(1, 4), a);
     // A refusal changes nothing; a slot past the page is never taken.
-    Dispatch(0x1D25, V(kit::LeBytes().U8(101).U32(7).U8(151).U8(0)));
-    Dispatch(0x1D25, V(kit::LeBytes().U8(0).U32(7).U8(151).U8(30)));
+    Dispatch(0x1D25, kit::BytesOf(kit::LeBytes().U8(101).U32(7).U8(151).U8(0)));
+    Dispatch(0x1D25, kit::BytesOf(kit::LeBytes().U8(0).U32(7).U8(151).U8(30)));
     EXPECT_EQ(house.GetSlotItem(1, 4), a);
     // Split: the source keeps what is left, the new item lands with its stack.
-    Dispatch(0x1D26, V(kit::LeBytes(15).At(0).U8(0).U32(8).At(7).U8(1).U32(77).U8(2).U8(151).U8(5)));
+    Dispatch(0x1D26, kit::BytesOf(kit::LeBytes(15).At(0).U8(0).U32(8).At(7).U8(1).U32(77).U8(2).U8(151).U8(5)));
     EXPECT_EQ(b->GetAttribute(IAT_CUR_STACK), 1);
     auto* split = static_cast<NuvorItem*>(house.GetSlotItem(0, 5));
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->GetId(), NuvorID2(0x280010, 77));
     EXPECT_EQ(split->GetAttribute(IAT_CUR_STACK), 2);
     // Merge: a source left with nothing goes, the target takes its stack.
-    Dispatch(0x1D27, V(kit::LeBytes(15).At(0).U8(0).U32(77).At(7).U8(0).U32(8).At(14).U8(3)));
+    Dispatch(0x1D27, kit::BytesOf(kit::LeBytes(15).At(0).U8(0).U32(77).At(7).U8(0).U32(8).At(14).U8(3)));
     EXPECT_EQ(house.GetSlotItem(0, 5), nullptr);
     EXPECT_EQ(b->GetAttribute(IAT_CUR_STACK), 3);
     // Exchange: the two trade places.
-    Dispatch(0x1D28, V(kit::LeBytes().U8(0).U32(8).U8(151).U8(2).U32(9).U8(151).U8(1)));
+    Dispatch(0x1D28, kit::BytesOf(kit::LeBytes().U8(0).U32(8).U8(151).U8(2).U32(9).U8(151).U8(1)));
     EXPECT_EQ(house.GetSlotItem(0, 2), b);
     EXPECT_EQ(house.GetSlotItem(0, 1), c);
     // Short answers are refused.
-    EXPECT_EQ(Dispatch(0x1D28, V(kit::LeBytes().U8(0).U32(8))), 1);
+    EXPECT_EQ(Dispatch(0x1D28, kit::BytesOf(kit::LeBytes().U8(0).U32(8))), 1);
 }
 
 TEST_F(GuildMessages, WarehousePageAnswersAreCutToAPageAndUnknownPagesRefused) {
@@ -745,7 +743,7 @@ TEST_F(GuildMessages, WarehousePageAnswersAreCutToAPageAndUnknownPagesRefused) {
     // Page 255: nothing emptied, no money taken.
     kit::LeBytes refused(11 + 61);
     refused.At(0).U8(0).U32(1234).U32(0).U8(160).U8(1);
-    Dispatch(0x1D20, V(refused));
+    Dispatch(0x1D20, kit::BytesOf(refused));
     EXPECT_EQ(house.GetSlotItem(0, 0), kept);
     EXPECT_EQ(house.money, 0u);
 }

@@ -48,19 +48,19 @@ int Unflat_Sentinel(CProtocolData* packet) {
     return ++g_sentinelSeen, 0;
 }
 
-using Bytes = std::vector<uint8_t>;
+using LoginBytes = std::vector<uint8_t>;
 
-void PutI32(Bytes& b, size_t at, int32_t v) {
+void PutI32(LoginBytes& b, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
-void PutText(Bytes& b, size_t at, const std::string& s) { std::memcpy(b.data() + at, s.data(), s.size()); }
-int32_t GetI32(const Bytes& b, size_t at) {
+void PutText(LoginBytes& b, size_t at, const std::string& s) { std::memcpy(b.data() + at, s.data(), s.size()); }
+int32_t GetI32(const LoginBytes& b, size_t at) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + i]) << (8 * i);
     return static_cast<int32_t>(v);
 }
-Bytes I32s(std::initializer_list<int32_t> values) {
-    Bytes b(values.size() * 4);
+LoginBytes I32s(std::initializer_list<int32_t> values) {
+    LoginBytes b(values.size() * 4);
     size_t at = 0;
     for (int32_t v : values) PutI32(b, at, v), at += 4;
     return b;
@@ -82,8 +82,8 @@ struct CharRecord {
     int32_t equipmentCount = -1;  // -1: the size of equipment
 };
 
-Bytes CharacterList(int32_t result, int32_t count, const std::vector<CharRecord>& chars, int32_t kept = 55) {
-    Bytes b(kCharacterListSize, 0);
+LoginBytes CharacterList(int32_t result, int32_t count, const std::vector<CharRecord>& chars, int32_t kept = 55) {
+    LoginBytes b(kCharacterListSize, 0);
     PutI32(b, 0, result);
     PutI32(b, 4, count);
     PutI32(b, 8, kept);
@@ -114,7 +114,7 @@ Bytes CharacterList(int32_t result, int32_t count, const std::vector<CharRecord>
     return b;
 }
 
-int Call(UnflatFunc handler, const Bytes& body) { return kit::CallUnflat(handler, body); }
+int CallLogin(UnflatFunc handler, const LoginBytes& body) { return kit::CallUnflat(handler, body); }
 
 std::string T(int id) { return "T" + std::to_string(id); }
 
@@ -209,7 +209,7 @@ protected:
     // Sends a frame from the server and dispatches until it was handled: until the sentinel sent
     // after it, with a mark of its own, was. A sentinel left over from an earlier step (one that
     // arrived after that step's own) must not end this step before its frame was dispatched.
-    bool Deliver(uint16_t opcode, const Bytes& body) {
+    bool Deliver(uint16_t opcode, const LoginBytes& body) {
         const uint32_t mark = ++m_sentinelMark;
         if (!server.SendFrame(opcode, body) || !server.SendFrame(kSentinel, I32s({int32_t(mark)}))) return false;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -244,8 +244,8 @@ protected:
     std::unique_ptr<CDisposer> core;
 };
 
-Bytes KeyText(size_t size, const std::string& text) {
-    Bytes key(size, 0);
+LoginBytes KeyText(size_t size, const std::string& text) {
+    LoginBytes key(size, 0);
     PutText(key, 0, text);
     return key;
 }
@@ -259,7 +259,7 @@ TEST_F(LoginMessages, HelloKeyAndTheEncipheredGateLogin) {
     EXPECT_EQ(frames[0].opcode, RCM_GATE_HELLO);
     EXPECT_TRUE(frames[0].body.empty());
 
-    Bytes key = KeyText(kGateHelloKeySize, "gate-session-key-7f3a");
+    LoginBytes key = KeyText(kGateHelloKeySize, "gate-session-key-7f3a");
     ASSERT_TRUE(server.SendFrame(RCM_GATE_HELLO, key));
     server.SetKeyText(reinterpret_cast<const char*>(key.data()), key.size());  // before the client answers
     ASSERT_TRUE(server.SendFrame(kSentinel, {}));
@@ -267,7 +267,7 @@ TEST_F(LoginMessages, HelloKeyAndTheEncipheredGateLogin) {
 
     frames = Sent(2);
     ASSERT_EQ(frames[1].opcode, RCM_GATE_LOGIN);
-    const Bytes& b = frames[1].body;  // deciphered by the server's half of the stream
+    const LoginBytes& b = frames[1].body;  // deciphered by the server's half of the stream
     ASSERT_EQ(b.size(), 71u);
     EXPECT_EQ(GetI32(b, 0), 0x01020304);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 4)), std::string(36, 'k'));
@@ -282,7 +282,7 @@ TEST_F(LoginMessages, HelloKeyAndTheEncipheredGateLogin) {
     EXPECT_EQ(GetLoginStepCode(19), 0xD10Eu);
 
     // A second hello leaves the same twenty steps.
-    EXPECT_EQ(Call(Unflat_GateHello, key), 0);
+    EXPECT_EQ(CallLogin(Unflat_GateHello, key), 0);
     EXPECT_EQ(GetLoginStepCount(), 20);
     EXPECT_EQ(GetLoginStepCode(19), 0xD10Eu);
 }
@@ -310,9 +310,9 @@ TEST_F(LoginMessages, GateLoginAnswers) {
         engine.Clear();
         Content(kContentAdapterAddress, c.adapterSwitch);
         Content(kContentNoGateLoginBox, c.noBoxSwitch);
-        Bytes body = I32s({c.result});
+        LoginBytes body = I32s({c.result});
         body.push_back(0x42);
-        EXPECT_EQ(Call(Unflat_GateLogin, body), c.expectReturn);
+        EXPECT_EQ(CallLogin(Unflat_GateLogin, body), c.expectReturn);
         if (c.expectSent) {
             auto frames = Sent(1);
             EXPECT_EQ(frames[0].opcode, c.expectSent);
@@ -329,7 +329,7 @@ TEST_F(LoginMessages, GateLoginAnswers) {
         }
     }
     SwitchTo(DOCFRAME_SYSTEM);
-    EXPECT_EQ(Call(Unflat_GateLogin, I32s({0, 0})), 1);  // not the gate frame
+    EXPECT_EQ(CallLogin(Unflat_GateLogin, I32s({0, 0})), 1);  // not the gate frame
 }
 
 TEST_F(LoginMessages, CharacterListFillsTheSlots) {
@@ -393,48 +393,48 @@ TEST_F(LoginMessages, BadCharacterListsChangeNothing) {
     Select().listMark = true;
     CharRecord many{1, "X"};
     many.equipmentCount = 27;
-    Bytes full = CharacterList(0, 2, {CharRecord{1, "A"}, CharRecord{2, "B"}});
-    Bytes truncated(full.begin(), full.begin() + 12 + 336 + 100);
+    LoginBytes full = CharacterList(0, 2, {CharRecord{1, "A"}, CharRecord{2, "B"}});
+    LoginBytes truncated(full.begin(), full.begin() + 12 + 336 + 100);
     struct Case {
         const char* what;
-        Bytes body;
+        LoginBytes body;
         const char* report;
     };
     const Case cases[] = {
         {"truncated record", truncated, "Bad body of 0xE002"},
-        {"header cut", Bytes(8, 0), "Bad body of 0xE002"},
+        {"header cut", LoginBytes(8, 0), "Bad body of 0xE002"},
         {"count above four", CharacterList(0, 5, {}), "Character count out of range (5)"},
         {"negative count", CharacterList(0, -1, {}), "Character count out of range (-1)"},
         {"equipment count above 26", CharacterList(0, 1, {many}), "equipment count out of range (27)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Call(Unflat_GateAllCharacter, c.body), 1);
+        EXPECT_EQ(CallLogin(Unflat_GateAllCharacter, c.body), 1);
         EXPECT_TRUE(ReportedBody(c.report));
         EXPECT_TRUE(Select().slots[0].inUse);
         EXPECT_EQ(Select().slots[0].id, 9);
         EXPECT_TRUE(Select().listMark);
     }
-    EXPECT_EQ(Call(Unflat_GateAllCharacter, CharacterList(-3, 0, {})), 1);
+    EXPECT_EQ(CallLogin(Unflat_GateAllCharacter, CharacterList(-3, 0, {})), 1);
     EXPECT_TRUE(ReportedBody("Gate ALLCHARACTER_1 err (-3)"));
     EXPECT_TRUE(Select().slots[0].inUse);
     SwitchTo(DOCFRAME_SYSTEM);
-    EXPECT_EQ(Call(Unflat_GateAllCharacter, CharacterList(0, 0, {})), 1);
+    EXPECT_EQ(CallLogin(Unflat_GateAllCharacter, CharacterList(0, 0, {})), 1);
     EXPECT_TRUE(ReportedBody("It's not gate frame in ALLCHARACTER_1"));
 
     // A longer body than the records need is read as usual.
     SwitchTo(DOCFRAME_GATE);
-    Bytes oversized = CharacterList(0, 1, {CharRecord{44, "Long"}});
+    LoginBytes oversized = CharacterList(0, 1, {CharRecord{44, "Long"}});
     oversized.resize(3000, 0xEE);
-    EXPECT_EQ(Call(Unflat_GateAllCharacter, oversized), 0);
+    EXPECT_EQ(CallLogin(Unflat_GateAllCharacter, oversized), 0);
     EXPECT_EQ(Select().slots[0].id, 44);
 
     // Other short bodies fail without effect.
     int steps = GetLoginStepCount();
-    EXPECT_EQ(Call(Unflat_GateHello, Bytes(100, 'x')), 1);
+    EXPECT_EQ(CallLogin(Unflat_GateHello, LoginBytes(100, 'x')), 1);
     EXPECT_EQ(GetLoginStepCount(), steps);
-    EXPECT_EQ(Call(Unflat_GateLogin, I32s({0})), 1);
-    EXPECT_EQ(Call(Unflat_CharCheckState1, I32s({0, 1})), 1);
+    EXPECT_EQ(CallLogin(Unflat_GateLogin, I32s({0})), 1);
+    EXPECT_EQ(CallLogin(Unflat_CharCheckState1, I32s({0, 1})), 1);
 }
 
 TEST_F(LoginMessages, DeleteAnswers) {
@@ -452,7 +452,7 @@ TEST_F(LoginMessages, DeleteAnswers) {
         Select().waiting = true;
         Select().popups.clear();
         Locker().Lock(RCM_CHAR_DELETE);
-        EXPECT_EQ(Call(Unflat_CharDelete, I32s({c.result})), 0);
+        EXPECT_EQ(CallLogin(Unflat_CharDelete, I32s({c.result})), 0);
         EXPECT_FALSE(Select().waiting);
         EXPECT_FALSE(Locker().IsLocked(RCM_CHAR_DELETE));
         if (c.popup.empty()) {
@@ -485,27 +485,27 @@ TEST_F(LoginMessages, StateChangeResultsAndChecks) {
     Select().selected = 2;
     ASSERT_TRUE(Select().SendCheckState(1));
     EXPECT_FALSE(Select().SendCheckState(1));  // waiting
-    EXPECT_EQ(Call(Unflat_CharCheckState1, I32s({-1112, 4, 5, 6})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharCheckState1, I32s({-1112, 4, 5, 6})), 0);
     EXPECT_EQ(Select().confirmationPage, 1);
     EXPECT_EQ(Select().keptValues[2], 6);
-    EXPECT_EQ(Call(Unflat_CharCheckState1, I32s({0, 0, 0, 0})), 0);  // sends the state change
+    EXPECT_EQ(CallLogin(Unflat_CharCheckState1, I32s({0, 0, 0, 0})), 0);  // sends the state change
     auto frames = Sent(2);
     EXPECT_EQ(frames[0].opcode, RCM_CHAR_CHECK_STATE1);
     EXPECT_EQ(frames[1].opcode, RCM_CHAR_SET_STATE1);
     EXPECT_EQ(frames[1].body, I32s({88}));
 
-    EXPECT_EQ(Call(Unflat_CharSetState1, I32s({-1105, 88})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharSetState1, I32s({-1105, 88})), 0);
     EXPECT_EQ(Select().messages.back(), 24);
-    EXPECT_EQ(Call(Unflat_CharSetState1, I32s({-1003, 88})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharSetState1, I32s({-1003, 88})), 0);
     EXPECT_EQ(Select().messages.size(), 1u);
-    EXPECT_EQ(Call(Unflat_CharSetState2, I32s({0, 88, 0})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharSetState2, I32s({0, 88, 0})), 0);
     EXPECT_EQ(Select().slots[2].state, 2);
     EXPECT_EQ(Select().slots[2].modelAnimation, 3);
     EXPECT_EQ(Select().popups.back().text, T(70442));
     EXPECT_EQ(Select().selected, -1);
-    EXPECT_EQ(Call(Unflat_CharCheckState2, I32s({-6016, 1, 2, 3, 0})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharCheckState2, I32s({-6016, 1, 2, 3, 0})), 0);
     EXPECT_EQ(Select().confirmationPage, 2);
-    EXPECT_EQ(Call(Unflat_CharSetState1, I32s({0, 4444})), 0);  // no such character
+    EXPECT_EQ(CallLogin(Unflat_CharSetState1, I32s({0, 4444})), 0);  // no such character
     EXPECT_EQ(GateErrorCodes(), (std::vector<int>{24, 20}));  // the seal answer's box, then no such character
     // A state-1 character refuses selection with its text.
     Select().slots[2].state = 1;
@@ -521,16 +521,16 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
     create.SetSecondVariant(11);
     Select().slots[0].inUse = true;
     Locker().Lock(RCM_CHAR_CREATE);
-    EXPECT_EQ(Call(Unflat_CharCreate, I32s({0, 300})), 1);  // the select sheet is current
+    EXPECT_EQ(CallLogin(Unflat_CharCreate, I32s({0, 300})), 1);  // the select sheet is current
     EXPECT_TRUE(engine.Any("current sheet is wrong"));
     EXPECT_FALSE(Select().slots[1].inUse);
     EXPECT_FALSE(Locker().IsLocked(RCM_CHAR_CREATE));
 
     ChangeSheet(SHEET_PLAYER_CREATE);
-    EXPECT_EQ(Call(Unflat_CharCreate, I32s({40, 0})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharCreate, I32s({40, 0})), 0);
     EXPECT_FALSE(create.IsRequestSent());
     Content(kContentLastCharacter, true);
-    EXPECT_EQ(Call(Unflat_CharCreate, I32s({0, 300})), 0);
+    EXPECT_EQ(CallLogin(Unflat_CharCreate, I32s({0, 300})), 0);
     const CharacterSlot& made = Select().slots[1];
     EXPECT_TRUE(made.inUse);
     EXPECT_EQ(made.id, 300);
@@ -556,22 +556,22 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
     ASSERT_EQ(frames[0].body.size(), 25u);
     EXPECT_EQ(GetI32(frames[0].body, 0), 300);
     Select().renameWindowOpen = true;
-    EXPECT_EQ(Call(Unflat_GateRenameCharacter, I32s({0})), 0);
+    EXPECT_EQ(CallLogin(Unflat_GateRenameCharacter, I32s({0})), 0);
     EXPECT_EQ(Select().slots[1].name, "Newname");
     EXPECT_FALSE(Select().renameWindowOpen);
     EXPECT_FALSE(Select().waiting);
 
     // Wait count notice and the list mark.
-    EXPECT_EQ(Call(Unflat_GateMsgE008, Bytes{4}), 0);
+    EXPECT_EQ(CallLogin(Unflat_GateMsgE008, LoginBytes{4}), 0);
     EXPECT_FALSE(Select().waitCountShown);
-    EXPECT_EQ(Call(Unflat_GateMsgE008, Bytes{9}), 0);
+    EXPECT_EQ(CallLogin(Unflat_GateMsgE008, LoginBytes{9}), 0);
     ASSERT_TRUE(Select().waitCountShown);
     EXPECT_EQ(Select().waitCountDialog.windowId, 134);
     EXPECT_EQ(Select().waitCountDialog.title, T(2068));
     EXPECT_EQ(Select().waitCountDialog.lines[1], T(2070) + " 9 ");
-    EXPECT_EQ(Call(Unflat_GateMsgE006, {}), 0);
+    EXPECT_EQ(CallLogin(Unflat_GateMsgE006, {}), 0);
     EXPECT_TRUE(Select().listMark);
-    EXPECT_EQ(Call(Unflat_SystemError, I32s({-77})), 0);
+    EXPECT_EQ(CallLogin(Unflat_SystemError, I32s({-77})), 0);
     EXPECT_TRUE(engine.Any("error code : -77"));
 }
 
@@ -579,30 +579,30 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     SwitchTo(DOCFRAME_SYSTEM);
     LoginSheetClass3& sheet = Login();
     ClientLoginInfo.LoginPassword.Set("hunter2");
-    Bytes key = KeyText(kAccountHelloKeySize, "account-key");
-    EXPECT_EQ(Call(Unflat_AccountHello, key), 0);
+    LoginBytes key = KeyText(kAccountHelloKeySize, "account-key");
+    EXPECT_EQ(CallLogin(Unflat_AccountHello, key), 0);
     EXPECT_TRUE(ClientLoginInfo.LoginPassword.Empty());  // wiped once the request was built
 
-    EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountLogin, I32s({0})), 0);
     EXPECT_EQ(sheet.currentWindow, LoginSheetClass3::kSecondLoginWindow);
-    EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountLogin, I32s({0})), 0);
     ASSERT_NE(sheet.GetPopup(), nullptr);  // a new code was sent
     EXPECT_EQ(sheet.GetPopup()->GetLine(0), T(20023));
     EXPECT_EQ(sheet.timerRestarts, 1);
 
-    Bytes auth(kAccountAuthAnswerSize, 0);
+    LoginBytes auth(kAccountAuthAnswerSize, 0);
     PutI32(auth, 4, 4242);
     PutText(auth, 8, std::string(36, 'z'));
     PutI32(auth, 76, 3);
     ClientLoginInfo.ServerEntryValue = 8;
-    EXPECT_EQ(Call(Unflat_AccountAuth, auth), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountAuth, auth), 0);
     EXPECT_EQ(ClientLoginInfo.AccountNo, 4242);
     EXPECT_EQ(ClientLoginInfo.LoginKey, std::string(36, 'z'));
     EXPECT_EQ(ClientLoginInfo.Link3LoginMark, 3);
     EXPECT_EQ(ClientLoginInfo.ServerEntryValue, 0);
     EXPECT_EQ(frames->GetRequestedSheet(), SHEET_SELECT_SERVER);
 
-    Bytes list(8 + 2 * kServerEntrySize, 0);
+    LoginBytes list(8 + 2 * kServerEntrySize, 0);
     PutI32(list, 4, 2);
     list[8] = 2;
     list[9] = 1;
@@ -613,7 +613,7 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     PutI32(list, 53, 75);
     list[57] = 1;
     PutText(list, 8 + 162 + 2, "Second");
-    EXPECT_EQ(Call(Unflat_AccountServerList, list), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountServerList, list), 0);
     const auto& servers = dynamic_cast<SelectServerSheetClass2&>(*frames->FindSheet(SHEET_SELECT_SERVER)).Window()->GetServers();
     ASSERT_EQ(servers.size(), 2u);
     EXPECT_EQ(servers[0].name, "Northwind");
@@ -624,39 +624,39 @@ TEST_F(LoginMessages, AccountLinkLogin) {
     EXPECT_TRUE(servers[0].IsBusy());
     EXPECT_EQ(servers[1].name, "Second");
     PutI32(list, 4, 51);
-    EXPECT_EQ(Call(Unflat_AccountServerList2, list), 1);
+    EXPECT_EQ(CallLogin(Unflat_AccountServerList2, list), 1);
     PutI32(list, 4, 3);  // three entries claimed, two sent
-    EXPECT_EQ(Call(Unflat_AccountServerList2, list), 1);
+    EXPECT_EQ(CallLogin(Unflat_AccountServerList2, list), 1);
     EXPECT_EQ(servers.size(), 2u);
 
-    Bytes start{37, 5, 0, 0, 0};
-    EXPECT_EQ(Call(Unflat_AccountWaitStart, start), 0);
+    LoginBytes start{37, 5, 0, 0, 0};
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitStart, start), 0);
     EXPECT_TRUE(sheet.waitOpen);
     EXPECT_EQ(sheet.waitRemainingSeconds, 5 * 12 * 60);
-    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({2})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitUpdate, I32s({2})), 0);
     EXPECT_EQ(sheet.waitKept, 3);
     EXPECT_EQ(sheet.waitRemainingSeconds, 30 * 3 * 60);
     // Hostile notices: extreme values neither overflow nor leave a negative wait.
-    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({INT32_MIN})), 0);
-    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({INT32_MIN})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitUpdate, I32s({INT32_MIN})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitUpdate, I32s({INT32_MIN})), 0);
     EXPECT_EQ(sheet.waitKept, INT32_MAX);
-    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({1})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitUpdate, I32s({1})), 0);
     EXPECT_EQ(sheet.waitKept, INT32_MAX - 1);
     EXPECT_EQ(sheet.waitRemainingSeconds, INT32_MAX);
-    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({INT32_MAX})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitUpdate, I32s({INT32_MAX})), 0);
     EXPECT_EQ(sheet.waitKept, 0);
     EXPECT_EQ(sheet.waitRemainingSeconds, 0);
-    EXPECT_EQ(Call(Unflat_AccountWaitUpdate, I32s({3})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitUpdate, I32s({3})), 0);
     EXPECT_EQ(sheet.waitKept, 0);
-    EXPECT_EQ(Call(Unflat_AccountWaitStart, Bytes{52, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountWaitStart, LoginBytes{52, 0, 0, 0, 0}), 0);
     EXPECT_EQ(sheet.waitMessageText, 20039);
-    EXPECT_EQ(Call(Unflat_AccountEnterGate, I32s({17})), 0);
+    EXPECT_EQ(CallLogin(Unflat_AccountEnterGate, I32s({17})), 0);
     EXPECT_EQ(ClientLoginInfo.EnterGateValue, 17);
     EXPECT_EQ(frames->GetRequestedFrame(), DOCFRAME_GATE);
 
     SwitchTo(DOCFRAME_GATE);  // the account answers need the system frame
-    EXPECT_EQ(Call(Unflat_AccountLogin, I32s({0})), 1);
-    EXPECT_EQ(Call(Unflat_AccountMsgC00D, Bytes{0}), 1);
+    EXPECT_EQ(CallLogin(Unflat_AccountLogin, I32s({0})), 1);
+    EXPECT_EQ(CallLogin(Unflat_AccountMsgC00D, LoginBytes{0}), 1);
 }
 
 TEST_F(LoginMessages, TheWholeGateRoad) {
@@ -666,7 +666,7 @@ TEST_F(LoginMessages, TheWholeGateRoad) {
     EXPECT_TRUE(Sent(1)[0].body.empty());
 
     // The key: both halves of the stream are keyed from it.
-    Bytes key = KeyText(kGateHelloKeySize, "road-key-0042");
+    LoginBytes key = KeyText(kGateHelloKeySize, "road-key-0042");
     ASSERT_TRUE(server.SendFrame(RCM_GATE_HELLO, key));
     server.SetKeyText(reinterpret_cast<const char*>(key.data()), key.size());
     ASSERT_TRUE(Deliver(kSentinel, {}));
@@ -675,7 +675,7 @@ TEST_F(LoginMessages, TheWholeGateRoad) {
     EXPECT_EQ(GetI32(frames[1].body, 0), 0x01020304);
 
     // The login answer travels enciphered; success asks for the character list.
-    ASSERT_TRUE(Deliver(RCM_GATE_LOGIN, Bytes{0, 0, 0, 0, 1}));
+    ASSERT_TRUE(Deliver(RCM_GATE_LOGIN, LoginBytes{0, 0, 0, 0, 1}));
     EXPECT_EQ(ClientLoginInfo.GateLoginFlag, 1);
     frames = Sent(3);
     EXPECT_EQ(frames[2].opcode, RCM_GATE_ALLCHARACTER);

@@ -17,12 +17,12 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using NoticeBytes = std::vector<uint8_t>;
 
-int Call(UnflatFunc handler, const Bytes& body) { return kit::CallUnflat(handler, body); }
+int CallNotice(UnflatFunc handler, const NoticeBytes& body) { return kit::CallUnflat(handler, body); }
 
-Bytes PlayPeriod(const std::string& kind, int32_t value, uint8_t quiet) {
-    Bytes b(21, 0);
+NoticeBytes PlayPeriod(const std::string& kind, int32_t value, uint8_t quiet) {
+    NoticeBytes b(21, 0);
     for (size_t i = 0; i < kind.size() && i < 16; ++i) b[i] = uint8_t(kind[i]);
     for (int i = 0; i < 4; ++i) b[16 + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
     b[20] = quiet;
@@ -52,31 +52,31 @@ protected:
 };
 
 TEST_F(Notices, CodedNoticeOpensOneBoxWithItsTextAndCode) {
-    EXPECT_EQ(Call(Unflat_NoticeBox, {0}), 0);
+    EXPECT_EQ(CallNotice(Unflat_NoticeBox, {0}), 0);
     EXPECT_TRUE(boxes.GetBoxes().empty());
-    EXPECT_EQ(Call(Unflat_NoticeBox, {9}), 0);
+    EXPECT_EQ(CallNotice(Unflat_NoticeBox, {9}), 0);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0]->GetIdentity(), NuvorID2(0x10000, 9u | 7000u));
     EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 33);
     ASSERT_FALSE(boxes.GetBoxes()[0]->GetLines().empty());
     EXPECT_EQ(boxes.GetBoxes()[0]->GetLines()[0].text, "N500007 (9)");
-    Call(Unflat_NoticeBox, {3});
+    CallNotice(Unflat_NoticeBox, {3});
     EXPECT_EQ(boxes.GetBoxes().back()->GetLines()[0].text, "N500003 (3)");
-    EXPECT_EQ(Call(Unflat_NoticeBox, {}), 0);  // an empty body is reported and dropped
+    EXPECT_EQ(CallNotice(Unflat_NoticeBox, {}), 0);  // an empty body is reported and dropped
     EXPECT_EQ(reports.Reports().size(), 1u);
 }
 
 TEST_F(Notices, PlayPeriodLinesAndTheQuietFlag) {
-    Call(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 0, 0));
-    Call(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 8, 0));    // above a week: no line
-    Call(Unflat_NoticePlayPeriod, PlayPeriod("N500017", 125, 0));  // minutes as whole hours
-    Call(Unflat_NoticePlayPeriod, PlayPeriod("other", -5, 0));     // neither kind nor a positive value
+    CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 0, 0));
+    CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 8, 0));    // above a week: no line
+    CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500017", 125, 0));  // minutes as whole hours
+    CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("other", -5, 0));     // neither kind nor a positive value
     EXPECT_EQ(ChatLines(), std::vector<std::string>({"N500018", "N500014 2N500015"}));
     EXPECT_FALSE(g_PlayPeriodQuiet);
-    Call(Unflat_NoticePlayPeriod, PlayPeriod("N500017", 600, 1));
+    CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500017", 600, 1));
     EXPECT_TRUE(g_PlayPeriodQuiet);
     EXPECT_EQ(ChatLines().size(), 2u);
-    Call(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 3, 0));
+    CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 3, 0));
     ASSERT_EQ(ChatLines().size(), 3u);
     EXPECT_EQ(ChatLines()[2].rfind("N500008 3N500019 ", 0), 0u);
 }

@@ -27,8 +27,6 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
-
 // One 56-byte member record as the party list's table lays it out.
 void Record(kit::LeBytes& b, uint32_t type, uint32_t id, const std::string& name, int32_t life = 100,
             int16_t level = 30) {
@@ -46,7 +44,7 @@ std::vector<uint8_t> PartyList(const std::vector<std::pair<uint32_t, std::string
     }
     b.I32(exit);
     if (extendedKills >= 0) b.U32(uint32_t(extendedKills)).U8(0);
-    return Bytes(b);
+    return kit::BytesOf(b);
 }
 
 class PartyMessages : public ::testing::Test {
@@ -143,9 +141,9 @@ TEST_F(PartyMessages, LeavingKickingAndHandingOverSendTheirBodies) {
     kit::LeBytes joined;
     joined.U32(0);
     Record(joined, 0x30100, 602, "Bo");
-    Dispatch(0x1704, Bytes(joined));
+    Dispatch(0x1704, kit::BytesOf(joined));
     EXPECT_EQ(party->GetCount(), 3);
-    Dispatch(0x1706, Bytes(kit::LeBytes().U32(0).U32(602).U8(1)));
+    Dispatch(0x1706, kit::BytesOf(kit::LeBytes().U32(0).U32(602).U8(1)));
     EXPECT_EQ(party->GetCount(), 2);
     EXPECT_EQ(Lines().back(), "BoT7004");
 
@@ -161,13 +159,13 @@ TEST_F(PartyMessages, LeavingKickingAndHandingOverSendTheirBodies) {
     const auto frames = Sent(4);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].opcode, 0x1705);
-    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().U32(500).U32(601).U8(1)));
+    EXPECT_EQ(frames[0].body, kit::BytesOf(kit::LeBytes().U32(500).U32(601).U8(1)));
     EXPECT_EQ(frames[1].opcode, 0x1714);
-    EXPECT_EQ(frames[1].body, Bytes(kit::LeBytes().U32(500).U32(601)));
+    EXPECT_EQ(frames[1].body, kit::BytesOf(kit::LeBytes().U32(500).U32(601)));
     EXPECT_EQ(frames[2].opcode, 0x1708);
     EXPECT_EQ(frames[2].body, std::vector<uint8_t>{2});
     EXPECT_EQ(frames[3].opcode, 0x1705);
-    EXPECT_EQ(frames[3].body, Bytes(kit::LeBytes().U32(500).U32(500).U8(0)));
+    EXPECT_EQ(frames[3].body, kit::BytesOf(kit::LeBytes().U32(500).U32(500).U8(0)));
     // Out of a party nothing is sent.
     party->LeaveParty(self->key);
     EXPECT_TRUE(Sent(0).empty());
@@ -175,7 +173,7 @@ TEST_F(PartyMessages, LeavingKickingAndHandingOverSendTheirBodies) {
     // The removed-member notice naming the local player ends the party with 7006 alone.
     Dispatch(kPartyListOpcode, PartyList({{601, "Ann"}}, 0));
     SkipLines();
-    Dispatch(0x1706, Bytes(kit::LeBytes().U32(0).U32(500).U8(0)));
+    Dispatch(0x1706, kit::BytesOf(kit::LeBytes().U32(0).U32(500).U8(0)));
     EXPECT_FALSE(party->IsInParty());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T7006"}));
     // The answer to a leave: result 0 ends with 7007 then 7005; a code shows its text.
@@ -218,14 +216,14 @@ TEST_F(PartyMessages, InvitationRulesRunInOrderAndSendTheirBodies) {
     const auto frames = Sent(4);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].opcode, 0x1701);
-    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().U32(500).U32(700)));
+    EXPECT_EQ(frames[0].body, kit::BytesOf(kit::LeBytes().U32(500).U32(700)));
     kit::LeBytes byName;
     byName.U32(500).Text("Zed", 21);
     EXPECT_EQ(frames[1].opcode, 0x170C);
-    EXPECT_EQ(frames[1].body, Bytes(byName));
+    EXPECT_EQ(frames[1].body, kit::BytesOf(byName));
     EXPECT_EQ(frames[2].opcode, 0x1711);
-    EXPECT_EQ(frames[2].body, Bytes(kit::LeBytes().U8(1).U32(500).U32(700)));
-    EXPECT_EQ(frames[3].body, Bytes(kit::LeBytes().U8(0).U32(500).U32(700)));
+    EXPECT_EQ(frames[2].body, kit::BytesOf(kit::LeBytes().U8(1).U32(500).U32(700)));
+    EXPECT_EQ(frames[3].body, kit::BytesOf(kit::LeBytes().U8(0).U32(500).U32(700)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"ZedT7008", "ZedT7008", "ZedT7008", "ZedT7008"}));
 }
 
@@ -241,8 +239,8 @@ TEST_F(PartyMessages, ResultCodesAndMessagesWithoutALocalPlayer) {
     g_pPlayerEntity = nullptr;
     Dispatch(kPartyListOpcode, PartyList({{600, "Lead"}, {601, "Ann"}}, 0));
     Dispatch(0x1705, {6});
-    Dispatch(0x1706, Bytes(kit::LeBytes().U32(0).U32(601).U8(0)));
-    Dispatch(0x1707, Bytes(kit::LeBytes().U32(0)));
+    Dispatch(0x1706, kit::BytesOf(kit::LeBytes().U32(0).U32(601).U8(0)));
+    Dispatch(0x1707, kit::BytesOf(kit::LeBytes().U32(0)));
     EXPECT_EQ(party->GetCount(), 0);
     EXPECT_TRUE(Lines().empty());
 }
@@ -250,8 +248,8 @@ TEST_F(PartyMessages, ResultCodesAndMessagesWithoutALocalPlayer) {
 // 0x170A stores a member's position only for the own party's id word.
 TEST_F(PartyMessages, PositionsFollowTheOwnPartyOnly) {
     Dispatch(kPartyListOpcode, PartyList({{500, "Me"}, {601, "Ann"}}, 0));
-    Dispatch(0x170A, Bytes(kit::LeBytes().U32(500).U32(601).F32(1).F32(2).F32(3)));
-    Dispatch(0x170A, Bytes(kit::LeBytes().U32(999).U32(601).F32(9).F32(9).F32(9)));
+    Dispatch(0x170A, kit::BytesOf(kit::LeBytes().U32(500).U32(601).F32(1).F32(2).F32(3)));
+    Dispatch(0x170A, kit::BytesOf(kit::LeBytes().U32(999).U32(601).F32(9).F32(9).F32(9)));
     const CPartyMember* ann = party->FindMember(601);
     ASSERT_NE(ann, nullptr);
     EXPECT_FLOAT_EQ(ann->position[0], 1.0f);

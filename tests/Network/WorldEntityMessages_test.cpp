@@ -68,14 +68,12 @@
 
 namespace {
 
-constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002;
+constexpr uint32_t kWorldPlayerType = 0x30100, kWorldMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002;
 
 // The player appear's fixed part, written from its offset table: every field named, the rest zero.
 struct PlayerAppear : kit::PlayerAppearBytes {
-    PlayerAppear() { type = kPlayerType; }
+    PlayerAppear() { type = kWorldPlayerType; }
 };
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // A move body: key, state, position, destination, target key (and the move flag and value of 0x1212).
 std::vector<uint8_t> MoveBody(const EntityKey& key, uint32_t state, Vector3 at, Vector3 to) {
@@ -93,8 +91,8 @@ protected:
         kit::AddItemRecord(weapons, layout, int(kAxe), "Axe", 2);  // a main hand a kind-1 second hand may join
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         items = kit::StartMountItems(root, {{77}, {78}});
-        world.AddTemplate(kPlayerType);
-        world.AddTemplate(kMonsterType);
+        world.AddTemplate(kWorldPlayerType);
+        world.AddTemplate(kWorldMonsterType);
         world.AddTemplate(0x410001);
         world.AddTemplate(0x310001);
         for (auto registrar : ProtocolRegistrars()) registrar(core);
@@ -167,12 +165,12 @@ protected:
     static std::vector<uint8_t> InView(uint32_t owner, uint32_t item, uint8_t stage, uint8_t value, uint8_t type) {
         kit::LeBytes b;
         b.U32(0).U32(owner).U32(item).U8(stage).U8(value).U8(type);
-        return V(b);
+        return kit::BytesOf(b);
     }
     static std::vector<uint8_t> Owner(uint32_t owner) {
         kit::LeBytes b;
         b.U32(0).U32(owner);
-        return V(b);
+        return kit::BytesOf(b);
     }
     CPlayer* other = nullptr;
 };
@@ -213,7 +211,7 @@ TEST_F(ItemPetNotices, APlayerInViewWithItsPetOutHasThePetStandingBesideIt) {
     EXPECT_EQ(Dispatch(kItemPetOtherActivityOpcode, [] {
                   kit::LeBytes b;
                   b.U32(0).U32(2).U8(1);
-                  return V(b);
+                  return kit::BytesOf(b);
               }()),
               0);
     EXPECT_TRUE(HasActiveItemPet(other));
@@ -286,12 +284,12 @@ protected:
     static std::vector<uint8_t> Reference(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
         kit::LeBytes b;
         b.U32(type).U32(id).U8(inven).U8(slot);
-        return V(b);
+        return kit::BytesOf(b);
     }
     static std::vector<uint8_t> SummonAnswer(uint32_t id, uint8_t active) {
         kit::LeBytes b;
         b.U8(0).U32(kCatItem).U32(id).U8(1).U8(0).U8(0).U8(active).Zeros(4);
-        return V(b);
+        return kit::BytesOf(b);
     }
     CUIPetMgr* window = nullptr;
     NuvorItemSlotManager* slots = nullptr;
@@ -381,7 +379,7 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     EXPECT_TRUE(Posted("T5040"));
     kit::LeBytes revived;
     revived.U8(0).U32(41).U8(1).U8(0).U8(4).U8(6).U16(300).U8(8).U32(1000).U32(0);
-    EXPECT_EQ(Dispatch(kItemPetReviveOpcode, V(revived)), 0);
+    EXPECT_EQ(Dispatch(kItemPetReviveOpcode, kit::BytesOf(revived)), 0);
     EXPECT_EQ(cat->GetOption(47), 0);
     EXPECT_EQ(cat->GetOption(42), 6);
     EXPECT_EQ(cat->GetOption(43), 4);
@@ -451,7 +449,7 @@ TEST_F(LocalItemPet, ALootingPetVisitsTheNearestItemFirstAndSkipsRefusedOnes) {
     EXPECT_EQ(sent[1].opcode, 0x11Au);
     kit::LeBytes pickup;
     pickup.U32(kFerretItem).U32(51).U8(1).U8(2).U32(near.type).U32(near.id);
-    EXPECT_EQ(sent[1].body, V(pickup));
+    EXPECT_EQ(sent[1].body, kit::BytesOf(pickup));
 
     // Refused with 37 (pet 4: the full sound and its effect): the item is tried, the walk goes on.
     std::vector<uint8_t> refused(67, 0);
@@ -475,7 +473,7 @@ TEST_F(LocalItemPet, ALootingPetVisitsTheNearestItemFirstAndSkipsRefusedOnes) {
     // Someone picked an item up: it leaves the world.
     kit::LeBytes picked;
     picked.U32(local->key.type).U32(local->key.id).Zeros(8).U32(mid.type).U32(mid.id);
-    EXPECT_EQ(Dispatch(kItemPetPickedItemOpcode, V(picked)), 0);
+    EXPECT_EQ(Dispatch(kItemPetPickedItemOpcode, kit::BytesOf(picked)), 0);
     EXPECT_EQ(world.Scene().FindEntity(mid), nullptr);
 
     // Under affect 4131 no looting starts.
@@ -615,7 +613,7 @@ TEST_F(WorldEntityMessages, PlayerAppearDressesTheItemsAndTheSixthWeaponValueWin
 TEST_F(WorldEntityMessages, SimpleAppearsAndTheGroundItemBuffer) {
     kit::EngineReportRecorder engine;
     // An environment object with its flag byte starts in 0xD0002.
-    auto env = V(kit::LeBytes().U32(0x310001).U32(9).F32(1).F32(2).F32(3).Zeros(12).I32(1).I32(1).I32(1).I32(1)
+    auto env = kit::BytesOf(kit::LeBytes().U32(0x310001).U32(9).F32(1).F32(2).F32(3).Zeros(12).I32(1).I32(1).I32(1).I32(1)
                      .U16(1).U8(0).U8(1).Zeros(4));
     ASSERT_EQ(env.size(), 56u);
     EXPECT_EQ(Dispatch(kNewEnvOpcode, env), 0);
@@ -624,21 +622,21 @@ TEST_F(WorldEntityMessages, SimpleAppearsAndTheGroundItemBuffer) {
     EXPECT_EQ(object->GetState(), 0xD0002u);
 
     // A trap appear must be of kind 65.
-    auto trap = V(kit::LeBytes().U32(0x400001).U32(10).Zeros(12).U8(0).I32(7).Zeros(16).U16(1).U8(0));
+    auto trap = kit::BytesOf(kit::LeBytes().U32(0x400001).U32(10).Zeros(12).U8(0).I32(7).Zeros(16).U16(1).U8(0));
     ASSERT_EQ(trap.size(), 44u);
     EXPECT_EQ(Dispatch(kNewTrapOpcode, trap), 0);
     EXPECT_EQ(world.Scene().FindEntity(EntityKey(0x400001, 10)), nullptr);
     EXPECT_TRUE(engine.Any("Not Trap!"));
 
     // Item 0xB0000 on the ground is named by text 205; the leave message takes it away.
-    auto item = V(kit::LeBytes().U32(0xB0000).U32(11).F32(5).F32(0).F32(6).I32(1).I32(2).I32(3).U32(0xB0000).U32(99)
+    auto item = kit::BytesOf(kit::LeBytes().U32(0xB0000).U32(11).F32(5).F32(0).F32(6).I32(1).I32(2).I32(3).U32(0xB0000).U32(99)
                       .U32(kSword).Zeros(4));
     EXPECT_EQ(Dispatch(kNewItemOpcode, item), 0);
     const GroundItemRecord* record = ground.Find(EntityKey(0xB0000, 11));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->name, "T205");
     EXPECT_EQ(ground.Group(EntityKey(0xB0000, 99)).size(), 1u);
-    EXPECT_EQ(Dispatch(kDelEntityOpcode, V(kit::LeBytes().U32(0xB0000).U32(11))), 0);
+    EXPECT_EQ(Dispatch(kDelEntityOpcode, kit::BytesOf(kit::LeBytes().U32(0xB0000).U32(11))), 0);
     EXPECT_EQ(ground.Count(), 0u);
 }
 
@@ -673,7 +671,7 @@ TEST_F(WorldEntityMessages, MovesFollowTheStateTables) {
 
 TEST_F(WorldEntityMessages, ResetOfTheLocalPlayerInPlaceMovesNothing) {
     local->SetMoveTarget(3, 0, 3, 0, 1);
-    auto body = V(kit::LeBytes().I32(0).U32(local->key.type).U32(local->key.id).I32(55).I32(44).F32(0).F32(0).F32(0));
+    auto body = kit::BytesOf(kit::LeBytes().I32(0).U32(local->key.type).U32(local->key.id).I32(55).I32(44).F32(0).F32(0).F32(0));
     EXPECT_EQ(Dispatch(kEntityResetOpcode, body), 0);
     EXPECT_EQ(local->GetLife(), 55);
     EXPECT_EQ(local->GetMoveTarget().x, 3.0f);  // no teleport: the world was not refreshed
@@ -688,7 +686,7 @@ TEST_F(WorldEntityMessages, CombatResultsUseTheBoundedPool) {
     b.U32(monster->key.type).U32(monster->key.id).U8(1).U16(0).U8(0).I32(0).U8(0).U8(12);
     for (int i = 0; i < 10; ++i)
         b.I32(0).U32(local->key.type).U32(local->key.id).U32(256).I32(5).I32(3).I32(i == 0 ? 0 : 10).I32(7).U16(1).U8(0);
-    auto body = V(b);
+    auto body = kit::BytesOf(b);
     ASSERT_EQ(body.size(), 368u);
 
     // The start index runs up to the capacity and the next take starts from 0 again.
@@ -739,7 +737,7 @@ TEST_F(WorldEntityMessages, ALocalShotCountsItsAmmunition) {
         b.U32(local->key.type).U32(local->key.id).U8(kind).U16(0).U8(0).U32(item).U8(left).U8(1);
         b.I32(0).U32(monster->key.type).U32(monster->key.id).U32(flags).I32(5).I32(0).I32(50).I32(0).U16(1).U8(0);
         for (int i = 1; i < 10; ++i) b.Zeros(35);
-        auto body = V(b);
+        auto body = kit::BytesOf(b);
         EXPECT_EQ(body.size(), 368u);
         return Dispatch(kNetCommandOpcode, body);
     };
@@ -845,10 +843,10 @@ TEST_F(WorldEntityMessages, ATeleportOfTheLocalPlayerEndsAPathFinderTrip) {
     commander.AddCommand(PathFinder::kCommandGotoMove, go);
     ASSERT_FALSE(commander.GetQueue().empty());
     // Another entity out of view is ignored and the trip goes on.
-    EXPECT_EQ(Dispatch(kEntityTeleportOpcode, V(kit::LeBytes().U32(0x60001).U32(999).F32(1).F32(2).F32(3))), 0);
+    EXPECT_EQ(Dispatch(kEntityTeleportOpcode, kit::BytesOf(kit::LeBytes().U32(0x60001).U32(999).F32(1).F32(2).F32(3))), 0);
     EXPECT_FALSE(commander.GetQueue().empty());
     EXPECT_EQ(Dispatch(kEntityTeleportOpcode,
-                       V(kit::LeBytes().U32(local->key.type).U32(local->key.id).F32(10).F32(0).F32(20))), 0);
+                       kit::BytesOf(kit::LeBytes().U32(local->key.type).U32(local->key.id).F32(10).F32(0).F32(20))), 0);
     EXPECT_TRUE(commander.GetQueue().empty());
     EXPECT_FLOAT_EQ(local->position.x, 10.0f);
 }
@@ -894,14 +892,14 @@ TEST_F(WorldEntityMessages, KillListsAndPkState) {
     b.U8(0).U8(1).I32(50).Zeros(3);
     for (uint32_t id = 1; id <= 50; ++id)
         b.U32(0x30100).U32(id).Text("N" + std::to_string(id), 21).Zeros(22).U8(1).Zeros(26);
-    auto body = V(b);
+    auto body = kit::BytesOf(b);
     ASSERT_EQ(body.size(), 3909u);
     EXPECT_EQ(Dispatch(kKillList2Opcode, body), 0);
     EXPECT_EQ(pvp->rankLists.list0.Count(), 50);
 
     // A listed player near: the name is printed and the list asked for again.
-    EXPECT_EQ(Dispatch(kKillListNearOpcode, V(kit::LeBytes().U32(7).U32(local->GetId()))), 0);
-    EXPECT_EQ(Dispatch(kKillListNearOpcode, V(kit::LeBytes().U32(999).U32(local->GetId()))), 0);
+    EXPECT_EQ(Dispatch(kKillListNearOpcode, kit::BytesOf(kit::LeBytes().U32(7).U32(local->GetId()))), 0);
+    EXPECT_EQ(Dispatch(kKillListNearOpcode, kit::BytesOf(kit::LeBytes().U32(999).U32(local->GetId()))), 0);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1A30);
@@ -909,11 +907,11 @@ TEST_F(WorldEntityMessages, KillListsAndPkState) {
 
     // PK state 2 keeps the countdown that runs; 3 takes the body's seconds.
     pvp->timer.Set(2, 30);
-    EXPECT_EQ(Dispatch(kPkStateOpcode, V(kit::LeBytes().I32(5).U8(2).I32(900))), 0);
+    EXPECT_EQ(Dispatch(kPkStateOpcode, kit::BytesOf(kit::LeBytes().I32(5).U8(2).I32(900))), 0);
     EXPECT_EQ(pvp->pkPoints, 5);
     EXPECT_LE(pvp->timer.remainingSeconds, 30);
     EXPECT_GE(pvp->timer.remainingSeconds, 29);
-    EXPECT_EQ(Dispatch(kPkStateOpcode, V(kit::LeBytes().I32(5).U8(3).I32(900))), 0);
+    EXPECT_EQ(Dispatch(kPkStateOpcode, kit::BytesOf(kit::LeBytes().I32(5).U8(3).I32(900))), 0);
     EXPECT_EQ(pvp->timer.remainingSeconds, 900);
 }
 
@@ -931,7 +929,7 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
 
     kit::EngineReportRecorder engine;
     ASSERT_NE(kit::PutOnMount(*slots, 77, 2), nullptr);
-    EXPECT_EQ(Dispatch(kVehicleStateOpcode, V(kit::LeBytes().U32(local->key.type).U32(local->key.id).U32(78).U8(1))), 0);
+    EXPECT_EQ(Dispatch(kVehicleStateOpcode, kit::BytesOf(kit::LeBytes().U32(local->key.type).U32(local->key.id).U32(78).U8(1))), 0);
     EXPECT_TRUE(engine.Any("invalid vehicle item state!"));
     EXPECT_EQ(slots->RidingItemType(), 77u);
 
@@ -939,7 +937,7 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
     auto* other = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 40).State(0xD0002).Insert(world.Scene()));
     ASSERT_NE(other, nullptr);
     const uint32_t next = other->nextState.code;
-    EXPECT_EQ(Dispatch(kSitNoticeOpcode, V(kit::LeBytes().U32(other->key.type).U32(40))), 0);
+    EXPECT_EQ(Dispatch(kSitNoticeOpcode, kit::BytesOf(kit::LeBytes().U32(other->key.type).U32(40))), 0);
     EXPECT_EQ(other->GetState(), 0xD0002u);
     EXPECT_EQ(other->nextState.code, next);
 }

@@ -24,7 +24,7 @@ constexpr uint32_t kCursorAttack = 0xDC2828;  // cursor_attack.qtx.solid, image 
 // the gate serves by default has it off.
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";
 constexpr uint32_t kMenuBar = 0x283C78;       // menubar.qtx.solid, the menu bar's strip
-constexpr int kTolerance = 12;
+constexpr int kRoadTolerance = 12;
 
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     const char* display = std::getenv("DISPLAY");
@@ -42,13 +42,13 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         kit::Eventually([&] {
             if (!loading.Read(road.client.x, road.client.window)) return false;
             int left = 0, top = 0, right = 0, bottom = 0, count = 0;
-            backgroundSeen = loading.BoxOf(kLoadingBack, kTolerance, left, top, right, bottom, count) &&
+            backgroundSeen = loading.BoxOf(kLoadingBack, kRoadTolerance, left, top, right, bottom, count) &&
                              count > loading.width * loading.height / 4;
             // The bar control sits at (112, 720), 800 x 16, in the 1024 x 768 window centred on screen.
             const int barX = (loading.width - 1024) / 2 + 112, barY = (loading.height - 768) / 2 + 720;
-            barSeen = kit::WindowShot::Near(loading.At(barX + 1, barY + 8), kLoadingBar, kTolerance) &&
-                      !kit::WindowShot::Near(loading.At(barX + 799, barY + 8), kLoadingBar, kTolerance) &&
-                      loading.CountIn(kLoadingBar, kTolerance, barX, barY, 800, 16) >= 16 * 8;
+            barSeen = kit::WindowShot::Near(loading.At(barX + 1, barY + 8), kLoadingBar, kRoadTolerance) &&
+                      !kit::WindowShot::Near(loading.At(barX + 799, barY + 8), kLoadingBar, kRoadTolerance) &&
+                      loading.CountIn(kLoadingBar, kRoadTolerance, barX, barY, 800, 16) >= 16 * 8;
             return backgroundSeen && barSeen;
         }, 8000);
         loading.SaveIfAsked("road-loading");

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kRoadWaitMs = 15000;
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -98,7 +98,7 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
     int rects[2][4] = {};
     for (int slot = 0; slot < 2; ++slot)
         ASSERT_TRUE(kit::Eventually([&] { return road.PlatformRect(slot, rects[slot][0], rects[slot][1], rects[slot][2],
-                                                                    rects[slot][3]); }, kWaitMs))
+                                                                    rects[slot][3]); }, kRoadWaitMs))
             << client.Stderr();
     kit::WindowShot shot;
     int tags[2] = {}, bodies[2] = {};
@@ -111,7 +111,7 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
             bodies[slot] = Changed(shot, empty, r[0], r[1] + 40, r[2], r[3] - 40);
         }
         return tags[0] > 10 && tags[1] > 10 && bodies[0] > 20 && bodies[1] > 20;
-    }, kWaitMs);
+    }, kRoadWaitMs);
     shot.SaveIfAsked("mainroad-characters");
     EXPECT_TRUE(shown) << "name tags " << tags[0] << ", " << tags[1] << "; bodies " << bodies[0] << ", " << bodies[1]
                        << "\n" << client.Stderr();
@@ -158,14 +158,14 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
         if (!after.Read(client.x, client.window)) return false;
         chosenBox = Lighter(after, nameX, nameY, 200, 20, 150);
         return chosenBox > emptyBox + 10;
-    }, kWaitMs)) << emptyBox << " -> " << chosenBox << "\n" << client.Stderr();
+    }, kRoadWaitMs)) << emptyBox << " -> " << chosenBox << "\n" << client.Stderr();
 
     // Start asks the map server for Berin: 0xD101 with the character's id, nothing else.
     road.server.ClearReceived();
     int startX = 0, startY = 0;
     road.CharacterWindowPoint(180 + 50, 180 + 14, startX, startY);
     ASSERT_TRUE(client.x.Click(client.window.window, startX, startY));
-    ASSERT_TRUE(Sent(road, 0xD101, kWaitMs)) << client.Stderr();
+    ASSERT_TRUE(Sent(road, 0xD101, kRoadWaitMs)) << client.Stderr();
     const std::string expected = kit::LeBytes().I32(4102).Str();
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0xD101) EXPECT_EQ(frame.body, std::vector<uint8_t>(expected.begin(), expected.end()));
@@ -192,7 +192,7 @@ TEST(MainRoadClient, ARefusedLoginShowsItsText) {
         if (!shot.Read(client.x, client.window)) return false;
         text = Lighter(shot, left + 10, top + 12, 280, 20, 150);
         return text > 20;
-    }, kWaitMs)) << text << "\n" << client.Stderr();
+    }, kRoadWaitMs)) << text << "\n" << client.Stderr();
     EXPECT_TRUE(client.Close(why)) << why;
 }
 
@@ -234,7 +234,7 @@ TEST(MainRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
             text = Lighter(shot, left, top, right - left, bottom - top - 36);
             ok = Lighter(shot, right - 75, bottom - 32, 60, 24);
             return text > 20 && ok > 5;
-        }, kWaitMs);
+        }, kRoadWaitMs);
         shot.SaveIfAsked("mainroad-gatebox-" + std::to_string(int(cause)));
         ASSERT_TRUE(shown) << left << "," << top << " " << right << "," << bottom << " text " << text << " ok " << ok
                            << "\n" << client.Stderr();
@@ -242,7 +242,7 @@ TEST(MainRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
         const bool ended = kit::Eventually([&] {
             client.x.Click(client.window.window, right - 15 - 30, bottom - 8 - 12);
             return client.process.WaitForExit(1000, code);
-        }, kWaitMs);
+        }, kRoadWaitMs);
         EXPECT_TRUE(ended) << client.Stderr();
     }
 }
@@ -257,7 +257,7 @@ TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
         ASSERT_TRUE(road.LogInByHand(root, why) && road.ConnectFirstServer(why)) << why;
         kit::ShownClient& client = road.client;
         int platformX = 0, platformY = 0, w = 0, h = 0;
-        ASSERT_TRUE(kit::Eventually([&] { return road.PlatformRect(0, platformX, platformY, w, h); }, kWaitMs))
+        ASSERT_TRUE(kit::Eventually([&] { return road.PlatformRect(0, platformX, platformY, w, h); }, kRoadWaitMs))
             << client.Stderr();
         int exitX = 0, exitY = 0;
         road.CharacterWindowPoint(230 + 30, 10 + 12, exitX, exitY);
@@ -265,7 +265,7 @@ TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
         const bool ended = kit::Eventually([&] {
             client.x.Click(client.window.window, exitX, exitY);
             return client.process.WaitForExit(1000, code);
-        }, kWaitMs);
+        }, kRoadWaitMs);
         EXPECT_TRUE(ended) << client.Stderr();
         EXPECT_EQ(code, 0) << client.Stderr();
     }

@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string T(int id) { return "T" + std::to_string(id); }
+std::string TextOfId(int id) { return "T" + std::to_string(id); }
 
 const std::string kKey40 = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
 
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
         for (int id : {73, 74, 75, 81, 92, 93, 94, 96, 98, 99, 123, 129, 20001, 20004, 20005, 20009, 20023})
-            text.Add().Set("ID", id).Set("Text", T(id));
+            text.Add().Set("ID", id).Set("Text", TextOfId(id));
         text.WriteTo(root, "data/Text.bin");
         kit::RecordFileBuilder ui(UITextTableLayout());
         ui.Add().Set("ID", 1).Set("Text", "OK");
@@ -172,17 +172,17 @@ TEST_F(WebLogin, TryLoginChecksTheTypedValuesFirst) {
     login.typedId = std::string(33, 'a');
     login.typedPassword.Set("pw");
     login.TryLogin();
-    EXPECT_EQ(PopupLine(), T(20001));
+    EXPECT_EQ(PopupLine(), TextOfId(20001));
     login.typedId = "has blank";
     login.TryLogin();
-    EXPECT_EQ(PopupLine(), T(20001));
+    EXPECT_EQ(PopupLine(), TextOfId(20001));
     EXPECT_TRUE(Requests().empty());
 
     login.typedId = std::string(32, 'a');
     server.SetResponseFor("sendcode3.asp", 200, "-13");
     login.TryLogin();
     EXPECT_EQ(Requests().size(), 1u);
-    EXPECT_EQ(PopupLine(), T(20004));
+    EXPECT_EQ(PopupLine(), TextOfId(20004));
 }
 
 TEST_F(WebLogin, APlainLoginStoresTheAnswerAndMovesToTheServerChoice) {
@@ -210,16 +210,16 @@ TEST_F(WebLogin, AnAnswerWithoutKeyOrAccountStaysOnTheLogin) {
     CUILogin& login = *sheet->GetLoginWindow();
     login.typedId = "kim";
     login.typedPassword.Set("pw");
-    for (const std::string answer : {kKey40, std::string(31, 'k') + "|5|T"}) {
+    for (const std::string answer : {kKey40, std::string(31, 'k') + "|5|TextOfId"}) {
         SceneRequest.Reset();
         server.SetResponseFor("Login3.asp", 200, answer);
         login.WebLogin();
         EXPECT_EQ(SceneRequest.code, 0) << answer;
-        EXPECT_EQ(PopupLine(), T(20005));
+        EXPECT_EQ(PopupLine(), TextOfId(20005));
     }
     server.SetResponseFor("Login3.asp", 200, "");
     login.WebLogin();
-    EXPECT_EQ(PopupLine(), T(20005));
+    EXPECT_EQ(PopupLine(), TextOfId(20005));
 }
 
 TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
@@ -325,10 +325,10 @@ TEST_F(WebLogin, TheChannelLoginTakesKeyAccountAndName) {
     EXPECT_EQ(SceneRequest.sheetId, SHEET_SELECT_SERVER);
     // A short field 1 is an error code: its text, and no server choice.
     SceneRequest.Reset();
-    server.SetResponseFor("channeling_getAuth.asp", 200, "-13|0|T|name");
+    server.SetResponseFor("channeling_getAuth.asp", 200, "-13|0|TextOfId|name");
     sheet->GetLoginWindow()->ChannelLogin(true);
     EXPECT_EQ(SceneRequest.code, 0);
-    EXPECT_EQ(PopupLine(), T(20004));
+    EXPECT_EQ(PopupLine(), TextOfId(20004));
 }
 
 TEST(LoginAnswers, FieldsAndNumbers) {
@@ -355,7 +355,7 @@ TEST(LoginAnswers, FieldsAndNumbers) {
     EXPECT_EQ(c.tag, "TAG");
     EXPECT_EQ(c.name, "lee");
     EXPECT_EQ(c.missingFields, 0);
-    c = ReadChannelAnswer("-24|0|T|kim");
+    c = ReadChannelAnswer("-24|0|TextOfId|kim");
     EXPECT_TRUE(c.hasCode);
     EXPECT_EQ(c.code, -24);
     EXPECT_EQ(c.name, "kim");
@@ -401,8 +401,8 @@ TEST_F(WebLogin, TheServerWindowsFillTheirRowsAndChoose) {
     // Repeated server numbers are dropped; the record count still counts them.
     ASSERT_EQ(first.GetServers().size(), 2u);
     EXPECT_EQ(first.GetRecordCount(), 4);
-    EXPECT_EQ(first.GetRows()[0].text, T(96) + " One " + T(81));
-    EXPECT_EQ(first.GetRows()[1].status, T(75));  // load 60
+    EXPECT_EQ(first.GetRows()[0].text, TextOfId(96) + " One " + TextOfId(81));
+    EXPECT_EQ(first.GetRows()[1].status, TextOfId(75));  // load 60
     EXPECT_EQ(first.GetSelected(), 0);            // the recommended row
     EXPECT_TRUE(first.IsSelectable(1));
     EXPECT_FALSE(first.IsSelectable(2));  // beyond the shown rows
@@ -416,8 +416,8 @@ TEST_F(WebLogin, TheServerWindowsFillTheirRowsAndChoose) {
     EXPECT_EQ(world.address, "10.0.0.3");
     EXPECT_EQ(world.state, 1);
     EXPECT_EQ(world.load, 60);
-    EXPECT_EQ(second.GetRows()[2].status, T(92));  // load 60
-    EXPECT_EQ(second.GetRows()[2].kindText, T(94) + T(99));
+    EXPECT_EQ(second.GetRows()[2].status, TextOfId(92));  // load 60
+    EXPECT_EQ(second.GetRows()[2].kindText, TextOfId(94) + TextOfId(99));
     EXPECT_EQ(second.GetServers()[1].description, "dup");
 
     SceneRequest.Reset();

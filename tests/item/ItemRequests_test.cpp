@@ -52,9 +52,7 @@
 
 namespace {
 
-constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kPet = 0x280012, kBound = 0x280013, kCoupon = 0x280014;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
+constexpr uint32_t kPotion = 0x280010, kRequestSword = 0x280011, kPet = 0x280012, kBound = 0x280013, kCoupon = 0x280014;
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
@@ -74,7 +72,7 @@ protected:
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
         kit::AddItemRecord(weapons, layout, int(kPotion), "Potion", 24);
-        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kRequestSword), "Sword", 1);
         kit::AddItemRecord(weapons, layout, int(kPet), "Pet", 66);
         kit::AddItemRecord(weapons, layout, int(kBound), "Bound", 24);
         kit::AddItemRecord(weapons, layout, int(kCoupon), "Coupon", 40);
@@ -145,26 +143,26 @@ protected:
 
 TEST_F(ItemRequests, RequestBodiesReachTheServerByteForByte) {
     NuvorItem* potion = Give(kPotion, 0x11223344, 1, 3, 5);
-    NuvorItem* sword = Give(kSword, 0x55667788, 1, 7);
+    NuvorItem* sword = Give(kRequestSword, 0x55667788, 1, 7);
     const NuvorID2 shop(0x50001, 0x99);
 
     ASSERT_TRUE(slots->TryMoveItem(1, 3, 1, 9));
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1507);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(3).U8(1).U8(9)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(3).U8(1).U8(9)));
     slots->MoveItemResult(true);
 
     ASSERT_TRUE(slots->TrySplitItem(potion, 1, 9, 1, 10, 2));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1508);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(9).U8(2).U8(1).U8(10)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(9).U8(2).U8(1).U8(10)));
     slots->SplitItemResult(false, {}, {});
 
     NuvorItem* other = Give(kPotion, 0x01020304, 1, 11, 1);
     ASSERT_TRUE(slots->TryMergeStack(potion, 1, 11, 4));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1509);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes()
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes()
                                    .U32(kPotion).U32(0x11223344).U8(1).U8(9)
                                    .U32(kPotion).U32(0x01020304).U8(1).U8(11)
                                    .U8(4)));
@@ -173,36 +171,36 @@ TEST_F(ItemRequests, RequestBodiesReachTheServerByteForByte) {
     ASSERT_TRUE(slots->TryExchangeItem(1, 9, 7));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150A);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(9)
-                                   .U32(kSword).U32(0x55667788).U8(1).U8(7)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x11223344).U8(1).U8(9)
+                                   .U32(kRequestSword).U32(0x55667788).U8(1).U8(7)));
     slots->ExchangeItemResult(false);
     EXPECT_EQ(slots->GetItem(1, 9), potion);
 
     ASSERT_TRUE(slots->TryDropItem(other, 1, 11, 1));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1502);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x01020304).U8(1).U8(11).U8(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x01020304).U8(1).U8(11).U8(1)));
     slots->DropItemResult(false, 0, 0, 0, 0, 0);
 
     ASSERT_TRUE(slots->TryEraseItem(other, 100, 11, 1));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1512);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x01020304).U8(100).U8(11).U8(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x01020304).U8(100).U8(11).U8(1)));
     slots->DropItemResult(false, 0, 0, 0, 0, 0);
 
     ASSERT_TRUE(slots->TrySellItem(shop, sword, 1, 7, 1));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1501);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x50001).U32(0x99).U32(kSword).U32(0x55667788).U8(1).U8(1).U8(7)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0x50001).U32(0x99).U32(kRequestSword).U32(0x55667788).U8(1).U8(1).U8(7)));
     slots->SellItemResult(false, 0, 0, 0, 0);
 
     // Not a non-player character's shop: no price check.
     player->GetStatus()->valueE = 1000;
     const NuvorID2 stall(0x30001, 0x42);
-    ASSERT_TRUE(slots->RequestBuyItem(stall, 2, 17, kSword, 3, true));
+    ASSERT_TRUE(slots->RequestBuyItem(stall, 2, 17, kRequestSword, 3, true));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1513);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x30001).U32(0x42).U32(kSword).U32(0).U8(3).U8(2).U8(17).U8(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0x30001).U32(0x42).U32(kRequestSword).U32(0).U8(3).U8(2).U8(17).U8(1)));
     slots->ClearPendingRequest();
 
     SetContent(98, true);
@@ -211,10 +209,10 @@ TEST_F(ItemRequests, RequestBodiesReachTheServerByteForByte) {
     EXPECT_EQ(f[0].opcode, 0x1516);
     ASSERT_EQ(f[0].body.size(), 20u);
     slots->SellItemResult(false, 0, 0, 0, 0);
-    ASSERT_TRUE(slots->RequestBuyItem(stall, 0, 1, kSword, 1, false));
+    ASSERT_TRUE(slots->RequestBuyItem(stall, 0, 1, kRequestSword, 1, false));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1515);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x30001).U32(0x42).U32(kSword).U32(0).U8(1).U8(0).U8(1).U8(0).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0x30001).U32(0x42).U32(kRequestSword).U32(0).U8(1).U8(0).U8(1).U8(0).U8(0)));
 }
 
 TEST_F(ItemRequests, ImmediateAndConfirmedMoves) {
@@ -316,11 +314,11 @@ TEST_F(ItemRequests, SplitMergeAndExchangeAnswers) {
     EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 10);
 
     // An exchange whose answer fails swaps back; one that is not sent is undone at once.
-    NuvorItem* sword = Give(kSword, 9, 1, 5);
+    NuvorItem* sword = Give(kRequestSword, 9, 1, 5);
     ASSERT_TRUE(slots->TryExchangeItem(1, 3, 5));
     EXPECT_EQ(slots->GetItem(1, 5), potion);
     Sent(1);
-    AnswerPending(0x150A, kit::SwapAnswer(12, {kPotion, 7, 1, 3}, {kSword, 9, 1, 5}));
+    AnswerPending(0x150A, kit::SwapAnswer(12, {kPotion, 7, 1, 3}, {kRequestSword, 9, 1, 5}));
     EXPECT_EQ(slots->GetItem(1, 3), potion);
     EXPECT_EQ(slots->GetItem(1, 5), sword);
     EXPECT_FALSE(potion->inUse || sword->inUse);
@@ -343,7 +341,7 @@ TEST_F(ItemRequests, DropEraseAndSell) {
     EXPECT_EQ(LastLine(), ErrorText(27));
     EXPECT_FALSE(slots->TryEraseItem(bound, 1, 1, 1));
     EXPECT_EQ(LastLine(), ErrorText(161));
-    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kSword, 3));
+    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kRequestSword, 3));
     ASSERT_TRUE(slots->SetItem(0, 5, worn, nullptr));
     EXPECT_FALSE(slots->TryEraseItem(worn, 0, 5, 1));
     EXPECT_EQ(LastLine(), ErrorText(69));
@@ -352,7 +350,7 @@ TEST_F(ItemRequests, DropEraseAndSell) {
     NuvorItem* potion = Give(kPotion, 4, 1, 2, 5);
     ASSERT_TRUE(slots->TryDropItem(potion, 1, 2, 2));
     Sent(1);
-    AnswerPending(0x1502, Bytes(kit::LeBytes(12).At(0).U8(0).U32(kPotion).U32(4).U8(1).U8(2).U8(3)));
+    AnswerPending(0x1502, kit::BytesOf(kit::LeBytes(12).At(0).U8(0).U32(kPotion).U32(4).U8(1).U8(2).U8(3)));
     EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 3);
     EXPECT_FALSE(potion->inUse);
 
@@ -360,17 +358,17 @@ TEST_F(ItemRequests, DropEraseAndSell) {
     player->GetStatus()->money = 10;
     ASSERT_TRUE(slots->TrySellItem(shop, potion, 1, 2, 1));
     Sent(1);
-    AnswerPending(0x1501, Bytes(kit::LeBytes(12).At(0).U8(0).U8(1).U8(2).U8(3).U32(0x10).I32(1)));
+    AnswerPending(0x1501, kit::BytesOf(kit::LeBytes(12).At(0).U8(0).U8(1).U8(2).U8(3).U32(0x10).I32(1)));
     EXPECT_EQ(potion->GetAttribute(IAT_CUR_STACK), 3);
     EXPECT_EQ(player->GetStatus()->money, 0x100000010LL);
     EXPECT_EQ(LastLine(), "PotionT4006");
     ASSERT_TRUE(slots->TrySellItem(shop, potion, 1, 2, 3));
     Sent(1);
-    AnswerPending(0x1501, Bytes(kit::LeBytes(12).At(0).U8(0).U8(1).U8(2).U8(0).U32(77).I32(0)));
+    AnswerPending(0x1501, kit::BytesOf(kit::LeBytes(12).At(0).U8(0).U8(1).U8(2).U8(0).U32(77).I32(0)));
     EXPECT_EQ(slots->GetItem(1, 2), nullptr);
     EXPECT_EQ(player->GetStatus()->money, 77);
     // A short answer fails the message and ends the request.
-    NuvorItem* sword = Give(kSword, 5, 1, 6);
+    NuvorItem* sword = Give(kRequestSword, 5, 1, 6);
     ASSERT_TRUE(slots->TrySellItem(shop, sword, 1, 6, 1));
     Sent(1);
     kit::BugReportRecorder reports;
@@ -387,10 +385,10 @@ TEST_F(ItemRequests, BuyAndDiscountedBuy) {
     ASSERT_NE(kit::EntityBuilder(5, 1, 0x77).Insert(world.Scene()), nullptr);
     player->GetStatus()->valueE = 100;
 
-    const CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    const CItemScript* script = items->GetItemScriptManager()->Find(int(kRequestSword));
     const_cast<CItemScript*>(script)->attributes.Set(IAT_PRICE, 101);
     player->GetStatus()->money = 100;
-    EXPECT_FALSE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    EXPECT_FALSE(slots->RequestBuyItem(shop, 0, 0, kRequestSword, 1, false));
     EXPECT_EQ(LastLine(), ErrorText(7));
     player->GetStatus()->money = 500;
     slots->totalWeight = 300;
@@ -398,17 +396,17 @@ TEST_F(ItemRequests, BuyAndDiscountedBuy) {
     NuvorItem* heavy = Give(kPotion, 30, 1, 0, 1);
     heavy->SetAttribute(IAT_WEIGHT, 300);
     slots->UpdateWeight();
-    EXPECT_FALSE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    EXPECT_FALSE(slots->RequestBuyItem(shop, 0, 0, kRequestSword, 1, false));
     EXPECT_EQ(LastLine(), ErrorText(15));
     heavy->SetAttribute(IAT_WEIGHT, 1);
     slots->UpdateWeight();
     EXPECT_EQ(core.GetLink(0)->tcpClient != nullptr, true);
     server.ClearReceived();
 
-    ASSERT_TRUE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    ASSERT_TRUE(slots->RequestBuyItem(shop, 0, 0, kRequestSword, 1, false));
     Sent(1);
     kit::QrItemBytes bought;
-    bought.type = kSword;
+    bought.type = kRequestSword;
     bought.id = 41;
     bought.inventory = 1;
     bought.slot = 9;
@@ -421,7 +419,7 @@ TEST_F(ItemRequests, BuyAndDiscountedBuy) {
     EXPECT_EQ(LastLine(), "SwordT4001");
 
     // A purchase onto the held stack raises it.
-    ASSERT_TRUE(slots->RequestBuyItem(shop, 0, 0, kSword, 1, false));
+    ASSERT_TRUE(slots->RequestBuyItem(shop, 0, 0, kRequestSword, 1, false));
     Sent(1);
     bought.stack = 3;
     AnswerPending(0x1513, kit::BuyAnswer(0, bought, 298));
@@ -470,17 +468,17 @@ TEST_F(ItemRequests, MoneyNoticeReasons) {
 
 TEST_F(ItemRequests, ItemLockAndTradeRestrictionMessages) {
     // 0x1B18: restriction 3 minutes and the lock.
-    Answer(0x1B18, Bytes(kit::LeBytes(11).At(0).U8(0).U8(1).U8(1).U32(0).U32(3)), [&] { return slots->itemLock == 1; });
+    Answer(0x1B18, kit::BytesOf(kit::LeBytes(11).At(0).U8(0).U8(1).U8(1).U32(0).U32(3)), [&] { return slots->itemLock == 1; });
     EXPECT_EQ(slots->GetTradeRestrictionMinutesLeft(), 3);
     EXPECT_EQ(window.lines[window.lines.size() - 2].text, "T2335 3 T2337");
     EXPECT_EQ(LastLine(), "T1064");
     // 0x1B17 for another name changes nothing; for the own name the flag unlocks.
-    Answer(0x1B17, Bytes(kit::LeBytes(31).At(0).U8(0).U8(1).Text("Other", 29)), [] { return true; });
+    Answer(0x1B17, kit::BytesOf(kit::LeBytes(31).At(0).U8(0).U8(1).Text("Other", 29)), [] { return true; });
     for (int i = 0; i < 20; ++i) core.ProcessNetwork(kFrameGame), std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(slots->itemLock, 1);
-    Answer(0x1B17, Bytes(kit::LeBytes(31).At(0).U8(0).U8(1).Text("Me", 29)), [&] { return slots->itemLock == 0; });
+    Answer(0x1B17, kit::BytesOf(kit::LeBytes(31).At(0).U8(0).U8(1).Text("Me", 29)), [&] { return slots->itemLock == 0; });
     EXPECT_EQ(LastLine(), "T1065");
-    Answer(0x1B16, Bytes(kit::LeBytes(34).At(0).U8(0).U32(0).Text("Me", 29)),
+    Answer(0x1B16, kit::BytesOf(kit::LeBytes(34).At(0).U8(0).U32(0).Text("Me", 29)),
            [&] { return slots->restrictionSeconds == 0.0f; });
     EXPECT_EQ(LastLine(), "T2340");
 }
@@ -489,7 +487,7 @@ TEST_F(ItemRequests, MailAttachmentsTheHuntingAssistantAndWornMeshesFollowTheSlo
     auto* mail = new KavelUIHelper::CUISendMail(KavelUIHelper::CUISendMail::kWindowId, "post_send.ui");
     ui.AddWindow(mail);
     NuvorItem* potion = Give(kPotion, 10, 1, 0, 2);
-    NuvorItem* sword = Give(kSword, 11, 1, 1);
+    NuvorItem* sword = Give(kRequestSword, 11, 1, 1);
     ASSERT_TRUE(mail->AttachItem(potion));
     EXPECT_FALSE(mail->AttachItem(potion));
     // An attached item is neither destroyed nor used.
@@ -518,7 +516,7 @@ TEST_F(ItemRequests, MailAttachmentsTheHuntingAssistantAndWornMeshesFollowTheSlo
     delete other;
 
     // A rebuilt actor shows the meshes of the worn slots only.
-    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kSword, 13));
+    NuvorItem* worn = items->CreateItemFromID2(NuvorID2(kRequestSword, 13));
     ASSERT_TRUE(slots->SetItem(0, 5, worn, nullptr));
     player->netState.shownMeshSlots = 0;
     slots->ShowEquipmentSlot(player.get(), nullptr, 5);
@@ -534,7 +532,7 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     kit::QuestRecord quest;
     quest.questId = 77;
     kit::QuestObjective potions = kit::HeldItemObjective(77, 4, kPotion, 3);
-    kit::QuestObjective swords = kit::HeldItemObjective(77, 5, kSword, 1);
+    kit::QuestObjective swords = kit::HeldItemObjective(77, 5, kRequestSword, 1);
     swords.required = {4};
     quest.objectives = {potions, swords};
     file.records = {quest};
@@ -552,7 +550,7 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     };
 
     Give(kPotion, 1, 1, 0, 2);
-    Give(kSword, 2, 1, 1);
+    Give(kRequestSword, 2, 1, 1);
     slots->UpdateWeight();
     EXPECT_EQ(count(0), 2);
     EXPECT_EQ(count(1), 0);  // its prerequisite is open
@@ -563,8 +561,8 @@ TEST_F(ItemRequests, HeldItemObjectivesReportThemselvesWhenTheWeightIsTakenAgain
     auto f = Sent(2);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(77).U8(4)));
-    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(77).U8(5)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(77).U8(4)));
+    EXPECT_EQ(f[1].body, kit::BytesOf(kit::LeBytes().U32(77).U8(5)));
     EXPECT_EQ(count(0), 3);
     EXPECT_EQ(count(1), 1);
 
@@ -586,7 +584,7 @@ TEST_F(ItemRequests, AchievementObjectivesAreReportedOneAtATime) {
     file.kind = 2;
     kit::QuestRecord achievement;
     achievement.questId = 900;
-    achievement.objectives = {kit::HeldItemObjective(900, 2, kPotion, 2), kit::HeldItemObjective(900, 3, kSword, 1)};
+    achievement.objectives = {kit::HeldItemObjective(900, 2, kPotion, 2), kit::HeldItemObjective(900, 3, kRequestSword, 1)};
     file.records = {achievement};
     root.WriteFile("data/questAch.bin", kit::MakeQuestFile(file));
     AchieveSystemManager achievements(root.Path());
@@ -600,12 +598,12 @@ TEST_F(ItemRequests, AchievementObjectivesAreReportedOneAtATime) {
 
     // The recount sees both objectives met: the first report leaves, the second waits for its answer.
     Give(kPotion, 1, 1, 0, 2);
-    Give(kSword, 2, 1, 1);
+    Give(kRequestSword, 2, 1, 1);
     slots->UpdateWeight();
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A28);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(900).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(900).U8(2)));
     EXPECT_EQ(achievements.GetObjectiveCount(900, 0), 2);
     EXPECT_EQ(achievements.GetPendingSubQuests().size(), 2u);
     // A second recount queues nothing twice and sends nothing while the answer is awaited.
@@ -613,20 +611,20 @@ TEST_F(ItemRequests, AchievementObjectivesAreReportedOneAtATime) {
     EXPECT_EQ(achievements.GetPendingSubQuests().size(), 2u);
 
     // A short answer is refused whole; the wait goes on.
-    ASSERT_TRUE(server.SendFrame(0x1A28, Bytes(kit::LeBytes().U8(0).U32(900))));
+    ASSERT_TRUE(server.SendFrame(0x1A28, kit::BytesOf(kit::LeBytes().U8(0).U32(900))));
     for (int i = 0; i < 20; ++i) core.ProcessNetwork(kFrameGame);
     EXPECT_TRUE(achievements.IsRequestPending());
 
     // Success completes the objective and sends the next at once.
-    Answer(0x1A28, Bytes(kit::LeBytes().U8(0).U32(900).U8(2)), [&] { return achievements.IsSubQuestDone(900, 0); });
+    Answer(0x1A28, kit::BytesOf(kit::LeBytes().U8(0).U32(900).U8(2)), [&] { return achievements.IsSubQuestDone(900, 0); });
     EXPECT_TRUE(achievements.IsRequestPending());
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A28);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(900).U8(3)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(900).U8(3)));
 
     // A refusal drops the objective, not done, with the catch-all text in the chat.
-    Answer(0x1A28, Bytes(kit::LeBytes().U8(7).U32(900).U8(3)), [&] { return !achievements.IsRequestPending(); });
+    Answer(0x1A28, kit::BytesOf(kit::LeBytes().U8(7).U32(900).U8(3)), [&] { return !achievements.IsRequestPending(); });
     EXPECT_FALSE(achievements.IsSubQuestDone(900, 1));
     EXPECT_TRUE(achievements.GetPendingSubQuests().empty());
     EXPECT_EQ(LastLine(), "T1100019");
@@ -736,7 +734,7 @@ TEST_F(ItemRequests, PickedUpItemsArriveWithTheGainAndOtherPickersAreNamed) {
 // ---- banks and the guild warehouse ----
 
 TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
-    NuvorItem* sword = Give(kSword, 0x55667788, 1, 7);
+    NuvorItem* sword = Give(kRequestSword, 0x55667788, 1, 7);
     const NuvorID2 banker(0x50002, 0x99), stranger(0x30001, 0x42);
     // No bank window shown and no banker: nothing.
     EXPECT_FALSE(slots->TryDepositToBank(sword, stranger, 3, 0));
@@ -745,10 +743,10 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D0E);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x50002).U32(0x99).U32(0x55667788).U8(1).U8(7).U8(3)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0x50002).U32(0x99).U32(0x55667788).U8(1).U8(7).U8(3)));
     EXPECT_TRUE(sword->inUse);
     EXPECT_FALSE(slots->TryDepositToBank(sword, banker, 4, 0));  // one at a time
-    AnswerPending(0x1D0E, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(3)));
+    AnswerPending(0x1D0E, kit::BytesOf(kit::LeBytes().U8(0).U32(0x55667788).U8(3)));
     EXPECT_FALSE(sword->inUse);
 
     // Money: more than carried posts 2120 and sends nothing.
@@ -761,7 +759,7 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D10);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0).U32(1).U32(0x50002).U32(0x99)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0).U32(1).U32(0x50002).U32(0x99)));
     // Withdrawing more than the bank shows (no bank window: nothing) posts 2120.
     window.lines.clear();
     EXPECT_FALSE(slots->WithdrawMoneyFromBank(5, banker));
@@ -778,7 +776,7 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D11);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(500).U32(0).U32(0x50002).U32(0x99)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(500).U32(0).U32(0x50002).U32(0x99)));
     ui.CloseWindow(CUINpcBanker::kWindowId);
 
     // The guild warehouse: the item travels with the page's code; money with the guild value.
@@ -788,13 +786,13 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D21);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(0x55667788).U8(1).U8(7).U8(171).U8(4)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0xAB).U32(0x55667788).U8(1).U8(7).U8(171).U8(4)));
     EXPECT_TRUE(sword->inUse);
     // Answered into a slot the warehouse already fills: reported, and the item stays in the bag.
     kit::BugReportRecorder reports;
     auto* held = new NuvorItem(NuvorID2(kPotion, 0x99), nullptr);
     ASSERT_TRUE(guild.GetWareHouse()->SetSlotItem(10, 4, held));
-    AnswerPending(0x1D21, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(4)));
+    AnswerPending(0x1D21, kit::BytesOf(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(4)));
     EXPECT_EQ(slots->GetItem(1, 7), sword);
     EXPECT_FALSE(sword->inUse);
     EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 4), held);
@@ -803,7 +801,7 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     // Into a free slot the item leaves the bag for the warehouse.
     ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 5));
     Sent(1);
-    AnswerPending(0x1D21, Bytes(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(5)));
+    AnswerPending(0x1D21, kit::BytesOf(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(5)));
     EXPECT_EQ(slots->GetItem(1, 7), nullptr);
     EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 5), sword);
 
@@ -814,9 +812,9 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     f = Sent(2);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].opcode, 0x1D23);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(300).U32(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0xAB).U32(300).U32(0)));
     EXPECT_EQ(f[1].opcode, 0x1D24);
-    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(0xAB).U32(1000).U32(0)));
+    EXPECT_EQ(f[1].body, kit::BytesOf(kit::LeBytes().U32(0xAB).U32(1000).U32(0)));
 }
 
 // Takes out of the storages: the guild warehouse's permission and fee, the event container's
@@ -825,7 +823,7 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
     GuildDataManager guild;
     guild.EnsureWarehouse();
     CGuildWareHouse& house = *guild.GetWareHouse();
-    NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kSword, 0x4001));
+    NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kRequestSword, 0x4001));
     sword->SetAttribute(IAT_CUR_STACK, 1);
     sword->GetScript()->guildBankFee = 500;
     ASSERT_TRUE(house.SetSlotItem(3, 2, sword));
@@ -858,7 +856,7 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
         }
         ASSERT_EQ(f.size(), 1u);
         EXPECT_EQ(f[0].opcode, 0x1D22);
-        EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0xAB).U32(0x4001).U8(c.pageCode).U8(255).U8(255).U8(1)));
+        EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0xAB).U32(0x4001).U8(c.pageCode).U8(255).U8(255).U8(1)));
         EXPECT_TRUE(slots->IsRequestPending());
     }
     // A pending request refuses with code 96.
@@ -872,12 +870,12 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x141B);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4).U32(kPotion)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(4).U32(kPotion)));
     EXPECT_TRUE(slots->IsRequestPending());
     // The answer places a new item; a second answer for the same id raises its stack only.
     kit::QrItemBytes potion;
     potion.type = kPotion, potion.id = 0x4100, potion.inventory = 1, potion.slot = 9, potion.stack = 2;
-    AnswerPending(0x141B, Bytes(kit::LeBytes(66).At(0).U8(0).Bytes(potion.Bytes()).At(62).I32(4)));
+    AnswerPending(0x141B, kit::BytesOf(kit::LeBytes(66).At(0).U8(0).Bytes(potion.Bytes()).At(62).I32(4)));
     ASSERT_NE(slots->GetItem(1, 9), nullptr);
     EXPECT_EQ(slots->GetItem(1, 9)->GetAttribute(IAT_CUR_STACK), 2);
 
@@ -890,15 +888,15 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D1D);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x4200)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x4200)));
     EXPECT_FALSE(slots->RequestMoveFromConsignStorage(stored));  // one at a time
-    AnswerPending(0x1D1D, Bytes(kit::LeBytes(62).At(0).U8(7).Bytes(potion.Bytes())));
+    AnswerPending(0x1D1D, kit::BytesOf(kit::LeBytes(62).At(0).U8(7).Bytes(potion.Bytes())));
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_FALSE(consign->GetStoragePage()->takeAll);
     ASSERT_TRUE(slots->RequestMoveFromConsignStorage(stored));
     Sent(1);
     potion.stack = 6;
-    AnswerPending(0x1D1D, Bytes(kit::LeBytes(62).At(0).U8(0).Bytes(potion.Bytes())));
+    AnswerPending(0x1D1D, kit::BytesOf(kit::LeBytes(62).At(0).U8(0).Bytes(potion.Bytes())));
     EXPECT_EQ(slots->GetItem(1, 9)->GetAttribute(IAT_CUR_STACK), 6);
     delete stored;
 
@@ -962,7 +960,7 @@ TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1459);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes(30).At(0).U32(kCounted).U32(0x10).U8(1).U8(0)
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes(30).At(0).U32(kCounted).U32(0x10).U8(1).U8(0)
                                    .U32(kKey).U32(0x20).U8(1).U8(1)));
 
     // The third of three uses: out of its slot, counted, queued and gone at the purge.
@@ -970,7 +968,7 @@ TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
         kit::LeBytes body(132);
         body.At(0).U8(code).U32(type).U32(id);
         if (withKey) body.At(11).U32(kKey).U32(0x20);
-        return Bytes(body);
+        return kit::BytesOf(body);
     };
     Answer(0x1459, answer(0, kCounted, 0x10, true), [&] { return LastLine() == "T2001009"; });
     EXPECT_EQ(slots->GetItem(1, 0), nullptr);
@@ -985,7 +983,7 @@ TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
     EXPECT_TRUE(slots->UseItem(forever));
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes(30).At(0).U32(kForever).U32(0x30).U8(1).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes(30).At(0).U32(kForever).U32(0x30).U8(1).U8(2)));
     Answer(0x1459, answer(0, kForever, 0x30, false), [&] { return forever->GetOption(kOptionUseCount) == 1; });
     EXPECT_EQ(slots->GetItem(1, 2), forever);
     // An unknown code is named by its number.
@@ -998,10 +996,10 @@ TEST_F(ItemRequests, CountedItemsAskForTheirKeysCountUsesAndLeaveWhenUsedUp) {
 TEST_F(ItemRequests, WaitingEventItemsAreCountedListedAndDeleted) {
     kit::CursorState cursor;
     // Nothing waits: no container.
-    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(0)));
+    kit::DispatchBody(core, 0x1419, kit::BytesOf(kit::LeBytes().I32(0)));
     EXPECT_EQ(player->GetEventItemInventory(), nullptr);
     // Three wait: a container, and with switch 220 off the list is asked for at once.
-    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(3)));
+    kit::DispatchBody(core, 0x1419, kit::BytesOf(kit::LeBytes().I32(3)));
     CEventItemInven* events = player->GetEventItemInventory();
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->GetCount(), 3);
@@ -1010,16 +1008,16 @@ TEST_F(ItemRequests, WaitingEventItemsAreCountedListedAndDeleted) {
     EXPECT_EQ(f[0].opcode, 0x141A);
     EXPECT_TRUE(f[0].body.empty());
     // A later notice of 0 keeps it.
-    kit::DispatchBody(core, 0x1419, Bytes(kit::LeBytes().I32(0)));
+    kit::DispatchBody(core, 0x1419, kit::BytesOf(kit::LeBytes().I32(0)));
     EXPECT_EQ(player->GetEventItemInventory(), events);
 
     // The list: ten records, the empty ones skipped, each at its slot of inventory 0.
     kit::QrItemBytes a, b;
     a.type = kPotion, a.id = 0x41, a.inventory = 7, a.slot = 0, a.stack = 2;
-    b.type = kSword, b.id = 0x42, b.slot = 4;
+    b.type = kRequestSword, b.id = 0x42, b.slot = 4;
     kit::LeBytes list(611);
     list.At(1).Bytes(a.Bytes()).At(1 + 61).Bytes(b.Bytes());
-    kit::DispatchBody(core, 0x141A, Bytes(list));
+    kit::DispatchBody(core, 0x141A, kit::BytesOf(list));
     ASSERT_NE(events->GetItem(0), nullptr);
     EXPECT_EQ(events->GetItem(0)->GetAttribute(IAT_CUR_STACK), 2);
     ASSERT_NE(events->GetItem(4), nullptr);
@@ -1042,9 +1040,9 @@ TEST_F(ItemRequests, WaitingEventItemsAreCountedListedAndDeleted) {
     // empties its waiting slot; a refused one leaves the slot.
     kit::QrItemBytes taken = a;
     taken.inventory = 1, taken.slot = 20;
-    kit::DispatchBody(core, 0x141B, Bytes(kit::LeBytes(66).At(0).U8(5).Bytes(taken.Bytes()).I32(0)));
+    kit::DispatchBody(core, 0x141B, kit::BytesOf(kit::LeBytes(66).At(0).U8(5).Bytes(taken.Bytes()).I32(0)));
     EXPECT_NE(events->GetItem(0), nullptr);
-    kit::DispatchBody(core, 0x141B, Bytes(kit::LeBytes(66).At(0).U8(0).Bytes(taken.Bytes()).I32(0)));
+    kit::DispatchBody(core, 0x141B, kit::BytesOf(kit::LeBytes(66).At(0).U8(0).Bytes(taken.Bytes()).I32(0)));
     EXPECT_EQ(events->GetItem(0), nullptr);
     ASSERT_NE(slots->GetItem(1, 20), nullptr);
     EXPECT_EQ(slots->GetItem(1, 20)->GetAttribute(IAT_CUR_STACK), 2);

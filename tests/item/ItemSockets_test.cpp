@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint32_t kSword = 0x280001, kPlain = 0x280002;
+constexpr uint32_t kSocketSword = 0x280001, kPlain = 0x280002;
 
 class ItemSockets : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
-        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1).Set("MaxSocketMask", 30012);
+        kit::AddItemRecord(weapons, layout, int(kSocketSword), "Sword", 1).Set("MaxSocketMask", 30012);
         kit::AddItemRecord(weapons, layout, int(kPlain), "Plain", 1);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
@@ -63,12 +63,12 @@ protected:
 };
 
 TEST_F(ItemSockets, CountsComeFromTheSocketNumbersDigits) {
-    EXPECT_EQ(items->GetMaxSocketCount(1, kSword), 3);
+    EXPECT_EQ(items->GetMaxSocketCount(1, kSocketSword), 3);
     EXPECT_EQ(items->GetMaxSocketCount(1, kPlain), 0);
-    EXPECT_EQ(items->GetMaxSocketCount(40, kSword), 0);  // not an equipment kind
+    EXPECT_EQ(items->GetMaxSocketCount(40, kSocketSword), 0);  // not an equipment kind
     const std::pair<int, int> digits[] = {{1, 2}, {2, 1}, {3, 0}, {4, 0}, {5, 3}, {0, 0}, {9, 0}, {1000, 0}};
     for (const auto& [digit, count] : digits) {
-        auto item = Make(kSword, 1, digit);
+        auto item = Make(kSocketSword, 1, digit);
         EXPECT_EQ(items->GetSocketCount(item.get()), count) << "option 75 = " << digit;
     }
     // Socket number 0: the option stands as the count, and without sockets nothing is asked.
@@ -82,9 +82,9 @@ TEST_F(ItemSockets, CountsComeFromTheSocketNumbersDigits) {
 }
 
 TEST_F(ItemSockets, AnswersLandAtTheirIndexesAndUntrustedValuesAreBounded) {
-    auto sword = Make(kSword, 9, 1);
+    auto sword = Make(kSocketSword, 9, 1);
     EXPECT_FALSE(items->HasSocketInfo(sword.get()));
-    Store(kit::SocketAnswerBody(0, kSword, 9, 2, {{4, 0x2C0005, 7}, {0, 0x2C0006, 1}}));
+    Store(kit::SocketAnswerBody(0, kSocketSword, 9, 2, {{4, 0x2C0005, 7}, {0, 0x2C0006, 1}}));
     const SocketRecord* record = items->GetSocketInfo(sword.get());
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(items->HasSocketInfo(sword.get()));
@@ -93,11 +93,11 @@ TEST_F(ItemSockets, AnswersLandAtTheirIndexesAndUntrustedValuesAreBounded) {
     EXPECT_EQ(record->entries[4].state, 7);
     EXPECT_EQ(record->entries[0].itemType, 0x2C0006);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(record->entries[i].itemType, 0) << i;
-    EXPECT_EQ(items->GetSocketOwnerType(9), kSword);
+    EXPECT_EQ(items->GetSocketOwnerType(9), kSocketSword);
     EXPECT_EQ(items->GetSocketedItemType(sword.get(), 4), 0x2C0005u);
 
     // A count above 5 counts as 5; an entry naming place 5 or more is dropped.
-    Store(kit::SocketAnswerBody(0, kSword, 9, 200, {{1, 11, 1}, {5, 12, 1}, {255, 13, 1}, {2, 14, 1}, {3, 15, 1}}));
+    Store(kit::SocketAnswerBody(0, kSocketSword, 9, 200, {{1, 11, 1}, {5, 12, 1}, {255, 13, 1}, {2, 14, 1}, {3, 15, 1}}));
     record = items->GetSocketInfo(sword.get());
     EXPECT_EQ(record->count, 5);
     EXPECT_EQ(record->entries[1].itemType, 11);
@@ -106,18 +106,18 @@ TEST_F(ItemSockets, AnswersLandAtTheirIndexesAndUntrustedValuesAreBounded) {
 
     // A short answer is refused by the reader.
     SocketAnswer cut;
-    const std::string body = kit::SocketAnswerBody(0, kSword, 9, 1, {});
+    const std::string body = kit::SocketAnswerBody(0, kSocketSword, 9, 1, {});
     EXPECT_FALSE(cut.Read(Bytes(body), 58));
 }
 
 TEST_F(ItemSockets, NoticesChangeAndClearEntries) {
-    auto sword = Make(kSword, 9, 5);
+    auto sword = Make(kSocketSword, 9, 5);
     // Without a record a notice changes nothing.
     const std::string early = kit::SocketChangeNotice(9, 0x2C0005, 1, 2, 1);
     items->ApplySocketChange(Bytes(early), early.size());
     EXPECT_EQ(items->GetSocketInfo(sword.get()), nullptr);
 
-    Store(kit::SocketAnswerBody(0, kSword, 9, 3, {}));
+    Store(kit::SocketAnswerBody(0, kSocketSword, 9, 3, {}));
     const std::string set = kit::SocketChangeNotice(9, 0x2C0005, 1, 2, 4);
     items->ApplySocketChange(Bytes(set), set.size());
     EXPECT_EQ(items->GetSocketedItemType(sword.get(), 2), 0x2C0005u);
@@ -141,8 +141,8 @@ TEST_F(ItemSockets, NoticesChangeAndClearEntries) {
 }
 
 TEST_F(ItemSockets, DivisionTradeAndOptionRules) {
-    auto sword = Make(kSword, 3);
-    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    auto sword = Make(kSocketSword, 3);
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSocketSword));
     EXPECT_TRUE(NuvorItemManager::CanDivideItem(sword.get()));
     script->attributes.Set(IAT_TIMER_TYPE, 1000001);
     EXPECT_FALSE(NuvorItemManager::CanDivideItem(sword.get()));
@@ -184,14 +184,14 @@ TEST_F(SocketMessages, TheRequestAndAnswerHoldAtTheServerDouble) {
     RegisterItemProcessProtocols(core);
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
-    auto sword = Make(kSword, 0x1234, 1);
+    auto sword = Make(kSocketSword, 0x1234, 1);
     ASSERT_TRUE(items->RequestSocketInfo(sword.get(), 77));
     EXPECT_TRUE(locker.IsLocked(RCM_ITEM_PROCESS));
     core.FlushSend();
     ASSERT_TRUE(server.WaitForFrames(1));
     const auto frame = server.Received()[0];
     EXPECT_EQ(frame.opcode, RCM_ITEM_PROCESS);
-    const std::string expected = kit::LeBytes().U32(kSword).U32(0x1234).U32(500).Str();
+    const std::string expected = kit::LeBytes().U32(kSocketSword).U32(0x1234).U32(500).Str();
     EXPECT_EQ(std::string(frame.body.begin(), frame.body.end()), expected);
 
     CProtocol* kind = core.FindProtocol(RCM_ITEM_PROCESS);
@@ -201,7 +201,7 @@ TEST_F(SocketMessages, TheRequestAndAnswerHoldAtTheServerDouble) {
         return kind->unpack(&data);
     };
     // A refusal shows the processing error and frees the lock all the same.
-    EXPECT_EQ(answer(kit::SocketAnswerBody(3, kSword, 0x1234, 1, {{0, 5, 1}})), 0);
+    EXPECT_EQ(answer(kit::SocketAnswerBody(3, kSocketSword, 0x1234, 1, {{0, 5, 1}})), 0);
     EXPECT_FALSE(locker.IsLocked(RCM_ITEM_PROCESS));
     EXPECT_EQ(items->GetSocketInfo(sword.get()), nullptr);
     ASSERT_FALSE(window.lines.empty());
@@ -209,12 +209,12 @@ TEST_F(SocketMessages, TheRequestAndAnswerHoldAtTheServerDouble) {
     EXPECT_EQ(window.lines.back().type, 12);
 
     locker.Lock(RCM_ITEM_PROCESS);
-    EXPECT_EQ(answer(kit::SocketAnswerBody(0, kSword, 0x1234, 1, {{0, 5, 1}})), 0);
+    EXPECT_EQ(answer(kit::SocketAnswerBody(0, kSocketSword, 0x1234, 1, {{0, 5, 1}})), 0);
     EXPECT_FALSE(locker.IsLocked(RCM_ITEM_PROCESS));
     ASSERT_NE(items->GetSocketInfo(sword.get()), nullptr);
     // A cut answer is reported as a failure and frees the lock.
     locker.Lock(RCM_ITEM_PROCESS);
-    EXPECT_EQ(answer(kit::SocketAnswerBody(0, kSword, 0x1234, 1, {}).substr(0, 40)), 1);
+    EXPECT_EQ(answer(kit::SocketAnswerBody(0, kSocketSword, 0x1234, 1, {}).substr(0, 40)), 1);
     EXPECT_FALSE(locker.IsLocked(RCM_ITEM_PROCESS));
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kSword = 0x280001;
+constexpr uint32_t kItemSword = 0x280001;
 
 QR_ITEM Read(const std::string& bytes) {
     QR_ITEM record;
@@ -21,7 +21,7 @@ QR_ITEM Read(const std::string& bytes) {
 
 TEST(NuvorItem, RecordGivesSignedRequirementsAndTheRecordsOwnPlace) {
     CWeaponScript script;
-    script.type = int(kSword);
+    script.type = int(kItemSword);
     // Hand-written record: FE FF at 55 (attribute 6 = -2), inventory 255, slot 3, stack 7, an
     // option of kind 200 (outside the option range) and one of kind 5.
     std::string bytes(61, '\0');
@@ -63,7 +63,7 @@ TEST(NuvorItem, IdentityItemLiesNowhereAndEtcItemsHaveTheirHelper) {
 
 TEST(NuvorItem, RecordSendsTheFourteenLowestOptionsCutTo16Bits) {
     CWeaponScript script;
-    NuvorItem item(NuvorID2(kSword, 9), &script);
+    NuvorItem item(NuvorID2(kItemSword, 9), &script);
     for (int kind = 30; kind < 50; ++kind) item.SetOption(kind, kind == 31 ? 70000 : kind);
     QR_ITEM record;
     item.GetItemQR(record);
@@ -76,7 +76,7 @@ TEST(NuvorItem, RecordSendsTheFourteenLowestOptionsCutTo16Bits) {
 TEST(NuvorItem, ReinforceStepComesFromTheCategorysOptionWithinOneToThirty) {
     kit::TempDataRoot root;
     kit::RecordFileBuilder b(ItemReinforceTableLayout());
-    b.Add().Set("Id", 1).Set("ItemType", int(kSword)).Set("Reinforce Attribute Type", 14);
+    b.Add().Set("Id", 1).Set("ItemType", int(kItemSword)).Set("Reinforce Attribute Type", 14);
     b.Set("AttributeValue29", 300).Set("AttributeValue1", 20);
     b.Add().Set("Id", 2).Set("ItemType", 0x290001).Set("Reinforce Attribute Type", 20).Set("AttributeValue1", 8);
     b.WriteTo(root, "data/ItemReinforce.bin");
@@ -85,7 +85,7 @@ TEST(NuvorItem, ReinforceStepComesFromTheCategorysOptionWithinOneToThirty) {
 
     CWeaponScript weaponScript;
     CArmorScript armorScript;
-    NuvorItem sword(NuvorID2(kSword, 1), &weaponScript);
+    NuvorItem sword(NuvorID2(kItemSword, 1), &weaponScript);
     NuvorItem armor(NuvorID2(0x290001, 2), &armorScript);
     int step = 9, base = 9, value = 9;
     sword.SetOption(kOptionWeaponReinforce, 31);
@@ -108,10 +108,10 @@ TEST(NuvorItem, SetIdFollowsTheCategorysScriptAndNoScriptGivesNothing) {
     CCostumeScript costume;
     costume.setItemIndex = 4;
     CEtcScript etc;
-    EXPECT_EQ(NuvorItem(NuvorID2(kSword, 1), &weapon).GetSetId(), 12);
+    EXPECT_EQ(NuvorItem(NuvorID2(kItemSword, 1), &weapon).GetSetId(), 12);
     EXPECT_EQ(NuvorItem(NuvorID2(0x430001, 1), &costume).GetSetId(), 4);
     EXPECT_EQ(NuvorItem(NuvorID2(0x2C0001, 1), &etc).GetSetId(), 0);
-    NuvorItem orphan(NuvorID2(kSword, 1), nullptr);
+    NuvorItem orphan(NuvorID2(kItemSword, 1), nullptr);
     EXPECT_EQ(orphan.GetSetId(), 0);
     EXPECT_STREQ(orphan.GetName(), "");
 }

@@ -36,9 +36,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
-
-constexpr int32_t kGiver = 0x50101, kFinisher = 0x50102;
+constexpr int32_t kQuestGiver = 0x50101, kFinisher = 0x50102;
 
 class QuestSystemTest : public ::testing::Test {
 protected:
@@ -48,25 +46,25 @@ protected:
         // reward items of which two are picked; 4: chained after 1; 5: a timed ranking quest of 30 minutes.
         kit::QuestRecord letter;
         letter.questId = 1;
-        letter.npcId = kGiver;
+        letter.npcId = kQuestGiver;
         letter.completeNpcId = kFinisher;
         letter.name = "A letter";
         letter.objectives = {kit::GotoObjective(1, 0, kFinisher)};
         kit::QuestRecord wolves;
         wolves.questId = 2;
-        wolves.npcId = kGiver;
-        wolves.completeNpcId = kGiver;
+        wolves.npcId = kQuestGiver;
+        wolves.completeNpcId = kQuestGiver;
         wolves.repeatable = 1;
         wolves.questLevel = 120;
         wolves.objectives = {kit::KillObjective(2, 0, {0x330001}, 5)};
         kit::QuestRecord rewards;
         rewards.questId = 3;
-        rewards.npcId = kGiver;
+        rewards.npcId = kQuestGiver;
         rewards.rewardChoiceCount = 2;
         for (int i = 0; i < 6; ++i) rewards.rewardItems.push_back({0x280010 + i, 1});
         kit::QuestRecord next;
         next.questId = 4;
-        next.npcId = kGiver;
+        next.npcId = kQuestGiver;
         next.prerequisite = 1;
         kit::QuestRecord ranking;
         ranking.questId = 5;
@@ -79,7 +77,7 @@ protected:
         ranking.openMinutes = 90;
         kit::QuestRecord change;
         change.questId = 9;
-        change.npcId = kGiver;
+        change.npcId = kQuestGiver;
         change.completeNpcId = 0x50300;
         change.classChange = 5;
         // 12: three quest items (kind 0x35) to bring, from an NPC of its own.
@@ -122,7 +120,7 @@ protected:
     void AcceptNow(int id) {
         quests->OpenQuestRequest(id);
         Sent(1);
-        Answer(0x1A03, Bytes(kit::LeBytes().U8(0).U32(uint32_t(id))), [&] { return quests->IsQuestAccepted(id); });
+        Answer(0x1A03, kit::BytesOf(kit::LeBytes().U8(0).U32(uint32_t(id))), [&] { return quests->IsQuestAccepted(id); });
     }
     std::string LastLine() const { return window.lines.empty() ? "" : window.lines.back().text; }
     void SetContent(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_0_0_0_0, -1); }
@@ -148,10 +146,10 @@ TEST_F(QuestSystemTest, RequestsGoOutOneAtATimeWithTheirBodies) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A03);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(1)));
     EXPECT_TRUE(Sent(0).empty());
     // Result 29: its box, the chat line, and the current quest is dropped.
-    Answer(0x1A03, Bytes(kit::LeBytes().U8(29).U32(1)), [&] { return !quests->IsRequestPending(); });
+    Answer(0x1A03, kit::BytesOf(kit::LeBytes().U8(29).U32(1)), [&] { return !quests->IsRequestPending(); });
     EXPECT_EQ(quests->GetCurrentQuest(), nullptr);
     EXPECT_EQ(LastLine(), "T1100019");
     EXPECT_FALSE(quests->IsQuestAccepted(1));
@@ -169,15 +167,15 @@ TEST_F(QuestSystemTest, RequestsGoOutOneAtATimeWithTheirBodies) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A05);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(1)));
-    Answer(0x1A05, Bytes(kit::LeBytes().U32(1).U8(0)), [&] { return !quests->IsQuestAccepted(1); });
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(1)));
+    Answer(0x1A05, kit::BytesOf(kit::LeBytes().U32(1).U8(0)), [&] { return !quests->IsQuestAccepted(1); });
     EXPECT_EQ(LastLine(), "[ A letter ]T9000023");
     quests->RequestCompleteQuest(rewards, -1);
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A09);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(3).I32(1).I32(4).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1)));
-    Answer(0x1A09, Bytes(kit::LeBytes().U8(5).U32(3)), [&] { return !quests->IsRequestPending(); });
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(3).I32(1).I32(4).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1)));
+    Answer(0x1A09, kit::BytesOf(kit::LeBytes().U8(5).U32(3)), [&] { return !quests->IsRequestPending(); });
     EXPECT_EQ(rewards->GetState(), QuestSystem::kRefused);
     EXPECT_EQ(LastLine(), "T1100021");
 }
@@ -197,15 +195,15 @@ TEST_F(QuestSystemTest, TwentyAcceptedQuestsRefuseAnotherStart) {
 TEST_F(QuestSystemTest, ObjectiveReportsAndKillCounts) {
     AcceptNow(2);
     // Kill counts 4 and 5 of 5: the second fulfils the objective, which reports its record index.
-    Answer(0x1A06, Bytes(kit::LeBytes().U32(2).U8(0).U16(4)), [&] { return quests->GetLastKillValue(2, 0) == 4; });
+    Answer(0x1A06, kit::BytesOf(kit::LeBytes().U32(2).U8(0).U16(4)), [&] { return quests->GetLastKillValue(2, 0) == 4; });
     EXPECT_TRUE(Sent(0).empty());
-    Answer(0x1A06, Bytes(kit::LeBytes().U32(2).U8(0).U16(5)), [&] { return quests->GetLastKillValue(2, 0) == 5; });
+    Answer(0x1A06, kit::BytesOf(kit::LeBytes().U32(2).U8(0).U16(5)), [&] { return quests->GetLastKillValue(2, 0) == 5; });
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(2).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(2).U8(0)));
     // The answer completes the objective at that position and notes it.
-    Answer(0x1A04, Bytes(kit::LeBytes().U8(0).U32(2).U8(0)), [&] { return quests->WasSubQuestConfirmed(2, 0); });
+    Answer(0x1A04, kit::BytesOf(kit::LeBytes().U8(0).U32(2).U8(0)), [&] { return quests->WasSubQuestConfirmed(2, 0); });
     SubQuestSystem* kill = quests->FindAcceptedQuest(2)->GetSubQuest(0);
     EXPECT_EQ(kill->GetState(), SubQuestSystem::kConfirmed);
     std::string text;
@@ -223,25 +221,25 @@ TEST_F(QuestSystemTest, TheLastGotoObjectiveStartsTheCompletion) {
     EXPECT_TRUE(quests->OnNpcTalk(kFinisher));  // the Goto objective takes the talk and reports
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(1).U8(0)));
-    Answer(0x1A04, Bytes(kit::LeBytes().U8(0).U32(1).U8(0)), [&] { return quests->IsRequestPending(); });
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(1).U8(0)));
+    Answer(0x1A04, kit::BytesOf(kit::LeBytes().U8(0).U32(1).U8(0)), [&] { return quests->IsRequestPending(); });
     EXPECT_EQ(letter->GetState(), QuestSystem::kCompleting);
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A09);
     // Refused by the server: a talk to the finisher opens the completion again, and once more
     // through the counter when nothing else is there.
-    Answer(0x1A09, Bytes(kit::LeBytes().U8(17).U32(1)), [&] { return !quests->IsRequestPending(); });
+    Answer(0x1A09, kit::BytesOf(kit::LeBytes().U8(17).U32(1)), [&] { return !quests->IsRequestPending(); });
     EXPECT_EQ(letter->GetState(), QuestSystem::kRefused);
     EXPECT_TRUE(quests->OnNpcTalk(kFinisher));
     EXPECT_EQ(letter->GetState(), QuestSystem::kCompleting);
     Sent(1);
-    Answer(0x1A09, Bytes(kit::LeBytes().U8(5).U32(1)), [&] { return !quests->IsRequestPending(); });
+    Answer(0x1A09, kit::BytesOf(kit::LeBytes().U8(5).U32(1)), [&] { return !quests->IsRequestPending(); });
     EXPECT_TRUE(quests->OnNpcTalk(kFinisher));
     EXPECT_EQ(letter->GetState(), QuestSystem::kCompleting);
     Sent(1);
     // Done: the quest leaves the accepted list for the completed one.
-    Answer(0x1A09, Bytes(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestCompleted(1); });
+    Answer(0x1A09, kit::BytesOf(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestCompleted(1); });
     EXPECT_FALSE(quests->IsQuestAccepted(1));
 }
 
@@ -278,19 +276,19 @@ TEST_F(QuestSystemTest, WalkingIntoTheSampleTownRoomReportsTheMovementObjective)
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(13).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(13).U8(0)));
     // Staying in the room fires nothing more.
     follow();
     EXPECT_TRUE(Sent(0).empty());
-    Answer(0x1A04, Bytes(kit::LeBytes().U8(0).U32(13).U8(0)), [&] { return quests->WasSubQuestConfirmed(13, 0); });
+    Answer(0x1A04, kit::BytesOf(kit::LeBytes().U8(0).U32(13).U8(0)), [&] { return quests->WasSubQuestConfirmed(13, 0); });
 }
 
 TEST_F(QuestSystemTest, MarksFollowTheQuests) {
-    auto* giver = dynamic_cast<CNpc*>(kit::EntityBuilder(5, kGiver & 0xFFFF, 7).Insert(world.Scene()));
+    auto* giver = dynamic_cast<CNpc*>(kit::EntityBuilder(5, kQuestGiver & 0xFFFF, 7).Insert(world.Scene()));
     auto* finisher = dynamic_cast<CNpc*>(kit::EntityBuilder(5, kFinisher & 0xFFFF, 8).Insert(world.Scene()));
     ASSERT_NE(giver, nullptr);
     ASSERT_NE(finisher, nullptr);
-    quests->RefreshNpcQuestMark(kGiver, *giver);
+    quests->RefreshNpcQuestMark(kQuestGiver, *giver);
     EXPECT_EQ(giver->GetQuestMark(), 0);  // quests to take
     AcceptNow(1);
     quests->RefreshNpcQuestMark(kFinisher, *finisher);
@@ -301,10 +299,10 @@ TEST_F(QuestSystemTest, MarksFollowTheQuests) {
     quests->FindAcceptedQuest(2)->GetSubQuest(0)->SetState(SubQuestSystem::kConfirmed);
     quests->RequestCompleteQuest(quests->FindAcceptedQuest(2), -1);
     Sent(1);
-    Answer(0x1A09, Bytes(kit::LeBytes().U8(0).U32(2)), [&] { return !quests->IsQuestAccepted(2); });
+    Answer(0x1A09, kit::BytesOf(kit::LeBytes().U8(0).U32(2)), [&] { return !quests->IsQuestAccepted(2); });
     EXPECT_FALSE(quests->IsQuestCompleted(2));
     EXPECT_EQ(quests->GetQuestAvailabilityById(2, nullptr), 2);
-    quests->RefreshNpcQuestMark(kGiver, *giver);
+    quests->RefreshNpcQuestMark(kQuestGiver, *giver);
     EXPECT_EQ(giver->GetQuestMark(), 0);
 }
 
@@ -423,9 +421,9 @@ TEST_F(QuestSystemTest, LoginListsRestoreTheQuestsAndGameStartSendsTheReports) {
     auto f = Sent(2);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(2).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(2).U8(0)));
     EXPECT_EQ(f[1].opcode, 0x1A05);
-    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(5)));
+    EXPECT_EQ(f[1].body, kit::BytesOf(kit::LeBytes().U32(5)));
     EXPECT_EQ(quests->GetPendingReportCount(), 0u);
 }
 
@@ -437,10 +435,10 @@ TEST_F(QuestSystemTest, FoundingTheGuildReopensTheFoundingChain) {
     const std::string completed = kit::LeBytes().I32(1).U8(0).I32(4).U8(0).I32(3).U8(0).Str();
     quests->OnCompletedQuestList(reinterpret_cast<const uint8_t*>(completed.data()), 3);
     ASSERT_TRUE(quests->IsQuestCompleted(4));
-    Answer(0x2101, Bytes(kit::LeBytes().U8(5).U32(4)), [] { return true; });
+    Answer(0x2101, kit::BytesOf(kit::LeBytes().U8(5).U32(4)), [] { return true; });
     for (int i = 0; i < 50; ++i) core.ProcessNetwork(kFrameGame), std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(quests->IsQuestCompleted(4));
-    Answer(0x2101, Bytes(kit::LeBytes().U8(0).U32(4)), [&] { return !quests->IsQuestCompleted(4); });
+    Answer(0x2101, kit::BytesOf(kit::LeBytes().U8(0).U32(4)), [&] { return !quests->IsQuestCompleted(4); });
     EXPECT_FALSE(quests->IsQuestCompleted(1));  // 4 follows 1
     EXPECT_TRUE(quests->IsQuestCompleted(3));
 }
@@ -455,7 +453,7 @@ TEST_F(QuestSystemTest, AQuestItemStillNeededIsKept) {
     EXPECT_FALSE(quests->CheckQuestItemUse(0x280010));  // not a quest item
     quests->RequestGiveUpQuest(quests->FindAcceptedQuest(12));
     Sent(1);
-    Answer(0x1A05, Bytes(kit::LeBytes().U32(12).U8(0)), [&] { return !quests->IsQuestAccepted(12); });
+    Answer(0x1A05, kit::BytesOf(kit::LeBytes().U32(12).U8(0)), [&] { return !quests->IsQuestAccepted(12); });
     EXPECT_FALSE(quests->CheckQuestItemUse(0x350007));
 }
 
@@ -472,7 +470,7 @@ TEST_F(QuestSystemTest, ClassChangeRequestsNeedLevelFifty) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x180B);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x50300).U32(0).U32(9).U32(0x30107)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(0x50300).U32(0).U32(9).U32(0x30107)));
     player->key.type = filedType;
 }
 

@@ -767,3 +767,28 @@ bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace
 }
 
 }  // namespace kit
+
+// Xlib's short macro names stay in this file: the sources compiled after it name their own.
+#undef Above
+#undef Always
+#undef Below
+#undef Bool
+#undef ButtonPress
+#undef ButtonRelease
+#undef Complex
+#undef Convex
+#undef CurrentTime
+#undef DestroyAll
+#undef Expose
+#undef False
+#undef FocusIn
+#undef FocusOut
+#undef KeyPress
+#undef KeyRelease
+#undef MotionNotify
+#undef None
+#undef Nonconvex
+#undef Opposite
+#undef Status
+#undef Success
+#undef True

@@ -78,4 +78,7 @@ inline float F32At(const std::vector<uint8_t>& bytes, size_t at) {
     return value;
 }
 
+// The bytes written so far as a message body.
+inline std::vector<uint8_t> BytesOf(const LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
 }  // namespace kit

@@ -14,6 +14,7 @@
 #include "Network/Disposer.h"
 #include "app/base/BugReport.h"
 #include "platform/FileSystem.h"
+#include "utility/LittleEndian.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +22,6 @@
 #include <ctime>
 
 namespace {
-
-uint32_t Le32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
-
-void PutLe32(uint8_t* b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[i] = uint8_t(v >> (8 * i));
-}
 
 // The failure dump is written once per run.
 bool g_badImageReported = false;
@@ -45,15 +40,15 @@ bool CUIAutoChallengeBase::SetChallenge(const uint8_t* notice, size_t size) {
     m_secondsLeft = 120;
     m_texture.reset();
     if (!notice || size < 12) return false;
-    m_challengeId = Le32(notice);
+    m_challengeId = le::U32(notice);
     auto texture = std::make_unique<NuvorTexture2>();
     texture->SetOwner(g_pNuvor3D, NuvorMultiRender::GetInstance());
     texture->SetDimensions(256, 128);
     // The block must lie in the notice and stay within the sizes a challenge picture needs.
-    const uint32_t length = Le32(notice + 8);
+    const uint32_t length = le::U32(notice + 8);
     const uint8_t* block = notice + 12;
     if (length > kMaxBlock || length > size - 12 || length < CompressedBlockHolder::kHeaderSize ||
-        Le32(block + 12) > kMaxUnpacked)
+        le::U32(block + 12) > kMaxUnpacked)
         return false;
     CompressedBlockHolder image;
     if (!image.Load(block, length)) return false;
@@ -81,8 +76,8 @@ void CUIAutoChallengeBase::ReportBadImage(const uint8_t* notice, const uint8_t* 
         written = std::fclose(file) == 0 && written;
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%d %d %d", int32_t(Le32(notice)), int32_t(Le32(notice + 4)),
-                  int32_t(Le32(notice + 8)));
+    std::snprintf(text, sizeof text, "%d %d %d", int32_t(le::U32(notice)), int32_t(le::U32(notice + 4)),
+                  int32_t(le::U32(notice + 8)));
     SendBugReport(0, "ConvertBmp2Texture Fail", text, written ? path.c_str() : nullptr);
 }
 
@@ -103,8 +98,8 @@ bool CUIAutoChallengeBase::SubmitAnswer(int editIndex) {
         return false;
     }
     uint8_t block[kAnswerSize] = {};
-    PutLe32(block, m_challengeId);
-    PutLe32(block + 4, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0);
+    le::PutU32(block, m_challengeId);
+    le::PutU32(block + 4, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0);
     std::memcpy(block + 8, text, length);
     CDisposer* core = CDisposer::GetInstance();
     if (!core || core->SendProtocol(kAnswerOpcode, block, g_NullNuvorID2) != 0) return false;

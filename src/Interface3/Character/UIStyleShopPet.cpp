@@ -29,6 +29,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/StyleShopMgr.h"
+#include "utility/LittleEndian.h"
 
 #include <cmath>
 
@@ -46,10 +47,6 @@ void PetStyleText(CUIBase& window, int index, const std::string& text) {
 NuvorActorInstance* PetStyleInstance(ItemPetEntity* pet) {
     NuvorActorClass* actor = pet ? pet->GetActor() : nullptr;
     return actor && actor->IsLoaded() ? actor->GetActorInstance() : nullptr;
-}
-
-void PutLe32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
 }
 
 }  // namespace
@@ -388,9 +385,9 @@ void CUIStyleShopPet::OnConfirm() {
     NuvorItem* item = GetPetItem();
     if (!ChosenStyle(group, position) || !item) return;
     uint8_t body[16];
-    PutLe32(body, npcKey.id);
-    PutLe32(body + 4, item->GetId().type);
-    PutLe32(body + 8, item->GetId().id);
+    le::PutU32(body, npcKey.id);
+    le::PutU32(body + 4, item->GetId().type);
+    le::PutU32(body + 8, item->GetId().id);
     body[12] = uint8_t(item->GetInven());
     body[13] = uint8_t(item->GetSlot());
     body[14] = uint8_t(position);
@@ -423,12 +420,12 @@ void CUIStyleShopPetItem::OnConfirm() {
     int group = 0, position = 0;
     if (!ChosenStyle(group, position) || !item || !coupon) return;
     uint8_t body[22];
-    PutLe32(body, coupon->GetId().type);
-    PutLe32(body + 4, coupon->GetId().id);
+    le::PutU32(body, coupon->GetId().type);
+    le::PutU32(body + 4, coupon->GetId().id);
     body[8] = uint8_t(coupon->GetInven());
     body[9] = uint8_t(coupon->GetSlot());
-    PutLe32(body + 10, item->GetId().type);
-    PutLe32(body + 14, item->GetId().id);
+    le::PutU32(body + 10, item->GetId().type);
+    le::PutU32(body + 14, item->GetId().id);
     body[18] = uint8_t(item->GetInven());
     body[19] = uint8_t(item->GetSlot());
     body[20] = uint8_t(position);

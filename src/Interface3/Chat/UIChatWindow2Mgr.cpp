@@ -56,10 +56,6 @@ constexpr size_t kReadLimit = 1024;
 // Message types every tab shows in the sink's own style.
 bool ShownEverywhere(int type) { return type == 13 || type == 14 || type == 15 || type == 21; }
 
-CUIControlTextBox* CaptionOf(CUIControlBase* button) {
-    return button ? dynamic_cast<CUIControlTextBox*>(button->GetChild(3)) : nullptr;
-}
-
 // Cuts text to at most limit bytes without splitting a character of the input's code page.
 std::string CutWhole(const std::string& text, size_t limit) {
     return text.substr(0, plat::CharBoundaryPrefix(plat::MainWindow::Translator().CodePage(), text, limit));
@@ -290,12 +286,12 @@ CUIControlBase* CUIChatWindow2::TabButton(int position) const {
 }
 
 std::string CUIChatWindow2::TabButtonText(int position) const {
-    const CUIControlTextBox* caption = CaptionOf(TabButton(position));
+    const CUIControlTextBox* caption = TabCaptionOf(TabButton(position));
     return caption ? caption->GetText() : std::string();
 }
 
 void CUIChatWindow2::SetTabButtonText(const char* title) {
-    CUIControlTextBox* caption = CaptionOf(TabButton(0));
+    CUIControlTextBox* caption = TabCaptionOf(TabButton(0));
     if (!caption || !title) return;
     caption->SetText(title);
     caption->SetAlignment(std::strlen(title) < 10 ? 3 : 2);
@@ -812,6 +808,10 @@ void CUIChatWindow2::Show() {
 
 // ---- the manager ----
 
+CUIControlTextBox* TabCaptionOf(CUIControlBase* button) {
+    return button ? dynamic_cast<CUIControlTextBox*>(button->GetChild(3)) : nullptr;
+}
+
 CUIChatWindow2Mgr* FindChatTabManager() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? dynamic_cast<CUIChatWindow2Mgr*>(ui->FindWindowById(CUIChatWindow2Mgr::kWindowId)) : nullptr;
@@ -903,7 +903,7 @@ void CUIChatWindow2Mgr::RemoveFromTabOrder(int windowIndex) {
     if (CUIChatWindow2* window = FindTabWindow(windowIndex)) window->SetStripPosition(-1);
     if (CUIChatWindow2* main = GetMainChatWindow()) {
         // The strip button the tab left shows nothing.
-        if (CUIControlTextBox* caption = CaptionOf(main->TabButton(StripLength()))) caption->SetText("");
+        if (CUIControlTextBox* caption = TabCaptionOf(main->TabButton(StripLength()))) caption->SetText("");
     }
 }
 
@@ -960,7 +960,7 @@ void CUIChatWindow2Mgr::RefreshTabButtons() {
 
 void CUIChatWindow2Mgr::SetTabButtonTitle(int position, const char* title) {
     CUIChatWindow2* main = GetMainChatWindow();
-    CUIControlTextBox* caption = main ? CaptionOf(main->TabButton(position)) : nullptr;
+    CUIControlTextBox* caption = main ? TabCaptionOf(main->TabButton(position)) : nullptr;
     if (!caption || !title) return;
     caption->SetText(title);
     caption->SetAlignment(3);

@@ -13,7 +13,9 @@
 #include <vector>
 
 class CUIMgr;
+class CUIControlBase;
 class CUIControlListBox;
+class CUIControlTextBox;
 class CUIFlexibleSizeWindow;
 class CUIChatWindow2Mgr;
 class CUIChatWindow2SubMgr;
@@ -264,5 +266,7 @@ private:
 
 // The chat tab manager of the window manager (window 2); null when it is not there.
 CUIChatWindow2Mgr* FindChatTabManager();
+// The caption of a chat tab's button (its fourth child), or null.
+CUIControlTextBox* TabCaptionOf(CUIControlBase* button);
 // The main chat tab of the window manager's chat tab manager; null when there is none.
 CUIChatWindow2* FindMainChatWindow();

@@ -21,10 +21,6 @@ bool Pickable(int colour) { return colour >= kFirstPickable && colour <= kLastPi
 
 void CursorAt(int& x, int& y) { CUIControlBase::CursorPos(x, y); }
 
-CUIControlTextBox* CaptionOf(CUIControlBase* button) {
-    return button ? dynamic_cast<CUIControlTextBox*>(button->GetChild(3)) : nullptr;
-}
-
 // Draws an interface image at a control's place in a colour of the chat colour table.
 void DrawTinted(const CUIControlBase* templ, int x, int y, int colour) {
     const auto* image = dynamic_cast<const CUIControlImage*>(templ);
@@ -92,7 +88,7 @@ CUIChatWindow2Option::CUIChatWindow2Option(CUIChatWindow2SubMgr* manager)
 
 void CUIChatWindow2Option::RefreshLockLabel() {
     CUIChatWindow2* owner = Owner();
-    CUIControlTextBox* caption = CaptionOf(GetControl(0));
+    CUIControlTextBox* caption = TabCaptionOf(GetControl(0));
     if (owner && caption) caption->SetText(ChatText(owner->IsLocked() ? 351 : 350));
 }
 
@@ -100,7 +96,7 @@ void CUIChatWindow2Option::SetMenuButtonEnabled(int button, bool enabled) {
     CUIControlBase* control = GetControl(button);
     if (!control) return;
     control->SetEnabled(enabled);
-    if (CUIControlTextBox* caption = CaptionOf(control)) {
+    if (CUIControlTextBox* caption = TabCaptionOf(control)) {
         if (enabled)
             caption->SetColours(0xFFEDE5D3u, 0xFFFFFFFFu, 0xFFBEBEBEu);
         else

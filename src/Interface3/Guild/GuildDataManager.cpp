@@ -48,10 +48,7 @@ std::string GuildText(int number) {
     return text ? std::string(text) : std::string();
 }
 
-bool ContentOn(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+using contents::ContentOn;
 
 void Post(const std::string& line, short type = 12) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, type);

@@ -30,7 +30,7 @@ std::string EditText(const CUIBase& window) {
     return buffer;
 }
 
-bool AllDigits(const std::string& text) {
+bool OnlyDigits(const std::string& text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
@@ -75,7 +75,7 @@ bool CUINewGuildSendMoney::Send() {
         return false;
     }
     // Digits only, and no more than a signed 64-bit amount can hold.
-    if (!AllDigits(text) || text.size() > 18) {
+    if (!OnlyDigits(text) || text.size() > 18) {
         Post(7760, 6);
         return false;
     }

@@ -37,10 +37,7 @@ constexpr int kInfoBoxWindow = 87;
 constexpr int kPetTooltipContent = 47;
 constexpr int kCostumeSocketKinds[] = {85, 88, 96, 109, 117};
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 void PlayUiSound(const char* name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);

@@ -47,10 +47,7 @@ const char* T(int number) {
     return t ? t : "";
 }
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {

@@ -38,11 +38,7 @@ constexpr int kMoneyWordsSuffixText = 205;
 constexpr int kDestroyBoxKind = 9;
 constexpr int kGuildTransferContent = 97;
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
+using texts::Text;
 
 void Post(const std::string& text, short type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);

@@ -47,11 +47,7 @@ constexpr int kNoGroundDropWindows[] = {36, 43, 316, 481, 483, 482, 484, 32};
 constexpr int kGuildWarehouseWindow = 202;
 constexpr int kShopSaleContent = 230;
 
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
+using texts::Text;
 
 void Post(const char* text, short type) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);

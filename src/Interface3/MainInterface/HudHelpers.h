@@ -13,10 +13,7 @@
 
 namespace hud {
 
-inline bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 inline const char* GameText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();

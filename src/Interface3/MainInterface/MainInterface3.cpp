@@ -59,10 +59,7 @@ constexpr const char* kDisplayerBackLeft = "font_back_a.qtx";
 constexpr const char* kDisplayerBackRight = "font_back_b.qtx";
 constexpr const char* kGradeImages[3] = {"Kavel_Grade_18.qtx", "Kavel_Grade_Gambling1.qtx", "Kavel_Grade_Violence3.qtx"};
 
-bool ContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 std::string DataRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
 

@@ -28,10 +28,7 @@ namespace {
 constexpr int kQuestTracker = 455, kMenuExplain = 46;
 constexpr uint32_t kWindowTypeWord = 0x200000;
 
-bool ContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 void PrintText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();

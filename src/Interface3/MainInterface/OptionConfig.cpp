@@ -35,10 +35,7 @@ void SetApplicationVoicesOn(bool on) {
 constexpr int kContentMaleVoiceDefault = 69;
 constexpr int kContentKeepSavedResolution = 71;
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 // Reads the file's 4-byte fields in order; running out leaves the rest unread.
 class FieldReader {

@@ -32,10 +32,7 @@ constexpr size_t kWindowBytes = 26, kBarBytes = 18, kSlotBytes = 16, kIconBytes 
 constexpr size_t kChatHeadBytes = 12, kChatEntryBytes = 44, kTrailerBytes = 8;
 constexpr size_t kFileLimit = size_t(1) << 20;
 
-bool ContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 bool IsClosedFromFile(int id) { return id == 30 || id == 36 || id == 42 || id == 313; }
 

@@ -42,10 +42,7 @@ constexpr int kSnapContent = 195;
 constexpr int kRefusedItemKind = 81;
 constexpr int kRefusedItemText = 1900071;
 
-bool ContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 void PlayUiSound(const char* name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);

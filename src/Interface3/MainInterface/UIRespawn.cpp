@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTitle = 0, kCountdown = 1, kRevive = 2, kHintText = 3, kHintButton1 = 4, kHintButton2 = 5;
+constexpr int kTitle = 0, kRespawnCountdown = 1, kRespawnRevive = 2, kHintText = 3, kHintButton1 = 4, kHintButton2 = 5;
 
 CUIControlTextBox* TextBox(const CUIBase& window, int index) {
     return dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
@@ -89,7 +89,7 @@ bool CUIRespawn::OnLButtonUp() {
     if (!m_active) return false;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_controls[i]->OnLButtonUp()) continue;
-        if (i == size_t(kRevive)) {
+        if (i == size_t(kRespawnRevive)) {
             hud::PlayUiSound("click.wav");
             Revive(false);
         } else if (i == size_t(kHintButton1) || i == size_t(kHintButton2)) {
@@ -114,7 +114,7 @@ void CUIRespawn::Update(float seconds) {
 void CUIRespawn::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     if (CUIControlTextBox* title = TextBox(*this, kTitle)) title->SetText(hud::GameText(24));
-    if (CUIControlTextBox* countdown = TextBox(*this, kCountdown))
+    if (CUIControlTextBox* countdown = TextBox(*this, kRespawnCountdown))
         countdown->SetText(ReviveMinutesLine(kTotalSeconds, m_elapsed));
     for (CUIControlBase* control : m_controls) DrawControl(control);
 }

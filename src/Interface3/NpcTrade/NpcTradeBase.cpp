@@ -48,10 +48,7 @@ constexpr int kJapanese = 17;
 constexpr const char* kNoMoneyVoiceFile = "SystemVoice\\sys_voice23.wav";
 constexpr float kDefaultModeTwoFactor = 1.3f;
 
-bool ContentOn(int content) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
+using contents::ContentOn;
 
 const char* GameText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();

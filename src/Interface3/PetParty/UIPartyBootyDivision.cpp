@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char* kMusic = "MiniCardGame\\card_bgm01.mp3";
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kGreen = 0xFF00FF00u, kOrange = 0xFFFF8000u, kYellow = 0xFFFFFF00u,
+constexpr uint32_t kBootyWhite = 0xFFFFFFFFu, kGreen = 0xFF00FF00u, kOrange = 0xFFFF8000u, kYellow = 0xFFFFFF00u,
                    kStatusColour = 0xFFFFFF99u;
 
 void PlayItemSound(NuvorItem* item) {
@@ -347,7 +347,7 @@ void CUIPartyBootyDivision::DrawItem(NuvorItem* item, CUIControlBase* at) {
     if (count > 1)
         if (FontClass* font = FontClass::GetInstance())
             font->PutStringToRect(1, gfx::Rect{at->GetX() + 22, at->GetY() + 2, at->GetX() + 32, at->GetY() + 32}, 1,
-                                  kWhite, 2, "%d", count);
+                                  kBootyWhite, 2, "%d", count);
 }
 
 void CUIPartyBootyDivision::DrawSeats() {
@@ -360,7 +360,7 @@ void CUIPartyBootyDivision::DrawSeats() {
         SetVisible(22 + 5 * k, seat.joined);
         CPartyMember* member = party && seat.characterId != 0 ? party->FindMember(seat.characterId) : nullptr;
         const bool own = seat.characterId != 0 && seat.characterId == ownId;
-        SetText(kFirstName + k, member ? member->name : std::string(), own ? kGreen : kWhite);
+        SetText(kFirstName + k, member ? member->name : std::string(), own ? kGreen : kBootyWhite);
         for (int i = 0; i < kStakeSlots; ++i) DrawItem(seat.items[size_t(i)].get(), GetControl(kFirstSeatItem + 3 * k + i));
         std::string money;
         FontClass::FormatNumber(money, seat.money);
@@ -391,7 +391,7 @@ void CUIPartyBootyDivision::DrawTimer() {
             if (phase == kDraw || phase == kWin || phase == kLose) countdown = 0.0f;
         }
     } else if (s % 60 == 0 && s / 60 == 0) {
-        countdownColour = kWhite;
+        countdownColour = kBootyWhite;
         countdownMusicArmed = true;
     }
     SetText(kCountdown, text, countdownColour);

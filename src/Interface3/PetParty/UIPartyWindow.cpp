@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kLeaderColour = 0xFFFFAA00u;
-constexpr int kFindDialogId = 134, kTargetWindow = 20, kMaxAffects = 20, kIconStep = 20;
+constexpr uint32_t kPartyWhite = 0xFFFFFFFFu, kPartyLeaderColour = 0xFFFFAA00u;
+constexpr int kFindDialogId = 134, kPartyTargetWindow = 20, kMaxAffects = 20, kIconStep = 20;
 
-int LevelOf(const CBiotic& entity) { return entity.status ? entity.status->level : 0; }
+int MemberLevelOf(const CBiotic& entity) { return entity.status ? entity.status->level : 0; }
 
 }  // namespace
 
@@ -112,20 +112,20 @@ void CUIPartyWindow::DrawAffects(int row, NetEntityClass2& entity) {
 
 void CUIPartyWindow::DrawRow(int row, const CPartyMember& member, NetEntityClass2* entity) {
     const bool leader = hud::ContentOn(164) && party && party->IsLeader(member.key.id);
-    const uint32_t nameColour = leader ? kLeaderColour : kWhite;
+    const uint32_t nameColour = leader ? kPartyLeaderColour : kPartyWhite;
     CTextMgr* texts = CTextMgr::GetInstance();
     const int base = kFirstRowText + 4 * row;
     const char* job = texts ? texts->GetJobText(member.key.type) : nullptr;
     if (!entity) {
-        DrawRowText(base, std::to_string(member.level).c_str(), kWhite, 3);
+        DrawRowText(base, std::to_string(member.level).c_str(), kPartyWhite, 3);
         DrawRowText(base + 1, member.name.c_str(), nameColour, 1);
         DrawRowText(base + 2, job ? job : "", nameColour, 1);
         return;
     }
-    DrawRowText(base, std::to_string(LevelOf(*entity)).c_str(), kWhite, 3);
+    DrawRowText(base, std::to_string(MemberLevelOf(*entity)).c_str(), kPartyWhite, 3);
     DrawRowText(base + 1, entity->GetName().c_str(), nameColour, 1);
     const char* entityJob = texts ? texts->GetJobText(entity->key.type) : nullptr;
-    DrawRowText(base + 2, entityJob ? entityJob : "", kWhite, 1);
+    DrawRowText(base + 2, entityJob ? entityJob : "", kPartyWhite, 1);
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     auto bar = [&](int index, int value, int maximum) {
         auto* image = dynamic_cast<CUIControlImage*>(GetControl(index));
@@ -300,7 +300,7 @@ bool CUIPartyWindow::ActOn(int index) {
                 if (!member.IsNull() && self)
                     if (TargetSelectClass* targets = self->GetTargetSelect()) {
                         targets->SetTargetId(member);
-                        if (m_manager) m_manager->OpenWindow(kTargetWindow, 0);
+                        if (m_manager) m_manager->OpenWindow(kPartyTargetWindow, 0);
                     }
             }
             break;

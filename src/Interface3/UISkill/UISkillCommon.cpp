@@ -74,11 +74,11 @@ const std::vector<SkillTreeInfo> kTrees = {
     {191, "CUITrinityNoirHeroSkill", 187, nullptr, {0, 0}, 4, 3, "8251-8254", "8251", Make<CUITrinityNoirHeroSkill>},
 };
 
-constexpr int kSwitchAdvancedTrees = 20, kSwitchHeroTrees = 21, kSwitchReturnItems = 159;
+constexpr int kCommonSwitchAdvancedTrees = 20, kCommonSwitchHeroTrees = 21, kSwitchReturnItems = 159;
 constexpr int kRoom124Text = 1900092, kNoPointsText = 9025;
 constexpr int kRejectReinforce = -60;
 
-CPlayer* Player() { return g_pPlayerEntity; }
+CPlayer* SkillPlayer() { return g_pPlayerEntity; }
 
 template <class T>
 T* ControlAs(const CUIBase& window, int index, int16_t type) {
@@ -263,7 +263,7 @@ void CUISkillCommon::DrawMarker(CUIControlImage* marker, const CUIControlButton*
 
 void CUISkillCommon::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
-    CPlayer* player = Player();
+    CPlayer* player = SkillPlayer();
     CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
     if (m_pointText) {
         char text[16];
@@ -328,7 +328,7 @@ bool CUISkillCommon::OnMouseMove() {
                     if (image.IsNull()) image = textures->GetSkillIconRef(carried->kind);
                     if (!image.IsNull()) cursor->SetCursorTexture(image);
                 }
-    CPlayer* player = Player();
+    CPlayer* player = SkillPlayer();
     for (size_t i = 0; i < m_icons.size(); ++i) {
         m_icons[i]->OnMouseMove();
         if (!m_owner || !m_icons[i]->IsMouseOver()) continue;
@@ -354,7 +354,7 @@ bool CUISkillCommon::OnLButtonDown() {
     for (CUIControlButton* tab : m_tabButtons)
         if (tab && tab->IsVisible() && tab->OnLButtonDown()) return true;
     if (m_apply && m_apply->OnLButtonDown()) return true;
-    CPlayer* player = Player();
+    CPlayer* player = SkillPlayer();
     for (size_t i = 0; i < m_icons.size(); ++i) {
         if (!m_icons[i]->OnLButtonDown()) continue;
         const int skill = GetSlotSkill(int(i));
@@ -381,7 +381,7 @@ bool CUISkillCommon::OnLButtonUp() {
     }
     for (int i = 0; i < 2; ++i)
         if (m_tabButtons[i] && m_tabButtons[i]->IsVisible() && m_tabButtons[i]->OnLButtonUp()) {
-            if (hud::ContentOn(kSwitchAdvancedTrees)) SelectTab(i);
+            if (hud::ContentOn(kCommonSwitchAdvancedTrees)) SelectTab(i);
             return true;
         }
     if (m_apply && m_apply->OnLButtonUp()) {
@@ -389,7 +389,7 @@ bool CUISkillCommon::OnLButtonUp() {
         if (m_owner) m_owner->OpenReinforceConfirm();
         return true;
     }
-    CPlayer* player = Player();
+    CPlayer* player = SkillPlayer();
     if (player)
         if (CRegionMgr* regions = CRegionMgr::GetInstance(); regions && regions->IsInRoom124(player->position)) {
             hud::ChatLine(hud::GameText(kRoom124Text), 12);
@@ -447,7 +447,7 @@ bool CUISkillCommon::OnRButtonDown() {
 
 bool CUISkillCommon::OnRButtonUp() {
     CUIMgr* ui = CUIMgr::GetInstance();
-    CPlayer* player = Player();
+    CPlayer* player = SkillPlayer();
     for (size_t i = 0; i < m_icons.size(); ++i) {
         if (!m_icons[i]->OnRButtonUp()) continue;
         const int skill = GetSlotSkill(int(i));
@@ -472,12 +472,12 @@ void CUISkillCommon::SelectTab(int index) {
     if (place < 0 || place > 2) return;
     m_owner->Deactivate();
     m_owner->shownTree = m_owner->GetTree(place);
-    m_owner->shownHeroTree = place == 0 || !hud::ContentOn(kSwitchHeroTrees) ? nullptr : m_owner->GetTree(place + 2);
+    m_owner->shownHeroTree = place == 0 || !hud::ContentOn(kCommonSwitchHeroTrees) ? nullptr : m_owner->GetTree(place + 2);
     m_owner->Activate();
 }
 
 void CUISkillCommon::LearnSkill(int skill) {
-    CPlayer* player = Player();
+    CPlayer* player = SkillPlayer();
     CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
     if (!status || skill <= 0 || skill > 0xFFFF) return;
     if (status->skillPoints > 0) {

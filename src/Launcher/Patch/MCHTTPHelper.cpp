@@ -21,7 +21,7 @@ namespace {
 
 MCHTTPHelper* g_engine = nullptr;
 
-constexpr uint32_t kFlags = MC_FLAG_NO_CACHE_WRITE | MC_FLAG_NO_AUTO_REDIRECT;
+constexpr uint32_t kRequestFlags = MC_FLAG_NO_CACHE_WRITE | MC_FLAG_NO_AUTO_REDIRECT;
 // The largest list file taken from the server (the record arrays they unpack to are far smaller
 // than the format's own limit would allow).
 constexpr uint32_t kListFileLimit = 64u << 20;
@@ -92,7 +92,7 @@ uint32_t Clamp32(uint64_t v) { return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cas
 // FILETIME cut to whole seconds, as the installed files carry it.
 uint64_t WholeSeconds(uint64_t fileTime) { return fileTime - fileTime % 10000000u; }
 
-std::string Backslashes(std::string text) {
+std::string WithBackslashes(std::string text) {
     for (char& c : text)
         if (c == '/') c = '\\';
     return text;
@@ -144,7 +144,7 @@ void MCHTTPHelper::ReportProgress(const char* name, uint32_t total, uint32_t don
 bool MCHTTPHelper::FetchList(const std::string& object, std::vector<uint8_t>& data, uint32_t limit) {
     data.clear();
     try {
-        MC_VERIFY(Open(object.c_str(), kFlags), object);
+        MC_VERIFY(Open(object.c_str(), kRequestFlags), object);
         uint32_t size = 0;
         MC_VERIFY(GetSize(size), object);
         MC_VERIFY(size > 0, object);
@@ -166,7 +166,7 @@ bool MCHTTPHelper::CheckDownloadFlag(const std::string& flagFolder) {
     uint8_t first = 0;
     bool ok = false;
     try {
-        MC_VERIFY(Open(object.c_str(), kFlags), object);
+        MC_VERIFY(Open(object.c_str(), kRequestFlags), object);
         uint32_t size = 0;
         MC_VERIFY(GetSize(size), object);
         MC_VERIFY(size > 0, object);
@@ -299,7 +299,7 @@ struct PackageNames {
 bool NamesOf(const SManualEntry& entry, const std::string& localFolder, const std::string& remotePath,
              PackageNames& out) {
     if (!patchfmt::CleanPackageName(entry.PackageName(), out.name)) return false;
-    out.local = localFolder + "\\" + Backslashes(out.name);
+    out.local = localFolder + "\\" + WithBackslashes(out.name);
     out.log = localFolder + "\\" + patchfmt::PackageLogName(out.name);
     out.object = patchfmt::ObjectName(remotePath, "manual_patch", out.name);
     return true;
@@ -350,7 +350,7 @@ bool MCHTTPHelper::DownloadPackage(int index, const SManualEntry& entry) {
             std::snprintf(range, sizeof range, "Range:bytes=%u-", existing);
             uint32_t remaining = 0;
             // Only a partial answer that ends exactly at the package's size continues the file.
-            resume = OpenWithHeader(names.object.c_str(), range, kFlags) && GetStatus() == 206 &&
+            resume = OpenWithHeader(names.object.c_str(), range, kRequestFlags) && GetStatus() == 206 &&
                      GetSize(remaining) && uint64_t(existing) + remaining == packageSize &&
                      file.OpenWritable(names.local, true) && file.Seek(existing, MC_FILE_BEGIN);
             if (resume) {
@@ -362,7 +362,7 @@ bool MCHTTPHelper::DownloadPackage(int index, const SManualEntry& entry) {
             }
         }
         if (!resume) {
-            MC_VERIFY(Open(names.object.c_str(), kFlags), names.object);
+            MC_VERIFY(Open(names.object.c_str(), kRequestFlags), names.object);
             MC_VERIFY(GetSize(total), names.object);
             // The list names the exact size: anything else is not this package.
             MC_VERIFY(total == packageSize, names.object);
@@ -402,7 +402,7 @@ bool MCHTTPHelper::PlaceTemporary(const std::string& temporary, const MCXMLFile&
     if (IsLauncherLibrary(record.local.File())) return true;
     std::string target;
     if (!InstalledPath(record, target)) return false;
-    const std::string folder = m_localFolder + Backslashes(record.pack.Path());
+    const std::string folder = m_localFolder + WithBackslashes(record.pack.Path());
     if (!MCPath::CreateFolderChain(folder, true)) return false;
     return PlaceInPackSet(temporary, target, record.version, record.lastwrite);
 }
@@ -446,7 +446,7 @@ bool MCHTTPHelper::ApplyPackage(int index, const SManualEntry& entry) {
             MCString temporary(localFile);
             temporary.TrimSeparator();
             temporary.ToLower();
-            const std::string tempPath = m_localFolder + "\\" + Backslashes(temporary) + ".new";
+            const std::string tempPath = m_localFolder + "\\" + WithBackslashes(temporary) + ".new";
             if (MCPath::FileExists(tempPath)) MCPath::DeleteFileForced(tempPath);
             MC_VERIFY(out.OpenWritable(tempPath, false), tempPath);
             const uint32_t packSize = record.pack.size;
@@ -484,7 +484,7 @@ bool MCHTTPHelper::PatchFileDirect(int index, const MCXMLFile& record, bool skip
     MCFile out;
     try {
         MC_VERIFY(record.HasSafeNames(), localFile);
-        const std::string tempPath = m_localFolder + "\\" + Backslashes(localFile) + ".new";
+        const std::string tempPath = m_localFolder + "\\" + WithBackslashes(localFile) + ".new";
         const std::string object = patchfmt::PackageObjectName(m_remotePath, record);
         if (!record.pack.File().empty()) {
             MCString text("rp.");
@@ -495,7 +495,7 @@ bool MCHTTPHelper::PatchFileDirect(int index, const MCXMLFile& record, bool skip
         }
         if (MCPath::FileExists(tempPath)) MCPath::DeleteFileForced(tempPath);
         MC_VERIFY(out.OpenWritable(tempPath, false), tempPath);
-        MC_VERIFY(Open(object.c_str(), kFlags), object);
+        MC_VERIFY(Open(object.c_str(), kRequestFlags), object);
         uint32_t total = 0;
         MC_VERIFY(GetSize(total), object);
         RequestSource request(*this);
@@ -551,8 +551,8 @@ bool MCHTTPHelper::DeleteFileInSet(const std::string& path) {
     if (!m_packs) return false;
     // Only files below the program folder are the engine's to remove.
     const std::string prefix = m_localFolder + "\\";
-    std::string normal = Backslashes(path);
-    if (normal.size() <= prefix.size() || Backslashes(prefix) != normal.substr(0, prefix.size())) return false;
+    std::string normal = WithBackslashes(path);
+    if (normal.size() <= prefix.size() || WithBackslashes(prefix) != normal.substr(0, prefix.size())) return false;
     if (!MCPath::IsSafeRelativeName(normal.substr(prefix.size()))) return false;
     return m_packs->DeleteFile(normal);
 }

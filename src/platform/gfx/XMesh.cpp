@@ -1,5 +1,7 @@
 #include "platform/gfx/XMesh.h"
 
+#include "platform/gfx/ImageBytes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,10 +11,7 @@ namespace gfx {
 
 namespace {
 
-bool Fail(std::string* reason, const char* text) {
-    if (reason) *reason = text;
-    return false;
-}
+using imagebytes::Fail;
 
 // The numbers of a Mesh block one after the other, whatever the file's encoding; false at the
 // block's end (or a nested block) and at the end of the file.

@@ -7,7 +7,7 @@
 
 namespace {
 
-NuvorCoreTrack* Track(const std::string& bone, int32_t keyframes) {
+NuvorCoreTrack* AnimationTrack(const std::string& bone, int32_t keyframes) {
     auto* track = new NuvorCoreTrack();
     track->setCoreBoneId(bone);
     track->SetKeyframeCount(keyframes);
@@ -17,8 +17,8 @@ NuvorCoreTrack* Track(const std::string& bone, int32_t keyframes) {
 TEST(CoreAnimation, KeyframesAreSpreadEvenlyOverTheDuration) {
     NuvorCoreAnimation animation;
     animation.SetDuration(2.0f);
-    animation.addCoreTrack(Track("Bip01", 3));
-    animation.addCoreTrack(Track("Bip01 Head", 5));
+    animation.addCoreTrack(AnimationTrack("Bip01", 3));
+    animation.addCoreTrack(AnimationTrack("Bip01 Head", 5));
     EXPECT_EQ(animation.GetLargestKeyframeCount(), 5);
     EXPECT_FLOAT_EQ(animation.GetKeyframeTime(0), 0.0f);
     EXPECT_FLOAT_EQ(animation.GetKeyframeTime(2), 1.0f);
@@ -26,7 +26,7 @@ TEST(CoreAnimation, KeyframesAreSpreadEvenlyOverTheDuration) {
 
     NuvorCoreAnimation still;
     still.SetDuration(3.0f);
-    still.addCoreTrack(Track("Bip01", 1));
+    still.addCoreTrack(AnimationTrack("Bip01", 1));
     EXPECT_FLOAT_EQ(still.GetKeyframeTime(0), 0.0f);
     EXPECT_FLOAT_EQ(still.GetKeyframeTime(7), 0.0f);
 }
@@ -37,7 +37,7 @@ TEST(CoreAnimation, EmptyUntilATrackIsAddedAndAgainAfterDestroy) {
     animation.Destroy();  // never loaded: nothing to do
     EXPECT_TRUE(animation.IsEmpty());
     animation.SetDuration(1.5f);
-    animation.addCoreTrack(Track("Bip01", 4));
+    animation.addCoreTrack(AnimationTrack("Bip01", 4));
     EXPECT_FALSE(animation.IsEmpty());
     animation.Destroy();
     EXPECT_TRUE(animation.IsEmpty());

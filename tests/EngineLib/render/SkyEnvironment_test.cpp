@@ -17,7 +17,6 @@
 
 namespace {
 
-using gfx::Vector3;
 
 // The Perez exponential series, written out again in doubles.
 double Series(double x) {
@@ -150,7 +149,7 @@ TEST(SkyModel, HorizonSunColourIsClamped) {
 TEST_F(SkyFixture, EighthLightTakesTheLastSlot) {
     NuvorEnvironment* environment = Attach();
     ASSERT_EQ(environment->GetLights().GetSlotCount(), 8);
-    const Vector3 origin(0, 0, 0);
+    const gfx::Vector3 origin(0, 0, 0);
     LightDescription d;
     d.range = 100.0f;
     d.red = 255.0f;
@@ -176,7 +175,7 @@ TEST_F(SkyFixture, EighthLightTakesTheLastSlot) {
 
 TEST_F(SkyFixture, TimedLightDimsAndExpires) {
     NuvorEnvironment* environment = Attach();
-    const Vector3 origin(0, 0, 0);
+    const gfx::Vector3 origin(0, 0, 0);
     LightDescription d;
     d.range = 100.0f;
     d.position = &origin;
@@ -198,11 +197,11 @@ TEST_F(SkyFixture, TimedLightDimsAndExpires) {
 
 TEST_F(SkyFixture, SlotOneDirectionalLightFollowsTheSun) {
     NuvorEnvironment* environment = Attach();
-    const Vector3 origin(0, 0, 0);
+    const gfx::Vector3 origin(0, 0, 0);
     LightDescription d;
     d.kind = NuvorLight::Directional;
     d.position = &origin;
-    d.direction = Vector3(0, 0, 2);
+    d.direction = gfx::Vector3(0, 0, 2);
     NuvorLight* first = environment->AddLight(d);
     d.kind = NuvorLight::Point;
     d.red = 7.0f;

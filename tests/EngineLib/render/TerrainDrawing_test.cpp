@@ -32,8 +32,8 @@ namespace {
 
 constexpr int32_t kSide = 513;
 // Cells of 64 units: a leaf spans 1024, a block 4096, a piece 32768.
-constexpr float kCell = 64.0f;
-constexpr float kLeaf = 16.0f * kCell;
+constexpr float kDrawCell = 64.0f;
+constexpr float kLeaf = 16.0f * kDrawCell;
 constexpr int32_t kBlock = 64 * 64;
 
 std::vector<uint16_t> Samples(const std::function<uint16_t(int32_t, int32_t)>& at) {
@@ -66,7 +66,7 @@ struct DrawingFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(engine.Start(script, (root.Path() + "/client").c_str()));
         manager = std::make_unique<NuvorTerrainManager>(engine.root.get(), nullptr, 4);
-        manager->SetCellSize(kCell);
+        manager->SetCellSize(kDrawCell);
         manager->SetHeightRange(0.0f, 65535.0f);
         manager->SetDrawDistance(4);
         const std::string rootPath = engine.root->GetRootPath();
@@ -203,8 +203,8 @@ TEST_F(DrawingFixture, TheTreeHasItsLevelsAndFitsPlanesExactly) {
     // A tilted plane inside the clamped samples fits with no deviation (height = 1000 + gx + 2 gz).
     NuvorTerrainQNode node;
     tree->FitPlane(node, 10, 20, 40, 60);
-    EXPECT_NEAR(node.planeX, -1.0f / kCell, 1e-5f);
-    EXPECT_NEAR(node.planeZ, -2.0f / kCell, 1e-5f);
+    EXPECT_NEAR(node.planeX, -1.0f / kDrawCell, 1e-5f);
+    EXPECT_NEAR(node.planeZ, -2.0f / kDrawCell, 1e-5f);
     EXPECT_NEAR(node.offset, 1000.0f, 1e-2f);
     EXPECT_NEAR(node.deviation, 0.0f, 1e-2f);
 
@@ -524,7 +524,7 @@ TEST(TerrainOnOpenGL, ThePieceDrawsItsGroundOnTheBackBuffer) {
         ASSERT_TRUE(engine->Init((root.Path() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20,
                                  60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
         NuvorTerrainManager manager(engine.get(), nullptr, 2);
-        manager.SetCellSize(kCell);
+        manager.SetCellSize(kDrawCell);
         manager.SetHeightRange(0.0f, 65535.0f);
         manager.SetDrawDistance(6);
         manager.SetFolders(engine->GetRootPath(), "", "");

@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr int32_t kSide = 513;
+constexpr int32_t kTerrainSide = 513;
 
 // A sample that differs along both axes, so a row or column mix-up changes it.
 uint16_t SampleAt(int32_t x, int32_t z) { return uint16_t(x + 100 * z); }
 
-std::vector<uint16_t> Samples(uint16_t (*at)(int32_t, int32_t) = SampleAt) {
-    std::vector<uint16_t> s(size_t(kSide) * kSide);
-    for (int32_t z = 0; z < kSide; ++z)
-        for (int32_t x = 0; x < kSide; ++x) s[size_t(z) * kSide + x] = at(x, z);
+std::vector<uint16_t> TerrainSamples(uint16_t (*at)(int32_t, int32_t) = SampleAt) {
+    std::vector<uint16_t> s(size_t(kTerrainSide) * kTerrainSide);
+    for (int32_t z = 0; z < kTerrainSide; ++z)
+        for (int32_t x = 0; x < kTerrainSide; ++x) s[size_t(z) * kTerrainSide + x] = at(x, z);
     return s;
 }
 
@@ -86,7 +86,7 @@ struct TerrainFixture : ::testing::Test {
         return piece;
     }
     std::shared_ptr<NuvorMapPiece> Headered(int32_t x, int32_t z, const std::vector<uint16_t>& samples) {
-        Write(x, z, "h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
+        Write(x, z, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, samples));
         Settings(x, z);
         return Build(x, z);
     }
@@ -94,13 +94,13 @@ struct TerrainFixture : ::testing::Test {
 
 TEST_F(TerrainFixture, HeightMapsOfBothFormsLoadWithTheirOwnRowOrder) {
     // Headered: row 0 (z = 0) first.
-    auto headered = Headered(0, 0, Samples());
+    auto headered = Headered(0, 0, TerrainSamples());
     ASSERT_TRUE(headered->IsLoaded()) << headered->GetFailure();
     EXPECT_EQ(headered->GetHeightWidth(), 513);
     EXPECT_FLOAT_EQ(headered->GetGridHeight(7, 3), float(SampleAt(7, 3)));
     EXPECT_FLOAT_EQ(headered->GetHeight(0.0f, 0.0f), float(SampleAt(0, 0)));
     // Bare: the file's first row is row 512.
-    const std::string bare = kit::HeightMapBare(kSide, Samples());
+    const std::string bare = kit::HeightMapBare(kTerrainSide, TerrainSamples());
     ASSERT_EQ(bare.size(), 513u * 513u * 2u);
     EXPECT_EQ(uint8_t(bare[0]) | uint8_t(bare[1]) << 8, SampleAt(0, 512));
     Write(1, 0, "h.hgt", bare);
@@ -113,7 +113,7 @@ TEST_F(TerrainFixture, HeightMapsOfBothFormsLoadWithTheirOwnRowOrder) {
 
     // Samples map onto the manager's height range.
     manager->SetHeightRange(-100.0f, 555.35f);
-    auto scaled = Headered(2, 0, Samples([](int32_t, int32_t) -> uint16_t { return 65535; }));
+    auto scaled = Headered(2, 0, TerrainSamples([](int32_t, int32_t) -> uint16_t { return 65535; }));
     EXPECT_FLOAT_EQ(scaled->GetGridHeight(1, 1), 555.35f);
 }
 
@@ -136,7 +136,7 @@ TEST_F(TerrainFixture, AHeightMapOfAnotherSizeOrNoneFailsThePieceWithItsMessage)
     EXPECT_FALSE(Build(4, 4)->IsLoaded());
     Settings(5, 5);
     EXPECT_FALSE(Build(5, 5)->IsLoaded());
-    Write(6, 6, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Write(6, 6, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
     Settings(6, 6).heightMapName = "..\\6-6\\h.hgt";
     EXPECT_FALSE(Build(6, 6)->IsLoaded());
     ASSERT_EQ(boxes.Boxes().size(), 4u);
@@ -145,7 +145,7 @@ TEST_F(TerrainFixture, AHeightMapOfAnotherSizeOrNoneFailsThePieceWithItsMessage)
 
 TEST_F(TerrainFixture, GroundHeightFollowsTheTwoTrianglesOfACell) {
     // Cell (0, 0): h00 = 10, h10 = 20, h01 = 30, h11 = 100; elsewhere the plane x + 100 z.
-    auto piece = Headered(0, 0, Samples([](int32_t x, int32_t z) -> uint16_t {
+    auto piece = Headered(0, 0, TerrainSamples([](int32_t x, int32_t z) -> uint16_t {
         if (x == 0 && z == 0) return 10;
         if (x == 1 && z == 0) return 20;
         if (x == 0 && z == 1) return 30;
@@ -167,7 +167,7 @@ TEST_F(TerrainFixture, GroundHeightFollowsTheTwoTrianglesOfACell) {
     for (const Case& k : cases) EXPECT_FLOAT_EQ(piece->GetHeight(k.lx, k.lz), k.height) << k.lx << "," << k.lz;
 
     // On the diagonal the near triangle's normal counts: with h00 = h10 = h01 it is straight up.
-    auto flat = Headered(1, 0, Samples([](int32_t x, int32_t z) -> uint16_t { return x == 1 && z == 1 ? 400 : 0; }));
+    auto flat = Headered(1, 0, TerrainSamples([](int32_t x, int32_t z) -> uint16_t { return x == 1 && z == 1 ? 400 : 0; }));
     gfx::Vector3 n;
     flat->GetNormal(2.0f, 2.0f, n);
     EXPECT_FLOAT_EQ(n.y, 1.0f);
@@ -178,7 +178,7 @@ TEST_F(TerrainFixture, GroundHeightFollowsTheTwoTrianglesOfACell) {
     EXPECT_NEAR(n.Length(), 1.0f, 1e-5f);
 
     // The far edge lx = 512 x c lies in cell 511: samples that bend there tell it from cell 510.
-    auto bent = Headered(2, 0, Samples([](int32_t x, int32_t) -> uint16_t {
+    auto bent = Headered(2, 0, TerrainSamples([](int32_t x, int32_t) -> uint16_t {
         return x == 512 ? 1000 : x == 511 ? 100 : 0;
     }));
     EXPECT_FLOAT_EQ(bent->GetHeight(512.0f * c, 0.0f), 1000.0f);
@@ -193,7 +193,7 @@ TEST_F(TerrainFixture, GroundHeightFollowsTheTwoTrianglesOfACell) {
 }
 
 TEST_F(TerrainFixture, TheManagerAnswersForWorldPointsThroughItsPieces) {
-    auto piece = Headered(1, 2, Samples());
+    auto piece = Headered(1, 2, TerrainSamples());
     ASSERT_TRUE(piece->IsLoaded());
     const float w = float(manager->GetPieceWidth());
     ASSERT_EQ(manager->GetPieceWidth(), 2048);
@@ -226,7 +226,7 @@ TEST_F(TerrainFixture, TheManagerAnswersForWorldPointsThroughItsPieces) {
     std::weak_ptr<NuvorMapPiece> old = piece;
     auto held = manager->FindPiece(1, 2);
     piece.reset();
-    auto second = Headered(1, 2, Samples([](int32_t, int32_t) -> uint16_t { return 7; }));
+    auto second = Headered(1, 2, TerrainSamples([](int32_t, int32_t) -> uint16_t { return 7; }));
     EXPECT_FALSE(old.expired());  // still held by the query
     EXPECT_FLOAT_EQ(held->GetGridHeight(7, 3), float(SampleAt(7, 3)));
     held.reset();
@@ -252,7 +252,7 @@ TEST_F(TerrainFixture, PiecesReplacedByTheLoaderThreadStayWholeWhileTheyAreQueri
     std::vector<std::shared_ptr<NuvorMapPiece>> built;
     for (uint16_t level : {100, 200, 300, 400}) {
         Write(0, 0, "h" + std::to_string(level) + ".hgt",
-              kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, level)));
+              kit::HeightMapHeadered(kTerrainSide, kTerrainSide, std::vector<uint16_t>(size_t(kTerrainSide) * kTerrainSide, level)));
         Settings(0, 0).heightMapName = "h" + std::to_string(level) + ".hgt";
         built.push_back(std::make_shared<NuvorMapPiece>(manager.get()));
     }
@@ -305,7 +305,7 @@ TEST_F(TerrainFixture, TheAttributeGridIsIndexedRowByXAndReadsEightBits) {
     grid[3 * 512 + 0] = 0x08;       // row 3 (x cell 3), column 0
     grid[511 * 512 + 2] = 0x02;     // row 511
     Write(0, 0, "a.att", kit::AttributeFile(512, 512, grid, "anything", 2.0f));
-    Write(0, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Write(0, 0, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
     Settings(0, 0).attributeFileName = "a.att";
     ASSERT_TRUE(Build(0, 0)->IsLoaded());
     manager->SetCellSize(2.5f);  // W = 1280
@@ -341,7 +341,7 @@ std::vector<uint8_t> Texel(gfx::Texture* texture, uint32_t level, int32_t x, int
 
 TEST_F(TerrainFixture, TheLightMapBecomesAnImageTextureWithItsLevels) {
     // No name: every texel (200, 200, 200, 255).
-    auto plain = Headered(0, 0, Samples());
+    auto plain = Headered(0, 0, TerrainSamples());
     ASSERT_NE(plain->GetLightMapTexture(), nullptr);
     gfx::Texture* texture = plain->GetLightMapTexture()->GetTexture();
     EXPECT_EQ(texture->Width(), 512u);
@@ -352,7 +352,7 @@ TEST_F(TerrainFixture, TheLightMapBecomesAnImageTextureWithItsLevels) {
     // A 4 x 4 file: texel (j, i) from the planes' byte i x 4 + j; the next level box filtered.
     std::vector<uint8_t> red(16), green(16, 8), blue(16, 100);
     for (int i = 0; i < 16; ++i) red[size_t(i)] = uint8_t(i * 10);
-    Write(1, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Write(1, 0, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
     Write(1, 0, "l.lmp", kit::LightMapFile(4, 4, red, green, blue));
     Settings(1, 0).lightMapName = "l.lmp";
     auto lit = Build(1, 0);
@@ -363,13 +363,13 @@ TEST_F(TerrainFixture, TheLightMapBecomesAnImageTextureWithItsLevels) {
     EXPECT_EQ(Texel(texture, 1, 0, 0), (std::vector<uint8_t>{100, 8, 25, 255}));  // (0 + 10 + 40 + 50) / 4
 
     // Height unlike width: the default light map; a missing file: none at all.
-    Write(2, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Write(2, 0, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
     Write(2, 0, "l.lmp", kit::LightMapFile(4, 2, red, green, blue));
     Settings(2, 0).lightMapName = "l.lmp";
     auto odd = Build(2, 0);
     ASSERT_NE(odd->GetLightMapTexture(), nullptr);
     EXPECT_EQ(odd->GetLightMapSize(), 512);
-    Write(3, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Write(3, 0, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
     Settings(3, 0).lightMapName = "none.lmp";
     auto dark = Build(3, 0);
     EXPECT_TRUE(dark->IsLoaded());
@@ -392,9 +392,9 @@ TEST_F(TerrainFixture, ThePieceLoadsAndReleasesItsNavigationMeshThroughTheGame) 
     callbacks.releaseNavMesh = [](void* manager) { g_navReleased += manager == g_navLoaded; };
     nuvor::SetEngineCallbacks(callbacks);
     {
-        auto piece = Headered(3, 7, Samples());
+        auto piece = Headered(3, 7, TerrainSamples());
         EXPECT_EQ(piece->GetNavigationMesh(), g_navLoaded);
-        auto without = Headered(4, 7, Samples());
+        auto without = Headered(4, 7, TerrainSamples());
         EXPECT_EQ(without->GetNavigationMesh(), nullptr);
         ASSERT_EQ(g_navNames.size(), 2u);
         EXPECT_EQ(g_navNames[0], Folder(3, 7) + "3-7.navi");
@@ -415,7 +415,7 @@ struct LayerFixture : TerrainFixture {
     // lightMapName: "" for the default light map.
     std::shared_ptr<NuvorMapPiece> WithLayers(const std::string& layerFile, int32_t x = 0,
                                               const std::string& lightMapName = "") {
-        Write(x, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+        Write(x, 0, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
         Write(x, 0, "t.lay", layerFile);
         Settings(x, 0).layerFileName = "t.lay";
         manager->GetMapSettings().lightMapName = lightMapName;
@@ -525,7 +525,7 @@ TEST_F(LayerFixture, DamagedLayerFilesLeaveNoLayers) {
     EXPECT_EQ(reports.Reports()[0].subject, "terraintex ");
     EXPECT_EQ(reports.Reports()[0].body, "terrain tex failed");
     // A missing layer file: no layers, no report.
-    Write(4, 0, "h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples()));
+    Write(4, 0, "h.hgt", kit::HeightMapHeadered(kTerrainSide, kTerrainSide, TerrainSamples()));
     Settings(4, 0).layerFileName = "missing.lay";
     EXPECT_EQ(Build(4, 0)->GetLayers()->GetLayerCount(), 0u);
 }
@@ -546,17 +546,17 @@ TEST_F(LayerFixture, AnAlphaMapTheDeviceCannotMakeIsTriedOnceMoreThenReported) {
     EXPECT_EQ(reports.Reports().back().body, "terrain alphatex failed");
 }
 
-void ShaderModel2(gfx::RecordingDevice& d) {
+void TerrainShaderModel2(gfx::RecordingDevice& d) {
     d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
     d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
     d.adapter.description = "Mesa llvmpipe";
 }
 void Nvidia(gfx::RecordingDevice& d) {
-    ShaderModel2(d);
+    TerrainShaderModel2(d);
     d.adapter.description = "NVIDIA GeForce";
 }
 struct ShaderModel2Layers : LayerFixture {
-    ShaderModel2Layers() { script = ShaderModel2; }
+    ShaderModel2Layers() { script = TerrainShaderModel2; }
 };
 struct NvidiaLayers : LayerFixture {
     NvidiaLayers() { script = Nvidia; }

@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int32_t kSide = 513;
-constexpr float kCell = 64.0f;
+constexpr int32_t kDomeSide = 513;
+constexpr float kDomeCell = 64.0f;
 
 std::string Le32(uint32_t v) {
     std::string out(4, '\0');
@@ -86,7 +86,7 @@ struct WaterFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(engine.Start(script, (root.Path() + "/client").c_str()));
         manager = std::make_unique<NuvorTerrainManager>(engine.root.get(), nullptr, 4);
-        manager->SetCellSize(kCell);
+        manager->SetCellSize(kDomeCell);
         manager->SetHeightRange(0.0f, 65535.0f);
         manager->SetDrawDistance(4);
         manager->SetPieceBounds(4, 4);
@@ -96,7 +96,7 @@ struct WaterFixture : ::testing::Test {
     std::shared_ptr<NuvorMapPiece> Piece(int32_t px, bool hasWater, float level, NuvorTerrainManager* into = nullptr) {
         const std::string folder = "world/" + std::to_string(px) + "-0/";
         root.WriteFile(folder + "h.hgt",
-                       kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, 0)));
+                       kit::HeightMapHeadered(kDomeSide, kDomeSide, std::vector<uint16_t>(size_t(kDomeSide) * kDomeSide, 0)));
         MapSettings s;
         s.pieceX = px;
         s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\" + std::to_string(px) + "-0\\";
@@ -134,7 +134,7 @@ TEST_F(WaterFixture, WavePhasesRiseFallAndJump) {
 TEST_F(WaterFixture, UnderwaterStatesAndLevels) {
     ASSERT_TRUE(Piece(0, true, 1000.0f));
     ASSERT_TRUE(Piece(1, false, 0.0f));
-    const float dryX = 512.0f * kCell + 100.0f;
+    const float dryX = 512.0f * kDomeCell + 100.0f;
     const struct { gfx::Vector3 at; int32_t state; } cases[] = {
         {{100, 995, 100}, 1}, {{100, 990, 100}, 1}, {{100, 950, 100}, 2}, {{100, 900.01f, 100}, 2},
         {{100, 900, 100}, 3}, {{dryX, -5000, 100}, 1}, {{-100000, 0, -100000}, 0},
@@ -152,7 +152,7 @@ TEST_F(WaterFixture, ReflectionMirrorsTheCameraAndRestoresIt) {
     ASSERT_NE(manager->GetWaterTexture(), nullptr);
     ASSERT_TRUE(Piece(1, false, 0.0f));
     NuvorCamera& camera = engine.Camera();
-    const float x = 512.0f * kCell + 100.0f;
+    const float x = 512.0f * kDomeCell + 100.0f;
     camera.SetLookAt(x, 50, 100, x + 100, 20, 100);
     EXPECT_FALSE(manager->BeginReflection(false));
     manager->EndReflection(true);  // after a refused begin: nothing
@@ -177,14 +177,14 @@ TEST_F(WaterFixture, TheWorldsReflectionIsCutAtTheWaterUnderTheCamera) {
     WorldTerrainHolder holder(engine.root.get(), nullptr);
     NuvorTerrainManager* terrain = holder.GetTerrainManager();
     ASSERT_NE(terrain, nullptr);
-    terrain->SetCellSize(kCell);
+    terrain->SetCellSize(kDomeCell);
     terrain->SetHeightRange(0.0f, 65535.0f);
     terrain->SetDrawDistance(4);
     terrain->SetPieceBounds(4, 4);
     ASSERT_TRUE(terrain->HasReflectionTarget());
     ASSERT_TRUE(Piece(1, true, 300.0f, terrain));
     NuvorCamera& camera = engine.Camera();
-    const float x = 512.0f * kCell + 100.0f;
+    const float x = 512.0f * kDomeCell + 100.0f;
     camera.SetLookAt(x, 500, 100, x + 100, 400, 100);
     gfx::RecordingDevice& device = *engine.device;
     const float before[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -203,7 +203,7 @@ TEST_F(WaterFixture, TheWorldsReflectionIsCutAtTheWaterUnderTheCamera) {
     EXPECT_FALSE(camera.reflectionClip);
     // Beyond the loaded piece there is no water height: the frame goes on without a cut.
     device.SetClipPlane(0, before);
-    camera.SetLookAt(x + 600.0f * kCell, 500, 100, x + 600.0f * kCell + 100, 400, 100);
+    camera.SetLookAt(x + 600.0f * kDomeCell, 500, 100, x + 600.0f * kDomeCell + 100, 400, 100);
     holder.RenderReflectedScene(*terrain);
     EXPECT_EQ(device.GetClipPlane(0)[1], 0.0f);
     EXPECT_EQ(device.GetRenderState(gfx::rs::ClipPlaneEnable), 0u);
@@ -720,13 +720,13 @@ TEST(XMeshReader, ReadsTextAndRefusesWhatItCannot) {
 
 namespace {
 
-constexpr int32_t kBlock = 64 * 64;
+constexpr int32_t kDomeBlock = 64 * 64;
 
 struct WaterTreeFixture : WaterFixture {
     std::shared_ptr<NuvorMapPiece> FlatPiece(int32_t px, uint16_t height, float level) {
         const std::string folder = "world/" + std::to_string(px) + "-0/";
         root.WriteFile(folder + "h.hgt",
-                       kit::HeightMapHeadered(kSide, kSide, std::vector<uint16_t>(size_t(kSide) * kSide, height)));
+                       kit::HeightMapHeadered(kDomeSide, kDomeSide, std::vector<uint16_t>(size_t(kDomeSide) * kDomeSide, height)));
         MapSettings s;
         s.pieceX = px;
         s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\" + std::to_string(px) + "-0\\";
@@ -769,17 +769,17 @@ TEST_F(WaterTreeFixture, ExemptLeavesStreamingAndPatches) {
     NuvorWaterQuadTree* water = atLevel->GetWater();
     EXPECT_FALSE(water->GetBlock(0, 0)->HasChildren());
     EXPECT_TRUE(water->IsPatchExempt(0, 0));  // no patch yet
-    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kBlock, 1, 0);  // flag clear: every near block
+    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kDomeBlock, 1, 0);  // flag clear: every near block
     for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) EXPECT_TRUE(water->GetBlock(i, j)->HasChildren());
     EXPECT_FALSE(water->GetBlock(2, 0)->HasChildren());
     ASSERT_NE(water->GetPatch(0, 0), nullptr);
     EXPECT_TRUE(water->IsPatchExempt(0, 0));  // every sample exactly at the level
-    justBelow->GetWater()->UpdateStreaming(10.0f, 0.0f, 10.0f, kBlock, 1, 1);
+    justBelow->GetWater()->UpdateStreaming(10.0f, 0.0f, 10.0f, kDomeBlock, 1, 1);
     EXPECT_FALSE(justBelow->GetWater()->IsPatchExempt(0, 0));  // 0.01 below: drawable
     EXPECT_FALSE(justBelow->GetWater()->GetBlock(0, 1)->HasChildren());  // one block per call
     // Far and built more than 30 s ago: given back, its patches cleared.
     water->SetBlockTime(0, 0, NuvorPerformanceTime() - 31.0);
-    water->UpdateStreaming(7.5f * kBlock, 0.0f, 7.5f * kBlock, kBlock, 1, 1);
+    water->UpdateStreaming(7.5f * kDomeBlock, 0.0f, 7.5f * kDomeBlock, kDomeBlock, 1, 1);
     EXPECT_FALSE(water->GetBlock(0, 0)->HasChildren());
     EXPECT_EQ(water->GetPatch(0, 0), nullptr);
     EXPECT_TRUE(water->GetBlock(0, 1)->HasChildren());
@@ -788,7 +788,7 @@ TEST_F(WaterTreeFixture, ExemptLeavesStreamingAndPatches) {
 TEST_F(WaterTreeFixture, SelectionIsStrictAtTwentyThreeThousandAndDraws) {
     auto piece = FlatPiece(0, 0, 1000.0f);
     NuvorWaterQuadTree* water = piece->GetWater();
-    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kBlock, 0, 0);  // block (0, 0) alone
+    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kDomeBlock, 0, 0);  // block (0, 0) alone
     LookDownFrom(512.0f, 1000.0f + 23000.0f, 512.0f);  // exactly 23000 above leaf (0, 0)'s centre
     EXPECT_FALSE(water->SelectVisible(0, 0));
     EXPECT_FALSE(water->GetVisible().empty());
@@ -825,10 +825,10 @@ TEST_F(WaterTreeFixture, SelectionIsStrictAtTwentyThreeThousandAndDraws) {
 
 TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {
     // Ground above the water for sample rows below 100, under it beyond: a straight shore at z ~ 6400.
-    std::vector<uint16_t> samples(size_t(kSide) * kSide);
-    for (int32_t z = 0; z < kSide; ++z)
-        for (int32_t x = 0; x < kSide; ++x) samples[size_t(z) * kSide + size_t(x)] = uint16_t(z < 100 ? 1500 : 200);
-    root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, samples));
+    std::vector<uint16_t> samples(size_t(kDomeSide) * kDomeSide);
+    for (int32_t z = 0; z < kDomeSide; ++z)
+        for (int32_t x = 0; x < kDomeSide; ++x) samples[size_t(z) * kDomeSide + size_t(x)] = uint16_t(z < 100 ? 1500 : 200);
+    root.WriteFile("world/0-0/h.hgt", kit::HeightMapHeadered(kDomeSide, kDomeSide, samples));
     MapSettings s;
     s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\0-0\\";
     s.heightMapName = "h.hgt";
@@ -836,7 +836,7 @@ TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {
     s.waterLevel = 1000.0f;
     auto piece = manager->LoadPiece(s);
     ASSERT_TRUE(piece && piece->GetWater() && piece->GetTree());
-    piece->UpdateStreaming(2000.0f, 0.0f, 6400.0f, kBlock, 1, 0);
+    piece->UpdateStreaming(2000.0f, 0.0f, 6400.0f, kDomeBlock, 1, 0);
     const NuvorTerrainQNode* block = piece->GetTree()->GetBlock(0, 1);
     ASSERT_TRUE(block->HasChildren());
     EXPECT_GT(block->shoreIndexCount, 0);

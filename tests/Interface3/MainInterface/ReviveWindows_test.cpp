@@ -94,11 +94,6 @@ std::vector<int> TextNumbers() {
     return numbers;
 }
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 // The revive request as its byte table has it: kind, point id, two zero bytes.
 std::vector<uint8_t> ReviveBody(int32_t point) { return {0, uint8_t(point), uint8_t(point >> 8), uint8_t(point >> 16), uint8_t(point >> 24), 0, 0}; }
 
@@ -401,13 +396,13 @@ TEST_F(ReviveWindows, TheReturnPointAnswerTellsTheChangeAndKeepsThePoint) {
     kit::TextInputRig rig;  // the chat window's input box needs its window
     CChatWindows sink;
     kit::RecordingChatWindow chat;
-    const std::vector<uint8_t> accepted = Bytes(kit::LeBytes(5).At(0).U8(0).I32(613));
+    const std::vector<uint8_t> accepted = kit::BytesOf(kit::LeBytes(5).At(0).U8(0).I32(613));
     CProtocolData answer = CProtocolData::Wrap(int32_t(accepted.size()), accepted.data());
     Unflat_ReturnPoint(&answer);
     EXPECT_EQ(player->revivePoint, 613);
     ASSERT_EQ(chat.lines.size(), 1u);
     EXPECT_EQ(chat.lines[0].text, "T140014");
-    const std::vector<uint8_t> refused = Bytes(kit::LeBytes(5).At(0).U8(1).I32(9));
+    const std::vector<uint8_t> refused = kit::BytesOf(kit::LeBytes(5).At(0).U8(1).I32(9));
     CProtocolData no = CProtocolData::Wrap(int32_t(refused.size()), refused.data());
     Unflat_ReturnPoint(&no);
     EXPECT_EQ(player->revivePoint, 613);

@@ -64,8 +64,6 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
-
 constexpr int32_t kGiver = 0x50101;
 constexpr uint32_t kSword = 0x280011;
 constexpr int32_t kTitleA = 0x510007, kTitleB = 0x510008;
@@ -280,19 +278,19 @@ TEST_F(QuestWindows, AchievementAnswersMoveTheRowsAndTheTitles) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A24);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5001)));
-    Answer(0x1A24, Bytes(kit::LeBytes().U8(7).U32(5001)), [&] { return LastLine() == "T1100019"; });
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5001)));
+    Answer(0x1A24, kit::BytesOf(kit::LeBytes().U8(7).U32(5001)), [&] { return LastLine() == "T1100019"; });
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
     // A short answer is refused whole.
     Ignored(0x1A24, kit::ToVector(kit::LeBytes().U8(0).U32(5001).Str().substr(0, 4)));
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
-    Answer(0x1A24, Bytes(kit::LeBytes().U8(0).U32(5001)), [&] { return achievements->IsQuestAccepted(5001); });
+    Answer(0x1A24, kit::BytesOf(kit::LeBytes().U8(0).U32(5001)), [&] { return achievements->IsQuestAccepted(5001); });
     EXPECT_EQ(titleWindow->GetInProgressCount(), 1);
     EXPECT_EQ(titleWindow->GetRowLook(0), 1);  // in progress
 
     // The claim answer: completed, a title choice on the status page; the title answer selects it
     // and the player shows the title's name.
-    Answer(0x1A27, Bytes(kit::LeBytes().U8(0).U32(5001).U32(1700000000)),
+    Answer(0x1A27, kit::BytesOf(kit::LeBytes().U8(0).U32(5001).U32(1700000000)),
            [&] { return achievements->IsQuestCompleted(5001); });
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
     EXPECT_EQ(achievements->GetCompletionTime(5001), 1700000000);
@@ -305,11 +303,11 @@ TEST_F(QuestWindows, AchievementAnswersMoveTheRowsAndTheTitles) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A2A);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(uint32_t(kTitleA))));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(uint32_t(kTitleA))));
     kit::LeBytes title;
     title.U8(0).U32(uint32_t(kTitleA));
     for (int i = 0; i < 44; ++i) title.U32(0);
-    Answer(0x1A2A, Bytes(title), [&] { return status.GetCurrentTitleId() == kTitleA; });
+    Answer(0x1A2A, kit::BytesOf(title), [&] { return status.GetCurrentTitleId() == kTitleA; });
     EXPECT_EQ(status.GetSelectedEntry(), 1);
     EXPECT_EQ(status.GetCurrentTitleName(), "Pathfinder");
     EXPECT_EQ(self->GetDisplayName(), "Pathfinder Me");
@@ -317,28 +315,28 @@ TEST_F(QuestWindows, AchievementAnswersMoveTheRowsAndTheTitles) {
     // Another player's title notice: an unknown id shows the plain name.
     CPlayer* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 501).At(5, 0, 5).Insert(world.Scene()));
     other->name = "Ann";
-    Answer(0x1A2B, Bytes(kit::LeBytes().U8(0).U32(0x30100).U32(501).U32(uint32_t(kTitleB))),
+    Answer(0x1A2B, kit::BytesOf(kit::LeBytes().U8(0).U32(0x30100).U32(501).U32(uint32_t(kTitleB))),
            [&] { return other->GetDisplayName() == "Hunter Ann"; });
-    Answer(0x1A2B, Bytes(kit::LeBytes().U8(0).U32(0x30100).U32(501).U32(77)),
+    Answer(0x1A2B, kit::BytesOf(kit::LeBytes().U8(0).U32(0x30100).U32(501).U32(77)),
            [&] { return other->GetDisplayName() == "Ann"; });
 
     // The server takes the achievement back: the completed list and the title choices lose it.
-    Answer(0x1A2D, Bytes(kit::LeBytes().U32(5001)), [&] { return titleWindow->GetCompletedCount() == 0; });
+    Answer(0x1A2D, kit::BytesOf(kit::LeBytes().U32(5001)), [&] { return titleWindow->GetCompletedCount() == 0; });
     EXPECT_FALSE(achievements->IsQuestCompleted(5001));
     EXPECT_TRUE(status.GetChoices().empty());
 }
 
 TEST_F(QuestWindows, AchievementKillCountsGiveUpAndAbsentWindow) {
     titleWindow->OnLoginListsReady();
-    Answer(0x1A24, Bytes(kit::LeBytes().U8(0).U32(5002)), [&] { return achievements->IsQuestAccepted(5002); });
+    Answer(0x1A24, kit::BytesOf(kit::LeBytes().U8(0).U32(5002)), [&] { return achievements->IsQuestAccepted(5002); });
     // Kill counts 2 then 3 of 3 count; a further one changes nothing shown.
-    Answer(0x1A26, Bytes(kit::LeBytes().U32(5002).U8(0).U16(2)), [&] { return achievements->GetObjectiveCount(5002, 0) == 2; });
-    Answer(0x1A26, Bytes(kit::LeBytes().U32(5002).U8(0).U16(3)), [&] { return achievements->GetObjectiveCount(5002, 0) == 3; });
+    Answer(0x1A26, kit::BytesOf(kit::LeBytes().U32(5002).U8(0).U16(2)), [&] { return achievements->GetObjectiveCount(5002, 0) == 2; });
+    Answer(0x1A26, kit::BytesOf(kit::LeBytes().U32(5002).U8(0).U16(3)), [&] { return achievements->GetObjectiveCount(5002, 0) == 3; });
     // The count reaching the target reports the objective (0x1A28 {id, index}).
     auto report = Sent(1);
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report[0].opcode, 0x1A28);
-    EXPECT_EQ(report[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
+    EXPECT_EQ(report[0].body, kit::BytesOf(kit::LeBytes().U32(5002).U8(0)));
     EXPECT_TRUE(achievements->IsRequestPending());
     // Give up: refused keeps it, accepted drops it.
     titleWindow->SelectCategory(4);
@@ -346,18 +344,18 @@ TEST_F(QuestWindows, AchievementKillCountsGiveUpAndAbsentWindow) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A25);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002)));
-    Ignored(0x1A25, Bytes(kit::LeBytes().U8(7).U32(5002)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5002)));
+    Ignored(0x1A25, kit::BytesOf(kit::LeBytes().U8(7).U32(5002)));
     EXPECT_EQ(LastLine(), "T1100019");
     EXPECT_TRUE(achievements->IsQuestAccepted(5002));
-    Answer(0x1A25, Bytes(kit::LeBytes().U8(0).U32(5002)), [&] { return !achievements->IsQuestAccepted(5002); });
+    Answer(0x1A25, kit::BytesOf(kit::LeBytes().U8(0).U32(5002)), [&] { return !achievements->IsQuestAccepted(5002); });
     EXPECT_EQ(titleWindow->GetInProgressCount(), 0);
 
     // Without window 445 the achievement answers are not for this client state.
     ui.RemoveWindow(titleWindow);
     delete titleWindow;
     titleWindow = nullptr;
-    Ignored(0x1A24, Bytes(kit::LeBytes().U8(0).U32(5001)));
+    Ignored(0x1A24, kit::BytesOf(kit::LeBytes().U8(0).U32(5001)));
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
 }
 
@@ -381,7 +379,7 @@ TEST_F(QuestWindows, AchievementsRestoredAtLoginAreProgressObjects) {
     // The completed list: 21-byte entries, unknown ids skipped.
     kit::LeBytes done;
     done.U32(5001).U8(0).U32(1234).Zeros(12).U32(999).U8(0).U32(1).Zeros(12);
-    const auto bytes = Bytes(done);
+    const auto bytes = kit::BytesOf(done);
     achievements->RestoreCompleted(bytes.data(), 2);
     EXPECT_TRUE(achievements->IsQuestCompleted(5001));
     EXPECT_EQ(achievements->GetAchievementCount(), 1);
@@ -420,7 +418,7 @@ TEST_F(AchievePopups, TwoCompletionsGetTheirPopupsInTurnBeforeTheReports) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A27);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5001).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).U32(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5001).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).U32(0)));
     EXPECT_FALSE(achievements->IsRequestPending());
     // Ticks while the claim is out send nothing; showing the pop-up again claims nothing again.
     achievements->OnTimer();
@@ -431,27 +429,27 @@ TEST_F(AchievePopups, TwoCompletionsGetTheirPopupsInTurnBeforeTheReports) {
     EXPECT_TRUE(Sent(1).empty());
 
     // The claim answer completes 5001; the next tick sends the waiting report.
-    Answer(0x1A27, Bytes(kit::LeBytes().U8(0).U32(5001).U32(1700000000)), [&] { return achievements->IsQuestCompleted(5001); });
+    Answer(0x1A27, kit::BytesOf(kit::LeBytes().U8(0).U32(5001).U32(1700000000)), [&] { return achievements->IsQuestCompleted(5001); });
     EXPECT_TRUE(achievements->GetPopupQueue().empty());
     achievements->OnTimer();
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A28);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5002).U8(0)));
     // Its answer completes the achievement: 448 (reward items) claims with choices 0, 1, 2.
-    Answer(0x1A28, Bytes(kit::LeBytes().U8(0).U32(5002).U8(0)), [&] { return ui.IsWindowOpen(448); });
+    Answer(0x1A28, kit::BytesOf(kit::LeBytes().U8(0).U32(5002).U8(0)), [&] { return ui.IsWindowOpen(448); });
     EXPECT_EQ(rewarded->GetName(), "Wolf hunter");
     EXPECT_EQ(rewarded->GetTitleName(), "Hunter");
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A27);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U32(0).U32(1).U32(2).I32(-1).I32(-1).I32(-1).U32(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5002).U32(0).U32(1).U32(2).I32(-1).I32(-1).I32(-1).U32(0)));
     ui.CloseWindow(448);
     ui.OpenWindow(448, 0);
     EXPECT_TRUE(Sent(1).empty());
     // A refused claim leaves the queue: the achievement stays under way and nothing is shown again.
     ui.CloseWindow(448);
-    Answer(0x1A27, Bytes(kit::LeBytes().U8(7).U32(5002).U32(0)), [&] { return achievements->GetPopupQueue().empty(); });
+    Answer(0x1A27, kit::BytesOf(kit::LeBytes().U8(7).U32(5002).U32(0)), [&] { return achievements->GetPopupQueue().empty(); });
     EXPECT_FALSE(achievements->IsCompletionQueued());
     EXPECT_TRUE(achievements->IsQuestAccepted(5002));
     achievements->OnTimer();
@@ -465,12 +463,12 @@ TEST_F(AchievePopups, ARefusedReportDropsItsObjectiveAndTheNextGoesAtOnce) {
     ASSERT_TRUE(achievements->OnKillProgress(5005, 0, 2));
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);  // one report in flight
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
-    Answer(0x1A28, Bytes(kit::LeBytes().U8(12).U32(5002).U8(0)), [&] { return achievements->GetPendingSubQuests().size() == 1; });
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5002).U8(0)));
+    Answer(0x1A28, kit::BytesOf(kit::LeBytes().U8(12).U32(5002).U8(0)), [&] { return achievements->GetPendingSubQuests().size() == 1; });
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A28);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5005).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5005).U8(0)));
     EXPECT_TRUE(achievements->IsRequestPending());
     EXPECT_FALSE(achievements->IsSubQuestDone(5002, 0));
 }
@@ -489,7 +487,7 @@ TEST_F(AchievePopups, WhileAReportIsOutTheCloseButtonDoesNothing) {
     };
     EXPECT_TRUE(click());  // taken, and nothing done
     EXPECT_TRUE(ui.IsWindowOpen(CUIAchieveTitleDlg::kWindowId));
-    Answer(0x1A28, Bytes(kit::LeBytes().U8(12).U32(5002).U8(0)), [&] { return !achievements->IsRequestPending(); });
+    Answer(0x1A28, kit::BytesOf(kit::LeBytes().U8(12).U32(5002).U8(0)), [&] { return !achievements->IsRequestPending(); });
     EXPECT_TRUE(click());
     EXPECT_FALSE(ui.IsWindowOpen(CUIAchieveTitleDlg::kWindowId));
 }
@@ -558,13 +556,13 @@ TEST_F(AchievePopups, RestoredEntriesAndRepeatableRecords) {
     block.At(95).U32(5001).U8(1);
     block.At(190).U32(5002).At(190 + 7).U16(3).U8(0).U16(0);
     block.At(285).U32(5005).At(285 + 7).U16(1).U8(1).U16(0).At(285 + 94).U8(9);
-    const auto bytes = Bytes(block);
+    const auto bytes = kit::BytesOf(block);
     for (int i = 0; i < 4; ++i) achievements->RestoreAccepted(bytes.data() + 95 * i, 95);
     EXPECT_FALSE(achievements->IsQuestAccepted(5001));
     EXPECT_EQ(achievements->GetAcceptedAchievements().size(), 2u);
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(5002).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(5002).U8(0)));
     EXPECT_TRUE(achievements->IsSubQuestDone(5005, 0));
     EXPECT_EQ(achievements->GetObjectiveCount(5005, 0), 2);
     EXPECT_EQ(achievements->FindAcceptedQuest(5005)->GetListValue(), 9);
@@ -572,7 +570,7 @@ TEST_F(AchievePopups, RestoredEntriesAndRepeatableRecords) {
     // A repeatable achievement never enters the completed list.
     kit::LeBytes done;
     done.U32(5006).U8(0).U32(5).Zeros(12);
-    const auto doneBytes = Bytes(done);
+    const auto doneBytes = kit::BytesOf(done);
     achievements->RestoreCompleted(doneBytes.data(), 1);
     EXPECT_FALSE(achievements->IsQuestCompleted(5006));
     achievements->AcceptAchievement(5006);
@@ -594,15 +592,15 @@ TEST_F(QuestWindows, ShareNoticesCountAnswersAndTheOfferAnswersBack) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x171C);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4242).U32(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(4242).U32(1)));
     EXPECT_EQ(infos->GetPendingShareAnswers(), 2);
-    Answer(0x171C, Bytes(kit::LeBytes().U32(500).U32(601).U32(1).U8(3)), [&] { return LastLine() == "AnnError"; });
+    Answer(0x171C, kit::BytesOf(kit::LeBytes().U32(500).U32(601).U32(1).U8(3)), [&] { return LastLine() == "AnnError"; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 1);
-    Answer(0x171D, Bytes(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return LastLine() == "BobA letterT60069"; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return LastLine() == "BobA letterT60069"; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 0);
 
     // An offer to this client opens window 459; accepting asks for the quest and answers 0.
-    Answer(0x171C, Bytes(kit::LeBytes().U32(601).U32(0).U32(1).U8(0)), [&] { return ui.IsWindowOpen(459); });
+    Answer(0x171C, kit::BytesOf(kit::LeBytes().U32(601).U32(0).U32(1).U8(0)), [&] { return ui.IsWindowOpen(459); });
     auto* offer = dynamic_cast<KavelUIHelper::CUIQuestSharingAllow*>(ui.FindWindowById(459));
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->GetQuestId(), 1);
@@ -610,22 +608,22 @@ TEST_F(QuestWindows, ShareNoticesCountAnswersAndTheOfferAnswersBack) {
     f = Sent(2);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].opcode, 0x1A03);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(1)));
     EXPECT_EQ(f[1].opcode, 0x171D);
-    EXPECT_EQ(f[1].body, Bytes(kit::LeBytes().U32(4242).U32(1).U8(0)));
+    EXPECT_EQ(f[1].body, kit::BytesOf(kit::LeBytes().U32(4242).U32(1).U8(0)));
     // Declining answers 42; a short notice is refused whole.
     offer->OnDecline();
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4242).U32(1).U8(42)));
-    Ignored(0x171D, Bytes(kit::LeBytes().U32(602).U32(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(4242).U32(1).U8(42)));
+    Ignored(0x171D, kit::BytesOf(kit::LeBytes().U32(602).U32(1)));
     EXPECT_EQ(infos->GetPendingShareAnswers(), 0);
 }
 
 TEST_F(QuestWindows, GiveUpConfirmationSendsForTheShownQuestOrTimesOut) {
     quests->OpenQuestRequest(1);
     Sent(1);
-    Answer(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestAccepted(1); });
+    Answer(0x1A03, kit::BytesOf(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestAccepted(1); });
     ui.OpenWindow(458, 0);
     infos->ShowQuest(quests->GetQuestInfoMap().Find(1));
     infos->OnGiveUp();
@@ -643,7 +641,7 @@ TEST_F(QuestWindows, GiveUpConfirmationSendsForTheShownQuestOrTimesOut) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A05);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(1)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(1)));
 }
 
 TEST(QuestTrackerRows, LevelsColoursAndKinds) {
@@ -663,7 +661,7 @@ TEST(QuestTrackerRows, LevelsColoursAndKinds) {
 TEST_F(QuestWindows, TheTrackerListsAcceptedQuestsAndShowsTheChosenOne) {
     quests->OpenQuestRequest(1);
     Sent(1);
-    Answer(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestAccepted(1); });
+    Answer(0x1A03, kit::BytesOf(kit::LeBytes().U8(0).U32(1)), [&] { return quests->IsQuestAccepted(1); });
     ui.OpenWindow(455, 0);
     // The giver has no template in this world: no group, no row.
     EXPECT_TRUE(tracker->GetRows().empty());
@@ -699,7 +697,7 @@ TEST_F(QuestWindows, TheTrackerListsAcceptedQuestsAndShowsTheChosenOne) {
     do {                                                                                                   \
         quests->OpenQuestRequest(id);                                                                      \
         Sent(1);                                                                                           \
-        Answer(0x1A03, Bytes(kit::LeBytes().U8(0).U32(id)), [&] { return quests->IsQuestAccepted(id); }); \
+        Answer(0x1A03, kit::BytesOf(kit::LeBytes().U8(0).U32(id)), [&] { return quests->IsQuestAccepted(id); }); \
     } while (0)
 
 TEST_F(QuestWindows, TrackerColumnsLevelWindowKindsAndMark) {
@@ -893,21 +891,21 @@ TEST_F(QuestWindows, SharingAsksOnlyMembersAndDeclinesWhatItCannotTake) {
     infos->OnShare();
     Sent(1);
     // An answer from someone not asked counts nothing; each member counts once.
-    Answer(0x171D, Bytes(kit::LeBytes().U32(777).U32(1).U8(1)), [&] { return LastLine() == "A letterT60069"; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(777).U32(1).U8(1)), [&] { return LastLine() == "A letterT60069"; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 2);
     EXPECT_FALSE(infos->GetControl(3)->IsEnabled());
-    Answer(0x171D, Bytes(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return LastLine() == "AnnA letterT60068"; });
-    Answer(0x171D, Bytes(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return chat.History().size() >= 3; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return LastLine() == "AnnA letterT60068"; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return chat.History().size() >= 3; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 1);
-    Answer(0x171D, Bytes(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return infos->GetPendingShareAnswers() == 0; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return infos->GetPendingShareAnswers() == 0; });
     EXPECT_TRUE(infos->GetControl(3)->IsEnabled());
 
     // An offer from outside the party is declined (42) unseen.
-    Ignored(0x171C, Bytes(kit::LeBytes().U32(999).U32(0).U32(1).U8(0)));
+    Ignored(0x171C, kit::BytesOf(kit::LeBytes().U32(999).U32(0).U32(1).U8(0)));
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x171D);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4242).U32(1).U8(42)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(4242).U32(1).U8(42)));
     EXPECT_FALSE(ui.IsWindowOpen(459));
     // At 20 accepted quests, accepting an offer answers 42 and takes nothing.
     for (int id = 30; id < 50; ++id) quests->AddAcceptedQuest(quests->GetPreviewQuest(id));
@@ -918,7 +916,7 @@ TEST_F(QuestWindows, SharingAsksOnlyMembersAndDeclinesWhatItCannotTake) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x171D);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(4242).U32(1).U8(42)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(4242).U32(1).U8(42)));
     EXPECT_FALSE(quests->IsQuestAccepted(1));
 }
 
@@ -1009,7 +1007,7 @@ TEST_F(QuestWindows, ALevelNoticeMovesTheTrackersLevelWindow) {
     EXPECT_EQ(ids(), (std::vector<int>{10, 11}));
     kit::LeBytes level;
     level.U32(9).U32(self->key.type).U32(self->key.id).U32(40).U32(0).U16(4).U16(0).U32(500).U32(600).U32(70).U32(80);
-    EXPECT_EQ(kit::DispatchBody(core, 0x180A, Bytes(level)), 0);
+    EXPECT_EQ(kit::DispatchBody(core, 0x180A, kit::BytesOf(level)), 0);
     EXPECT_EQ(self->status->level, 40);
     EXPECT_EQ(ids(), (std::vector<int>{11, 12, 14}));
 }
@@ -1030,11 +1028,11 @@ TEST_F(QuestWindows, AQuestItemNoticeRecountsTheItemObjectives) {
     kit::LeBytes notice;
     notice.Bytes(sword.Bytes()).U8(0).I32(0);
     ASSERT_EQ(notice.Str().size(), 66u);
-    EXPECT_EQ(kit::DispatchBody(core, 0x1511, Bytes(notice)), 0);
+    EXPECT_EQ(kit::DispatchBody(core, 0x1511, kit::BytesOf(notice)), 0);
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1A04);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(23).U8(0)));
+    EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(23).U8(0)));
 }
 
 // The quest manager's refresh after progress renews the quest window 458 shows.

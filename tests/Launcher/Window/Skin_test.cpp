@@ -19,8 +19,8 @@ namespace {
 
 constexpr uint32_t kFace = 0xF0F0F0;
 
-uint32_t At(CSkinCanvas& c, int x, int y) { return c.Pixels()[size_t(y) * size_t(c.Width()) + size_t(x)] & 0xFFFFFF; }
-uint32_t At(const std::vector<uint32_t>& px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; }
+uint32_t PixelAt(CSkinCanvas& c, int x, int y) { return c.Pixels()[size_t(y) * size_t(c.Width()) + size_t(x)] & 0xFFFFFF; }
+uint32_t PixelAt(const std::vector<uint32_t>& px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; }
 
 // Sets or clears an environment variable for a scope.
 class ScopedEnv {
@@ -41,7 +41,7 @@ private:
 };
 
 // Waits until the condition holds (at most five seconds).
-bool WaitFor(const std::function<bool()>& condition) {
+bool SkinWaitFor(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-plat::SkinWindowEvent Mouse(plat::SkinWindowEvent::Kind kind, int x, int y, int button = 0) {
+plat::SkinWindowEvent SkinMouse(plat::SkinWindowEvent::Kind kind, int x, int y, int button = 0) {
     plat::SkinWindowEvent e;
     e.kind = kind;
     e.x = x;
@@ -106,11 +106,11 @@ TEST(SkinProgress, FillGrowsWithThePositionAgainstTheUpperBoundOnly) {
         bar.SetPos(c.pos);
         CSkinCanvas canvas;
         dialog.Compose(canvas);
-        EXPECT_EQ(At(canvas, 9, 6), kFace);  // nothing drawn beside the bar
-        if (c.filled > 0) EXPECT_EQ(At(canvas, 10 + c.filled - 1, 6), 0x800080u);  // fill ORed onto the back
-        if (c.filled < 100) EXPECT_EQ(At(canvas, 10 + c.filled, 6), 0x000080u);
+        EXPECT_EQ(PixelAt(canvas, 9, 6), kFace);  // nothing drawn beside the bar
+        if (c.filled > 0) EXPECT_EQ(PixelAt(canvas, 10 + c.filled - 1, 6), 0x800080u);  // fill ORed onto the back
+        if (c.filled < 100) EXPECT_EQ(PixelAt(canvas, 10 + c.filled, 6), 0x000080u);
         // The fill has its own height: the rows below it show the background.
-        EXPECT_EQ(At(canvas, 10, 5 + 8), 0x000080u);
+        EXPECT_EQ(PixelAt(canvas, 10, 5 + 8), 0x000080u);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(BmpButton, DrawsTheImageOfItsStateAndReplacesMissingOnesByTheNormalImage) {
     const auto drawn = [&] {
         CSkinCanvas canvas;
         dialog.Compose(canvas);
-        return At(canvas, 6, 6);
+        return PixelAt(canvas, 6, 6);
     };
     EXPECT_EQ(drawn(), 0x102030u);
     button.m_hover = 1;
@@ -182,12 +182,12 @@ TEST(SkinDialog, BackgroundSetsTheSizeAndAFailedLoadDropsTheOldOne) {
     EXPECT_EQ(dialog.ClientHeight(), 48);
     CSkinCanvas canvas;
     dialog.Compose(canvas);
-    EXPECT_EQ(At(canvas, 63, 47), 0x336699u);
+    EXPECT_EQ(PixelAt(canvas, 63, 47), 0x336699u);
 
     EXPECT_FALSE(dialog.SetBackgroundFromFile(root.Path() + "/skin/none.bmp"));
     EXPECT_FALSE(dialog.HasBackground());
     dialog.Compose(canvas);
-    EXPECT_EQ(At(canvas, 10, 10), kFace);
+    EXPECT_EQ(PixelAt(canvas, 10, 10), kFace);
 }
 
 TEST(WebBrowser2, ReportsTheControlUnavailable) {
@@ -220,31 +220,31 @@ TEST(SkinWindow, ShowsBackgroundAndButtonsAndFollowsTheMouse) {
     int w = 0, h = 0;
     bool readOk = false;
     std::thread driver([&] {
-        if (!WaitFor([&] { return dialog.IsShown(); })) return;
+        if (!SkinWaitFor([&] { return dialog.IsShown(); })) return;
         readOk = dialog.ReadScreen(shown, w, h);
-        dialog.InjectEvent(Mouse(plat::SkinWindowEvent::MouseMove, 110, 70));
-        WaitFor([&] { return button.m_hover == 1; });
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::MouseMove, 110, 70));
+        SkinWaitFor([&] { return button.m_hover == 1; });
         dialog.ReadScreen(hovered, w, h);
-        dialog.InjectEvent(Mouse(plat::SkinWindowEvent::MouseMove, 10, 10));
-        WaitFor([&] { return button.m_hover == 0; });
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::MouseMove, 10, 10));
+        SkinWaitFor([&] { return button.m_hover == 0; });
         dialog.ReadScreen(left, w, h);
         // Press on the background, then click the button.
-        dialog.InjectEvent(Mouse(plat::SkinWindowEvent::ButtonDown, 10, 10, 1));
-        dialog.InjectEvent(Mouse(plat::SkinWindowEvent::ButtonUp, 10, 10, 1));
-        dialog.InjectEvent(Mouse(plat::SkinWindowEvent::ButtonDown, 110, 70, 1));
-        dialog.InjectEvent(Mouse(plat::SkinWindowEvent::ButtonUp, 110, 70, 1));
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonDown, 10, 10, 1));
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonUp, 10, 10, 1));
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonDown, 110, 70, 1));
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonUp, 110, 70, 1));
     });
     const intptr_t result = dialog.DoModal();
     driver.join();
     ASSERT_TRUE(readOk);
     ASSERT_EQ(w, 160);
     ASSERT_EQ(h, 100);
-    EXPECT_EQ(At(shown, w, 5, 5), 0x204060u);
-    EXPECT_EQ(At(shown, w, 159, 99), 0x204060u);
-    EXPECT_EQ(At(shown, w, 101, 61), 0xC00000u);
-    EXPECT_EQ(At(shown, w, 139, 79), 0xC00000u);
-    EXPECT_EQ(At(hovered, w, 120, 70), 0x0000C0u);
-    EXPECT_EQ(At(left, w, 120, 70), 0xC00000u);
+    EXPECT_EQ(PixelAt(shown, w, 5, 5), 0x204060u);
+    EXPECT_EQ(PixelAt(shown, w, 159, 99), 0x204060u);
+    EXPECT_EQ(PixelAt(shown, w, 101, 61), 0xC00000u);
+    EXPECT_EQ(PixelAt(shown, w, 139, 79), 0xC00000u);
+    EXPECT_EQ(PixelAt(hovered, w, 120, 70), 0x0000C0u);
+    EXPECT_EQ(PixelAt(left, w, 120, 70), 0xC00000u);
     EXPECT_EQ(result, 77);
     EXPECT_EQ(dialog.commands, std::vector<uint32_t>{77});  // the background press commanded nothing
 }
@@ -307,7 +307,7 @@ TEST(DlgMessageBoxEx, BoxOfAWindowOnAnotherThreadRunsOnTheWindowsThread) {
     bool ownerOpenAfter = false;
     std::vector<std::string> seconds;
     std::thread worker([&] {
-        if (!WaitFor([&] { return owner.IsShown(); })) return;
+        if (!SkinWaitFor([&] { return owner.IsShown(); })) return;
         CDlgMessageBoxEx box(&owner);
         box.SetMessage("%s", "restart");
         box.SetAutoClose(true, 1);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\EngineMemoryFile.cpp";
+const char* const kEngineMemoryFileSource = "EngineLib\\Src\\actor\\EngineMemoryFile.cpp";
 
 std::string Format(const char* format, ...) {
     char text[2048];
@@ -43,7 +43,7 @@ EngineMemoryFile::EngineMemoryFile() = default;
 EngineMemoryFile::~EngineMemoryFile() { Close(); }
 
 void EngineMemoryFile::Report(const char* message) const {
-    NuvorException(4, std::string(message) + " : " + m_Name, "Invalid File", kSource, 722);
+    NuvorException(4, std::string(message) + " : " + m_Name, "Invalid File", kEngineMemoryFileSource, 722);
 }
 
 bool EngineMemoryFile::ReadyFor(const void* target, const char* nullText) const {
@@ -127,20 +127,20 @@ bool EngineMemoryFile::Open(const char* path, bool fromDisk) {
     TamFileHandle* handle = fs->Open(path);
     if (!handle) {
         NuvorException(9, Format("%s File open Failed %d errorcode \n", path, static_cast<int>(plat::GetLastError())),
-                       "file Load!", kSource, 612);
+                       "file Load!", kEngineMemoryFileSource, 612);
         return false;
     }
     const int32_t size = fs->GetSize(handle);
     if (size <= 0) {
         NuvorException(9, Format("%s File size 0 %d errorcode \n", path, static_cast<int>(plat::GetLastError())),
-                       "file size!", kSource, 636);
+                       "file size!", kEngineMemoryFileSource, 636);
         fs->Close(handle);
         return false;
     }
     m_Buf = Borrow(static_cast<uint32_t>(size));
     if (!m_Buf) {
         NuvorException(9, Format("%s File Read Failed %d errcode \n", path, static_cast<int>(plat::kErrorNotEnoughMemory)),
-                       "file read!", kSource, 678);
+                       "file read!", kEngineMemoryFileSource, 678);
         fs->Close(handle);
         return false;
     }
@@ -150,13 +150,13 @@ bool EngineMemoryFile::Open(const char* path, bool fromDisk) {
         m_Buf = nullptr;
         m_BufSize = 0;
         NuvorException(9, Format("%s File Read Failed %d errcode \n", path, static_cast<int>(plat::GetLastError())),
-                       "file read!", kSource, 678);
+                       "file read!", kEngineMemoryFileSource, 678);
         fs->Close(handle);
         return false;
     }
     if (!fs->Close(handle)) {
         NuvorException(9, Format("%s File close Failed %d errcode \n", path, static_cast<int>(plat::GetLastError())),
-                       "file close!", kSource, 690);
+                       "file close!", kEngineMemoryFileSource, 690);
         return false;
     }
     return true;
@@ -179,14 +179,14 @@ bool EngineMemoryFile::Read(void* destination, int32_t count) {
         return false;
     }
     if (count <= 0) {
-        NuvorException(4, Format("%s is 0 Byte to Read!", m_Name.c_str()), "Byte To Read(BytesToRead<=0)", kSource, 239);
+        NuvorException(4, Format("%s is 0 Byte to Read!", m_Name.c_str()), "Byte To Read(BytesToRead<=0)", kEngineMemoryFileSource, 239);
         return false;
     }
     if (static_cast<int64_t>(m_ReadPos) + count > m_BufSize) {
         NuvorException(4,
                        Format("%s is invalid file! m_ReadPos(%d) ==>m_ReadPos(%d) , ByteToRead(%d)", m_Name.c_str(),
                               m_ReadPos, static_cast<int32_t>(static_cast<int64_t>(m_ReadPos) + count), count),
-                       "Byte To Read (m_ReadPos+BytesToRead>m_BufSize)", kSource, 257);
+                       "Byte To Read (m_ReadPos+BytesToRead>m_BufSize)", kEngineMemoryFileSource, 257);
         return false;
     }
     std::memcpy(destination, m_Buf->data + m_ReadPos, static_cast<size_t>(count));

@@ -29,6 +29,7 @@ public:
     void Close();
     // True when the read position is at or beyond the data's end.
     bool IsAtEnd() const { return m_ReadPos >= m_BufSize; }
+    int32_t BytesLeft() const { return m_BufSize - m_ReadPos; }
 
     // The bytes being read (disk buffer or pooled buffer), or null.
     const uint8_t* Data() const;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\MaterialTable.cpp";
+const char* const kMaterialTableSource = "EngineLib\\Src\\actor\\MaterialTable.cpp";
 
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('\\');
@@ -29,7 +29,7 @@ NuvorCoreMaterial* MaterialTable::NewMaterial(const ResCreateParams& request, co
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
     NuvorCoreMaterial* material = manager ? manager->GetCoreMaterialPool().Alloc() : nullptr;
     if (!material) {
-        NuvorException(9, "Material Alloc Failed!", "Error", kSource, __LINE__);
+        NuvorException(9, "Material Alloc Failed!", "Error", kMaterialTableSource, __LINE__);
         return nullptr;
     }
     int32_t serial;
@@ -70,7 +70,7 @@ ResHandle MaterialTable::CreateMaterialFromSum(const ResCreateParams& request, E
         // The entry must lie within the file: a size past its end ends the summary.
         if (!file.ReadInt(&size) || size < 0 || size > file.m_BufSize - file.m_ReadPos) {
             NuvorException(4, StringFormat("%s : invalid entry size", name.c_str()), "MaterialTable::CreateMaterialFromSum",
-                           kSource, __LINE__);
+                           kMaterialTableSource, __LINE__);
             return ResHandle::Null();
         }
         file.m_ReadPos += size;
@@ -114,7 +114,7 @@ void MaterialTable::AddMaterial(const ResHandle& handle, NuvorCoreMaterial* mate
     if (duplicate) {
         NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
         const std::string name = manager ? manager->GetResourceName(handle) : std::string();
-        NuvorException(6, name, name, kSource, __LINE__);
+        NuvorException(6, name, name, kMaterialTableSource, __LINE__);
     }
     // The table owns its materials: the one a new entry pushed out goes with it.
     delete replaced;
@@ -155,7 +155,7 @@ void MaterialTable::RegisterName(const std::string& name, const ResHandle& handl
     }
     if (duplicate)
         NuvorException(6, "Duplicate Material!",
-                       StringFormat("fname = %s  : index = %d Materila Dupl\n", name.c_str(), groupIndex), kSource,
+                       StringFormat("fname = %s  : index = %d Materila Dupl\n", name.c_str(), groupIndex), kMaterialTableSource,
                        __LINE__);
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\nuvoractorcore.cpp";
+const char* const kActorCoreClassSource = "EngineLib\\Src\\actor\\nuvoractorcore.cpp";
 const char* const kParseFunction = "NuvorActorCoreClass::ParseModelConfiguration";
 constexpr size_t kModelNameSize = 1024;
 constexpr char kSummaryMagic[7] = {'Q', 'R', 'F', '_', 'S', 'U', 'M'};
@@ -50,15 +50,13 @@ bool ReadBundleText(EngineMemoryFile& file, std::string& text) {
     return true;
 }
 
-int32_t BytesLeft(const EngineMemoryFile& file) { return file.m_BufSize - file.m_ReadPos; }
-
 // A count read from the bundle: not negative, and no larger than the bytes left allow when every
 // record takes at least minRecord bytes.
 bool ReadCount(EngineMemoryFile& file, int32_t minRecord, int32_t& count) {
     if (!file.ReadInt(&count)) return false;
-    if (count < 0 || count > BytesLeft(file) / minRecord) {
+    if (count < 0 || count > file.BytesLeft() / minRecord) {
         NuvorException(10, StringFormat("%s : count %d is past the end of the file", file.m_Name.c_str(), count),
-                       "no function info", kSource, __LINE__);
+                       "no function info", kActorCoreClassSource, __LINE__);
         return false;
     }
     return true;
@@ -165,7 +163,7 @@ bool NuvorActorCoreClass::ParseModelConfiguration(const std::string& folder, con
 
     if (key == "animation" && !loadAnimations) return true;
     const auto failed = [&](const std::string& what) {
-        NuvorException(8, StringFormat("Load Failed : %s", what.c_str()), kParseFunction, kSource, __LINE__);
+        NuvorException(8, StringFormat("Load Failed : %s", what.c_str()), kParseFunction, kActorCoreClassSource, __LINE__);
         return false;
     };
     // Values come from the bundle: they name files below the model folder and nothing else.
@@ -179,7 +177,7 @@ bool NuvorActorCoreClass::ParseModelConfiguration(const std::string& folder, con
             if (!file.Open(summaryPath.c_str())) return SummaryResult::NotThere;
             char magic[7] = {};
             int32_t count = 0;
-            if (BytesLeft(file) < 11 || !file.Read(magic, 7) || std::memcmp(magic, kSummaryMagic, 7) != 0 ||
+            if (file.BytesLeft() < 11 || !file.Read(magic, 7) || std::memcmp(magic, kSummaryMagic, 7) != 0 ||
                 !file.ReadInt(&count) || count <= 0)
                 return SummaryResult::NotThere;
             for (int32_t i = 0; i < count; ++i) {
@@ -239,7 +237,7 @@ bool NuvorActorCoreClass::LoadModel(const std::string& name, const std::string& 
     EngineMemoryFile file;
     // The name comes from the data tables: it names a file in the bundle folder or nothing.
     if (!plat::IsContainedRelativePath(name) || !file.Open(path.c_str())) {
-        NuvorException(8, path + " is not exist!", "NuvorActorCoreClass::LoadModel", kSource, __LINE__);
+        NuvorException(8, path + " is not exist!", "NuvorActorCoreClass::LoadModel", kActorCoreClassSource, __LINE__);
         m_coreModel->LoadComplete();
         return true;
     }
@@ -249,7 +247,7 @@ bool NuvorActorCoreClass::LoadModel(const std::string& name, const std::string& 
         NuvorException(10,
                        path + " : Old Version QBF File!\n"
                               "Convert the bundle again with the current model converter.",
-                       "no function info", kSource, __LINE__);
+                       "no function info", kActorCoreClassSource, __LINE__);
         return false;
     }
     // A damaged bundle keeps what was read before the damage.
@@ -382,7 +380,7 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D* root, int32_t group) {
     const auto request = [&](const std::string& fileName, int32_t loadKind) {
         // Names come from the material file: they name a file in the texture folder or nothing.
         if (!fileName.empty() && !plat::IsContainedRelativePath(fileName)) {
-            NuvorException(8, fileName + " creation failed!", function, kSource, __LINE__);
+            NuvorException(8, fileName + " creation failed!", function, kActorCoreClassSource, __LINE__);
             return ResHandle::Null();
         }
         const size_t dot = fileName.find_last_of('.');
@@ -391,7 +389,7 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D* root, int32_t group) {
         params.kind = group;
         params.loadKind = loadKind;
         const ResHandle handle = manager->GetResHandle(params);
-        if (handle.IsNull()) NuvorException(8, params.path + " creation failed!", function, kSource, __LINE__);
+        if (handle.IsNull()) NuvorException(8, params.path + " creation failed!", function, kActorCoreClassSource, __LINE__);
         return handle;
     };
     const int32_t count = m_coreModel->GetMaterialCount();
@@ -408,7 +406,7 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D* root, int32_t group) {
                 sequences->LoadSequence(name, folder + "\\" + name);
                 sequence = sequences->FindSequence(name);
             }
-            if (!sequence) NuvorException(10, "Invalide Pointer", "no function info", kSource, __LINE__);
+            if (!sequence) NuvorException(10, "Invalide Pointer", "no function info", kActorCoreClassSource, __LINE__);
             material->SetTextureSequence(sequence);
         }
 
@@ -416,7 +414,7 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D* root, int32_t group) {
         // A sequence stands in for a missing diffuse map (the renderer draws its frames): nothing
         // to report and no texture to ask for.
         const bool sequenceOnly = diffuse == -1 && material->GetTextureSequence();
-        if (diffuse == -1 && !sequenceOnly) NuvorException(8, "no diffuse texture", function, kSource, __LINE__);
+        if (diffuse == -1 && !sequenceOnly) NuvorException(8, "no diffuse texture", function, kActorCoreClassSource, __LINE__);
         const std::string diffuseName = diffuse == -1 ? std::string() : material->getMapFilename(diffuse);
         const bool filter = material->GetMapIndex(7) != -1;
         const bool alpha = material->GetMapIndex(6) != -1;
@@ -426,7 +424,7 @@ void NuvorActorCoreClass::LoadTexture(Nuvor3D* root, int32_t group) {
                                         "\xeb\x8f\x99\xec\x8b\x9c\xec\x97\x90 \xec\x93\xb8\xec\x88\x98 "
                                         "\xec\x97\x86\xec\x96\xb4\xec\x9a\x94\n",
                                         m_coreModel->GetName().c_str()),
-                           function, kSource, __LINE__);
+                           function, kActorCoreClassSource, __LINE__);
         const int32_t loadKind = alpha ? 3 : (filter ? 2 : 1);
         const int32_t renderCode = alpha ? 1 : (filter ? 13 : 14);
         const ResHandle diffuseHandle = sequenceOnly ? ResHandle::Null() : request(diffuseName, loadKind);

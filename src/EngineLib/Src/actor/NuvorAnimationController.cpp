@@ -13,10 +13,10 @@
 #include <cmath>
 
 namespace {
-constexpr const char* kSource = "EngineLib/Src/actor/mixer";
+constexpr const char* kAnimationControllerSource = "EngineLib/Src/actor/mixer";
 constexpr uint32_t kPoolRecords = 200;
 
-void Report(const char* description, int line) { NuvorException(10, description, "no function info", kSource, line); }
+void Report(const char* description, int line) { NuvorException(10, description, "no function info", kAnimationControllerSource, line); }
 }  // namespace
 
 PoolTemplateClass<AnimationState>& GetAnimationStatePool() {
@@ -138,7 +138,7 @@ NuvorCoreAnimation* NuvorAnimationController::FetchAnimation(const ResHandle& ha
     auto* animation = dynamic_cast<NuvorCoreAnimation*>(resource);
     if (!animation) {
         const std::string name = resources ? resources->GetResourceName(handle) : std::string();
-        NuvorException(4, name + " pointer null", "Pointer Null", kSource, __LINE__);
+        NuvorException(4, name + " pointer null", "Pointer Null", kAnimationControllerSource, __LINE__);
         if (resource && !residentAnimations) resources->ReleaseResource(handle);
     }
     return animation;

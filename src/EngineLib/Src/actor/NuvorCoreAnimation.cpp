@@ -12,20 +12,19 @@
 #include <cstring>
 
 namespace {
-const char* const kSource = "EngineLib\\Src\\actor\\coreanimation.cpp";
+const char* const kCoreAnimationSource = "EngineLib\\Src\\actor\\coreanimation.cpp";
 constexpr int32_t kKeyframeBytes = 32;
 // The smallest track: an empty name and a keyframe count.
 constexpr int32_t kMinTrackBytes = 8;
 constexpr size_t kReportBodySize = 1024;
 
-int32_t BytesLeft(const EngineMemoryFile& file) { return file.m_BufSize - file.m_ReadPos; }
 }  // namespace
 
 NuvorCoreAnimation::~NuvorCoreAnimation() { Unload(); }
 
 bool NuvorCoreAnimation::Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) {
     if (!NuvorBaseResource::Create(word1, word2, params)) {
-        NuvorException(8, params.path, "NuvorCoreAnimation::Create", kSource, __LINE__);
+        NuvorException(8, params.path, "NuvorCoreAnimation::Create", kCoreAnimationSource, __LINE__);
         return false;
     }
     m_name = params.name;
@@ -53,11 +52,11 @@ bool NuvorCoreAnimation::Load(EngineMemoryFile& file, uint32_t) {
     if (!file.Read(magic, 4) || std::memcmp(magic, "CAF\0", 4) != 0) {
         ShowLastErrorBox();
         NuvorException(8, m_path + " failed to load! - MAGIC : " + std::string(magic), "NuvorCoreAnimation::Load",
-                       kSource, __LINE__);
+                       kCoreAnimationSource, __LINE__);
         return false;
     }
     const auto failed = [this](int32_t line) {
-        NuvorException(8, m_path + " failed to load!", "NuvorCoreAnimation::Create", kSource, line);
+        NuvorException(8, m_path + " failed to load!", "NuvorCoreAnimation::Create", kCoreAnimationSource, line);
         return false;
     };
     uint32_t version = 0;
@@ -68,8 +67,8 @@ bool NuvorCoreAnimation::Load(EngineMemoryFile& file, uint32_t) {
     m_duration = duration;
     if (!file.ReadInt(&m_extraWord)) m_extraWord = 0;
     int32_t count = 0;
-    if (!file.ReadInt(&count) || count <= 0 || count > BytesLeft(file) / kMinTrackBytes) {
-        SetLastError(5, kSource, __LINE__);
+    if (!file.ReadInt(&count) || count <= 0 || count > file.BytesLeft() / kMinTrackBytes) {
+        SetLastError(5, kCoreAnimationSource, __LINE__);
         return false;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -86,8 +85,8 @@ bool NuvorCoreAnimation::Load(EngineMemoryFile& file, uint32_t) {
 
 NuvorCoreTrack* NuvorCoreAnimation::loadCoreTrack(EngineMemoryFile& file) {
     const auto invalid = [](int32_t lastError, int32_t line) {
-        SetLastError(lastError, kSource, line);
-        NuvorException(8, "Invalid File Format", "NuvorCoreAnimation::loadCoreTrack", kSource, line);
+        SetLastError(lastError, kCoreAnimationSource, line);
+        NuvorException(8, "Invalid File Format", "NuvorCoreAnimation::loadCoreTrack", kCoreAnimationSource, line);
         return nullptr;
     };
     std::string boneName;
@@ -99,7 +98,7 @@ NuvorCoreTrack* NuvorCoreAnimation::loadCoreTrack(EngineMemoryFile& file) {
     track->setCoreBoneId(boneName);
     int32_t count = 0;
     // Every keyframe takes its 32 bytes: a count past the end of the file is refused before any is made.
-    if (!file.ReadInt(&count) || count <= 0 || count > BytesLeft(file) / kKeyframeBytes) {
+    if (!file.ReadInt(&count) || count <= 0 || count > file.BytesLeft() / kKeyframeBytes) {
         delete track;
         return invalid(5, __LINE__);
     }
@@ -120,7 +119,7 @@ bool NuvorCoreAnimation::addCoreTrack(NuvorCoreTrack* track) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     auto found = m_tracks.find(track->GetBoneName());
     if (found != m_tracks.end()) {
-        NuvorException(6, m_path + " failed to load!", "NuvorCoreAnimation::addCoreTrack", kSource, __LINE__);
+        NuvorException(6, m_path + " failed to load!", "NuvorCoreAnimation::addCoreTrack", kCoreAnimationSource, __LINE__);
         // The replaced track is not referred to by anything else.
         if (found->second != track) delete found->second;
         found->second = track;
@@ -140,7 +139,7 @@ bool NuvorCoreAnimation::Recreate() {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     EngineMemoryFile file;
     if (!file.Open(m_path.c_str())) {
-        NuvorException(10, "NuvorCoreAnimation::Recreate", "no function info", kSource, __LINE__);
+        NuvorException(10, "NuvorCoreAnimation::Recreate", "no function info", kCoreAnimationSource, __LINE__);
         return false;
     }
     Unload();

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\corematerial.cpp";
+const char* const kCoreMaterialSource = "EngineLib\\Src\\actor\\corematerial.cpp";
 constexpr int32_t kFixedTextSize = 64;
 constexpr char kMagic[4] = {'C', 'R', 'F', '\0'};
 
@@ -38,13 +38,13 @@ void NuvorCoreMaterial::ResetIndices() {
 
 bool NuvorCoreMaterial::Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) {
     if (!NuvorBaseResource::Create(word1, word2, params)) {
-        NuvorException(8, params.path, "no function info", kSource, __LINE__);
+        NuvorException(8, params.path, "no function info", kCoreMaterialSource, __LINE__);
         return false;
     }
     m_handle = ResHandle(word1, word2);
     EngineMemoryFile file;
     if (!file.Open(params.path.c_str())) {
-        NuvorException(10, "NuvorCoreMaterial::Create", "no function info", kSource, __LINE__);
+        NuvorException(10, "NuvorCoreMaterial::Create", "no function info", kCoreMaterialSource, __LINE__);
         return false;
     }
     const bool loaded = Load(file, 0);
@@ -53,8 +53,8 @@ bool NuvorCoreMaterial::Create(uint32_t word1, uint32_t word2, const ResCreatePa
 }
 
 bool NuvorCoreMaterial::Fail(int32_t lastError, const char* function, int32_t line) {
-    SetLastError(lastError, kSource, line);
-    NuvorException(9, "Invalid Handle", function, kSource, line);
+    SetLastError(lastError, kCoreMaterialSource, line);
+    NuvorException(9, "Invalid Handle", function, kCoreMaterialSource, line);
     return false;
 }
 

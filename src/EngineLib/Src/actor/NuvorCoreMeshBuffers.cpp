@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\coremesh.cpp";
+const char* const kCoreMeshBuffersSource = "EngineLib\\Src\\actor\\coremesh.cpp";
 
 void PutFloat(uint8_t*& p, float value) {
     std::memcpy(p, &value, 4);
@@ -33,12 +33,12 @@ bool WithinLimits(const std::string& fileName, int64_t vertices, int64_t vertexL
                   int64_t indexLimit, const char* sizeFormat, const char* function) {
     bool within = true;
     if (vertices > vertexLimit) {
-        NuvorException(10, StringFormat("vertexcounter<=%d", int(vertexLimit)), "no function info", kSource, __LINE__);
-        NuvorException(9, StringFormat(sizeFormat, fileName.c_str(), int(vertices)), function, kSource, __LINE__);
+        NuvorException(10, StringFormat("vertexcounter<=%d", int(vertexLimit)), "no function info", kCoreMeshBuffersSource, __LINE__);
+        NuvorException(9, StringFormat(sizeFormat, fileName.c_str(), int(vertices)), function, kCoreMeshBuffersSource, __LINE__);
         within = false;
     }
     if (indices > indexLimit) {
-        NuvorException(10, StringFormat("indexcounter<=%d", int(indexLimit)), "no function info", kSource, __LINE__);
+        NuvorException(10, StringFormat("indexcounter<=%d", int(indexLimit)), "no function info", kCoreMeshBuffersSource, __LINE__);
         within = false;
     }
     return within;

@@ -17,12 +17,12 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\coremodel.cpp";
+const char* const kCoreModelSource = "EngineLib\\Src\\actor\\coremodel.cpp";
 constexpr uint32_t kShellMeshGroup = 20;
 constexpr size_t kNameBufferSize = 260;
 
 void Report(int32_t code, const std::string& description, const char* function, int32_t line) {
-    NuvorException(code, description, function, kSource, line);
+    NuvorException(code, description, function, kCoreModelSource, line);
 }
 
 std::string Lower(const std::string& text) {

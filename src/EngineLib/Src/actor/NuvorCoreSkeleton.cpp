@@ -11,13 +11,11 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\coreskeleton.cpp";
+const char* const kCoreSkeletonSource = "EngineLib\\Src\\actor\\coreskeleton.cpp";
 const char* const kCreateFunction = "NuvorCoreSkeleton::Create";
 const char* const kNoParent = "NoParent";
 // The smallest bone record: empty name, seven floats, empty parent name, no children.
 constexpr int32_t kMinBoneRecord = 4 + 7 * 4 + 4 + 4;
-
-int32_t BytesLeft(const EngineMemoryFile& file) { return file.m_BufSize - file.m_ReadPos; }
 
 constexpr int32_t Code(char first, char second) {
     return int32_t(uint32_t(uint8_t(first)) << 24 | uint32_t(uint8_t(second)) << 16);
@@ -106,7 +104,7 @@ NuvorCoreSkeleton::~NuvorCoreSkeleton() {
 }
 
 bool NuvorCoreSkeleton::Fail(const std::string& text, const char* function, int32_t line) {
-    NuvorException(8, text, function, kSource, line);
+    NuvorException(8, text, function, kCoreSkeletonSource, line);
     return false;
 }
 
@@ -115,7 +113,7 @@ bool NuvorCoreSkeleton::Create(uint32_t word1, uint32_t word2, const ResCreatePa
     m_handle = ResHandle(word1, word2);
     EngineMemoryFile file;
     // An unopened file is still handed to Load: it fails at the magic with the box.
-    if (!file.Open(m_path.c_str())) NuvorException(8, m_path + " failed to load!", kCreateFunction, kSource, __LINE__);
+    if (!file.Open(m_path.c_str())) NuvorException(8, m_path + " failed to load!", kCreateFunction, kCoreSkeletonSource, __LINE__);
     const bool loaded = Load(file, 0);
     file.Close();
     if (!loaded) return false;
@@ -126,7 +124,7 @@ bool NuvorCoreSkeleton::Create(uint32_t word1, uint32_t word2, const ResCreatePa
 bool NuvorCoreSkeleton::Recreate() {
     EngineMemoryFile file;
     if (!file.Open(m_path.c_str()))
-        NuvorException(8, m_path + " failed to recreate!", "NuvorCoreSkeleton::ReCreate", kSource, __LINE__);
+        NuvorException(8, m_path + " failed to recreate!", "NuvorCoreSkeleton::ReCreate", kCoreSkeletonSource, __LINE__);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     Unload();
     const bool loaded = Load(file, 0);
@@ -205,7 +203,7 @@ bool NuvorCoreSkeleton::Load(EngineMemoryFile& file, uint32_t) {
     m_version = int32_t(version);
     int32_t count = 0;
     // Bone ids are 16-bit, and every bone takes at least its smallest record.
-    if (!file.ReadInt(&count) || count <= 0 || count > 32767 || count > BytesLeft(file) / kMinBoneRecord) {
+    if (!file.ReadInt(&count) || count <= 0 || count > 32767 || count > file.BytesLeft() / kMinBoneRecord) {
         m_version = -1;
         return Fail(failed, kCreateFunction, __LINE__);
     }
@@ -270,7 +268,7 @@ NuvorCoreBone* NuvorCoreSkeleton::LoadCoreBone(EngineMemoryFile& file) {
     bone->boneSpaceTranslation = gfx::Vector3(values[7], values[8], values[9]);
     bone->boneSpaceRotation = gfx::Quaternion(values[10], values[11], values[12], values[13]);
     int32_t childCount = 0;
-    if (!file.ReadInt(&childCount) || childCount < 0 || childCount > BytesLeft(file) / 4) {
+    if (!file.ReadInt(&childCount) || childCount < 0 || childCount > file.BytesLeft() / 4) {
         FreeBone(bone);
         Fail(failed, kCreateFunction, __LINE__);
         return nullptr;

@@ -4,13 +4,13 @@
 #include "EngineLib/Src/render/NuvorException.h"
 
 namespace {
-const char* const kSource = "EngineLib\\Src\\actor\\coretrack.cpp";
+const char* const kCoreTrackSource = "EngineLib\\Src\\actor\\coretrack.cpp";
 }
 
 bool NuvorCoreTrack::setCoreBoneId(const std::string& name) {
     if (name == "NoParent") {
-        SetLastError(2, kSource, __LINE__);
-        NuvorException(9, "Invalid Id", "NuvorCoreTrack::setCoreBoneId", kSource, __LINE__);
+        SetLastError(2, kCoreTrackSource, __LINE__);
+        NuvorException(9, "Invalid Id", "NuvorCoreTrack::setCoreBoneId", kCoreTrackSource, __LINE__);
         return false;
     }
     m_boneName = name;

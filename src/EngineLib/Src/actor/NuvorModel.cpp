@@ -15,7 +15,7 @@
 #include "app/base/BugReport.h"
 
 namespace {
-constexpr const char* kSource = "EngineLib/Src/actor/model";
+constexpr const char* kModelSource = "EngineLib/Src/actor/model";
 }
 
 // The pooled parts go back only through Destroy.
@@ -23,7 +23,7 @@ NuvorModel::~NuvorModel() = default;
 
 bool NuvorModel::Create(NuvorCoreModel* core) {
     if (!core) {
-        NuvorException(10, "Invalid Pointer!", "no function info", kSource, __LINE__);
+        NuvorException(10, "Invalid Pointer!", "no function info", kModelSource, __LINE__);
         return false;
     }
     m_core = core;
@@ -90,7 +90,7 @@ void NuvorModel::ApplyMaterialAliases(NuvorMesh& mesh) {
         if (!material) {
             // Without the replacement there is nothing to switch to: the submesh keeps its material.
             const std::string path = resources ? resources->GetResourceName(replacement) : std::string();
-            NuvorException(4, path + " pointer null", "Pointer Null", kSource, __LINE__);
+            NuvorException(4, path + " pointer null", "Pointer Null", kModelSource, __LINE__);
             continue;
         }
         for (int map = 0; map < material->GetMapCount(); ++map) {

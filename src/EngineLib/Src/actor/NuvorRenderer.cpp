@@ -12,14 +12,14 @@
 #include "EngineLib/Src/render/NuvorException.h"
 
 namespace {
-constexpr const char* kSource = "EngineLib/Src/actor/renderer";
+constexpr const char* kRendererSource = "EngineLib/Src/actor/renderer";
 }
 
 NuvorRenderer::~NuvorRenderer() { Destroy(); }
 
 bool NuvorRenderer::create(NuvorModel* model) {
     if (!model) {
-        SetLastError(2, kSource, __LINE__);
+        SetLastError(2, kRendererSource, __LINE__);
         return false;
     }
     m_model = model;
@@ -39,12 +39,12 @@ NuvorMesh* NuvorRenderer::FindMesh(const ResHandle& handle) const {
 
 NuvorMesh* NuvorRenderer::attachMeshByString(const std::string& name) {
     const ResHandle handle = MeshHandle(name);
-    if (handle.IsNull()) NuvorException(4, "mesh " + name + "not found", "NuvorRenderer::attachMeshByString", kSource, __LINE__);
+    if (handle.IsNull()) NuvorException(4, "mesh " + name + "not found", "NuvorRenderer::attachMeshByString", kRendererSource, __LINE__);
     else if (FindMesh(handle)) return nullptr;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     NuvorMesh* mesh = resources ? resources->GetMeshPool().Alloc() : nullptr;
     if (!mesh) {
-        SetLastError(3, kSource, __LINE__);
+        SetLastError(3, kRendererSource, __LINE__);
         return nullptr;
     }
     if (!mesh->create(handle)) {
@@ -60,7 +60,7 @@ NuvorMesh* NuvorRenderer::attachMeshByString(const std::string& name) {
 
 bool NuvorRenderer::detachMeshByString(const std::string& name) {
     const ResHandle handle = MeshHandle(name);
-    if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NO Have Mesh Handle!", kSource, __LINE__);
+    if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NO Have Mesh Handle!", kRendererSource, __LINE__);
     for (auto it = m_meshes.begin(); it != m_meshes.end(); ++it) {
         if (!((*it)->GetCoreMeshHandle() == handle)) continue;
         NuvorMesh* mesh = *it;
@@ -76,7 +76,7 @@ bool NuvorRenderer::detachMeshByString(const std::string& name) {
 
 bool NuvorRenderer::resetMesh(const std::string& name, NuvorActorInstance* instance) {
     const ResHandle handle = MeshHandle(name);
-    if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NuvorRenderer::resetMesh", kSource, __LINE__);
+    if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NuvorRenderer::resetMesh", kRendererSource, __LINE__);
     NuvorMesh* mesh = FindMesh(handle);
     if (!mesh) return false;
     mesh->AssignMaterials();
@@ -87,7 +87,7 @@ bool NuvorRenderer::resetMesh(const std::string& name, NuvorActorInstance* insta
 std::vector<ResHandle> NuvorRenderer::getMeshMaterialHandles(const std::string& name) {
     std::vector<ResHandle> handles;
     const ResHandle handle = MeshHandle(name);
-    if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NuvorRenderer::resetMesh", kSource, __LINE__);
+    if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NuvorRenderer::resetMesh", kRendererSource, __LINE__);
     NuvorMesh* mesh = FindMesh(handle);
     if (!mesh) return handles;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
@@ -102,7 +102,7 @@ std::vector<ResHandle> NuvorRenderer::getMeshMaterialHandles(const std::string& 
 
 int NuvorRenderer::GetSubmeshCount(int meshIndex) const {
     if (meshIndex < 0 || meshIndex >= int(m_meshes.size())) {
-        SetLastError(2, kSource, __LINE__);
+        SetLastError(2, kRendererSource, __LINE__);
         return 0;
     }
     return m_meshes[size_t(meshIndex)]->GetSubmeshCount();
@@ -123,7 +123,7 @@ bool NuvorRenderer::BuildSkinningRenderData(NuvorActorInstance* instance) {
     if (!material) {
         NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
         const std::string name = resources ? resources->GetResourceName(m_selected->GetMaterial()) : std::string();
-        NuvorException(4, name + " was destroyed or invalid\n", "NuvorRenderer::BuildSkinningRenderData", kSource,
+        NuvorException(4, name + " was destroyed or invalid\n", "NuvorRenderer::BuildSkinningRenderData", kRendererSource,
                        __LINE__);
         return true;
     }

@@ -14,10 +14,10 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\NuvorResFactory.cpp";
+const char* const kResFactorySource = "EngineLib\\Src\\actor\\NuvorResFactory.cpp";
 
 void Report(const std::string& description, int32_t line) {
-    NuvorException(10, description, "no function info", kSource, line);
+    NuvorException(10, description, "no function info", kResFactorySource, line);
 }
 
 std::string FileNameOf(const std::string& path) {

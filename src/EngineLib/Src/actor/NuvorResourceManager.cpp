@@ -30,10 +30,10 @@ std::atomic<uint32_t> g_IndexBufferTotal{0};
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\NuvorResourceManager.cpp";
+const char* const kResourceManagerSource = "EngineLib\\Src\\actor\\NuvorResourceManager.cpp";
 
-void Report(const std::string& description, int32_t line) {
-    NuvorException(10, description, "no function info", kSource, line);
+void ReportResourceFault(const std::string& description, int32_t line) {
+    NuvorException(10, description, "no function info", kResourceManagerSource, line);
 }
 
 int32_t Now() { return int32_t(std::time(nullptr)); }
@@ -161,7 +161,7 @@ bool NuvorResourceManager::Register(const ResHandle& handle, NuvorBaseResource* 
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         Registry& registry = m_registries[GroupOf(handle.Category())];
         if (!registry.emplace(handle, resource).second) {
-            Report("Duplicate ResHandle!", 212);
+            ReportResourceFault("Duplicate ResHandle!", 212);
             return false;
         }
         // Stored before the lock opens, so no other thread finds the resource without its handle.
@@ -208,7 +208,7 @@ NuvorBaseResource* NuvorResourceManager::LoadResource(const ResHandle& handle) {
             loaded = resource->Recreate();
         }
         if (!loaded) {
-            Report(StringFormat("retry res  failed [path:%s][ResCnt:%d][Size:%d]", resource->GetPath().c_str(),
+            ReportResourceFault(StringFormat("retry res  failed [path:%s][ResCnt:%d][Size:%d]", resource->GetPath().c_str(),
                                 resource->GetRefCount(), int32_t(resource->GetSize())),
                    301);
             FindAndAddRef(handle);
@@ -347,7 +347,7 @@ bool NuvorResourceManager::SetMemoryBudgets(uint32_t common, uint32_t texture, u
 }
 
 void NuvorResourceManager::AddToTotal(uint32_t category, uint32_t bytes) {
-    if (bytes > kTooBig) Report("Resource Too Big!", 402);
+    if (bytes > kTooBig) ReportResourceFault("Resource Too Big!", 402);
     if (category == rescat::Texture || category == rescat::Mesh) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (GroupOf(category) == kSound) m_soundTotal += bytes;
@@ -355,7 +355,7 @@ void NuvorResourceManager::AddToTotal(uint32_t category, uint32_t bytes) {
 }
 
 void NuvorResourceManager::SubtractFromTotal(uint32_t category, uint32_t bytes) {
-    if (bytes > kTooBig) Report("Resource Too Big!", 416);
+    if (bytes > kTooBig) ReportResourceFault("Resource Too Big!", 416);
     if (category == rescat::Texture || category == rescat::Mesh) return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     // Never below zero: an unsigned total that wrapped would read as far over budget forever.
@@ -412,7 +412,7 @@ bool NuvorResourceManager::TrimGroup(Group group) {
         const uint32_t size = resource->GetSize();
         resource->UnloadLocked();
         if (resource->IsEmpty()) {
-            if (size > kTooBig) Report("Resource Too Big!", 486);
+            if (size > kTooBig) ReportResourceFault("Resource Too Big!", 486);
             SubtractFromTotal(pass.category, size);
         }
     }

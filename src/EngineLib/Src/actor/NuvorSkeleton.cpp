@@ -8,7 +8,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 
 namespace {
-constexpr const char* kSource = "EngineLib/Src/actor/skeleton";
+constexpr const char* kSkeletonSource = "EngineLib/Src/actor/skeleton";
 }
 
 // ---- bone ----
@@ -65,7 +65,7 @@ void NuvorBone::CommitPose() {
 void NuvorBone::UpdateAbsolute() {
     NuvorCoreBone* core = m_skeleton ? m_skeleton->GetCoreBone(m_coreBoneId) : nullptr;
     if (!core) {
-        NuvorException(10, "CoreBone Null!", "no function info", kSource, __LINE__);
+        NuvorException(10, "CoreBone Null!", "no function info", kSkeletonSource, __LINE__);
         return;
     }
     if (m_committedWeight == 0.0f) {
@@ -103,7 +103,7 @@ bool NuvorSkeleton::Create(NuvorCoreSkeleton* core) {
     for (size_t i = 0; i < coreBones.size(); ++i) {
         NuvorBone* bone = resources ? resources->GetBonePool().Alloc() : nullptr;
         if (!bone) {
-            SetLastError(3, kSource, __LINE__);
+            SetLastError(3, kSkeletonSource, __LINE__);
             return false;
         }
         NuvorCoreBone* coreBone = coreBones[i];

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int32_t kCodeSound = 10;
+constexpr int32_t kStreamSoundCode = 10;
 // 16-bit signed mono with accurate MPEG seeking.
 constexpr uint32_t kStreamMode = plat::snd::kBits16 | plat::snd::kSigned | plat::snd::kMono | plat::snd::kMpegAccurate;
 }  // namespace
@@ -32,12 +32,12 @@ void NuvorStreamSound::Open(bool loop) {
     if (FILE* probe = plat::OpenFile(m_path, "rb")) {
         std::fclose(probe);
     } else {
-        NuvorException(kCodeSound, m_path + " ..file not found..", "no function info", __FILE__, __LINE__);
+        NuvorException(kStreamSoundCode, m_path + " ..file not found..", "no function info", __FILE__, __LINE__);
         return;
     }
     m_stream = device->OpenStream(m_path, kStreamMode);
     if (!m_stream) {
-        NuvorException(kCodeSound, m_path + " " + plat::snd::ErrorText(device->GetLastError()) + " \n",
+        NuvorException(kStreamSoundCode, m_path + " " + plat::snd::ErrorText(device->GetLastError()) + " \n",
                        "no function info", __FILE__, __LINE__);
         return;
     }

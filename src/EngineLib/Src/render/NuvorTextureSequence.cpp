@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "app/base/StringFormat.h"
 #include "app/base/TamFileSystem.h"
+#include "app/base/TamFormat.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -12,12 +13,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\render\\NuvorTextureSequence.cpp";
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    return text;
-}
+const char* const kTextureSequenceSource = "EngineLib\\Src\\render\\NuvorTextureSequence.cpp";
 
 }  // namespace
 
@@ -69,7 +65,7 @@ void NuvorTextureSequence::Load(TextureSequence& sequence, const std::string& na
     // Every frame name takes at least its 4-byte length.
     if (!files->ReadInt(list, &count) || count < 0 || count > (size - 4) / 4) {
         NuvorException(10, StringFormat("%s : frame count %d is past the end of the file", listPath.c_str(), count),
-                       "no function info", kSource, __LINE__);
+                       "no function info", kTextureSequenceSource, __LINE__);
         files->Close(list);
         return;
     }
@@ -80,18 +76,18 @@ void NuvorTextureSequence::Load(TextureSequence& sequence, const std::string& na
         int32_t needed = 0;
         if (!files->ReadString(list, frameName, kFrameNameSize, &needed)) {
             NuvorException(10, StringFormat("%s : frame %d has no readable name", listPath.c_str(), i),
-                           "no function info", kSource, __LINE__);
+                           "no function info", kTextureSequenceSource, __LINE__);
             break;
         }
         ResHandle handle;
         if (resources && plat::IsContainedRelativePath(frameName)) {
             ResCreateParams params;
-            params.path = Lower(base + frameName);
+            params.path = tam::LowerCase(base + frameName);
             params.kind = kFrameKind;
             params.loadKind = kFrameLoadKind;
             handle = resources->GetResHandle(params);
         }
-        if (handle.IsNull()) NuvorException(10, "texture creation failed!", "no function info", kSource, __LINE__);
+        if (handle.IsNull()) NuvorException(10, "texture creation failed!", "no function info", kTextureSequenceSource, __LINE__);
         sequence.frames.push_back(handle);
     }
     files->Close(list);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kChildOrder[4] = {0, 2, 1, 3};
+constexpr int32_t kWaterChildOrder[4] = {0, 2, 1, 3};
 constexpr int32_t kStride = 36;
 
 void Finish(NuvorWaterQNode* child, float cellSize) {
@@ -84,7 +84,7 @@ void NuvorWaterQuadTree::Split(NuvorWaterQNode* node, bool upper) {
     const gfx::Vector3 m01(xm, y, c[0].z), m02(c[0].x, y, zm), m13(c[3].x, y, zm), m23(xm, y, c[3].z), mc(xm, y, zm);
     const gfx::Vector3 corners[4][4] = {{c[0], m01, m02, mc}, {m02, mc, c[2], m23}, {m01, c[1], mc, m13}, {mc, m13, m23, c[3]}};
     const float cell = m_manager->GetCellSize();
-    for (int32_t k : kChildOrder) {
+    for (int32_t k : kWaterChildOrder) {
         NuvorWaterQNode* child = m_manager->GetWaterNodePool().Take();
         std::copy(corners[k], corners[k] + 4, child->corners);
         child->level = int16_t(node->level + 1);
@@ -100,7 +100,7 @@ void NuvorWaterQuadTree::Split(NuvorWaterQNode* node, bool upper) {
             BuildLeafGeometry(child);
         }
     }
-    for (int32_t k : kChildOrder) {
+    for (int32_t k : kWaterChildOrder) {
         if (upper)
             BuildUpperLevels(node->children[k]);
         else
@@ -170,7 +170,7 @@ void NuvorWaterQuadTree::ShareBlockBuffer(NuvorWaterQNode* node, PooledVertexBuf
     node->vertexBuffer = buffer;
     node->baseVertex = baseVertex;
     ++buffer->references;
-    for (int32_t k : kChildOrder) ShareBlockBuffer(node->children[k], buffer, baseVertex);
+    for (int32_t k : kWaterChildOrder) ShareBlockBuffer(node->children[k], buffer, baseVertex);
 }
 
 void NuvorWaterQuadTree::BuildBlock(NuvorWaterQNode* node) {
@@ -184,7 +184,7 @@ void NuvorWaterQuadTree::BuildBlock(NuvorWaterQNode* node) {
     int32_t baseVertex = 0;
     PooledVertexBuffer* pooled = buffers->TakeAndFill(kBlockVertices, m_blockScratch.data(), baseVertex);
     if (!pooled) return;
-    for (int32_t k : kChildOrder) ShareBlockBuffer(node->children[k], pooled, baseVertex);
+    for (int32_t k : kWaterChildOrder) ShareBlockBuffer(node->children[k], pooled, baseVertex);
     if (pooled->references == 0) buffers->GiveBack(pooled);
 }
 
@@ -240,7 +240,7 @@ bool NuvorWaterQuadTree::SelectVisible(int32_t cameraLeafX, int32_t cameraLeafZ)
     const float fov = camera->GetFieldOfView(), width = camera->GetViewportWidth(), height = camera->GetViewportHeight();
     const float nearDistance = camera->GetNear(), farDistance = camera->GetFar();
     camera->SetProjection(fov + 0.3f, width, height, nearDistance, farDistance);
-    for (int32_t k : kChildOrder) SelectNodes(m_root->children[k]);
+    for (int32_t k : kWaterChildOrder) SelectNodes(m_root->children[k]);
     camera->SetProjection(fov, width, height, nearDistance, farDistance);
     const gfx::Vector3 eye = camera->GetPosition() - gfx::Vector3(m_originX, 0.0f, m_originZ);
     for (const NuvorWaterQNode* leaf : m_visible)
@@ -268,7 +268,7 @@ void NuvorWaterQuadTree::SelectNodes(NuvorWaterQNode* node) {
         if (node->distance <= m_manager->GetDrawDistance()) m_visible.push_back(node);
         return;
     }
-    for (int32_t k : kChildOrder) SelectNodes(node->children[k]);
+    for (int32_t k : kWaterChildOrder) SelectNodes(node->children[k]);
 }
 
 void NuvorWaterQuadTree::AdvanceAndRender(float dt) {

@@ -27,7 +27,7 @@ namespace {
 const char* const kSource = "EngineLib\\Src\\render\\shadermesh.cpp";
 ShaderMesh* g_shaderMesh = nullptr;
 
-gfx::RenderDevice* Device() { return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr; }
+gfx::RenderDevice* ShaderDevice() { return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr; }
 
 bool IsSkeletal(const NuvorActorInstance& instance) {
     return instance.GetModel() && instance.GetModel()->IsAnimated() && instance.GetModel()->GetSkeleton();
@@ -189,7 +189,7 @@ void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPa
 }
 
 void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes) {
-    gfx::RenderDevice* d = Device();
+    gfx::RenderDevice* d = ShaderDevice();
     if (!d) return;
     ShaderSystem& shaders = ShaderSystem::Instance();
     const bool skeletal = IsSkeletal(*record.instance);

@@ -60,8 +60,6 @@ void ForEachParticle(CParticleSystem& system, Each each) {
         if (CParticle* p = system.GetParticle(i)) each(*p);
 }
 
-float Rand01() { return float(plat::Rand()) / float(plat::kRandMax); }
-
 }  // namespace
 
 LinearForceAffector::LinearForceAffector() : CParticleAffector("LinearForce") {
@@ -97,7 +95,7 @@ RandForceAffector::RandForceAffector() : CParticleAffector("RandForce") {
 }
 
 void RandForceAffector::AffectParticles(CParticleSystem& system, float dt) {
-    const float a = Rand01() * 3.141592f;
+    const float a = plat::Rand01() * 3.141592f;
     const gfx::Vector3 w =
         (application == kAdd || application == kMultiply) ? wind.RandomDeviant(a, gfx::Vector3()) : gfx::Vector3();
     ForEachParticle(system, [&](CParticle& p) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-float Rand01() { return float(plat::Rand()) / float(plat::kRandMax); }
 float RandSigned() { return float(plat::Rand()) * 2.0f / float(plat::kRandMax) - 1.0f; }
 void Reseed(float seed) {
     if (seed > 0.0f) plat::SeedRandom(uint32_t(seed));
@@ -17,7 +16,7 @@ void Reseed(float seed) {
 
 float EffectRandom01(float seed) {
     Reseed(seed);
-    return Rand01();
+    return plat::Rand01();
 }
 
 float EffectRandomSigned(float seed) {
@@ -39,18 +38,18 @@ void CParticleEmitter::MakeDirection(gfx::Vector3& out) {
         out = m_direction.Normalized();
         return;
     }
-    out = m_direction.RandomDeviant(Rand01() * m_angle, m_up);
+    out = m_direction.RandomDeviant(plat::Rand01() * m_angle, m_up);
 }
 
 void CParticleEmitter::MakeSpeed(gfx::Vector3& v) {
     float speed = m_minSpeed;
-    if (m_minSpeed != m_maxSpeed) speed = m_minSpeed + Rand01() * (m_maxSpeed - m_minSpeed);
+    if (m_minSpeed != m_maxSpeed) speed = m_minSpeed + plat::Rand01() * (m_maxSpeed - m_minSpeed);
     v = v * speed;
 }
 
 float CParticleEmitter::MakeLifeTime() {
     if (m_maxLife == m_minLife) return m_minLife;
-    return m_minLife + Rand01() * (m_maxLife - m_minLife);
+    return m_minLife + plat::Rand01() * (m_maxLife - m_minLife);
 }
 
 void CParticleEmitter::MakeColour(Colour& out) {
@@ -60,7 +59,7 @@ void CParticleEmitter::MakeColour(Colour& out) {
     }
     // Worked in double: the range lies between two ints, so the result always fits.
     for (size_t c = 0; c < 4; ++c)
-        out[c] = int(double(Rand01()) * (double(m_colourEnd[c]) - double(m_colourStart[c])) + double(m_colourStart[c]));
+        out[c] = int(double(plat::Rand01()) * (double(m_colourEnd[c]) - double(m_colourStart[c])) + double(m_colourStart[c]));
 }
 
 uint16_t CParticleEmitter::EmissionCountFor(float dt) {
@@ -213,7 +212,7 @@ void CSerialShotEmitter::InitParticle(CParticle& p, float) {
 CSoulEmitter::CSoulEmitter() : CParticleEmitter("Soul") { m_direction = m_up = gfx::Vector3(0, 0, 1); }
 
 void CSoulEmitter::InitParticle(CParticle& p, float) {
-    const float s = Rand01() * 10.0f;
+    const float s = plat::Rand01() * 10.0f;
     p.position = p.emissionPosition = axis * -s;
     InitTail(p);
 }
@@ -221,7 +220,7 @@ void CSoulEmitter::InitParticle(CParticle& p, float) {
 CSplinterEmitter::CSplinterEmitter() : CParticleEmitter("Splinter") {}
 
 void CSplinterEmitter::MakeDirection(gfx::Vector3& out) {
-    out = gfx::Vector3().RandomDeviant(Rand01() * m_angle, gfx::Vector3());
+    out = gfx::Vector3().RandomDeviant(plat::Rand01() * m_angle, gfx::Vector3());
 }
 
 void CSplinterEmitter::InitParticle(CParticle& p, float) {
@@ -240,7 +239,7 @@ void BoneTraceLineEmitter::SetSegment(const gfx::Vector3& start, const gfx::Vect
 }
 
 void BoneTraceLineEmitter::InitParticle(CParticle& p, float) {
-    const float g = Rand01();
+    const float g = plat::Rand01();
     p.position = p.emissionPosition = segmentStart + (segmentEnd - segmentStart) * g;
     InitTail(p);
 }

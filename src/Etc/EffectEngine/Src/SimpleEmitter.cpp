@@ -14,13 +14,12 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kEmitterPi = 3.14159265f;
 constexpr float kConeAngle = 0.7853982f;
 constexpr float kEmitRange = 10000.0f;
 constexpr float kEmitRadius = 200.0f;
 
-float Rand01() { return float(plat::Rand()) / float(plat::kRandMax); }
-float RandSigned() { return Rand01() * 2.0f - 1.0f; }
+float RandSigned() { return plat::Rand01() * 2.0f - 1.0f; }
 gfx::Vector3 RandomUnit() { return gfx::Vector3(RandSigned(), RandSigned(), RandSigned()).Normalize(); }
 gfx::Vector3 Translation(const gfx::Matrix4& m) { return {m._41, m._42, m._43}; }
 int Lerp(int a, int b, float t) { return std::clamp(a + int(t * float(b - a)), 0, 255); }
@@ -28,7 +27,7 @@ int Lerp(int a, int b, float t) { return std::clamp(a + int(t * float(b - a)), 0
 // A mid time of exactly 0 or 1 would divide by zero.
 float UsableMid(float m) { return m == 0.0f ? 0.1f : m == 1.0f ? 0.9f : m; }
 
-const NuvorCamera* Camera() {
+const NuvorCamera* EmitterCamera() {
     Nuvor3D* root = GetEffectEngineRoot();
     return root ? root->GetCamera() : nullptr;
 }
@@ -155,7 +154,7 @@ SimpleParticle* CSimpleEmitter::Spawn() {
     if (!p) return nullptr;
     m_live.push_back(index);
     const SimpleParticleParams& b = *m_params;
-    const float r = Rand01();
+    const float r = plat::Rand01();
     p->speed = b.speed[1] + r * (b.speed[0] - b.speed[1]);
     p->lifetime = b.lifetime[0] + r * (b.lifetime[1] - b.lifetime[0]);
     if (!(p->lifetime > 0.2f)) p->lifetime = 0.2f;
@@ -259,7 +258,7 @@ void CSimpleEmitter::Update(float timeScale) {
     m_live.resize(out);
     Advance(dt);
     if (m_stop) return;
-    const NuvorCamera* camera = Camera();
+    const NuvorCamera* camera = EmitterCamera();
     const gfx::Vector3 anchor = Translation(anchorMatrix);
     if (!camera || (anchor - camera->GetPosition()).Length() >= kEmitRange || Outside(camera, anchor, kEmitRadius)) return;
     Emit(dt);
@@ -339,7 +338,7 @@ void CAreaStreamEmitter::Emit(float dt) {
         SimpleParticle* p = Spawn();
         if (!p) return;
         if (m_params->ringFlag) {
-            const float a = RandSigned() * kPi;
+            const float a = RandSigned() * kEmitterPi;
             p->position = origin + gfx::Vector3(std::cos(a) * h.x, 0.0f, std::sin(a) * h.z);
         } else {
             p->position = origin + gfx::Vector3(RandSigned() * h.x, RandSigned() * h.y, RandSigned() * h.z);
@@ -371,8 +370,8 @@ void CRingStreamEmitter::Emit(float dt) {
     for (int k = 0; k < n; ++k) {
         SimpleParticle* p = Spawn();
         if (!p) return;
-        const float angle = segments > 0 ? 2.0f * kPi * float(int(Rand01() * float(segments))) / float(segments) + rotation.y
-                                         : Rand01() * 2.0f * kPi;
+        const float angle = segments > 0 ? 2.0f * kEmitterPi * float(int(plat::Rand01() * float(segments))) / float(segments) + rotation.y
+                                         : plat::Rand01() * 2.0f * kEmitterPi;
         p->position = origin + (u * std::cos(angle) + w * std::sin(angle)) * radius;
         gfx::Vector3 d;
         switch (m_params->directionMode) {
@@ -392,7 +391,7 @@ void CRingStreamEmitter::Emit(float dt) {
 
 void CSimpleEmitter::Render(int) {
     if (!m_emitting || !m_params) return;
-    const NuvorCamera* camera = Camera();
+    const NuvorCamera* camera = EmitterCamera();
     NuvorParticleRender& render = NuvorParticleRender::Shared();
     NuvorParticleQuad quad;
     for (int index : m_live) {

@@ -232,7 +232,7 @@ TEST(ParticleParameters, TextFormsAndCommands) {
 }
 
 // A description with its emitters made by kind, and one running system over it.
-struct Running : Factories {
+struct RunningSystem : Factories {
     CParticleSystemTemplate description;
     std::unique_ptr<CParticleSystem> system;
     void Start() { system = std::make_unique<CParticleSystem>(description, nullptr, gfx::Vector3(), nullptr, 0); }
@@ -247,7 +247,7 @@ struct Running : Factories {
 };
 
 TEST(ParticleAffectors, ForceWindAndFade) {
-    Running r;
+    RunningSystem r;
     CParticleEmitter* e = r.description.AddEmitter("Point");
     e->burstLimit = 1;
     e->burstSize = 2;
@@ -372,7 +372,7 @@ TEST(ParticleEmitters, RulesAndKinds) {
 TEST(ParticleSystem, StepsQuotaBurstsAndEndAtLife) {
     {
         // Frames of 0.01 s step on every third update with h = 0.03.
-        Running r;
+        RunningSystem r;
         CParticleEmitter* e = r.description.AddEmitter("Point");
         e->SetEmissionRate(100.0f);
         r.description.quota = 100;
@@ -385,7 +385,7 @@ TEST(ParticleSystem, StepsQuotaBurstsAndEndAtLife) {
         EXPECT_NEAR(r.system->GetAge(), 0.01f, 1e-6f);
     }
     {
-        Running r;
+        RunningSystem r;
         r.description.AddEmitter("Point")->SetEmissionRate(200.0f);
         r.description.AddEmitter("Point")->SetEmissionRate(400.0f / 3.0f + 1.0f);
         r.description.quota = 5;
@@ -396,7 +396,7 @@ TEST(ParticleSystem, StepsQuotaBurstsAndEndAtLife) {
         EXPECT_EQ(r.system->GetParticleCount(), 5u);
     }
     {
-        Running r;
+        RunningSystem r;
         CParticleEmitter* e = r.description.AddEmitter("Point");
         e->burstLimit = 3;
         e->burstSize = 20;
@@ -408,7 +408,7 @@ TEST(ParticleSystem, StepsQuotaBurstsAndEndAtLife) {
         EXPECT_EQ(r.system->GetParticleCount(), 60u);
     }
     {
-        Running r;
+        RunningSystem r;
         CParticleEmitter* e = r.description.AddEmitter("Point");
         e->endAtLife = 1;
         e->SetLifeTime(2.0f);
@@ -423,7 +423,7 @@ TEST(ParticleSystem, StepsQuotaBurstsAndEndAtLife) {
 }
 
 TEST(ParticleSystem, PoolRefusesAt900AndSystemsStepTogether) {
-    Running a, b;
+    RunningSystem a, b;
     CParticleEmitter* ea = a.description.AddEmitter("Point");
     ea->SetEmissionRate(50000.0f);
     ea->SetLifeTime(100.0f);
@@ -447,7 +447,7 @@ TEST(ParticleSystem, PoolRefusesAt900AndSystemsStepTogether) {
 }
 
 TEST(ParticleSystem, AgeingMotionAndRender) {
-    Running r;
+    RunningSystem r;
     CParticleEmitter* e = r.description.AddEmitter("Point");
     e->burstLimit = 1;
     e->burstSize = 1;
@@ -485,7 +485,7 @@ TEST(ParticleSystem, AgeingMotionAndRender) {
 }
 
 TEST(ParticleSystem, PathModeFollowsThePath) {
-    Running r;
+    RunningSystem r;
     CParticleEmitter* e = r.description.AddEmitter("Point");
     e->pathFileName = "missing-path.bin";
     e->SetEmissionRate(100.0f);
