@@ -893,10 +893,7 @@ void GameClientManagerClass::Run() {
             m_AccumulatedMs %= step;
             if (RunFrame()) break;
         }
-        // Nothing runs between frames: sleep until the next one is due rather than waking every
-        // millisecond to look (a thousand wake-ups a second cost processor time on a busy machine).
-        const uint32_t pending = m_AccumulatedMs + (plat::TickCount() - m_LastTick);
-        plat::SleepMs(pending + 1 >= step ? 1u : step - pending);
+        plat::SleepMs(1);
     }
     Shutdown();
 }
