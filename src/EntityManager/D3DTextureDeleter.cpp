@@ -42,7 +42,7 @@ void CD3DTextureDeleter::Stop() {
     DeveloperTrace("deleter thread stopped");
 }
 
-void CD3DTextureDeleter::Queue(Entry entry) {
+bool CD3DTextureDeleter::Push(Entry entry) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_count == m_ring.size()) {
         // Full: unroll into a ring twice the size rather than lose the entry.
@@ -55,14 +55,6 @@ void CD3DTextureDeleter::Queue(Entry entry) {
     m_ring[m_tail] = std::move(entry);
     m_tail = (m_tail + 1) % m_ring.size();
     ++m_count;
-}
-
-bool CD3DTextureDeleter::Push(Entry entry) {
-    Queue(std::move(entry));
-    // Wakes an idle worker; taking its lock first means it cannot miss the entry between its look
-    // at the queue and its wait.
-    { std::lock_guard<std::mutex> hold(m_stopLock); }
-    m_stopSignal.notify_all();
     return true;
 }
 
@@ -135,7 +127,7 @@ void CD3DTextureDeleter::RunPass() {
     for (size_t i = 0; i < n; ++i) {
         Entry entry;
         if (!PopHead(entry)) break;
-        if (!ProcessEntry(entry, quitting)) Queue(std::move(entry));
+        if (!ProcessEntry(entry, quitting)) Push(std::move(entry));
     }
 }
 
@@ -143,12 +135,7 @@ void CD3DTextureDeleter::WorkerThread(CD3DTextureDeleter* deleter) {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(deleter->m_stopLock);
-            // With nothing queued the worker sleeps until an entry or the stop comes; queued entries
-            // not yet due are looked at again every 10 ms.
-            if (deleter->Pending() == 0)
-                deleter->m_stopSignal.wait(lock, [deleter] { return deleter->m_stop || deleter->Pending() > 0; });
-            if (deleter->m_stopSignal.wait_for(lock, std::chrono::milliseconds(deleter->Pending() > 0 ? 10 : 0),
-                                               [deleter] { return deleter->m_stop; }))
+            if (deleter->m_stopSignal.wait_for(lock, std::chrono::milliseconds(10), [deleter] { return deleter->m_stop; }))
                 break;
         }
         deleter->RunPass();

@@ -46,8 +46,6 @@ private:
     static void WorkerThread(CD3DTextureDeleter* deleter);
     // True when the entry was destroyed or released.
     bool ProcessEntry(Entry& entry, bool quitting);
-    // Puts an entry in the ring without waking the worker (the worker's own re-queue).
-    void Queue(Entry entry);
     bool PopHead(Entry& out);
 
     std::vector<Entry> m_ring;
