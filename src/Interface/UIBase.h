@@ -246,8 +246,8 @@ private:
     bool m_laidOut = false;
     // The layout reader's steps: header, the two bodies and one record with its children.
     bool ReadLayoutHeader(EngineMemoryFile& file);
-    // LoadUI's reading of an opened file.
-    bool ReadLayoutFile(EngineMemoryFile& file, const std::string& full);
+    // LoadUI's reading of a file (reported and refused when it could not be opened).
+    bool ReadLayoutFile(EngineMemoryFile& file, bool opened, const std::string& full);
     void ReadLayout14(EngineMemoryFile& file);
     void ReadLayout12(EngineMemoryFile& file);
     // False when the load must end here (a bad record or a failed read).

@@ -113,36 +113,25 @@ bool CUIBase::LayoutBytes::Read(const char* file) {
 
 bool CUIBase::LoadUI(const LayoutBytes& layout) {
     EngineMemoryFile file;
-    if (!file.OpenBytes(layout.path.c_str(), layout.bytes.data(), int32_t(layout.bytes.size()))) {
-        ClearItems();
-        m_laidOut = false;
-        const size_t slash = layout.path.find_last_of("\\/");
-        m_name = slash == std::string::npos ? layout.path : layout.path.substr(slash + 1);
-        ReportOpenFailure(layout.path);
-        return false;
-    }
-    return ReadLayoutFile(file, layout.path);
+    const bool opened = file.OpenBytes(layout.path.c_str(), layout.bytes.data(), int32_t(layout.bytes.size()));
+    return ReadLayoutFile(file, opened, layout.path);
 }
 
 bool CUIBase::LoadUI(const char* path) {
-    const std::string full = path ? path : "";
     EngineMemoryFile file;
-    if (!path || !file.Open(path, false)) {
-        ClearItems();
-        m_laidOut = false;
-        const size_t slash = full.find_last_of("\\/");
-        m_name = slash == std::string::npos ? full : full.substr(slash + 1);
-        ReportOpenFailure(full);
-        return false;
-    }
-    return ReadLayoutFile(file, full);
+    const bool opened = path && file.Open(path, false);
+    return ReadLayoutFile(file, opened, path ? path : "");
 }
 
-bool CUIBase::ReadLayoutFile(EngineMemoryFile& file, const std::string& full) {
+bool CUIBase::ReadLayoutFile(EngineMemoryFile& file, bool opened, const std::string& full) {
     ClearItems();
     m_laidOut = false;
     const size_t slash = full.find_last_of("\\/");
     m_name = slash == std::string::npos ? full : full.substr(slash + 1);
+    if (!opened) {
+        ReportOpenFailure(full);
+        return false;
+    }
     char message[1200];
     float version = 0.0f;
     if (!file.ReadFloat(&version)) {
