@@ -502,7 +502,9 @@ void GameKeyboardClass::ProcessKeys() {
     const bool focused = main && plat::GetKeyboardFocus() == main;
     CUIMgr* ui = Ui();
     for (size_t i = 0; i < count; ++i) {
-        const bool more = ProcessEvent(events[i].dik, events[i].down, focused);
+        // A key an edit box took is no hot key, even when the box has let the keyboard go since
+        // (letters and the Return that ends the line read in one tick).
+        const bool more = ProcessEvent(events[i].dik, events[i].down, focused && !events[i].toBox);
         // The mail's money box recomputes the postage after every key typed into it.
         if (ui && ui->IsWindowOpen(KavelUIHelper::CUISendMail::kWindowId))
             if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow()) mail->OnMoneyEdited();

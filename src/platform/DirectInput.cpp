@@ -47,7 +47,7 @@ uint8_t DikFromScancode(int usbScancode) {
     return uint8_t(k.scan | (k.extended ? 0x80 : 0));
 }
 
-void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret) {
+void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret, bool toBox) {
     const uint8_t dik = DikFromScancode(usbScancode);
     if (dik == 0) return;
     RawKeyboard& k = Keyboard();
@@ -73,7 +73,7 @@ void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret) {
     for (auto& reader : k.readers) {
         if (reader.lost || !reader.acquired) continue;
         if (reader.events.size() == kBufferSize) reader.events.pop_front();
-        reader.events.push_back({dik, down, time, secret});
+        reader.events.push_back({dik, down, time, secret, toBox});
     }
 }
 

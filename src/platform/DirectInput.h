@@ -14,13 +14,17 @@ struct RawKeyEvent {
     bool down = false;
     uint32_t time = 0;  // tick count
     bool secret = false;  // typed into a password or code box: never traced
+    // Taken while an edit box had the keyboard: the box got the key, whatever has the keyboard by
+    // the time a reader looks (a line ended by Return in the same tick).
+    bool toBox = false;
 };
 
 // DirectInput key code of a physical key given by its USB usage id; 0 for keys without one.
 uint8_t DikFromScancode(int usbScancode);
 
-// Fed by the message pump of the main window; secret when the key goes to a password or code box.
-void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret = false);
+// Fed by the message pump of the main window; secret when the key goes to a password or code box,
+// toBox when it goes to any edit box.
+void RecordRawKey(int usbScancode, bool down, uint32_t time, bool secret = false, bool toBox = false);
 // Lost focus: every key up, the buffer kept; every device reports its input lost until it is
 // acquired again with the focus back.
 void ReleaseAllRawKeys();

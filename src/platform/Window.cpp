@@ -656,11 +656,13 @@ void PumpBackend() {
     // Keys, characters and compositions go to the window with the keyboard focus.
     const size_t first = s.translated.size();
     // The whole batch goes to the box that has the keyboard now.
-    const EditModel* focusedEdit = GetEditModel(GetKeyboardFocus());
+    const WindowHandle taker = GetKeyboardFocus();
+    const EditModel* focusedEdit = GetEditModel(taker);
     const bool secret = focusedEdit && focusedEdit->IsSecret();
+    const bool toBox = taker && taker != s.handle;
     for (const InputEvent& e : s.events) {
         if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp)
-            RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now, secret);
+            RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now, secret, toBox);
         else if (e.kind == InputEvent::FocusLost)
             ReleaseAllRawKeys();
         else if (e.kind == InputEvent::FocusGained)

@@ -38,6 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/EditWindow.h"
+#include "platform/Window.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -168,6 +171,23 @@ TEST_F(GameInput, KeyModeNeedsCtrlAndTheExitWindowPassesOnlyTab) {
     ui.CloseWindow(42);
     Tick(Press(dik::kI));
     EXPECT_FALSE(ui.IsWindowOpen(1));
+}
+
+// A key an edit box took is no hot key, even when the box let the keyboard go before the keys were
+// read (a chat line's letters and the Return that ends it in one tick); a key the main window took
+// still is.
+TEST_F(GameInput, KeysTakenByAnEditBoxAreNoHotKeysAfterTheBoxLetsGo) {
+    windows.Add(1);
+    plat::WindowHandle edit = plat::CreateEditWindow(plat::WS_CHILD, 0, 3000, 100, 20, 99);
+    ASSERT_NE(edit, nullptr);
+    plat::SetKeyboardFocus(edit);
+    InputInjector::DikKeys(Press(dik::kI));
+    plat::SetKeyboardFocus(plat::MainWindow::Handle());
+    frame->GetKeyboard()->ProcessKeys();
+    EXPECT_FALSE(ui.IsWindowOpen(1));
+    Tick(Press(dik::kI));
+    EXPECT_TRUE(ui.IsWindowOpen(1));
+    plat::DestroyChildWindow(edit);
 }
 
 // A baccarat round (services with baccarat) or a card game being played takes every key but Space.
