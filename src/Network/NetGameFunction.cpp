@@ -597,6 +597,7 @@ int Unflat_SetFileTime(CProtocolData* packet) {
     const size_t size = size_t(std::min<int32_t>(in.Size() - 1, int32_t(kSetFileCopyMax)));
     if (MainInterfaceClass* ui = GetMainInterface()) {
         ui->LoadSetFile(code, in.Bytes(1), size);
+        DeveloperTrace("set file: answer laid out\n");
         return 0;
     }
     if (code == kSetFileCopyCode && !WriteSetFileCopy(SetFilePath(), in.Bytes(1), size))

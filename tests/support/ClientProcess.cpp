@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -548,14 +549,6 @@ std::vector<std::pair<int, int>> WindowShot::ChangedCells(const WindowShot& befo
     return cells;
 }
 
-bool WriteWindowLayouts(const TempDataRoot& root) { return WriteWindowLayoutsFrom(std::string(KAVEL_SOURCE_DIR) + "/data", root); }
-
-bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root) {
-    const std::string command =
-        std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makeui '" + source + "' '" + root.Path() + "' > /dev/null";
-    return std::system(command.c_str()) == 0;
-}
-
 bool WriteJournalLayouts(const TempDataRoot& root) {
     return WriteWindowLayoutsFrom(std::string(KAVEL_SOURCE_DIR) + "/tests/support/layouts/journal", root);
 }
@@ -617,13 +610,12 @@ private:
     int m_fd;
 };
 
-// The script's output is the same for every test of a build: it is laid out once, in the build
-// folder, and copied from there; each test then owns its copy and may change it freely.
-bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
-    const fs::path binary(KAVEL_BINARY_DIR);
-    const fs::path laid = binary / "test-game-folder";
-    const fs::path lockPath = binary / "test-game-folder.lock";
-    const std::string stamp = GameFolderStamp();
+// What a command lays out is the same for every test of a build: it is laid out once, into `laid` in
+// the build folder (again when `stamp` changes), and copied from there into `dest`; each test then
+// owns its copy and may change it freely.
+bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::string& command, const fs::path& dest,
+                 std::string& why) {
+    const fs::path lockPath = laid.string() + ".lock";
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
             FolderLock shared(lockPath, LOCK_SH);
@@ -631,7 +623,7 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
                 std::error_code ec;
                 for (auto it = fs::recursive_directory_iterator(laid, ec); !ec && it != fs::recursive_directory_iterator();
                      it.increment(ec)) {
-                    const fs::path to = game / fs::relative(it->path(), laid);
+                    const fs::path to = dest / fs::relative(it->path(), laid);
                     if (it->is_directory()) {
                         fs::create_directories(to, ec);
                     } else if (it->path().filename() != ".stamp") {
@@ -639,15 +631,7 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
                     }
                     if (ec) break;
                 }
-                if (ec) {
-                    why = "copying the laid-out game folder failed: " + ec.message();
-                    return false;
-                }
-                // The program is large: a hard link where the folders share a file system.
-                fs::remove(game / "KavelClient", ec);
-                fs::create_hard_link(ClientProgram(), game / "KavelClient", ec);
-                if (ec) fs::copy_file(ClientProgram(), game / "KavelClient", fs::copy_options::overwrite_existing, ec);
-                if (ec) why = "the client program could not be laid out: " + ec.message();
+                if (ec) why = "copying " + laid.string() + " failed: " + ec.message();
                 return !ec;
             }
         }
@@ -655,19 +639,57 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
         if (ReadWhole(laid / ".stamp") == stamp) continue;
         std::error_code ec;
         fs::remove_all(laid, ec);
-        const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
-                                    KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
         if (std::system(command.c_str()) != 0) {
             fs::remove_all(laid, ec);
-            why = "scripts/make-game-folder.sh failed";
+            why = "laying out " + laid.string() + " failed: " + command;
             return false;
         }
         std::ofstream(laid / ".stamp", std::ios::binary) << stamp;
     }
-    why = "the laid-out game folder kept changing";
+    why = laid.string() + " kept changing";
     return false;
 }
+
+bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
+    const fs::path laid = fs::path(KAVEL_BINARY_DIR) / "test-game-folder";
+    const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
+                                KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
+    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why)) return false;
+    // The program is large: a hard link where the folders share a file system.
+    std::error_code ec;
+    fs::remove(game / "KavelClient", ec);
+    fs::create_hard_link(ClientProgram(), game / "KavelClient", ec);
+    if (ec) fs::copy_file(ClientProgram(), game / "KavelClient", fs::copy_options::overwrite_existing, ec);
+    if (ec) why = "the client program could not be laid out: " + ec.message();
+    return !ec;
+}
 }  // namespace
+
+bool WriteWindowLayouts(const TempDataRoot& root) { return WriteWindowLayoutsFrom(std::string(KAVEL_SOURCE_DIR) + "/data", root); }
+
+bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root) {
+    const fs::path tool = fs::path(KAVEL_BINARY_DIR) / "tools" / "kavel-makeui";
+    std::error_code ec;
+    const std::string name = fs::relative(source, KAVEL_SOURCE_DIR, ec).string();
+    if (ec || name.empty() || name.rfind("..", 0) == 0) {
+        // A test's own sources: laid out straight into its folder.
+        const std::string command = tool.string() + " '" + source + "' '" + root.Path() + "' > /dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+    // Some hundred tests lay out the same sources of the project: compiled once a build into the
+    // build folder, and copied from there.
+    std::string stamp = source + " tool " + std::to_string(ChangeTime(tool));
+    for (auto it = fs::directory_iterator(fs::path(source) / "ui", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        stamp += " " + it->path().filename().string() + " " + std::to_string(ChangeTime(it->path()));
+    std::string folder = "test-layouts-" + name;
+    for (char& c : folder)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    const fs::path laid = fs::path(KAVEL_BINARY_DIR) / folder;
+    const std::string command = tool.string() + " '" + source + "' '" + laid.string() + "' > /dev/null";
+    std::string why;
+    return CopyLaidOut(laid, stamp + "\n", command, root.Path(), why);
+}
 
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     if (!CopyLaidOutGameFolder(root.Path(), why)) return false;

@@ -14,6 +14,7 @@ namespace kit {
 namespace {
 
 constexpr int kStepWaitMs = 30000;
+constexpr const char* kSetFileLaidOut = "set file: answer laid out";
 
 // Waits for the first frame with that opcode among the client's frames.
 bool WaitForOpcode(GameServerDouble& server, uint16_t opcode, int timeoutMs) {
@@ -247,8 +248,21 @@ bool GameRoad::WalkIntoGameFrame(const TempDataRoot& root, std::string& why, con
 }
 
 bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answer) {
+    const auto laidOut = [&] {
+        const std::string err = client.Stderr();
+        size_t n = 0;
+        for (size_t at = err.find(kSetFileLaidOut); at != std::string::npos; at = err.find(kSetFileLaidOut, at + 1)) ++n;
+        return n;
+    };
+    const size_t before = laidOut();
     if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, answer)) {
         why = "no set-file time request\n" + client.Stderr();
+        return false;
+    }
+    // The answer lays the interface out again (the chat windows made anew among others): a step
+    // taken before the client has read it would be undone by it, on a loaded machine seconds later.
+    if (!Eventually([&] { return laidOut() > before; }, kStepWaitMs)) {
+        why = "the set-file answer was never laid out\n" + client.Stderr();
         return false;
     }
     return true;
@@ -299,19 +313,43 @@ void PressKey(ShownClient& client, const std::string& key) {
     client.x.SendKey(client.window.window, key.c_str(), false);
 }
 
+namespace {
+
+// A key pressed and released, then waited for until the client has taken it (a generated game
+// folder's client notes every raw key it takes): on a starved machine a frame can take longer than
+// any fixed pause. Presses are counted, since a release right before the same key's next press can
+// be taken for a repeat and never come.
+void PressAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
+    auto taken = [&] {
+        const std::string err = client.process.Stderr();
+        size_t n = 0;
+        for (size_t at = err.find(pressNote); at != std::string::npos; at = err.find(pressNote, at + 1)) ++n;
+        return n;
+    };
+    const size_t before = taken();
+    PressKey(client, key);
+    Eventually([&] { return taken() > before; }, 5000);
+}
+
+// A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
+// after every key before it.
+void LetATickPass(ShownClient& client) { PressAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+
+}  // namespace
+
 void TypeChatLine(ShownClient& client, const std::string& line) {
-    PressKey(client, "Return");
-    // The input opens on the client's next frames; letters typed before would be hot keys. A loaded
-    // machine's client takes longer than an idle one's.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    PressAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
+    // The input opens on the client's next frames; letters taken before would be hot keys.
+    LetATickPass(client);
+    LetATickPass(client);
     for (char c : line) {
         if (c == '/') PressKey(client, "slash");
         else if (c == ' ') PressKey(client, "space");
         else PressKey(client, std::string(1, c));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    PressKey(client, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LetATickPass(client);
+    PressAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
+    LetATickPass(client);
 }
 
 }  // namespace kit
