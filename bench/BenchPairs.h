@@ -2,21 +2,25 @@
 // Every benchmark is paired with a plain baseline doing the same work on the same bytes.
 // KAVEL_BENCH_PAIR(measured, baseline, goal) names a pair (goal: the ratio it should stay within,
 // 0 for none; KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
-// measured one does, for costs per item across sizes); KAVEL_BENCH_MAIN() runs the program's benchmarks and prints, after the table, one
-// "ratio:" line a pair (measured / baseline per iteration, CPU and real time; the medians' ratio when
-// the run has repetitions), so that one run gives
-// every figure the README lists (scripts/bench-ratios.sh gathers them).
+// measured one does, for costs per item across sizes); KAVEL_BENCH_ALONE(name) names a benchmark
+// that has no pair of its own (its counters tell what it measures). Every bench_<name>.cpp is part
+// of one program, kavel-bench, and bench_<name> is a link to it: started by that name it runs that
+// source's benchmarks and prints, after the table, one "ratio:" line a pair (measured / baseline per
+// iteration, CPU and real time; the medians' ratio when the run has repetitions), so that one run
+// gives every figure the README lists (scripts/bench-ratios.sh gathers them).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kavelbench {
 
 struct Pair {
+    std::string program;  // bench_<name>: the source that names the pair
     std::string measured;
     std::string baseline;
     double goal;
@@ -28,8 +32,27 @@ inline std::vector<Pair>& Pairs() {
     return pairs;
 }
 
-inline int AddPair(const char* measured, const char* baseline, double goal, double scale = 1.0) {
-    Pairs().push_back({measured, baseline, goal, scale});
+// The program a source's benchmarks belong to: its file name without the folder and extension.
+inline std::string ProgramOf(const char* file) {
+    std::string name(file);
+    if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+inline int AddPair(const char* file, const char* measured, const char* baseline, double goal, double scale = 1.0) {
+    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale});
+    return 0;
+}
+
+// Benchmarks without a pair, by program.
+inline std::vector<std::pair<std::string, std::string>>& Alone() {
+    static std::vector<std::pair<std::string, std::string>> alone;
+    return alone;
+}
+
+inline int AddAlone(const char* file, const char* name) {
+    Alone().emplace_back(ProgramOf(file), name);
     return 0;
 }
 
@@ -52,10 +75,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The ratio lines; false when a pair's goal was missed.
-    bool PrintRatios() const {
+    // The ratio lines of one program's pairs (every pair's for an empty name); false when a pair's
+    // goal was missed.
+    bool PrintRatios(const std::string& program) const {
         bool met = true;
         for (const Pair& pair : Pairs()) {
+            if (!program.empty() && pair.program != program) continue;
             const bool medians = m_medians.count(pair.measured) && m_medians.count(pair.baseline);
             const std::map<std::string, Times>& from = medians ? m_medians : m_times;
             auto m = from.find(pair.measured), b = from.find(pair.baseline);
@@ -105,15 +130,7 @@ private:
     std::map<std::string, Times> m_medians;
 };
 
-inline int Main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int Main(int argc, char** argv);  // BenchMain.cpp
 
 }  // namespace kavelbench
 
@@ -121,9 +138,10 @@ inline int Main(int argc, char** argv) {
 #define KAVEL_BENCH_CONCAT(a, b) KAVEL_BENCH_CONCAT2(a, b)
 #define KAVEL_BENCH_PAIR(measured, baseline, goal)                                              \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __LINE__) =           \
-        kavelbench::AddPair(measured, baseline, goal)
+        kavelbench::AddPair(__FILE__, measured, baseline, goal)
 #define KAVEL_BENCH_SCALED_PAIR(measured, baseline, scale, goal)                                 \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __LINE__) =           \
-        kavelbench::AddPair(measured, baseline, goal, scale)
-#define KAVEL_BENCH_MAIN() \
-    int main(int argc, char** argv) { return kavelbench::Main(argc, argv); }
+        kavelbench::AddPair(__FILE__, measured, baseline, goal, scale)
+#define KAVEL_BENCH_ALONE(name)                                                                  \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __LINE__) =          \
+        kavelbench::AddAlone(__FILE__, name)

@@ -76,4 +76,3 @@ BENCHMARK(BM_SortedVectorScan);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 0);
-KAVEL_BENCH_MAIN()

@@ -104,4 +104,3 @@ KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 0);
 
 }  // namespace
 
-KAVEL_BENCH_MAIN()

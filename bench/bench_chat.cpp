@@ -115,4 +115,3 @@ BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
 
 KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 0);
 KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 0);
-KAVEL_BENCH_MAIN()

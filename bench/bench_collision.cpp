@@ -102,4 +102,3 @@ BENCHMARK(BM_EveryTriangle);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0);
-KAVEL_BENCH_MAIN()

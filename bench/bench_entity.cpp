@@ -132,4 +132,3 @@ BENCHMARK(BM_DelayedNewDelete);
 
 KAVEL_BENCH_PAIR("BM_ImmediatePooled", "BM_ImmediateNewDelete", 0);
 KAVEL_BENCH_PAIR("BM_DelayedPooled", "BM_DelayedNewDelete", 0);
-KAVEL_BENCH_MAIN()

@@ -75,4 +75,3 @@ BENCHMARK(BM_DirectSubsystemCalls);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 0);
-KAVEL_BENCH_MAIN()

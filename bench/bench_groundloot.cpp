@@ -76,4 +76,3 @@ BENCHMARK(BM_FlushPerDropper);
 BENCHMARK(BM_LookupPerItem);
 
 KAVEL_BENCH_PAIR("BM_FlushPerDropper", "BM_LookupPerItem", 1.0);
-KAVEL_BENCH_MAIN()

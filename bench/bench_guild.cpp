@@ -151,4 +151,3 @@ KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 0);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainSetLookup", 0);
-KAVEL_BENCH_MAIN()

@@ -62,4 +62,3 @@ BENCHMARK(BM_BottomUpRanks);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 0);
-KAVEL_BENCH_MAIN()

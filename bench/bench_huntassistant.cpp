@@ -71,4 +71,3 @@ BENCHMARK(BM_AssistantFindTarget);
 BENCHMARK(BM_PlainNearestScan);
 
 KAVEL_BENCH_PAIR("BM_AssistantFindTarget", "BM_PlainNearestScan", 0);
-KAVEL_BENCH_MAIN()

@@ -101,4 +101,3 @@ BENCHMARK(BM_PlainImageDraws);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 0);
-KAVEL_BENCH_MAIN()

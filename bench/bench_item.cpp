@@ -178,4 +178,3 @@ KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 0);
 KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 0);
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 5.0);
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 0);
-KAVEL_BENCH_MAIN()

@@ -78,4 +78,3 @@ BENCHMARK(BM_UseItemDirectBranch);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 0);
-KAVEL_BENCH_MAIN()

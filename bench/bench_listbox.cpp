@@ -129,4 +129,3 @@ BENCHMARK(BM_DequeOfStrings);
 
 KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
 KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 0);
-KAVEL_BENCH_MAIN()

@@ -62,4 +62,3 @@ BENCHMARK(BM_PlainSeventeenControls)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_MergedBarLayoutAndSlide", "BM_PlainSeventeenControls", 0);
-KAVEL_BENCH_MAIN()

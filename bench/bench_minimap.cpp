@@ -76,4 +76,3 @@ BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 0);
-KAVEL_BENCH_MAIN()

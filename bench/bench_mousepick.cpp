@@ -82,4 +82,3 @@ BENCHMARK(BM_EveryEntitysBounds);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 0);
-KAVEL_BENCH_MAIN()

@@ -158,4 +158,3 @@ BENCHMARK(BM_FindPathNative);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 0);
-KAVEL_BENCH_MAIN()

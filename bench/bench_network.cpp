@@ -173,4 +173,3 @@ BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MinTime(1.0);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 0);
-KAVEL_BENCH_MAIN()

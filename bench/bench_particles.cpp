@@ -69,4 +69,3 @@ BENCHMARK(BM_PlainVectorFrame);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 0);
-KAVEL_BENCH_MAIN()

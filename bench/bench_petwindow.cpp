@@ -106,4 +106,3 @@ KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 0);
 
 }  // namespace
 
-KAVEL_BENCH_MAIN()

@@ -98,4 +98,3 @@ BENCHMARK(BM_PlainShotsFrame);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 0);
-KAVEL_BENCH_MAIN()

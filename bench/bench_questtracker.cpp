@@ -93,4 +93,3 @@ KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 0);
 
 }  // namespace
 
-KAVEL_BENCH_MAIN()

@@ -57,15 +57,14 @@ void BM_GetResourceCached(benchmark::State& state) {
 }
 BENCHMARK(BM_GetResourceCached);
 
-void BM_StdMapLookup(benchmark::State& state) {
+void BM_StdMapResourceLookup(benchmark::State& state) {
     Setup& s = Shared();
     for (auto _ : state)
         for (const ResHandle& h : s.handles) benchmark::DoNotOptimize(s.plain.find(h)->second);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.handles.size()));
 }
-BENCHMARK(BM_StdMapLookup);
+BENCHMARK(BM_StdMapResourceLookup);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapLookup", 0);
-KAVEL_BENCH_MAIN()
+KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0);

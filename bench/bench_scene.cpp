@@ -198,4 +198,3 @@ KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 0);
 KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 0);
 KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/10000", "BM_CrowdInsert/1000", 10.0, 2.0);
 KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/40000", "BM_CrowdInsert/1000", 40.0, 2.0);
-KAVEL_BENCH_MAIN()

@@ -95,4 +95,3 @@ BENCHMARK(BM_PlainWalk);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 0);
-KAVEL_BENCH_MAIN()

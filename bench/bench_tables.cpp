@@ -262,6 +262,7 @@ void BM_RegionSubBlockLookup(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRuleTables)->Unit(benchmark::kMillisecond);
@@ -274,4 +275,5 @@ KAVEL_BENCH_PAIR("BM_LoadTables", "BM_ReadRaw", 2.0);
 KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 0);
 KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 0);
 KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 0);
-KAVEL_BENCH_MAIN()
+// Its counters say the bytes read from the kernel against the sub-block's own.
+KAVEL_BENCH_ALONE("BM_RegionSubBlockLookup");

@@ -181,4 +181,3 @@ KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 0);
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 0);
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 0);
 KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 0);
-KAVEL_BENCH_MAIN()

@@ -85,4 +85,3 @@ BENCHMARK(BM_PlainNearestSample);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainNearestSample", 0);
-KAVEL_BENCH_MAIN()

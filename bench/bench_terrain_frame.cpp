@@ -94,4 +94,3 @@ BENCHMARK(BM_TerrainFrameByFrustumAndDistance);
 
 }  // namespace
 KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 0);
-KAVEL_BENCH_MAIN()

@@ -93,4 +93,3 @@ BENCHMARK(BM_BinarySearchSample);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 0);
-KAVEL_BENCH_MAIN()

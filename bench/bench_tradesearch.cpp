@@ -107,4 +107,3 @@ BENCHMARK(BM_StdSortFourKeys);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 0);
-KAVEL_BENCH_MAIN()

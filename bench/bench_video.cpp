@@ -62,4 +62,3 @@ void BM_PlainPixelLoop(benchmark::State& state) {
 BENCHMARK(BM_CopyFrameToTexture);
 BENCHMARK(BM_PlainPixelLoop);
 KAVEL_BENCH_PAIR("BM_CopyFrameToTexture", "BM_PlainPixelLoop", 0);
-KAVEL_BENCH_MAIN()

@@ -156,4 +156,3 @@ BENCHMARK(BM_WaterEveryLeafSelectOnly);
 
 KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 0);
 KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 0);
-KAVEL_BENCH_MAIN()

@@ -99,4 +99,3 @@ BENCHMARK(BM_ScanEveryRecordByDistance);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 0);
-KAVEL_BENCH_MAIN()

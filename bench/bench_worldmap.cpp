@@ -234,4 +234,3 @@ BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 0);
 KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 0);
 KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 0);
-KAVEL_BENCH_MAIN()
