@@ -117,6 +117,10 @@ struct ClientWorld {
     // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
     // record into its logged-in state.
     void Reset(int frameKind) {
+        // The boxes of the last input go (the select sheet's wait box is opened again at every
+        // entry, and nothing here answers it): a list that only grows would send every input
+        // through a full leak scan.
+        boxes->CloseAllBoxes();
         ClientLoginInfo.ChosenServer.address = "127.0.0.1";
         ClientLoginInfo.ChosenServer.port = server.Port();
         frames->RequestFrame(frameKind);
