@@ -27,13 +27,14 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
   mkdir -p Testing/Temporary
   cp "$here/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
 fi
-# One job more than there are cores, and at least six: the real-client tests spend most of their
+# One job more than there are cores, and at least eight: the real-client tests spend most of their
 # time waiting for the client's frames, so a small machine gains from more of them at once (on two
-# cores six jobs ran a set of eight in 49 s against 75 s with three, on less processor time in all,
-# as each client lived shorter). At most one job a GiB of memory: a client with its X server takes up
-# to about half a GiB.
+# cores six jobs ran a set of eight in 49 s against 75 s with three, and eight jobs the whole suite
+# in 553 s against 608 s with six, on less processor time in all, as each client lived shorter and
+# drew fewer frames). At most one job a GiB of memory: a client with its X server takes up to about
+# half a GiB.
 jobs="$(( $(nproc) + 1 ))"
-if [ "$jobs" -lt 6 ]; then jobs=6; fi
+if [ "$jobs" -lt 8 ]; then jobs=8; fi
 memory_gib="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)"
 if [ "$memory_gib" -ge 2 ] && [ "$jobs" -gt "$memory_gib" ]; then jobs="$memory_gib"; fi
 jobs="${KAVEL_TEST_JOBS:-$jobs}"
@@ -45,6 +46,10 @@ jobs="${KAVEL_TEST_JOBS:-$jobs}"
 export MALLOC_MMAP_THRESHOLD_="${MALLOC_MMAP_THRESHOLD_:-536870912}"
 export MALLOC_TRIM_THRESHOLD_="${MALLOC_TRIM_THRESHOLD_:-536870912}"
 export MALLOC_TOP_PAD_="${MALLOC_TOP_PAD_:-67108864}"
+# The software rasterizer draws on the client's own thread: every core is already busy with another
+# test, and its worker threads only added hand-overs (a set of real-client suites on two cores took
+# about 10 % less processor time without them).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 if [ -z "${DISPLAY:-}" ]; then
   phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
 else
