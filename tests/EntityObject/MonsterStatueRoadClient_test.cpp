@@ -177,13 +177,19 @@ TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) 
     EXPECT_TRUE(kit::Eventually([&] { return bodyPixels(withOthers, false) && withOthers > alone + 1500; }, kDrawnWaitMs))
         << "body pixels " << alone << " alone, " << withOthers << " with the others\n" << client.Stderr();
 
-    // What the game frame changes by itself (the idle animations and the like).
-    const auto before = Screen(client);
-    ASSERT_FALSE(before.empty());
+    // What the game frame changes by itself (the idle animations and the like), once the whole
+    // screen has stopped changing (a loaded machine's client may still be fading or catching up).
+    std::vector<uint32_t> before;
     size_t idle = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        idle = std::max(idle, Differing(before, Screen(client)));
+    for (int settle = 0; settle < 10; ++settle) {
+        before = Screen(client);
+        ASSERT_FALSE(before.empty());
+        idle = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            idle = std::max(idle, Differing(before, Screen(client)));
+        }
+        if (idle < before.size() / 4) break;
     }
     // Wolves all around the player.
     uint32_t id = 710;
