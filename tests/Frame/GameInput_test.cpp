@@ -26,6 +26,8 @@
 #include "Skill/SkillSlot.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
+#include "platform/EditWindow.h"
+#include "platform/Window.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
 #include "support/TableKit.h"
@@ -37,9 +39,6 @@
 #include "utility/Angles.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/EditWindow.h"
-#include "platform/Window.h"
 
 #include <cmath>
 #include <memory>

@@ -184,6 +184,14 @@ bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
     }
 }
 
+size_t ClientProcess::CountInStderr(const std::string& text) {
+    DrainStderr(0);
+    size_t n = 0;
+    if (text.empty()) return n;
+    for (size_t at = m_stderr.find(text); at != std::string::npos; at = m_stderr.find(text, at + text.size())) ++n;
+    return n;
+}
+
 std::string ClientProcess::ThreadStacks() const {
     if (m_pid <= 0 || std::system("command -v gdb > /dev/null 2>&1") != 0) return std::string();
     const std::string command = "timeout 60 gdb -q -batch -p " + std::to_string(m_pid) +

@@ -44,6 +44,8 @@ public:
     std::string ThreadStacks() const;
     // Waits at most timeoutMs until the child has written text to standard error.
     bool WaitForStderr(const std::string& text, int timeoutMs);
+    // How many times the child has written text to standard error so far.
+    size_t CountInStderr(const std::string& text);
     void Kill();
 
 private:

@@ -248,20 +248,14 @@ bool GameRoad::WalkIntoGameFrame(const TempDataRoot& root, std::string& why, con
 }
 
 bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answer) {
-    const auto laidOut = [&] {
-        const std::string err = client.Stderr();
-        size_t n = 0;
-        for (size_t at = err.find(kSetFileLaidOut); at != std::string::npos; at = err.find(kSetFileLaidOut, at + 1)) ++n;
-        return n;
-    };
-    const size_t before = laidOut();
+    const size_t before = client.process.CountInStderr(kSetFileLaidOut);
     if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, answer)) {
         why = "no set-file time request\n" + client.Stderr();
         return false;
     }
     // The answer lays the interface out again (the chat windows made anew among others): a step
     // taken before the client has read it would be undone by it, on a loaded machine seconds later.
-    if (!Eventually([&] { return laidOut() > before; }, kStepWaitMs)) {
+    if (!Eventually([&] { return client.process.CountInStderr(kSetFileLaidOut) > before; }, kStepWaitMs)) {
         why = "the set-file answer was never laid out\n" + client.Stderr();
         return false;
     }
@@ -320,15 +314,9 @@ namespace {
 // any fixed pause. Presses are counted, since a release right before the same key's next press can
 // be taken for a repeat and never come.
 void PressAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
-    auto taken = [&] {
-        const std::string err = client.process.Stderr();
-        size_t n = 0;
-        for (size_t at = err.find(pressNote); at != std::string::npos; at = err.find(pressNote, at + 1)) ++n;
-        return n;
-    };
-    const size_t before = taken();
+    const size_t before = client.process.CountInStderr(pressNote);
     PressKey(client, key);
-    Eventually([&] { return taken() > before; }, 5000);
+    Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
 
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
