@@ -2,6 +2,8 @@
 
 #include "EngineLib/Src/render/NuvorFrustum.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -105,12 +107,18 @@ void SphereWorkQueue::Grow() {
     m_push = m_count;
 }
 
-SphereGroupGrid::SphereGroupGrid(float cellSize) : m_cellSize(cellSize > 1.0f ? cellSize : 1.0f) {}
+SphereGroupGrid::SphereGroupGrid(float cellSize) : m_cellSize(cellSize > 1.0f ? cellSize : 1.0f) {
+    m_slots.resize(64);
+    m_shift = 64 - 6;
+}
 
 int64_t SphereGroupGrid::Cell(float v) const {
-    const double c = std::floor(double(v) / double(m_cellSize));
+    const double c = double(v) / double(m_cellSize);
     // Far-off or broken coordinates share the outermost cells; the distance tests sort them out.
-    return c < -1e15 ? int64_t(-1e15) : c > 1e15 ? int64_t(1e15) : c == c ? int64_t(c) : 0;
+    if (!(c > -1e15)) return c == c ? int64_t(-1e15) : 0;
+    if (c > 1e15) return int64_t(1e15);
+    const int64_t whole = int64_t(c);  // towards zero; one down for negative fractions
+    return whole - int64_t(double(whole) > c);
 }
 
 uint64_t SphereGroupGrid::Key(int64_t x, int64_t z) {
@@ -119,36 +127,146 @@ uint64_t SphereGroupGrid::Key(int64_t x, int64_t z) {
     return (uint64_t(x) & mask) | ((uint64_t(z) & mask) << 31);
 }
 
-std::vector<SphereGridEntry>& SphereGroupGrid::ListOf(uint64_t key) {
-    return key == kWideKey ? m_wide : m_cells[key];
+uint64_t SphereGroupGrid::Beside(uint64_t key, int dx, int dz) {
+    constexpr uint64_t mask = (uint64_t(1) << 31) - 1;
+    return Key(int64_t(key & mask) + dx, int64_t((key >> 31) & mask) + dz);
+}
+
+void SphereGroupGrid::GrowTable() {
+    std::vector<CellSlot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    --m_shift;
+    const size_t mask = m_slots.size() - 1;
+    for (const CellSlot& slot : old) {
+        if (slot.key == kNoKey) continue;
+        size_t at = Home(slot.key);
+        while (m_slots[at].key != kNoKey) at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
+
+SphereGridCell& SphereGroupGrid::CellOf(uint64_t key) {
+    if (key == kWideKey) return m_wide;
+    size_t mask = m_slots.size() - 1;
+    size_t at = Home(key);
+    for (;; at = (at + 1) & mask) {
+        if (m_slots[at].key == key) return m_cells[m_slots[at].cell];
+        if (m_slots[at].key == kNoKey) break;
+    }
+    if ((m_used + 1) * 2 > m_slots.size()) {
+        GrowTable();
+        mask = m_slots.size() - 1;
+        for (at = Home(key); m_slots[at].key != kNoKey; at = (at + 1) & mask) {
+        }
+    }
+    uint32_t cell;
+    if (!m_freeCells.empty()) {
+        cell = m_freeCells.back();
+        m_freeCells.pop_back();
+    } else {
+        cell = uint32_t(m_cells.size());
+        m_cells.emplace_back();
+    }
+    m_slots[at].key = key;
+    m_slots[at].cell = cell;
+    ++m_used;
+    return m_cells[cell];
+}
+
+void SphereGroupGrid::DropIfEmpty(uint64_t key) {
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = Home(key);
+    while (m_slots[hole].key != key) {
+        if (m_slots[hole].key == kNoKey) return;
+        hole = (hole + 1) & mask;
+    }
+    const SphereGridCell& cell = m_cells[m_slots[hole].cell];
+    if (!cell.own.empty() || !cell.near.Empty()) return;
+    m_freeCells.push_back(m_slots[hole].cell);
+    --m_used;
+    // Later slots of the same probe run move back into the hole, so no lookup stops early.
+    for (size_t at = (hole + 1) & mask; m_slots[at].key != kNoKey; at = (at + 1) & mask) {
+        const size_t home = Home(m_slots[at].key);
+        // The slot may move when its home does not lie in (hole, at], cyclically.
+        const bool stays = hole <= at ? (home > hole && home <= at) : (home > hole || home <= at);
+        if (stays) continue;
+        m_slots[hole] = m_slots[at];
+        hole = at;
+    }
+    m_slots[hole] = CellSlot();
+}
+
+void SphereGridColumns::Push(const SphereGridEntry& e) {
+    x.push_back(e.centre.x);
+    y.push_back(e.centre.y);
+    z.push_back(e.centre.z);
+    radius.push_back(e.radius);
+    group.push_back(e.group);
+}
+
+void SphereGridColumns::Set(size_t i, const SphereGridEntry& e) {
+    x[i] = e.centre.x;
+    y[i] = e.centre.y;
+    z[i] = e.centre.z;
+    radius[i] = e.radius;
+    group[i] = e.group;
+}
+
+void SphereGridColumns::Take(const SpherePack* g) {
+    for (size_t i = 0; i < group.size(); ++i) {
+        if (group[i] != g) continue;
+        Set(i, At(group.size() - 1));
+        x.pop_back();
+        y.pop_back();
+        z.pop_back();
+        radius.pop_back();
+        group.pop_back();
+        return;
+    }
 }
 
 void SphereGroupGrid::Update(SpherePack* group) {
     const uint64_t key =
         group->radius > m_cellSize ? kWideKey : Key(Cell(group->centre.x), Cell(group->centre.z));
-    if (!group->gridded || group->gridKey != key) {
-        Remove(group);
-        std::vector<SphereGridEntry>& list = ListOf(key);
-        group->gridKey = key;
-        group->gridSlot = uint32_t(list.size());
-        group->gridded = true;
-        list.emplace_back();
+    const SphereGridEntry entry{group->centre, group->radius, group};
+    if (group->gridded && group->gridKey == key) {
+        CellOf(key).own[group->gridSlot] = entry;
+        if (key == kWideKey) return;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) {
+                SphereGridColumns& near = CellOf(Beside(key, dx, dz)).near;
+                for (size_t i = 0; i < near.Size(); ++i)
+                    if (near.group[i] == group) near.Set(i, entry);
+            }
+        return;
     }
-    SphereGridEntry& e = ListOf(key)[group->gridSlot];
-    e.centre = group->centre;
-    e.radius = group->radius;
-    e.group = group;
+    Remove(group);
+    std::vector<SphereGridEntry>& own = CellOf(key).own;
+    group->gridKey = key;
+    group->gridSlot = uint32_t(own.size());
+    group->gridded = true;
+    own.push_back(entry);
+    if (key == kWideKey) return;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dz = -1; dz <= 1; ++dz) CellOf(Beside(key, dx, dz)).near.Push(entry);
 }
 
 void SphereGroupGrid::Remove(SpherePack* group) {
     if (!group->gridded) return;
-    std::vector<SphereGridEntry>& list = ListOf(group->gridKey);
-    const SphereGridEntry last = list.back();
-    list[group->gridSlot] = last;
-    last.group->gridSlot = group->gridSlot;
-    list.pop_back();
-    if (list.empty() && group->gridKey != kWideKey) m_cells.erase(group->gridKey);
+    const uint64_t key = group->gridKey;
     group->gridded = false;
+    std::vector<SphereGridEntry>& own = CellOf(key).own;
+    const SphereGridEntry last = own.back();
+    own[group->gridSlot] = last;
+    last.group->gridSlot = group->gridSlot;
+    own.pop_back();
+    if (key == kWideKey) return;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dz = -1; dz <= 1; ++dz) {
+            const uint64_t beside = Beside(key, dx, dz);
+            CellOf(beside).near.Take(group);
+            DropIfEmpty(beside);
+        }
 }
 
 SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, float rootGroupLimit,
@@ -309,47 +427,100 @@ void SpherePackFactory::MoveLink(SpherePack* group) {
         static_cast<SpherePack*>(group->userData)->MoveAndResize(group->centre, group->radius);
 }
 
+SpherePack* SpherePackFactory::NearestEnclosing(std::span<const SphereGridEntry> groups, const Vector3& at,
+                                                float r, float& distance2) {
+    // Each group's test stands alone and only the running minimum links them, so the scan runs at
+    // the processor's width; and without branches, as which groups pass is as good as random. The
+    // key orders by squared distance (a non-negative float orders as its bits), then by position.
+    uint64_t best = ~uint64_t(0);
+    for (uint32_t i = 0; i < uint32_t(groups.size()); ++i) {
+        const SphereGridEntry& e = groups[i];
+        const float d2 = Distance2(e.centre, at);
+        const float room = e.radius - r;
+        const bool encloses = (room > 0.0f) & (d2 < room * room);
+        const uint64_t key = (uint64_t(std::bit_cast<uint32_t>(d2)) << 32) | i;
+        best = std::min(best, encloses ? key : ~uint64_t(0));
+    }
+    if (best == ~uint64_t(0)) return nullptr;
+    distance2 = std::bit_cast<float>(uint32_t(best >> 32));
+    return groups[uint32_t(best)].group;
+}
+
+SpherePack* SpherePackFactory::NearestEnclosing(const SphereGridColumns& groups, const Vector3& at, float r,
+                                                float& distance2) {
+    // A group's key is its squared distance's bits when it encloses the sphere, else those of
+    // infinity (a non-negative float orders as its bits). The least key is found by a loop the
+    // compiler runs several groups a step, without branches; a second pass finds whose it is.
+    constexpr uint32_t kNone = 0x7F800000u;
+    const float* xs = groups.x.data();
+    const float* ys = groups.y.data();
+    const float* zs = groups.z.data();
+    const float* rs = groups.radius.data();
+    const size_t count = groups.Size();
+    const auto key = [&](size_t i) {
+        const float dx = xs[i] - at.x, dy = ys[i] - at.y, dz = zs[i] - at.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        const float room = rs[i] - r;
+        const bool encloses = (room > 0.0f) & (d2 < room * room);
+        return encloses ? std::bit_cast<uint32_t>(d2) : kNone;
+    };
+    uint32_t least = kNone;
+    for (size_t i = 0; i < count; ++i) least = std::min(least, key(i));
+    if (least == kNone) return nullptr;
+    for (size_t i = 0; i < count; ++i)
+        if (key(i) == least) {
+            distance2 = std::bit_cast<float>(least);
+            return groups.group[i];
+        }
+    return nullptr;
+}
+
 void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float groupLimit) {
-    SpherePack* enclosing = nullptr;
-    SpherePack* least = nullptr;
-    float enclosingDistance2 = 1e9f;
-    float bestGrowth = 1e9f;
-    // Only groups near the sphere can enclose it or take it within the group limit; the grid hands
-    // those out, so a placement does not walk every group (nor the spheres still waiting). A
-    // neighbour cell is left out when no centre in it can be nearer than the enclosing group found,
-    // or (none found yet) no group in it can take the sphere with less growth than the best so far:
-    // a gridded group is never wider than a cell.
+    // The group that takes the sphere is the nearest one enclosing it; failing that, the one that
+    // grows least to take it, if it stays within the group limit; failing that, a new group. The
+    // grid hands out only the groups that can matter, so a placement does not walk every group (nor
+    // the spheres still waiting): a gridded group is never wider than a cell (the group limit).
     SphereGroupGrid& grid = GridOf(treeRoot);
-    const float cellSize = grid.GetCellSize();
+    const double cellSize = grid.GetCellSize();
     const Vector3 at = sphere->centre;
     const float r = sphere->radius;
-    grid.ForNear(
-        at,
-        [&](double gap2) {
-            if (enclosing) return gap2 >= double(enclosingDistance2);
-            const double leastGrowth = std::sqrt(gap2) + double(r) - double(cellSize);
-            return leastGrowth >= double(bestGrowth);
-        },
-        [&](const SphereGridEntry& e) {
+    // An enclosing group's centre is nearer than its radius, so in the cells around the sphere's.
+    // Most placements in a crowd end here, so the test is kept to a few comparisons a group.
+    float wideDistance2 = 0.0f, nearDistance2 = 0.0f;
+    SpherePack* const wide = NearestEnclosing(grid.Wide(), at, r, wideDistance2);
+    const SphereGridColumns* const nearGroups = grid.Near(at);
+    SpherePack* const near = nearGroups ? NearestEnclosing(*nearGroups, at, r, nearDistance2) : nullptr;
+    SpherePack* const enclosing = wide && (!near || wideDistance2 < nearDistance2) ? wide : near;
+    SpherePack* least = nullptr;
+    float bestGrowth = 1e9f;
+    if (!enclosing) {
+        // The least growth (centre distance + sphere radius - group radius).
+        const auto consider = [&](const SphereGridEntry& e) {
+            const float reach = bestGrowth - r + e.radius;
+            if (reach <= 0.0f) return;
             const float d2 = Distance2(e.centre, at);
-            if (!enclosing) {
-                // growth = d + r - e.radius < bestGrowth, tested on squares before the root is taken.
-                const float reach = bestGrowth - r + e.radius;
-                if (reach <= 0.0f || d2 >= reach * reach) return;
-                const float growth = std::sqrt(d2) + r - e.radius;
-                if (growth >= bestGrowth) return;
-                if (growth < 0.0f) {
-                    enclosing = e.group;
-                    enclosingDistance2 = d2;
-                } else {
-                    least = e.group;
-                    bestGrowth = growth;
-                }
-            } else if (d2 < enclosingDistance2 && e.radius >= r && std::sqrt(d2) + r <= e.radius) {
-                enclosing = e.group;
-                enclosingDistance2 = d2;
+            if (d2 >= reach * reach) return;
+            const float growth = std::sqrt(d2) + r - e.radius;
+            if (growth < bestGrowth) {
+                least = e.group;
+                bestGrowth = growth;
             }
-        });
+        };
+        grid.ForNear(at, consider);
+        // A group farther out may still grow less, though never within the limit (its centre is a
+        // cell, the limit, away or more): weighed with every group it would be the least, and the
+        // sphere would get a group of its own. Past the second ring none grows less than one that
+        // fits, so only that ring is looked at, and only when the best so far fits; a cell is left
+        // out when no group in it can grow less than the best.
+        if (least && bestGrowth + m_slack + least->radius <= groupLimit) {
+            SpherePack* fitting = least;
+            grid.ForRing(
+                at, 2,
+                [&](double gap2) { return std::sqrt(gap2) + double(r) - cellSize >= double(bestGrowth); },
+                consider);
+            if (least != fitting) least = nullptr;
+        }
+    }
     if (enclosing) {
         Detach(sphere);
         AddChild(enclosing, sphere);

@@ -9,7 +9,7 @@
 #include "Network/NuvorID.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 class NuvorFrustum;
@@ -105,14 +105,33 @@ private:
 };
 
 // The groups of one tree by the cell of their centre on the ground plane (cells as wide as the
-// tree's group limit), so that placing a sphere looks only at the groups that can take it: the 9
-// cells around its centre and the few groups wider than a cell. Each cell keeps its groups' centre
-// and radius next to the pointer, so the search reads one array and not every group it passes.
+// tree's group limit), so that placing a sphere looks only at the groups that can take it: those
+// of the cells around its centre and the few groups wider than a cell. Besides its own groups,
+// each cell keeps a copy of the groups of the 9-cell block around it (centre and radius next to the
+// pointer), so the common search is one scan of one array, with no branching from cell to cell.
 // A crowd is then placed in time linear in its size.
 struct SphereGridEntry {
     Vector3 centre;
     float radius = 0.0f;
     SpherePack* group = nullptr;
+};
+
+// Groups as columns, so that a scan over them runs several groups at a time.
+struct SphereGridColumns {
+    std::vector<float> x, y, z, radius;
+    std::vector<SpherePack*> group;
+    size_t Size() const { return group.size(); }
+    bool Empty() const { return group.empty(); }
+    SphereGridEntry At(size_t i) const { return SphereGridEntry{Vector3(x[i], y[i], z[i]), radius[i], group[i]}; }
+    void Push(const SphereGridEntry& e);
+    void Set(size_t i, const SphereGridEntry& e);
+    // The last group moves into the place of the one taken out.
+    void Take(const SpherePack* g);
+};
+
+struct SphereGridCell {
+    std::vector<SphereGridEntry> own;  // groups whose centre lies in the cell
+    SphereGridColumns near;            // groups whose centre lies in the cell or one of the 8 around
 };
 
 class SphereGroupGrid {
@@ -122,43 +141,78 @@ public:
     void Update(SpherePack* group);
     void Remove(SpherePack* group);
     float GetCellSize() const { return m_cellSize; }
-    // Calls visit(entry) for the wide groups, then for the groups of the point's own cell, then for
-    // those of the 8 cells around it. Before each neighbour cell, skip(d2) is asked with the
-    // squared distance from the point to the cell on the ground plane, a bound below the distance
-    // of every centre in it: true leaves the cell out.
+    // Calls visit(entry) for the groups wider than a cell and for those of the 9 cells around the
+    // point (its own and the 8 around it).
+    template <typename Visit>
+    void ForNear(const Vector3& point, Visit&& visit) const {
+        for (const SphereGridEntry& e : m_wide.own) visit(e);
+        if (const SphereGridColumns* near = Near(point))
+            for (size_t i = 0; i < near->Size(); ++i) visit(near->At(i));
+    }
+    // The same groups apart: those wider than a cell, and those of the 9 cells around (or null).
+    std::span<const SphereGridEntry> Wide() const { return m_wide.own; }
+    const SphereGridColumns* Near(const Vector3& point) const {
+        const SphereGridCell* cell = Find(Key(Cell(point.x), Cell(point.z)));
+        return cell ? &cell->near : nullptr;
+    }
+    // Calls visit(entry) for the groups of the cells `ring` cells away from the point's own (ring 2:
+    // the 16 cells around the 9). Before each cell, skip(d2) is asked with the squared distance from
+    // the point to the cell on the ground plane, a bound below the distance of every centre in it:
+    // true leaves the cell out.
     template <typename Skip, typename Visit>
-    void ForNear(const Vector3& point, Skip&& skip, Visit&& visit) const {
-        for (const SphereGridEntry& e : m_wide) visit(e);
+    void ForRing(const Vector3& point, int ring, Skip&& skip, Visit&& visit) const {
         const int64_t cx = Cell(point.x), cz = Cell(point.z);
-        if (const auto* own = Find(cx, cz))
-            for (const SphereGridEntry& e : *own) visit(e);
-        const double lowX = double(cx) * m_cellSize, lowZ = double(cz) * m_cellSize;
-        const double gapBelowX = double(point.x) - lowX, gapAboveX = lowX + m_cellSize - double(point.x);
-        const double gapBelowZ = double(point.z) - lowZ, gapAboveZ = lowZ + m_cellSize - double(point.z);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz) {
-                if (dx == 0 && dz == 0) continue;
-                const double gx = dx < 0 ? gapBelowX : dx > 0 ? gapAboveX : 0.0;
-                const double gz = dz < 0 ? gapBelowZ : dz > 0 ? gapAboveZ : 0.0;
+        const double cell = m_cellSize;
+        const double lowX = double(cx) * cell, lowZ = double(cz) * cell;
+        const double gapBelowX = double(point.x) - lowX, gapAboveX = lowX + cell - double(point.x);
+        const double gapBelowZ = double(point.z) - lowZ, gapAboveZ = lowZ + cell - double(point.z);
+        const auto gap = [cell](int d, double below, double above) {
+            return d < 0 ? below + double(-d - 1) * cell : d > 0 ? above + double(d - 1) * cell : 0.0;
+        };
+        for (int dx = -ring; dx <= ring; ++dx)
+            for (int dz = -ring; dz <= ring; ++dz) {
+                if (dx != -ring && dx != ring && dz != -ring && dz != ring) continue;
+                const double gx = gap(dx, gapBelowX, gapAboveX), gz = gap(dz, gapBelowZ, gapAboveZ);
                 if (skip(gx * gx + gz * gz)) continue;
-                if (const auto* list = Find(cx + dx, cz + dz))
-                    for (const SphereGridEntry& e : *list) visit(e);
+                if (const SphereGridCell* found = Find(Key(cx + dx, cz + dz)))
+                    for (const SphereGridEntry& e : found->own) visit(e);
             }
     }
 
 private:
     static constexpr uint64_t kWideKey = uint64_t(1) << 63;
+    // Cell keys use 62 bits, so no cell has this one.
+    static constexpr uint64_t kNoKey = ~uint64_t(0);
+    // The occupied cells in an open-addressed table (linear probing, at most half full): a lookup
+    // is a multiply and a compare or two.
+    struct CellSlot {
+        uint64_t key = kNoKey;
+        uint32_t cell = 0;
+    };
     int64_t Cell(float v) const;
     static uint64_t Key(int64_t x, int64_t z);
-    std::vector<SphereGridEntry>& ListOf(uint64_t key);
-    const std::vector<SphereGridEntry>* Find(int64_t x, int64_t z) const {
-        auto it = m_cells.find(Key(x, z));
-        return it == m_cells.end() ? nullptr : &it->second;
+    // The key of the cell dx, dz away from a cell's key.
+    static uint64_t Beside(uint64_t key, int dx, int dz);
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    SphereGridCell& CellOf(uint64_t key);
+    void DropIfEmpty(uint64_t key);
+    void GrowTable();
+    const SphereGridCell* Find(uint64_t key) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = Home(key);; at = (at + 1) & mask) {
+            const CellSlot& slot = m_slots[at];
+            if (slot.key == key) return &m_cells[slot.cell];
+            if (slot.key == kNoKey) return nullptr;
+        }
     }
 
     float m_cellSize;
-    std::unordered_map<uint64_t, std::vector<SphereGridEntry>> m_cells;
-    std::vector<SphereGridEntry> m_wide;
+    std::vector<CellSlot> m_slots;                      // a power of two long
+    int m_shift = 0;                                    // 64 - log2 of the table's length
+    size_t m_used = 0;
+    std::vector<SphereGridCell> m_cells;  // emptied ones are reused
+    std::vector<uint32_t> m_freeCells;
+    SphereGridCell m_wide;                // its own groups only
 };
 
 // A ring of sphere pointers; cells of spheres that left early are cleared and skipped.
@@ -219,6 +273,12 @@ private:
     static void SetLeeway(SpherePack* child, const SpherePack* parent);
     bool Refit(SpherePack* group);
     void Place(SpherePack* sphere, SpherePack* treeRoot, float groupLimit);
+    // The group nearest to the point that holds a sphere of radius r there whole, and its squared
+    // distance; null when none does.
+    static SpherePack* NearestEnclosing(std::span<const SphereGridEntry> groups, const Vector3& at, float r,
+                                        float& distance2);
+    static SpherePack* NearestEnclosing(const SphereGridColumns& groups, const Vector3& at, float r,
+                                        float& distance2);
     void MoveLink(SpherePack* group);
 
     void VisitVisible(SpherePack* sphere, const NuvorFrustum& frustum, SpherePackCallback* callback, int state);

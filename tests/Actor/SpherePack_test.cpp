@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -77,6 +78,34 @@ TEST(SphereTree, FarObjectsFormTwoGroupsNearOnesShareOne) {
     EXPECT_EQ(InRangeByTree(f, Vector3(), 5000.0f), (std::set<void*>{&a, &c}));
 }
 
+// The group that would grow least decides: when it cannot take the sphere within the limit, the
+// sphere gets a group of its own, even though a nearer group that grows more could have taken it.
+// Here the least-growing group lies two grid cells (group limits) away from the sphere's own cell.
+TEST(SphereTree, ASphereWhoseLeastGrowingGroupIsFullGetsItsOwnGroup) {
+    SpherePackFactory f(Vector3(), 100, 108140.0f, 15000.0f, 500.0f);
+    int tags[5] = {};
+    // A wide group centred at x 30000, radius 14300 + 100 + 500 = 14900.
+    SpherePack* wide = f.CreateSphere(Vector3(30000, 0, 7500), 100.0f, &tags[0], SpherePack::kLeafTree);
+    f.CreateSphere(Vector3(15700, 0, 7500), 100.0f, &tags[1], SpherePack::kLeafTree);
+    f.CreateSphere(Vector3(44300, 0, 7500), 100.0f, &tags[2], SpherePack::kLeafTree);
+    f.Update();
+    f.Update();
+    ASSERT_EQ(wide->GetParent()->GetChildCount(), 3);
+    ASSERT_FLOAT_EQ(wide->GetParent()->radius, 14900.0f);
+    // A small group at x 11900.
+    SpherePack* small = f.CreateSphere(Vector3(11900, 0, 7500), 100.0f, &tags[3], SpherePack::kLeafTree);
+    f.Update();
+    ASSERT_NE(small->GetParent(), wide->GetParent());
+    // At x 14900: the small group would grow by 2500 and fit, the wide one by 300 to 15700, past the
+    // limit of 15000.
+    SpherePack* s = f.CreateSphere(Vector3(14900, 0, 7500), 100.0f, &tags[4], SpherePack::kLeafTree);
+    f.Update();
+    EXPECT_NE(s->GetParent(), small->GetParent());
+    EXPECT_NE(s->GetParent(), wide->GetParent());
+    EXPECT_EQ(s->GetParent()->GetChildCount(), 1);
+    EXPECT_EQ(f.GetLeafTree()->GetChildCount(), 3);
+}
+
 TEST(SphereTree, MovesWithinTheLeewayChangeNothingBeyondItReplaceAtOnce) {
     SpherePackFactory f(Vector3(), 100, 108140.0f, 15000.0f, 500.0f);
     int a = 0, b = 0;
@@ -105,6 +134,65 @@ TEST(SphereTree, ManyWaitingSpheresGrowTheQueueInsteadOfOverwriting) {
 }
 
 // Random inserts, moves and removes against testing every sphere directly.
+// The grid that finds the groups near a point: groups filed, moved across cells, widened past a
+// cell and dropped, in many cells (so the cell table grows and its probe runs are cut by removals),
+// and every ring query against a plain scan.
+TEST(SphereGroupGrid, RingQueriesMatchAPlainScanAcrossFilingsMovesAndRemovals) {
+    constexpr float kCell = 100.0f;
+    SphereGroupGrid grid(kCell);
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> coord(-3000.0f, 3000.0f);
+    std::vector<SpherePack> groups(2500);
+    std::vector<bool> filed(groups.size(), false);
+    const auto cell = [&](float v) { return int64_t(std::floor(double(v) / kCell)); };
+    for (int round = 0; round < 6; ++round) {
+        for (size_t i = 0; i < groups.size(); ++i) {
+            const unsigned action = random() % 6;
+            if (action == 0 && filed[i]) {
+                grid.Remove(&groups[i]);
+                filed[i] = false;
+                continue;
+            }
+            if (action == 1 && round > 0) continue;  // stays where it is
+            groups[i].centre = Vector3(coord(random), 0, coord(random));
+            groups[i].radius = random() % 50 == 0 ? 150.0f : 10.0f + float(random() % 80);
+            grid.Update(&groups[i]);
+            filed[i] = true;
+        }
+        for (int q = 0; q < 150; ++q) {
+            const Vector3 at(coord(random), 0, coord(random));
+            // Ring -1: the wide groups and the 9 cells around (ForNear); 1 and 2: one ring of cells.
+            for (const int ring : {-1, 1, 2}) {
+                std::multiset<const SpherePack*> got;
+                const auto collect = [&](const SphereGridEntry& e) {
+                    got.insert(e.group);
+                    EXPECT_EQ(e.centre.x, e.group->centre.x);
+                    EXPECT_EQ(e.radius, e.group->radius);
+                };
+                if (ring < 0)
+                    grid.ForNear(at, collect);
+                else
+                    grid.ForRing(at, ring, [](double) { return false; }, collect);
+                std::multiset<const SpherePack*> want;
+                for (size_t i = 0; i < groups.size(); ++i) {
+                    if (!filed[i]) continue;
+                    const int64_t away = std::max(std::llabs(cell(groups[i].centre.x) - cell(at.x)),
+                                                  std::llabs(cell(groups[i].centre.z) - cell(at.z)));
+                    const bool wide = groups[i].radius > kCell;
+                    if (ring < 0 ? (wide || away <= 1) : (!wide && away == ring)) want.insert(&groups[i]);
+                }
+                ASSERT_EQ(got, want) << "round " << round << " ring " << ring;
+            }
+        }
+    }
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (filed[i]) grid.Remove(&groups[i]);
+    size_t left = 0;
+    for (int x = -3000; x <= 3000; x += 100)
+        for (int z = -3000; z <= 3000; z += 100) grid.ForNear(Vector3(float(x), 0, float(z)), [&](const SphereGridEntry&) { ++left; });
+    EXPECT_EQ(left, 0u);
+}
+
 TEST(SphereTree, RandomRunsMatchTestingEverySphere) {
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> coord(-40000.0f, 40000.0f);
