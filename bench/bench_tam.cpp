@@ -79,14 +79,21 @@ Fixture& Get() {
 void ReadAllThrough(benchmark::State& state, CTamFileSystem& fs) {
     Fixture& f = Get();
     std::vector<char> buf(64 * 1024);
-    // The callers' paths are made before, as the raw reads' offsets are: only the file system's own
-    // work is measured.
+    // The callers' paths are made before, as the raw reads' offsets are, and lie one after another
+    // as those do: only the file system's own work is measured.
     const std::string root = f.root.Path() + "/world\\";
-    std::vector<std::string> paths;
-    for (const std::string& name : f.names) paths.push_back(root + name);
+    std::string text;
+    std::vector<size_t> starts;
+    for (const std::string& name : f.names) {
+        starts.push_back(text.size());
+        text += root + name;
+        text.push_back('\0');
+    }
+    std::vector<const char*> paths;
+    for (const size_t at : starts) paths.push_back(text.data() + at);
     for (auto _ : state) {
-        for (const std::string& path : paths) {
-            TamFileHandle* h = fs.Open(path.c_str());
+        for (const char* path : paths) {
+            TamFileHandle* h = fs.Open(path);
             if (!h) {
                 state.SkipWithError("open failed");
                 return;

@@ -40,7 +40,7 @@ int64_t ReadOnlyFile::Size() const {
     return static_cast<int64_t>(st.st_size);
 }
 
-int64_t ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
+int64_t ReadOnlyFile::ReadAtAgain(uint64_t offset, void* buffer, size_t count) const {
     if (m_fd < 0) {
         SetLastError(kErrorInvalidParameter);
         return -1;

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace plat {
 
 // A file opened for reading at explicit offsets. Reads at offsets share no file pointer, so
@@ -23,11 +26,21 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // Bytes of the file now, or -1.
     int64_t Size() const;
-    // Bytes read (may be fewer than count at the end of the file), or -1 on an error.
-    int64_t ReadAt(uint64_t offset, void* buffer, size_t count) const;
+    // Bytes read (may be fewer than count at the end of the file), or -1 on an error. Inline: after
+    // the system call the processor no longer predicts returns, and each level of calls between the
+    // read and its user costs a missed guess.
+    int64_t ReadAt(uint64_t offset, void* buffer, size_t count) const {
+        if (m_fd >= 0) {
+            const ssize_t got = ::pread(m_fd, buffer, count, static_cast<off_t>(offset));
+            if (got >= 0) return got;
+        }
+        return ReadAtAgain(offset, buffer, count);
+    }
     int Descriptor() const { return m_fd; }
 
 private:
+    // A read that failed or was interrupted: tried again when interrupted, else reported.
+    int64_t ReadAtAgain(uint64_t offset, void* buffer, size_t count) const;
     int m_fd = -1;
 };
 

@@ -18,14 +18,6 @@ uint32_t GetU32(const uint8_t* p) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringCase(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 // Where a hash's probe starts: its bits mixed, since the names' hash varies little in its low bits.
 uint32_t LookupStart(uint32_t hash, uint32_t mask) { return (hash * 0x9E3779B1u) >> 7 & mask; }
 
@@ -34,15 +26,21 @@ void BuildLookup(TamArchive& archive) {
     for (const TamDirEntry& e : archive.entries) live += e.size != -1;
     size_t places = 16;
     while (places < live * 2) places *= 2;
-    archive.lookup.assign(places, 0);
+    archive.lookup.assign(places, TamArchive::LookupPlace());
     archive.lookupMask = static_cast<uint32_t>(places - 1);
+    archive.lowerNames.clear();
     for (size_t i = 0; i < archive.entries.size(); ++i) {
         const TamDirEntry& e = archive.entries[i];
         // An entry filed under another bucket than its hash's is out of a lookup's reach.
         if (e.size == -1 || e.bucket != (e.hash & (tam::kBucketCount - 1))) continue;
         uint32_t at = LookupStart(e.hash, archive.lookupMask);
-        while (archive.lookup[at] != 0) at = (at + 1) & archive.lookupMask;
-        archive.lookup[at] = uint64_t(e.hash) << 32 | (uint64_t(i) + 1);
+        while (archive.lookup[at].entry != 0) at = (at + 1) & archive.lookupMask;
+        TamArchive::LookupPlace& place = archive.lookup[at];
+        place.hash = e.hash;
+        place.entry = uint32_t(i) + 1;
+        place.nameAt = uint32_t(archive.lowerNames.size());
+        place.nameSize = uint32_t(e.name.size());
+        for (const char c : e.name) archive.lowerNames.push_back(Lower(c));
     }
 }
 
@@ -235,10 +233,13 @@ bool CTamFileSystem::ReopenArchive(TamArchive& archive) {
 
 size_t CTamFileSystem::KeySearchStart(const std::string& path) const {
     if (m_root.empty() || path.size() < m_root.size()) return 0;
-    for (size_t i = 0; i < m_root.size(); ++i) {
-        const char a = path[i] == '/' ? '\\' : path[i];
-        const char b = m_root[i] == '/' ? '\\' : m_root[i];
-        if (a != b) return 0;
+    // Mostly the path starts with the root as it is written; else separators may differ.
+    if (std::memcmp(path.data(), m_root.data(), m_root.size()) != 0) {
+        for (size_t i = 0; i < m_root.size(); ++i) {
+            const char a = path[i] == '/' ? '\\' : path[i];
+            const char b = m_root[i] == '/' ? '\\' : m_root[i];
+            if (a != b) return 0;
+        }
     }
     // From the root's own closing separator, so a key written with a leading one still matches.
     const char last = m_root.back();
@@ -251,6 +252,9 @@ bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
     for (auto& [key, slot] : m_open) {
         const size_t at = path.find(key, from);
         if (at == std::string::npos) continue;
+        // The name's place in the archive's lookup is most likely out of the cache: its fetch
+        // starts now and overlaps the rest of the opening.
+        if (slot->archive) PrefetchLookup(*slot->archive, std::string_view(path).substr(at + key.size()));
         slot->useCount++;
         slot->lastUse = m_useCounter++;
         handle.nameAt = at + key.size();
@@ -323,19 +327,32 @@ const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, st
     const bool isLower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     const std::string lowered = isLower ? std::string() : tam::LowerCase(std::string(name));
     const std::string_view lower = isLower ? name : std::string_view(lowered);
+    return FindLowerEntry(archive, lower);
+}
+
+void CTamFileSystem::PrefetchLookup(const TamArchive& archive, std::string_view lower) {
+    if (archive.lookup.empty()) return;
+    __builtin_prefetch(&archive.lookup[LookupStart(tam::TamHash(lower.data(), lower.size()), archive.lookupMask)]);
+}
+
+const TamDirEntry* CTamFileSystem::FindLowerEntry(const TamArchive& archive, std::string_view lower) {
+    if (archive.lookup.empty()) return nullptr;
     const uint32_t hash = tam::TamHash(lower.data(), lower.size());
     for (uint32_t at = LookupStart(hash, archive.lookupMask);; at = (at + 1) & archive.lookupMask) {
-        const uint64_t place = archive.lookup[at];
-        if (place == 0) return nullptr;
-        if (uint32_t(place >> 32) != hash) continue;
-        const TamDirEntry& e = archive.entries[uint32_t(place) - 1];
-        if (EqualsIgnoringCase(e.name, lower)) return &e;
+        const TamArchive::LookupPlace& place = archive.lookup[at];
+        if (place.entry == 0) return nullptr;
+        if (place.hash != hash || place.nameSize != lower.size()) continue;
+        // The entry is fetched while the name is compared.
+        const TamDirEntry* entry = &archive.entries[place.entry - 1];
+        __builtin_prefetch(entry);
+        if (std::memcmp(archive.lowerNames.data() + place.nameAt, lower.data(), lower.size()) == 0) return entry;
     }
 }
 
 bool CTamFileSystem::OpenEntryStream(TamFileHandle& handle) {
     TamArchive* archive = handle.archive;
-    const TamDirEntry* entry = archive ? FindEntryByName(*archive, handle.NameInArchive()) : nullptr;
+    // The handle's path is lower case already.
+    const TamDirEntry* entry = archive ? FindLowerEntry(*archive, handle.NameInArchive()) : nullptr;
     if (!entry) {
         plat::SetLastError(plat::kErrorFileNotFound);
         return false;
@@ -402,7 +419,9 @@ bool CTamFileSystem::ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, 
     return true;
 }
 
-bool CTamFileSystem::ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered) {
+// Inlined into Read: one call level fewer after the system call (see plat::ReadOnlyFile::ReadAt).
+__attribute__((always_inline)) inline bool CTamFileSystem::ReadEntryStream(TamEntryStream* stream, void* buffer,
+                                                                         uint32_t count, uint32_t& delivered) {
     delivered = 0;
     if (!stream || !buffer || !stream->entry || !stream->archive) {
         plat::SetLastError(plat::kErrorInvalidParameter);

@@ -47,11 +47,19 @@ struct TamArchive {
     // Every record in directory order, deleted ones included.
     std::vector<TamDirEntry> entries;
     // The live entries (size not -1) that a lookup can reach (stored bucket equal to the stored hash's),
-    // in an open-addressed table of (hash << 32 | index + 1), 0 for an empty place, filled in directory
-    // order so the first of equal names is found first. A lookup mostly reads one place and the entry
-    // it finds, where a walk of linked buckets would miss the cache at every step.
-    std::vector<uint64_t> lookup;
+    // in an open-addressed table filled in directory order, so the first of equal names is found
+    // first. A place holds the hash, the entry's index + 1 (0: an empty place) and where the entry's
+    // lower-cased name lies in `lowerNames`: a lookup reads one place, then the name and the entry
+    // side by side, where a walk of linked buckets would miss the cache at every step.
+    struct LookupPlace {
+        uint32_t hash = 0;
+        uint32_t entry = 0;
+        uint32_t nameAt = 0;
+        uint32_t nameSize = 0;
+    };
+    std::vector<LookupPlace> lookup;
     uint32_t lookupMask = 0;
+    std::string lowerNames;
 };
 
 struct TamArchiveSlot {
@@ -135,6 +143,8 @@ protected:
     bool ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered);
     static bool ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, void* buffer, uint32_t count);
     static const TamDirEntry* FindEntryByName(const TamArchive& archive, std::string_view name);
+    static const TamDirEntry* FindLowerEntry(const TamArchive& archive, std::string_view lower);
+    static void PrefetchLookup(const TamArchive& archive, std::string_view lower);
     int32_t GetEntrySize(const TamArchive& archive, std::string_view name);
     void GiveBackUse(TamArchiveSlot* slot);
 
