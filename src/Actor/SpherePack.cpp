@@ -225,19 +225,28 @@ void SphereGridColumns::Take(const SpherePack* g) {
     }
 }
 
+template <typename Each>
+void SphereGroupGrid::ForBlock(uint64_t key, Each&& each) {
+    // The wide groups are one list that every search reads whole.
+    if (key == kWideKey) {
+        each(key);
+        return;
+    }
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dz = -1; dz <= 1; ++dz) each(Beside(key, dx, dz));
+}
+
 void SphereGroupGrid::Update(SpherePack* group) {
     const uint64_t key =
         group->radius > m_cellSize ? kWideKey : Key(Cell(group->centre.x), Cell(group->centre.z));
     const SphereGridEntry entry{group->centre, group->radius, group};
     if (group->gridded && group->gridKey == key) {
         CellOf(key).own[group->gridSlot] = entry;
-        if (key == kWideKey) return;
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz) {
-                SphereGridColumns& near = CellOf(Beside(key, dx, dz)).near;
-                for (size_t i = 0; i < near.Size(); ++i)
-                    if (near.group[i] == group) near.Set(i, entry);
-            }
+        ForBlock(key, [&](uint64_t beside) {
+            SphereGridColumns& near = CellOf(beside).near;
+            for (size_t i = 0; i < near.Size(); ++i)
+                if (near.group[i] == group) near.Set(i, entry);
+        });
         return;
     }
     Remove(group);
@@ -246,9 +255,7 @@ void SphereGroupGrid::Update(SpherePack* group) {
     group->gridSlot = uint32_t(own.size());
     group->gridded = true;
     own.push_back(entry);
-    if (key == kWideKey) return;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dz = -1; dz <= 1; ++dz) CellOf(Beside(key, dx, dz)).near.Push(entry);
+    ForBlock(key, [&](uint64_t beside) { CellOf(beside).near.Push(entry); });
 }
 
 void SphereGroupGrid::Remove(SpherePack* group) {
@@ -260,13 +267,10 @@ void SphereGroupGrid::Remove(SpherePack* group) {
     own[group->gridSlot] = last;
     last.group->gridSlot = group->gridSlot;
     own.pop_back();
-    if (key == kWideKey) return;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dz = -1; dz <= 1; ++dz) {
-            const uint64_t beside = Beside(key, dx, dz);
-            CellOf(beside).near.Take(group);
-            DropIfEmpty(beside);
-        }
+    ForBlock(key, [&](uint64_t beside) {
+        CellOf(beside).near.Take(group);
+        if (beside != kWideKey) DropIfEmpty(beside);
+    });
 }
 
 SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, float rootGroupLimit,
@@ -425,25 +429,6 @@ bool SpherePackFactory::Refit(SpherePack* group) {
 void SpherePackFactory::MoveLink(SpherePack* group) {
     if (group->HasFlag(SpherePack::kLeafTree) && group->userData)
         static_cast<SpherePack*>(group->userData)->MoveAndResize(group->centre, group->radius);
-}
-
-SpherePack* SpherePackFactory::NearestEnclosing(std::span<const SphereGridEntry> groups, const Vector3& at,
-                                                float r, float& distance2) {
-    // Each group's test stands alone and only the running minimum links them, so the scan runs at
-    // the processor's width; and without branches, as which groups pass is as good as random. The
-    // key orders by squared distance (a non-negative float orders as its bits), then by position.
-    uint64_t best = ~uint64_t(0);
-    for (uint32_t i = 0; i < uint32_t(groups.size()); ++i) {
-        const SphereGridEntry& e = groups[i];
-        const float d2 = Distance2(e.centre, at);
-        const float room = e.radius - r;
-        const bool encloses = (room > 0.0f) & (d2 < room * room);
-        const uint64_t key = (uint64_t(std::bit_cast<uint32_t>(d2)) << 32) | i;
-        best = std::min(best, encloses ? key : ~uint64_t(0));
-    }
-    if (best == ~uint64_t(0)) return nullptr;
-    distance2 = std::bit_cast<float>(uint32_t(best >> 32));
-    return groups[uint32_t(best)].group;
 }
 
 SpherePack* SpherePackFactory::NearestEnclosing(const SphereGridColumns& groups, const Vector3& at, float r,

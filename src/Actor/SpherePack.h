@@ -9,7 +9,6 @@
 #include "Network/NuvorID.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 class NuvorFrustum;
@@ -145,12 +144,12 @@ public:
     // point (its own and the 8 around it).
     template <typename Visit>
     void ForNear(const Vector3& point, Visit&& visit) const {
-        for (const SphereGridEntry& e : m_wide.own) visit(e);
+        for (size_t i = 0; i < m_wide.near.Size(); ++i) visit(m_wide.near.At(i));
         if (const SphereGridColumns* near = Near(point))
             for (size_t i = 0; i < near->Size(); ++i) visit(near->At(i));
     }
     // The same groups apart: those wider than a cell, and those of the 9 cells around (or null).
-    std::span<const SphereGridEntry> Wide() const { return m_wide.own; }
+    const SphereGridColumns& Wide() const { return m_wide.near; }
     const SphereGridColumns* Near(const Vector3& point) const {
         const SphereGridCell* cell = Find(Key(Cell(point.x), Cell(point.z)));
         return cell ? &cell->near : nullptr;
@@ -197,6 +196,9 @@ private:
     SphereGridCell& CellOf(uint64_t key);
     void DropIfEmpty(uint64_t key);
     void GrowTable();
+    // Calls each(key) for the cells whose `near` list holds a group filed under the key.
+    template <typename Each>
+    void ForBlock(uint64_t key, Each&& each);
     const SphereGridCell* Find(uint64_t key) const {
         const size_t mask = m_slots.size() - 1;
         for (size_t at = Home(key);; at = (at + 1) & mask) {
@@ -212,7 +214,7 @@ private:
     size_t m_used = 0;
     std::vector<SphereGridCell> m_cells;  // emptied ones are reused
     std::vector<uint32_t> m_freeCells;
-    SphereGridCell m_wide;                // its own groups only
+    SphereGridCell m_wide;                // both lists hold the wide groups
 };
 
 // A ring of sphere pointers; cells of spheres that left early are cleared and skipped.
@@ -275,8 +277,6 @@ private:
     void Place(SpherePack* sphere, SpherePack* treeRoot, float groupLimit);
     // The group nearest to the point that holds a sphere of radius r there whole, and its squared
     // distance; null when none does.
-    static SpherePack* NearestEnclosing(std::span<const SphereGridEntry> groups, const Vector3& at, float r,
-                                        float& distance2);
     static SpherePack* NearestEnclosing(const SphereGridColumns& groups, const Vector3& at, float r,
                                         float& distance2);
     void MoveLink(SpherePack* group);

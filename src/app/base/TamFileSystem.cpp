@@ -249,18 +249,24 @@ size_t CTamFileSystem::KeySearchStart(const std::string& path) const {
 bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
     std::lock_guard<std::mutex> lock(m_mapLock);
     const size_t from = KeySearchStart(path);
-    for (auto& [key, slot] : m_open) {
-        const size_t at = path.find(key, from);
-        if (at == std::string::npos) continue;
-        // The name's place in the archive's lookup is most likely out of the cache: its fetch
-        // starts now and overlaps the rest of the opening.
-        if (slot->archive) PrefetchLookup(*slot->archive, std::string_view(path).substr(at + key.size()));
-        slot->useCount++;
-        slot->lastUse = m_useCounter++;
-        handle.nameAt = at + key.size();
+    const auto take = [&](TamArchiveSlot* slot, size_t nameAt) {
+        handle.nameAt = nameAt;
         handle.slot = slot;
         handle.archive = slot->archive.get();
         handle.inArchive = true;
+        // The name's place in the archive's lookup is most likely out of the cache: its fetch
+        // starts now and overlaps the rest of the opening.
+        const std::string_view name = std::string_view(path).substr(nameAt);
+        handle.nameHash = tam::TamHash(name.data(), name.size());
+        if (handle.archive && !handle.archive->lookup.empty())
+            __builtin_prefetch(&handle.archive->lookup[LookupStart(handle.nameHash, handle.archive->lookupMask)]);
+    };
+    for (auto& [key, slot] : m_open) {
+        const size_t at = path.find(key, from);
+        if (at == std::string::npos) continue;
+        slot->useCount++;
+        slot->lastUse = m_useCounter++;
+        take(slot, at + key.size());
         return true;
     }
     for (auto it = m_closed.begin(); it != m_closed.end(); ++it) {
@@ -274,10 +280,7 @@ bool CTamFileSystem::FindEntry(const std::string& path, TamFileHandle& handle) {
             slot->useCount--;
             return false;
         }
-        handle.nameAt = at + key.size();
-        handle.slot = slot;
-        handle.archive = slot->archive.get();
-        handle.inArchive = true;
+        take(slot, at + key.size());
         return true;
     }
     handle.inArchive = false;
@@ -327,17 +330,11 @@ const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, st
     const bool isLower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     const std::string lowered = isLower ? std::string() : tam::LowerCase(std::string(name));
     const std::string_view lower = isLower ? name : std::string_view(lowered);
-    return FindLowerEntry(archive, lower);
+    return FindLowerEntry(archive, lower, tam::TamHash(lower.data(), lower.size()));
 }
 
-void CTamFileSystem::PrefetchLookup(const TamArchive& archive, std::string_view lower) {
-    if (archive.lookup.empty()) return;
-    __builtin_prefetch(&archive.lookup[LookupStart(tam::TamHash(lower.data(), lower.size()), archive.lookupMask)]);
-}
-
-const TamDirEntry* CTamFileSystem::FindLowerEntry(const TamArchive& archive, std::string_view lower) {
+const TamDirEntry* CTamFileSystem::FindLowerEntry(const TamArchive& archive, std::string_view lower, uint32_t hash) {
     if (archive.lookup.empty()) return nullptr;
-    const uint32_t hash = tam::TamHash(lower.data(), lower.size());
     for (uint32_t at = LookupStart(hash, archive.lookupMask);; at = (at + 1) & archive.lookupMask) {
         const TamArchive::LookupPlace& place = archive.lookup[at];
         if (place.entry == 0) return nullptr;
@@ -351,8 +348,8 @@ const TamDirEntry* CTamFileSystem::FindLowerEntry(const TamArchive& archive, std
 
 bool CTamFileSystem::OpenEntryStream(TamFileHandle& handle) {
     TamArchive* archive = handle.archive;
-    // The handle's path is lower case already.
-    const TamDirEntry* entry = archive ? FindLowerEntry(*archive, handle.NameInArchive()) : nullptr;
+    // The handle's path is lower case already, and its name was hashed when its archive was found.
+    const TamDirEntry* entry = archive ? FindLowerEntry(*archive, handle.NameInArchive(), handle.nameHash) : nullptr;
     if (!entry) {
         plat::SetLastError(plat::kErrorFileNotFound);
         return false;

@@ -84,6 +84,7 @@ struct TamFileHandle {
     bool inArchive = false;
     std::string path;     // lower-cased
     size_t nameAt = 0;    // where the name inside the archive starts in it
+    uint32_t nameHash = 0;  // that name's hash, taken when its archive was found
     std::string_view NameInArchive() const { return std::string_view(path).substr(std::min(nameAt, path.size())); }
     TamArchive* archive = nullptr;
     TamArchiveSlot* slot = nullptr;
@@ -143,8 +144,8 @@ protected:
     bool ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered);
     static bool ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, void* buffer, uint32_t count);
     static const TamDirEntry* FindEntryByName(const TamArchive& archive, std::string_view name);
-    static const TamDirEntry* FindLowerEntry(const TamArchive& archive, std::string_view lower);
-    static void PrefetchLookup(const TamArchive& archive, std::string_view lower);
+    // A lower-case name with its hash.
+    static const TamDirEntry* FindLowerEntry(const TamArchive& archive, std::string_view lower, uint32_t hash);
     int32_t GetEntrySize(const TamArchive& archive, std::string_view name);
     void GiveBackUse(TamArchiveSlot* slot);
 
