@@ -2,6 +2,8 @@
 #   KavelPlatform : src/platform            (Linux replacements of the Windows interfaces)
 #   KavelAppBase  : src/app/base            (application-core services the engine also needs)
 #   EngineLib     : src/EngineLib           (engine subsystems 2, 6, 7; reaches the game only through callbacks)
+#   KavelTransport: the network core of src/Network (TCP link, cipher, bodies, ids, locks, registry and
+#                   dispatch); it reaches the game only through Network/TransportCallbacks.h
 #   KavelGame     : every other folder of src (the game code), less the programs' entry files
 set(KAVEL_SRC ${CMAKE_SOURCE_DIR}/src)
 
@@ -13,6 +15,15 @@ file(GLOB_RECURSE KAVEL_ALL_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/*.cpp)
 set(KAVEL_GAME_SOURCES ${KAVEL_ALL_SOURCES})
 list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/(platform|app/base|EngineLib|Launcher|setup)/")
 list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+# The transport's files, by name: the rest of src/Network is the game's message handlers.
+set(KAVEL_TRANSPORT_NAMES qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker)
+set(KAVEL_TRANSPORT_SOURCES)
+foreach(name ${KAVEL_TRANSPORT_NAMES})
+  list(APPEND KAVEL_TRANSPORT_SOURCES ${KAVEL_SRC}/Network/${name}.cpp)
+endforeach()
+list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_TRANSPORT_SOURCES})
+# Installs the transport's callbacks before main: compiled into every program built on the game.
+list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_SRC}/app/TransportSeams.cpp)
 
 add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
 kavel_precompile(KavelPlatform)
@@ -65,10 +76,16 @@ kavel_precompile(EngineLib)
 kavel_unity(EngineLib)
 target_link_libraries(EngineLib PUBLIC KavelAppBase KavelPlatform)
 
+add_library(KavelTransport STATIC ${KAVEL_TRANSPORT_SOURCES})
+kavel_precompile(KavelTransport)
+kavel_unity(KavelTransport)
+target_link_libraries(KavelTransport PUBLIC KavelAppBase KavelPlatform OpenSSL::Crypto)
+
 add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 kavel_unity(KavelGame)
-target_link_libraries(KavelGame PUBLIC EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+target_link_libraries(KavelGame PUBLIC KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/TransportSeams.cpp)
 # TinyXML: the character information of the creation screens (and the launcher's settings).
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)

@@ -7,6 +7,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
 phase deps bash "$here/scripts/deps.sh"
+# The model and the transport include no screen header (beyond the shrinking list of old ones).
+phase layers bash "$here/scripts/check-layers.sh"
 # The C library's heap on huge pages (where the kernel gives them on request): on this kind of
 # virtual machine a page fault is costly, and the compiler, the clients and their start-up touch
 # hundreds of megabytes afresh. A unity batch compiled in 8 % less processor time, a set of client

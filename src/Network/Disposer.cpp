@@ -1,15 +1,10 @@
 #include "Network/Disposer.h"
 
-#include "app/ContentsManager.h"
-
-#include "Interface/UIMsgBoxMgr.h"
 #include "Network/PayloadCipher.h"
-#include "EntityObject/PlayerEntity.h"
+#include "Network/TransportCallbacks.h"
 #include "Network/qvTCP.h"
 #include "app/base/BugReport.h"
-#include "devtools/TestManager.h"
 #include "platform/Clock.h"
-#include "tables/TextMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,21 +21,22 @@ uint32_t ReadLE32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
-bool ContentEnabled(int number) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(number);
-}
+net::TransportCallbacks g_callbacks;
+
+bool ContentEnabled(int number) { return g_callbacks.contentEnabled && g_callbacks.contentEnabled(number); }
 // The character has entered the game.
-bool LocalPlayerExists() { return g_pPlayerEntity != nullptr; }
+bool LocalPlayerExists() { return g_callbacks.inGame && g_callbacks.inGame(); }
 void ShowCritical(uint32_t code) {
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowCriticalError(NuvorID2(0x10000, code), -1, -1);
+    if (g_callbacks.showCriticalError) g_callbacks.showCriticalError(code);
 }
 // Every message sent or dispatched goes to the test harness at once, while it is enabled.
 void ReportToHarness(bool flat, uint32_t opcode) {
-    nft::TestManager& harness = nft::TestManager::Instance();
-    if (harness.IsEnabled()) harness.OnMessage(nft::TestMessage{"net", flat, opcode});
+    if (g_callbacks.messageSeen) g_callbacks.messageSeen(flat, opcode);
 }
 }  // namespace
+
+void net::SetTransportCallbacks(const TransportCallbacks& callbacks) { g_callbacks = callbacks; }
+const net::TransportCallbacks& net::GetTransportCallbacks() { return g_callbacks; }
 
 double NetClockSeconds() {
     return static_cast<double>(plat::PerfCounter()) / static_cast<double>(plat::PerfFrequency());
@@ -532,16 +528,7 @@ void CDisposer::ShowProtocolError(int code, uint32_t opcode) {
     } else if (opcode == 0x1410) {
         second = 2000001;
     }
-    CTextMgr* texts = CTextMgr::GetInstance();
-    std::string firstText = texts ? texts->GetText(first) : "";
-    std::string secondText = texts ? texts->GetText(second) : "";
     char suffix[48];
     std::snprintf(suffix, sizeof(suffix), "[%d - %d]", static_cast<int>(opcode), code);
-    firstText += suffix;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (firstText.empty() || !boxes) return;
-    CUICriticalMsgBox* box = boxes->CreateCriticalBox(NuvorID2(0x10000, 0));
-    box->SetMessage(firstText, 13);
-    if (!secondText.empty()) box->SetMessage(secondText, 13);
-    box->Activate();
+    if (g_callbacks.showProtocolError) g_callbacks.showProtocolError(first, second, suffix);
 }

@@ -47,8 +47,3 @@ private:
 // A body too short for what it must hold: reported under the subject with bug report 601; true
 // when the message has to fail.
 bool MessageBodyTooShort(const MessageBody& body, uint32_t opcode, int32_t needed, const char* subject);
-// A position from the server outside the world (or not finite): reported with bug report 601; true
-// when the message must not move anything there.
-bool MessagePositionRefused(uint32_t opcode, float x, float y, float z);
-// Angles (radians) that are not finite or beyond any turn a message means: reported as above.
-bool MessageAnglesRefused(uint32_t opcode, float x, float y, float z);

@@ -26,6 +26,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/MessageBody.h"
+#include "Network/MessagePlaces.h"
 #include "Network/login_func.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItemManager.h"

@@ -7,6 +7,7 @@
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/WorldMessageKit.h"
 #include "platform/Clock.h"
 #include "tables/TextMgr.h"
 
@@ -19,15 +20,7 @@ namespace {
 constexpr int kNoticeBoxKind = 33;
 }
 
-namespace {
-
-const char* Text(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-}  // namespace
+using worldmsg::Text;
 
 int Unflat_NoticeBox(CProtocolData* packet) {
     MessageBody body(packet);

@@ -1,4 +1,5 @@
 #include "Network/WorldMessageKit.h"
+#include "Network/MessagePlaces.h"
 
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
