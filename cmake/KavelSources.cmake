@@ -23,7 +23,7 @@ foreach(name ${KAVEL_TRANSPORT_NAMES})
 endforeach()
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_TRANSPORT_SOURCES})
 # Installs the transport's callbacks before main: compiled into every program built on the game.
-list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_SRC}/app/TransportSeams.cpp)
+list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_SRC}/app/GameSeams.cpp)
 
 add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
 kavel_precompile(KavelPlatform)
@@ -85,7 +85,7 @@ add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 kavel_unity(KavelGame)
 target_link_libraries(KavelGame PUBLIC KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
-target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/TransportSeams.cpp)
+target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/GameSeams.cpp)
 # TinyXML: the character information of the creation screens (and the launcher's settings).
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)

@@ -1,6 +1,6 @@
 #include "EntityObject/ItemPetErrors.h"
 
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "tables/TextMgr.h"
 
 #include <cstdio>
@@ -47,5 +47,5 @@ void ShowItemPetError(int code) {
         text = line;
     }
     if (text.empty()) return;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kPetErrorMessageType);
+    screens::PostLine(text.c_str(), kPetErrorMessageType);
 }

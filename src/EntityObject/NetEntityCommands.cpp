@@ -11,7 +11,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Network/NetCommand.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
@@ -389,7 +389,7 @@ void NetEntityClass2::ApplyFailedCast() {
         CTextMgr* texts = CTextMgr::GetInstance();
         const char* tail = texts ? texts->GetText(9038) : nullptr;
         const std::string line = std::string(data ? data->name : "") + " " + (tail ? tail : "");
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line.c_str(), 10);
+        screens::PostLine(line.c_str(), 10);
     }
     sf->hitState = 3;
 }

@@ -4,7 +4,7 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "tables/TextMgr.h"
@@ -39,8 +39,7 @@ inline NetEntityClass2* FindNet(const EntityKey& key) {
 inline void PrintGameText(int textId, short chatType) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(textId) : nullptr;
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (text && *text && chat) chat->AddMessage(text, chatType);
+    if (text && *text) screens::PostLine(text, chatType);
 }
 
 // Skills whose ranged attacks show as melee hits.

@@ -1,7 +1,7 @@
 // A player's level, conqueror level and experience within the level.
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "effectengine/CommandEffects.h"
 #include "tables/ConquerorLevelTable.h"
 #include "tables/ExpTable.h"
@@ -17,10 +17,9 @@ constexpr int kNoticeChatType = 6;
 // One conqueror notice: the game text with value as its {0}, on the notice line of the chat.
 void PrintConquerorNotice(int textNumber, long long value) {
     CTextMgr* texts = CTextMgr::GetInstance();
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (!texts || !chat) return;
+    if (!texts) return;
     char line[512];
-    if (texts->FormatText(textNumber, line, sizeof line, "%d", int(value))) chat->AddMessage(line, kNoticeChatType);
+    if (texts->FormatText(textNumber, line, sizeof line, "%d", int(value))) screens::PostLine(line, kNoticeChatType);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "Interface3/Composition/UISlotBooster.h"
 #include "Interface3/Composition/UITranscendenceStoneDlg.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Inventory/ItemSocketExplain.h"
 #include "Interface3/MainInterface/UIWatch.h"
 #include "utility/Timer.h"
@@ -127,7 +127,7 @@ int Unflat_SocketExpired(CProtocolData* packet) {
         char line[1024] = "";
         texts->FormatText(2006205, line, sizeof line, "%s,%s", boosterScript->displayName.c_str(),
                           costume->GetScript() ? costume->GetScript()->displayName.c_str() : "");
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 12);
+        screens::PostLine(line, 12);
     }
     items->ClearSocketEntry(costume, index);
     CUIMgr* ui = CUIMgr::GetInstance();
@@ -152,7 +152,7 @@ int Unflat_BoosterNotice(CProtocolData* packet) {
     if (CTextMgr* texts = CTextMgr::GetInstance()) {
         char line[1024] = "";
         texts->FormatText(1500303, line, sizeof line, "%s,%s,%d", player->GetName().c_str(), item->displayName.c_str(), level);
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 12);
+        screens::PostLine(line, 12);
     }
     return 0;
 }

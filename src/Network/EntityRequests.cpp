@@ -3,7 +3,7 @@
 #include "Network/ItemUseMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "tables/TextMgr.h"
 #include "Network/MessageBody.h"
@@ -79,11 +79,9 @@ int Unflat_GatherEnd(CProtocolData* packet) {
 void ShowGatherError(int code) {
     static constexpr int kTexts[] = {6527, 6528, 6479, 6480, 6529, 2134, 2312, 6530, 6483, 6484, 6485,
                                      1007, 6485, 6531, 6432, 6433, 2308, 600030, 85, 6500, 6510};
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (!chat) return;
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = code >= 1 && code <= 21 && texts ? texts->GetText(kTexts[code - 1]) : nullptr;
-    chat->AddMessage(text ? text : "", 12);
+    screens::PostLine(text ? text : "", 12);
 }
 
 void RegisterEntityRequests(CDisposer& core) {

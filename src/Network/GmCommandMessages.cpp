@@ -7,6 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIGMBlackPoint.h"
 #include "Network/Disposer.h"
@@ -34,7 +35,7 @@ const char* GmAnswerText(int number) {
 }
 
 void PostGmLine(const std::string& line, short type = 12) {
-    if (CChatWindows* sink = CChatWindows::GetInstance()) sink->AddMessage(line, type);
+    screens::PostLine(line, type);
 }
 
 template <typename... Args>

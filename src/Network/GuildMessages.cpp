@@ -4,7 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Chat/UIFriendORGuildList.h"
@@ -54,7 +54,7 @@ std::string GuildText(int number) {
 }
 
 void PostGuildLine(const std::string& line, short type = 12) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, type);
+    screens::PostLine(line, type);
 }
 
 void ShowResult(int code) {

@@ -12,7 +12,7 @@
 #include "Network/SharedPackers.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Actor/SceneGraph.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/MainInterface/PartyChiefMenu.h"
 #include "Interface3/MainInterface/PartyMenu.h"
@@ -40,7 +40,7 @@ const char* InviteText(int number) {
 }
 
 void PostInviteLine(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+    screens::PostLine(text, type);
 }
 
 CUIPartyMatchingMgr* MatchingWindow() {

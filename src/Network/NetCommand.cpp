@@ -1,6 +1,6 @@
 #include "Network/NetCommand.h"
 
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 
 #include <cstring>
 
@@ -34,7 +34,7 @@ bool NetCommand::IsSpecialSkill(uint16_t skillId) {
 NetCommand* NetCommandPool::Take() {
     if (m_start >= m_capacity) m_start = 0;
     if (m_inUse >= m_capacity) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage("Memory Pool All used[NetCommand]", 6);
+        screens::PostLine("Memory Pool All used[NetCommand]", 6);
         return nullptr;
     }
     NetCommand* command = Alloc();

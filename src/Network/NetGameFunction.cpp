@@ -15,7 +15,7 @@
 #include "Actor/SceneServices.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
@@ -236,12 +236,10 @@ int Unflat_Warp(CProtocolData* packet) {
     // A place outside the world moves nobody and shows nothing.
     if (MessagePositionRefused(RCM_MAP_WARP, x, y, z)) return 0;
     if (g_pPlayerEntity) g_pPlayerEntity->TeleportLocal(Vector3(x, y, z));
-    if (CChatWindows* chat = CChatWindows::GetInstance()) {
-        chat->ShowServiceResult(code);
-        if (code == 76) {
-            CTextMgr* texts = CTextMgr::GetInstance();
-            chat->AddMessage(texts ? texts->GetText(1652) : "", 6);
-        }
+    screens::PostResult(screens::ResultTable::Service, code);
+    if (code == 76) {
+        CTextMgr* texts = CTextMgr::GetInstance();
+        screens::PostLine(texts ? texts->GetText(1652) : "", 6);
     }
     return 0;
 }
@@ -521,8 +519,7 @@ int Unflat_ServerTime(CProtocolData* packet) {
     if (CContentsManager* contents = CContentsManager::GetInstance(); contents && contents->IsContentEnabled(134))
         if (CUIMgr* ui = CUIMgr::GetInstance())
             if (auto* skills = dynamic_cast<CUISkillBase*>(ui->FindWindowById(CUISkillBase::kWindowId)); skills && skills->HasSkillNearExpiry())
-                if (CChatWindows* chat = CChatWindows::GetInstance())
-                    if (CTextMgr* texts = CTextMgr::GetInstance()) chat->AddMessage(texts->GetText(622), 6);
+                if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(622), 6);
     // A save waiting for the server's time (the exit dialog or the restart window opened) runs now.
     if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
     return 0;

@@ -3,7 +3,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/RollingBanner.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -55,7 +55,7 @@ int Unflat_NoticePlayPeriod(CProtocolData* packet) {
     }
     g_PlayPeriodQuiet = quiet;
     if (quiet || line[0] == '\0') return 0;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
+    screens::PostLine(line, 6);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Network/MessageBody.h"
@@ -57,9 +57,8 @@ namespace {
 
 void PostText(int textId, short type) {
     CTextMgr* texts = CTextMgr::GetInstance();
-    CChatWindows* chat = CChatWindows::GetInstance();
     const char* text = texts ? texts->GetText(textId) : nullptr;
-    if (chat && text && *text) chat->AddMessage(text, type);
+    if (text && *text) screens::PostLine(text, type);
 }
 
 // The instance-dungeon entry: group and index; no second entry request until the answer.
@@ -84,7 +83,7 @@ int Unflat_NpcMenu(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 17)) return 0;
     if (in.U8(0) != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(in.U8(0));
+        screens::PostResult(screens::ResultTable::Service, in.U8(0));
         return 0;
     }
     // Only non-player characters (kind 5) have a talk menu.
@@ -152,10 +151,9 @@ namespace {
 // A profession code chosen at an NPC: its name, then text 6431; code 0 (given up) text 2807.
 void ShowProfession(int code) {
     CTextMgr* texts = CTextMgr::GetInstance();
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (!texts || !chat) return;
+    if (!texts) return;
     if (code == 0) return PostText(2807, 12);
-    chat->AddMessage((std::string(texts->GetCodeText6405(code)) + texts->GetText(6431)).c_str(), 12);
+    screens::PostLine(std::string(texts->GetCodeText6405(code)) + texts->GetText(6431), 12);
 }
 
 }  // namespace
@@ -414,7 +412,7 @@ int Unflat_WaterTempleEnter(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     if (in.U8(0) != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowErrorCode(in.U8(0));
+        screens::PostResult(screens::ResultTable::General, in.U8(0));
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWarterTemple_Enter::kWindowId);
         return 0;
     }

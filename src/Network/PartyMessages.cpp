@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
@@ -33,7 +33,7 @@ const char* PartyText(int number) {
 }
 
 void PostPartyLine(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+    screens::PostLine(text, type);
 }
 
 void Voice(const char* name) {

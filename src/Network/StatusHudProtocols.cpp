@@ -12,7 +12,7 @@
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/UILevelUp.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Text/FontClass.h"
@@ -389,7 +389,7 @@ int Unflat_ExpRecovery(CProtocolData* packet) {
     MessageBody body(packet);
     if (StatusShort(body, kExpRecoveryOpcode, 17)) return 0;
     if (body.U8(0) != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(body.U8(0));
+        screens::PostResult(screens::ResultTable::Service, body.U8(0));
         return 0;
     }
     CPlayer* player = g_pPlayerEntity;

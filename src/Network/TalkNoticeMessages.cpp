@@ -2,6 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/ChatProtocols.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int32_t kTalkName = 21, kTalkGuildName = 18;
 
 void TalkLine(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+    screens::PostLine(text, type);
 }
 
 // 26 bytes: character id, name, state.

@@ -1,7 +1,7 @@
 #pragma once
 // The transport (the TCP link, the payload cipher, message buffers and bodies, ids, request locks, the
 // registry and dispatch) knows no game. What it needs of the game above it comes through these
-// callbacks, which every program built on the game installs at start-up (app/TransportSeams.cpp).
+// callbacks, which every program built on the game installs at start-up (app/GameSeams.cpp).
 // Each may be empty: the transport then does without it (no box, no harness note, every content
 // switch off, nobody in the game, no texts).
 #include <cstdint>

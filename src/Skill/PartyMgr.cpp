@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Interface3/PetParty/UIPartyKillCount.h"
@@ -30,7 +30,7 @@ constexpr int kMiniStatusWindow = 83, kKillCountWindow = 84, kCharacterStatusWin
 using texts::Text;
 
 void Post(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+    screens::PostLine(text, type);
 }
 
 void Voice(const char* name) {

@@ -10,7 +10,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -386,7 +386,7 @@ bool CSkillSlotManager::LowerSkillLevel(uint16_t kind, int mode) {
     } else {
         if (entry->bonusLevel != 0) {
             entry->bonusLevel = 0;
-            if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(Text(4341), 12);
+            screens::PostLine(Text(4341), 12);
         }
         RemoveSkillIcon(kind);
         EndSkillCastByKind(kind);

@@ -4,7 +4,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/ServiceTagOptions.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/SkillMessages.h"
 #include "Skill/SkillData.h"
@@ -29,9 +29,7 @@ constexpr int kScrollItemKind = 111;
 using inlist::In;
 
 bool Refuse(int number, int type) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    CTextMgr* texts = CTextMgr::GetInstance();
-    if (chat && texts) chat->AddMessage(texts->GetText(number), type);
+    if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(number), type);
     return false;
 }
 

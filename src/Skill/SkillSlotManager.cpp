@@ -12,7 +12,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildSkillMessageManager.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
@@ -157,12 +157,11 @@ void CSkillSlotManager::SendEffectNotice(uint16_t kind, uint8_t level, int state
 }
 
 void CSkillSlotManager::ChatSkillLine(uint16_t kind, int textNumber) const {
-    CChatWindows* chat = CChatWindows::GetInstance();
     const SkillData* data = FindSkillData(kind);
-    if (!chat || !data) return;
+    if (!data) return;
     char line[512];
     std::snprintf(line, sizeof line, "%s %s", data->name, Text(textNumber));
-    chat->AddMessage(line, 10);
+    screens::PostLine(line, 10);
 }
 
 void CSkillSlotManager::ShowAffectRequestBox(uint16_t kind, uint32_t caster) const {

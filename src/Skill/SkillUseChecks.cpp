@@ -14,6 +14,7 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Frame/NetCommandManager.h"
 #include "Skill/CircleFenceManager.h"
@@ -45,7 +46,7 @@ using contents::ContentOn;
 using texts::Text;
 
 void Chat(const std::string& line, int type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line.c_str(), type);
+    screens::PostLine(line.c_str(), type);
 }
 
 void ChatText(int number, int type) { Chat(Text(number), type); }

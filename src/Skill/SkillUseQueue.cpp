@@ -11,7 +11,7 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/UISkill/UIPortalWarp.h"
 #include "Network/EntityRequests.h"
 #include "Network/SkillMessages.h"
@@ -53,9 +53,7 @@ bool Refused(uint16_t kind, const char* why) {
 }
 
 void PostSkillText(int textId, int type) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    CTextMgr* texts = CTextMgr::GetInstance();
-    if (chat && texts) chat->AddMessage(texts->GetText(textId), type);
+    if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(textId), type);
 }
 
 int32_t TargetOf(int kind) {

@@ -5,7 +5,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/PvPActionMessages.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -42,9 +42,7 @@ constexpr int kBusyWindows[] = {346, 359, 350, 349};
 constexpr float kAttackRepeatSeconds = 2.0f;
 
 void PrintText(int textId, int type) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    CTextMgr* texts = CTextMgr::GetInstance();
-    if (chat && texts) chat->AddMessage(texts->GetText(textId), type);
+    if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(textId), type);
 }
 
 bool WindowOpen(int id) {
@@ -198,7 +196,7 @@ void CBasicAction::DoAction(int action) {
                                          std::pair{"Z : %f", g_pPlayerEntity->position.z}}) {
                 char line[64];
                 std::snprintf(line, sizeof line, format, double(value));
-                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
+                screens::PostLine(line, 6);
             }
             break;
         case kNextNearby:
@@ -322,12 +320,10 @@ void CBasicAction::Trade() {
 
 void CBasicAction::PersonalStore() {
     if (BasicContentOn(193) && g_pPlayerEntity->GetLevel() < 15) {
-        CTextMgr* texts = CTextMgr::GetInstance();
-        CChatWindows* chat = CChatWindows::GetInstance();
-        if (texts && chat) {
+        if (CTextMgr* texts = CTextMgr::GetInstance()) {
             char line[512];
             std::snprintf(line, sizeof line, texts->GetText(1500300), 15);
-            chat->AddMessage(line, kSystemMessage);
+            screens::PostLine(line, kSystemMessage);
         }
         return;
     }

@@ -15,7 +15,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "Frame/NetCommandManager.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Skill/PartyMgr.h"
 #include "app/ContentsManager.h"
@@ -130,9 +130,7 @@ int DrawHitSubtype() {
 }
 
 void PostGameText(int textId, int type) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    CTextMgr* texts = CTextMgr::GetInstance();
-    if (chat && texts) chat->AddMessage(texts->GetText(textId), type);
+    if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(textId), type);
 }
 
 void StopRowGroup(EntityObjectClass* entity, int rowId) {

@@ -15,7 +15,7 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Character/UIAutoCheckWindow.h"
 #include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/UIHomePortalWindow.h"
@@ -670,7 +670,7 @@ void NuvorItemSlotManager::ExpItemResult(uint32_t type, uint32_t id, int inven, 
             if (const int64_t* experience = items->FindExpItemValue(type)) {
                 char line[256];
                 std::snprintf(line, sizeof line, "%" PRIu64 " %s", uint64_t(*experience), ConsumeText(2001008));
-                if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessageText(line, 12);
+                screens::PostLine(line, 12);
             }
     SetCoolDownStart(kind, start);
     SetCoolDownTime(kind, duration);

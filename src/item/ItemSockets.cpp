@@ -5,6 +5,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
@@ -111,7 +112,7 @@ void NuvorItemManager::ShowItemProcessError(int code) {
     if (const int number = ItemProcessErrorText(code))
         if (CTextMgr* texts = CTextMgr::GetInstance())
             if (const char* t = texts->GetText(number)) text = t;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kItemProcessMessageType);
+    screens::PostLine(text.c_str(), kItemProcessMessageType);
 }
 
 bool NuvorItemManager::IsSocketEquipKind(int kind) {

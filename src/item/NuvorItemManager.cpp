@@ -5,7 +5,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "app/GameClientManager.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
@@ -341,7 +341,7 @@ void NuvorItemManager::ShowItemError(int code) {
             if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
     }
     if (text.empty()) return;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text.c_str(), kItemErrorMessageType);
+    screens::PostLine(text.c_str(), kItemErrorMessageType);
 }
 
 const char* NuvorItemManager::Text(int number) {
@@ -351,7 +351,7 @@ const char* NuvorItemManager::Text(int number) {
 }
 
 void NuvorItemManager::PostLine(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+    screens::PostLine(text, type);
 }
 
 void NuvorItemManager::ShowError(int code) {
@@ -370,7 +370,7 @@ void NuvorItemManager::ShowBlockedText(int code) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = number && texts ? texts->GetText(number) : nullptr;
     if (text && *text)
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kItemErrorMessageType);
+        screens::PostLine(text, kItemErrorMessageType);
 }
 
 void NuvorItemManager::ShowItemUseError(int code, int value) {

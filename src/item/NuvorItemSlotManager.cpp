@@ -34,7 +34,7 @@
 #include "Skill/IndunInven.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Chat/UISendMail.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "quest/QuestSystemManager.h"
@@ -1541,7 +1541,7 @@ bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) return false;
     if (WindowOpen(35)) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(NuvorItemManager::Text(2314), 12);
+        screens::PostLine(NuvorItemManager::Text(2314), 12);
         return false;
     }
     if (const int reason = GetItemLockReason()) {

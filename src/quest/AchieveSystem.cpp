@@ -12,7 +12,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/Quest/AchieveMainSuccess01Dlg.h"
@@ -484,7 +484,7 @@ void ShowAchieveResultError(int code) {
     else if (code == 29) text = 1400037;
     else if (code == 31) text = 1400036;
     if (text == 1100019) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(Text(text), 12);
+        screens::PostLine(Text(text), 12);
     } else if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
         boxes->ShowMsgBox(0, 25, 0, 0, 0, 0, 0, 0, Text(text), true, false);
     }

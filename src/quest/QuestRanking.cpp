@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Quest/UINpcQuest.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using questkit::Text;
 using questkit::ContentOn;
@@ -33,14 +34,13 @@ void QuestSystemManager::OnTimedQuestEvent(int questId, int type) {
     if (type == 8)
         if (QuestSystem* quest = FindAcceptedQuest(questId)) RequestGiveUpQuest(quest);
     ShowCenterTextString(text);
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (chat) chat->AddMessage(text, 12);
+    screens::PostLine(text, 12);
     int dialog = -1;
     if (type >= 1 && type <= 3) dialog = 0;
     else if (type == 6) dialog = 1;
     else if (type == 8) dialog = 2;
     std::string lines;
-    if (dialog >= 0 && LoadDialogFile(record->GetEventDialogName(dialog), lines) && chat) chat->AddMessage(lines, 12);
+    if (dialog >= 0 && LoadDialogFile(record->GetEventDialogName(dialog), lines)) screens::PostLine(lines, 12);
 }
 
 void QuestSystemManager::RequestRankingList(int questId) {

@@ -11,7 +11,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "Interface3/MainInterface/MainInterface3.h"
@@ -73,7 +73,7 @@ namespace {
 constexpr const char* kManagerModule = "quest/QuestSystemManager";
 
 void ChatLine(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+    screens::PostLine(text, type);
 }
 
 std::string NpcLocation(int typeWord, bool& known) {

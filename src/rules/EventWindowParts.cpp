@@ -5,7 +5,7 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -54,7 +54,7 @@ int32_t RowInt(const uint8_t* row, int index) {
 }
 
 void PostChat(const std::string& text, short type) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessageText(text.c_str(), type);
+    screens::PostLine(text.c_str(), type);
 }
 
 void PlaySound(const char* name) {

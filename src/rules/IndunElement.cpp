@@ -4,7 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
@@ -410,7 +410,7 @@ void CIndunElement::OnStageCleared(const std::string& name, int32_t value) {
     stageValue = value;
     if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->RefreshTexts();
     const std::string line = IndunFormatName(11822, name);
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 6);
+    screens::PostLine(line, 6);
     PushIndunNotification(line);
 }
 

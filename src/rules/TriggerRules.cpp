@@ -4,7 +4,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/ChatWindows.h"
+#include "utility/ScreenPort.h"
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
 #include "app/GameClientManager.h"
@@ -41,8 +41,7 @@ void EnterPortalTrigger(const CTriggerScript& script) {
     if (!portals) return;
     const std::string& name = script.StringParam1;
     if (ContentOn(91) && (name == "PORTAL_EXT_LACON_03" || name == "PORTAL_ENT_LACON_03")) {
-        if (CChatWindows* chat = CChatWindows::GetInstance())
-            chat->AddMessage("Do not Enter Portal. This Portal Prohibit This Version.", 12);
+        screens::PostLine("Do not Enter Portal. This Portal Prohibit This Version.", 12);
         return;
     }
     CPlayer* player = g_pPlayerEntity;

@@ -1,0 +1,104 @@
+// The seams between the game's layers, filled here: the transport's callbacks (what the network core
+// needs of the game) and the model's screen port (what the model needs of the windows). Every program
+// built on the game compiles this file in (an interface source of the game library), so both are
+// installed before main in the client, the tests, the benchmarks and the tools alike. The entries find
+// their windows when called, so a program without windows gets no line and no box.
+#include "Network/NuvorID.h"
+#include "Network/TransportCallbacks.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/ChatWindows.h"
+#include "app/ContentsManager.h"
+#include "devtools/TestManager.h"
+#include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
+
+#include <string>
+
+namespace {
+
+void ShowTransportCriticalError(uint32_t textCode) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        boxes->ShowCriticalError(NuvorID2(0x10000, textCode), -1, -1);
+}
+
+void ShowTransportProtocolError(int firstText, int secondText, const char* suffix) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    std::string first = texts ? texts->GetText(firstText) : "";
+    const std::string second = texts ? texts->GetText(secondText) : "";
+    first += suffix;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    CUICriticalMsgBox* box = boxes->CreateCriticalBox(NuvorID2(0x10000, 0));
+    box->SetMessage(first, 13);
+    if (!second.empty()) box->SetMessage(second, 13);
+    box->Activate();
+}
+
+bool TransportContentEnabled(int number) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    return contents && contents->IsContentEnabled(number);
+}
+
+bool TransportInGame() { return g_pPlayerEntity != nullptr; }
+
+void TransportMessageSeen(bool sent, uint32_t opcode) {
+    nft::TestManager& harness = nft::TestManager::Instance();
+    if (harness.IsEnabled()) harness.OnMessage(nft::TestMessage{"net", sent, opcode});
+}
+
+[[maybe_unused]] const bool g_transportSeamsInstalled = [] {
+    net::TransportCallbacks callbacks;
+    callbacks.showCriticalError = &ShowTransportCriticalError;
+    callbacks.showProtocolError = &ShowTransportProtocolError;
+    callbacks.contentEnabled = &TransportContentEnabled;
+    callbacks.inGame = &TransportInGame;
+    callbacks.messageSeen = &TransportMessageSeen;
+    net::SetTransportCallbacks(callbacks);
+    return true;
+}();
+
+void PostScreenLine(const std::string& text, short type) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, type);
+}
+
+void PostScreenResult(screens::ResultTable table, int code) {
+    CChatWindows* chat = CChatWindows::GetInstance();
+    if (!chat) return;
+    switch (table) {
+        case screens::ResultTable::General: chat->ShowErrorCode(code); break;
+        case screens::ResultTable::Service: chat->ShowServiceResult(code); break;
+        case screens::ResultTable::Whisper: chat->ShowWhisperResult(code); break;
+        case screens::ResultTable::Action: chat->ShowActionResult(code); break;
+        case screens::ResultTable::GuildRequest: chat->ShowGuildRequestResult(code); break;
+    }
+}
+
+void OpenScreenWindow(int windowId, int param) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(windowId, param);
+}
+void CloseScreenWindow(int windowId) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(windowId);
+}
+void ToggleScreenWindow(int windowId) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(windowId);
+}
+bool ScreenWindowOpen(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui && ui->IsWindowOpen(windowId);
+}
+
+[[maybe_unused]] const bool g_screenPortInstalled = [] {
+    screens::ScreenPort port;
+    port.postLine = &PostScreenLine;
+    port.postResult = &PostScreenResult;
+    port.openWindow = &OpenScreenWindow;
+    port.closeWindow = &CloseScreenWindow;
+    port.toggleWindow = &ToggleScreenWindow;
+    port.isWindowOpen = &ScreenWindowOpen;
+    screens::SetScreenPort(port);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// A recording screen port for model tests: installed for the recorder's life in place of the
+// windows, it keeps every line posted, every result code and every window asked for, and answers
+// "is it open" from what it was told.
+#include "utility/ScreenPort.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class ScreenPortRecorder {
+public:
+    struct Line {
+        std::string text;
+        short type;
+        bool operator==(const Line&) const = default;
+    };
+
+    ScreenPortRecorder() : m_previous(screens::GetScreenPort()) {
+        s_current = this;
+        screens::ScreenPort port;
+        port.postLine = [](const std::string& text, short type) { s_current->lines.push_back({text, type}); };
+        port.postResult = [](screens::ResultTable table, int code) { s_current->results.push_back({table, code}); };
+        port.openWindow = [](int id, int) { s_current->open.insert(id); };
+        port.closeWindow = [](int id) { s_current->open.erase(id); };
+        port.toggleWindow = [](int id) {
+            if (!s_current->open.erase(id)) s_current->open.insert(id);
+        };
+        port.isWindowOpen = [](int id) { return s_current->open.count(id) != 0; };
+        screens::SetScreenPort(port);
+    }
+    ~ScreenPortRecorder() {
+        screens::SetScreenPort(m_previous);
+        s_current = nullptr;
+    }
+    ScreenPortRecorder(const ScreenPortRecorder&) = delete;
+    ScreenPortRecorder& operator=(const ScreenPortRecorder&) = delete;
+
+    std::vector<Line> lines;
+    std::vector<std::pair<screens::ResultTable, int>> results;
+    std::set<int> open;
+
+private:
+    inline static ScreenPortRecorder* s_current = nullptr;
+    screens::ScreenPort m_previous;
+};
+
+}  // namespace kit

@@ -1,0 +1,51 @@
+// The model reaches the screens through the screen port alone: with a recording port in place of the
+// windows, what the model posts and opens arrives there, and an empty port takes everything quietly.
+#include "EntityObject/ItemPetErrors.h"
+#include "support/ScreenPortRecorder.h"
+#include "utility/ScreenPort.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScreenPort, TheModelsLinesAndResultsReachThePortWithTheirMessageType) {
+    kit::ScreenPortRecorder port;
+    ShowItemPetError(42);  // a literal text of the pet error table
+    ShowItemPetError(9999);
+    ASSERT_EQ(port.lines.size(), 2u);
+    EXPECT_EQ(port.lines[0].text, "E_FAILED_ADD_STACK");
+    EXPECT_EQ(port.lines[1].text, "Undefined Error EPET : [9999]");
+    EXPECT_EQ(port.lines[0].type, port.lines[1].type);
+    screens::PostResult(screens::ResultTable::Service, 76);
+    ASSERT_EQ(port.results.size(), 1u);
+    EXPECT_EQ(port.results[0].second, 76);
+}
+
+TEST(ScreenPort, WindowsAreOpenedClosedAndToggledByTheirId) {
+    kit::ScreenPortRecorder port;
+    screens::OpenWindow(38);
+    EXPECT_TRUE(screens::IsWindowOpen(38));
+    screens::ToggleWindow(38);
+    EXPECT_FALSE(screens::IsWindowOpen(38));
+    screens::ToggleWindow(275);
+    screens::CloseWindow(38);
+    EXPECT_EQ(port.open, std::set<int>{275});
+}
+
+TEST(ScreenPort, AnEmptyPortPostsNothingAndNoWindowIsOpen) {
+    const screens::ScreenPort installed = screens::GetScreenPort();
+    screens::SetScreenPort({});
+    screens::PostLine("nobody reads this", 12);
+    screens::OpenWindow(38);
+    EXPECT_FALSE(screens::IsWindowOpen(38));
+    screens::SetScreenPort(installed);
+}
+
+TEST(ScreenPort, EveryProgramOnTheGameStartsWithTheWindowsBehindThePort) {
+    const screens::ScreenPort& installed = screens::GetScreenPort();
+    EXPECT_NE(installed.postLine, nullptr);
+    EXPECT_NE(installed.openWindow, nullptr);
+    EXPECT_NE(installed.isWindowOpen, nullptr);
+}
+
+}  // namespace
