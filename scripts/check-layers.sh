@@ -3,7 +3,8 @@
 # includes a header of a screen folder (Interface/, Interface3/, Frame/, Sheet3/), and the transport
 # includes nothing of the game at all. The includes that stood before the wall are listed in
 # cmake/layer-allow.txt ("file: header"); the list only shrinks: a new include fails, and so does a
-# listed one that is gone (take its line out).
+# listed one that is gone (take its line out). Window files kept in a model folder under the name the
+# game's layout gives them (UI*.h, UI*.cpp) belong to the screens and are not checked.
 #   bash scripts/check-layers.sh           check
 #   bash scripts/check-layers.sh --list    print today's model-to-screen includes in the list's form
 set -euo pipefail
@@ -14,7 +15,7 @@ transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer
 screens='(Interface|Interface3|Frame|Sheet3)/'
 includes() {
   grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" \
-    --include='*.h' --include='*.cpp' |
+    --include='*.h' --include='*.cpp' | grep -vE '(^|/)UI[A-Z][^/:]*:' |
     sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' | LC_ALL=C sort -u
 }
 if [ "${1:-}" = "--list" ]; then

@@ -9,7 +9,6 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"

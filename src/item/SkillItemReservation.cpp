@@ -3,7 +3,7 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenPort.h"
 #include "Skill/SkillError.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -22,7 +22,7 @@ SkillSlotEntry* Learned(int skill) {
 // The trade window, the lock and a pending request (silent) refuse; the item at (inven, slot)
 // must be a book the skill takes. The book is the pending request's item until its answer.
 NuvorItem* NuvorItemSlotManager::SkillBookAt(int inven, int slot) {
-    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(kExchangeWindow)) {
+    if (screens::IsWindowOpen(kExchangeWindow)) {
         NuvorItemManager::ShowError(kExchangeError);
         return nullptr;
     }
