@@ -702,6 +702,7 @@ void GameClientManagerClass::Shutdown() {
     // 2.
     Step("shutdown: release device objects");
     ReleaseDeviceObjects();
+    EvictManagedResources();
     // 3.
     Step("shutdown: stop deferred deleter");
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();

@@ -61,8 +61,11 @@ public:
 
     // Device handling; true from HandleDeviceLost when the device could not be reset.
     bool HandleDeviceLost();
+    // Starts by letting go of the device's managed resources, as the shutdown does once more after it.
     void ReleaseDeviceObjects();
     void RestoreDeviceObjects();
+    // The device's managed resources let go (nothing without a device).
+    void EvictManagedResources();
     bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions);
 
     // Portal code asks for a warp of the player, carried out at the next frame.

@@ -42,12 +42,17 @@ void GameClientManagerClass::CheckDeviceCooperativeLevel() {
     if (device && device->TestCooperativeLevel() == gfx::result::DeviceLost) device->SetDeviceLost(true);
 }
 
+void GameClientManagerClass::EvictManagedResources() {
+    if (NuvorDevice* device = Device()) device->EvictManagedResources();
+}
+
 bool GameClientManagerClass::IsScreenFadeActive() const {
     NuvorDevice* device = Device();
     return device && !device->IsDeviceLost() && device->IsFadeActive();
 }
 
 void GameClientManagerClass::ReleaseDeviceObjects() {
+    EvictManagedResources();
     KavelMiniMap::KavelMapManager::OnDeviceLost();
     if (FlashTextureRegistry* flash = FlashTextureRegistry::GetInstance()) flash->RecreateTextures();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -355,11 +356,24 @@ int XErrorDuringExit(void* display, void* event) {
     if (IsExiting()) return 0;
     return g_previousXErrorHandler ? g_previousXErrorHandler(display, event) : 0;
 }
-void KeepExitCodeOnXErrors() {
+// The X server went away (the desktop closed, the server killed). Xlib would call exit after this
+// handler, and the static destructors would then tear the window down over the dead connection,
+// which never returns. Nothing can be drawn or read any more: the process ends here, saying why.
+using XIOErrorHandlerFn = int (*)(void*);
+int DisplayLost(void*) {
+    static const char kLine[] = "display connection lost: the X server went away, the client ends\n";
+    const ssize_t written = ::write(2, kLine, sizeof kLine - 1);
+    (void)written;
+    std::_Exit(kDisplayLostExitCode);
+}
+void InstallXHandlers() {
     static const bool done = [] {
-        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL)) {
             if (auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler")))
                 g_previousXErrorHandler = set(&XErrorDuringExit);
+            if (auto set = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(dlsym(x11, "XSetIOErrorHandler")))
+                set(&DisplayLost);
+        }
         return true;
     }();
     (void)done;
@@ -379,9 +393,9 @@ public:
             return false;
         }
         m_videoStarted = true;
-        // After SDL's video start, which installs a handler of its own that ours then calls.
+        // After SDL's video start, which installs an error handler of its own that ours then calls.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0) KeepExitCodeOnXErrors();
+        if (driver && std::strcmp(driver, "x11") == 0) InstallXHandlers();
         // The render device makes an OpenGL 3.3 core context on this window; the visual is
         // chosen now, so the buffers it needs are asked for before creation.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

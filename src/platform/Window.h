@@ -302,4 +302,8 @@ void ClearWindowMessages();
 // that start video call it first).
 void PrepareThreadedDisplay();
 
+// The exit code of a client whose X server went away under it (the display connection is lost:
+// the process ends at once, with a line on standard error, and tears nothing down on it).
+constexpr int kDisplayLostExitCode = 1;
+
 }  // namespace plat

@@ -65,13 +65,16 @@
 
 namespace {
 
+gfx::RecordingDevice* g_device = nullptr;  // the device of the engine started last
+
 std::vector<std::string>* g_steps = nullptr;
+std::vector<uint32_t> g_evictionsAtStep;  // the device's eviction count as each step began
 void RecordStep(const char* step) {
-    if (g_steps) g_steps->push_back(step);
+    if (!g_steps) return;
+    g_steps->push_back(step);
+    g_evictionsAtStep.push_back(g_device ? g_device->EvictionCount() : 0);
 }
 intptr_t QuietProcedure(plat::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
-
-gfx::RecordingDevice* g_device = nullptr;  // the device of the engine started last
 
 class AppStartup : public testing::Test {
 protected:
@@ -86,6 +89,7 @@ protected:
         new CVariableManagerClass();
         new NuvorSystemClass();
         g_steps = &steps;
+        g_evictionsAtStep.clear();
         previousObserver = BugReporter::SetStepObserver(&RecordStep);
         BugReporter::Instance().SetSystemInfo("");
         kit::WriteRequiredItemData(root);
@@ -313,6 +317,12 @@ TEST_F(AppStartup, ShutdownStopsTheThreadsAndTakesEveryServiceDown) {
     deleter->Defer([&] { released = true; });
     ShutDown();
     EXPECT_TRUE(released);  // the worker ran what was queued before it stopped
+    // The device's managed resources go with the device objects, and once more after them.
+    const size_t release = IndexOf("shutdown: release device objects");
+    const size_t next = IndexOf("shutdown: stop deferred deleter");
+    ASSERT_LT(release, next);
+    ASSERT_LT(next, steps.size());
+    EXPECT_EQ(g_evictionsAtStep[next] - g_evictionsAtStep[release], 2u);
     EXPECT_EQ(g_pNuvor3D, nullptr);
     for (bool present : {CD3DTextureDeleter::HasInstance(), CDisposer::HasInstance(), HCamera::HasInstance(),
                          FontClass::HasInstance(), CursorManagerClass::HasInstance(), COptionConfig::HasInstance(),
@@ -345,9 +355,11 @@ TEST_F(AppStartup, LostDeviceIsResetOnceTheDriverAllowsItAndTheObjectsComeBack) 
     EXPECT_FALSE(app->HandleDeviceLost());
     EXPECT_TRUE(device->IsDeviceLost());
     EXPECT_TRUE(g_device->resets.empty());
-    // Resettable: objects released, device reset, objects restored.
+    // Resettable: objects released (managed resources first), device reset, objects restored.
+    const uint32_t evictions = g_device->EvictionCount();
     LoseThenAllowReset(*g_device);
     EXPECT_FALSE(app->HandleDeviceLost());
+    EXPECT_EQ(g_device->EvictionCount(), evictions + 1);
     EXPECT_FALSE(device->IsDeviceLost());
     EXPECT_EQ(g_device->resets.size(), 1u);
     EXPECT_TRUE(CursorManagerClass::HasInstance());  // made anew by the restore

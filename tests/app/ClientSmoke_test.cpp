@@ -1,4 +1,5 @@
 // The real client, started as a person starts it.
+#include "platform/Window.h"
 #include "support/ItemKit.h"
 #include "support/ClientProcess.h"
 #include "support/CurseFile.h"
@@ -104,6 +105,36 @@ TEST(ClientSmoke, EveryRunEndsAtItsFirstCloseRequest) {
         ASSERT_TRUE(ended) << "run " << run << ": the first close request was lost\n" << client.Stderr();
         ASSERT_EQ(code, 0) << "run " << run << "\n" << client.Stderr();
     }
+}
+
+// The desktop closes under a running client (its X server is killed): the client ends at once with
+// a line saying why and an exit code that is not success, touching nothing on the lost display.
+TEST(ClientSmoke, EndsPromptlySayingWhyWhenItsXServerGoesAway) {
+    kit::XServer server;
+    if (!server.Start()) GTEST_SKIP() << "no Xvfb";
+    kit::TempDataRoot root;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
+    auto env = ClientEnv(root);
+    env.emplace_back("DISPLAY", server.Name());
+    kit::ClientProcess client;
+    ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), env));
+    {
+        kit::X11Session x(server.Name());
+        ASSERT_TRUE(x.IsOpen());
+        kit::X11WindowInfo window;
+        ASSERT_TRUE(x.WaitForViewableWindow(client.Pid(), kit::kWindowWaitMs, window)) << client.Stderr();
+        x.Abandon();
+    }
+    server.Kill();
+    int code = -1;
+    const bool ended = client.WaitForExit(5000, code);
+    ASSERT_TRUE(ended) << "the client still runs 5 s after its X server went away\n"
+                       << client.ThreadStacks() << client.Stderr();
+    EXPECT_EQ(code, plat::kDisplayLostExitCode) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("display connection lost: the X server went away"), std::string::npos)
+        << client.Stderr();
 }
 
 TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {

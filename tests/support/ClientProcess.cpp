@@ -36,65 +36,69 @@ int MsLeft(Clock::time_point deadline) {
 }
 }  // namespace
 
+bool XServer::Start() {
+    if (m_pid > 0) return true;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The server goes with the test, however the test ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::dup2(fds[1], 3);
+        int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    m_pid = pid;
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (MsLeft(deadline) > 0) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, MsLeft(deadline)) <= 0) break;
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1) break;
+        if (c == '\n') break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        Stop(SIGTERM);
+        return false;
+    }
+    m_name = ":" + number;
+    return true;
+}
+
+void XServer::Stop(int signal) {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, signal);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    m_name.clear();
+}
+
 namespace {
 // The X server of this test process, started on first use and ended with the process.
-class OwnXServer {
-public:
+struct OwnXServer {
     OwnXServer() {
         if (std::getenv("KAVEL_SHARED_DISPLAY")) return;
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            return;
-        }
-        if (pid == 0) {
-            // The server goes with the test, however the test ends.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::dup2(fds[1], 3);
-            int devnull = ::open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                ::dup2(devnull, 0);
-                ::dup2(devnull, 1);
-                ::dup2(devnull, 2);
-            }
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        m_pid = pid;
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (MsLeft(deadline) > 0) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, MsLeft(deadline)) <= 0) break;
-            char c = 0;
-            if (::read(fds[0], &c, 1) != 1) break;
-            if (c == '\n') break;
-            number += c;
-        }
-        ::close(fds[0]);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-            Stop();
-            return;
-        }
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        if (server.Start()) ::setenv("DISPLAY", server.Name().c_str(), 1);
     }
-    ~OwnXServer() { Stop(); }
-
-private:
-    void Stop() {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-    pid_t m_pid = -1;
+    XServer server;
 };
 }  // namespace
 
@@ -227,8 +231,20 @@ X11Session::X11Session() {
     if (name && *name) m_display = XOpenDisplay(name);
 }
 
+X11Session::X11Session(const std::string& displayName) {
+    XSetErrorHandler(&IgnoreXErrors);
+    if (!displayName.empty()) m_display = XOpenDisplay(displayName.c_str());
+}
+
 X11Session::~X11Session() {
     if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+void X11Session::Abandon() {
+    // Closing would talk to the server; its socket is closed here and the rest of the connection
+    // is left behind.
+    if (m_display) ::close(ConnectionNumber(static_cast<Display*>(m_display)));
+    m_display = nullptr;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // WM_DELETE_WINDOW request. Everything is bounded in time.
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <cstdint>
 #include <functional>
 
@@ -22,6 +24,27 @@ constexpr int kWindowWaitMs = 60000;
 // the server itself became the bottleneck and a client's window could take longer to map than its
 // whole start-up. Started clients and X11Session call it; the server ends with the process.
 void UseOwnDisplay();
+
+// An Xvfb server of its own for one test (a client started on it, the server then killed under it).
+// It ends with the object, or with the test process however that ends.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer() { Stop(SIGTERM); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // Starts the server and waits until it accepts connections; false when Xvfb cannot start.
+    bool Start();
+    // The display name (":N") while it runs, else empty.
+    const std::string& Name() const { return m_name; }
+    // Ends the server at once, as a killed server ends: its clients lose their connections.
+    void Kill() { Stop(SIGKILL); }
+
+private:
+    void Stop(int signal);
+    pid_t m_pid = -1;
+    std::string m_name;
+};
 
 class ClientProcess {
 public:
@@ -68,7 +91,10 @@ struct X11WindowInfo {
 class X11Session {
 public:
     X11Session();  // opens DISPLAY
+    explicit X11Session(const std::string& displayName);
     ~X11Session();
+    // Lets go of a connection whose server is gone, without a word to it (closing would wait on it).
+    void Abandon();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
     bool IsOpen() const { return m_display != nullptr; }
