@@ -8,6 +8,7 @@
 #include "Interface3/Inventory/WaitingItemWindow.h"
 #include "Interface/UIWindowRules.h"
 #include "Interface3/Character/UIOptionMgr.h"
+#include "Interface3/Quest/UINpcQuest.h"
 #include "app/ContentsManager.h"
 
 #include <algorithm>
@@ -224,6 +225,9 @@ void CUIMgr::CloseTopWindow() {
             }
             case UIWindowRules::kClose:
                 m_pendingClose.push_back(&window);
+                return;
+            case UIWindowRules::kAnswerClose:
+                if (auto* conversation = dynamic_cast<CUINpcQuest*>(&window)) conversation->AnswerCloseKey();
                 return;
         }
     }

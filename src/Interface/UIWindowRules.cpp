@@ -12,6 +12,7 @@
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
+#include "Interface3/Quest/UINpcQuest.h"
 #include "app/ContentsManager.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ namespace UIWindowRules {
 
 namespace {
 
-constexpr int kNeverClosedIds[] = {0,   2,   8,   11,  12,  21,  24,  25,  26,  35,  50,  81,  83,  85,  86,  139,
+// Window 139, the quest conversation, answers the key itself (RuleOf).
+constexpr int kNeverClosedIds[] = {0,   2,   8,   11,  12,  21,  24,  25,  26,  35,  50,  81,  83,  85,  86,
                                    218, 223, 250, 251, 256, 257, 279, 299, 308, 346, 373, 375, 382, 405, 418, 420,
                                    424, 427, 428, 481, 482, 483, 484, 486, 487, 488, 502, 526, 530, 531, 534, 587};
 constexpr int kOptionsWindow = 16;
@@ -47,6 +49,10 @@ CloseRule RuleOf(CUIBase& window) {
     bool busy = false;
     switch (id) {
         case kOptionsWindow: return kCloseNow;
+        case CUINpcQuest::kWindowId: {
+            const auto* conversation = dynamic_cast<CUINpcQuest*>(&window);
+            return conversation && conversation->HasCloseAnswer() ? kAnswerClose : kNeverClosed;
+        }
         case 246: case 247: return kClosePair;
         case 38: {
             auto* composition = dynamic_cast<CCompositionWindowMgr*>(&window);

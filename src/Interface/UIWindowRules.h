@@ -12,6 +12,7 @@ enum CloseRule {
     kCloseNow,     // closed at once (the options window; not queued); the walk ends
     kClosePair,    // the event and mall inventories close together
     kClose,        // queued for closing; the walk ends
+    kAnswerClose,  // its shown page answers as its own close button does (the quest conversation); the walk ends
 };
 
 CloseRule RuleOf(CUIBase& window);

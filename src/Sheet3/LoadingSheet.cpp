@@ -4,7 +4,9 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Character/UIOptionMgr.h"
 #include "Network/SharedPackers.h"
 #include "Sheet3/UILoading.h"
 #include "app/LoginSteps.h"
@@ -80,6 +82,10 @@ void CLoadingSheet::EnterGame() {
         }
     if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestFrame(DOCFRAME_GAME);
     SetGameStarted(true);
+    // The option window's pages take the stored options as what their Cancel and the close keys put
+    // back: a page never shown would otherwise put back all switches off (the names over heads).
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* options = dynamic_cast<CUIOptionMgr*>(ui->FindWindowById(CUIOptionMgr::kWindowId))) options->LoadOptions();
 }
 
 NuvorLoadingSheet::NuvorLoadingSheet(int number)

@@ -32,7 +32,7 @@ public:
     void SetLoginStep(int step);
     // Reports a failed map-login and opens the critical box of the protocol; nothing more is sent.
     void LoginFail(int protocol, int err);
-    // Hands over to the game frame.
+    // Hands over to the game frame; the option window's pages reload the stored options.
     void EnterGame();
 
     int GetLoginStep() const { return m_loginStep; }

@@ -134,6 +134,22 @@ protected:
         return bands;
     }
 
+    // The merchant beside the player, its talk menu, and its quest row: true once the offer of window
+    // 139 shows the merchant's portrait.
+    bool ShowTheOffer(const Rect& portrait) {
+        SetPlayerLevel(3);
+        const auto emptyMenu = Picture(menu);
+        const auto& scene = road.scene;
+        if (!road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z))) return false;
+        if (!kit::Eventually([&] { return Count(kOpenMark) > 20; }, 5000) || !OpenTheMenu(emptyMenu)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto bands = TextBands();
+        if (bands.size() < 2) return false;
+        const auto quest = bands.back();
+        if (!road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1)) return false;
+        return kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, 3000);
+    }
+
     kit::TempDataRoot root;
     kit::GameRoad road;
     Rect menu{}, offer{};
@@ -203,6 +219,27 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     SaveShot("quest-dialog-closed");
     EXPECT_EQ(Count(kOpenMark), 0);
     EXPECT_GT(Count(kHandInMark), 20);
+}
+
+// Decline turns the offer into the refusal page (the merchant still speaks, the offer's buttons are
+// gone); Escape closes that page as its close button does, and nothing is sent.
+TEST_F(QuestRoad, EscapeClosesTheRefusalPage) {
+    const Rect portrait{offer.x + 6, offer.y + 160, 96, 96};
+    ASSERT_TRUE(ShowTheOffer(portrait)) << road.client.Stderr();
+    const Rect buttons{offer.x + 110, offer.y + 268, 180, 24};
+    const auto offerButtons = Picture(buttons);
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 248, offer.y + 280, 1));
+    const bool refused = kit::Eventually([&] { return Changed(buttons, offerButtons) > 0.3; }, 3000);
+    SaveShot("quest-refusal");
+    ASSERT_TRUE(refused) << road.client.Stderr();
+    EXPECT_GT(CountIn(kTalkPortrait, portrait), kPortraitPixels * 9 / 10);
+
+    kit::PressKey(road.client, "Escape");
+    const bool closed = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) == 0; }, 3000);
+    SaveShot("quest-refusal-escaped");
+    EXPECT_TRUE(closed) << road.client.Stderr();
+    EXPECT_FALSE(Sent(0x1A03).has_value());
 }
 
 }  // namespace

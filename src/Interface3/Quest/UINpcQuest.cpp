@@ -172,6 +172,21 @@ bool CUINpcQuest::IsRequestDialogShown() const {
     return id == 140 || id == 280;
 }
 
+bool CUINpcQuest::HasCloseAnswer() const {
+    CUIBase* shown = GetShown();
+    if (auto* newer = dynamic_cast<CUIQuestDlg_Base*>(shown)) return newer->CloseControl() >= 0;
+    return dynamic_cast<CUINpcQuestBase*>(shown) != nullptr;
+}
+
+bool CUINpcQuest::AnswerCloseKey() {
+    CUIBase* shown = GetShown();
+    if (auto* newer = dynamic_cast<CUIQuestDlg_Base*>(shown)) return newer->AnswerCloseKey();
+    auto* older = dynamic_cast<CUINpcQuestBase*>(shown);
+    if (!older) return false;
+    older->AnswerCloseKey();
+    return true;
+}
+
 void CUINpcQuest::StartDrag() {
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);

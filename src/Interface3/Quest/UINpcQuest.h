@@ -47,6 +47,11 @@ public:
     CNpcPortraitCache* GetPortraitCache() const { return m_portraitCache.get(); }
     const std::vector<CUIBase*>& GetDialogs() const { return m_dialogs; }
     bool IsDragging() const { return m_dragging != 0; }
+    // The close key on the conversation: the shown page answers as its close button does (the quest
+    // side hears the same as from a click). False, and nothing done, when the page has no close
+    // button (the newer offer and completion) or nothing is shown.
+    bool HasCloseAnswer() const;
+    bool AnswerCloseKey();
 
     // The quest side's calls, by dialog id, on whichever family the host holds.
     bool HasDialog(int id) const { return FindDialog(id) != nullptr; }

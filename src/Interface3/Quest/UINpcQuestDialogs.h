@@ -24,6 +24,8 @@ public:
     virtual void SetQuest(QuestSystem* quest) { m_quest = quest; }
     QuestSystem* GetQuest() const { return m_quest; }
     CUIControlListBox* GetTextList() const { return m_textList; }
+    // The close key: every older page answers as its close button does.
+    void AnswerCloseKey() { Answer(kClose); }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

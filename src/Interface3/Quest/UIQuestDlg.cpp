@@ -120,6 +120,12 @@ bool CUIQuestDlg_Base::OnLButtonUp() {
     return false;
 }
 
+bool CUIQuestDlg_Base::AnswerCloseKey() {
+    if (CloseControl() < 0) return false;
+    Answer(CloseControl());
+    return true;
+}
+
 bool CUIQuestDlg_Base::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
     return IsMouseInRect();

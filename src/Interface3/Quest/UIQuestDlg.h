@@ -25,6 +25,10 @@ public:
     virtual void DrawNpcPortrait();
     virtual void SetTemplateId(int32_t type) { npcType = type; }
     virtual int GetPortraitControlIndex() const = 0;
+    // The page's close button, or -1: the offer and the completion wait for their answer.
+    virtual int CloseControl() const { return -1; }
+    // The close key: the page answers as its close button does; false without one.
+    bool AnswerCloseKey();
 
     void UpdatePageButtons();
     void PreviousPage();
@@ -123,6 +127,7 @@ public:
     enum Control { kDrag = 0, kClose = 1, kText = 2, kPrev = 3, kNext = 4, kPortrait = 5 };
     CUIQuestDlg_Normal(CUINpcQuest* host, int x, int y, int width, int height, int id, int portraitKind);
     int GetPortraitControlIndex() const override { return kPortrait; }
+    int CloseControl() const override { return kClose; }
     void Activate() override;
     void Deactivate() override;
 

@@ -3,6 +3,7 @@
 // changed, a toggle and Cancel leave the file as it was; and picking the display's own mode in the
 // mode list switches the client to it and makes it the current row.
 #include "support/GameRoad.h"
+#include "support/LeBytes.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,52 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
     }
     client.process.Kill();
+}
+
+// The merchant a little way off, with its name over its head beside the player's: the option key
+// opens the window and closes it again (what a closing key does: the pages put back what they took
+// when the game began), and the names stand as they did.
+TEST(OptionWindowClient, TheOptionKeyOpenAndClosedLeavesTheNamesOverHeads) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = 0x30180;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const auto& s = road.scene;
+    const std::string appear = kit::LeBytes().U32(0x50003).U32(603).F32(s.x + 200).F32(s.y).F32(s.z + 200).F32(0)
+                                   .F32(0).F32(0).I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str();
+    ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(appear.begin(), appear.end())));
+    // The player's name stands above the middle of the screen, the merchant's to its right: read
+    // once they stand still (the merchant's name is there).
+    const int W = client.window.width, H = client.window.height;
+    const int nx = W / 2 - 60, ny = H / 2 - 110, nw = 280, nh = 80;
+    std::vector<uint32_t> names, previous;
+    ASSERT_TRUE(kit::Eventually([&] {
+        previous = names;
+        kit::Eventually([] { return false; }, 300);
+        return client.x.ReadPixels(client.window.window, nx, ny, nw, nh, names) && names == previous;
+    }, 15000)) << client.Stderr();
+    kit::WindowShot shot;
+    const int X = W / 2 - 150, Y = H / 2 - 150;
+    auto optionShown = [&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kit::kFramePictureBorder, 8, X, Y, 300, 300) > 1000;
+    };
+    kit::PressKey(client, "o");
+    ASSERT_TRUE(kit::Eventually(optionShown, 4000)) << client.Stderr();
+    kit::PressKey(client, "o");
+    ASSERT_TRUE(kit::Eventually([&] { return !optionShown(); }, 4000)) << client.Stderr();
+    std::vector<uint32_t> after;
+    const bool same = kit::Eventually([&] {
+        return client.x.ReadPixels(client.window.window, nx, ny, nw, nh, after) && after == names;
+    }, 2000);
+    shot.SaveIfAsked("option-names");
+    size_t differ = 0;
+    for (size_t i = 0; i < after.size() && i < names.size(); ++i) differ += after[i] != names[i];
+    EXPECT_TRUE(same) << differ << " pixels of the names changed";
 }
 
 }  // namespace

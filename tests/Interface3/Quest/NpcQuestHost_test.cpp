@@ -313,6 +313,33 @@ TEST_F(NpcQuestHost, TheOlderDialogsKeepTheNpcWithinAThousand) {
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
 }
 
+// The close key: a page with a close button answers as that button does; the newer offer, which has
+// none, keeps the conversation open and the key passes over it.
+TEST_F(NpcQuestHost, TheCloseKeyAnswersAsThePagesCloseButton) {
+    Content(122, true);
+    MakeHost();
+    ASSERT_NE(Show<CUIQuestDlg_Request>(140, kOffer), nullptr);
+    ui.CloseTopWindow();
+    ui.Update(0.1f);
+    EXPECT_TRUE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
+    ASSERT_NE(Show<CUIQuestDlg_Normal>(142, kOffer), nullptr);
+    ui.CloseTopWindow();
+    ui.Update(0.1f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
+
+    // The older offer's close button gives the quest up as idle; so does the key.
+    Content(122, false);
+    ui.RemoveWindow(host);
+    delete host;
+    MakeHost();
+    QuestSystem* quest = quests->GetPreviewQuest(kOffer);
+    ASSERT_NE(Show<CUINpcQuestRequest>(140, kOffer), nullptr);
+    quest->SetState(QuestSystem::kDeclined);
+    ui.CloseTopWindow();
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
+    EXPECT_EQ(quest->GetState(), QuestSystem::kIdle);
+}
+
 TEST_F(NpcQuestHost, DialogFilesFromThePackThenTheDisk) {
     Content(122, true);
     MakeHost();
