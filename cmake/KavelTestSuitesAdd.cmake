@@ -30,9 +30,10 @@ foreach(suite IN LISTS KAVEL_SUITES)
     set(name "${suite}@${KAVEL_SUITE_TARGET}")
   endif()
   list(APPEND KAVEL_SUITES_ADDED "${name}")
-  add_test("${name}" "${KAVEL_SUITE_EXE}" "--gtest_filter=${suite}.*")
+  add_test("${name}" "${KAVEL_SUITE_RUNNER}" "${KAVEL_SUITE_EXE}" "--gtest_filter=${suite}.*")
   set_tests_properties("${name}" PROPERTIES
     TIMEOUT ${KAVEL_SUITE_TIMEOUT}
+    SKIP_RETURN_CODE 77
     ENVIRONMENT "KAVEL_TEST=1"
     ENVIRONMENT_MODIFICATION "KAVEL_NO_BOXES=set:1")
 endforeach()

@@ -10,9 +10,12 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsquish-dev libstb-dev libdw-dev libjpeg62-turbo-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
+# One query for all of them: run before every client run, a query a package took 0.6 s in all.
+declare -A installed=()
+while read -r name; do installed["$name"]=1; done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null | awk '/ ok installed$/ { print $1 }' || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"

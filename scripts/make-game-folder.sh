@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
 # Lays out a game folder: the client program and the data generated from data/ by the project's tools.
+# The data is laid out again only when its inputs changed (data/, the tools, this script): a stamp of
+# their names, sizes and times is kept in the folder. The programs and config.cfg are renewed every time.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$1"
 game="$2"
+source "$here/scripts/game-config.sh"
 mkdir -p "$game/data"
 # A hard link where the folders share a file system: the program is large and many tests lay out folders.
 ln -f "$build/KavelClient" "$game/KavelClient" 2>/dev/null || cp -f "$build/KavelClient" "$game/KavelClient"
-cp -f "$here/data/config.cfg" "$game/config.cfg"
-# The launcher's settings files, and the launcher library with its loader when they are built: the
-# launcher reads its files from its loader's folder, so both go into the game folder.
+# config.cfg: data/config.cfg under the user's own section, which is carried over.
+game_config_write "$here" "$game"
+# The launcher library with its loader when they are built: the launcher reads its files from its
+# loader's folder, so both go into the game folder.
+for program in libPatchgate.so tools/kavel-launch; do
+  if [ -f "$build/$program" ]; then
+    ln -f "$build/$program" "$game/$(basename "$program")" 2>/dev/null || cp -f "$build/$program" "$game/$(basename "$program")"
+  fi
+done
+
+stamp_file="$game/.layout-inputs"
+inputs="$( (cd "$here" && find data scripts/make-game-folder.sh -printf '%p %s %T@\n'
+            find "$build/tools" -maxdepth 1 -name 'kavel-*' -type f -printf '%f %s %T@\n' 2>/dev/null || true) | sort | md5sum)"
+if [ -f "$stamp_file" ] && [ "$(cat "$stamp_file")" = "$inputs" ]; then
+  exit 0
+fi
+rm -f "$stamp_file"
+
+# The launcher's settings files.
 cp -f "$here"/data/launcher/*.xml "$game/"
 if [ -x "$build/tools/kavel-makeskin" ]; then
   "$build/tools/kavel-makeskin" "$game"
 fi
-for program in libPatchgate.so tools/kavel-launch; do
-  if [ -f "$build/$program" ]; then cp -f "$build/$program" "$game/$(basename "$program")"; fi
-done
 # The loading screens' background lists (read as they stand).
 cp -f "$here"/data/loading/*.rsi "$game/data/"
 # The character information of the creation pop-ups (read with TinyXML as it stands).
@@ -86,3 +102,5 @@ cp -f "$here"/data/quest/dialog/* "$game/QuestDialog/"
 # The objectives' dialog files, read from the packed file system first.
 mkdir -p "$game/bitmaps/interface4/questdialog"
 cp -f "$here"/data/quest/packdialog/* "$game/bitmaps/interface4/questdialog/"
+# Written last: a layout cut short is done again at the next run.
+echo "$inputs" >"$stamp_file"

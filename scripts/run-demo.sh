@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the client of a laid-out game folder against the demo server: starts kavel-demoserver on free
 # ports of 127.0.0.1, adds its three lines (login address, allowed login hosts, the certificate to
-# trust) to the folder's config.cfg, runs the client there and stops the server when the client ends.
+# trust) to the run section of the folder's config.cfg (scripts/game-config.sh), runs the client there and stops the server when the client ends.
 #   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
 # The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo). Without a display
 # the client runs under Xvfb.
 set -euo pipefail
+source "$(dirname "$0")/game-config.sh"
 game="$1"
 server="$2"
 work="$(mktemp -d)"
@@ -31,7 +32,8 @@ if ! grep -qx ready "$work/lines"; then
   echo "The demo server did not start." >&2
   exit 1
 fi
-grep '^setvariable ' "$work/lines" >>"$game/config.cfg"
+mapfile -t lines < <(grep '^setvariable ' "$work/lines")
+game_config_add_run "$game" "${lines[@]}"
 echo "Demo server ready: log in as ${KAVEL_DEMO_ID:-demo} / ${KAVEL_DEMO_PASSWORD:-demo}." >&2
 
 cd "$game"

@@ -16,6 +16,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "item/DebugSwitches.h"
 #include "platform/CodePage.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -25,6 +26,7 @@
 #include "tables/TextMgr.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 void* g_hInstance = nullptr;
@@ -86,7 +88,14 @@ int WinMain(int argc, char** argv) {
     nuvor::SetEngineCallbacks(callbacks);
     // Map pieces load their navigation meshes through the path finder.
     InstallNavMeshCallbacks();
-    BugReporter::SetLogFileName((exeFolder + "\\data\\Kavel.txt").c_str());
+    // The log: the user's data folder, as everything the client writes. Debug prints and developer
+    // traces go there, not to the terminal.
+    const std::string logPath = plat::UserDataDir() + "/" + plat::kClientLogName;
+    const char* toStderr = std::getenv(plat::kDebugToStderrVariable);
+    if (!plat::MakeDirectories(plat::UserDataDir()) ||
+        !plat::OpenDebugLog(logPath, toStderr && std::string(toStderr) == "1"))
+        std::fprintf(stderr, "%s: cannot be written; debug output goes to standard error\n", logPath.c_str());
+    BugReporter::SetLogFileName(logPath.c_str());
     BugReporter::Instance().SetLastStep("end setlogfinename");
 
     BugReporter::Instance().SetLastStep("GetModuleFileName()");
@@ -124,7 +133,8 @@ int WinMain(int argc, char** argv) {
         if (!why.empty()) {
             plat::ShowMessageBox(("The login address \"" + ClientLoginInfo.LoginAddress + "\" is refused: " + why).c_str(),
                                  "Kavel", plat::MB_OK);
-            return 0;
+            // Not an orderly end: a script that started the client learns the address was refused.
+            return kExitLoginAddressRefused;
         }
     }
     // Any login address but the plain default one (the keyword's too) is a service run, the same

@@ -5,6 +5,8 @@
 #include <string>
 
 int WinMain(int argc, char** argv);
+// WinMain's result when the login address of the command line or the settings is refused.
+inline constexpr int kExitLoginAddressRefused = 2;
 
 extern void* g_hInstance;
 extern plat::WindowHandle g_hMainWnd;

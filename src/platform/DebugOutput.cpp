@@ -1,14 +1,47 @@
 #include "platform/DebugOutput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace plat {
 namespace {
 std::atomic<DebugOutputSink> g_sink{nullptr};
-}
+// Worker threads print too: the log and its switch change under the lock.
+std::mutex g_logLock;
+FILE* g_log = nullptr;
+bool g_alsoToStderr = false;
+}  // namespace
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) { return g_sink.exchange(sink); }
+
+bool OpenDebugLog(const std::string& path, bool alsoToStderr) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    // A log left by an older client may be readable by others; it holds login addresses.
+    ::fchmod(fd, 0600);
+    FILE* file = ::fdopen(fd, "w");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(g_logLock);
+    if (g_log) std::fclose(g_log);
+    g_log = file;
+    g_alsoToStderr = alsoToStderr;
+    return true;
+}
+
+void CloseDebugLog() {
+    std::lock_guard<std::mutex> lock(g_logLock);
+    if (g_log) std::fclose(g_log);
+    g_log = nullptr;
+    g_alsoToStderr = false;
+}
 
 void DebugOutput(const char* text) {
     if (!text) return;
@@ -16,6 +49,14 @@ void DebugOutput(const char* text) {
         s(text);
         return;
     }
-    std::fputs(text, stderr);
+    std::lock_guard<std::mutex> lock(g_logLock);
+    if (!g_log) {
+        std::fputs(text, stderr);
+        return;
+    }
+    // Flushed at once: the log is complete up to a crash.
+    std::fputs(text, g_log);
+    std::fflush(g_log);
+    if (g_alsoToStderr) std::fputs(text, stderr);
 }
 }  // namespace plat

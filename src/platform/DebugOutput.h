@@ -1,7 +1,22 @@
 #pragma once
-// The debugger output channel: developer traces go to standard error unless a sink is set.
+// The debugger output channel. The client opens its log at start and its developer traces and
+// debug prints go there; a program without a log (the setup tools) writes them to standard error.
+#include <string>
+
 namespace plat {
 using DebugOutputSink = void (*)(const char* text);
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink);
 void DebugOutput(const char* text);
+
+// The client's log file, in the user's data folder.
+inline constexpr const char* kClientLogName = "Kavel.txt";
+// "1" in the environment: the debugger output goes to standard error as well as to the log (the
+// test kit reads the client's traces there).
+inline constexpr const char* kDebugToStderrVariable = "KAVEL_DEBUG_STDERR";
+
+// Opens the log afresh (emptied, readable by the owner only); from then on the debugger output goes
+// there, and to standard error too when alsoToStderr. False, with the output left on standard
+// error, when the file cannot be opened.
+bool OpenDebugLog(const std::string& path, bool alsoToStderr);
+void CloseDebugLog();
 }  // namespace plat

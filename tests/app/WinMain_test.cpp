@@ -9,6 +9,7 @@
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/DebugOutput.h"
 #include "platform/SystemInfo.h"
 #include "platform/Window.h"
 #include "support/EngineTestKit.h"
@@ -18,7 +19,11 @@
 #include "tables/ReservedDef.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -69,6 +74,7 @@ protected:
         delete NuvorSystemClass::GetInstance();
         g_GameTextDebug = false;
         ClientLoginInfo = CClientLoginInfo{};
+        plat::CloseDebugLog();
     }
     int Start(const char* argument) {
         std::vector<char*> argv{const_cast<char*>("KavelClient")};
@@ -109,7 +115,7 @@ TEST_F(StartUp, SystemInformationFailureShowsDxInitError) {
 
 // A login address outside http(s) or the allowed hosts ends start-up with a box that names it.
 TEST_F(StartUp, RefusesALoginAddressOutsideTheAllowedHosts) {
-    EXPECT_EQ(Start("file:///etc/passwd&0&JP"), 0);
+    EXPECT_EQ(Start("file:///etc/passwd&0&JP"), kExitLoginAddressRefused);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.rfind("The login address \"file:///etc/passwd\" is refused: ", 0), 0u)
         << boxes.Boxes()[0].text;
@@ -118,7 +124,7 @@ TEST_F(StartUp, RefusesALoginAddressOutsideTheAllowedHosts) {
 
     // The setting in config.cfg names the host; http needs it written with its scheme.
     root.WriteFile("config.cfg", "setvariable LoginAllowedHosts gate.example.com\n");
-    EXPECT_EQ(Start("http://gate.example.com/&0&JP"), 0);
+    EXPECT_EQ(Start("http://gate.example.com/&0&JP"), kExitLoginAddressRefused);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_NE(boxes.Boxes()[1].text.find("over https only"), std::string::npos) << boxes.Boxes()[1].text;
 }
@@ -153,8 +159,16 @@ TEST_F(StartUp, RunsTheLoopAndTearsDownInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(ClientLoginInfo.TestClient, 1);
     EXPECT_FALSE(ClientLoginInfo.ClientVersion.empty());
     EXPECT_TRUE(g_GameTextDebug);
+    // The bug reporter names the client's log, in the user's data folder, readable by the owner only.
     const std::string logName = BugReporter::GetLogFileName();
-    EXPECT_EQ(logName.substr(logName.size() - 15), "\\data\\Kavel.txt");
+    EXPECT_EQ(logName, root.UserDataDir() + "/Kavel.txt");
+    plat::DebugOutput("a debug line\n");
+    std::ifstream logFile(logName);
+    const std::string logText((std::istreambuf_iterator<char>(logFile)), {});
+    EXPECT_NE(logText.find("a debug line\n"), std::string::npos) << logText;
+    struct stat logStat {};
+    ASSERT_EQ(::stat(logName.c_str(), &logStat), 0);
+    EXPECT_EQ(logStat.st_mode & 0777, 0600u);
     EXPECT_EQ(BugReporter::Instance().SystemInfo,
               "Test OS 1, PhysicalMemory:4096MB RAM, PageFile:0MB used, 1024MB available, vmem256.0 MB");
     // The teardown stores its steps as start-up does; the last one says it finished.

@@ -129,7 +129,14 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
             ::dup2(devnull, 0);
             ::dup2(devnull, 1);
         }
+        if (!stdoutPath.empty()) {
+            const int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0) ::_exit(126);
+            ::dup2(out, 1);
+        }
         if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
+        // The tests follow the client's traces on its standard error.
+        ::setenv("KAVEL_DEBUG_STDERR", "1", 1);
         for (auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));

@@ -54,7 +54,9 @@ public:
     ClientProcess& operator=(const ClientProcess&) = delete;
 
     // Starts the program with its arguments in workingDir, the given variables added to the
-    // environment and standard error captured. False when it could not be started.
+    // environment and standard error captured. The client's debug output is written to standard
+    // error as well as to its log (KAVEL_DEBUG_STDERR=1) unless env says otherwise. False when it
+    // could not be started.
     bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
                const std::vector<std::pair<std::string, std::string>>& env = {});
     pid_t Pid() const { return m_pid; }
@@ -70,6 +72,9 @@ public:
     // How many times the child has written text to standard error so far.
     size_t CountInStderr(const std::string& text);
     void Kill();
+
+    // Set before Start: the child's standard output goes to this file (else nowhere).
+    std::string stdoutPath;
 
 private:
     void DrainStderr(int waitMs);

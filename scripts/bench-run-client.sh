@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Measures how long scripts/run-client.sh takes from its start to the client's login window (the
+# login frame's trace in the client's log), on a warm build: one run to warm up, then RUNS timed runs
+# (default 3), each printed, then the median.
+#   bash scripts/bench-run-client.sh [RUNS]
+# Each run has a user data folder of its own and points the client at a login address nobody
+# answers: the login window is where the measurement stops.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-3}"
+work="$(mktemp -d)"
+group=""
+stop_client() {
+  if [ -n "$group" ]; then
+    kill -TERM -- "-$group" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "-$group" 2>/dev/null || true
+    group=""
+  fi
+}
+trap 'stop_client; rm -rf "$work"' EXIT
+
+# One run: seconds from the script's start to the login frame.
+one_run() {
+  local data="$work/data$1" start now
+  mkdir -p "$data"
+  start="$(date +%s.%N)"
+  XDG_DATA_HOME="$data" KAVEL_RUN_SETTINGS="setvariable DeveloperTraceLevel 1" \
+    setsid bash "$here/scripts/run-client.sh" "http://127.0.0.1/&0&JP" >"$work/out$1" 2>&1 &
+  group=$!
+  for _ in $(seq 1200); do
+    if grep -q "frame 2 current" "$data/kavel/Kavel.txt" 2>/dev/null; then
+      now="$(date +%s.%N)"
+      stop_client
+      awk -v a="$now" -v b="$start" 'BEGIN { printf "%.2f\n", a - b }'
+      return 0
+    fi
+    if ! kill -0 "$group" 2>/dev/null; then break; fi
+    sleep 0.05
+  done
+  stop_client
+  echo "run $1: the login window never came; the run said:" >&2
+  tail -20 "$work/out$1" >&2
+  return 1
+}
+
+echo "warm-up run: $(one_run 0) s" >&2
+times=()
+for i in $(seq "$runs"); do
+  t="$(one_run "$i")"
+  echo "run $i: $t s"
+  times+=("$t")
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "median: %.2f s to the login window\n", a[int((NR + 1) / 2)] }'
