@@ -44,11 +44,12 @@ std::vector<uint8_t> CharacterStatusBytes(uint32_t base) {
     return Bytes(b, 176);
 }
 
-std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed) {
+std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed,
+                                          int32_t weightLimit) {
     LeBytes b(176);
     b.At(0);
     for (int32_t v : base) b.I32(v);
-    b.At(4 * 13).I32(maxLife).At(4 * 15).I32(maxMana).At(4 * 18).U16(uint16_t(attackSpeed));
+    b.At(4 * 13).I32(maxLife).At(4 * 15).I32(maxMana).At(4 * 18).U16(uint16_t(attackSpeed)).U16(0).I32(weightLimit);
     return Bytes(b, 176);
 }
 

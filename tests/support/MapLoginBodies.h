@@ -67,8 +67,10 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& scene,
 // The 176-byte character status record of the game-entry answer: word i holds base + i.
 std::vector<uint8_t> CharacterStatusBytes(uint32_t base);
 // A status record of a playable character: the six base values (words 0-5), the maximum life
-// (word 13) and mana (word 15), the attack speed (low half of word 18); other words zero.
-std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed);
+// (word 13) and mana (word 15), the attack speed (low half of word 18), the weight that can be
+// carried (word 19); other words zero.
+std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed,
+                                          int32_t weightLimit);
 // 0xA001 answer (8 bytes): i32 result, i32 the new character's id.
 std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId);
 // 0xA002 answer (4 bytes): i32 result.

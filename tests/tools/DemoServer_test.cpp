@@ -97,7 +97,7 @@ bool ClosedByPeer(int fd, int timeoutMs) {
 TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOnSigterm) {
     DemoServer demo;
     std::string why;
-    ASSERT_TRUE(demo.Start({"--id", "alice", "--password", "secret"}, why)) << why;
+    ASSERT_TRUE(demo.Start({"--id", "alice", "--password", "secret", "--max-clients", "1"}, why)) << why;
     EXPECT_EQ(demo.settings["LoginAllowedHosts"], "127.0.0.1");
     EXPECT_TRUE(std::regex_match(demo.settings["LoginAddress"], std::regex(R"(https://127\.0\.0\.1:\d+/demo&0&JP&1)")))
         << demo.settings["LoginAddress"];
@@ -150,7 +150,7 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
 TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--id", "a b"}, {"--password", ""}, {"--id", std::string(33, 'x')}, {"--port", "1"},
-          {"--id"}}) {
+          {"--id"}, {"--max-clients", "0"}, {"--max-clients", "9"}, {"--max-clients"}}) {
         kit::ClientProcess process;
         std::vector<std::string> full = args;
         ASSERT_TRUE(process.Start(kServer, full, ""));
@@ -165,7 +165,7 @@ TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
 uint16_t GatePort(DemoServer& demo) {
     const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
     std::smatch gate;
-    if (!std::regex_match(list, gate, std::regex(R"(Demo\|127\.0\.0\.1\|(\d+)\|.*)"))) return 0;
+    if (!std::regex_search(list, gate, std::regex(R"(^Demo(?: 1)?\|127\.0\.0\.1\|(\d+)\|)"))) return 0;
     return uint16_t(std::stoi(gate[1]));
 }
 
@@ -325,14 +325,15 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         std::vector<uint8_t> answer;
         std::string body = kit::LeBytes().I32(hero).Str();
         ASSERT_TRUE(link.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
-        // The first item page: the two potions each character starts with and the two bought.
+        // The first item page: the two potions and the scroll each character starts with, the two
+        // goods bought (the sword in the bank is not carried).
         body = kit::LeBytes().U8(0).Str();
         ASSERT_TRUE(link.Ask(0xD102, std::vector<uint8_t>(body.begin(), body.end()), answer));
-        ASSERT_GE(answer.size(), 6u + 61 * 2);
-        EXPECT_EQ(answer[5], 2) << "two item records";
+        ASSERT_GE(answer.size(), 6u + 61 * 3);
+        EXPECT_EQ(answer[5], 3) << "three item records";
         std::vector<int> stacks;
         for (size_t i = 0; i < answer[5]; ++i) stacks.push_back(answer[6 + 61 * i + 52]);
-        EXPECT_EQ(stacks, (std::vector<int>{2, 2}));
+        EXPECT_EQ(stacks, (std::vector<int>{2, 1, 2}));
         ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
         ASSERT_TRUE(link.Next(0x1506, answer));
         EXPECT_EQ(kit::LeView(answer).I64(9), 9800);
@@ -448,6 +449,40 @@ TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it, ++lines)
         EXPECT_LT(std::stod((*it)[1]), 20.0) << (*it)[0];
     EXPECT_GE(lines, 11) << log;
+}
+
+TEST(DemoServer, TwoClientsPlayOnGatesOfTheirOwnAndAThirdIsToldTheServiceIsBusy) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::smatch rows;
+    ASSERT_TRUE(std::regex_match(list, rows,
+                                 std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|1\|1\|1\|20\|0\|1\|demo world\|)"
+                                            R"(Demo 2\|127\.0\.0\.1\|(\d+)\|2\|1\|1\|20\|0\|1\|demo world)")))
+        << list;
+    const std::string login = "id=demo&passwd=demo&ver=1&test=0&code=0&pcode=0";
+    GameLink first(uint16_t(std::stoi(rows[1])));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(first.Gate(listed));
+    const int32_t demoId = listed.begin()->first, guestId = std::next(listed.begin())->first;
+    EXPECT_NE(demo.Post("/KavelAuth/Login3.asp?nation=JP", login), "-1000") << "one gate is still free";
+    GameLink second(uint16_t(std::stoi(rows[2])));
+    ASSERT_TRUE(second.Gate(listed));
+    // Both gates taken: the login says the service is busy ("The login service is busy.").
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", login), "-1000");
+    EXPECT_NE(demo.process.Stderr().find("login refused: 2 clients play"), std::string::npos);
+    // One character plays in one place only, and is not deleted while it plays.
+    int64_t money = 0;
+    ASSERT_TRUE(first.Enter(demoId, money));
+    std::vector<uint8_t> answer;
+    const std::string body = kit::LeBytes().I32(demoId).Str();
+    ASSERT_TRUE(second.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
+    EXPECT_NE(answer.at(0), 0) << "the character already plays";
+    GameLink third(uint16_t(std::stoi(rows[2])));
+    ASSERT_TRUE(third.Gate(listed)) << "the second gate serves the next client";
+    EXPECT_EQ(third.Delete(demoId), -3);
+    ASSERT_TRUE(third.Enter(guestId, money));
 }
 
 }  // namespace

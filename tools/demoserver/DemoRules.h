@@ -35,6 +35,7 @@ inline int32_t MaxMana(int level) { return 50 + 10 * (level - 1); }
 constexpr int32_t kWeaponDamage = 15;  // added while a weapon is worn
 inline int32_t PlayerDamage(int level, bool armed) { return 10 + 2 * level + (armed ? kWeaponDamage : 0); }
 constexpr int kPlayerAttackMs = 1000;  // one blow a second while attacking
+constexpr int32_t kWeightLimit = 1000;  // what a character can carry
 
 // Experience: reaching level L + 1 from level L takes 100 x L; each level gives stat and skill points.
 inline uint64_t ExperienceToNext(int level) { return 100ull * uint64_t(level); }

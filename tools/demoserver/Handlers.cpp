@@ -25,10 +25,6 @@ kit::QrItemBytes Record(const Item& i) {
     return r;
 }
 
-std::vector<uint8_t> Status(const Session& s) {
-    const int32_t base[6] = {10, 10, 10, 10, 10, 10};
-    return kit::CharacterStatusBytes(base, s.MaxLife(), s.MaxMana(), 100);
-}
 
 const char* AliveCall(Session& s, const kit::LeView&) {
     s.Send(0x8004, kit::BytesOf(kit::LeBytes().I32(s.me.id).I32(8)));
@@ -126,7 +122,7 @@ const char* Equip(Session& s, const kit::LeView& in) {
     const uint8_t equipSlot = in.U8(10);
     const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots;
     if (!ok) {
-        s.Send(0x150B, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), in.U8(8), equipSlot, Status(s)));
+        s.Send(0x150B, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), in.U8(8), equipSlot, s.StatusRecord()));
         return "equip refused";
     }
     if (Item* worn = s.me.ItemAt(kEquipped, equipSlot)) {
@@ -136,7 +132,7 @@ const char* Equip(Session& s, const kit::LeView& in) {
     item->place = kEquipped;
     item->slot = equipSlot;
     s.Save();
-    s.Send(0x150B, kit::EquipAnswer(0, item->type, item->id, kBag, equipSlot, Status(s)));
+    s.Send(0x150B, kit::EquipAnswer(0, item->type, item->id, kBag, equipSlot, s.StatusRecord()));
     return "equip";
 }
 
@@ -147,13 +143,13 @@ const char* Unequip(Session& s, const kit::LeView& in) {
     if (in.U8(10) != kBag || target >= kBagSlots || s.me.ItemAt(kBag, uint8_t(target))) target = s.me.FreeSlot(kBag);
     const bool ok = item && item->place == kEquipped && target >= 0;
     if (!ok) {
-        s.Send(0x150D, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), kBag, 0, Status(s)));
+        s.Send(0x150D, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), kBag, 0, s.StatusRecord()));
         return "unequip refused";
     }
     item->place = kBag;
     item->slot = uint8_t(target);
     s.Save();
-    s.Send(0x150D, kit::EquipAnswer(0, item->type, item->id, kBag, uint8_t(target), Status(s)));
+    s.Send(0x150D, kit::EquipAnswer(0, item->type, item->id, kBag, uint8_t(target), s.StatusRecord()));
     return "unequip";
 }
 

@@ -62,13 +62,23 @@ bool Session::WaitFor(Cond cond, int timeoutMs) {
     return false;
 }
 
-bool Session::Run() {
+Session::~Session() {
+    if (m_claimed) store.Release(m_claimed);
+}
+
+bool Session::Run(std::atomic<bool>& busy) {
     if (!WaitFor([&] { return server.HasClient(); }, -1)) return false;
+    busy = true;
     Log("client connected");
     m_seen = 0;
     if (!Gate()) return false;
     if (!MapLogin()) return false;
     return Game();
+}
+
+std::vector<uint8_t> Session::StatusRecord() const {
+    const int32_t base[6] = {10, 10, 10, 10, 10, 10};
+    return kit::CharacterStatusBytes(base, MaxLife(), MaxMana(), 100, rules::kWeightLimit);
 }
 
 int32_t Session::MaxLife() const { return rules::MaxLife(me.level); }
@@ -197,11 +207,12 @@ bool Session::Gate() {
 bool Session::MapLogin() {
     const kit::GameServerDouble::Frame first = server.Received()[m_seen];
     const int32_t chosen = kit::LeView(first.body).I32(0);
-    if (!store.Load(chosen, me) || me.account != account) {
-        Log("map login for character %d, not on this account", chosen);
+    if (!store.Load(chosen, me) || me.account != account || !store.Claim(chosen)) {
+        Log("map login for character %d refused: not on this account, or in play", chosen);
         server.SendFrame(0xD101, std::vector<uint8_t>(193, 0xFF));  // a failed step: the client goes back
         return false;
     }
+    m_claimed = chosen;
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
     kit::MapLoginScene scene;
     scene.characterId = me.id;
@@ -225,8 +236,7 @@ bool Session::MapLogin() {
         record.stack = i.stack;
         scene.items.push_back(record.Bytes());
     }
-    const int32_t base[6] = {10, 10, 10, 10, 10, 10};
-    scene.status = kit::CharacterStatusBytes(base, MaxLife(), MaxMana(), 100);
+    scene.status = StatusRecord();
     kit::MapLoginScript script(server, scene);
     script.stop = [this] { return m_stop != 0; };
     Clock::time_point start = Clock::now();

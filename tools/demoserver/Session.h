@@ -8,6 +8,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -47,9 +48,13 @@ struct NpcPlace {
 class Session {
 public:
     Session(kit::GameServerDouble& server, WorldStore& store, const std::string& account, const volatile int& stop);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    // Serves one client from its gate hello until it leaves; false when it stopped early.
-    bool Run();
+    // Serves one client from its gate hello until it leaves; false when it stopped early. busy is
+    // set while a client is connected.
+    bool Run(std::atomic<bool>& busy);
 
     // What the handlers use.
     kit::GameServerDouble& server;
@@ -70,6 +75,8 @@ public:
     void Save();
     bool Dead() const { return me.life <= 0; }
     int32_t MaxLife() const;
+    // The 176-byte status record the game entry and the equip answers carry.
+    std::vector<uint8_t> StatusRecord() const;
     int32_t MaxMana() const;
     bool Armed() const;
     Monster* FindMonster(uint32_t id);
@@ -104,7 +111,7 @@ private:
     std::vector<Character> m_characters;
     std::vector<kit::GameServerDouble::Frame> m_pending;
     size_t m_seen = 0;
-    Clock::time_point m_lastSave{};
+    int32_t m_claimed = 0;  // the character this session plays
 };
 
 // Gives a new character its start (level, money, place, items) and stores it; false on a store error.

@@ -122,6 +122,7 @@ bool WorldStore::Usable() {
 }
 
 bool WorldStore::Open(const std::string& path, bool fresh, std::string& note, std::string& why) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
@@ -155,6 +156,7 @@ bool WorldStore::Open(const std::string& path, bool fresh, std::string& note, st
 }
 
 std::vector<Character> WorldStore::Characters(const std::string& account) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::vector<Character> out;
     Statement s(m_db, (std::string("SELECT ") + kCharacterColumns + " FROM characters WHERE account = ?1 ORDER BY id").c_str());
     s.Bind(1, account);
@@ -168,6 +170,7 @@ std::vector<Character> WorldStore::Characters(const std::string& account) {
 }
 
 bool WorldStore::Load(int32_t characterId, Character& out) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Statement s(m_db, (std::string("SELECT ") + kCharacterColumns + " FROM characters WHERE id = ?1").c_str());
     s.Bind(1, int64_t(characterId));
     if (s.Step() != SQLITE_ROW) return false;
@@ -189,12 +192,14 @@ bool WorldStore::Load(int32_t characterId, Character& out) {
 }
 
 bool WorldStore::NameTaken(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Statement s(m_db, "SELECT 1 FROM characters WHERE name = ?1");
     s.Bind(1, name);
     return s.Step() == SQLITE_ROW;
 }
 
 bool WorldStore::Create(Character& c) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Statement s(m_db, "SELECT coalesce(max(id), 76) + 1 FROM characters");
     if (s.Step() != SQLITE_ROW) return false;
     c.id = int32_t(s.Int(0));
@@ -202,12 +207,15 @@ bool WorldStore::Create(Character& c) {
 }
 
 bool WorldStore::Delete(const std::string& account, int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_inPlay.count(characterId)) return false;
     Statement s(m_db, "DELETE FROM characters WHERE id = ?1 AND account = ?2");
     s.Bind(1, int64_t(characterId)).Bind(2, account);
     return s.Run() && sqlite3_changes(m_db) == 1;
 }
 
 bool WorldStore::Save(const Character& c) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!Exec("BEGIN IMMEDIATE")) return false;
     bool ok = true;
     {
@@ -246,12 +254,34 @@ bool WorldStore::Save(const Character& c) {
 }
 
 bool WorldStore::FirstVisit(const std::string& account) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Statement s(m_db, "INSERT OR IGNORE INTO meta VALUES (?1, 1)");
     s.Bind(1, "visited:" + account);
     return s.Run() && sqlite3_changes(m_db) == 1;
 }
 
+std::string WorldStore::LastError() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_error;
+}
+
+bool WorldStore::Claim(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_inPlay.insert(characterId).second;
+}
+
+void WorldStore::Release(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_inPlay.erase(characterId);
+}
+
+bool WorldStore::InPlay(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_inPlay.count(characterId) != 0;
+}
+
 uint32_t WorldStore::NewItemId() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!Exec("BEGIN IMMEDIATE")) return 0;
     Statement read(m_db, "SELECT value FROM meta WHERE key = 'next_item'");
     const int64_t id = read.Step() == SQLITE_ROW ? read.Int(0) : 0;

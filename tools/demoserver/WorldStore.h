@@ -6,6 +6,8 @@
 // world is moved aside (never overwritten) and a new world begins.
 #include "World.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ struct sqlite3;
 
 namespace demo {
 
+// Every call is one whole step under the store's lock: the sessions of several clients share it.
 class WorldStore {
 public:
     WorldStore() = default;
@@ -40,7 +43,13 @@ public:
     // A new item id, never given before in this world.
     uint32_t NewItemId();
 
-    const std::string& LastError() const { return m_error; }
+    std::string LastError();
+
+    // The characters in play: a character plays in one session at a time and is not deleted while
+    // it plays. Claim is false when it already plays.
+    bool Claim(int32_t characterId);
+    void Release(int32_t characterId);
+    bool InPlay(int32_t characterId);
 
 private:
     bool Exec(const char* sql);
@@ -48,8 +57,10 @@ private:
     bool Usable();
     void Close();
 
+    std::recursive_mutex m_lock;
     sqlite3* m_db = nullptr;
     std::string m_error;
+    std::set<int32_t> m_inPlay;
 };
 
 // The world file's default place: the user's data folder.

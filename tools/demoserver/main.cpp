@@ -6,11 +6,12 @@
 // and sells, a banker, a guide, wolves that fight back, loot, experience and levels, death and
 // revival, and the sample quests. Made from the test kit's loopback servers and message bodies.
 //
-//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh]
+//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N]
 //
 // Once listening it prints the three config.cfg lines that point a client at it, then "ready";
-// one line per request goes to standard error. One client plays at a time (a second connection is
-// closed at once); when it leaves, the next one is served. SIGINT or SIGTERM stops it; its
+// one line per request goes to standard error. Up to N clients (2 unless said) play at once, each
+// on a game server of its own in the server list; while all are taken the web login answers that
+// the service is busy, and a further connection to a taken server is closed at once. SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
 #include "Session.h"
@@ -19,6 +20,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LoopbackServers.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,7 +29,9 @@
 #include <fstream>
 #include <signal.h>
 #include <string>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,9 @@ void OnSignal(int) { g_stop = 1; }
 
 constexpr const char* kServiceTag = "KV_8.0.0.0";
 constexpr const char* kServerName = "Demo";
+constexpr int kMaxClientsLimit = 8;
+// The web login's answer while every game server has its client: "The login service is busy."
+constexpr const char* kLoginBusy = "-1000";
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
@@ -63,6 +70,7 @@ struct Options {
     std::string id = "demo";
     std::string password = "demo";
     bool fresh = false;
+    int maxClients = 2;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -75,6 +83,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             (arg == "--id" ? options.id : options.password) = value;
         } else if (arg == "--fresh") {
             options.fresh = true;
+        } else if (arg == "--max-clients" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 1 || value[0] < '1' || value[0] > '0' + kMaxClientsLimit) return false;
+            options.maxClients = value[0] - '0';
         } else {
             return false;
         }
@@ -83,9 +95,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }
 
 // The web login and the server list. Every request is answered at once and logged with its time.
-void ServeWebLogin(kit::HttpTestServer& web, const Options& options, uint16_t gatePort) {
+// One game server and the client it serves.
+struct GameSlot {
+    kit::GameServerDouble server;
+    std::atomic<bool> busy{false};
+    std::thread thread;
+};
+
+// The web login and the server list. Every request is answered at once and logged with its time.
+void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::vector<std::unique_ptr<GameSlot>>& slots) {
     web.KeepNoRequests();
-    web.SetHandler([options, gatePort](const kit::HttpTestServer::Request& request, std::string& body) {
+    web.SetHandler([&options, &slots](const kit::HttpTestServer::Request& request, std::string& body) {
         const Clock::time_point start = Clock::now();
         const std::string path = request.target.substr(0, request.target.find('?'));
         int status = 200;
@@ -95,12 +115,21 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, uint16_t ga
         } else if (EndsWith(path, "/KavelAuth/Login3.asp")) {
             const bool known = FormValue(request.body, "id") == options.id &&
                                FormValue(request.body, "passwd") == options.password;
+            bool free = false;
+            for (const auto& slot : slots) free = free || !slot->busy;
             // The key (37 characters), the account number and the service tag; -3 is a wrong ID or
             // password for the client.
-            body = known ? std::string("demo-login-key-0123456789abcdefghijklm|1|") + kServiceTag : "-3";
+            body = !known ? "-3" : !free ? kLoginBusy : std::string("demo-login-key-0123456789abcdefghijklm|1|") + kServiceTag;
+            if (known && !free) Log("login refused: %d clients play, as many as this server takes", options.maxClients);
         } else if (EndsWith(path, "/KavelAuth/ServerList5.asp") || EndsWith(path, "/KavelAuth/ServerListall5.asp")) {
-            // name|host|port|server id A|server id B|kind|load|flag|state|description
-            body = std::string(kServerName) + "|127.0.0.1|" + std::to_string(gatePort) + "|1|1|1|20|0|1|demo world";
+            // name|host|port|server id A|server id B|kind|load|flag|state|description, one after the
+            // other; a taken server shows full load.
+            body.clear();
+            for (size_t i = 0; i < slots.size(); ++i) {
+                const std::string name = slots.size() == 1 ? kServerName : std::string(kServerName) + " " + std::to_string(i + 1);
+                body += (i ? "|" : "") + name + "|127.0.0.1|" + std::to_string(slots[i]->server.Port()) + "|" +
+                        std::to_string(i + 1) + "|1|1|" + (slots[i]->busy ? "100" : "20") + "|0|1|demo world";
+            }
         } else {
             status = 404;
             body = "not here";
@@ -115,8 +144,8 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, uint16_t ga
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] (ID and password: 1 to 32 "
-                             "characters, no blanks)\n");
+        std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] (ID and "
+                             "password: 1 to 32 characters, no blanks; N: 1 to %d)\n", kMaxClientsLimit);
         return 2;
     }
     struct sigaction action {};
@@ -146,34 +175,49 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = folderName;
     int status = 0;
     {
-        kit::GameServerDouble game;
-        game.RefuseOtherClients(true);
+        std::vector<std::unique_ptr<GameSlot>> slots;
+        bool listening = true;
+        for (int i = 0; i < options.maxClients; ++i) {
+            slots.push_back(std::make_unique<GameSlot>());
+            slots.back()->server.RefuseOtherClients(true);
+            listening = listening && slots.back()->server.Port() != 0;
+        }
         kit::HttpTestServer web{true};
         const std::string caFile = (folder / "login-ca.pem").string();
         std::ofstream(caFile) << web.CertificatePem();
-        if (game.Port() == 0 || web.Port() == 0 || web.CertificatePem().empty()) {
+        if (!listening || web.Port() == 0 || web.CertificatePem().empty()) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
             status = 1;
         } else {
-            ServeWebLogin(web, options, game.Port());
+            ServeWebLogin(web, options, slots);
             std::printf("setvariable LoginAddress https://127.0.0.1:%u/demo&0&JP&1\n", unsigned(web.Port()));
             std::printf("setvariable LoginAllowedHosts 127.0.0.1\n");
             std::printf("setvariable LoginCaFile %s\n", caFile.c_str());
             std::printf("ready\n");
             std::fflush(stdout);
-            Log("login https://127.0.0.1:%u/demo, gate 127.0.0.1:%u, account %s", unsigned(web.Port()),
-                unsigned(game.Port()), options.id.c_str());
-            // One client after the other, until the stop.
-            size_t refused = 0;
-            while (!g_stop) {
-                demo::Session session(game, store, options.id, g_stop);
-                session.Run();
-                game.ForgetClient();
-                if (game.RefusedClients() > refused) {
-                    refused = game.RefusedClients();
-                    Log("%zu further clients were refused: one client plays at a time", refused);
-                }
+            std::string gates;
+            for (const auto& slot : slots) gates += (gates.empty() ? "" : ", ") + std::to_string(slot->server.Port());
+            Log("login https://127.0.0.1:%u/demo, gates on 127.0.0.1 at %s, account %s", unsigned(web.Port()),
+                gates.c_str(), options.id.c_str());
+            // Each game server: one client after the other, until the stop.
+            for (auto& owned : slots) {
+                GameSlot* slot = owned.get();
+                slot->thread = std::thread([slot, &store, &options] {
+                    size_t refused = 0;
+                    while (!g_stop) {
+                        demo::Session session(slot->server, store, options.id, g_stop);
+                        session.Run(slot->busy);
+                        slot->server.ForgetClient();
+                        slot->busy = false;
+                        if (slot->server.RefusedClients() > refused) {
+                            refused = slot->server.RefusedClients();
+                            Log("%zu further clients were refused on the gate at %u: one client plays on each", refused,
+                                unsigned(slot->server.Port()));
+                        }
+                    }
+                });
             }
+            for (auto& slot : slots) slot->thread.join();
         }
     }
     std::error_code ignored;
