@@ -79,6 +79,10 @@ inline std::vector<uint8_t> PickUpAnswer(uint8_t result, uint32_t pickerId, cons
     bytes.At(0).U8(result).U32(pickerId).At(5).Bytes(item.Bytes()).At(66).U8(skip);
     return ToVector(bytes.Str());
 }
+// 0x1505, 16 bytes: the picker's key, the ground item's key.
+inline std::vector<uint8_t> PickedUpNotice(uint32_t pickerType, uint32_t pickerId, uint32_t groundType, uint32_t groundId) {
+    return ToVector(LeBytes().U32(pickerType).U32(pickerId).U32(groundType).U32(groundId).Str());
+}
 // 0x1514, 77 bytes: result, coupon id +1, inventory +5, slot +6, QR_ITEM +7, money +68/+72, coupon
 // stack left +76.
 inline std::vector<uint8_t> DiscountBuyAnswer(uint8_t result, uint32_t couponId, uint8_t inventory, uint8_t slot,

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
@@ -185,8 +187,10 @@ public:
                                   std::string(body.begin(), body.end());
         return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
     }
-    // The next frame of the opcode (others are passed over); false on time-out or end of stream.
-    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 3000) {
+    // The first frame of the opcode that pred takes, waiting for it; frames not taken stay for later
+    // calls. False on time-out or end of stream.
+    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 3000,
+              const std::function<bool(const kit::LeView&)>& pred = nullptr) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             while (m_in.size() >= 4) {
@@ -196,11 +200,14 @@ public:
                 m_in.erase(m_in.begin(), m_in.begin() + 4 + length);
                 if (op & 0x4000) m_cipher.Apply(b.data(), b.size());
                 if (op == 0x2001) m_cipher.SetKeyText(reinterpret_cast<const char*>(b.data()), b.size());
-                if (op == opcode) {
-                    body = b;
+                m_frames.emplace_back(op, std::move(b));
+            }
+            for (auto it = m_frames.begin(); it != m_frames.end(); ++it)
+                if (it->first == opcode && (!pred || pred(kit::LeView(it->second)))) {
+                    body = it->second;
+                    m_frames.erase(it);
                     return true;
                 }
-            }
             const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
             pollfd p{m_fd, POLLIN, 0};
             if (left <= 0 || ::poll(&p, 1, left) <= 0) return false;
@@ -253,6 +260,7 @@ private:
     int m_fd;
     kit::PeerCipher m_cipher;
     std::vector<uint8_t> m_in;
+    std::deque<std::pair<uint16_t, std::vector<uint8_t>>> m_frames;  // read, not yet taken
 };
 
 std::vector<uint8_t> BuyBody(uint32_t goods, uint8_t count) {
@@ -483,6 +491,204 @@ TEST(DemoServer, TwoClientsPlayOnGatesOfTheirOwnAndAThirdIsToldTheServiceIsBusy)
     ASSERT_TRUE(third.Gate(listed)) << "the second gate serves the next client";
     EXPECT_EQ(third.Delete(demoId), -3);
     ASSERT_TRUE(third.Enter(guestId, money));
+}
+
+std::vector<uint8_t> Body(const kit::LeBytes& b) { return kit::BytesOf(b); }
+
+// A new character in the game, on a fresh world.
+struct InGame {
+    DemoServer demo;
+    std::unique_ptr<GameLink> link;
+    int32_t id = 0;
+    float x = 296056.0f, y = 3906.3f, z = 285486.0f;  // the start point
+
+    bool Start(const std::string& name, std::string& why) {
+        if (!demo.Start({}, why)) return false;
+        link = std::make_unique<GameLink>(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        if (!link->Gate(listed) || link->Create(name, id) != 0 || !link->Enter(id, money)) {
+            why = "not in the game\n" + demo.process.Stderr();
+            return false;
+        }
+        return true;
+    }
+    // The player's move report to a place (the move target is where it stands for the server).
+    bool MoveTo(float toX, float toZ) {
+        x = toX, z = toZ;
+        return link->Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0)));
+    }
+};
+
+TEST(DemoServer, AWolfStruckFightsBackDiesDropsLootAndTeachesAndAKilledPlayerRisesInTown) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Hunter", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    // Wolf 801 stands at its home, 900 right and 500 ahead of the start.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    const std::vector<uint8_t> attack = Body(kit::LeBytes().U32(0x40001).U32(801).I32(0).F32(wolfX).F32(0).F32(wolfZ).U8(0));
+    ASSERT_TRUE(link.Send(0x1307, attack));  // from the start point: too far
+    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
+    ASSERT_TRUE(link.Send(0x1307, attack));
+    // Blows of 12 until its 60 life are gone; it bites back meanwhile.
+    auto playerBlow = [&](const kit::LeView& v) { return v.U32(4) == uint32_t(game.id) && v.U32(26) == 801; };
+    std::vector<int32_t> lifeLeft;
+    while (lifeLeft.empty() || lifeLeft.back() > 0) {
+        ASSERT_TRUE(link.Next(0x1301, b, 3000, playerBlow)) << game.demo.process.Stderr();
+        EXPECT_EQ(kit::LeView(b).I32(34), 12) << "damage";
+        lifeLeft.push_back(kit::LeView(b).I32(42));
+    }
+    EXPECT_EQ(lifeLeft, (std::vector<int32_t>{48, 36, 24, 12, 0}));
+    ASSERT_TRUE(link.Next(0x1301, b, 100, [&](const kit::LeView& v) { return v.U32(4) == 801; }))
+        << "the struck wolf bit back";
+    EXPECT_EQ(kit::LeView(b).I32(34), 15);
+    // Experience, then loot beside the body: money and a potion, both picked up.
+    ASSERT_TRUE(link.Next(0x1809, b));
+    EXPECT_EQ(kit::LeView(b).I64(2), 40);
+    std::vector<uint8_t> money, potion;
+    ASSERT_TRUE(link.Next(0x1201, money, 1000, [](const kit::LeView& v) { return v.U32(0) == 0xB0000; }));
+    ASSERT_TRUE(link.Next(0x1201, potion, 1000, [](const kit::LeView& v) { return v.U32(0) != 0xB0000; }));
+    EXPECT_EQ(kit::LeView(potion).U32(40), 0x2B0001u) << "the potion's item type";
+    ASSERT_TRUE(link.Ask(0x1504, std::vector<uint8_t>(money.begin(), money.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(66), 1) << "no item for the bags";
+    ASSERT_TRUE(link.Next(0x1505, b)) << "the money leaves the ground";
+    ASSERT_TRUE(link.Next(0x1506, b));
+    EXPECT_EQ(kit::LeView(b).I64(9), 10025);
+    ASSERT_TRUE(link.Ask(0x1504, std::vector<uint8_t>(potion.begin(), potion.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).U32(5), 0x2B0001u);
+    EXPECT_EQ(b.at(5 + 52), 3) << "onto the two potions carried";
+    ASSERT_TRUE(link.Ask(0x1504, std::vector<uint8_t>(potion.begin(), potion.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 1) << "loot is picked up once";
+
+    // Standing by the next wolf's home without striking: it notices, chases and bites until the
+    // player falls; then its bites stop.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
+    ASSERT_TRUE(link.Next(0x1806, b, 20000, [](const kit::LeView& v) { return v.I32(13) == 0; }))
+        << "the player died\n" << game.demo.process.Stderr();
+    // The revive window's button: in town with full life.
+    ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(link.Next(0x1206, b));
+    const kit::LeView reset(b);
+    EXPECT_EQ(reset.U32(8), uint32_t(game.id));
+    EXPECT_EQ(reset.I32(12), 100);
+    EXPECT_EQ(reset.F32(20), 296056.0f);
+    EXPECT_EQ(reset.F32(28), 285486.0f);
+}
+
+TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Courier", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(2)), b));
+    EXPECT_EQ(b.at(0), 1) << "the wolves' quest needs level 5";
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    EXPECT_EQ(b.at(0), 1) << "taken once";
+    const std::vector<uint8_t> complete = Body(kit::LeBytes(32).At(0).U32(1));
+    ASSERT_TRUE(link.Ask(0x1A09, complete, b));
+    EXPECT_EQ(b.at(0), 1) << "not before the letter reached the guide";
+    // Talking to the guide is the go-to objective.
+    ASSERT_TRUE(link.Ask(0x1A1F, Body(kit::LeBytes().U32(0x50004).U32(604)), b));
+    ASSERT_TRUE(link.Next(0x1A06, b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u);
+    EXPECT_EQ(kit::LeView(b).U16(5), 1);
+    ASSERT_TRUE(link.Ask(0x1A04, Body(kit::LeBytes().U32(1).U8(0)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x1A09, complete, b));
+    EXPECT_EQ(b.at(0), 0);
+    // The reward: three items, 50 money, 120 experience (level 2 at 100).
+    std::vector<uint32_t> items;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(link.Next(0x1504, b));
+        items.push_back(kit::LeView(b).U32(5));
+    }
+    EXPECT_EQ(items, (std::vector<uint32_t>{2001, 3001, 2002}));
+    ASSERT_TRUE(link.Next(0x1506, b));
+    EXPECT_EQ(kit::LeView(b).I64(9), 10050);
+    ASSERT_TRUE(link.Next(0x180A, b));
+    EXPECT_EQ(kit::LeView(b).I32(12), 2) << "level";
+    EXPECT_EQ(kit::LeView(b).I32(16), 5) << "stat points";
+    ASSERT_TRUE(link.Next(0x1809, b));
+    EXPECT_EQ(kit::LeView(b).I64(2), 20);
+    ASSERT_TRUE(link.Ask(0x1A09, complete, b));
+    EXPECT_EQ(b.at(0), 1) << "rewarded once";
+}
+
+TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Buyer", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1513, BuyBody(3001, 1), b));
+    ASSERT_EQ(b.at(0), 0);
+    const uint32_t sword = kit::LeView(b).U32(5);
+    const uint8_t slot = b.at(1 + 51);
+    EXPECT_EQ(slot, 2) << "after the potions and the scroll";
+    ASSERT_TRUE(link.Ask(0x150B, Body(kit::LeBytes().U32(3001).U32(sword).U8(1).U8(slot).U8(5)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.size(), 187u);
+    EXPECT_EQ(b.at(10), 5) << "the equipment slot";
+    EXPECT_EQ(kit::LeView(b).I32(11 + 4 * 13), 100) << "the status record's maximum life";
+    ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(slot)), b));
+    EXPECT_EQ(b.at(0), 1) << "a worn sword is not sold";
+    ASSERT_TRUE(link.Ask(0x150D, Body(kit::LeBytes().U32(3001).U32(sword).U8(0).U8(5).U8(1).U8(7)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(10), 7) << "into the bag slot asked for";
+    ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(7)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(3), 0) << "none left";
+    EXPECT_EQ(kit::LeView(b).I64(4), 10000 - 100 + 40);
+}
+
+TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    const int32_t id = listed.begin()->first;
+    // The carried items from the map login's item page: two potions in slot 0, the scroll in slot 1.
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
+    ASSERT_TRUE(link.Ask(0xD102, {0}, b));
+    const kit::LeView page(b);
+    ASSERT_EQ(page.U8(5), 2);
+    ASSERT_EQ(page.U32(6), 0x2B0001u);
+    ASSERT_EQ(page.U32(6 + 61), 0x2E0001u);
+    const uint32_t potion = page.U32(6 + 4), scroll = page.U32(6 + 61 + 4);
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    // Hurt by a wolf first (its bite), then a potion: 50 back, never above the maximum.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(wolfX).F32(0).F32(wolfZ).F32(wolfX + 100).F32(3906)
+                                            .F32(wolfZ).U32(0).U32(0))));
+    ASSERT_TRUE(link.Next(0x1301, b, 10000, [&](const kit::LeView& v) { return v.U32(4) == 801; }));
+    EXPECT_EQ(kit::LeView(b).I32(42), 85);
+    ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(potion).U8(1).U8(0)), b));
+    EXPECT_EQ(b.at(4), 0);
+    EXPECT_LE(kit::LeView(b).I32(15), 100);
+    EXPECT_GE(kit::LeView(b).I32(15), 85);
+    ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(scroll).U8(1).U8(1)), b));
+    EXPECT_EQ(b.at(4), 1) << "the scroll is no potion";
+    // The scroll: used up, the player stands at the start point again.
+    ASSERT_TRUE(link.Ask(0x1414, Body(kit::LeBytes().U32(0x2E0001).U32(scroll).U8(1).U8(1).Zeros(8)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(11), 0) << "none left";
+    ASSERT_TRUE(link.Next(0x1206, b));
+    EXPECT_EQ(kit::LeView(b).F32(20), 296056.0f);
+    ASSERT_TRUE(link.Ask(0x1414, Body(kit::LeBytes().U32(0x2E0001).U32(scroll).U8(1).U8(1).Zeros(8)), b));
+    EXPECT_EQ(b.at(0), 1) << "a scroll is used once";
 }
 
 }  // namespace

@@ -45,13 +45,14 @@ constexpr int16_t kSkillPointsPerLevel = 1;
 // The wolves of the meadow.
 constexpr int32_t kWolfLife = 60;
 constexpr uint16_t kWolfLevel = 3;
-constexpr int32_t kWolfDamage = 8;
+constexpr int32_t kWolfDamage = 15;
 constexpr uint64_t kWolfExperience = 40;
-constexpr int kWolfAttackMs = 2000;
+constexpr int kWolfAttackMs = 1500;
 constexpr float kWolfNoticeRange = 450.0f;   // it notices a living player this near its home
 constexpr float kWolfLeashRange = 1500.0f;   // and gives up the chase this far from it
 constexpr float kWolfReach = 220.0f;         // it bites from this near
 constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
+constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
 constexpr int kWolfRespawnMs = 10000;
 // Loot: every wolf drops a little money, every second wolf a potion.
 constexpr int64_t kWolfMoneyDrop = 25;

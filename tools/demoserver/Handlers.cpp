@@ -274,7 +274,9 @@ const char* BankArrange(Session& s, uint16_t opcode, const kit::LeView& in) {
 const char* Attack(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 25)) return "refused: short";
     Monster* m = s.FindMonster(in.U32(4));
-    if (!m || m->type != in.U32(0) || m->life <= 0 || s.Dead()) return "attack refused";
+    if (!m || m->type != in.U32(0) || m->life <= 0 || s.Dead() ||
+        std::hypot(m->x - s.me.x, m->z - s.me.z) > rules::kAttackRange)
+        return "attack refused";
     if (s.attackTarget != m->id) s.nextBlow = Clock::now();
     s.attackTarget = m->id;
     return "attack";
@@ -300,10 +302,12 @@ const char* PickUp(Session& s, const kit::LeView& in) {
             return "pick up refused: bags full";
         }
     } else {
+        // Money goes to the purse: the answer carries no item (its skip flag).
+        s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), kit::QrItemBytes(), 1));
         s.ChangeMoney(l.money, 1);
     }
     s.loot.erase(it);
-    s.Send(0x1204, kit::EntityGoneBody(in.U32(0), l.key));
+    s.Send(0x1505, kit::PickedUpNotice(s.me.type, uint32_t(s.me.id), in.U32(0), l.key));
     s.Save();
     return "pick up";
 }
