@@ -3,8 +3,9 @@
 # ports of 127.0.0.1, adds its three lines (login address, allowed login hosts, the certificate to
 # trust) to the run section of the folder's config.cfg (scripts/game-config.sh), runs the client there and stops the server when the client ends.
 #   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
-# The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo). Without a display
-# the client runs under Xvfb.
+# The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo); KAVEL_DEMO_FRESH=1
+# begins the demo world anew (it is kept in the user's data folder). Without a display the client
+# runs under Xvfb.
 set -euo pipefail
 source "$(dirname "$0")/game-config.sh"
 game="$1"
@@ -21,7 +22,9 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 130' INT TERM
 
-"$server" --id "${KAVEL_DEMO_ID:-demo}" --password "${KAVEL_DEMO_PASSWORD:-demo}" >"$work/lines" &
+fresh=()
+[ "${KAVEL_DEMO_FRESH:-0}" = 1 ] && fresh=(--fresh)
+"$server" --id "${KAVEL_DEMO_ID:-demo}" --password "${KAVEL_DEMO_PASSWORD:-demo}" "${fresh[@]}" >"$work/lines" &
 pid=$!
 for _ in $(seq 100); do
   grep -qx ready "$work/lines" && break

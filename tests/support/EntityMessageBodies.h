@@ -84,6 +84,50 @@ inline std::vector<uint8_t> AttackResultBody(uint32_t actorType, uint32_t actorI
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// 0x1206, 32 bytes: a value, the entity key, life, mana, position (the entity stands there again).
+inline std::vector<uint8_t> EntityResetBody(uint32_t type, uint32_t id, int32_t life, int32_t mana, float x, float y,
+                                            float z) {
+    const std::string s = LeBytes().I32(0).U32(type).U32(id).I32(life).I32(mana).F32(x).F32(y).F32(z).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// 0x1204, 8 bytes: the key of an entity that leaves the view.
+inline std::vector<uint8_t> EntityGoneBody(uint32_t type, uint32_t id) {
+    const std::string s = LeBytes().U32(type).U32(id).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// 0x1201, 48 bytes: an item lying on the ground (key of kind 11; 0xB0000 is money), its position and
+// the item table type whose name it shows.
+inline std::vector<uint8_t> GroundItemBody(uint32_t type, uint32_t id, float x, float y, float z, uint32_t itemType) {
+    const std::string s = LeBytes(48).At(0).U32(type).U32(id).F32(x).F32(y).F32(z).At(40).U32(itemType).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// 0x1806, 29 bytes: sequence, a byte, the key, life, maximum life, mana, maximum mana.
+inline std::vector<uint8_t> LifeManaBody(uint32_t sequence, uint32_t type, uint32_t id, int32_t life, int32_t maxLife,
+                                         int32_t mana, int32_t maxMana) {
+    const std::string s = LeBytes().U32(sequence).U8(0).U32(type).U32(id).I32(life).I32(maxLife).I32(mana).I32(maxMana).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// 0x1809, 12 bytes: two bytes, the 64-bit experience, the monster-kill count.
+inline std::vector<uint8_t> ExperienceNotice(uint64_t experience, int16_t kills) {
+    const std::string s = LeBytes().U16(0).U32(uint32_t(experience)).U32(uint32_t(experience >> 32)).I16(kills).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// 0x180A, 40 bytes: sequence, key, new level, unspent stat points, skill points, life and mana with
+// their maxima.
+inline std::vector<uint8_t> LevelNotice(uint32_t sequence, uint32_t type, uint32_t id, int32_t level, int32_t statPoints,
+                                        int16_t skillPoints, int32_t life, int32_t maxLife, int32_t mana, int32_t maxMana) {
+    const std::string s = LeBytes()
+                              .U32(sequence).U32(type).U32(id).I32(level).I32(statPoints).I16(skillPoints).U16(0)
+                              .I32(life).I32(maxLife).I32(mana).I32(maxMana)
+                              .Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
 // A chat line as the server hands it on: sender id, name (21), GM flag, text and link-block
 // lengths, the three link kinds, the text, then the link block.
 inline std::vector<uint8_t> ChatLineAnswer(uint32_t senderId, const std::string& name, uint8_t gm,

@@ -77,6 +77,7 @@ void GameServerDouble::AcceptLoop() {
         uint8_t buffer[65536];
         ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
         std::lock_guard<std::mutex> guard(m_mutex);
+        if (fd != m_client) continue;  // forgotten meanwhile
         if (n > 0) {
             m_bytes += static_cast<size_t>(n);
             m_pending.insert(m_pending.end(), buffer, buffer + n);
@@ -241,6 +242,16 @@ void GameServerDouble::ResetClient() {
     ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &l, sizeof(l));
     ::close(m_client);
     m_client = -1;
+}
+
+void GameServerDouble::ForgetClient() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_client >= 0) ::close(m_client);
+    m_client = -1;
+    m_pending.clear();
+    m_frames.clear();
+    m_peerClosed = false;
+    m_mirror.Clear();
 }
 
 bool GameServerDouble::WaitForClientClosed(int timeoutMs) {

@@ -88,6 +88,9 @@ public:
     // Ends the connection: an orderly close (the client reads end of stream) or a reset (RST).
     void CloseClient();
     void ResetClient();
+    // Closes the connection and forgets the client (its frames, its cipher state): the next
+    // connection is accepted as a new client.
+    void ForgetClient();
     // True once the client closed its side (end of stream read).
     bool WaitForClientClosed(int timeoutMs = 2000);
 

@@ -8,6 +8,7 @@
 #include "item/NuvorItemManager.h"
 #include "tables/TradeShopData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,6 +79,10 @@ inline std::vector<uint8_t> PickUpAnswer(uint8_t result, uint32_t pickerId, cons
     bytes.At(0).U8(result).U32(pickerId).At(5).Bytes(item.Bytes()).At(66).U8(skip);
     return ToVector(bytes.Str());
 }
+// 0x1505, 16 bytes: the picker's key, the ground item's key.
+inline std::vector<uint8_t> PickedUpNotice(uint32_t pickerType, uint32_t pickerId, uint32_t groundType, uint32_t groundId) {
+    return ToVector(LeBytes().U32(pickerType).U32(pickerId).U32(groundType).U32(groundId).Str());
+}
 // 0x1514, 77 bytes: result, coupon id +1, inventory +5, slot +6, QR_ITEM +7, money +68/+72, coupon
 // stack left +76.
 inline std::vector<uint8_t> DiscountBuyAnswer(uint8_t result, uint32_t couponId, uint8_t inventory, uint8_t slot,
@@ -86,6 +91,35 @@ inline std::vector<uint8_t> DiscountBuyAnswer(uint8_t result, uint32_t couponId,
     bytes.At(0).U8(result).U32(couponId).U8(inventory).U8(slot).At(7).Bytes(item.Bytes());
     bytes.At(68).U32(uint32_t(money)).I32(int32_t(money >> 32)).At(76).U8(couponLeft);
     return ToVector(bytes.Str());
+}
+// 0x1501 / 0x1516, 12 bytes: result, inventory, slot, stack left, money low/high.
+inline std::vector<uint8_t> SellAnswer(uint8_t result, uint8_t inventory, uint8_t slot, uint8_t stackLeft, int64_t money) {
+    return ToVector(LeBytes(12).At(0).U8(result).U8(inventory).U8(slot).U8(stackLeft).U32(uint32_t(money))
+                        .I32(int32_t(money >> 32)).Str());
+}
+// 0x150B / 0x150D, 187 bytes: result, item type, item id, inventory (0x150D: the target inventory),
+// equipment slot (0x150D: the target slot), then the 176-byte status record.
+inline std::vector<uint8_t> EquipAnswer(uint8_t result, uint32_t itemType, uint32_t itemId, uint8_t inventory,
+                                        uint8_t slot, const std::vector<uint8_t>& status) {
+    LeBytes bytes(187);
+    bytes.At(0).U8(result).U32(itemType).U32(itemId).U8(inventory).U8(slot);
+    bytes.At(11).Bytes(std::string(status.begin(), status.begin() + long(std::min<size_t>(status.size(), 176))));
+    return ToVector(bytes.Str());
+}
+// 0x1413, 40 bytes: a value, result, the potion {type, id, inventory, slot}, life, max life, a value,
+// mana, max mana, a value, the cure byte.
+inline std::vector<uint8_t> PotionUseAnswer(uint8_t result, const ItemPartBytes& potion, int32_t life, int32_t maxLife,
+                                            int32_t mana, int32_t maxMana) {
+    LeBytes bytes(40);
+    bytes.At(4).U8(result).U32(potion.type).U32(potion.id).U8(potion.inventory).U8(potion.slot);
+    bytes.At(15).I32(life).I32(maxLife).At(27).I32(mana).I32(maxMana);
+    return ToVector(bytes.Str());
+}
+// 0x1414 / 0x1415 / 0x1421 (and others of the layout), 12 bytes: result, item type, id, inventory,
+// slot, stack left.
+inline std::vector<uint8_t> ItemUsedAnswer(uint8_t result, const ItemPartBytes& item) {
+    return ToVector(LeBytes(12).At(0).U8(result).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot)
+                        .U8(item.stack).Str());
 }
 // 0x1506, 17 bytes: reason, change low/high at +1/+5, new money low/high at +9/+13.
 inline std::vector<uint8_t> MoneyNotice(uint8_t reason, int64_t change, int64_t money) {

@@ -81,4 +81,33 @@ inline float F32At(const std::vector<uint8_t>& bytes, size_t at) {
 // The bytes written so far as a message body.
 inline std::vector<uint8_t> BytesOf(const LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
+// Little-endian fields read back from a body at byte offsets; a field past the end reads as zero.
+class LeView {
+public:
+    explicit LeView(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    bool Has(size_t at, size_t n) const { return at + n <= m_bytes.size(); }
+    uint64_t Uint(size_t at, size_t n) const {
+        uint64_t v = 0;
+        if (!Has(at, n)) return 0;
+        for (size_t i = n; i-- > 0;) v = v << 8 | m_bytes[at + i];
+        return v;
+    }
+    uint8_t U8(size_t at) const { return uint8_t(Uint(at, 1)); }
+    uint16_t U16(size_t at) const { return uint16_t(Uint(at, 2)); }
+    uint32_t U32(size_t at) const { return uint32_t(Uint(at, 4)); }
+    int32_t I32(size_t at) const { return int32_t(U32(at)); }
+    int64_t I64(size_t at) const { return int64_t(Uint(at, 8)); }
+    float F32(size_t at) const { return Has(at, 4) ? F32At(m_bytes, at) : 0.0f; }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    // A NUL-ended text in a field of width bytes.
+    std::string Text(size_t at, size_t width) const {
+        std::string out;
+        for (size_t i = 0; i < width && Has(at + i, 1) && m_bytes[at + i]; ++i) out.push_back(char(m_bytes[at + i]));
+        return out;
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+};
+
 }  // namespace kit

@@ -30,7 +30,7 @@ std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& scene
         b.At(r + 4).Text(scene.name, 21);
         b.At(r + 25).U32(scene.typeWord);
         b.At(r + 38).U8(0);  // state: selectable
-        b.At(r + 42).U16(level);
+        b.At(r + 42).U16(level ? level : scene.level);
         b.At(r + 45).F32(scene.x).F32(scene.y).F32(scene.z);
         b.At(r + 72).I32(0);  // no equipment
     }
@@ -43,6 +43,21 @@ std::vector<uint8_t> CharacterStatusBytes(uint32_t base) {
     for (uint32_t i = 0; i < 44; ++i) b.U32(base + i);
     return Bytes(b, 176);
 }
+
+std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed,
+                                          int32_t weightLimit) {
+    LeBytes b(176);
+    b.At(0);
+    for (int32_t v : base) b.I32(v);
+    b.At(4 * 13).I32(maxLife).At(4 * 15).I32(maxMana).At(4 * 18).U16(uint16_t(attackSpeed)).U16(0).I32(weightLimit);
+    return Bytes(b, 176);
+}
+
+std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId) {
+    return Bytes(LeBytes().I32(result).I32(characterId), 8);
+}
+
+std::vector<uint8_t> DeleteCharacterAnswer(int32_t result) { return Bytes(LeBytes().I32(result), 4); }
 
 std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int32_t itemPage) {
     const uint8_t result = opcode == s.failOpcode ? s.failResult : s.result;
@@ -111,7 +126,7 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
             return Bytes(b, 3302);
         case 0xD10E: {
             b.U32(1).U8(result);
-            const std::vector<uint8_t> status = CharacterStatusBytes(10);
+            const std::vector<uint8_t> status = s.status.size() == 176 ? s.status : CharacterStatusBytes(10);
             b.Bytes(std::string(status.begin(), status.end()));
             b.U64(s.experience).U16(7).Zeros(2).U16(8);
             return Bytes(b, 197);

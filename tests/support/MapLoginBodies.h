@@ -46,6 +46,8 @@ struct MapLoginScene {
     uint16_t failOpcode = 0;    // the one step answered with failResult
     uint8_t failResult = 0;
     uint64_t experience = 12345;
+    // The 176-byte status record of the game-entry answer; empty: CharacterStatusBytes(10).
+    std::vector<uint8_t> status;
     // 61-byte item records (kit::QrItemBytes) the first item page carries (at most sixty).
     std::vector<std::string> items;
     // Hand-written answers of the achievement steps (0xD113, 0xD114); empty: no achievements.
@@ -53,7 +55,7 @@ struct MapLoginScene {
 };
 
 // The gate's character-list answer (1356 bytes) holding up to four characters: each scene's id,
-// name, type word, level and position, no equipment.
+// name, type word, level (each scene's own with level 0) and position, no equipment.
 std::vector<uint8_t> CharacterListAnswer(const std::vector<MapLoginScene>& scenes, uint16_t level = 10);
 inline std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint16_t level = 10) {
     return CharacterListAnswer(std::vector<MapLoginScene>{scene}, level);
@@ -64,6 +66,15 @@ inline std::vector<uint8_t> CharacterListAnswer(const MapLoginScene& scene, uint
 std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& scene, int32_t itemPage = 0);
 // The 176-byte character status record of the game-entry answer: word i holds base + i.
 std::vector<uint8_t> CharacterStatusBytes(uint32_t base);
+// A status record of a playable character: the six base values (words 0-5), the maximum life
+// (word 13) and mana (word 15), the attack speed (low half of word 18), the weight that can be
+// carried (word 19); other words zero.
+std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed,
+                                          int32_t weightLimit);
+// 0xA001 answer (8 bytes): i32 result, i32 the new character's id.
+std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId);
+// 0xA002 answer (4 bytes): i32 result.
+std::vector<uint8_t> DeleteCharacterAnswer(int32_t result);
 
 class MapLoginScript {
 public:

@@ -1,8 +1,13 @@
 // The demo server as a program: it prints the config lines that point a client at it, answers the
 // web login only for its account, lists its one server, logs one line per request with its time,
-// turns away a second game client, and on SIGTERM ends and removes its temporary folder.
+// turns away a second game client, and on SIGTERM ends and removes its temporary folder. Its world
+// lives in a SQLite file in the user's data folder: characters made and deleted at the gate, money
+// and items bought in the game are there after a restart (and after SIGKILL), --fresh begins anew,
+// and a damaged file is set aside by name. Bad requests are refused with their answers' errors.
 #include "app/base/BugReport.h"
 #include "support/ClientProcess.h"
+#include "support/LeBytes.h"
+#include "support/PeerCipher.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +19,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -34,9 +44,12 @@ struct DemoServer {
     std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
 
     bool Start(const std::vector<std::string>& args, std::string& why) {
+        std::filesystem::remove(root.Path() + "/lines");
+        settings.clear();
         std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kServer};
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-        if (!process.Start("/bin/sh", shellArgs, root.Path(), {{"OUT", root.Path() + "/lines"}})) {
+        if (!process.Start("/bin/sh", shellArgs, root.Path(),
+                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()}})) {
             why = "not started";
             return false;
         }
@@ -59,6 +72,8 @@ struct DemoServer {
         return result == 0 ? std::string(answer) : "transport " + std::to_string(result);
     }
 };
+
+std::string WorldFile(const DemoServer& demo) { return demo.root.UserDataDir() + "/kavel/demo/world.sqlite"; }
 
 int Connect(uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -84,7 +99,7 @@ bool ClosedByPeer(int fd, int timeoutMs) {
 TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOnSigterm) {
     DemoServer demo;
     std::string why;
-    ASSERT_TRUE(demo.Start({"--id", "alice", "--password", "secret"}, why)) << why;
+    ASSERT_TRUE(demo.Start({"--id", "alice", "--password", "secret", "--max-clients", "1"}, why)) << why;
     EXPECT_EQ(demo.settings["LoginAllowedHosts"], "127.0.0.1");
     EXPECT_TRUE(std::regex_match(demo.settings["LoginAddress"], std::regex(R"(https://127\.0\.0\.1:\d+/demo&0&JP&1)")))
         << demo.settings["LoginAddress"];
@@ -137,7 +152,7 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
 TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--id", "a b"}, {"--password", ""}, {"--id", std::string(33, 'x')}, {"--port", "1"},
-          {"--id"}}) {
+          {"--id"}, {"--max-clients", "0"}, {"--max-clients", "9"}, {"--max-clients"}}) {
         kit::ClientProcess process;
         std::vector<std::string> full = args;
         ASSERT_TRUE(process.Start(kServer, full, ""));
@@ -146,6 +161,534 @@ TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
         EXPECT_EQ(code, 2) << args[0];
         EXPECT_NE(process.Stderr().find("usage: kavel-demoserver"), std::string::npos);
     }
+}
+
+// The gate's port, from the server list.
+uint16_t GatePort(DemoServer& demo) {
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::smatch gate;
+    if (!std::regex_search(list, gate, std::regex(R"(^Demo(?: 1)?\|127\.0\.0\.1\|(\d+)\|)"))) return 0;
+    return uint16_t(std::stoi(gate[1]));
+}
+
+// The client's side of the gate and game links as bytes: frames of u16 opcode, u16 length, body;
+// bodies of opcodes with bit 15 enciphered on the way out, with bit 14 deciphered on the way in, on
+// one key stream keyed by the gate hello's answer.
+class GameLink {
+public:
+    explicit GameLink(uint16_t port) : m_fd(Connect(port)) {}
+    ~GameLink() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool Ok() const { return m_fd >= 0; }
+    bool Send(uint16_t opcode, std::vector<uint8_t> body) {
+        if (opcode & 0x8000) m_cipher.Apply(body.data(), body.size());
+        const std::string frame = kit::LeBytes().U16(opcode).U16(uint16_t(body.size())).Str() +
+                                  std::string(body.begin(), body.end());
+        return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+    }
+    // The first frame of the opcode that pred takes, waiting for it; frames not taken stay for later
+    // calls. False on time-out or end of stream.
+    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 3000,
+              const std::function<bool(const kit::LeView&)>& pred = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            while (m_in.size() >= 4) {
+                const uint16_t op = uint16_t(m_in[0] | m_in[1] << 8), length = uint16_t(m_in[2] | m_in[3] << 8);
+                if (m_in.size() < 4u + length) break;
+                std::vector<uint8_t> b(m_in.begin() + 4, m_in.begin() + 4 + length);
+                m_in.erase(m_in.begin(), m_in.begin() + 4 + length);
+                if (op & 0x4000) m_cipher.Apply(b.data(), b.size());
+                if (op == 0x2001) m_cipher.SetKeyText(reinterpret_cast<const char*>(b.data()), b.size());
+                m_frames.emplace_back(op, std::move(b));
+            }
+            for (auto it = m_frames.begin(); it != m_frames.end(); ++it)
+                if (it->first == opcode && (!pred || pred(kit::LeView(it->second)))) {
+                    body = it->second;
+                    m_frames.erase(it);
+                    return true;
+                }
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+            pollfd p{m_fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, left) <= 0) return false;
+            uint8_t buffer[65536];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            m_in.insert(m_in.end(), buffer, buffer + n);
+        }
+    }
+    // Sends and waits for the answer of the same opcode.
+    bool Ask(uint16_t opcode, const std::vector<uint8_t>& body, std::vector<uint8_t>& answer) {
+        return Send(opcode, body) && Next(opcode, answer);
+    }
+    // Hello, gate login, character list: the listed characters' names by id.
+    bool Gate(std::map<int32_t, std::string>& characters) {
+        std::vector<uint8_t> answer;
+        if (!Ask(0x2001, {}, answer) || !Ask(0xE001, std::vector<uint8_t>(71, 0), answer) || !Ask(0xE002, {}, answer))
+            return false;
+        characters.clear();
+        const kit::LeView list(answer);
+        for (int32_t i = 0; i < list.I32(4) && i < 4; ++i)
+            characters[list.I32(12 + 336 * size_t(i))] = list.Text(12 + 336 * size_t(i) + 4, 21);
+        return true;
+    }
+    // The creation answer's result (the new id in id).
+    int32_t Create(const std::string& name, int32_t& id) {
+        std::vector<uint8_t> answer;
+        const std::string body = kit::LeBytes().Text(name, 21).U32(0x30180).U8(1).U8(2).I32(0).Str();
+        if (!Ask(0xA001, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.size() != 8) return 9999;
+        id = kit::LeView(answer).I32(4);
+        return kit::LeView(answer).I32(0);
+    }
+    int32_t Delete(int32_t id) {
+        std::vector<uint8_t> answer;
+        const std::string body = kit::LeBytes().I32(id).Str();
+        if (!Ask(0xA002, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.size() != 4) return 9999;
+        return kit::LeView(answer).I32(0);
+    }
+    // The map login's first and last steps for the character; the money the game then shows.
+    bool Enter(int32_t id, int64_t& money) {
+        std::vector<uint8_t> answer;
+        const std::string body = kit::LeBytes().I32(id).Str();
+        if (!Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.empty() || answer[0] != 0) return false;
+        if (!Ask(0xD10E, {}, answer) || !Next(0x1506, answer) || answer.size() != 17) return false;
+        money = kit::LeView(answer).I64(9);
+        return true;
+    }
+
+private:
+    int m_fd;
+    kit::PeerCipher m_cipher;
+    std::vector<uint8_t> m_in;
+    std::deque<std::pair<uint16_t, std::vector<uint8_t>>> m_frames;  // read, not yet taken
+};
+
+std::vector<uint8_t> BuyBody(uint32_t goods, uint8_t count) {
+    const std::string s = kit::LeBytes(20).At(0).U32(0x50003).U32(603).U32(goods).At(16).U8(count).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<std::string> Names(const std::map<int32_t, std::string>& characters) {
+    std::vector<std::string> names;
+    for (const auto& [id, name] : characters) names.push_back(name);
+    return names;
+}
+
+bool StopWith(DemoServer& demo, int signal) {
+    int code = -1;
+    return ::kill(demo.process.Pid(), signal) == 0 && demo.process.WaitForExit(5000, code);
+}
+
+TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBeginsAnew) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    std::map<int32_t, std::string> listed;
+    {
+        GameLink link(GatePort(demo));
+        ASSERT_TRUE(link.Ok() && link.Gate(listed)) << demo.process.Stderr();
+        EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Guest"})) << "a new world's sample characters";
+        int32_t hero = 0, other = 0;
+        // Names: taken (any case), not letters and digits, too short or long, a short body.
+        EXPECT_EQ(link.Create("Hero", hero), 0);
+        struct Refusal {
+            std::string name;
+            int32_t result;
+        };
+        for (const Refusal& r : {Refusal{"hero", 16}, Refusal{"a b", 42}, Refusal{"X", 42}, Refusal{"Abcdefghijklmnop", 42},
+                                 Refusal{"9lives", 42}, Refusal{"", 42}})
+            EXPECT_EQ(link.Create(r.name, other), r.result) << r.name;
+        std::vector<uint8_t> answer;
+        ASSERT_TRUE(link.Ask(0xA001, {'A', 'b', 'c'}, answer));
+        EXPECT_EQ(kit::LeView(answer).I32(0), 42) << "a short creation body";
+        EXPECT_EQ(link.Create("Fourth", other), 0);
+        EXPECT_EQ(link.Create("Fifth", other), 40) << "four characters on an account at most";
+        // Deleting: only a character of the account.
+        const int32_t guest = std::find_if(listed.begin(), listed.end(), [](auto& c) { return c.second == "Guest"; })->first;
+        EXPECT_EQ(link.Delete(guest), 0);
+        EXPECT_EQ(link.Delete(guest), -3);
+        EXPECT_EQ(link.Delete(123456), -3);
+        ASSERT_TRUE(link.Ask(0xE002, {}, answer));
+        // In the game: the new character buys two goods.
+        int64_t money = 0;
+        ASSERT_TRUE(link.Enter(hero, money)) << demo.process.Stderr();
+        EXPECT_EQ(money, 10000);
+        ASSERT_TRUE(link.Ask(0x1513, BuyBody(2001, 2), answer));
+        EXPECT_EQ(answer.at(0), 0);
+        EXPECT_EQ(kit::LeView(answer).I64(62), 9800);
+        ASSERT_TRUE(link.Ask(0x1513, {1, 2, 3}, answer));
+        EXPECT_EQ(answer.at(0), 1) << "a short purchase is refused";
+        ASSERT_TRUE(link.Ask(0x1513, BuyBody(2001, 200), answer));
+        EXPECT_EQ(answer.at(0), 1) << "more than a stack";
+    }
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // The next run: the characters as they were left, the money spent, the goods in the bags.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    {
+        GameLink link(GatePort(demo));
+        ASSERT_TRUE(link.Gate(listed)) << demo.process.Stderr();
+        EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Hero", "Fourth"}));
+        const int32_t hero = std::find_if(listed.begin(), listed.end(), [](auto& c) { return c.second == "Hero"; })->first;
+        std::vector<uint8_t> answer;
+        std::string body = kit::LeBytes().I32(hero).Str();
+        ASSERT_TRUE(link.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
+        // The first item page: the two potions and the scroll each character starts with, the two
+        // goods bought (the sword in the bank is not carried).
+        body = kit::LeBytes().U8(0).Str();
+        ASSERT_TRUE(link.Ask(0xD102, std::vector<uint8_t>(body.begin(), body.end()), answer));
+        ASSERT_GE(answer.size(), 6u + 61 * 3);
+        EXPECT_EQ(answer[5], 3) << "three item records";
+        std::vector<int> stacks;
+        for (size_t i = 0; i < answer[5]; ++i) stacks.push_back(answer[6 + 61 * i + 52]);
+        EXPECT_EQ(stacks, (std::vector<int>{2, 1, 2}));
+        ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
+        ASSERT_TRUE(link.Next(0x1506, answer));
+        EXPECT_EQ(kit::LeView(answer).I64(9), 9800);
+    }
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // --fresh: the sample characters only.
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    GameLink link(GatePort(demo));
+    ASSERT_TRUE(link.Gate(listed));
+    EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Guest"}));
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
+TEST(DemoServer, AKilledServerLeavesAWorldThatOpensWithEveryAnsweredChange) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    std::map<int32_t, std::string> listed;
+    int answered = 0;
+    {
+        GameLink link(GatePort(demo));
+        ASSERT_TRUE(link.Gate(listed));
+        // Creations and deletions as fast as they are answered; SIGKILL lands among them.
+        std::thread killer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ::kill(demo.process.Pid(), SIGKILL);
+        });
+        int32_t id = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const std::string name = "Runner" + std::to_string(i % 100);
+            if (link.Create(name, id) != 0 || link.Delete(id) != 0) break;
+            ++answered;
+        }
+        killer.join();
+        int code = 0;
+        demo.process.WaitForExit(5000, code);
+    }
+    EXPECT_GT(answered, 3);
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    EXPECT_EQ(demo.process.Stderr().find("damaged"), std::string::npos) << demo.process.Stderr();
+    GameLink link(GatePort(demo));
+    ASSERT_TRUE(link.Gate(listed));
+    // Each answered pair made and removed a character; at most the unanswered one is left over.
+    EXPECT_GE(listed.size(), 2u);
+    EXPECT_LE(listed.size(), 3u);
+}
+
+TEST(DemoServer, ADamagedWorldFileIsSetAsideByNameAndANewWorldBegins) {
+    DemoServer demo;
+    const std::string garbage(5000, 'x');
+    demo.root.WriteFile("user/data/kavel/demo/world.sqlite", garbage);
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const std::string log = demo.process.Stderr();
+    std::smatch aside;
+    ASSERT_TRUE(std::regex_search(log, aside, std::regex(R"(the world file (\S+) was damaged; it was set aside as (\S+) )")))
+        << log;
+    EXPECT_EQ(aside[1].str(), WorldFile(demo));
+    std::ifstream kept(aside[2].str(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage) << "the damaged file is kept as it was";
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    EXPECT_EQ(listed.size(), 2u);
+}
+
+TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    int64_t money = 0;
+    std::vector<uint8_t> answer;
+    // Another account's character (or none) does not enter.
+    std::string body = kit::LeBytes().I32(4242).Str();
+    ASSERT_TRUE(link.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
+    EXPECT_NE(answer.at(0), 0);
+    GameLink again(GatePort(demo));
+    ASSERT_TRUE(again.Gate(listed)) << demo.process.Stderr();
+    ASSERT_TRUE(again.Enter(listed.begin()->first, money));
+    // Short and forged bodies: each answered with its refusal, nothing changes.
+    struct Case {
+        uint16_t opcode;
+        std::vector<uint8_t> body;
+    };
+    const std::vector<Case> cases = {
+        {0x1513, std::vector<uint8_t>(20, 0xFF)},  // another NPC, goods 0xFFFFFFFF, 255 of them
+        {0x1501, std::vector<uint8_t>(19, 0x7F)},  // an item the player does not have
+        {0x150B, {1, 2}},                           // equip: short
+        {0x150D, std::vector<uint8_t>(12, 0)},      // unequip: nothing worn
+        {0x1504, {0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}},  // pick up: no such loot
+        {0x1A03, {99, 0, 0, 0}},                    // an unknown quest
+        {0x1A09, std::vector<uint8_t>(32, 0)},      // completing a quest not taken
+        {0x1D0F, {0, 0, 0, 0, 0, 0, 0, 0, 200}},    // a bank slot past the end
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(again.Ask(c.opcode, c.body, answer)) << std::hex << c.opcode;
+        EXPECT_NE(answer.at(0), 0) << std::hex << c.opcode;
+    }
+    // Requests without answers: an attack on nothing, a move of garbage; then the server still answers.
+    ASSERT_TRUE(again.Send(0x1307, std::vector<uint8_t>(25, 0xEE)));
+    ASSERT_TRUE(again.Send(0x1207, std::vector<uint8_t>(36, 0xFF)));
+    ASSERT_TRUE(again.Ask(0x1513, BuyBody(2001, 1), answer));
+    EXPECT_EQ(answer.at(0), 0);
+    EXPECT_EQ(kit::LeView(answer).I64(62), 9900) << "only the good purchase was paid";
+    // Every game request answered within 20 ms.
+    const std::string log = demo.process.Stderr();
+    const std::regex line(R"(demoserver: game 0x[0-9A-F]{4} \(\d+ bytes\) [^(]*\((\d+\.\d) ms\))");
+    int lines = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it, ++lines)
+        EXPECT_LT(std::stod((*it)[1]), 20.0) << (*it)[0];
+    EXPECT_GE(lines, 11) << log;
+}
+
+TEST(DemoServer, TwoClientsPlayOnGatesOfTheirOwnAndAThirdIsToldTheServiceIsBusy) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::smatch rows;
+    ASSERT_TRUE(std::regex_match(list, rows,
+                                 std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|1\|1\|1\|20\|0\|1\|demo world\|)"
+                                            R"(Demo 2\|127\.0\.0\.1\|(\d+)\|2\|1\|1\|20\|0\|1\|demo world)")))
+        << list;
+    const std::string login = "id=demo&passwd=demo&ver=1&test=0&code=0&pcode=0";
+    GameLink first(uint16_t(std::stoi(rows[1])));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(first.Gate(listed));
+    const int32_t demoId = listed.begin()->first, guestId = std::next(listed.begin())->first;
+    EXPECT_NE(demo.Post("/KavelAuth/Login3.asp?nation=JP", login), "-1000") << "one gate is still free";
+    GameLink second(uint16_t(std::stoi(rows[2])));
+    ASSERT_TRUE(second.Gate(listed));
+    // Both gates taken: the login says the service is busy ("The login service is busy.").
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", login), "-1000");
+    EXPECT_NE(demo.process.Stderr().find("login refused: 2 clients play"), std::string::npos);
+    // One character plays in one place only, and is not deleted while it plays.
+    int64_t money = 0;
+    ASSERT_TRUE(first.Enter(demoId, money));
+    std::vector<uint8_t> answer;
+    const std::string body = kit::LeBytes().I32(demoId).Str();
+    ASSERT_TRUE(second.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
+    EXPECT_NE(answer.at(0), 0) << "the character already plays";
+    GameLink third(uint16_t(std::stoi(rows[2])));
+    ASSERT_TRUE(third.Gate(listed)) << "the second gate serves the next client";
+    EXPECT_EQ(third.Delete(demoId), -3);
+    ASSERT_TRUE(third.Enter(guestId, money));
+}
+
+std::vector<uint8_t> Body(const kit::LeBytes& b) { return kit::BytesOf(b); }
+
+// A new character in the game, on a fresh world.
+struct InGame {
+    DemoServer demo;
+    std::unique_ptr<GameLink> link;
+    int32_t id = 0;
+    float x = 296056.0f, y = 3906.3f, z = 285486.0f;  // the start point
+
+    bool Start(const std::string& name, std::string& why) {
+        if (!demo.Start({}, why)) return false;
+        link = std::make_unique<GameLink>(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        if (!link->Gate(listed) || link->Create(name, id) != 0 || !link->Enter(id, money)) {
+            why = "not in the game\n" + demo.process.Stderr();
+            return false;
+        }
+        return true;
+    }
+    // The player's move report to a place (the move target is where it stands for the server).
+    bool MoveTo(float toX, float toZ) {
+        x = toX, z = toZ;
+        return link->Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0)));
+    }
+};
+
+TEST(DemoServer, AWolfStruckFightsBackDiesDropsLootAndTeachesAndAKilledPlayerRisesInTown) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Hunter", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    // Wolf 801 stands at its home, 900 right and 500 ahead of the start.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    const std::vector<uint8_t> attack = Body(kit::LeBytes().U32(0x40001).U32(801).I32(0).F32(wolfX).F32(0).F32(wolfZ).U8(0));
+    ASSERT_TRUE(link.Send(0x1307, attack));  // from the start point: too far
+    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
+    ASSERT_TRUE(link.Send(0x1307, attack));
+    // Blows of 12 until its 60 life are gone; it bites back meanwhile.
+    auto playerBlow = [&](const kit::LeView& v) { return v.U32(4) == uint32_t(game.id) && v.U32(26) == 801; };
+    std::vector<int32_t> lifeLeft;
+    while (lifeLeft.empty() || lifeLeft.back() > 0) {
+        ASSERT_TRUE(link.Next(0x1301, b, 3000, playerBlow)) << game.demo.process.Stderr();
+        EXPECT_EQ(kit::LeView(b).I32(34), 12) << "damage";
+        lifeLeft.push_back(kit::LeView(b).I32(42));
+    }
+    EXPECT_EQ(lifeLeft, (std::vector<int32_t>{48, 36, 24, 12, 0}));
+    ASSERT_TRUE(link.Next(0x1301, b, 100, [&](const kit::LeView& v) { return v.U32(4) == 801; }))
+        << "the struck wolf bit back";
+    EXPECT_EQ(kit::LeView(b).I32(34), 15);
+    // Experience, then loot beside the body: money and a potion, both picked up.
+    ASSERT_TRUE(link.Next(0x1809, b));
+    EXPECT_EQ(kit::LeView(b).I64(2), 40);
+    std::vector<uint8_t> money, potion;
+    ASSERT_TRUE(link.Next(0x1201, money, 1000, [](const kit::LeView& v) { return v.U32(0) == 0xB0000; }));
+    ASSERT_TRUE(link.Next(0x1201, potion, 1000, [](const kit::LeView& v) { return v.U32(0) != 0xB0000; }));
+    EXPECT_EQ(kit::LeView(potion).U32(40), 0x2B0001u) << "the potion's item type";
+    ASSERT_TRUE(link.Ask(0x1504, std::vector<uint8_t>(money.begin(), money.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(66), 1) << "no item for the bags";
+    ASSERT_TRUE(link.Next(0x1505, b)) << "the money leaves the ground";
+    ASSERT_TRUE(link.Next(0x1506, b));
+    EXPECT_EQ(kit::LeView(b).I64(9), 10025);
+    ASSERT_TRUE(link.Ask(0x1504, std::vector<uint8_t>(potion.begin(), potion.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).U32(5), 0x2B0001u);
+    EXPECT_EQ(b.at(5 + 52), 3) << "onto the two potions carried";
+    ASSERT_TRUE(link.Ask(0x1504, std::vector<uint8_t>(potion.begin(), potion.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 1) << "loot is picked up once";
+
+    // Standing by the next wolf's home without striking: it notices, chases and bites until the
+    // player falls; then its bites stop.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
+    ASSERT_TRUE(link.Next(0x1806, b, 20000, [](const kit::LeView& v) { return v.I32(13) == 0; }))
+        << "the player died\n" << game.demo.process.Stderr();
+    // The revive window's button: in town with full life.
+    ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(link.Next(0x1206, b));
+    const kit::LeView reset(b);
+    EXPECT_EQ(reset.U32(8), uint32_t(game.id));
+    EXPECT_EQ(reset.I32(12), 100);
+    EXPECT_EQ(reset.F32(20), 296056.0f);
+    EXPECT_EQ(reset.F32(28), 285486.0f);
+}
+
+TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Courier", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(2)), b));
+    EXPECT_EQ(b.at(0), 1) << "the wolves' quest needs level 5";
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    EXPECT_EQ(b.at(0), 1) << "taken once";
+    const std::vector<uint8_t> complete = Body(kit::LeBytes(32).At(0).U32(1));
+    ASSERT_TRUE(link.Ask(0x1A09, complete, b));
+    EXPECT_EQ(b.at(0), 1) << "not before the letter reached the guide";
+    // Talking to the guide is the go-to objective.
+    ASSERT_TRUE(link.Ask(0x1A1F, Body(kit::LeBytes().U32(0x50004).U32(604)), b));
+    ASSERT_TRUE(link.Next(0x1A06, b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u);
+    EXPECT_EQ(kit::LeView(b).U16(5), 1);
+    ASSERT_TRUE(link.Ask(0x1A04, Body(kit::LeBytes().U32(1).U8(0)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x1A09, complete, b));
+    EXPECT_EQ(b.at(0), 0);
+    // The reward: three items, 50 money, 120 experience (level 2 at 100).
+    std::vector<uint32_t> items;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(link.Next(0x1504, b));
+        items.push_back(kit::LeView(b).U32(5));
+    }
+    EXPECT_EQ(items, (std::vector<uint32_t>{2001, 3001, 2002}));
+    ASSERT_TRUE(link.Next(0x1506, b));
+    EXPECT_EQ(kit::LeView(b).I64(9), 10050);
+    ASSERT_TRUE(link.Next(0x180A, b));
+    EXPECT_EQ(kit::LeView(b).I32(12), 2) << "level";
+    EXPECT_EQ(kit::LeView(b).I32(16), 5) << "stat points";
+    ASSERT_TRUE(link.Next(0x1809, b));
+    EXPECT_EQ(kit::LeView(b).I64(2), 20);
+    ASSERT_TRUE(link.Ask(0x1A09, complete, b));
+    EXPECT_EQ(b.at(0), 1) << "rewarded once";
+}
+
+TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Buyer", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1513, BuyBody(3001, 1), b));
+    ASSERT_EQ(b.at(0), 0);
+    const uint32_t sword = kit::LeView(b).U32(5);
+    const uint8_t slot = b.at(1 + 51);
+    EXPECT_EQ(slot, 2) << "after the potions and the scroll";
+    ASSERT_TRUE(link.Ask(0x150B, Body(kit::LeBytes().U32(3001).U32(sword).U8(1).U8(slot).U8(5)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.size(), 187u);
+    EXPECT_EQ(b.at(10), 5) << "the equipment slot";
+    EXPECT_EQ(kit::LeView(b).I32(11 + 4 * 13), 100) << "the status record's maximum life";
+    ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(slot)), b));
+    EXPECT_EQ(b.at(0), 1) << "a worn sword is not sold";
+    ASSERT_TRUE(link.Ask(0x150D, Body(kit::LeBytes().U32(3001).U32(sword).U8(0).U8(5).U8(1).U8(7)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(10), 7) << "into the bag slot asked for";
+    ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(7)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(3), 0) << "none left";
+    EXPECT_EQ(kit::LeView(b).I64(4), 10000 - 100 + 40);
+}
+
+TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    const int32_t id = listed.begin()->first;
+    // The carried items from the map login's item page: two potions in slot 0, the scroll in slot 1.
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
+    ASSERT_TRUE(link.Ask(0xD102, {0}, b));
+    const kit::LeView page(b);
+    ASSERT_EQ(page.U8(5), 2);
+    ASSERT_EQ(page.U32(6), 0x2B0001u);
+    ASSERT_EQ(page.U32(6 + 61), 0x2E0001u);
+    const uint32_t potion = page.U32(6 + 4), scroll = page.U32(6 + 61 + 4);
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    // Hurt by a wolf first (its bite), then a potion: 50 back, never above the maximum.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(wolfX).F32(0).F32(wolfZ).F32(wolfX + 100).F32(3906)
+                                            .F32(wolfZ).U32(0).U32(0))));
+    ASSERT_TRUE(link.Next(0x1301, b, 10000, [&](const kit::LeView& v) { return v.U32(4) == 801; }));
+    EXPECT_EQ(kit::LeView(b).I32(42), 85);
+    ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(potion).U8(1).U8(0)), b));
+    EXPECT_EQ(b.at(4), 0);
+    EXPECT_LE(kit::LeView(b).I32(15), 100);
+    EXPECT_GE(kit::LeView(b).I32(15), 85);
+    ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(scroll).U8(1).U8(1)), b));
+    EXPECT_EQ(b.at(4), 1) << "the scroll is no potion";
+    // The scroll: used up, the player stands at the start point again.
+    ASSERT_TRUE(link.Ask(0x1414, Body(kit::LeBytes().U32(0x2E0001).U32(scroll).U8(1).U8(1).Zeros(8)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(11), 0) << "none left";
+    ASSERT_TRUE(link.Next(0x1206, b));
+    EXPECT_EQ(kit::LeView(b).F32(20), 296056.0f);
+    ASSERT_TRUE(link.Ask(0x1414, Body(kit::LeBytes().U32(0x2E0001).U32(scroll).U8(1).U8(1).Zeros(8)), b));
+    EXPECT_EQ(b.at(0), 1) << "a scroll is used once";
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// The demo world's own game rules, all in one place (docs/demo-world.md describes them for
+// players): character names, starting money, prices, damage, experience, levels, loot, respawn.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace demo::rules {
+
+// Characters.
+constexpr int kMaxCharacters = 4;  // per account, as the character screen shows them
+constexpr size_t kNameMin = 2, kNameMax = 15;
+constexpr int64_t kStartMoney = 10000;
+constexpr uint16_t kStartLevel = 1;
+constexpr uint16_t kMaxLevel = 115;
+// The creation answers' refusals (the creation window's texts): the name is taken, the account is
+// full, the name cannot be used.
+constexpr int32_t kCreateNameTaken = 16, kCreateAccountFull = 40, kCreateNameRefused = 42;
+// The deletion answer's refusal for a character that is not on the account.
+constexpr int32_t kDeleteRefused = -3;
+
+// A name of 2 to 15 letters and digits (ASCII), starting with a letter.
+inline bool NameAllowed(const std::string& name) {
+    if (name.size() < kNameMin || name.size() > kNameMax) return false;
+    if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Life, mana and damage by level.
+inline int32_t MaxLife(int level) { return 100 + 20 * (level - 1); }
+inline int32_t MaxMana(int level) { return 50 + 10 * (level - 1); }
+constexpr int32_t kWeaponDamage = 15;  // added while a weapon is worn
+inline int32_t PlayerDamage(int level, bool armed) { return 10 + 2 * level + (armed ? kWeaponDamage : 0); }
+constexpr int kPlayerAttackMs = 1000;  // one blow a second while attacking
+constexpr int32_t kWeightLimit = 1000;  // what a character can carry
+
+// Experience: reaching level L + 1 from level L takes 100 x L; each level gives stat and skill points.
+inline uint64_t ExperienceToNext(int level) { return 100ull * uint64_t(level); }
+constexpr int32_t kStatPointsPerLevel = 5;
+constexpr int16_t kSkillPointsPerLevel = 1;
+
+// The wolves of the meadow.
+constexpr int32_t kWolfLife = 60;
+constexpr uint16_t kWolfLevel = 3;
+constexpr int32_t kWolfDamage = 15;
+constexpr uint64_t kWolfExperience = 40;
+constexpr int kWolfAttackMs = 1500;
+constexpr float kWolfNoticeRange = 450.0f;   // it notices a living player this near its home
+constexpr float kWolfLeashRange = 1500.0f;   // and gives up the chase this far from it
+constexpr float kWolfReach = 220.0f;         // it bites from this near
+constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
+constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
+constexpr int kWolfRespawnMs = 10000;
+// Loot: every wolf drops a little money, every second wolf a potion.
+constexpr int64_t kWolfMoneyDrop = 25;
+constexpr uint32_t kPotionType = 0x2B0001;     // the red potion, in stacks of up to 10
+constexpr uint8_t kPotionStack = 10;
+constexpr uint32_t kTownScrollType = 0x2E0001;  // back to the start point
+constexpr uint32_t kSwordType = 3001;
+constexpr int kLootLifeMs = 60000;  // loot left lying disappears
+
+// Shop prices: every good costs the same; the merchant pays back part of it.
+constexpr int64_t kBuyPrice = 100;
+constexpr int64_t kSellPrice = 40;
+// A potion gives back this much life.
+constexpr int32_t kPotionLife = 50;
+
+// Dying: the player rises where it fell ("revive here") or in town, with full life either way.
+constexpr uint8_t kReviveHere = 1;
+
+// The quests of the sample quest file (data/quest/quest.tsv) as this server plays them: who gives
+// and takes each, its one objective, its reward.
+struct QuestRule {
+    int32_t id;
+    uint32_t giver, completer;  // NPC type words
+    uint16_t minLevel;
+    bool kill;                  // a kill objective (else a go-to objective: talking to the completer)
+    uint32_t target;            // the monster type to kill
+    int32_t count;
+    uint64_t experience;
+    int64_t money;
+    std::vector<std::pair<uint32_t, uint8_t>> items;  // item type, count
+};
+inline const std::vector<QuestRule>& Quests() {
+    static const std::vector<QuestRule> quests = {
+        {1, 0x50003, 0x50004, 1, false, 0, 1, 120, 50, {{2001, 1}, {3001, 2}, {2002, 5}}},
+        {2, 0x50003, 0x50003, 5, true, 0x40001, 5, 800, 300, {}},
+    };
+    return quests;
+}
+inline const QuestRule* FindQuest(int32_t id) {
+    for (const QuestRule& q : Quests())
+        if (q.id == id) return &q;
+    return nullptr;
+}
+
+}  // namespace demo::rules

@@ -1,0 +1,467 @@
+#include "Session.h"
+
+#include "DemoRules.h"
+#include "support/EntityMessageBodies.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+#include "support/MapLoginBodies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace demo {
+namespace {
+
+constexpr int kStepWaitMs = 30000;
+constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
+constexpr uint32_t kMoneyLootType = 0xB0000;
+constexpr uint32_t kItemLootType = 0xB0001;
+constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
+// On the level meadow of map piece 1-1 (data/world/1-1.txt), where local mode starts too.
+constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
+// The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
+// who takes the letter.
+const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0}, {0x5000C, 608, -120, 0}, {0x50004, 604, 0, -250}};
+// The wolves' homes, from the start point.
+const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {300, 1100}};
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+float Distance(float ax, float az, float bx, float bz) { return std::hypot(ax - bx, az - bz); }
+
+}  // namespace
+
+void Log(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::fprintf(stderr, "demoserver: %s\n", line);
+}
+
+Session::Session(kit::GameServerDouble& s, WorldStore& st, const std::string& a, const volatile int& stop)
+    : server(s), store(st), account(a), m_stop(stop) {
+    startX = kStartX;
+    startY = kStartY;
+    startZ = kStartZ;
+}
+
+template <typename Cond>
+bool Session::WaitFor(Cond cond, int timeoutMs) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    while (!m_stop) {
+        if (cond()) return true;
+        if (timeoutMs >= 0 && Clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+Session::~Session() {
+    if (m_claimed) store.Release(m_claimed);
+}
+
+bool Session::Run(std::atomic<bool>& busy) {
+    if (!WaitFor([&] { return server.HasClient(); }, -1)) return false;
+    busy = true;
+    Log("client connected");
+    m_seen = 0;
+    if (!Gate()) return false;
+    if (!MapLogin()) return false;
+    return Game();
+}
+
+std::vector<uint8_t> Session::StatusRecord() const {
+    const int32_t base[6] = {10, 10, 10, 10, 10, 10};
+    return kit::CharacterStatusBytes(base, MaxLife(), MaxMana(), 100, rules::kWeightLimit);
+}
+
+int32_t Session::MaxLife() const { return rules::MaxLife(me.level); }
+int32_t Session::MaxMana() const { return rules::MaxMana(me.level); }
+bool Session::Armed() const {
+    for (const Item& i : me.items)
+        if (i.place == kEquipped) return true;
+    return false;
+}
+
+void Session::Save() {
+    if (!store.Save(me)) Log("the world could not be saved: %s", store.LastError().c_str());
+}
+
+// ---- The gate ----
+
+bool MakeCharacter(WorldStore& store, Character& c) {
+    c.level = rules::kStartLevel;
+    c.money = rules::kStartMoney;
+    c.x = kStartX, c.y = kStartY, c.z = kStartZ;
+    c.life = rules::MaxLife(c.level);
+    // Every character starts with two potions and a town scroll in the bags and a sword in the bank.
+    const uint32_t potions = store.NewItemId(), scroll = store.NewItemId(), sword = store.NewItemId();
+    c.items = {Item{potions, rules::kPotionType, kBag, 0, 2}, Item{scroll, rules::kTownScrollType, kBag, 1, 1},
+               Item{sword, rules::kSwordType, kBank, 0, 1}};
+    return potions && scroll && sword && store.Create(c);
+}
+
+void MakeSampleCharacters(WorldStore& store, const std::string& account) {
+    if (!store.FirstVisit(account)) return;
+    for (const auto& [name, type] : {std::pair<const char*, uint32_t>{"Demo", 0x30180}, {"Guest", 0x30104}}) {
+        Character c;
+        c.account = account;
+        c.name = name;
+        c.type = type;
+        if (store.NameTaken(c.name)) c.name += account.substr(0, rules::kNameMax - c.name.size());
+        if (!MakeCharacter(store, c)) Log("the sample character %s could not be made", name);
+    }
+}
+
+void Session::AnswerCharacterList() {
+    m_characters = store.Characters(account);
+    std::vector<kit::MapLoginScene> scenes;
+    for (const Character& c : m_characters) {
+        kit::MapLoginScene s;
+        s.characterId = c.id;
+        s.name = c.name;
+        s.typeWord = c.type;
+        s.level = c.level;
+        s.x = c.x, s.y = c.y, s.z = c.z;
+        scenes.push_back(s);
+    }
+    Send(0xE002, kit::CharacterListAnswer(scenes, 0));
+}
+
+void Session::CreateCharacter(const std::vector<uint8_t>& body) {
+    const kit::LeView in(body);
+    int32_t result = 0;
+    Character c;
+    c.account = account;
+    c.name = in.Text(0, 21);
+    c.type = in.U32(21);
+    c.style = in.U8(25);
+    c.variant = in.U8(26);
+    // A human of the sample models when the type is not a player's (kind 3).
+    if ((c.type >> 16) != 3) c.type = kDefaultPlayerType;
+    if (!in.Has(0, 31) || !rules::NameAllowed(c.name)) result = rules::kCreateNameRefused;
+    else if (store.Characters(account).size() >= size_t(rules::kMaxCharacters)) result = rules::kCreateAccountFull;
+    else if (store.NameTaken(c.name)) result = rules::kCreateNameTaken;
+    if (result == 0 && !MakeCharacter(store, c)) result = -100;  // the server is busy
+    Log("character creation %s -> %d", c.name.c_str(), result);
+    Send(0xA001, kit::CreateCharacterAnswer(result, result == 0 ? c.id : 0));
+}
+
+void Session::DeleteCharacter(const std::vector<uint8_t>& body) {
+    const kit::LeView in(body);
+    const int32_t id = in.I32(0);
+    const bool ok = in.Has(0, 4) && store.Delete(account, id);
+    Log("character deletion %d -> %s", id, ok ? "done" : "refused");
+    Send(0xA002, kit::DeleteCharacterAnswer(ok ? 0 : rules::kDeleteRefused));
+}
+
+bool Session::Gate() {
+    // The gate stage ends with the first map-login step, which the map login answers.
+    for (;;) {
+        if (!WaitFor([&] { return server.ReceivedCount() > m_seen || server.WaitForClientClosed(0); }, -1)) return false;
+        if (server.ReceivedCount() <= m_seen) {
+            Log("client left at the gate");
+            return false;
+        }
+        const kit::GameServerDouble::Frame frame = server.Received()[m_seen];
+        if (frame.opcode == 0xD101) return true;
+        ++m_seen;
+        const Clock::time_point start = Clock::now();
+        const char* what = "not answered";
+        switch (frame.opcode) {
+            case 0x2001:
+                server.AnswerGateHello("demo-gate-key");
+                what = "hello";
+                break;
+            case 0xE001:
+                Send(0xE001, {0, 0, 0, 0, 0});
+                what = "gate login";
+                break;
+            case 0xE002:
+                AnswerCharacterList();
+                what = "character list";
+                break;
+            case 0xA001:
+                CreateCharacter(frame.body);
+                what = "create";
+                break;
+            case 0xA002:
+                DeleteCharacter(frame.body);
+                what = "delete";
+                break;
+            default:
+                break;
+        }
+        Log("gate 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
+    }
+}
+
+// ---- The map login ----
+
+bool Session::MapLogin() {
+    const kit::GameServerDouble::Frame first = server.Received()[m_seen];
+    const int32_t chosen = kit::LeView(first.body).I32(0);
+    if (!store.Load(chosen, me) || me.account != account || !store.Claim(chosen)) {
+        Log("map login for character %d refused: not on this account, or in play", chosen);
+        server.SendFrame(0xD101, std::vector<uint8_t>(193, 0xFF));  // a failed step: the client goes back
+        return false;
+    }
+    m_claimed = chosen;
+    if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
+    kit::MapLoginScene scene;
+    scene.characterId = me.id;
+    scene.name = me.name;
+    scene.typeWord = me.type;
+    scene.level = me.level;
+    scene.experience = me.experience;
+    scene.x = me.x, scene.y = me.y, scene.z = me.z;
+    scene.completedQuests.clear();
+    for (const auto& [id, q] : me.quests) {
+        if (q.done) scene.completedQuests.push_back({id, 1});
+        else scene.acceptedQuests.push_back(id);
+    }
+    for (const Item& i : me.items) {
+        if (i.place == kBank) continue;
+        kit::QrItemBytes record;
+        record.type = i.type;
+        record.id = i.id;
+        record.inventory = i.place;
+        record.slot = i.slot;
+        record.stack = i.stack;
+        scene.items.push_back(record.Bytes());
+    }
+    scene.status = StatusRecord();
+    kit::MapLoginScript script(server, scene);
+    script.stop = [this] { return m_stop != 0; };
+    Clock::time_point start = Clock::now();
+    script.beforeAnswer = [&](uint16_t opcode) {
+        Log("map login 0x%04X (%.1f ms)", opcode, Ms(start));
+        start = Clock::now();
+    };
+    const std::vector<uint16_t> answered = script.Run([] {}, kStepWaitMs);
+    if (answered.empty() || answered.back() != 0xD10E) {
+        Log("the map login stopped after %zu steps", answered.size());
+        return false;
+    }
+    // Frames after the game-entry request belong to the game.
+    const std::vector<kit::GameServerDouble::Frame> all = server.TakeReceived();
+    size_t after = all.size();
+    for (size_t i = all.size(); i-- > 0;)
+        if (all[i].opcode == 0xD10E) {
+            after = i + 1;
+            break;
+        }
+    m_pending.assign(all.begin() + long(after), all.end());
+    Log("character %s entered the game", me.name.c_str());
+    return true;
+}
+
+// ---- The game ----
+
+void Session::EnterWorld() {
+    Send(0x1506, kit::MoneyNotice(0, 0, me.money));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), MaxMana(), MaxMana()));
+    for (const NpcPlace& n : kNpcs)
+        Send(0x1202, kit::EntityAppearBody(n.type, n.id, startX + n.dx, startY, startZ + n.dz, 100, 1));
+    monsters.clear();
+    uint32_t id = 801;
+    for (const auto& home : kWolfHomes) {
+        Monster m;
+        m.type = kWolfType;
+        m.id = id++;
+        m.homeX = m.x = startX + home[0];
+        m.homeY = m.y = startY;
+        m.homeZ = m.z = startZ + home[1];
+        m.life = rules::kWolfLife;
+        m.nextAct = Clock::now() + std::chrono::seconds(2);
+        monsters.push_back(m);
+        Send(0x1202, kit::EntityAppearBody(m.type, m.id, m.x, m.y, m.z, m.life, rules::kWolfLevel));
+    }
+}
+
+bool Session::Game() {
+    EnterWorld();
+    while (!m_stop) {
+        for (const kit::GameServerDouble::Frame& frame : m_pending) {
+            const Clock::time_point start = Clock::now();
+            const char* what = HandleGameRequest(*this, frame.opcode, frame.body);
+            Log("game 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
+        }
+        m_pending = server.TakeReceived();
+        if (m_pending.empty() && server.WaitForClientClosed(0)) {
+            Save();
+            Log("client left");
+            return true;
+        }
+        WorldTurn();
+        if (m_pending.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Save();
+    return true;
+}
+
+Monster* Session::FindMonster(uint32_t id) {
+    for (Monster& m : monsters)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+void Session::WorldTurn() {
+    const Clock::time_point now = Clock::now();
+    // The player's blows on its target.
+    if (attackTarget && now >= nextBlow && !Dead()) {
+        Monster* m = FindMonster(attackTarget);
+        if (!m || m->life <= 0) {
+            attackTarget = 0;
+        } else {
+            const int32_t damage = std::min(m->life, rules::PlayerDamage(me.level, Armed()));
+            m->life -= damage;
+            m->chasing = true;  // it fights back
+            Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m->type, m->id, 257, damage, m->life));
+            nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
+            if (m->life <= 0) {
+                attackTarget = 0;
+                MonsterDied(*m);
+            }
+        }
+    }
+    for (Monster& m : monsters) MonsterTurn(m, now);
+    // Loot left lying goes.
+    for (size_t i = loot.size(); i-- > 0;)
+        if (now >= loot[i].goneAt) {
+            Send(0x1204, kit::EntityGoneBody(loot[i].itemType ? kItemLootType : kMoneyLootType, loot[i].key));
+            loot.erase(loot.begin() + long(i));
+        }
+}
+
+void Session::MonsterTurn(Monster& m, Clock::time_point now) {
+    if (m.life <= 0) {
+        if (now >= m.respawnAt) {
+            m.life = rules::kWolfLife;
+            m.x = m.homeX, m.y = m.homeY, m.z = m.homeZ;
+            m.chasing = false;
+            m.nextAct = now + std::chrono::seconds(2);
+            Send(0x1202, kit::EntityAppearBody(m.type, m.id, m.x, m.y, m.z, m.life, rules::kWolfLevel));
+        }
+        return;
+    }
+    if (now < m.nextAct) return;
+    const float toPlayer = Distance(m.x, m.z, me.x, me.z);
+    if (!Dead() && !m.chasing && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) m.chasing = true;
+    if (m.chasing && (Dead() || Distance(m.homeX, m.homeZ, me.x, me.z) > rules::kWolfLeashRange)) {
+        // It gives up and walks home.
+        m.chasing = false;
+        Send(0x1205, kit::MoveBody(m.type, m.id, 0x60006, m.x, m.y, m.z, m.homeX, m.homeY, m.homeZ));
+        m.x = m.homeX, m.z = m.homeZ;
+        m.nextAct = now + std::chrono::seconds(4);
+        return;
+    }
+    if (m.chasing) {
+        if (toPlayer > rules::kWolfReach) {
+            // A second's run towards the player, stopping within reach.
+            const float step = std::min(rules::kWolfSpeed, toPlayer - rules::kWolfReach * 0.8f);
+            const float nx = m.x + (me.x - m.x) / toPlayer * step, nz = m.z + (me.z - m.z) / toPlayer * step;
+            Send(0x1205, kit::MoveBody(m.type, m.id, 0x60001, m.x, m.y, m.z, nx, me.y, nz));
+            m.x = nx, m.z = nz;
+            m.nextAct = now + std::chrono::seconds(1);
+            return;
+        }
+        const int32_t damage = std::min(me.life, rules::kWolfDamage);
+        me.life -= damage;
+        Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
+        m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
+        if (me.life <= 0) PlayerDied();
+        return;
+    }
+    // Idle: back and forth beside its home.
+    const float d = m.outward ? 400.0f : 0.0f;
+    Send(0x1205, kit::MoveBody(m.type, m.id, 0x60006, m.x, m.y, m.z, m.homeX + d, m.homeY, m.homeZ));
+    m.x = m.homeX + d;
+    m.outward = !m.outward;
+    m.nextAct = now + std::chrono::seconds(4);
+}
+
+void Session::MonsterDied(Monster& m) {
+    m.respawnAt = Clock::now() + std::chrono::milliseconds(rules::kWolfRespawnMs);
+    m.chasing = false;
+    ++kills;
+    // Loot beside the body: money, and a potion from every second wolf.
+    auto drop = [&](uint32_t itemType, int64_t money, float dx) {
+        GroundLoot l;
+        l.key = nextLootKey++;
+        l.itemType = itemType;
+        l.money = money;
+        l.x = m.x + dx, l.y = m.y, l.z = m.z;
+        l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
+        loot.push_back(l);
+        Send(0x1201, kit::GroundItemBody(itemType ? kItemLootType : kMoneyLootType, l.key, l.x, l.y, l.z, itemType));
+    };
+    drop(0, rules::kWolfMoneyDrop, 30);
+    if (kills % 2 == 1) drop(rules::kPotionType, 0, -30);
+    GainExperience(rules::kWolfExperience);
+    QuestKill(m.type);
+    Save();
+}
+
+void Session::GainExperience(uint64_t amount) {
+    me.experience += amount;
+    while (me.level < rules::kMaxLevel && me.experience >= rules::ExperienceToNext(me.level)) {
+        me.experience -= rules::ExperienceToNext(me.level);
+        ++me.level;
+        me.statPoints += rules::kStatPointsPerLevel;
+        me.skillPoints = int16_t(me.skillPoints + rules::kSkillPointsPerLevel);
+        me.life = MaxLife();
+        Send(0x180A, kit::LevelNotice(sequence++, me.type, uint32_t(me.id), me.level, me.statPoints, me.skillPoints,
+                                      me.life, MaxLife(), MaxMana(), MaxMana()));
+        Log("%s reached level %u", me.name.c_str(), unsigned(me.level));
+    }
+    Send(0x1809, kit::ExperienceNotice(me.experience, int16_t(kills)));
+}
+
+void Session::ChangeMoney(int64_t change, uint8_t reason) {
+    me.money += change;
+    Send(0x1506, kit::MoneyNotice(reason, change, me.money));
+}
+
+bool Session::GiveItem(uint32_t type, uint8_t count) {
+    for (Item& i : me.items)
+        if (i.place == kBag && i.type == type && i.type == rules::kPotionType && i.stack + count <= rules::kPotionStack) {
+            i.stack = uint8_t(i.stack + count);
+            kit::QrItemBytes r;
+            r.type = i.type, r.id = i.id, r.inventory = i.place, r.slot = i.slot, r.stack = i.stack;
+            Send(0x1504, kit::PickUpAnswer(0, uint32_t(me.id), r));
+            return true;
+        }
+    const int slot = me.FreeSlot(kBag);
+    const uint32_t id = slot >= 0 ? store.NewItemId() : 0;
+    if (!id) return false;
+    me.items.push_back(Item{id, type, kBag, uint8_t(slot), count});
+    kit::QrItemBytes r;
+    r.type = type, r.id = id, r.inventory = kBag, r.slot = uint8_t(slot), r.stack = count;
+    Send(0x1504, kit::PickUpAnswer(0, uint32_t(me.id), r));
+    return true;
+}
+
+void Session::PlayerDied() {
+    attackTarget = 0;
+    for (Monster& m : monsters) m.chasing = false;
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
+    Log("%s died", me.name.c_str());
+    Save();
+}
+
+void Session::ReviveAt(float x, float y, float z) {
+    me.life = MaxLife();
+    me.x = x, me.y = y, me.z = z;
+    Send(0x1206, kit::EntityResetBody(me.type, uint32_t(me.id), me.life, MaxMana(), x, y, z));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), MaxMana(), MaxMana()));
+    Save();
+}
+
+}  // namespace demo

@@ -1,0 +1,125 @@
+#pragma once
+// One client's visit to the demo world: the gate (character list, creation, deletion), the map
+// login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
+// and the world's own turn (wolves, loot, respawns) runs between requests.
+#include "World.h"
+#include "WorldStore.h"
+
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+using Clock = std::chrono::steady_clock;
+
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A wolf of the meadow: its home, where it is, its life, whom it hunts.
+struct Monster {
+    uint32_t type = 0, id = 0;
+    float homeX = 0, homeY = 0, homeZ = 0;
+    float x = 0, y = 0, z = 0;
+    int32_t life = 0;
+    bool chasing = false;
+    bool outward = true;  // the next idle walk's direction
+    Clock::time_point nextAct{}, respawnAt{};
+};
+
+// Loot lying on the ground.
+struct GroundLoot {
+    uint32_t key = 0;  // entity id of kind 11
+    uint32_t itemType = 0;  // 0: money
+    int64_t money = 0;
+    float x = 0, y = 0, z = 0;
+    Clock::time_point goneAt{};
+};
+
+struct NpcPlace {
+    uint32_t type, id;
+    float dx, dz;  // from the start point
+};
+
+class Session {
+public:
+    Session(kit::GameServerDouble& server, WorldStore& store, const std::string& account, const volatile int& stop);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Serves one client from its gate hello until it leaves; false when it stopped early. busy is
+    // set while a client is connected.
+    bool Run(std::atomic<bool>& busy);
+
+    // What the handlers use.
+    kit::GameServerDouble& server;
+    WorldStore& store;
+    std::string account;
+    Character me;
+    std::vector<Monster> monsters;
+    std::vector<GroundLoot> loot;
+    // The player's attack: its target and the next blow.
+    uint32_t attackTarget = 0;
+    Clock::time_point nextBlow{};
+    int kills = 0;
+    uint32_t sequence = 1;
+    uint32_t nextLootKey = 1;
+
+    void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
+    // Saves the character; a failed write is logged (the world on disk stays as it was).
+    void Save();
+    bool Dead() const { return me.life <= 0; }
+    int32_t MaxLife() const;
+    // The 176-byte status record the game entry and the equip answers carry.
+    std::vector<uint8_t> StatusRecord() const;
+    int32_t MaxMana() const;
+    bool Armed() const;
+    Monster* FindMonster(uint32_t id);
+    // Adds experience, with the level-ups and their notices.
+    void GainExperience(uint64_t amount);
+    void ChangeMoney(int64_t change, uint8_t reason);
+    // Puts an item of the type in the first free bag slot (with its pick-up notice); false when full.
+    bool GiveItem(uint32_t type, uint8_t count);
+    // A monster's life reached 0: it dies, drops loot, the player learns from it.
+    void MonsterDied(Monster& m);
+    // Quest progress from a kill or a talk; the count notices go out.
+    void QuestKill(uint32_t monsterType);
+    void PlayerDied();
+    // Full life at the place (a revive, or the town scroll's way home).
+    void ReviveAt(float x, float y, float z);
+    float startX = 0, startY = 0, startZ = 0;
+
+private:
+    bool Gate();
+    void AnswerCharacterList();
+    void CreateCharacter(const std::vector<uint8_t>& body);
+    void DeleteCharacter(const std::vector<uint8_t>& body);
+    bool MapLogin();
+    bool Game();
+    void EnterWorld();
+    void WorldTurn();
+    void MonsterTurn(Monster& m, Clock::time_point now);
+    template <typename Cond>
+    bool WaitFor(Cond cond, int timeoutMs);
+
+    const volatile int& m_stop;
+    std::vector<Character> m_characters;
+    std::vector<kit::GameServerDouble::Frame> m_pending;
+    size_t m_seen = 0;
+    int32_t m_claimed = 0;  // the character this session plays
+};
+
+// Gives a new character its start (level, money, place, items) and stores it; false on a store error.
+bool MakeCharacter(WorldStore& store, Character& character);
+// The account's two sample characters, made the first time the account comes to this world.
+void MakeSampleCharacters(WorldStore& store, const std::string& account);
+
+// The game's request handlers: what the request was, for the log ("not answered" when none).
+const char* HandleGameRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
+
+}  // namespace demo

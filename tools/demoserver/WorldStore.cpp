@@ -1,0 +1,296 @@
+#include "WorldStore.h"
+
+#include "platform/FileSystem.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace demo {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// One prepared statement, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return m_stmt != nullptr; }
+    Statement& Bind(int i, int64_t v) {
+        sqlite3_bind_int64(m_stmt, i, v);
+        return *this;
+    }
+    Statement& Bind(int i, double v) {
+        sqlite3_bind_double(m_stmt, i, v);
+        return *this;
+    }
+    Statement& Bind(int i, const std::string& v) {
+        sqlite3_bind_text(m_stmt, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
+    bool Run() { return Step() == SQLITE_DONE; }
+    int64_t Int(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    double Real(int i) const { return sqlite3_column_double(m_stmt, i); }
+    std::string Text(int i) const {
+        const unsigned char* t = sqlite3_column_text(m_stmt, i);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+const char* kCharacterColumns =
+    "id, account, name, type, style, variant, level, experience, stat_points, skill_points, money, bank_money, x, y, z, life";
+
+void ReadCharacter(const Statement& s, Character& c) {
+    c.id = int32_t(s.Int(0));
+    c.account = s.Text(1);
+    c.name = s.Text(2);
+    c.type = uint32_t(s.Int(3));
+    c.style = uint8_t(s.Int(4));
+    c.variant = uint8_t(s.Int(5));
+    c.level = uint16_t(s.Int(6));
+    c.experience = uint64_t(s.Int(7));
+    c.statPoints = int32_t(s.Int(8));
+    c.skillPoints = int16_t(s.Int(9));
+    c.money = s.Int(10);
+    c.bankMoney = s.Int(11);
+    c.x = float(s.Real(12));
+    c.y = float(s.Real(13));
+    c.z = float(s.Real(14));
+    c.life = int32_t(s.Int(15));
+}
+
+}  // namespace
+
+std::string DefaultWorldPath() { return plat::UserDataDir() + "/demo/world.sqlite"; }
+
+WorldStore::~WorldStore() { Close(); }
+
+void WorldStore::Close() {
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool WorldStore::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    m_error = message ? message : sqlite3_errmsg(m_db);
+    sqlite3_free(message);
+    return false;
+}
+
+bool WorldStore::MakeSchema() {
+    return Exec("BEGIN;"
+                "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                "INSERT OR IGNORE INTO meta VALUES ('schema', 1), ('next_item', 65536);"
+                "CREATE TABLE IF NOT EXISTS characters (id INTEGER PRIMARY KEY, account TEXT NOT NULL,"
+                " name TEXT NOT NULL UNIQUE COLLATE NOCASE, type INTEGER NOT NULL, style INTEGER NOT NULL,"
+                " variant INTEGER NOT NULL, level INTEGER NOT NULL, experience INTEGER NOT NULL,"
+                " stat_points INTEGER NOT NULL, skill_points INTEGER NOT NULL, money INTEGER NOT NULL,"
+                " bank_money INTEGER NOT NULL, x REAL NOT NULL, y REAL NOT NULL, z REAL NOT NULL,"
+                " life INTEGER NOT NULL);"
+                "CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
+                " REFERENCES characters(id) ON DELETE CASCADE, type INTEGER NOT NULL, place INTEGER NOT NULL,"
+                " slot INTEGER NOT NULL, stack INTEGER NOT NULL);"
+                "CREATE TABLE IF NOT EXISTS quests (owner INTEGER NOT NULL REFERENCES characters(id)"
+                " ON DELETE CASCADE, quest INTEGER NOT NULL, progress INTEGER NOT NULL, done INTEGER NOT NULL,"
+                " PRIMARY KEY (owner, quest));"
+                "COMMIT;");
+}
+
+// The file is a demo world SQLite can read through.
+bool WorldStore::Usable() {
+    Statement check(m_db, "PRAGMA quick_check");
+    if (!check.Ok() || check.Step() != SQLITE_ROW || check.Text(0) != "ok") return false;
+    Statement version(m_db, "SELECT value FROM meta WHERE key = 'schema'");
+    if (!version.Ok()) {
+        // A file without the tables is new (empty) unless it holds other tables.
+        Statement any(m_db, "SELECT count(*) FROM sqlite_master");
+        return any.Ok() && any.Step() == SQLITE_ROW && any.Int(0) == 0;
+    }
+    return version.Step() == SQLITE_ROW && version.Int(0) == kSchemaVersion;
+}
+
+bool WorldStore::Open(const std::string& path, bool fresh, std::string& note, std::string& why) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (error) {
+        why = "cannot make the folder of " + path + ": " + error.message();
+        return false;
+    }
+    if (fresh)
+        for (const char* end : {"", "-wal", "-shm", "-journal"}) fs::remove(path + end, error);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Close();
+        const int opened = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_busy_timeout(m_db, 2000);
+        if (opened == SQLITE_OK && Usable() && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
+            Exec("PRAGMA foreign_keys=ON") && MakeSchema())
+            return true;
+        Close();
+        if (attempt == 1) break;
+        // Damaged or not a demo world: set aside under a new name, then start over.
+        const std::string aside = path + ".damaged-" + std::to_string(long(std::time(nullptr)));
+        fs::rename(path, aside, error);
+        if (error) {
+            why = "the world file " + path + " is damaged and cannot be moved aside: " + error.message();
+            return false;
+        }
+        for (const char* end : {"-wal", "-shm", "-journal"}) fs::rename(path + end, aside + end, error);
+        note = "the world file " + path + " was damaged; it was set aside as " + aside + " and a new world begun";
+    }
+    why = "cannot open the world file " + path + ": " + m_error;
+    return false;
+}
+
+std::vector<Character> WorldStore::Characters(const std::string& account) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::vector<Character> out;
+    Statement s(m_db, (std::string("SELECT ") + kCharacterColumns + " FROM characters WHERE account = ?1 ORDER BY id").c_str());
+    s.Bind(1, account);
+    while (s.Step() == SQLITE_ROW) {
+        Character c;
+        ReadCharacter(s, c);
+        out.push_back(c);
+    }
+    for (Character& c : out) Load(c.id, c);
+    return out;
+}
+
+bool WorldStore::Load(int32_t characterId, Character& out) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, (std::string("SELECT ") + kCharacterColumns + " FROM characters WHERE id = ?1").c_str());
+    s.Bind(1, int64_t(characterId));
+    if (s.Step() != SQLITE_ROW) return false;
+    ReadCharacter(s, out);
+    out.items.clear();
+    Statement items(m_db, "SELECT id, type, place, slot, stack FROM items WHERE owner = ?1 ORDER BY id");
+    items.Bind(1, int64_t(characterId));
+    while (items.Step() == SQLITE_ROW)
+        out.items.push_back(Item{uint32_t(items.Int(0)), uint32_t(items.Int(1)), uint8_t(items.Int(2)),
+                                 uint8_t(items.Int(3)), uint8_t(items.Int(4))});
+    out.quests.clear();
+    Statement quests(m_db, "SELECT quest, progress, done FROM quests WHERE owner = ?1");
+    quests.Bind(1, int64_t(characterId));
+    while (quests.Step() == SQLITE_ROW) {
+        QuestState q{int32_t(quests.Int(0)), int32_t(quests.Int(1)), quests.Int(2) != 0};
+        out.quests[q.id] = q;
+    }
+    return true;
+}
+
+bool WorldStore::NameTaken(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT 1 FROM characters WHERE name = ?1");
+    s.Bind(1, name);
+    return s.Step() == SQLITE_ROW;
+}
+
+bool WorldStore::Create(Character& c) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT coalesce(max(id), 76) + 1 FROM characters");
+    if (s.Step() != SQLITE_ROW) return false;
+    c.id = int32_t(s.Int(0));
+    return Save(c);
+}
+
+bool WorldStore::Delete(const std::string& account, int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_inPlay.count(characterId)) return false;
+    Statement s(m_db, "DELETE FROM characters WHERE id = ?1 AND account = ?2");
+    s.Bind(1, int64_t(characterId)).Bind(2, account);
+    return s.Run() && sqlite3_changes(m_db) == 1;
+}
+
+bool WorldStore::Save(const Character& c) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    {
+        Statement row(m_db,
+                      "INSERT INTO characters VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"
+                      " ON CONFLICT(id) DO UPDATE SET name = ?3, type = ?4, style = ?5, variant = ?6, level = ?7,"
+                      " experience = ?8, stat_points = ?9, skill_points = ?10, money = ?11, bank_money = ?12,"
+                      " x = ?13, y = ?14, z = ?15, life = ?16");
+        row.Bind(1, int64_t(c.id)).Bind(2, c.account).Bind(3, c.name).Bind(4, int64_t(c.type)).Bind(5, int64_t(c.style));
+        row.Bind(6, int64_t(c.variant)).Bind(7, int64_t(c.level)).Bind(8, int64_t(c.experience));
+        row.Bind(9, int64_t(c.statPoints)).Bind(10, int64_t(c.skillPoints)).Bind(11, c.money).Bind(12, c.bankMoney);
+        row.Bind(13, double(c.x)).Bind(14, double(c.y)).Bind(15, double(c.z)).Bind(16, int64_t(c.life));
+        ok = row.Run();
+        Statement clearItems(m_db, "DELETE FROM items WHERE owner = ?1");
+        ok = ok && clearItems.Bind(1, int64_t(c.id)).Run();
+        for (const Item& i : c.items) {
+            if (!ok) break;
+            Statement item(m_db, "INSERT INTO items VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            item.Bind(1, int64_t(i.id)).Bind(2, int64_t(c.id)).Bind(3, int64_t(i.type)).Bind(4, int64_t(i.place));
+            ok = item.Bind(5, int64_t(i.slot)).Bind(6, int64_t(i.stack)).Run();
+        }
+        Statement clearQuests(m_db, "DELETE FROM quests WHERE owner = ?1");
+        ok = ok && clearQuests.Bind(1, int64_t(c.id)).Run();
+        for (const auto& [id, q] : c.quests) {
+            if (!ok) break;
+            Statement quest(m_db, "INSERT INTO quests VALUES (?1, ?2, ?3, ?4)");
+            ok = quest.Bind(1, int64_t(c.id)).Bind(2, int64_t(id)).Bind(3, int64_t(q.progress)).Bind(4, int64_t(q.done)).Run();
+        }
+    }
+    if (!ok) {
+        m_error = sqlite3_errmsg(m_db);
+        Exec("ROLLBACK");
+        return false;
+    }
+    return Exec("COMMIT");
+}
+
+bool WorldStore::FirstVisit(const std::string& account) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "INSERT OR IGNORE INTO meta VALUES (?1, 1)");
+    s.Bind(1, "visited:" + account);
+    return s.Run() && sqlite3_changes(m_db) == 1;
+}
+
+std::string WorldStore::LastError() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_error;
+}
+
+bool WorldStore::Claim(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_inPlay.insert(characterId).second;
+}
+
+void WorldStore::Release(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_inPlay.erase(characterId);
+}
+
+bool WorldStore::InPlay(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_inPlay.count(characterId) != 0;
+}
+
+uint32_t WorldStore::NewItemId() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!Exec("BEGIN IMMEDIATE")) return 0;
+    Statement read(m_db, "SELECT value FROM meta WHERE key = 'next_item'");
+    const int64_t id = read.Step() == SQLITE_ROW ? read.Int(0) : 0;
+    Statement write(m_db, "UPDATE meta SET value = value + 1 WHERE key = 'next_item'");
+    if (id <= 0 || !write.Run()) {
+        Exec("ROLLBACK");
+        return 0;
+    }
+    return Exec("COMMIT") ? uint32_t(id) : 0;
+}
+
+}  // namespace demo

@@ -1,0 +1,69 @@
+#pragma once
+// The demo world on disk: one SQLite file (write-ahead log) with the accounts' characters, their
+// items, money, quests and positions. Every change is one transaction, committed before its answer
+// goes out, so a server killed at any moment leaves the file as it was after the last answer (the
+// log is synced at its checkpoints: a power cut may lose the last changes, never the file). A file SQLite cannot read as a demo
+// world is moved aside (never overwritten) and a new world begins.
+#include "World.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace demo {
+
+// Every call is one whole step under the store's lock: the sessions of several clients share it.
+class WorldStore {
+public:
+    WorldStore() = default;
+    ~WorldStore();
+    WorldStore(const WorldStore&) = delete;
+    WorldStore& operator=(const WorldStore&) = delete;
+
+    // Opens (or makes) the world at path; fresh removes the old world first. A damaged file is
+    // renamed to path + ".damaged-<seconds>", named in note, and a new one made. False with why
+    // when the folder or file cannot be used.
+    bool Open(const std::string& path, bool fresh, std::string& note, std::string& why);
+
+    // The account's characters, in the order they were made.
+    std::vector<Character> Characters(const std::string& account);
+    bool Load(int32_t characterId, Character& out);
+    bool NameTaken(const std::string& name);
+    // Adds the character (its id is chosen here) with its items; false on a store error.
+    bool Create(Character& character);
+    bool Delete(const std::string& account, int32_t characterId);
+    // Writes the whole character (row, items, quests) in one transaction.
+    bool Save(const Character& character);
+    // True the first time it is asked for the account in this world (its sample characters are
+    // made then).
+    bool FirstVisit(const std::string& account);
+    // A new item id, never given before in this world.
+    uint32_t NewItemId();
+
+    std::string LastError();
+
+    // The characters in play: a character plays in one session at a time and is not deleted while
+    // it plays. Claim is false when it already plays.
+    bool Claim(int32_t characterId);
+    void Release(int32_t characterId);
+    bool InPlay(int32_t characterId);
+
+private:
+    bool Exec(const char* sql);
+    bool MakeSchema();
+    bool Usable();
+    void Close();
+
+    std::recursive_mutex m_lock;
+    sqlite3* m_db = nullptr;
+    std::string m_error;
+    std::set<int32_t> m_inPlay;
+};
+
+// The world file's default place: the user's data folder.
+std::string DefaultWorldPath();
+
+}  // namespace demo
