@@ -25,6 +25,7 @@
 #include "app/GameClientManager.h"
 #include "platform/Window.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -319,7 +320,34 @@ void CUICriticalMsgBox::OnResult(int answer) {
 
 // ---- CUIMsgBoxMgr ----
 
-CUIMsgBoxMgr::~CUIMsgBoxMgr() { CloseAllBoxes(); }
+namespace {
+
+bool PortQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(owner.type), int(owner.id), 0, 0, 0, 0, line.c_str(),
+                                               true, true)
+                           : nullptr;
+    if (box && !message.empty()) box->SetMessage(message, 13);
+    return box != nullptr;
+}
+
+}  // namespace
+
+CUIMsgBoxMgr::CUIMsgBoxMgr() {
+    ScreenPort port = GetScreenPort();
+    port.showQuestionBox = PortQuestionBox;
+    SetScreenPort(port);
+}
+
+CUIMsgBoxMgr::~CUIMsgBoxMgr() {
+    CloseAllBoxes();
+    // The last manager takes its boxes back from the model.
+    if (GetInstance() == this) {
+        ScreenPort port = GetScreenPort();
+        port.showQuestionBox = nullptr;
+        SetScreenPort(port);
+    }
+}
 
 bool CUIMsgBoxMgr::IsUniqueKind(int kind) {
     switch (kind) {

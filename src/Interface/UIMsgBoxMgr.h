@@ -205,7 +205,8 @@ constexpr uint32_t kPartyTeleportToLeaderOpcode = 0x1719;
 
 class CUIMsgBoxMgr : public Singleton<CUIMsgBoxMgr> {
 public:
-    CUIMsgBoxMgr() = default;
+    // The manager installs the screen port's message boxes for the game model.
+    CUIMsgBoxMgr();
     virtual ~CUIMsgBoxMgr();
 
     // Kinds of which one box at most is open.
