@@ -73,8 +73,9 @@ public:
     static void OnRewardItem(const QR_ITEM& record);
     // The server took the player out of the battle (0x8002 result 55).
     static void OnLeft() { Reset(); }
-    // The local player received battlefield affect 32995 (its skill name) or 32996 (name and level):
-    // inside the battlefield, texts 1950013 / 1950014 filled in as the notification sentence.
+    // The local player received battlefield or arena affect 32995 or 32997 (its skill name), 32996
+    // or 32998 (name and level): inside the battlefield, texts 1950013 / 1950014 filled in as the
+    // notification sentence.
     static void OnAffectGained(const std::string& skillName);
     static void OnAffectLevel(const std::string& skillName, int level);
     // The weekly schedule (the 60-byte answer to 0x2806); applied by the next Update.

@@ -553,6 +553,16 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWarBannerAOpcode, Flat_Empty, Unflat_AreaWarBannerA},
         {kAreaWarBannerBOpcode, Flat_Empty, Unflat_AreaWarBannerB},
         {kAreaWarBannerCOpcode, Flat_Empty, Unflat_AreaWarBannerC},
+        {kAreaWar2229Opcode, nullptr, Unflat_Unused<kAreaWar2229Opcode, kAreaWar2229Size>},
+        {kAreaWar222BOpcode, Flat_Bytes1, Unflat_Skip1},
+        {kAreaWar222EOpcode, Flat_Bytes1, Unflat_Unused<kAreaWar222EOpcode, kAreaWar222ESize>},
+        {kAreaWar222FOpcode, Flat_Bytes13, Unflat_Skip1},
+        {kAreaWar2230Opcode, Flat_Bytes1, Unflat_Unused<kAreaWar2230Opcode, kAreaWar2230Size>},
+        {kAreaWar2232Opcode, Flat_Bytes1, Unflat_Unused<kAreaWar2232Opcode, kAreaWar2232Size>},
+        {kAreaWar2233Opcode, Flat_Bytes1, Unflat_Unused<kAreaWar2233Opcode, kAreaWar2233Size>},
+        {kAreaWar2234Opcode, Flat_Bytes1, Unflat_Unused<kAreaWar2234Opcode, kAreaWar2234Size>},
+        {kAreaWar2235Opcode, Flat_Bytes1, Unflat_Skip9},
+        {kAreaWar2236Opcode, nullptr, Unflat_Unused<kAreaWar2236Opcode, kAreaWar2236Size>},
     };
     for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
 }

@@ -26,6 +26,13 @@ constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, k
                    kAreaWarEnterOpcode = 0x2209, kAreaWarLeaveOpcode = 0x220A, kAreaWarCurrentPointsOpcode = 0x2218, kAreaWarScoresOpcode = 0x2220,
                    kAreaWarObserverAreasOpcode = 0x2231, kAreaWarObjectStateOpcode = 0x221C,
                    kAreaWarBannerAOpcode = 0x221D, kAreaWarBannerBOpcode = 0x221E, kAreaWarBannerCOpcode = 0x221F;
+// Kinds whose bodies the client reads and does not use, and their sizes.
+constexpr uint32_t kAreaWar2229Opcode = 0x2229, kAreaWar222BOpcode = 0x222B, kAreaWar222EOpcode = 0x222E,
+                   kAreaWar222FOpcode = 0x222F, kAreaWar2230Opcode = 0x2230, kAreaWar2232Opcode = 0x2232,
+                   kAreaWar2233Opcode = 0x2233, kAreaWar2234Opcode = 0x2234, kAreaWar2235Opcode = 0x2235,
+                   kAreaWar2236Opcode = 0x2236;
+constexpr int32_t kAreaWar2229Size = 10, kAreaWar222ESize = 603, kAreaWar2230Size = 2502, kAreaWar2232Size = 40,
+                  kAreaWar2233Size = 223, kAreaWar2234Size = 247, kAreaWar2236Size = 12;
 // Body sizes of the answers.
 constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaWarApplicationEntrySize = 71,
                   kAreaWarItemRemovedSize = 10, kAreaWarOrderHeaderSize = 6, kAreaWarOrderEntrySize = 52,

@@ -395,4 +395,7 @@ void RegisterCraftProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kCostumeBoosterItemOpcode, Flat_Bytes11, Unflat_CostumeBoosterItem, link0);
     RegisterProtocolKind(core, kTranscendenceStoneOpcode, Flat_Bytes24, Unflat_TranscendenceStone, link0);
     RegisterProtocolKind(core, kSlotBooster2Opcode, Flat_Bytes21, Unflat_SlotBooster, link0);
+    RegisterProtocolKind(core, kProcess2312Opcode, Flat_Empty, Flat_Empty, link0);
+    RegisterProtocolKind(core, kCostume2321Opcode, Flat_Bytes11,
+                         Unflat_Unused<kCostume2321Opcode, kCostume2321AnswerSize>, link0);
 }

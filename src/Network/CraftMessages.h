@@ -30,6 +30,9 @@ enum CraftOpcode : uint32_t {
     kTranscendenceStoneOpcode = 0x231F,
     kSlotBooster2Opcode = 0x2320,
     kTranscendenceConfirmOpcode = 0x2322,
+    // Read and not used: a processing kind with empty bodies both ways, and a costume answer.
+    kProcess2312Opcode = 0x2312,
+    kCostume2321Opcode = 0x2321,
     kWatchTimeOpcode = 0x1827,
 };
 
@@ -40,6 +43,7 @@ constexpr int32_t kCraftStartAnswerSize = 102;
 constexpr int32_t kCraftResultAnswerSize = 70;
 constexpr int32_t kActionItemsAnswerSize = 114;
 constexpr int32_t kProcessingAnswerSize = 62;
+constexpr int32_t kCostume2321AnswerSize = 73;
 
 int Unflat_RecipeList(CProtocolData* packet);
 int Unflat_RecipeState(CProtocolData* packet);

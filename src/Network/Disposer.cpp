@@ -1,5 +1,6 @@
 #include "Network/Disposer.h"
 
+#include "Network/MessageBody.h"
 #include "Network/PayloadCipher.h"
 #include "Network/TransportCallbacks.h"
 #include "Network/qvTCP.h"
@@ -203,7 +204,8 @@ void CServerPacketManager::DispatchFrom(qvTCPBase* client, int frameKind) {
         CProtocol* kind = core ? core->FindProtocol(record.opcode) : nullptr;
         if (!kind) {
             uint32_t count = ++g_unknownCount;
-            if (LocalPlayerExists() && count < 20) {
+            // One report for each unknown kind: a server repeating one cannot fill the reports.
+            if (LocalPlayerExists() && count < 20 && FirstProtocolReport(record.opcode)) {
                 char body[96];
                 std::snprintf(body, sizeof(body), "Invalid Protocol %d / count(%d)", record.opcode, count);
                 SendBugReport(0, "Invalid Protocol Check!", body);
@@ -355,7 +357,10 @@ CDisposer::~CDisposer() {
 }
 
 uint32_t CDisposer::GetUnknownCount() { return g_unknownCount; }
-void CDisposer::ResetUnknownCount() { g_unknownCount = 0; }
+void CDisposer::ResetUnknownCount() {
+    g_unknownCount = 0;
+    ResetProtocolReports();
+}
 
 int CDisposer::RegisterProtocol(const ProtocolRecord& record) {
     auto it = registry.find(record.opcode);

@@ -171,7 +171,7 @@ public:
     uint32_t AddPeer(const CIpLayer& endpoint, const NuvorID2& identity);
     int SendToPeer(CProtocolData* packet, const NuvorID2& target);
 
-    // Unknown received opcodes of this run.
+    // Unknown received opcodes of this run; the reset also starts the run's one-report-a-kind memory.
     static uint32_t GetUnknownCount();
     static void ResetUnknownCount();
 

@@ -889,6 +889,7 @@ void RegisterItemPetProtocols(CDisposer& core) {
     add(kItemPetHungryOpcode, nullptr, UnFlat_ITEMPET_Hungry);
     add(kItemPetOtherActivityOpcode, nullptr, UnFlat_ITEMPET_OtherActivity);
     add(kItemPetReviveOpcode, Flat_Bytes10, UnFlat_ITEMPET_Revive);
+    add(kItemPetNotice17Opcode, nullptr, Unflat_Unused<kItemPetNotice17Opcode, kItemPetNotice17Size>);
     add(kItemPetMoveOpcode, Flat_Bytes38, nullptr);
     add(kItemPetMoveNoticeOpcode, nullptr, UnFlat_ITEMPET_MoveNotice);
     add(kItemPetPickupOpcode, Flat_Bytes18, UnFlat_ITEMPET_Pickup);

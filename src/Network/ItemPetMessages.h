@@ -32,6 +32,9 @@ constexpr uint32_t kItemPetActivityOpcode = 0x0112;
 constexpr uint32_t kItemPetHungryOpcode = 0x0113;
 constexpr uint32_t kItemPetOtherActivityOpcode = 0x0114;
 constexpr uint32_t kItemPetReviveOpcode = 0x0115;
+// 15 bytes: an entity's kind word and id and 7 bytes; the client has nothing to do with it.
+constexpr uint32_t kItemPetNotice17Opcode = 0x0117;
+constexpr int32_t kItemPetNotice17Size = 15;
 constexpr uint32_t kItemPetMoveOpcode = 0x0118;
 constexpr uint32_t kItemPetMoveNoticeOpcode = 0x0119;
 constexpr uint32_t kItemPetPickupOpcode = 0x011A;

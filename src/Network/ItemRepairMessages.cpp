@@ -128,4 +128,5 @@ void RegisterItemRepairProtocols(CDisposer& core) {
     RegisterProtocolKind(core, RCM_ITEM_RESERVED_1, Flat_Bytes12, Flat_Empty, link0);
     RegisterProtocolKind(core, RCM_ITEM_RESERVED_2, Flat_Bytes12, Flat_Empty, link0);
     RegisterProtocolKind(core, RCM_ITEM_RESERVED_3, Flat_Empty, Flat_Empty, link0);
+    RegisterProtocolKind(core, RCM_ITEM_RESERVED_4, nullptr, Flat_Empty, link0);
 }

@@ -12,6 +12,7 @@
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "Network/WorldMessageKit.h"
 #include "Skill/SkillError.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
@@ -25,6 +26,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -86,6 +88,24 @@ int Unflat_ItemPotionUsedNotice(CProtocolData* packet) {
     if (!player || player->GetKind() != 3) return 0;
     if (NuvorItemSlotManager* slots = UseSlots())
         slots->OtherPotionUsed(player, body.I32(0), body.I32(13), body.I32(17), body.I32(21), body.I32(25), 0);
+    return 0;
+}
+
+// 0x1409, 24 bytes: the user's key A, then keys B and C. A, a player other than the local one,
+// keeps B and C as the partners of its special pose and takes that pose; when B is the local
+// player, A's question opens.
+int Unflat_ItemTargetNotice(CProtocolData* packet) {
+    MessageBody body(packet);
+    if (UseNoticeShort(body, RCM_ITEM_TARGET_NOTICE, kItemTargetNoticeSize)) return 1;
+    if (!g_pSceneGraph) return 0;
+    const EntityKey user(body.U32(0), body.U32(4)), first(body.U32(8), body.U32(12)), second(body.U32(16), body.U32(20));
+    auto* player = dynamic_cast<CPlayer*>(g_pSceneGraph->FindEntity(user));
+    if (!player || player == g_pPlayerEntity) return 0;
+    player->SetPosePartners(first, second);
+    worldmsg::RequestState(player, kItemTargetPoseState);
+    if (g_pPlayerEntity && first.id == g_pPlayerEntity->GetId())
+        screens::ShowQuestionBox(kItemTargetBoxKind, user, player->GetName() + NuvorItemManager::Text(kItemTargetQuestionText),
+                                 NuvorItemManager::Text(kItemTargetMessageText));
     return 0;
 }
 
@@ -437,6 +457,7 @@ void RegisterItemUseProtocols(CDisposer& core) {
     };
     static const Kind kKinds[] = {
         {RCM_ITEM_POTION_USED_NOTICE, nullptr, Unflat_ItemPotionUsedNotice},
+        {RCM_ITEM_TARGET_NOTICE, nullptr, Unflat_ItemTargetNotice},
         {RCM_ITEM_SKILL_ITEM_RESULT, nullptr, Unflat_ItemSkillItemResult},
         {RCM_ITEM_USE_POTION_ANSWER, Flat_Bytes10, Unflat_ItemUsePotionAnswer},
         {RCM_ITEM_USE_SCROLL, Flat_ItemUseScroll, Unflat_ItemUseScrollAnswer},

@@ -10,6 +10,7 @@ class CProtocolData;
 
 enum ItemUseOpcode : uint32_t {
     RCM_ITEM_POTION_USED_NOTICE = 0x1408,
+    RCM_ITEM_TARGET_NOTICE = 0x1409,
     RCM_ITEM_SKILL_ITEM_RESULT = 0x140A,
     RCM_ITEM_USE_POTION_ANSWER = 0x1413,
     RCM_ITEM_USE_SCROLL = 0x1414,
@@ -57,6 +58,7 @@ enum : int32_t {
     kUseScrollRequestSize = 18,
     kUsePartyScrollRequestSize = 14,
     kPotionUsedNoticeSize = 33,
+    kItemTargetNoticeSize = 24,
     kSkillItemResultSize = 11,
     kPotionUseAnswerSize = 40,
     kScrollUseAnswerSize = 12,
@@ -97,10 +99,18 @@ enum : int32_t {
     kAreaWarObserveAnswerSize = 14,
 };
 
+// The item-target notice: the targeted player takes the user's special pose, and a target that is
+// the local player is asked with a box of this kind (the summon question's refusal kind) showing
+// the user's name followed by the question text, then the message text.
+constexpr int kItemTargetBoxKind = 22;
+constexpr int kItemTargetQuestionText = 56, kItemTargetMessageText = 24;
+constexpr uint32_t kItemTargetPoseState = 0x40001;
+
 int Flat_ItemUseScroll(CProtocolData* packet, const void* argumentBlock);
 int Flat_ItemUsePartyScroll(CProtocolData* packet, const void* argumentBlock);
 
 int Unflat_ItemPotionUsedNotice(CProtocolData* packet);
+int Unflat_ItemTargetNotice(CProtocolData* packet);
 int Unflat_ItemUsePotionAnswer(CProtocolData* packet);
 int Unflat_ItemUseScrollAnswer(CProtocolData* packet);
 int Unflat_ItemUsePartyScrollAnswer(CProtocolData* packet);

@@ -44,6 +44,11 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// A body too short for what it must hold: reported under the subject with bug report 601; true
-// when the message has to fail.
+// A body too short for what it must hold: reported under the subject with bug report 601 (the first
+// time of the run for the opcode); true when the message has to fail.
 bool MessageBodyTooShort(const MessageBody& body, uint32_t opcode, int32_t needed, const char* subject);
+// True the first time of the run it is asked for an opcode: a server that keeps sending a bad or
+// unknown kind raises one report for it, not one for each message.
+bool FirstProtocolReport(uint32_t opcode);
+// A new run as far as those reports go (the network core's reset of its unknown count).
+void ResetProtocolReports();

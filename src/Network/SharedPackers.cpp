@@ -1,6 +1,7 @@
 #include "Network/SharedPackers.h"
 
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Network/MessageBody.h"
 
 #include <cstring>
 
@@ -46,6 +47,11 @@ int Unflat_Skip9(CProtocolData* body) {
     uint8_t record[9];
     body->ReadBytes(sizeof(record), record);
     return 0;
+}
+
+int ReadUnusedBody(CProtocolData* packet, uint32_t opcode, int32_t size) {
+    MessageBody body(packet);
+    return MessageBodyTooShort(body, opcode, size, "Unused Body Check") ? 1 : 0;
 }
 
 int Unflat_GuildResult(CProtocolData* body) {

@@ -28,6 +28,13 @@ int Flat_Bytes18Strict(CProtocolData* packet, const void* argumentBlock);
 int Unflat_Skip1(CProtocolData* body);
 int Unflat_Skip4(CProtocolData* body);
 int Unflat_Skip9(CProtocolData* body);
+// A body the client reads and does not use, of Size bytes: a shorter one is refused (1, reported
+// once for the kind), a whole one is dropped (0).
+int ReadUnusedBody(CProtocolData* body, uint32_t opcode, int32_t size);
+template <uint32_t Opcode, int32_t Size>
+int Unflat_Unused(CProtocolData* body) {
+    return ReadUnusedBody(body, Opcode, Size);
+}
 // u8 result code, 1 further byte: a nonzero code is printed as a guild result.
 int Unflat_GuildResult(CProtocolData* body);
 // u32 guild id, char[18] guild name: handed to the guild model once the game has started.

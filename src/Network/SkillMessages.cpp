@@ -242,10 +242,11 @@ void StartAffect(NetEntityClass2* entity, AffectSkillRecord record) {
     }
     if (Between(kind, 32995, 32999)) {
         ApplyWithLevelDuration(entity, record);
-        // The battlefield announces its own player's new blessings.
-        if (entity == g_pPlayerEntity && (kind == 32995 || kind == 32996)) {
+        // The battlefield and the arena announce their own player's new blessings: 32995 and 32997
+        // by name, 32996 and 32998 by name and level; 32999 is not announced.
+        if (entity == g_pPlayerEntity && kind != 32999) {
             const std::string name = SkillName(FindSkillData(kind));
-            if (kind == 32995) PvPBattlefieldState::OnAffectGained(name);
+            if (kind == 32995 || kind == 32997) PvPBattlefieldState::OnAffectGained(name);
             else PvPBattlefieldState::OnAffectLevel(name, record.Level());
         }
         return;

@@ -89,6 +89,15 @@ bool ScreenWindowOpen(int windowId) {
     return ui && ui->IsWindowOpen(windowId);
 }
 
+bool ShowScreenQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(owner.type), int(owner.id), 0, 0, 0, 0, line.c_str(),
+                                               true, true)
+                           : nullptr;
+    if (box && !message.empty()) box->SetMessage(message, 13);
+    return box != nullptr;
+}
+
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
     port.postLine = &PostScreenLine;
@@ -97,6 +106,7 @@ bool ScreenWindowOpen(int windowId) {
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;
     port.isWindowOpen = &ScreenWindowOpen;
+    port.showQuestionBox = &ShowScreenQuestionBox;
     screens::SetScreenPort(port);
     return true;
 }();

@@ -24,5 +24,8 @@ void ToggleWindow(int windowId) {
     if (g_port.toggleWindow) g_port.toggleWindow(windowId);
 }
 bool IsWindowOpen(int windowId) { return g_port.isWindowOpen && g_port.isWindowOpen(windowId); }
+bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message) {
+    return g_port.showQuestionBox && g_port.showQuestionBox(kind, owner, line, message);
+}
 
 }  // namespace screens

@@ -3,6 +3,8 @@
 // its callbacks: the model posts lines and opens, closes or asks after windows by their registry id,
 // and never names a window class. The screens fill the port at start-up (app/GameSeams.cpp, compiled
 // into every program built on the game); an empty entry does nothing (a closed window, no line).
+#include "Network/NuvorID.h"
+
 #include <string>
 
 namespace screens {
@@ -20,6 +22,11 @@ struct ScreenPort {
     void (*closeWindow)(int windowId) = nullptr;
     void (*toggleWindow)(int windowId) = nullptr;
     bool (*isWindowOpen)(int windowId) = nullptr;
+    // A message box of a kind, owned by a key (its answer goes to the kind's owner with that key): its
+    // first line, then a further message line when not empty, with OK and Cancel. False when no box
+    // opened.
+    bool (*showQuestionBox)(int kind, const EntityKey& owner, const std::string& line,
+                            const std::string& message) = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -32,5 +39,6 @@ void OpenWindow(int windowId, int param = 0);
 void CloseWindow(int windowId);
 void ToggleWindow(int windowId);
 bool IsWindowOpen(int windowId);
+bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message);
 
 }  // namespace screens

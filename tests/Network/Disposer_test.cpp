@@ -379,18 +379,24 @@ TEST_F(NetCore, GateFrameDropsMessagesOutsideItsGroups) {
     }
 }
 
-TEST_F(NetCore, UnknownOpcodesReportedNineteenTimes) {
+// Every unknown message is counted; a kind is reported once, and none after the 19th of the run.
+TEST_F(NetCore, UnknownOpcodesReportedOnceAKindAndAtMostNineteenTimes) {
     Connect();
     std::vector<std::vector<uint8_t>> frames;
-    for (int i = 0; i < 21; ++i) frames.push_back(kit::GameServerDouble::PlainFrame(0x7777, {1}));
+    for (int i = 0; i < 3; ++i) frames.push_back(kit::GameServerDouble::PlainFrame(0x7777, {1}));
+    for (uint32_t i = 0; i < 20; ++i) frames.push_back(kit::GameServerDouble::PlainFrame(0x7000 + i, {1}));
+    frames.push_back(kit::GameServerDouble::PlainFrame(0x7777, {1}));
     frames.push_back(kit::GameServerDouble::PlainFrame(0x1001, {}));
     ASSERT_TRUE(server.SendBatch(frames));
     g_pPlayerEntity = &g_player;
     ASSERT_TRUE(Pump(1));
-    EXPECT_EQ(CDisposer::GetUnknownCount(), 21u);
-    ASSERT_EQ(sink.reports.size(), 19u);
-    EXPECT_EQ(sink.reports[18].subject, "Invalid Protocol Check!");
-    EXPECT_EQ(sink.reports[18].body, "Invalid Protocol 30583 / count(19)");
+    EXPECT_EQ(CDisposer::GetUnknownCount(), 24u);
+    // 0x7777 at count 1, then 0x7000..0x700F at counts 4..19.
+    ASSERT_EQ(sink.reports.size(), 17u);
+    EXPECT_EQ(sink.reports[0].body, "Invalid Protocol 30583 / count(1)");
+    EXPECT_EQ(sink.reports[1].body, "Invalid Protocol 28672 / count(4)");
+    EXPECT_EQ(sink.reports[16].subject, "Invalid Protocol Check!");
+    EXPECT_EQ(sink.reports[16].body, "Invalid Protocol 28687 / count(19)");
 }
 
 TEST_F(NetCore, ShortBodyFailsItsHandlerAndDispatchGoesOn) {

@@ -132,7 +132,9 @@ TEST_F(ItemMessages, ShortAnswersFailAndEndThePendingRequest) {
         slots->Reset();
         slots->SetOwner(player.get());
     }
-    EXPECT_EQ(reports.Reports().size(), std::size(answers));
+    // One report a kind: the two sale answers share their reader and its report, as do the two
+    // purchase answers.
+    EXPECT_EQ(reports.Reports().size(), std::size(answers) - 2);
 }
 
 TEST_F(ItemMessages, AnswersOutsideTheInventoriesPlaceNothing) {

@@ -6,12 +6,16 @@
 #include "Network/SharedPackers.h"
 #include "Network/login_func.h"
 #include "app/base/ConsoleVariables.h"
+#include "support/BugReportRecorder.h"
+#include "support/ProtocolDispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -89,6 +93,42 @@ TEST_F(Registration, EveryKindOnceAllGroupsHaveLanded) {
     ASSERT_NE(core->FindProtocol(0x1517), nullptr);
     EXPECT_NE(core->FindProtocol(0x1517)->pack, nullptr);
     EXPECT_EQ(core->FindProtocol(0x1A1C), nullptr);
+}
+
+// The kinds whose bodies the client reads and does not use: a whole body is dropped, a short one
+// refused, and a server repeating a short one raises one report for its kind.
+TEST_F(Registration, UnusedBodiesAreCheckedAndAShortOneIsReportedOnceForItsKind) {
+    RegisterAllProtocols(*core);
+    kit::BugReportRecorder reports;
+    const struct {
+        uint32_t opcode;
+        int32_t size;
+    } kUnused[] = {{0x0117, 15}, {0x2229, 10},  {0x222E, 603}, {0x2230, 2502}, {0x2232, 40},
+                   {0x2233, 223}, {0x2234, 247}, {0x2236, 12},  {0x2321, 73}};
+    for (const auto& kind : kUnused) {
+        SCOPED_TRACE(kind.opcode);
+        EXPECT_EQ(kit::DispatchBody(*core, kind.opcode, std::vector<uint8_t>(size_t(kind.size), 0xAB)), 0);
+        const std::vector<uint8_t> shortBody(size_t(kind.size - 1), 0xAB);
+        EXPECT_EQ(kit::DispatchBody(*core, kind.opcode, shortBody), 1);
+        EXPECT_EQ(kit::DispatchBody(*core, kind.opcode, shortBody), 1);
+    }
+    EXPECT_EQ(reports.Reports().size(), std::size(kUnused));
+    // The empty kinds and the records of the shared one- and nine-byte readers never fail.
+    for (uint32_t opcode : {0x141Fu, 0x2312u, 0x222Bu, 0x222Fu, 0x2235u})
+        EXPECT_EQ(kit::DispatchBody(*core, opcode, {}), 0) << std::hex << opcode;
+    EXPECT_EQ(reports.Reports().size(), std::size(kUnused));
+
+    // Their requests: none for the notices, the bodies' sizes for the rest.
+    const struct {
+        uint32_t opcode;
+        FlatFunc pack;
+    } kRequests[] = {{0x0117, nullptr},     {0x141F, nullptr},     {0x2229, nullptr},     {0x2236, nullptr},
+                     {0x222B, Flat_Bytes1}, {0x222F, Flat_Bytes13}, {0x2235, Flat_Bytes1}, {0x2312, Flat_Empty},
+                     {0x2321, Flat_Bytes11}};
+    for (const auto& kind : kRequests) {
+        ASSERT_NE(core->FindProtocol(kind.opcode), nullptr) << std::hex << kind.opcode;
+        EXPECT_EQ(core->FindProtocol(kind.opcode)->pack, kind.pack) << std::hex << kind.opcode;
+    }
 }
 
 // Two features registering one kind with their own handlers leave the second one dead.

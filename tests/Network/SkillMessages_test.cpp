@@ -431,6 +431,35 @@ TEST_F(SkillMessages, BattlefieldAffectsAnnounceTheirNames) {
     PvPBattlefieldState::Clear();
 }
 
+// The arena's blessings take the same road: 32997 by name, 32998 by name and level; 32999 is
+// applied without a word.
+TEST_F(SkillMessages, ArenaAffectsAnnounceTheirNames) {
+    kit::SkillTableWriter w;
+    w.Skill(32997, 16, "Haste").Level(32997, 0, {.duration = 9000});
+    w.Skill(32998, 16, "Ward").Level(32998, 4, {.duration = 9000});
+    w.Skill(32999, 16, "Mire").Level(32999, 0, {.duration = 9000});
+    ASSERT_TRUE(w.Load(root));
+    texts.Texts().AddTextRecord(1950013, "gained {0}!", "", "", 0.0f);
+    texts.Texts().AddTextRecord(1950014, "{0} rises to {0}", "", "", 0.0f);
+    auto* banner = new CNotificationSentence(&ui);
+    ui.AddWindow(banner);
+    PvPBattlefieldState::Clear();
+    PvPBattlefieldState::SetInBattlefield(true);
+
+    Dispatch(kSkillAffectOpcode, AffectBody(6, monster->key, 32997, 0));
+    EXPECT_EQ(banner->GetLine(0), "");  // not the own player
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32997, 0));
+    EXPECT_TRUE(local->skillSlots.HasAffect(32997));
+    EXPECT_EQ(banner->GetLine(0), "gained Haste!");
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32998, 0, 60000, 0, 4));
+    EXPECT_TRUE(local->skillSlots.HasAffect(32998));
+    EXPECT_EQ(banner->GetLine(0), "Ward rises to 5");
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 32999, 0));
+    EXPECT_TRUE(local->skillSlots.HasAffect(32999));
+    EXPECT_EQ(banner->GetLine(0), "Ward rises to 5");
+    PvPBattlefieldState::Clear();
+}
+
 TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
     local->skillSlots.OnLearnResult(0, 700, 2, 0, 0);
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 5000, 0));

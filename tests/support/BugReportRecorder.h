@@ -1,5 +1,6 @@
 #pragma once
 // Records every bug report while alive (no report reaches the network meanwhile).
+#include "Network/MessageBody.h"
 #include "app/base/BugReport.h"
 
 #include <mutex>
@@ -16,7 +17,11 @@ public:
         bool hasDump;
         std::string dumpPath;
     };
-    BugReportRecorder() { m_previous = SetBugReportSink(this); }
+    // A recorder starts a new run for the reports sent once a run for a message kind.
+    BugReportRecorder() {
+        m_previous = SetBugReportSink(this);
+        ResetProtocolReports();
+    }
     ~BugReportRecorder() override { SetBugReportSink(m_previous); }
     void OnBugReport(int32_t key, const char* subject, const char* body, const char* dumpPath) override {
         std::lock_guard<std::mutex> lock(m_mutex);

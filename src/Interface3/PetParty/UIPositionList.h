@@ -14,7 +14,7 @@ class TiXmlDocument;
 class CUIPositionList : public KavelUIHelper::UIHelperTableWindow<CUIPositionList> {
 public:
     static constexpr int kWindowId = 258;
-    enum Control { kTitle = 0, kClose = 1, kList = 2 };
+    enum Control { kTitle = 0, kList = 1, kClose = 2 };
     static constexpr const char* kRootName = "PositionList";
     // Names convert through at most this many UTF-16 characters.
     static constexpr size_t kNameCharacters = 1024;

@@ -36,7 +36,9 @@ protected:
     }
     std::vector<std::string> Rows(const CUIPositionList& window) const {
         std::vector<std::string> rows;
-        auto* box = dynamic_cast<CUIControlListBox*>(window.GetControl(CUIPositionList::kList));
+        // The names are the rows of the list box at control 1 of the sample layout.
+        auto* box = dynamic_cast<CUIControlListBox*>(window.GetControl(1));
+        EXPECT_NE(box, nullptr) << "control 1 is no list box";
         for (int i = 0; box && i < box->GetCount(); ++i) rows.push_back(box->GetItemText(i));
         return rows;
     }
