@@ -9,11 +9,17 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "EngineLib/Src/actor/NuvorBone.h"
 #include "EngineLib/Src/actor/NuvorAnimationController.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
@@ -25,6 +31,7 @@
 #include "support/IefFiles.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +378,50 @@ TEST_F(CacheFixture, AnUpperBodyAnimationPlaysOverTheRunningOneWithTheSpinePitch
         EXPECT_FALSE(spine.HasExtraRotation());
     }
     SetAniNameTable(previous);
+}
+
+// The start-up preload of mount models also makes their textures resident, the ones the drawing
+// reads beyond the diffuse map included, and leaves every reference count as it was.
+TEST_F(CacheFixture, PreloadedMountModelsHaveTheTexturesOfTheirMeshesResident) {
+    for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/monster/" + path, bytes);
+    kit::MaterialFileSpec skin;
+    skin.name = "skin";
+    skin.maps = {{1, "skin.qtx"}, {5, "glow.qtx"}};  // a diffuse and a self-illumination map
+    root.WriteFile("model/monster/Material/skin.crf", skin.Bytes());
+    for (const char* picture : {"skin.qtx", "glow.qtx"})
+        root.WriteFile(std::string("model/monster/texture/") + picture, kit::QtxFile(kit::DdsDesc{}));
+    EntityScriptManager scripts("/nonexistent-entity-tables");
+    auto mount = std::make_unique<CVehicleAsItemScript>();
+    mount->TypeWord = 0x4F0001;
+    mount->VehicleKind = 3;
+    mount->FileName = "two.qbf";
+    scripts.Insert(std::move(mount));
+    std::string rootPath = root.Path();
+    for (char& c : rootPath)
+        if (c == '/') c = '\\';
+
+    ActorCacheManager cache(false);
+    cache.PreloadMountModels(rootPath);
+    cache.StartLoaders();
+    WaitFor([&] { return cache.Loaded() == 1; });
+    ASSERT_EQ(cache.Loaded(), 1u);
+    ActorCacheEntry* entry = cache.FindModelCore("two.qbf");
+    ASSERT_NE(entry, nullptr);
+    NuvorActorInstance* instance;
+    {
+        std::lock_guard<std::mutex> lock(entry->lock);
+        ASSERT_EQ(entry->instances.size(), 1u);
+        instance = entry->instances.begin()->second.get();
+    }
+    NuvorRenderer& renderer = *instance->GetModel()->GetRenderer();
+    ASSERT_GT(renderer.GetMeshCount(), 0);
+    const NuvorRenderRecord* record = renderer.GetMeshes()[0]->GetSubmesh(0)->GetRenderRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_FALSE(record->fourth.IsNull());
+    NuvorBaseResource* glow = NuvorResourceManager::GetInstance()->FindResource(record->fourth);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->IsEmpty());
+    EXPECT_EQ(glow->GetRefCount(), 0);
 }
 
 TEST_F(CacheFixture, AnArrivingModelStartsTheAnimationOfItsOwnersKindAndState) {
