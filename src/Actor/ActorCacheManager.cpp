@@ -317,6 +317,7 @@ void ActorCacheManager::HandleModel(const ActorCacheRequest& request) {
             instance->SetMixerOn(false);
             if (SceneGraphClass::CastsProjectedShadow(int(request.typeWord >> 16))) instance->TakeShadow();
             if (request.variant != 0) instance->Place(ToGfx(request.position), ToGfx(request.angles), 1.0f);
+            if (request.preload) instance->PreloadResources();
         } else {
             instance.reset();
         }
@@ -368,6 +369,7 @@ void ActorCacheManager::PreloadPlayerModels(const std::string& rootPath) {
         record.name = script->FileName;
         record.folder = rootPath + "\\model\\player";
         record.loadValue = 20;
+        record.preload = true;
         Submit(0, record, false);
     }
 }
@@ -384,6 +386,7 @@ void ActorCacheManager::PreloadMountModels(const std::string& rootPath) {
         record.name = script->FileName;
         record.folder = rootPath + "\\model\\monster";
         record.loadValue = 30;
+        record.preload = true;
         Submit(m_loaders.size() == 3 ? 1 : 0, record, false);
     }
 }

@@ -99,6 +99,9 @@ struct ActorCacheRequest {
     Vector3 position, angles;
     int32_t tileX = 0, tileY = 0;  // map pieces
     int32_t generation = 0;        // map pieces: the terrain they were asked for
+    // A start-up preload (models): nobody picks the instance up; its meshes and their textures are
+    // made resident, so the first of these models in the world draws without reading files.
+    bool preload = false;
 };
 
 class ActorCacheManager;

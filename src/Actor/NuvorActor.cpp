@@ -188,6 +188,18 @@ const std::vector<float>& NuvorActorClass::GetAnimationEventTimes(const std::str
     return it == m_events.end() ? kNone : it->second;
 }
 
+namespace {
+// An animation's name as the models know it: from the animation-name table, cut to the given
+// length and lower-cased.
+std::string ActorAnimationName(int number, size_t maxLength) {
+    CAniNameTable* names = GetAniNameTable();
+    std::string name = names ? names->GetName(number) : std::string();
+    if (name.size() > maxLength) name.resize(maxLength);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+}  // namespace
+
 double NuvorActorClass::BlendSeconds() const {
     switch (m_owner ? m_owner->GetState() : 0) {
     case 0x20001: return double(0.15f);
@@ -226,10 +238,7 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
         if (auto* living = dynamic_cast<CBiotic*>(m_owner); living && living->GetAniSF())
             living->GetAniSF()->ResetTempo();
     if (NuvorActorInstance* instance = GetActorInstance()) {
-        CAniNameTable* names = GetAniNameTable();
-        std::string name = names ? names->GetName(number) : std::string();
-        if (name.size() > 260) name.resize(260);
-        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const std::string name = ActorAnimationName(number, 260);
         NuvorCoreModel* core = instance->GetModel() ? instance->GetModel()->GetCoreModel() : nullptr;
         if (core && core->getCoreAnimationId(name) == -1) {
             char body[512];
@@ -251,6 +260,28 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
     m_animTime = 0.0f;
     m_ended = false;
     return true;
+}
+
+void NuvorActorClass::SetUpperBodyAnimation(int number, float pitchDegrees) {
+    static const char* const kSpine = "Bip01 Spine1";
+    if (!IsLoaded()) return;
+    if (number != -1 && number == m_upperBodyAnimation) return;
+    m_upperBodyAnimation = number;
+    NuvorActorInstance* instance = GetActorInstance();
+    if (!instance) return;
+    if (number == -1) {
+        instance->SetBoneOverride(false, kSpine, 0.0f, 0.0f, 0.0f, 1.0f);
+        instance->PlayUpperBodyLayer(std::string(), 1.0f, 0);
+        return;
+    }
+    instance->PlayUpperBodyLayer(ActorAnimationName(number, 256), 0.8f, 1);
+    if (pitchDegrees == 0.0f) {
+        instance->SetBoneOverride(false, kSpine, 0.0f, 0.0f, 0.0f, 1.0f);
+        return;
+    }
+    // Yaw 0, roll 0: a turn about the bone's x axis.
+    const gfx::Quaternion q = gfx::Quaternion::FromAngleAxis(pitchDegrees * 0.017453292f, gfx::Vector3(1, 0, 0));
+    instance->SetBoneOverride(true, kSpine, q.x, q.y, q.z, q.w);
 }
 
 int NuvorActorClass::Advance(float seconds, float timeScale) {

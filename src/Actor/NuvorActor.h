@@ -48,6 +48,11 @@ public:
     // missing report") and still asked for.
     virtual bool SetAnimation(int number, bool loop, int arg);
     int GetAnimation() const { return m_animation; }
+    // The upper-body animation: number -1 ends it and straightens the spine; another number plays
+    // over the running animation (a number already playing is not restarted) with the spine
+    // ("Bip01 Spine1") pitched by the angle in degrees, straight at 0. Only once loaded.
+    void SetUpperBodyAnimation(int number, float pitchDegrees);
+    int GetUpperBodyAnimation() const { return m_upperBodyAnimation; }
     // Plays the current animation again from its start, looping (a model that changed under the
     // actor takes up what it was playing); false when not loaded or nothing plays.
     bool ReplayAnimation() {
@@ -167,6 +172,7 @@ private:
     std::vector<bool> m_taken;  // arrivals already seen
     bool m_collisionDue = false;
     int m_animation = -1;
+    int m_upperBodyAnimation = -1;
     bool m_loop = true;
     bool m_ended = false;
     float m_animTime = 0.0f;

@@ -230,6 +230,7 @@ void CPlayer::ChangeAnimation(int state, int arg) {
     if (animation == 0)
         if (const char* text = MissingAnimationText(uint32_t(state))) SendBugReport(0, "ani missing report", text);
     if (animation == -1) return;
+    actor->SetUpperBodyAnimation(-1, 0.0f);
     actor->SetAnimation(animation, loop, arg);
 }
 
@@ -254,16 +255,20 @@ void CPlayer::UpdateMoveToTarget() {
     if (!camera || !camera->IsPathMove()) return;
     const bool local = IsLocalPlayer();
     auto different = [](const Vector3& a, const Vector3& b) { return Vector3Differs(a, b); };
-    // The upper body follows the legs: no table of mixing values turns it in this client.
-    if (!MustMove(1.0f)) return;
+    // A player on a path keeps its upper body straight: no table of mixing values turns it in this
+    // client, so the turn is 0 whether the step moved, ended the move or found nothing to do.
+    if (!MustMove(1.0f)) {
+        if (actor) actor->SetUpperBodyAnimation(-1, 0.0f);
+        return;
+    }
     if (local && Distance(position, serverPosition) > 100.0f) {
         pathMovePhase = 1;
         SendPathMoveUpdate();
     }
-    if (MoveStep(local ? 1.0f : 2.0f)) {
-        if (local && (different(position, serverPosition) || different(position, moveTarget))) {
-            pathMovePhase = 1;
-            SendPathMoveUpdate();
-        }
+    const bool ended = MoveStep(local ? 1.0f : 2.0f);
+    if (actor) actor->SetUpperBodyAnimation(-1, 0.0f);
+    if (ended && local && (different(position, serverPosition) || different(position, moveTarget))) {
+        pathMovePhase = 1;
+        SendPathMoveUpdate();
     }
 }

@@ -9,8 +9,17 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "EngineLib/Src/actor/NuvorBone.h"
+#include "EngineLib/Src/actor/NuvorAnimationController.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
@@ -22,6 +31,7 @@
 #include "support/IefFiles.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +319,109 @@ TEST_F(CacheFixture, AnActorLoadsOnceItsPartsArriveAndPlaysByAnimationNumber) {
         EXPECT_EQ(actor.Advance(0.6f, 1.0f), 1);
     }
     SetAniNameTable(previous);
+}
+
+// The upper-body animation plays over the running one, with the spine pitched by its angle; -1
+// ends it and straightens the spine.
+TEST_F(CacheFixture, AnUpperBodyAnimationPlaysOverTheRunningOneWithTheSpinePitched) {
+    for (const auto& [path, bytes] : kit::TwoBoneModelFiles("Bip01 Spine1")) root.WriteFile("model/spine/" + path, bytes);
+    CAniNameTable names;
+    names.Add(5000, "SWING");
+    names.Add(5001, "LIFT");
+    CAniNameTable* previous = GetAniNameTable();
+    SetAniNameTable(&names);
+    {
+        ActorCacheManager cache(false);
+        CDynamicActor actor(nullptr, nullptr);
+        ActorPartRequest request = Part(0x40001);
+        request.folder = folder.substr(0, folder.size() - std::string("player").size()) + "spine";
+        actor.AddPart(cache.RequestPart(request));
+        actor.SetUpperBodyAnimation(5001, 30.0f);  // not loaded yet: nothing
+        EXPECT_EQ(actor.GetUpperBodyAnimation(), -1);
+        cache.StartLoaders();
+        WaitFor([&] { return actor.AllPartsArrived(); });
+        ASSERT_TRUE(actor.IsLoaded());
+        NuvorActorInstance* instance = actor.GetActorInstance();
+        ASSERT_NE(instance, nullptr);
+        NuvorAnimationController& mixer = *instance->GetModel()->GetMixer();
+        NuvorBone& spine = *instance->GetModel()->GetSkeleton()->GetBoneByName("Bip01 Spine1");
+        ASSERT_TRUE(actor.SetAnimation(5000, true, 0));
+        mixer.AdvanceTime(1.0, false);  // whatever played before has faded out and gone
+        mixer.AdvanceTime(0.0, false);
+        const auto kinds = [&] {
+            std::vector<int32_t> k;
+            for (const AnimationState* state : mixer.GetStates()) k.push_back(state->kind);
+            return k;
+        };
+
+        actor.SetUpperBodyAnimation(5001, 30.0f);
+        mixer.AdvanceTime(0.0, false);
+        EXPECT_EQ(actor.GetUpperBodyAnimation(), 5001);
+        EXPECT_EQ(kinds(), (std::vector<int32_t>{1, 2}));  // the swing keeps the upper body, lift plays below
+        EXPECT_NEAR(mixer.GetStates().back()->speed, 0.8f, 1e-6f);
+        ASSERT_TRUE(spine.HasExtraRotation());
+        EXPECT_NEAR(spine.GetExtraRotation().x, std::sin(15.0f * 0.017453292f), 1e-5f);
+        EXPECT_NEAR(spine.GetExtraRotation().w, std::cos(15.0f * 0.017453292f), 1e-5f);
+        // The same number again is not restarted, whatever its angle.
+        actor.SetUpperBodyAnimation(5001, 0.0f);
+        EXPECT_TRUE(spine.HasExtraRotation());
+        EXPECT_EQ(mixer.GetStates().size(), 2u);
+
+        actor.SetUpperBodyAnimation(-1, 0.0f);
+        EXPECT_EQ(actor.GetUpperBodyAnimation(), -1);
+        EXPECT_FALSE(spine.HasExtraRotation());
+        EXPECT_EQ(kinds(), (std::vector<int32_t>{0}));
+        // Another number at angle 0 plays with the spine straight.
+        actor.SetUpperBodyAnimation(5001, 0.0f);
+        mixer.AdvanceTime(0.0, false);
+        EXPECT_EQ(kinds(), (std::vector<int32_t>{1, 2}));
+        EXPECT_FALSE(spine.HasExtraRotation());
+    }
+    SetAniNameTable(previous);
+}
+
+// The start-up preload of mount models also makes their textures resident, the ones the drawing
+// reads beyond the diffuse map included, and leaves every reference count as it was.
+TEST_F(CacheFixture, PreloadedMountModelsHaveTheTexturesOfTheirMeshesResident) {
+    for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/monster/" + path, bytes);
+    kit::MaterialFileSpec skin;
+    skin.name = "skin";
+    skin.maps = {{1, "skin.qtx"}, {5, "glow.qtx"}};  // a diffuse and a self-illumination map
+    root.WriteFile("model/monster/Material/skin.crf", skin.Bytes());
+    for (const char* picture : {"skin.qtx", "glow.qtx"})
+        root.WriteFile(std::string("model/monster/texture/") + picture, kit::QtxFile(kit::DdsDesc{}));
+    EntityScriptManager scripts("/nonexistent-entity-tables");
+    auto mount = std::make_unique<CVehicleAsItemScript>();
+    mount->TypeWord = 0x4F0001;
+    mount->VehicleKind = 3;
+    mount->FileName = "two.qbf";
+    scripts.Insert(std::move(mount));
+    std::string rootPath = root.Path();
+    for (char& c : rootPath)
+        if (c == '/') c = '\\';
+
+    ActorCacheManager cache(false);
+    cache.PreloadMountModels(rootPath);
+    cache.StartLoaders();
+    WaitFor([&] { return cache.Loaded() == 1; });
+    ASSERT_EQ(cache.Loaded(), 1u);
+    ActorCacheEntry* entry = cache.FindModelCore("two.qbf");
+    ASSERT_NE(entry, nullptr);
+    NuvorActorInstance* instance;
+    {
+        std::lock_guard<std::mutex> lock(entry->lock);
+        ASSERT_EQ(entry->instances.size(), 1u);
+        instance = entry->instances.begin()->second.get();
+    }
+    NuvorRenderer& renderer = *instance->GetModel()->GetRenderer();
+    ASSERT_GT(renderer.GetMeshCount(), 0);
+    const NuvorRenderRecord* record = renderer.GetMeshes()[0]->GetSubmesh(0)->GetRenderRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_FALSE(record->fourth.IsNull());
+    NuvorBaseResource* glow = NuvorResourceManager::GetInstance()->FindResource(record->fourth);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->IsEmpty());
+    EXPECT_EQ(glow->GetRefCount(), 0);
 }
 
 TEST_F(CacheFixture, AnArrivingModelStartsTheAnimationOfItsOwnersKindAndState) {

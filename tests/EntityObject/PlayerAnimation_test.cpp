@@ -1,6 +1,8 @@
 // A player's animation (attack sets, cycles, emotes, the state table, strafing), its equipment
 // queue, class effects and aura modes, and the footprints it leaves.
+#include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
+#include "Camera/HCamera.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "app/ContentsManager.h"
@@ -154,6 +156,24 @@ TEST_F(PlayerAnimation, StruckCycleEmotesAndTheStateTable) {
     q->actor.reset(loading);
     q->ChangeAnimation(0x60006, 0);
     EXPECT_EQ(loading->GetAnimation(), -1);
+}
+
+// A new state animation and a step along a path both straighten the upper body: an upper-body
+// animation set before ends.
+TEST_F(PlayerAnimation, StateChangesAndPathStepsEndTheUpperBodyAnimation) {
+    CPlayer* p = AddPlayer(0x180, 1);
+    p->GetActor()->SetUpperBodyAnimation(520, 20.0f);
+    ASSERT_EQ(p->GetActor()->GetUpperBodyAnimation(), 520);
+    Played(p, 0x60006);
+    EXPECT_EQ(p->GetActor()->GetUpperBodyAnimation(), -1);
+
+    HCamera camera;
+    p->GetActor()->SetUpperBodyAnimation(520, 20.0f);
+    p->UpdateMoveToTarget();  // no path: nothing happens
+    EXPECT_EQ(p->GetActor()->GetUpperBodyAnimation(), 520);
+    camera.SetPathMove(true);
+    p->UpdateMoveToTarget();  // on a path with nothing left to walk
+    EXPECT_EQ(p->GetActor()->GetUpperBodyAnimation(), -1);
 }
 
 TEST_F(PlayerAnimation, StrafeAnimationByTheAngleToTheMoveTarget) {

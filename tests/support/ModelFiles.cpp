@@ -256,14 +256,14 @@ std::string QmfFile::Bytes() const {
 
 namespace kit {
 
-std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles() {
+std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles(const std::string& tipName) {
     std::vector<std::pair<std::string, std::string>> files;
     QsfFile skeleton;
     QsfBone root;
     root.name = "Root";
-    root.children = {"Tip"};
+    root.children = {tipName};
     QsfBone tip;
-    tip.name = "Tip";
+    tip.name = tipName;
     tip.parent = "Root";
     tip.translation[1] = 10.0f;
     tip.boneSpaceTranslation[1] = -10.0f;
@@ -274,7 +274,7 @@ std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles() {
     QafFile swing;
     swing.duration = 1.0f;
     QafTrack turn;
-    turn.bone = "Tip";
+    turn.bone = tipName;
     turn.keys.resize(3);
     for (int i = 0; i < 3; ++i) {
         turn.keys[size_t(i)].time = 0.5f * float(i);
@@ -309,13 +309,13 @@ std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles() {
         for (int k = 0; k < 3; ++k) vertex.position[k] = positions[i][k];
         vertex.texCoords = {{0.5f * float(i), 0.0f}};
         QmfInfluence influence;
-        influence.bone = i == 2 ? "Tip" : "Root";
+        influence.bone = i == 2 ? tipName : "Root";
         vertex.influences = {influence};
         sub.vertices.push_back(vertex);
     }
     sub.faces = {0, 1, 2};
     QmfPart part;
-    part.bones = {"Root", "Tip"};
+    part.bones = {"Root", tipName};
     part.indices = {0, 1, 2};
     for (int i = 0; i < 3; ++i) {
         const float normal[3] = {0, 0, 1}, tangent[3] = {1, 0, 0}, uv[2] = {0.5f * float(i), 0.0f};

@@ -150,7 +150,7 @@ struct QmfFile {
 // meshes "a.qmf", "b.qmf", "c.qmf" (one submesh each, material "skin.crf"); animations "swing"
 // (Tip turns a quarter about z over one second, 3 keys), "lift" (Root rises 4 over one second) and
 // "still"; materials "skin.crf" and "cloth.crf"; bundle "two.qbf". Paths are relative to the model
-// folder (e.g. "bin/two.qbf").
-std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles();
+// folder (e.g. "bin/two.qbf"). tipName renames "Tip" (a spine, say, for code that turns one by name).
+std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles(const std::string& tipName = "Tip");
 
 }  // namespace kit

@@ -293,6 +293,29 @@ TEST(CoreTrack, SampleFindsTheKeysAroundTheTime) {
     }
 }
 
+// Keys bunched at the start of a clip put t several keys past the guess made from evenly spaced
+// keys. The pose still comes from the two keys around t: each key's own pose shows at its time and
+// no key is stepped over (a search that keeps the guessed key as the earlier one, or the first key
+// while the guess is 0, would blend across the keys between and never show them).
+TEST(CoreTrack, EveryKeyShowsAtItsOwnTimeHoweverUnevenTheKeys) {
+    const std::vector<float> times = {0, 0.05f, 0.1f, 0.15f, 0.2f, 1.9f, 2.0f};
+    const float xs[] = {0, 5, 1, 4, 2, 8, 3};  // a bounce: no key lies on the line between others
+    std::unique_ptr<NuvorCoreTrack> track(MakeTrack(times));
+    for (size_t i = 0; i < times.size(); ++i) track->GetKeyframe(int32_t(i))->translation = gfx::Vector3(xs[i], 0, 0);
+    gfx::Vector3 translation;
+    gfx::Quaternion rotation;
+    for (size_t i = 0; i < times.size(); ++i) {
+        track->Sample(times[i], 2.0f, translation, rotation);
+        EXPECT_NEAR(translation.x, xs[i], 1e-4f) << "key " << i << " at " << times[i];
+    }
+    // Between keys 2 and 3 (the guess is key 0): a quarter of the way from 1 to 4.
+    track->Sample(0.1125f, 2.0f, translation, rotation);
+    EXPECT_NEAR(translation.x, 1.75f, 1e-4f);
+    // Between keys 4 and 5 (the guess is key 3): past the guess's next key, still between its own two.
+    track->Sample(1.05f, 2.0f, translation, rotation);
+    EXPECT_NEAR(translation.x, 5.0f, 1e-4f);
+}
+
 TEST(CoreTrack, RotationsAreSlerpedAndBoneNamesChecked) {
     std::unique_ptr<NuvorCoreTrack> track(MakeTrack({0, 1}));
     track->GetKeyframe(1)->rotation = gfx::Quaternion(0, 0, kHalf, kHalf);  // a quarter turn about z

@@ -23,6 +23,7 @@
 #include "support/EngineTestKit.h"
 #include "support/EngineReports.h"
 #include "support/ModelFiles.h"
+#include "support/TextureFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,12 @@ struct ModelFixture : ::testing::Test {
     kit::RecordingEngine engine;
     std::unique_ptr<NuvorActorCoreClass> core;
     NuvorModel model;
+    std::string folder;
 
     void SetUp() override {
         ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
         for (const auto& [path, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/two/" + path, bytes);
-        std::string folder = root.Path() + "/model/two";
+        folder = root.Path() + "/model/two";
         for (char& c : folder)
             if (c == '/') c = '\\';
         core = std::make_unique<NuvorActorCoreClass>("two.qbf", folder, engine.root.get(), 30, true);
@@ -221,6 +223,97 @@ TEST_F(ModelFixture, MeshesAttachOnceDetachInOrderAndMaterialsChange) {
     ASSERT_EQ(bugs.Reports().size(), 1u);
     EXPECT_EQ(bugs.Reports()[0].subject, "Material Failed!");
     EXPECT_NE(bugs.Reports()[0].body.find("skin.crf change cloth.crf material failed"), std::string::npos);
+}
+
+// The user rotation of a bone turns it only in plays that keep the upper body under an overlay.
+TEST_F(ModelFixture, ABoneOverrideTurnsItsBoneInUpperBodyPlaysOnly) {
+    NuvorActorInstance instance;
+    ASSERT_TRUE(instance.Create(core.get(), 7));
+    NuvorBone& tip = *instance.GetModel()->GetSkeleton()->GetBoneByName("Tip");
+    const float s = std::sqrt(0.5f);  // a quarter turn about x
+    EXPECT_FALSE(instance.SetBoneOverride(true, "NoSuchBone", s, 0, 0, s));
+    ASSERT_TRUE(instance.SetBoneOverride(true, "Tip", s, 0, 0, s));
+    EXPECT_TRUE(tip.HasExtraRotation());
+
+    // The swing at its start leaves Tip unturned; a whole-body play ignores the override.
+    ASSERT_TRUE(instance.SetAnimationByName("swing", true, 0.0));
+    instance.Update(0.0, true);
+    EXPECT_NEAR(tip.GetCommittedRotation().w, 1.0f, 1e-5f);
+    // Under an overlay the swing keeps the upper body, and Tip takes the override.
+    instance.PlayUpperBodyLayer("lift", 1.0f, 1);
+    instance.Update(0.0, true);
+    EXPECT_NEAR(tip.GetCommittedRotation().x, s, 1e-5f);
+    EXPECT_NEAR(tip.GetCommittedRotation().w, s, 1e-5f);
+
+    // Switched off: the turn goes, the values stored while on stay.
+    EXPECT_TRUE(instance.SetBoneOverride(false, "Tip", 0, 0, 0, 1));
+    EXPECT_FALSE(tip.HasExtraRotation());
+    EXPECT_NEAR(tip.GetExtraRotation().x, s, 1e-6f);
+    instance.Update(0.0, true);
+    EXPECT_NEAR(tip.GetCommittedRotation().w, 1.0f, 1e-5f);
+    // The overlay ends with an empty name and the swing is whole-body again.
+    instance.PlayUpperBodyLayer("", 1.0f, 0);
+    for (const AnimationState* state : instance.GetModel()->GetMixer()->GetStates()) EXPECT_EQ(state->kind, 0);
+
+    // A model without a skeleton has no bone to turn.
+    NuvorActorCoreClass stillCore("two.qbf", folder, engine.root.get(), 30, false);
+    NuvorActorInstance still;
+    ASSERT_TRUE(still.Create(&stillCore, 8));
+    ASSERT_EQ(still.GetModel()->GetSkeleton(), nullptr);
+    EXPECT_FALSE(still.SetBoneOverride(true, "Tip", s, 0, 0, s));
+}
+
+TEST_F(ModelFixture, AReplacedMeshTakesTheOldOnesPlaceAndPreloadingLeavesCountsAsTheyWere) {
+    root.WriteFile("model/two/texture/skin.qtx", kit::QtxFile(kit::DdsDesc{}));
+    NuvorActorInstance instance;
+    ASSERT_TRUE(instance.Create(core.get(), 7));
+    NuvorRenderer& renderer = *instance.GetModel()->GetRenderer();
+    ASSERT_EQ(renderer.GetMeshCount(), 3);
+    const ResHandle a = core->GetCoreModel()->GetMeshHandle("A.QMF");
+    const ResHandle b = core->GetCoreModel()->GetMeshHandle("B.QMF");
+    const ResHandle c = core->GetCoreModel()->GetMeshHandle("C.QMF");
+    // Nothing changes for an unknown name, a mesh not attached, or a new mesh already attached.
+    EXPECT_FALSE(instance.ReplaceMesh("A.QMF", "B.QMF"));
+    EXPECT_FALSE(instance.ReplaceMesh("none.qmf", "C.QMF"));
+    EXPECT_FALSE(instance.ReplaceMesh("A.QMF", "none.qmf"));
+    ASSERT_TRUE(instance.DetachMesh("C.QMF"));
+    EXPECT_FALSE(instance.ReplaceMesh("C.QMF", "A.QMF"));
+    ASSERT_EQ(renderer.GetMeshCount(), 2);
+    EXPECT_EQ(renderer.GetMeshes()[0]->GetCoreMeshHandle(), a);
+
+    const uint32_t freeMeshes = Manager().GetMeshPool().GetFreeCount();
+    ASSERT_TRUE(instance.ReplaceMesh("A.QMF", "C.QMF"));
+    ASSERT_EQ(renderer.GetMeshCount(), 2);
+    EXPECT_EQ(renderer.GetMeshes()[0]->GetCoreMeshHandle(), c);  // in the old one's place
+    EXPECT_EQ(renderer.GetMeshes()[1]->GetCoreMeshHandle(), b);
+    EXPECT_EQ(Manager().GetMeshPool().GetFreeCount(), freeMeshes);  // one back to the pool, one out
+    // The new mesh is ready to draw for this instance.
+    const NuvorSubmesh& submesh = *renderer.GetMeshes()[0]->GetSubmesh(0);
+    EXPECT_EQ(submesh.GetMaterial(), core->GetCoreModel()->GetMaterialHandle("skin.crf"));
+    ASSERT_NE(submesh.GetRenderRecord(), nullptr);
+    EXPECT_EQ(submesh.GetRenderRecord()->instance, &instance);
+
+    // Preloading makes the mesh and its texture resident again, every count as it was (one mesh:
+    // the test engine's budgets of 0 would let the next mesh's load trim an unreferenced one).
+    ASSERT_TRUE(instance.DetachMesh("B.QMF"));
+    const ResHandle texture = submesh.GetRenderRecord()->diffuse;
+    ASSERT_FALSE(texture.IsNull());
+    NuvorBaseResource* mesh = Manager().FindResource(c);
+    NuvorBaseResource* picture = Manager().FindResource(texture);
+    ASSERT_TRUE(mesh && picture);
+    const int32_t meshRefs = mesh->GetRefCount(), pictureRefs = picture->GetRefCount();
+    {
+        std::lock_guard<std::recursive_mutex> lock(Manager().GetLock());
+        mesh->UnloadLocked();
+        picture->UnloadLocked();
+    }
+    ASSERT_TRUE(mesh->IsEmpty());
+    ASSERT_TRUE(picture->IsEmpty());
+    instance.PreloadResources();
+    EXPECT_FALSE(mesh->IsEmpty());
+    EXPECT_FALSE(picture->IsEmpty());
+    EXPECT_EQ(mesh->GetRefCount(), meshRefs);
+    EXPECT_EQ(picture->GetRefCount(), pictureRefs);
 }
 
 TEST_F(ModelFixture, AModelWithoutAnimationHasNoSkeletonAndDestroyGivesThePartsBack) {

@@ -7,7 +7,9 @@
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
 #include "EngineLib/Src/actor/NuvorBone.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
@@ -80,14 +82,43 @@ void NuvorActorInstance::Destroy() {
     m_core = nullptr;
 }
 
+void NuvorActorInstance::PrepareMesh(NuvorMesh& mesh) {
+    if (m_model->GetCoreModel()->AreAliasesEnabled()) m_model->ApplyMaterialAliases(mesh);
+    mesh.SetRenderId(this);
+    mesh.BuildRenderData(this);
+}
+
 bool NuvorActorInstance::AttachMesh(const std::string& name) {
     NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
     NuvorMesh* mesh = renderer ? renderer->attachMeshByString(name) : nullptr;
     if (!mesh) return false;
-    if (m_model->GetCoreModel()->AreAliasesEnabled()) m_model->ApplyMaterialAliases(*mesh);
-    mesh->SetRenderId(this);
-    mesh->BuildRenderData(this);
+    PrepareMesh(*mesh);
     return true;
+}
+
+bool NuvorActorInstance::ReplaceMesh(const std::string& oldName, const std::string& newName) {
+    NuvorMesh* mesh = m_model ? m_model->replaceMesh(this, oldName, newName) : nullptr;
+    if (!mesh) return false;
+    PrepareMesh(*mesh);
+    return true;
+}
+
+void NuvorActorInstance::PreloadResources() {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    if (!renderer || !resources) return;
+    for (NuvorMesh* mesh : renderer->GetMeshes()) {
+        const ResHandle& handle = mesh->GetCoreMeshHandle();
+        if (!resources->LoadResource(handle)) continue;
+        for (int i = 0; i < mesh->GetSubmeshCount(); ++i) {
+            const NuvorSubmesh* submesh = mesh->GetSubmesh(i);
+            const NuvorRenderRecord* record = submesh ? submesh->GetRenderRecord() : nullptr;
+            if (!record) continue;  // a submesh without a material draws nothing
+            for (const ResHandle* texture : {&record->diffuse, &record->second, &record->third, &record->fourth})
+                if (!texture->IsNull() && resources->LoadResource(*texture)) resources->ReleaseResource(*texture);
+        }
+        resources->ReleaseResource(handle);
+    }
 }
 
 bool NuvorActorInstance::ResetMesh(const std::string& name) {
@@ -140,6 +171,11 @@ bool NuvorActorInstance::SetAnimationByName(const std::string& name, bool loop, 
 bool NuvorActorInstance::PlayAnimation(const std::string& name, bool loop, double blend, float speed) {
     if (!m_model || !m_model->GetMixer()) return true;
     return SetAnimationByName(name, loop, blend, speed);
+}
+
+void NuvorActorInstance::PlayUpperBodyLayer(const std::string& name, float rate, int32_t loop) {
+    if (NuvorAnimationController* mixer = m_model ? m_model->GetMixer() : nullptr)
+        mixer->SetOverlayAnimation(name, loop, rate);
 }
 
 int32_t NuvorActorInstance::GetAnimationCount() const {
@@ -229,6 +265,15 @@ bool NuvorActorInstance::GetBonePosition(const std::string& name, gfx::Vector3& 
     if (!bone) return false;
     const gfx::Vector3& t = bone->GetAbsoluteTranslation();
     out = gfx::TransformCoord(gfx::Vector3(-t.x, t.y, t.z), m_world);
+    return true;
+}
+
+bool NuvorActorInstance::SetBoneOverride(bool enable, const std::string& boneName, float q0, float q1, float q2,
+                                         float q3) {
+    const NuvorSkeleton* skeleton = m_model ? m_model->GetSkeleton() : nullptr;
+    NuvorBone* bone = skeleton ? skeleton->GetBoneByName(boneName) : nullptr;
+    if (!bone) return false;
+    bone->SetExtraRotation(enable ? gfx::Quaternion(q0, q1, q2, q3) : bone->GetExtraRotation(), enable);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class NuvorActorCoreClass;
+class NuvorMesh;
 class NuvorModel;
 class ProjectedShadow;
 
@@ -28,6 +29,12 @@ public:
     bool DetachMesh(const std::string& name);
     // Gives an attached mesh its own materials back; false when it is not attached.
     bool ResetMesh(const std::string& name);
+    // The attached mesh `oldName` gives its place in the mesh list to the core mesh `newName`; false
+    // (nothing changed) when either name is unknown, the old one is not attached or the new one is.
+    bool ReplaceMesh(const std::string& oldName, const std::string& newName);
+    // Makes every attached mesh and the textures of its submeshes resident, so that the first draw
+    // reads nothing from disk; every reference count ends as it started.
+    void PreloadResources();
     // Every submesh of the attached meshes drawn with the material named `current` takes the one
     // named `wanted` (both materials of this instance's model); false when either name is unknown
     // to the model or no submesh changed.
@@ -43,6 +50,10 @@ public:
     // The named animation through the animation controller; true also for a model without one
     // (nothing to play), false when the controller cannot play the name.
     bool PlayAnimation(const std::string& name, bool loop, double blend, float speed = 1.0f);
+    // The mixer's upper-body layer: a known name plays over the lower body while the running
+    // animation keeps the upper body (rate: the play's speed; loop 1 loops); an empty or unknown
+    // name ends it. Nothing without a mixer.
+    void PlayUpperBodyLayer(const std::string& name, float rate, int32_t loop);
     // Advances the mixer by elapsed x time scale and poses the skeleton when asked; true when the
     // main animation reached its end. A switched-off mixer does nothing.
     bool Update(double elapsed, bool pose);
@@ -75,6 +86,10 @@ public:
     // no skeleton or no such bone (out untouched). The position takes the bone's x mirrored, as
     // the exported skeletons keep it.
     bool GetBonePosition(const std::string& name, gfx::Vector3& out) const;
+    // Skeletal models only: switches the named bone's user rotation, stored as (x, y, z, w) when
+    // enabled; the mixer turns the upper-body plays of that bone by it. False for a model without
+    // skeleton and for an unknown bone.
+    bool SetBoneOverride(bool enable, const std::string& boneName, float q0, float q1, float q2, float q3);
     bool GetBoneMatrix(const std::string& name, gfx::Matrix4& out) const;
     // Shifts the texture coordinates of one attached mesh (empty name: every mesh) by (u, v).
     void SetUvShift(const std::string& meshName, float u, float v);
@@ -91,6 +106,10 @@ public:
     ProjectedShadow* GetShadow() const { return m_shadow; }
 
 private:
+    // A newly attached mesh takes the model's material aliases, this instance's render id and its
+    // render records.
+    void PrepareMesh(NuvorMesh& mesh);
+
     NuvorActorCoreClass* m_core = nullptr;
     NuvorModel* m_model = nullptr;
     uint32_t m_id = 0;

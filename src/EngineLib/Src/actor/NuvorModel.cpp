@@ -102,6 +102,16 @@ void NuvorModel::ApplyMaterialAliases(NuvorMesh& mesh) {
     }
 }
 
+NuvorMesh* NuvorModel::replaceMesh(NuvorActorInstance* instance, const std::string& oldName,
+                                   const std::string& newName) {
+    (void)instance;  // the caller builds the new mesh's render records for it
+    if (!m_core || !m_renderer) return nullptr;
+    const ResHandle from = m_core->GetMeshHandle(oldName);
+    const ResHandle to = m_core->GetMeshHandle(newName);
+    if (from.IsNull() || to.IsNull()) return nullptr;
+    return m_renderer->replaceMesh(from, to);
+}
+
 bool NuvorModel::ChangeMaterial(const std::string& meshName, const std::string& material,
                                 const std::string& replacement, NuvorActorInstance* instance) {
     if (!m_core || !m_renderer) return false;

@@ -30,6 +30,11 @@ public:
     bool ChangeMaterial(const std::string& meshName, const std::string& material, const std::string& replacement,
                         NuvorActorInstance* instance = nullptr);
 
+    // Resolves both names to core meshes; when both resolve, the attached mesh of the old one gives
+    // its place to a new mesh of the new one. The new mesh (its materials assigned, its render
+    // records not yet built), or null when nothing changed.
+    NuvorMesh* replaceMesh(NuvorActorInstance* instance, const std::string& oldName, const std::string& newName);
+
     NuvorCoreModel* GetCoreModel() const { return m_core; }
     NuvorSkeleton* GetSkeleton() const { return m_skeleton; }
     NuvorAnimationController* GetMixer() const { return m_mixer; }

@@ -11,6 +11,8 @@
 #include "EngineLib/Src/actor/RenderControl.h"
 #include "EngineLib/Src/render/NuvorException.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char* kRendererSource = "EngineLib/Src/actor/renderer";
 }
@@ -37,10 +39,7 @@ NuvorMesh* NuvorRenderer::FindMesh(const ResHandle& handle) const {
     return nullptr;
 }
 
-NuvorMesh* NuvorRenderer::attachMeshByString(const std::string& name) {
-    const ResHandle handle = MeshHandle(name);
-    if (handle.IsNull()) NuvorException(4, "mesh " + name + "not found", "NuvorRenderer::attachMeshByString", kRendererSource, __LINE__);
-    else if (FindMesh(handle)) return nullptr;
+NuvorMesh* NuvorRenderer::MakeMesh(const ResHandle& handle) {
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     NuvorMesh* mesh = resources ? resources->GetMeshPool().Alloc() : nullptr;
     if (!mesh) {
@@ -48,12 +47,39 @@ NuvorMesh* NuvorRenderer::attachMeshByString(const std::string& name) {
         return nullptr;
     }
     if (!mesh->create(handle)) {
-        mesh->destroy();
-        resources->GetMeshPool().Free(mesh);
+        FreeMesh(mesh);
         return nullptr;
     }
     mesh->SetModel(m_model);
+    return mesh;
+}
+
+void NuvorRenderer::FreeMesh(NuvorMesh* mesh) {
+    if (m_selected && m_selected->GetMesh() == mesh) m_selected = nullptr;
+    mesh->destroy();
+    if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->GetMeshPool().Free(mesh);
+    else delete mesh;
+}
+
+NuvorMesh* NuvorRenderer::attachMeshByString(const std::string& name) {
+    const ResHandle handle = MeshHandle(name);
+    if (handle.IsNull()) NuvorException(4, "mesh " + name + "not found", "NuvorRenderer::attachMeshByString", kRendererSource, __LINE__);
+    else if (FindMesh(handle)) return nullptr;
+    NuvorMesh* mesh = MakeMesh(handle);
+    if (!mesh) return nullptr;
     m_meshes.push_back(mesh);
+    mesh->AssignMaterials();
+    return mesh;
+}
+
+NuvorMesh* NuvorRenderer::replaceMesh(const ResHandle& from, const ResHandle& to) {
+    const auto old = std::find_if(m_meshes.begin(), m_meshes.end(),
+                                  [&](const NuvorMesh* mesh) { return mesh->GetCoreMeshHandle() == from; });
+    if (old == m_meshes.end() || FindMesh(to)) return nullptr;
+    NuvorMesh* mesh = MakeMesh(to);
+    if (!mesh) return nullptr;
+    FreeMesh(*old);
+    *old = mesh;
     mesh->AssignMaterials();
     return mesh;
 }
@@ -63,11 +89,7 @@ bool NuvorRenderer::detachMeshByString(const std::string& name) {
     if (handle.IsNull()) NuvorException(4, name + " Mesh Not Found!\n", "NO Have Mesh Handle!", kRendererSource, __LINE__);
     for (auto it = m_meshes.begin(); it != m_meshes.end(); ++it) {
         if (!((*it)->GetCoreMeshHandle() == handle)) continue;
-        NuvorMesh* mesh = *it;
-        if (m_selected && m_selected->GetMesh() == mesh) m_selected = nullptr;
-        mesh->destroy();
-        if (NuvorResourceManager* resources = NuvorResourceManager::GetInstance()) resources->GetMeshPool().Free(mesh);
-        else delete mesh;
+        FreeMesh(*it);
         m_meshes.erase(it);
         return true;
     }

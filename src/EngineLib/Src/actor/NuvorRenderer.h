@@ -22,6 +22,9 @@ public:
     // The new mesh, or null (unknown name, already attached, no pooled mesh).
     NuvorMesh* attachMeshByString(const std::string& name);
     bool detachMeshByString(const std::string& name);
+    // The attached mesh of core mesh `from` gives its place in the list to a new mesh of `to`; null
+    // (nothing changed) when `from` is not attached, `to` already is, or the new mesh cannot be made.
+    NuvorMesh* replaceMesh(const ResHandle& from, const ResHandle& to);
     bool resetMesh(const std::string& name, NuvorActorInstance* instance);
     std::vector<ResHandle> getMeshMaterialHandles(const std::string& name);
     int GetSubmeshCount(int meshIndex) const;
@@ -37,6 +40,9 @@ public:
     NuvorModel* GetModel() const { return m_model; }
 
 private:
+    // A pooled mesh made for a core mesh (not yet listed), and its return to the pool.
+    NuvorMesh* MakeMesh(const ResHandle& handle);
+    void FreeMesh(NuvorMesh* mesh);
     ResHandle MeshHandle(const std::string& name) const;
     NuvorMesh* FindMesh(const ResHandle& handle) const;
 
