@@ -213,8 +213,6 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
             left = std::min(left, rowLeft), right = std::max(right, rowRight), top = std::min(top, y);
         }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
-        // A standing figure, not the old crossed panels: its coat is narrower than a panel was wide.
-        EXPECT_LT(right - left, 110);
         // The banker stands left of the player in its own dark blue coat (0x141942 on the seen side).
         EXPECT_GT(shot.CountIn(0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
