@@ -178,7 +178,8 @@ void GameDocFrameClass::SetupLocalMode() {
         return;
     }
 
-    // The stored options, the default windows, the first quick slots, window 466 and the chat tabs.
+    // The stored options, the default windows, the first quick slots and the chat tabs. The compensation
+    // dialog (466) stays closed: no server announces an offer here, and without one it is an empty box.
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) return;
     if (auto* options = dynamic_cast<CUIOptionMgr*>(ui->FindWindowById(CUIOptionMgr::kWindowId))) options->LoadOptions();
@@ -189,7 +190,6 @@ void GameDocFrameClass::SetupLocalMode() {
         quick->SetSlotEntry(0, 1, kLocalModeSlotKind, 2);
         quick->SetSlotEntry(0, 9, kLocalModeSlotKind, 1);
     }
-    ui->OpenWindow(CCompensationDungeonDlg::kWindowId, 0);
     SetUpChatTabs();
 
     // What the developer gets, read back from the objects themselves.

@@ -284,6 +284,12 @@ void CUISelectServerBase::Show() {
     if (!list || !fonts) return;
     const int rowHeight = std::max(1, fonts->GetFontHeight(7) + 4);
     const int left = list->GetX(), right = list->GetX() + list->GetWidth();
+    // The status column is as wide as its widest word ("Recommended" and the like), at least 56.
+    int statusWidth = 56;
+    for (const Row& r : m_rows)
+        if (!r.status.empty()) statusWidth = std::max(statusWidth, fonts->GetTextWidth(r.status.c_str(), 7) + 2);
+    statusWidth = std::min(statusWidth, (right - left) / 3);
+    const int statusLeft = right - 4 - statusWidth;
     int y = list->GetY();
     for (size_t row = size_t(m_firstVisibleRow); row < m_rows.size(); ++row) {
         if (y + rowHeight > list->GetY() + list->GetHeight()) break;
@@ -291,8 +297,8 @@ void CUISelectServerBase::Show() {
         const uint32_t colour = int(row) == m_selected ? 0xFFFFFF00 : r.colour;
         std::string text = r.kindText.empty() ? r.text : r.kindText + " " + r.text;
         if (!r.description.empty()) text += "  " + r.description;
-        fonts->DrawText(7, gfx::Rect{left + 4, y, right - 60, y + rowHeight}, 1, colour, 3, 0, text.c_str());
-        fonts->DrawText(7, gfx::Rect{right - 60, y, right - 4, y + rowHeight}, 1, colour, 3, 0, r.status.c_str());
+        fonts->DrawText(7, gfx::Rect{left + 4, y, statusLeft, y + rowHeight}, 1, colour, 3, 0, text.c_str());
+        fonts->DrawText(7, gfx::Rect{statusLeft, y, right - 4, y + rowHeight}, 1, colour, 3, 0, r.status.c_str());
         y += rowHeight;
     }
 }

@@ -550,7 +550,7 @@ void AchieveSystemManager::GetQuestValueText(const CQuestInfo* record, std::stri
     out.clear();
     if (!record || record->GetExtraRewardValue() <= 0) return;
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %d%s", Text(1400035), record->GetExtraRewardValue(), Text(205));
+    std::snprintf(line, sizeof line, "%s: %d %s", Text(1400035), record->GetExtraRewardValue(), Text(205));
     out = line;
 }
 
@@ -560,7 +560,7 @@ void AchieveSystemManager::GetRewardItemLines(const CQuestInfo* record, std::vec
         const CItemScript* script = AchItemScript(item.itemId);
         if (!script) continue;
         char line[512];
-        std::snprintf(line, sizeof line, "%s : %d%s", script->displayName.c_str(), int(uint16_t(item.count)),
+        std::snprintf(line, sizeof line, "%s : %d %s", script->displayName.c_str(), int(uint16_t(item.count)),
                       Text(1100003));
         lines.push_back(line);
     }

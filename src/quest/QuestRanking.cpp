@@ -181,12 +181,12 @@ void QuestSystemManager::GetRankingRewardLines(const CQuestInfo* record, std::ve
     CItemScriptManager* scripts = GetItemScriptManager();
     for (const auto& [rank, reward] : record->GetRankingRewards()) {
         char line[512];
-        int n = std::snprintf(line, sizeof line, "%-2d%s: %d%s, %s: %d", rank, Text(600000), reward.shownValue,
+        int n = std::snprintf(line, sizeof line, "%-2d%s: %d %s, %s: %d", rank, Text(600000), reward.shownValue,
                               Text(205), Text(1100004), reward.experience);
         const CItemScript* script =
             reward.item.itemId != -1 && scripts ? scripts->Find(reward.item.itemId) : nullptr;
         if (script && n > 0 && size_t(n) < sizeof line)
-            std::snprintf(line + n, sizeof line - size_t(n), ", %s : %d%s", script->displayName.c_str(),
+            std::snprintf(line + n, sizeof line - size_t(n), ", %s : %d %s", script->displayName.c_str(),
                           int(uint16_t(reward.item.count)), Text(1100003));
         lines.push_back(line);
     }

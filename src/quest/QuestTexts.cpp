@@ -190,7 +190,7 @@ void QuestSystemManager::GetMoneyRewardText(const CQuestInfo* record, std::strin
     out.clear();
     if (!record || record->GetMoneyReward() <= 0) return;
     char line[256];
-    std::snprintf(line, sizeof line, "%s : %" PRIu64 "%s", Text(205), uint64_t(record->GetMoneyReward()), Text(205));
+    std::snprintf(line, sizeof line, "%s : %" PRIu64 " %s", Text(205), uint64_t(record->GetMoneyReward()), Text(205));
     out = line;
 }
 
@@ -222,7 +222,7 @@ void QuestSystemManager::GetExtraRewardText(const CQuestInfo* record, std::strin
     out.clear();
     if (!record || record->GetExtraRewardValue() <= 0) return;
     char line[64];
-    std::snprintf(line, sizeof line, "%s: %d%s", Text(1400035), record->GetExtraRewardValue(), Text(205));
+    std::snprintf(line, sizeof line, "%s: %d %s", Text(1400035), record->GetExtraRewardValue(), Text(205));
     out = line;
 }
 
@@ -283,7 +283,7 @@ void QuestSystemManager::GetRewardItemLines(const CQuestInfo* record, std::vecto
         const CItemScript* script = ItemScript(item.itemId);
         if (!script) continue;
         char line[256];
-        std::snprintf(line, sizeof line, "%s : %d%s", script->displayName.c_str(), int(uint16_t(item.count)),
+        std::snprintf(line, sizeof line, "%s : %d %s", script->displayName.c_str(), int(uint16_t(item.count)),
                       Text(1100003));
         lines.push_back(line);
     }

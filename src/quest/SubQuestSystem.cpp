@@ -220,7 +220,7 @@ void SubQuestSystem::UpdateItemCondition() {
         const std::string name = ItemName(itemType);
         if (!name.empty()) {
             char line[1024];
-            std::snprintf(line, sizeof line, "%s %s %d%s %s", name.c_str(), Text(1100022), m_count, Text(1100003),
+            std::snprintf(line, sizeof line, "%s %s %d %s %s", name.c_str(), Text(1100022), m_count, Text(1100003),
                           Text(1100023));
             CenterText(line, m_kind);
         }

@@ -51,13 +51,13 @@ TEST(LocalModeClient, ReachesTheGameFrameWithItsOwnPlayerOnTheSampleGround) {
     ASSERT_TRUE(std::regex_search(trace, m,
                                   std::regex(R"(local mode: LocalMode \(0x30180, 10000\) at 296056\.0 ([0-9.]+) 285486\.0 )"
                                              R"(state 0x60006; camera 1500\.0 1\.49 1\.5707963 150\.0; )"
-                                             R"(quick slots 0=0x210000:0 1=0x210000:2 9=0x210000:1; window 466 open)")))
+                                             R"(quick slots 0=0x210000:0 1=0x210000:2 9=0x210000:1; window 466 closed)")))
         << trace;
     // On the meadow of map piece 1-1 (height 20000 of 65535 over 0..12800).
     EXPECT_NEAR(std::stod(m[1]), 3906.3, 15.0);
 
     // The meadow fills the lower half under the camera; the player, a dark figure, stands in the
-    // middle a little below the centre (window 466's buttons beside it are light).
+    // middle a little below the centre; no empty compensation box covers it.
     const int w = client.window.width, h = client.window.height;
     std::vector<uint32_t> lower, middle;
     size_t ground = 0, figure = 0;

@@ -391,6 +391,12 @@ TEST_F(Creation, CharacterInformationArrivesInCodePage932) {
     EXPECT_TRUE(popUp->LoadCharInfo(0x30180));
     ASSERT_EQ(list->GetCount(), 1);
     EXPECT_EQ(std::string(list->GetItemText(0)), "\x90\x6c\x8a\xd4");
+    // A line break written as character references starts a new row.
+    EXPECT_TRUE(popUp->LoadCharInfoText(
+        0x30180, "<CharInfos><DetailedInfo><Hm>A human man.&#13;&#10;A warrior.</Hm></DetailedInfo></CharInfos>"));
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(std::string(list->GetItemText(1)), "A human man.");
+    EXPECT_EQ(std::string(list->GetItemText(2)), "A warrior.");
     EXPECT_EQ(CharInfoCode(0x34034), "Tr");
     EXPECT_EQ(CharInfoCode(0x30181), "");
 }

@@ -189,9 +189,14 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     ASSERT_TRUE(withWolf.Read(client.x, client.window));
     noWolf.SaveIfAsked("road-no-wolf");
     withWolf.SaveIfAsked("road-wolf");
-    // The middles of the wholly changed 8 x 8 cells, nearest the middle of the changed area first:
-    // the wolf's body, not its edge.
-    const std::vector<std::pair<int, int>> cells = withWolf.ChangedCells(noWolf, 8);
+    // The middles of the wholly changed 8 x 8 cells, nearest the middle of the changed area first.
+    // Only cells showing the wolf's fur (0x38332F on its shaded sides, 0x6E645A on top): the scene has
+    // other moving things.
+    std::vector<std::pair<int, int>> cells;
+    for (const auto& cell : withWolf.ChangedCells(noWolf, 8)) {
+        const uint32_t p = withWolf.At(cell.first, cell.second);
+        if (kit::WindowShot::Near(p, 0x38332F, 12) || kit::WindowShot::Near(p, 0x6E645A, 12)) cells.push_back(cell);
+    }
     ASSERT_FALSE(cells.empty());
     bool attackCursor = false;
     for (size_t i = 0; i < cells.size() && i < 6 && !attackCursor; ++i) {

@@ -59,7 +59,7 @@ TEST(ArcherShotRoad, TheArchersShotFliesToThePlayerAndTheCombatTextFollowsItsArr
     const double playerX = before.shot.width / 2.0, playerY = before.shot.height / 2.0;
     // The archer on the screen: what appeared with it, away from the player's own figure.
     double archerX = -1, archerY = -1;
-    for (const auto& [x, y] : before.shot.ChangedCells(alone, 8))
+    for (const auto& [x, y] : before.shot.ChangedCells(alone, 4))
         if (std::hypot(x - playerX, y - playerY) > 100.0) {
             archerX = x;
             archerY = y;

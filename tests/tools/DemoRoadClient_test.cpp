@@ -194,25 +194,27 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     }, 5000);
     EXPECT_GT(cells, 200);
     EXPECT_GT(gauge, 20);
-    // The merchant (its grey body, 0x8D8B94 in the daylight) carries its name in the NPC colour
+    // The merchant (its green coat, 0x1F4726 on the side the camera sees) carries its name in the NPC colour
     // (0xFFE080) over its head: letters in the band above the body, none across it.
     {
         kit::WindowShot shot;
         ASSERT_TRUE(shot.Read(client.x, client.window));
         shot.SaveIfAsked("demo-npc");
-        // The body: rows with a long run of its grey (a stray pixel of a gauge is no body).
+        // The body: rows with a long run of its green (a stray pixel of a gauge is no body).
         int left = w, right = -1, top = h;
         for (int y = h / 4; y < h; ++y) {
             int count = 0, rowLeft = w, rowRight = -1;
             for (int x = 0; x < w; ++x)
-                if (kit::WindowShot::Near(shot.At(x, y), 0x8D8B94, 16)) {
+                if (kit::WindowShot::Near(shot.At(x, y), 0x1F4726, 10)) {
                     ++count;
                     rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
                 }
-            if (count < 40) continue;
+            if (count < 30) continue;
             left = std::min(left, rowLeft), right = std::max(right, rowRight), top = std::min(top, y);
         }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
+        // The banker stands left of the player in its own dark blue coat (0x141942 on the seen side).
+        EXPECT_GT(shot.CountIn(0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
         const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
         const int across = shot.CountIn(0xFFE080, 40, left, top, right - left, std::min(h - top, 60));

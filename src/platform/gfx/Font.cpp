@@ -57,6 +57,8 @@ int Font::DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, u
     const int maxWidth = rect.right - rect.left;
     const bool single = (format & dt::SingleLine) != 0;
     const bool wrap = !single && (format & (dt::WordBreak | dt::EditControl)) != 0;
+    // Only the edit-control form breaks a word wider than the rectangle; plain word wrap keeps it whole.
+    const bool breakWords = (format & dt::EditControl) != 0;
     std::u16string clean;
     clean.reserve(text.size());
     for (char16_t c : text) {
@@ -69,7 +71,7 @@ int Font::DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, u
     while (start <= clean.size()) {
         size_t end = clean.find(u'\n', start);
         if (end == std::u16string::npos) end = clean.size();
-        // One paragraph, wrapped at spaces (inside a word when it is wider than the rectangle).
+        // One paragraph, wrapped at spaces (inside a word only in the edit-control form).
         size_t lineBegin = start;
         int width = 0, widthAtSpace = 0;
         size_t lastSpace = std::u16string::npos;
@@ -81,12 +83,13 @@ int Font::DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, u
                     lineBegin = lastSpace + 1;
                     width = 0;
                     for (size_t k = lineBegin; k < i; ++k) width += Advance(clean[k]);
-                } else {
+                    lastSpace = std::u16string::npos;
+                } else if (breakWords) {
                     lines.push_back({lineBegin, i - lineBegin, width});
                     lineBegin = i;
                     width = 0;
+                    lastSpace = std::u16string::npos;
                 }
-                lastSpace = std::u16string::npos;
             }
             if (clean[i] == u' ') {
                 lastSpace = i;

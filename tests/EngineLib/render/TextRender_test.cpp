@@ -301,6 +301,27 @@ TEST(FontLayout, WrapsAlignsAndClips) {
     EXPECT_EQ(font.drawn[0].x, 88);
 }
 
+// Plain word wrap keeps a word wider than the rectangle whole on its own line; the edit-control form
+// breaks it where it overflows. Both break a line at its last space.
+TEST(FontLayout, OnlyTheEditControlFormBreaksAWord) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    gfx::FontDesc desc;
+    desc.height = 10;
+    kit::FixedMetricFont font(desc);
+    auto lines = [&](uint32_t format) {
+        font.drawn.clear();
+        gfx::Rect rect{0, 0, 30, 100};
+        font.DrawText(engine.device, u"abcdefgh ij the", rect, format, 0xFFFFFFFFu);
+        std::vector<std::u16string> out;
+        for (const auto& d : font.drawn) out.push_back(d.text);
+        return out;
+    };
+    EXPECT_EQ(lines(gfx::dt::WordBreak), (std::vector<std::u16string>{u"abcdefgh", u"ij", u"the"}));
+    EXPECT_EQ(lines(gfx::dt::WordBreak | gfx::dt::EditControl),
+              (std::vector<std::u16string>{u"abcde", u"fgh", u"ij", u"the"}));
+}
+
 TEST(FontLayout, RealGlyphsGoThroughAnOpenSprite) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());

@@ -83,12 +83,12 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
         << client.Stderr();
     save("character-window");
 
-    // Three stat points from the double; the value text of strength (control 14 at (60, 120)).
+    // Three stat points from the double; the value text of strength (control 14 at (80, 120)).
     ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, uint32_t(scene.characterId), 25, 3)));
-    const int valueX = statusX + 60, valueY = statusY + 120;
+    const int valueX = statusX + 80, valueY = statusY + 120;
     std::vector<uint32_t> before;
     kit::Eventually([] { return false; }, 500);
-    ASSERT_TRUE(client.x.ReadPixels(client.window.window, valueX, valueY, 56, 14, before));
+    ASSERT_TRUE(client.x.ReadPixels(client.window.window, valueX, valueY, 36, 14, before));
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, statusX + 120 + 8, statusY + 120 + 8, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1807, 5000)) << client.Stderr();
@@ -96,7 +96,7 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, uint32_t(scene.characterId), 926, 2)));
     EXPECT_TRUE(kit::Eventually([&] {
         std::vector<uint32_t> now;
-        return client.x.ReadPixels(client.window.window, valueX, valueY, 56, 14, now) && now != before;
+        return client.x.ReadPixels(client.window.window, valueX, valueY, 36, 14, now) && now != before;
     }, 5000)) << client.Stderr();
     save("character-raised");
     // The key again closes the window.

@@ -1,0 +1,154 @@
+// The real client in the game frame against the server double, read back as a person reads it: the
+// character window's value labels, the option window's captions and the rows of an item's tool tip
+// are drawn as text (light pixels in their boxes), not left blank.
+#include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace window_texts {
+
+constexpr uint32_t kPlayerType = 0x30180;          // the sample human male
+constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword (data/tables/ItemWeapon.tsv)
+constexpr uint32_t kIcon = 0xE628C8;               // item_icon.qtx: 230 40 200
+
+// Text pixels: every channel light (the white of the labels and captions, not the frame's tan).
+bool Light(uint32_t p) { return (p >> 16 & 0xFF) > 0xC8 && (p >> 8 & 0xFF) > 0xC8 && (p & 0xFF) > 0xC8; }
+
+// Light pixels of a box that the earlier shot did not have there (the sky behind is light too).
+int LightIn(const kit::WindowShot& shot, const kit::WindowShot& before, int x, int y, int w, int h) {
+    int n = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+            n += Light(shot.At(xx, yy)) && !kit::WindowShot::Near(shot.At(xx, yy), before.At(xx, yy), 8) ? 1 : 0;
+    return n;
+}
+
+struct Box {
+    int x, y, w, h;
+    const char* what;
+};
+
+class WindowTextsClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        kit::QrItemBytes sword;
+        sword.type = kSword, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.attribute6 = 15;
+        road.scene.items.push_back(sword.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        kit::WindowShot settled;
+        kit::WaitForStillScreen(road.client, settled, 15000);
+        // A first key focuses the game window, as a person's first key or click does.
+        Key("Shift_L");
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    void Key(const char* name) {
+        road.client.x.SendKey(road.client.window.window, name, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        road.client.x.SendKey(road.client.window.window, name, false);
+    }
+    kit::WindowShot Shot(const std::string& name) {
+        kit::WindowShot shot;
+        shot.Read(road.client.x, road.client.window);
+        shot.SaveIfAsked(name);
+        return shot;
+    }
+    // Waits until every box shows text; the boxes without are named in missing.
+    bool AllLit(const std::vector<Box>& boxes, const kit::WindowShot& before, const std::string& name,
+                std::string& missing) {
+        const bool lit = kit::Eventually([&] {
+            const kit::WindowShot shot = Shot(name);
+            missing.clear();
+            for (const Box& b : boxes)
+                if (LightIn(shot, before, b.x, b.y, b.w, b.h) < 6) missing += std::string(" ") + b.what;
+            return missing.empty();
+        }, 6000);
+        return lit;
+    }
+
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+};
+
+TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+
+    // The character window's status page at (20, 60): the six base stats, the stat points and the
+    // right column's first, sixth and last rows are labelled left of their values.
+    const int sx = 20, sy = 60;
+    std::vector<Box> labels;
+    const char* left[] = {"Strength", "Health", "Intellect", "Dexterity", "Mentality", "Quickness"};
+    for (int k = 0; k < 6; ++k) labels.push_back({sx + 10, sy + 120 + 20 * k, 68, 14, left[k]});
+    labels.push_back({sx + 10, sy + 244, 68, 14, "Stat Points"});
+    labels.push_back({sx + 150, sy + 120, 75, 14, "Melee"});
+    labels.push_back({sx + 150, sy + 190, 75, 14, "Life"});
+    labels.push_back({sx + 150, sy + 316, 75, 14, "Weight"});
+    std::string missing;
+    const kit::WindowShot closed = Shot("texts-before");
+    Key("c");
+    EXPECT_TRUE(AllLit(labels, closed, "texts-character", missing)) << "unlabelled:" << missing << "\n" << client.Stderr();
+    client.x.MovePointer(client.window.window, 5, 5);
+    Key("c");
+
+    // The option window (300 x 300, centred) on its video page: switch and slider captions.
+    const int ox = W / 2 - 150, oy = H / 2 - 150;
+    const std::vector<Box> captions = {{ox + 30, oy + 90, 100, 16, "Hardware device"},
+                                       {ox + 30, oy + 110, 100, 16, "Post effects"},
+                                       {ox + 10, oy + 148, 126, 16, "Visible objects"},
+                                       {ox + 10, oy + 228, 126, 16, "Effect strength"},
+                                       {ox + 30, oy + 270, 120, 16, "Plain look"}};
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const kit::WindowShot noOptions = Shot("texts-no-options");
+    bool open = false;
+    for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+        Key("o");
+        open = AllLit(captions, noOptions, "texts-options", missing);
+    }
+    EXPECT_TRUE(open) << "no caption:" << missing << "\n" << client.Stderr();
+    Key("o");
+
+    // The bag (key I); the pointer over the sword: the tool tip shows at least two rows of text.
+    Key("i");
+    int l = 0, t = 0, r = 0, b = 0, count = 0;
+    kit::WindowShot parked;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return parked.Read(client.x, client.window) && parked.BoxOf(kIcon, 6, l, t, r, b, count) && count >= 400;
+    }, 15000)) << count << "\n" << client.Stderr();
+    client.x.MovePointer(client.window.window, 5, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    parked = Shot("texts-bag");
+    client.x.MovePointer(client.window.window, (l + r) / 2, (t + b) / 2);
+    int rows = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot tip = Shot("texts-tooltip");
+        // Bands of rows holding new light pixels, away from the icon itself.
+        rows = 0;
+        bool inBand = false;
+        for (int y = 0; y < tip.height; ++y) {
+            int fresh = 0;
+            for (int x = 0; x < tip.width; ++x)
+                if (Light(tip.At(x, y)) && !Light(parked.At(x, y)) && (x < l - 4 || x > r + 4 || y < t - 4 || y > b + 4))
+                    ++fresh;
+            if (fresh >= 3 && !inBand) ++rows;
+            inBand = fresh >= 3;
+        }
+        return rows >= 2;
+    }, 6000)) << rows << " rows of text in the tool tip\n" << client.Stderr();
+}
+
+}  // namespace window_texts
