@@ -7,7 +7,7 @@
 // of one program, kavel-bench, and bench_<name> is a link to it: started by that name it runs that
 // source's benchmarks and prints, after the table, one "ratio:" line a pair (measured / baseline per
 // iteration, CPU and real time; the medians' ratio when the run has repetitions), so that one run
-// gives every figure the README lists (scripts/bench-ratios.sh gathers them).
+// gives every figure docs/development.md lists (scripts/bench-ratios.sh gathers them).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build once (build/bench/bench_*, or $KAVEL_BUILD_DIR; under Xvfb
-# when there is no display) and prints the README's table: each pair's ratio of the measured
-# benchmark to its plain baseline, as the programs print it. KAVEL_BENCH_MIN_TIME sets each
+# when there is no display) and prints the benchmark table of docs/development.md: each pair's ratio of
+# the measured benchmark to its plain baseline, as the programs print it. KAVEL_BENCH_MIN_TIME sets each
 # benchmark's minimum time (seconds, default 0.5) and KAVEL_BENCH_REPETITIONS how often each runs
 # (default 1; with more, the ratios are those of the medians); arguments name the programs to run
 # (all otherwise).

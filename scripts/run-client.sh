@@ -11,12 +11,15 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/game-config.sh"
-bash "$here/scripts/deps.sh"
-# Only what the client and its game folder need (the demo server is one of the tools); the tests
-# are built by run-tests.sh.
-KAVEL_TARGETS="KavelClient kavel-tools" bash "$here/scripts/build.sh"
+# KAVEL_SKIP_BUILD=1 runs what is built as it stands; KAVEL_GAME_DIR lays the game folder out elsewhere.
+if [ "${KAVEL_SKIP_BUILD:-0}" != 1 ]; then
+  bash "$here/scripts/deps.sh"
+  # Only what the client and its game folder need (the demo server is one of the tools); the tests
+  # are built by run-tests.sh.
+  KAVEL_TARGETS="KavelClient kavel-tools" bash "$here/scripts/build.sh"
+fi
 build="${KAVEL_BUILD_DIR:-$here/build}"
-game="$build/game"
+game="${KAVEL_GAME_DIR:-$build/game}"
 bash "$here/scripts/make-game-folder.sh" "$build" "$game"
 if [ -n "${KAVEL_RUN_SETTINGS:-}" ]; then
   mapfile -t extra <<<"$KAVEL_RUN_SETTINGS"

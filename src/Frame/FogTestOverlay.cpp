@@ -65,14 +65,14 @@ void DrawFogTestOverlay() {
     }
     if (!plat::AsyncKeyDown(plat::VK_SNAPSHOT)) return;
     const std::string path = FogTestOutputPath();
-    FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) {
+    char text[512];
+    std::snprintf(text, sizeof text, "FogColorR %f\nFogColorG %f\nFogColorB %f\nFogNear %f\nFogFar %f\nFogDensity %f",
+                  double(v[0]), double(v[1]), double(v[2]), double(v[3]), double(v[4]), double(v[5]));
+    // Written beside the last values and renamed over them: a failed write keeps them whole.
+    if (!plat::ReplaceFileContents(path, text, 0644)) {
         // The test stays on so the values are not lost; the developer can try again.
         NuvorException(10, "fog test", ("cannot write " + path).c_str(), "Frame\\FogTestOverlay", __LINE__);
         return;
     }
-    std::fprintf(out, "FogColorR %f\nFogColorG %f\nFogColorB %f\nFogNear %f\nFogFar %f\nFogDensity %f", double(v[0]),
-                 double(v[1]), double(v[2]), double(v[3]), double(v[4]), double(v[5]));
-    std::fclose(out);
     SetFogTestMode(false);
 }

@@ -138,9 +138,10 @@ bool CUILogin::SaveId() {
     const uint32_t length = uint32_t(id.size());
     for (int i = 0; i < 4; ++i) bytes[size_t(i)] = char(uint8_t(length >> (8 * i)));
     std::copy(id.begin(), id.end(), bytes.begin() + 4);
-    // Written beside the saved file and renamed over it: a failed write keeps the last one.
+    // Written beside the saved file and renamed over it: a failed write keeps the last one. The
+    // account name is the owner's alone.
     const std::string real = plat::ResolveWritePath(IdFilePath());
-    if (plat::ReplaceFileContents(real, bytes, 0644)) return true;
+    if (plat::ReplaceFileContents(real, bytes, 0600)) return true;
     std::fprintf(stderr, "%s: the remembered ID could not be saved (%s); the previous file is kept\n", real.c_str(),
                  std::strerror(errno));
     return false;

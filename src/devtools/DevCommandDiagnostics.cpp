@@ -54,12 +54,12 @@ bool CDevCommandManager::DumpCommands(const std::string& fileName) const {
     // Each id with the word that sorts lowest (the map walks its words in byte order).
     std::map<int, std::string> lowest;
     for (const auto& [word, id] : m_commands) lowest.emplace(id, word);
+    std::string text;
+    for (const auto& [id, word] : lowest) text += std::to_string(id) + " : " + word + "\n";
     // A file of the game folder: what the client writes there lands in the user's data folder.
-    FILE* out = plat::OpenFile(plat::GameFolder() + "\\" + fileName, "w+");
-    if (!out) return false;
-    for (const auto& [id, word] : lowest) std::fprintf(out, "%d : %s\n", id, word.c_str());
-    std::fclose(out);
-    return true;
+    // Written beside it and renamed over it, so a failed write keeps the last dump whole.
+    const std::string real = plat::ResolveWritePath(plat::GameFolder() + "\\" + fileName);
+    return !real.empty() && plat::ReplaceFileContents(real, text, 0644);
 }
 
 void CDevCommandManager::ViewAnimation(CommandArguments& args) {

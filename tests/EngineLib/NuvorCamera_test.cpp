@@ -91,6 +91,20 @@ TEST_F(CameraFixture, ProjectToScreenAddsDepthToY) {
     EXPECT_EQ(y, 201);
 }
 
+// A point far beyond the screen, or no number at all, has no pixel an int can hold: refused, the
+// outputs left as they were.
+TEST_F(CameraFixture, ProjectToScreenRefusesAPointWithNoPixel) {
+    cam->SetLookAt(0, 0, -10, 0, 0, 0);
+    engine.device->SetViewport(Viewport{0, 0, 800, 600, 0, 1});
+    const float nan = std::nanf("");
+    for (const Vector3& point : {Vector3(1e30f, 0, 0), Vector3(0, -1e30f, 0), Vector3(nan, 0, 0)}) {
+        int x = 7, y = 9;
+        EXPECT_FALSE(cam->ProjectToScreen(point, x, y)) << point.x << " " << point.y << " " << point.z;
+        EXPECT_EQ(x, 7);
+        EXPECT_EQ(y, 9);
+    }
+}
+
 TEST_F(CameraFixture, SetProjectionRebuildsTheFrustumAndSetsTheDevice) {
     cam->SetLookAt(0, 0, 0, 0, 0, 1);
     cam->SetProjection(float(M_PI / 2), 600, 600, 1.0f, 100.0f);

@@ -6,6 +6,7 @@
 #include "platform/DirectInput.h"
 #include "support/EngineTestKit.h"
 #include "support/UiKit.h"
+#include "support/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,21 @@ TEST_F(FogTestOverlay, PrintScreenWritesTheSixValuesAndEndsTheTest) {
     EXPECT_EQ(text.str(),
               "FogColorR 1.000000\nFogColorG 2.000000\nFogColorB 3.000000\nFogNear 0.500000\nFogFar 0.900000\n"
               "FogDensity 0.100000");
+}
+
+// A write that fails (a full disk) keeps the last values whole, and the test stays on to try again.
+TEST_F(FogTestOverlay, AFailedWriteKeepsTheLastValuesAndTheTestOn) {
+    std::ofstream(FogTestOutputPath()) << "FogColorR 9.000000\n";
+    plat::RecordRawKey(kPrintScreen, true, 0);
+    {
+        kit::FileSizeLimit full(16);
+        DrawFogTestOverlay();
+    }
+    EXPECT_TRUE(IsFogTestMode());
+    std::ifstream in(FogTestOutputPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "FogColorR 9.000000\n");
 }
 
 // Keys pressed and let go while the overlay was off are not its input: switched on, it neither

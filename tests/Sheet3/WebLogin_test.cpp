@@ -232,6 +232,9 @@ TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
     login.rememberId = false;
     EXPECT_TRUE(login.SaveId());
     EXPECT_EQ(root.ReadFile("user/data/ID.dat"), std::string(4, '\0'));  // written to the user's folder
+    // Other local users cannot read the account name.
+    EXPECT_EQ(std::filesystem::status(root.UserDataDir() + "/ID.dat").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     CUILogin ignored(nullptr, 0, 0, 0, 0);  // four bytes only: nothing remembered
     EXPECT_FALSE(ignored.rememberId);
     EXPECT_EQ(ignored.typedId, "");

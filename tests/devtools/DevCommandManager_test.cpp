@@ -38,6 +38,7 @@
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/WriteFailure.h"
 #include "tables/TextMgr.h"
 
 #include <gtest/gtest.h>
@@ -618,6 +619,12 @@ TEST_F(DevCommands, TheTableDumpWritesEachIdWithItsLowestWordToABareFileName) {
         ++lines;
     }
     EXPECT_GT(lines, 100);
+    // A dump that cannot be written whole (a full disk) keeps the last one.
+    {
+        kit::FileSizeLimit full(64);
+        EXPECT_FALSE(commands().DumpCommands("table.txt"));
+    }
+    EXPECT_EQ(root.ReadFile("user/data/table.txt"), dump);
     EXPECT_FALSE(CDevCommandManager::IsDumpFileName(".."));
     EXPECT_FALSE(CDevCommandManager::IsDumpFileName("c:\\x"));
     EXPECT_TRUE(CDevCommandManager::IsDumpFileName("cmd.txt"));

@@ -12,6 +12,7 @@
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTree.h"
+#include "platform/gfx/TruncatedInt.h"
 #include "tables/FeatureTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
@@ -300,7 +301,7 @@ void KavelMapManager::DrawPositionMarks() {
         auto colour = m_markColors.find(mark.markType);
         if (colour == m_markColors.end()) continue;
         int px = 0, py = 0;
-        ViewToMiniMapPixel(m_viewRect, mark.position, &px, &py);
+        if (!ViewToMiniMapPixel(m_viewRect, mark.position, &px, &py)) continue;
         const float ring = float(int(mark.elapsed * 1000.0f) % 1000) * 0.001f * float(kPulseRadius);
         m_markLayer->DrawMarker(locked, float(px), float(py), ring, kMarkDotColour, colour->second.ring);
     }
@@ -422,20 +423,25 @@ bool KavelMapManager::IsInViewRect(const FloatRect& rect, const Vector3& p) {
     return p.x >= rect.left && p.x < rect.right && p.z >= rect.bottom && p.z < rect.top;
 }
 
-void KavelMapManager::ViewToMiniMapPixel(const FloatRect& rect, const Vector3& p, int* px, int* py) {
+bool KavelMapManager::ViewToMiniMapPixel(const FloatRect& rect, const Vector3& p, int* px, int* py) {
     const MapSettings& s = Settings();
     const float l = 2.0f * s.miniMapRadius;
     const float m = l * s.zoom * 0.5f;
     const float width = rect.right - rect.left, height = rect.top - rect.bottom;
-    if (px) *px = width != 0.0f ? int((p.x - rect.left) / width * l * s.zoom + 64.0f - m + 0.5f) : 64;
-    if (py) *py = height != 0.0f ? int(l * (rect.top - p.z) / height * s.zoom + 64.0f - m + 0.5f) : 64;
+    int x = 64, y = 64;
+    // A mark far outside the view (a server's place is any float) has no pixel an int can hold.
+    if (width != 0.0f && !gfx::TruncatedInt((p.x - rect.left) / width * l * s.zoom + 64.0f - m + 0.5f, x)) return false;
+    if (height != 0.0f && !gfx::TruncatedInt(l * (rect.top - p.z) / height * s.zoom + 64.0f - m + 0.5f, y)) return false;
+    if (px) *px = x;
+    if (py) *py = y;
+    return true;
 }
 
 bool KavelMapManager::WorldToMiniMap(const Vector3& position, int* px, int* py) {
     KavelMapManager* manager = GetInstance();
     if (!manager || !IsInViewRect(manager->m_viewRect, position)) return false;
     int x = 0, y = 0;
-    ViewToMiniMapPixel(manager->m_viewRect, position, &x, &y);
+    if (!ViewToMiniMapPixel(manager->m_viewRect, position, &x, &y)) return false;
     const double dx = x - 64, dy = y - 64;
     if (std::sqrt(dx * dx + dy * dy) >= 64.0) return false;
     if (px) *px = x;

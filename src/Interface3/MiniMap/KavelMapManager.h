@@ -117,7 +117,8 @@ public:
     static float GetMinZoom();
     static float GetMaxZoom();
     static bool IsInViewRect(const FloatRect& rect, const Vector3& position);
-    static void ViewToMiniMapPixel(const FloatRect& rect, const Vector3& position, int* px, int* py);
+    // The mini-map pixel of a point; false (nothing written) when it lies too far out for an int.
+    static bool ViewToMiniMapPixel(const FloatRect& rect, const Vector3& position, int* px, int* py);
     static bool WorldToMiniMap(const Vector3& position, int* px, int* py);
     static bool MiniMapToWorld(float px, float py, Vector3& out);
     static void DrawPlayerArrow(int x, int y, const ResHandle& handle);

@@ -156,9 +156,18 @@ TEST_F(MapManagerTest, WorldAndMiniMapPixelsConvertBothWaysAndClicksMarkTheClick
     for (int i = 0; i < 5; ++i) KavelMapManager::ZoomIn();
     Vector3 world;
     ASSERT_TRUE(KavelMapManager::MiniMapToWorld(0, 64, world));
-    KavelMapManager::ViewToMiniMapPixel(view, world, &px, &py);
+    ASSERT_TRUE(KavelMapManager::ViewToMiniMapPixel(view, world, &px, &py));
     EXPECT_EQ(px, 0);
     EXPECT_EQ(py, 64);
+    // A place far outside the view (a server's coordinates are any float) has no pixel: refused,
+    // and not a place on the mini map.
+    for (const Vector3& far : {Vector3(1e12f, 0, player.z), Vector3(player.x, 0, -1e12f), Vector3(std::nanf(""), 0, 0)}) {
+        int fx = 5, fy = 6;
+        EXPECT_FALSE(KavelMapManager::ViewToMiniMapPixel(view, far, &fx, &fy)) << far.x << " " << far.z;
+        EXPECT_EQ(fx, 5);
+        EXPECT_EQ(fy, 6);
+        EXPECT_FALSE(KavelMapManager::WorldToMiniMap(far, &fx, &fy));
+    }
     ASSERT_TRUE(KavelMapManager::MiniMapToWorld(64, 64, world));
     EXPECT_FLOAT_EQ(world.x, player.x);
     EXPECT_TRUE(KavelMapManager::MiniMapToWorld(64, 128, world));  // exactly 64 is accepted

@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "platform/gfx/CursorQuery.h"
 #include "platform/gfx/RenderDevice.h"
+#include "platform/gfx/TruncatedInt.h"
 
 #include <cmath>
 
@@ -104,8 +105,11 @@ bool NuvorCamera::ProjectToScreen(const Vector3& point, int& x, int& y) const {
         d->GetViewport(vp);
     }
     Vector3 s = Project(point, vp, m_projection, m_view, world);
-    x = int(s.x);
-    y = int(s.y + s.z);
+    // A point far off the view lands beyond any pixel an int holds: no place to draw.
+    int sx = 0, sy = 0;
+    if (!gfx::TruncatedInt(s.x, sx) || !gfx::TruncatedInt(s.y + s.z, sy)) return false;
+    x = sx;
+    y = sy;
     return true;
 }
 

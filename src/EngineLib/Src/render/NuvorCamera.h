@@ -45,7 +45,8 @@ public:
     bool GetPickRay(void* window, gfx::Vector3& origin, gfx::Vector3& direction) const;
     // The same for a cursor position in client pixels.
     bool GetPickRayAt(float cursorX, float cursorY, gfx::Vector3& origin, gfx::Vector3& direction) const;
-    // Screen pixel of a world point; the projected depth is added to y before truncation.
+    // Screen pixel of a world point; the projected depth is added to y before truncation. False,
+    // with x and y unchanged, when the point projects beyond int's range (or to no number at all).
     bool ProjectToScreen(const gfx::Vector3& point, int& x, int& y) const;
 
     // Written by the projected-shadow pass, read by the effect system.
