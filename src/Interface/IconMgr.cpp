@@ -161,7 +161,7 @@ void CItemIcon::DrawIcon(bool hover) {
         elapsed = (now - slots->lastTeleportScrollTime) * 1000.0;
     } else if (NuvorItemSlotManager::IsPetKind(type)) {
         total = double(int64_t(slots->GetCoolDownTime(type)));
-        elapsed = (now - item->stampTime) * 1000.0;
+        elapsed = (now - item->petPutAwayTime) * 1000.0;
     } else if (type == 114) {
         total = slots->GetCoolDownTime(114);
         elapsed = (now - slots->GetCoolDownStart(114)) * 1000.0;

@@ -76,7 +76,7 @@ bool Matches(const NuvorItem* item, uint32_t type, uint32_t id, int inven, int s
 void MarkPetItems(NuvorItem* item, bool out) {
     if (item) {
         item->petOut = out ? 1 : 0;
-        if (!out) item->StampTime();
+        if (!out) item->StampPetPutAway();
     }
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->MarkPetItems(out);
 }

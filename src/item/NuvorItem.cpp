@@ -70,6 +70,8 @@ void NuvorItem::SetSlot(int value) {
 
 void NuvorItem::StampTime() { stampTime = FrameClockNow(); }
 
+void NuvorItem::StampPetPutAway() { petPutAwayTime = FrameClockNow(); }
+
 CItemScript* NuvorItem::GetScript(int line, const char* sourceFile) const {
     CItemScriptManager* scripts = GetItemScriptManager();
     if (CItemScript* script = scripts ? scripts->Find(int(GetId().type)) : nullptr) return script;

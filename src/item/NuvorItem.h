@@ -142,6 +142,10 @@ public:
     bool inUse = false;
     // Set on every pet item of the player while a pet is summoned.
     uint8_t petOut = 0;
+    // When the pet was last put away (frame clock seconds): the pet items' use cooldown runs from
+    // there. Long ago until a pet goes away, so no pet item is cooling when the game begins.
+    double petPutAwayTime = -1.0e9;
+    void StampPetPutAway();
     // The mount state an item carries: 0 not in use, 1 summoning, 2 riding. The mount item of a
     // riding player holds it, and the local player's inventory item the mount came from holds the
     // same while the mount is out.

@@ -26,6 +26,6 @@ void NuvorItemSlotManager::MarkPetItems(bool out) {
             NuvorItem* item = GetItem(inven, slot);
             if (!item || !IsPetItemKind(item->GetAttribute(0))) continue;
             item->petOut = out ? 1 : 0;
-            if (!out) item->StampTime();
+            if (!out) item->StampPetPutAway();
         }
 }

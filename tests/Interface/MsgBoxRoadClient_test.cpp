@@ -1,6 +1,6 @@
 // The real client in the game frame against the server double: the server's recall question opens
 // a box of kind 20; a click on its OK accepts the recall (0x1305 with the requester) and the box
-// goes away.
+// goes away. On the character screen a box's frame stays within its rectangle.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -86,6 +86,50 @@ TEST(MsgBoxRoadClient, TheRecallQuestionsOkSendsTheAcceptance) {
     EXPECT_TRUE(kit::Eventually([&] {
         return now.Read(client.x, client.window) && NewButtons(before, now).count < box.count / 4;
     }, 10000)) << client.Stderr();
+    client.process.Kill();
+}
+
+// On the character screen the gate's connection drops: the critical box (text 1 and code 5101)
+// stands on its own, a plain rectangle; its frame's edge pictures, taller than the edge, do not
+// hang below it as a strip under the box.
+TEST(MsgBoxRoadClient, TheBoxOnTheCharacterScreenLeavesNothingBelowItsFrame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot before, now;
+    ASSERT_TRUE(kit::Eventually([&] { return before.Read(client.x, client.window); }, 5000));
+    // The critical box stands in the upper half of the screen, above the character window.
+    const int half = before.height / 2;
+    auto framePixel = [&](int x, int y) {
+        const uint32_t p = now.At(x, y);
+        return p != before.At(x, y) && (kit::WindowShot::Near(p, kit::kFramePictureInside, 6) ||
+                                        kit::WindowShot::Near(p, kit::kFramePictureBorder, 6));
+    };
+    int left = 0, right = -1, bottom = -1, count = 0;
+    auto measure = [&] {
+        left = now.width, right = -1, bottom = -1, count = 0;
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (framePixel(x, y)) {
+                    left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
+                    ++count;
+                }
+    };
+    road.server.CloseClient();
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!now.Read(client.x, client.window)) return false;
+        measure();
+        return count > 4000;
+    }, 10000)) << count << "\n" << client.Stderr();
+    now.SaveIfAsked("character-screen-box");
+    // The lowest row of the frame runs from its left corner to its right one.
+    int lowestRow = 0;
+    for (int x = left; x <= right; ++x) lowestRow += framePixel(x, bottom);
+    EXPECT_GE(lowestRow, (right - left + 1) * 9 / 10) << left << ".." << right << " at " << bottom;
     client.process.Kill();
 }
 

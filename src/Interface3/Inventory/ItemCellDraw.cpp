@@ -125,7 +125,7 @@ void CItemInventory::DrawItemUseCooldown(NuvorItem* item, int x, int y) {
     NuvorItemSlotManager* slots = Slots();
     if (!overlay || !slots) return;
     const int length = int(slots->GetCoolDownTime(KindOf(item)));
-    const double elapsed = (FrameClockNow() - item->stampTime) * 1000.0;
+    const double elapsed = (FrameClockNow() - item->petPutAwayTime) * 1000.0;
     if (length > elapsed) overlay->DrawItemCooldown(float(length), float(elapsed), x, y);
 }
 

@@ -99,7 +99,8 @@ void CUIFlexibleSizeWindow::DrawRow(Piece piece, bool wholeTiles, int x, int y, 
     int remaining = width;
     if (m_tileWidth > 0)
         while (m_tileWidth < remaining) {
-            if (wholeTiles) DrawPiece(piece, int(texture->Width()), int(texture->Height()), x, y);
+            // A whole tile keeps to its band: a picture taller than the edge would hang below the box.
+            if (wholeTiles) DrawPiece(piece, int(texture->Width()), std::min(int(texture->Height()), rowHeight), x, y);
             else DrawPiece(piece, m_tileWidth, rowHeight, x, y);
             x += m_tileWidth;
             remaining -= m_tileWidth;

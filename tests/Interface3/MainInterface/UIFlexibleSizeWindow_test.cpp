@@ -53,12 +53,15 @@ TEST_F(Frame, EdgesAndCentreAreTiledWithAShorterLastPiece) {
     const auto& sprites = queue.Sprites().Queued(2);
     // 4 corners, top and bottom 3 tiles + 1 piece each, left and right 2 pieces each, centre 2 rows of 4.
     ASSERT_EQ(sprites.size(), 4u + 8u + 4u + 8u);
-    // The top band: three whole tiles at the texture's size, then the 10-pixel rest.
+    // The top band: three whole tiles at the texture's width, no taller than the band (a taller
+    // picture would hang over the edge), then the 10-pixel rest.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(sprites[1 + size_t(i)].x, 110.0f + 30.0f * float(i));
         EXPECT_EQ(sprites[1 + size_t(i)].source.right, 30);
-        EXPECT_EQ(sprites[1 + size_t(i)].source.bottom, 20);
+        EXPECT_EQ(sprites[1 + size_t(i)].source.bottom, 8);
     }
+    // Nothing is drawn below the frame's bottom edge (56 high at y 50).
+    for (const auto& sprite : sprites) EXPECT_LE(sprite.y + float(sprite.source.bottom), 106.0f);
     EXPECT_EQ(sprites[4].x, 200.0f);
     EXPECT_EQ(sprites[4].source.right, 10);
     EXPECT_EQ(sprites[4].source.bottom, 8);

@@ -203,9 +203,6 @@ TEST(WorldMapClient, TheTownMapItsButtonsAndTheNpcSearch) {
     // follows the player to the town again.
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kTileColour, wx, wy, 8000)) << client.Stderr();
-    // The pointer rests on the button a moment first, as a person's would.
-    client.x.MovePointer(client.window.window, wx + 44, wy + 39);
-    kit::Eventually([] { return false; }, 200);
     ClickAt(client, wx + 44, wy + 39);
     const bool followed = WaitForPicture(client, shot, kTownColour, wx, wy, 8000);
     shot.SaveIfAsked("worldmap-follow");

@@ -88,13 +88,12 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    // The pet's cell wears the pet items' use sweep (and takes no use) for the first minute of the
-    // client's clock; the pet's icon shows once it has run out.
+    // No pet was put away yet, so the pet's cell wears no use sweep: its whole icon shows at once.
     int pl = 0, pt = 0, pr = 0, pb = 0, fl = 0, ft = 0, fr = 0, fb = 0, count = 0;
     const bool bag = kit::Eventually([&] {
         return shot.Read(client.x, client.window) && shot.BoxOf(kFoodIcon, kPetTolerance, fl, ft, fr, fb, count) &&
                shot.BoxOf(kPetIcon, kPetTolerance, pl, pt, pr, pb, count) && count >= 32 * 32;
-    }, 75000);
+    }, 8000);
     shot.SaveIfAsked("pet-inventory");
     ASSERT_TRUE(bag) << client.Stderr();
 
