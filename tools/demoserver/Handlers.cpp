@@ -8,6 +8,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/MapLoginBodies.h"
+#include "support/SkillBodies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,52 @@ const char* LeaveAttack(Session& s, const kit::LeView&) {
     return "attack left";
 }
 
+// 0x1602: mode, kind, target id, target flag, position: a known skill, rested, paid in mana, on a
+// monster within reach (or on oneself).
+const char* UseSkill(Session& s, const kit::LeView& in) {
+    const uint16_t kind = in.U16(1);
+    const rules::SkillRule* rule = rules::FindSkill(kind);
+    const Clock::time_point now = Clock::now();
+    Monster* target = rule && rule->targeted ? s.FindMonster(in.U32(3)) : nullptr;
+    const bool ok = in.Has(0, 20) && rule && s.me.skills.count(kind) && !s.Dead() && s.mana >= rule->mana &&
+                    now >= s.skillReadyAt[kind] &&
+                    (!rule->targeted || (target && target->life > 0 &&
+                                         std::hypot(target->x - s.me.x, target->z - s.me.z) <= rules::kAttackRange)) &&
+                    (rule->targeted || in.U32(3) == uint32_t(s.me.id));
+    s.Send(0x1602, kit::SkillUseAnswer(ok ? 0 : rules::kSkillRefused, kind));
+    if (!ok) return "skill refused";
+    s.mana -= rule->mana;
+    s.skillReadyAt[kind] = now + std::chrono::milliseconds(rule->cooldownMs);
+    s.Send(0x1814, kit::LifeManaChangeBody(s.sequence++, s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
+    if (target) {
+        s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, target->type, target->id));
+        s.Strike(*target, rules::PlayerDamage(s.me.level, s.Armed()) + rule->extraDamage, kind);
+    } else {
+        s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, s.me.type, uint32_t(s.me.id)));
+        s.guard = rule->guard;
+        s.guardUntil = now + std::chrono::milliseconds(rule->durationMs);
+        s.Send(0x1604, kit::SkillAffectBody(6, s.me.type, uint32_t(s.me.id),
+                                            kit::AffectRecordBytes(kind, 1, 0, uint32_t(rule->durationMs), uint32_t(s.me.id)),
+                                            0, 0));
+    }
+    return "skill";
+}
+
+// 0x1601: a skill of the table learned for a skill point.
+const char* LearnSkill(Session& s, const kit::LeView& in) {
+    const uint16_t kind = in.U16(0);
+    const rules::SkillRule* rule = rules::FindSkill(kind);
+    const bool ok = in.Has(0, 2) && rule && !s.me.skills.count(kind) && s.me.skillPoints >= 1 &&
+                    s.me.level >= rule->learnLevel;
+    if (ok) {
+        s.me.skills[kind] = 1;
+        --s.me.skillPoints;
+        s.Save();
+    }
+    s.Send(0x1601, kit::SkillLearnAnswer(ok ? 0 : rules::kSkillRefused, kind, ok ? 1 : 0, s.me.skillPoints));
+    return ok ? "skill learned" : "skill learning refused";
+}
+
 // 0x1504: loot beside the player goes into the bags (money into the purse).
 const char* PickUp(Session& s, const kit::LeView& in) {
     const uint32_t key = in.U32(4);
@@ -409,6 +456,8 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1D14:
         case 0x1D17: return BankArrange(s, opcode, in);
         case 0x1307: return Attack(s, in);
+        case 0x1601: return LearnSkill(s, in);
+        case 0x1602: return UseSkill(s, in);
         case 0x1308: return LeaveAttack(s, in);
         case 0x1504: return PickUp(s, in);
         case 0x8001: return Revive(s, in);

@@ -100,6 +100,9 @@ bool MakeCharacter(WorldStore& store, Character& c) {
     c.money = rules::kStartMoney;
     c.x = kStartX, c.y = kStartY, c.z = kStartZ;
     c.life = rules::MaxLife(c.level);
+    c.skillPoints = rules::kStartSkillPoints;
+    for (const rules::SkillRule& r : rules::Skills())
+        if (r.known) c.skills[r.kind] = 1;
     // Every character starts with two potions and a town scroll in the bags and a sword in the bank.
     const uint32_t potions = store.NewItemId(), scroll = store.NewItemId(), sword = store.NewItemId();
     c.items = {Item{potions, rules::kPotionType, kBag, 0, 2}, Item{scroll, rules::kTownScrollType, kBag, 1, 1},
@@ -222,6 +225,8 @@ bool Session::MapLogin() {
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
     scene.completedQuests.clear();
+    scene.skills.clear();
+    for (const auto& [kind, level] : me.skills) scene.skills.push_back(kind);
     for (const auto& [id, q] : me.quests) {
         if (q.done) scene.completedQuests.push_back({id, 1});
         else scene.acceptedQuests.push_back(id);
@@ -265,8 +270,9 @@ bool Session::MapLogin() {
 // ---- The game ----
 
 void Session::EnterWorld() {
+    mana = MaxMana();
     Send(0x1506, kit::MoneyNotice(0, 0, me.money));
-    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), MaxMana(), MaxMana()));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     for (const NpcPlace& n : kNpcs)
         Send(0x1202, kit::EntityAppearBody(n.type, n.id, startX + n.dx, startY, startZ + n.dz, 100, 1));
     monsters.clear();
@@ -320,24 +326,38 @@ void Session::WorldTurn() {
         if (!m || m->life <= 0) {
             attackTarget = 0;
         } else {
-            const int32_t damage = std::min(m->life, rules::PlayerDamage(me.level, Armed()));
-            m->life -= damage;
-            m->chasing = true;  // it fights back
-            Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m->type, m->id, 257, damage, m->life));
             nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
-            if (m->life <= 0) {
-                attackTarget = 0;
-                MonsterDied(*m);
-            }
+            Strike(*m, rules::PlayerDamage(me.level, Armed()), 0);
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
+    // Mana comes back slowly.
+    if (now >= m_nextRegen) {
+        m_nextRegen = now + std::chrono::milliseconds(rules::kManaRegenMs);
+        if (!Dead() && mana < MaxMana()) {
+            const int32_t gain = std::min(rules::kManaRegen, MaxMana() - mana);
+            mana += gain;
+            Send(0x1814, kit::LifeManaChangeBody(sequence++, me.type, uint32_t(me.id), 0, gain, mana));
+        }
+    }
     // Loot left lying goes.
     for (size_t i = loot.size(); i-- > 0;)
         if (now >= loot[i].goneAt) {
             Send(0x1204, kit::EntityGoneBody(loot[i].itemType ? kItemLootType : kMoneyLootType, loot[i].key));
             loot.erase(loot.begin() + long(i));
         }
+}
+
+void Session::Strike(Monster& m, int32_t damage, uint16_t skill) {
+    damage = std::min(m.life, damage);
+    m.life -= damage;
+    m.chasing = true;  // it fights back
+    Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m.type, m.id, 257, damage, m.life, 1, skill,
+                                       uint8_t(skill ? 1 : 0)));
+    if (m.life <= 0) {
+        if (attackTarget == m.id) attackTarget = 0;
+        MonsterDied(m);
+    }
 }
 
 void Session::MonsterTurn(Monster& m, Clock::time_point now) {
@@ -372,7 +392,7 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
             m.nextAct = now + std::chrono::seconds(1);
             return;
         }
-        const int32_t damage = std::min(me.life, rules::kWolfDamage);
+        const int32_t damage = std::min(me.life, std::max(1, rules::kWolfDamage - (now < guardUntil ? guard : 0)));
         me.life -= damage;
         Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
         m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
@@ -459,8 +479,9 @@ void Session::PlayerDied() {
 void Session::ReviveAt(float x, float y, float z) {
     me.life = MaxLife();
     me.x = x, me.y = y, me.z = z;
-    Send(0x1206, kit::EntityResetBody(me.type, uint32_t(me.id), me.life, MaxMana(), x, y, z));
-    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), MaxMana(), MaxMana()));
+    mana = MaxMana();
+    Send(0x1206, kit::EntityResetBody(me.type, uint32_t(me.id), me.life, mana, x, y, z));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     Save();
 }
 

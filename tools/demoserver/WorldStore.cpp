@@ -105,6 +105,8 @@ bool WorldStore::MakeSchema() {
                 "CREATE TABLE IF NOT EXISTS quests (owner INTEGER NOT NULL REFERENCES characters(id)"
                 " ON DELETE CASCADE, quest INTEGER NOT NULL, progress INTEGER NOT NULL, done INTEGER NOT NULL,"
                 " PRIMARY KEY (owner, quest));"
+                "CREATE TABLE IF NOT EXISTS skills (owner INTEGER NOT NULL REFERENCES characters(id)"
+                " ON DELETE CASCADE, skill INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (owner, skill));"
                 "COMMIT;");
 }
 
@@ -188,6 +190,10 @@ bool WorldStore::Load(int32_t characterId, Character& out) {
         QuestState q{int32_t(quests.Int(0)), int32_t(quests.Int(1)), quests.Int(2) != 0};
         out.quests[q.id] = q;
     }
+    out.skills.clear();
+    Statement skills(m_db, "SELECT skill, level FROM skills WHERE owner = ?1");
+    skills.Bind(1, int64_t(characterId));
+    while (skills.Step() == SQLITE_ROW) out.skills[uint16_t(skills.Int(0))] = uint8_t(skills.Int(1));
     return true;
 }
 
@@ -243,6 +249,13 @@ bool WorldStore::Save(const Character& c) {
             if (!ok) break;
             Statement quest(m_db, "INSERT INTO quests VALUES (?1, ?2, ?3, ?4)");
             ok = quest.Bind(1, int64_t(c.id)).Bind(2, int64_t(id)).Bind(3, int64_t(q.progress)).Bind(4, int64_t(q.done)).Run();
+        }
+        Statement clearSkills(m_db, "DELETE FROM skills WHERE owner = ?1");
+        ok = ok && clearSkills.Bind(1, int64_t(c.id)).Run();
+        for (const auto& [kind, level] : c.skills) {
+            if (!ok) break;
+            Statement skill(m_db, "INSERT INTO skills VALUES (?1, ?2, ?3)");
+            ok = skill.Bind(1, int64_t(c.id)).Bind(2, int64_t(kind)).Bind(3, int64_t(level)).Run();
         }
     }
     if (!ok) {
