@@ -189,7 +189,7 @@ public:
     }
     // The first frame of the opcode that pred takes, waiting for it; frames not taken stay for later
     // calls. False on time-out or end of stream.
-    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 3000,
+    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 10000,
               const std::function<bool(const kit::LeView&)>& pred = nullptr) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {

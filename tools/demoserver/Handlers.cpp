@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 
 namespace demo {
@@ -30,6 +31,14 @@ kit::QrItemBytes Record(const Item& i) {
 const char* AliveCall(Session& s, const kit::LeView&) {
     s.Send(0x8004, kit::BytesOf(kit::LeBytes().I32(s.me.id).I32(8)));
     return "alive";
+}
+
+const char* ServerTime(Session& s, const kit::LeView&) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    s.Send(0x1A23, kit::ServerTimeAnswer(local));
+    return "server time";
 }
 
 const char* SetFileTime(Session& s, const kit::LeView&) {
@@ -364,8 +373,9 @@ const char* Revive(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 7)) return "refused: short";
     s.Send(0x8001, {});
     if (!s.Dead()) return "revive: not dead";
-    if (in.U8(0) == rules::kReviveHere) s.ReviveAt(s.me.x, s.me.y, s.me.z);
-    else s.ReviveAt(s.startX, s.startY, s.startZ);
+    const bool here = in.U8(0) == rules::kReviveHere;
+    s.ReviveAt(here ? s.me.x : s.startX, here ? s.me.y : s.startY, here ? s.me.z : s.startZ);
+    Log("%s rose %s", s.me.name.c_str(), here ? "where it fell" : "in town");
     return "revive";
 }
 
@@ -435,6 +445,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);
         case 0x1A2E: return SetFileTime(s, in);
+        case 0x1A23: return ServerTime(s, in);
         case 0x120F: return MoveValue(s, in);
         case 0x1207:
         case 0x1211: return Move(s, in);

@@ -190,6 +190,10 @@ bool Session::Gate() {
                 AnswerCharacterList();
                 what = "character list";
                 break;
+            case 0xE004:
+                Send(0xE004, kit::LastCharacterAnswer(0, store.LastPlayed(account)));
+                what = "last character";
+                break;
             case 0xA001:
                 CreateCharacter(frame.body);
                 what = "create";
@@ -216,6 +220,7 @@ bool Session::MapLogin() {
         return false;
     }
     m_claimed = chosen;
+    store.SetLastPlayed(account, chosen);
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
     kit::MapLoginScene scene;
     scene.characterId = me.id;
@@ -354,6 +359,7 @@ void Session::Strike(Monster& m, int32_t damage, uint16_t skill) {
     m.chasing = true;  // it fights back
     Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m.type, m.id, 257, damage, m.life, 1, skill,
                                        uint8_t(skill ? 1 : 0)));
+    Log("%s strikes wolf %u for %d (%d left)", me.name.c_str(), m.id, damage, m.life);
     if (m.life <= 0) {
         if (attackTarget == m.id) attackTarget = 0;
         MonsterDied(m);
@@ -421,10 +427,12 @@ void Session::MonsterDied(Monster& m) {
         l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
         loot.push_back(l);
         Send(0x1201, kit::GroundItemBody(itemType ? kItemLootType : kMoneyLootType, l.key, l.x, l.y, l.z, itemType));
+        Log("loot %u dropped: %s", l.key, itemType ? "a potion" : "money");
     };
     drop(0, rules::kWolfMoneyDrop, 30);
     if (kills % 2 == 1) drop(rules::kPotionType, 0, -30);
     GainExperience(rules::kWolfExperience);
+    Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();
 }
@@ -472,7 +480,7 @@ void Session::PlayerDied() {
     attackTarget = 0;
     for (Monster& m : monsters) m.chasing = false;
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
-    Log("%s died", me.name.c_str());
+    Log("%s fell", me.name.c_str());
     Save();
 }
 

@@ -273,6 +273,20 @@ bool WorldStore::FirstVisit(const std::string& account) {
     return s.Run() && sqlite3_changes(m_db) == 1;
 }
 
+int32_t WorldStore::LastPlayed(const std::string& account) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT value FROM meta WHERE key = ?1");
+    s.Bind(1, "last:" + account);
+    return s.Step() == SQLITE_ROW ? int32_t(s.Int(0)) : 0;
+}
+
+void WorldStore::SetLastPlayed(const std::string& account, int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "INSERT INTO meta VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+    s.Bind(1, "last:" + account).Bind(2, int64_t(characterId));
+    s.Run();
+}
+
 std::string WorldStore::LastError() {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_error;
