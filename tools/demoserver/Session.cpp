@@ -27,7 +27,7 @@ constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
 // who takes the letter.
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0}, {0x5000C, 608, -120, 0}, {0x50004, 604, 0, -250}};
 // The wolves' homes, from the start point.
-const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {300, 1100}};
+const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
