@@ -60,6 +60,7 @@ const char* Move(Session& s, const kit::LeView& in) {
     if (!(std::fabs(x - s.startX) <= 20000 && std::fabs(z - s.startZ) <= 20000 && std::isfinite(y)))
         return "refused: off the meadow";
     s.me.x = x, s.me.y = y, s.me.z = z;
+    Log("%s walks to %.0f, %.0f from the start", s.me.name.c_str(), double(x - s.startX), double(z - s.startZ));
     return "move";
 }
 

@@ -379,7 +379,10 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
     }
     if (now < m.nextAct) return;
     const float toPlayer = Distance(m.x, m.z, me.x, me.z);
-    if (!Dead() && !m.chasing && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) m.chasing = true;
+    if (!Dead() && !m.chasing && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) {
+        m.chasing = true;
+        Log("wolf %u hunts %s", m.id, me.name.c_str());
+    }
     if (m.chasing && (Dead() || Distance(m.homeX, m.homeZ, me.x, me.z) > rules::kWolfLeashRange)) {
         // It gives up and walks home.
         m.chasing = false;
