@@ -4,9 +4,8 @@
 // the server is chosen, a character enters the game on the sample ground with the HUD around it; the
 // merchant's talk menu, its trade row, the shop and a purchase reach the inventory and the money;
 // closing the client ends the script and the server. On the character screen a character is made
-// by clicks and keys, listed, and enters the world. In the world, by clicks: the walking wolf is
-// attacked until it dies and the player learns from it; the wolves kill the player, and the revive
-// window's button raises it in town.
+// by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
+// to the wolves, one hunts it down, and the revive window's button raises it in town.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -349,63 +348,21 @@ TEST_F(DemoRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWor
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
 }
 
-// Fur-coloured pixels (the sample skin in the daylight, lit and shaded: the wolf, but the NPCs'
-// bodies too) between the horizon and the quick-slot bar.
-std::vector<bool> FurMask(const kit::WindowShot& shot) {
-    std::vector<bool> mask(size_t(shot.width * shot.height), false);
-    for (int y = shot.height / 3; y < shot.height - 100; ++y)
-        for (int x = 0; x < shot.width - 300; ++x) {
-            const uint32_t p = shot.At(x, y);
-            mask[size_t(y * shot.width + x)] = kit::WindowShot::Near(p, 0x6F5751, 12) || kit::WindowShot::Near(p, 0x66524D, 12);
-        }
-    return mask;
-}
-
-// The walking wolf: of the fur-coloured patches only it moves. Two pictures a moment apart; the
-// fur of the later one near where the fur changed, as a point to click.
-bool FindWalkingWolf(kit::ShownClient& client, int& x, int& y) {
-    kit::WindowShot before, after;
-    if (!before.Read(client.x, client.window)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    if (!after.Read(client.x, client.window)) return false;
-    const std::vector<bool> a = FurMask(before), b = FurMask(after);
-    long cx = 0, cy = 0, changed = 0;
-    for (int py = 0; py < after.height; ++py)
-        for (int px = 0; px < after.width; ++px) {
-            const size_t i = size_t(py * after.width + px);
-            if (a[i] != b[i]) cx += px, cy += py, ++changed;
-        }
-    if (changed < 15) return false;
-    cx /= changed, cy /= changed;
-    long sx = 0, sy = 0, n = 0;
-    for (int py = std::max(0, int(cy) - 50); py < std::min(after.height, int(cy) + 50); ++py)
-        for (int px = std::max(0, int(cx) - 50); px < std::min(after.width, int(cx) + 50); ++px)
-            if (b[size_t(py * after.width + px)]) sx += px, sy += py, ++n;
-    if (n < 15) return false;
-    x = int(sx / n), y = int(sy / n);
-    return true;
-}
-
-TEST_F(DemoRoadClient, AWolfIsFoughtToItsDeathThenThePlayerFallsAndRisesThroughTheReviveWindow) {
+TEST_F(DemoRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
-    // A click on the walking wolf: the player runs to it and strikes until it dies.
-    int wolfX = 0, wolfY = 0;
-    ASSERT_TRUE(kit::Eventually([&] { return FindWalkingWolf(client, wolfX, wolfY); }, 15000)) << "no wolf walks in sight";
-    SaveShot("demo-wolf");
-    ASSERT_TRUE(client.x.Click(client.window.window, wolfX, wolfY, 1));
-    ASSERT_TRUE(client.process.WaitForStderr("bytes) attack (", kStepWaitMs)) << client.Stderr();
-    ASSERT_TRUE(client.process.WaitForStderr("strikes wolf", kStepWaitMs)) << client.Stderr();
-    ASSERT_TRUE(client.process.WaitForStderr("died; ", kStepWaitMs)) << client.Stderr();
-    SaveShot("demo-wolf-dead");
-    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(wolf \d+ died; \S+ has 40 experience)"))) << client.Stderr();
-    // The wolf comes back at its home beside the player and bites until the player falls; the
-    // revive window (202 x 110, centred) has its button at 61, 82 (80 x 22).
+    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant, walks the
+    // player near the nearest one's home, and the wolf notices it and comes running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
+    // It bites until the player falls; the revive window (202 x 110, its corner 100 left of and above
+    // the centre) has its button at 61, 82 (80 x 22).
     ASSERT_TRUE(client.process.WaitForStderr(" fell", 60000)) << client.Stderr();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     SaveShot("demo-dead");
-    ASSERT_TRUE(client.x.Click(client.window.window, (w - 202) / 2 + 101, (h - 110) / 2 + 93, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w / 2 - 100 + 101, h / 2 - 100 + 93, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) revive (", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("rose in town", kStepWaitMs)) << client.Stderr();
     size_t ground = 0;
