@@ -109,7 +109,7 @@ TEST(ItemTargetRoadClient, AnItemUsedOnThePlayerOpensTheQuestionWithTheUsersName
     ASSERT_TRUE(shown) << buttons.left << "," << buttons.top << " " << buttons.right << "," << buttons.bottom << "\n"
                        << client.Stderr();
 
-    // Above them, the box's two lines of text, each centred: "Ann wants to revive you." (the name
+    // Above them, the box's two lines of text, each centred: "Ann asks for your consent." (the name
     // and text 56) and "You have died." (text 24), the first the wider.
     const std::vector<Rect> bands =
         TextBands(before, now, 0, std::min(now.width - 1, buttons.right + 10), std::max(0, buttons.top - 90), buttons.top - 2);

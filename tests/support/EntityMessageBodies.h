@@ -70,14 +70,14 @@ inline std::vector<uint8_t> EntityAppearBody(uint32_t type, uint32_t id, float x
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// The 368-byte combat result (0x1301) of an actor's plain attack on one target: key at 0, kind (1
-// melee, 2 ranged), no skill, one 35-byte target result at 18 {leading value, target key, flags,
+// The 368-byte combat result (0x1301) of an actor's attack on one target: key at 0, kind (1
+// melee, 2 ranged), the skill (0 for a plain blow) and its level, one 35-byte target result at 18 {leading value, target key, flags,
 // damage, extra damage, remaining life, value, u16, bool}; the nine other results stay zero.
 inline std::vector<uint8_t> AttackResultBody(uint32_t actorType, uint32_t actorId, uint32_t targetType,
                                              uint32_t targetId, uint32_t flags, int32_t damage, int32_t lifeLeft,
-                                             uint8_t kind = 1) {
+                                             uint8_t kind = 1, uint16_t skill = 0, uint8_t skillLevel = 0) {
     const std::string s = LeBytes(368)
-                              .At(0).U32(actorType).U32(actorId).U8(kind).U16(0).U8(0).I32(0).U8(0).U8(1)
+                              .At(0).U32(actorType).U32(actorId).U8(kind).U16(skill).U8(skillLevel).I32(0).U8(0).U8(1)
                               .At(18).I32(0).U32(targetType).U32(targetId).U32(flags).I32(damage).I32(0)
                               .I32(lifeLeft).I32(0).U16(0).U8(0)
                               .Str();
@@ -108,6 +108,13 @@ inline std::vector<uint8_t> GroundItemBody(uint32_t type, uint32_t id, float x, 
 inline std::vector<uint8_t> LifeManaBody(uint32_t sequence, uint32_t type, uint32_t id, int32_t life, int32_t maxLife,
                                          int32_t mana, int32_t maxMana) {
     const std::string s = LeBytes().U32(sequence).U8(0).U32(type).U32(id).I32(life).I32(maxLife).I32(mana).I32(maxMana).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// 0x1813 (life) / 0x1814 (mana), 21 bytes: sequence, key, reason, signed change, the new value.
+inline std::vector<uint8_t> LifeManaChangeBody(uint32_t sequence, uint32_t type, uint32_t id, uint8_t reason,
+                                               int32_t change, int32_t value) {
+    const std::string s = LeBytes().U32(sequence).U32(type).U32(id).U8(reason).I32(change).I32(value).Str();
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 

@@ -57,6 +57,16 @@ std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId) 
     return Bytes(LeBytes().I32(result).I32(characterId), 8);
 }
 
+std::vector<uint8_t> LastCharacterAnswer(int32_t result, int32_t characterId) {
+    return Bytes(LeBytes().I32(result).I32(characterId), 8);
+}
+
+std::vector<uint8_t> ServerTimeAnswer(const std::tm& t) {
+    return Bytes(LeBytes().I32(t.tm_sec).I32(t.tm_min).I32(t.tm_hour).I32(t.tm_mday).I32(t.tm_mon).I32(t.tm_year)
+                     .I32(t.tm_wday).I32(t.tm_yday).I32(t.tm_isdst > 0 ? 1 : 0),
+                 36);
+}
+
 std::vector<uint8_t> DeleteCharacterAnswer(int32_t result) { return Bytes(LeBytes().I32(result), 4); }
 
 std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int32_t itemPage) {

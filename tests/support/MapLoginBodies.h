@@ -8,6 +8,7 @@
 #include "support/GameServerDouble.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,6 +74,11 @@ std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxL
                                           int32_t weightLimit);
 // 0xA001 answer (8 bytes): i32 result, i32 the new character's id.
 std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId);
+// 0xE004 answer (8 bytes): i32 result, i32 the character played last (the one to preselect).
+std::vector<uint8_t> LastCharacterAnswer(int32_t result, int32_t characterId);
+// 0x1A23 answer (36 bytes): the server's local time as nine i32 (second, minute, hour, day of the
+// month, month 0-11, years since 1900, weekday, day of the year, daylight flag).
+std::vector<uint8_t> ServerTimeAnswer(const std::tm& time);
 // 0xA002 answer (4 bytes): i32 result.
 std::vector<uint8_t> DeleteCharacterAnswer(int32_t result);
 

@@ -97,20 +97,6 @@ bool SkillTableWriter::Load(const TempDataRoot& root) const {
            LoadSkillTrees(root.Path() + "/skilltree.bin");
 }
 
-std::string AffectRecordBytes(uint16_t kind, uint8_t level, uint32_t elapsedMs, uint32_t durationMs, uint32_t caster,
-                              uint8_t type) {
-    return LeBytes()
-        .U16(kind)
-        .U8(level)
-        .U32(elapsedMs)
-        .Zeros(4)
-        .U8(type)
-        .U32(durationMs)
-        .U32(caster)
-        .Zeros(16)
-        .Str();
-}
-
 AffectSkillRecord MakeAffect(uint16_t kind, uint8_t level, uint32_t elapsedMs, uint32_t durationMs, uint32_t caster,
                              uint8_t type) {
     const std::string bytes = AffectRecordBytes(kind, level, elapsedMs, durationMs, caster, type);

@@ -3,6 +3,7 @@
 // seven 424-byte level blocks and skilltree.bin records written from the formats' byte tables, and
 // 36-byte affect records as the server sends them.
 #include "Skill/SkillSlot.h"
+#include "support/SkillBodies.h"
 #include "support/TestKit.h"
 
 #include <array>
@@ -61,10 +62,6 @@ private:
     std::vector<std::string> m_tree;
 };
 
-// The 36 bytes of an affect: u16 kind, u8 level, u32 elapsed ms, 4 bytes, u8 Type, u32 duration,
-// u32 caster, 16 bytes.
-std::string AffectRecordBytes(uint16_t kind, uint8_t level, uint32_t elapsedMs, uint32_t durationMs,
-                              uint32_t caster = 0, uint8_t type = 0);
 AffectSkillRecord MakeAffect(uint16_t kind, uint8_t level = 0, uint32_t elapsedMs = 0, uint32_t durationMs = 60000,
                              uint32_t caster = 0, uint8_t type = 0);
 

@@ -3,7 +3,9 @@
 // The login window shows its field labels before anything is typed; the typed demo account logs in,
 // the server is chosen, a character enters the game on the sample ground with the HUD around it; the
 // merchant's talk menu, its trade row, the shop and a purchase reach the inventory and the money;
-// closing the client ends the script and the server.
+// closing the client ends the script and the server. On the character screen a character is made
+// by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
+// to the wolves, one hunts it down, and the revive window's button raises it in town.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -101,99 +103,115 @@ protected:
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
 
+    // The README's road from the script to the game: the demo server started by run-demo.sh, the
+    // login window typed into, the server and a character chosen, the game frame with the ground and
+    // the HUD shown. The server's pid goes to server.
+    void EnterTheGame(pid_t& server, const std::function<void()>& onCharacterScreen = nullptr) {
+        std::string why;
+        ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
+        ASSERT_TRUE(client.process.Start("/bin/bash",
+                                         {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),
+                                          std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver"},
+                                         root.Path(),
+                                         {{"KAVEL_NO_BOXES", "1"},
+                                          {"XDG_DATA_HOME", root.UserDataDir()},
+                                          {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+        ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
+            << client.Stderr();
+        server = FindServerBelow(client.process.Pid());
+        ASSERT_GT(server, 0) << client.Stderr();
+        // Only the three demo lines were added to the game folder's settings.
+        const std::string config = root.ReadFile("config.cfg");
+        EXPECT_NE(config.find("setvariable LoginAddress https://127.0.0.1:"), std::string::npos) << config;
+        EXPECT_NE(config.find("setvariable LoginAllowedHosts 127.0.0.1"), std::string::npos);
+        EXPECT_NE(config.find("setvariable LoginCaFile /"), std::string::npos);
+        ASSERT_TRUE(WaitForTrace("frame 2 current")) << client.Stderr();
+
+        // The login window (Login_safe.ui, 320 x 200, centred): "ID" and "Password" inside the framed
+        // fields before anything is typed; the boxes right of the labels are still empty.
+        const Rect idLabel = Centred(320, 200, 24, 40, 72, 24), passwordLabel = Centred(320, 200, 24, 80, 72, 24);
+        const Rect idBox = Centred(320, 200, 104, 42, 190, 20);
+        size_t idText = 0, passwordText = 0, boxText = 0;
+        kit::Eventually([&] {
+            idText = Lighter(Picture(client, idLabel), 160);
+            passwordText = Lighter(Picture(client, passwordLabel), 160);
+            boxText = Lighter(Picture(client, idBox), 160);
+            return idText >= 8 && passwordText > idText;
+        }, 10000);
+        SaveShot("demo-login");
+        EXPECT_GE(idText, 8u) << "no ID label";
+        EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
+        EXPECT_EQ(boxText, 0u);
+
+        // The demo account typed as a person does: ID, Tab, password, Return.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        Type(client, {"d", "e", "m", "o", "Tab"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Type(client, {"d", "e", "m", "o", "Return"});
+        ASSERT_TRUE(WaitForTrace("server list: 2 rows")) << client.Stderr();
+
+        // The server choice: the first of its two game servers, then Connect (the wide layout when its content switch is on).
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        const bool wide = kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3);
+        const int width = wide ? 520 : 400, height = wide ? 340 : 320;
+        const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
+        ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
+        ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
+
+        // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
+        // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
+        const Rect start{(client.window.width - 300) / 2 + 180, client.window.height - 230 + 180, 100, 28};
+        bool chosen = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (onCharacterScreen) {
+            ASSERT_NO_FATAL_FAILURE(onCharacterScreen());
+            // The new character is the chosen one: Start takes it into the world.
+            ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
+            chosen = client.process.WaitForStderr("map login 0xD101", 5000);
+        }
+        for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
+            for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
+                if (chosen) break;
+                ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
+                chosen = client.process.WaitForStderr("map login 0xD101", 700);
+            }
+        SaveShot("demo-characters");
+        ASSERT_TRUE(chosen) << client.Stderr();
+        // The map login runs; the game frame shows.
+        ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
+        const int w = client.window.width, h = client.window.height;
+        size_t ground = 0;
+        const Rect lower{0, h / 2, w, h / 2};
+        kit::Eventually([&] { return (ground = Greenish(Picture(client, lower))) > size_t(w * h / 2) / 5; }, 15000);
+        SaveShot("demo-game");
+        EXPECT_GT(ground, size_t(w * h / 2) / 5) << "no sample ground in the lower half";
+        // The HUD: the quick-slot cells (0x5A5A5A) and the life gauge (0xC81E1E), once the frame switch's
+        // fade has lifted (it darkens the whole picture, the windows too, for its last 0.4 s).
+        int cells = 0, gauge = 0;
+        kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            cells = shot.CountIn(0x5A5A5A, 3, 0, 0, w, h);
+            gauge = shot.CountIn(0xC81E1E, 6, 0, 0, w, h);
+            return cells > 200 && gauge > 20;
+        }, 5000);
+        EXPECT_GT(cells, 200);
+        EXPECT_GT(gauge, 20);
+    }
+
     kit::TempDataRoot root;
     kit::ShownClient client;
 };
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
-    ASSERT_TRUE(client.process.Start("/bin/bash",
-                                     {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),
-                                      std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver"},
-                                     root.Path(),
-                                     {{"KAVEL_NO_BOXES", "1"},
-                                      {"XDG_DATA_HOME", root.UserDataDir()},
-                                      {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-    ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
-        << client.Stderr();
-    const pid_t server = FindServerBelow(client.process.Pid());
-    ASSERT_GT(server, 0) << client.Stderr();
-    // Only the three demo lines were added to the game folder's settings.
-    const std::string config = root.ReadFile("config.cfg");
-    EXPECT_NE(config.find("setvariable LoginAddress https://127.0.0.1:"), std::string::npos) << config;
-    EXPECT_NE(config.find("setvariable LoginAllowedHosts 127.0.0.1"), std::string::npos);
-    EXPECT_NE(config.find("setvariable LoginCaFile /"), std::string::npos);
-    ASSERT_TRUE(WaitForTrace("frame 2 current")) << client.Stderr();
-
-    // The login window (Login_safe.ui, 320 x 200, centred): "ID" and "Password" inside the framed
-    // fields before anything is typed; the boxes right of the labels are still empty.
-    const Rect idLabel = Centred(320, 200, 24, 40, 72, 24), passwordLabel = Centred(320, 200, 24, 80, 72, 24);
-    const Rect idBox = Centred(320, 200, 104, 42, 190, 20);
-    size_t idText = 0, passwordText = 0, boxText = 0;
-    kit::Eventually([&] {
-        idText = Lighter(Picture(client, idLabel), 160);
-        passwordText = Lighter(Picture(client, passwordLabel), 160);
-        boxText = Lighter(Picture(client, idBox), 160);
-        return idText >= 8 && passwordText > idText;
-    }, 10000);
-    SaveShot("demo-login");
-    EXPECT_GE(idText, 8u) << "no ID label";
-    EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
-    EXPECT_EQ(boxText, 0u);
-
-    // The demo account typed as a person does: ID, Tab, password, Return.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Type(client, {"d", "e", "m", "o", "Tab"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Type(client, {"d", "e", "m", "o", "Return"});
-    ASSERT_TRUE(WaitForTrace("server list: 1 rows")) << client.Stderr();
-
-    // The server choice: its one row, then Connect (the wide layout when its content switch is on).
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const bool wide = kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3);
-    const int width = wide ? 520 : 400, height = wide ? 340 : 320;
-    const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
-    ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
-    ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
-
-    // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
-    // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
-    const Rect start{(client.window.width - 300) / 2 + 180, client.window.height - 230 + 180, 100, 28};
-    bool chosen = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
-        for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
-            if (chosen) break;
-            ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
-            chosen = client.process.WaitForStderr("map login 0xD101", 700);
-        }
-    SaveShot("demo-characters");
-    ASSERT_TRUE(chosen) << client.Stderr();
-    // The map login runs; the game frame shows.
-    ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
-    size_t ground = 0;
-    const Rect lower{0, h / 2, w, h / 2};
-    kit::Eventually([&] { return (ground = Greenish(Picture(client, lower))) > size_t(w * h / 2) / 5; }, 15000);
-    SaveShot("demo-game");
-    EXPECT_GT(ground, size_t(w * h / 2) / 5) << "no sample ground in the lower half";
-    // The HUD: the quick-slot cells (0x5A5A5A) and the life gauge (0xC81E1E), once the frame switch's
-    // fade has lifted (it darkens the whole picture, the windows too, for its last 0.4 s).
-    int cells = 0, gauge = 0;
-    kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        cells = shot.CountIn(0x5A5A5A, 3, 0, 0, w, h);
-        gauge = shot.CountIn(0xC81E1E, 6, 0, 0, w, h);
-        return cells > 200 && gauge > 20;
-    }, 5000);
-    EXPECT_GT(cells, 200);
-    EXPECT_GT(gauge, 20);
     // The merchant (its green coat, 0x1F4726 on the side the camera sees) carries its name in the NPC colour
     // (0xFFE080) over its head: letters in the band above the body, none across it.
     {
@@ -300,6 +318,60 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(client.Close(why)) << why;
     EXPECT_TRUE(kit::Eventually([&] { return ::kill(server, 0) != 0; }, 5000)) << "the demo server is still running";
     EXPECT_NE(client.Stderr().find("demoserver: stopped"), std::string::npos);
+}
+
+TEST_F(DemoRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
+        const int w = client.window.width, h = client.window.height;
+        // Create (SelectPlayer_1.ui: 300 x 220 at the bottom centre; Create at 20, 180, 70 x 28).
+        ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 55, h - 230 + 194));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        SaveShot("demo-create-kind");
+        // The race and gender window (560 x 360, centred): "Human m", then Create on its information
+        // pop-up (360 x 300, centred; Create at 20, 250, 120 x 32).
+        ASSERT_TRUE(client.x.Click(client.window.window, (w - 560) / 2 + 80, (h - 360) / 2 + 36));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(client.x.Click(client.window.window, (w - 360) / 2 + 80, (h - 300) / 2 + 266));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        SaveShot("demo-create-name");
+        // The creation window (260 x 440 at the right edge, 10 in, centred in height): the name, then
+        // Create.
+        const int left = w - 10 - 260, top = h / 2 - 220;
+        ASSERT_TRUE(client.x.Click(client.window.window, left + 130, top + 101));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Type(client, {"r", "o", "w", "a", "n"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, left + 190, top + 414));
+        ASSERT_TRUE(client.process.WaitForStderr("character creation rowan -> 0", kStepWaitMs)) << client.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        SaveShot("demo-created");
+    }));
+    EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+}
+
+TEST_F(DemoRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant, walks the
+    // player near the nearest one's home, and the wolf notices it and comes running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
+    // It bites until the player falls; the revive window (202 x 110, its corner 100 left of and above
+    // the centre) has its button at 61, 82 (80 x 22).
+    ASSERT_TRUE(client.process.WaitForStderr(" fell", 60000)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SaveShot("demo-dead");
+    ASSERT_TRUE(client.x.Click(client.window.window, w / 2 - 100 + 101, h / 2 - 100 + 93, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) revive (", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("rose in town", kStepWaitMs)) << client.Stderr();
+    size_t ground = 0;
+    kit::Eventually([&] { return (ground = Greenish(Picture(client, Rect{0, h / 2, w, h / 2}))) > size_t(w * h / 2) / 5; }, 10000);
+    SaveShot("demo-risen");
+    EXPECT_GT(ground, size_t(w * h / 2) / 5);
+    EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1307|8001|1504) \(\d+ bytes\) not answered)")));
 }
 
 }  // namespace

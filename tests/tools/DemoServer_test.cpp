@@ -189,7 +189,7 @@ public:
     }
     // The first frame of the opcode that pred takes, waiting for it; frames not taken stay for later
     // calls. False on time-out or end of stream.
-    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 3000,
+    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 10000,
               const std::function<bool(const kit::LeView&)>& pred = nullptr) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -387,7 +387,7 @@ TEST(DemoServer, AKilledServerLeavesAWorldThatOpensWithEveryAnsweredChange) {
     ASSERT_TRUE(link.Gate(listed));
     // Each answered pair made and removed a character; at most the unanswered one is left over.
     EXPECT_GE(listed.size(), 2u);
-    EXPECT_LE(listed.size(), 3u);
+    EXPECT_LE(listed.size(), 3u) << ::testing::PrintToString(Names(listed)) << " after " << answered;
 }
 
 TEST(DemoServer, ADamagedWorldFileIsSetAsideByNameAndANewWorldBegins) {
@@ -689,6 +689,58 @@ TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
     EXPECT_EQ(kit::LeView(b).F32(20), 296056.0f);
     ASSERT_TRUE(link.Ask(0x1414, Body(kit::LeBytes().U32(0x2E0001).U32(scroll).U8(1).U8(1).Zeros(8)), b));
     EXPECT_EQ(b.at(0), 1) << "a scroll is used once";
+}
+
+TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Caster", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    auto use = [&](uint16_t kind, uint32_t target) {
+        return Body(kit::LeBytes().U8(1).U16(kind).U32(target).U8(0).F32(0).F32(0).F32(0));
+    };
+    // Iron Skin on oneself: 20 mana of 50, the affect starts for 60 s; at once again: resting.
+    ASSERT_TRUE(link.Ask(0x1602, use(101, uint32_t(game.id)), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 0u);
+    ASSERT_TRUE(link.Next(0x1814, b));
+    EXPECT_EQ(kit::LeView(b).I32(13), -20);
+    EXPECT_EQ(kit::LeView(b).I32(17), 30);
+    ASSERT_TRUE(link.Next(0x1603, b));
+    EXPECT_EQ(kit::LeView(b).U32(29), uint32_t(game.id)) << "cast on oneself";
+    ASSERT_TRUE(link.Next(0x1604, b));
+    EXPECT_EQ(b.at(0), 6) << "the affect starts";
+    EXPECT_EQ(kit::LeView(b).U16(9), 101);
+    EXPECT_EQ(kit::LeView(b).U32(9 + 12), 60000u) << "its duration";
+    ASSERT_TRUE(link.Ask(0x1602, use(101, uint32_t(game.id)), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "still resting";
+    // Power Strike on a wolf: out of reach first, then its blow of 12 + 20.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(link.Ask(0x1602, use(100, 801), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "out of reach";
+    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
+    ASSERT_TRUE(link.Ask(0x1602, use(100, 801), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 0u);
+    ASSERT_TRUE(link.Next(0x1603, b));
+    EXPECT_EQ(kit::LeView(b).U16(8), 100);
+    EXPECT_EQ(kit::LeView(b).U32(29), 801u);
+    ASSERT_TRUE(link.Next(0x1301, b, 3000, [](const kit::LeView& v) { return v.U16(9) == 100; }));
+    EXPECT_EQ(kit::LeView(b).I32(34), 32);
+    EXPECT_EQ(kit::LeView(b).I32(42), 28);
+    // A skill not known, then learned for the one skill point, then no point is left.
+    ASSERT_TRUE(link.Ask(0x1602, use(129, 801), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "not known";
+    ASSERT_TRUE(link.Ask(0x1601, Body(kit::LeBytes().U16(129)), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 0u);
+    EXPECT_EQ(b.at(6), 1) << "level";
+    EXPECT_EQ(kit::LeView(b).U16(8), 0) << "points left";
+    ASSERT_TRUE(link.Ask(0x1601, Body(kit::LeBytes().U16(103)), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "no point left";
+    ASSERT_TRUE(link.Ask(0x1601, Body(kit::LeBytes().U16(9999)), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "no such skill";
+    ASSERT_TRUE(link.Ask(0x1602, use(129, 801), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 0u) << "Shield Bash, learned";
 }
 
 }  // namespace

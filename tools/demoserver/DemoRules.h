@@ -71,6 +71,39 @@ constexpr int32_t kPotionLife = 50;
 // Dying: the player rises where it fell ("revive here") or in town, with full life either way.
 constexpr uint8_t kReviveHere = 1;
 
+// Skills (the sample skill table's): what each costs, how long it rests, what it does. Every
+// character knows the first two; the others are learned at the skill trainer for a skill point.
+struct SkillRule {
+    uint16_t kind;
+    bool targeted;        // struck on a monster within kAttackRange (else on oneself)
+    int32_t mana;
+    int cooldownMs;
+    int32_t extraDamage;  // over the plain blow
+    int durationMs;       // of the affect on oneself
+    int32_t guard;        // damage taken less while the affect lasts
+    uint16_t learnLevel;
+    bool known;           // from the start
+};
+inline const std::vector<SkillRule>& Skills() {
+    static const std::vector<SkillRule> skills = {
+        {100, true, 12, 4000, 20, 0, 0, 1, true},        // Power Strike
+        {101, false, 20, 10000, 0, 60000, 5, 1, true},   // Iron Skin
+        {129, true, 10, 3000, 8, 0, 0, 1, false},        // Shield Bash
+        {103, false, 10, 5000, 0, 30000, 2, 1, false},   // Keen Eye
+    };
+    return skills;
+}
+inline const SkillRule* FindSkill(uint16_t kind) {
+    for (const SkillRule& r : Skills())
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
+constexpr int16_t kStartSkillPoints = 1;
+constexpr int32_t kManaRegen = 5;  // mana back every kManaRegenMs
+constexpr int kManaRegenMs = 3000;
+// The skill answers' refusal (the client shows its skill error).
+constexpr uint32_t kSkillRefused = 1;
+
 // The quests of the sample quest file (data/quest/quest.tsv) as this server plays them: who gives
 // and takes each, its one objective, its reward.
 struct QuestRule {

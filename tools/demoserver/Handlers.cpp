@@ -8,9 +8,11 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/MapLoginBodies.h"
+#include "support/SkillBodies.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 
 namespace demo {
@@ -29,6 +31,14 @@ kit::QrItemBytes Record(const Item& i) {
 const char* AliveCall(Session& s, const kit::LeView&) {
     s.Send(0x8004, kit::BytesOf(kit::LeBytes().I32(s.me.id).I32(8)));
     return "alive";
+}
+
+const char* ServerTime(Session& s, const kit::LeView&) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    s.Send(0x1A23, kit::ServerTimeAnswer(local));
+    return "server time";
 }
 
 const char* SetFileTime(Session& s, const kit::LeView&) {
@@ -50,6 +60,7 @@ const char* Move(Session& s, const kit::LeView& in) {
     if (!(std::fabs(x - s.startX) <= 20000 && std::fabs(z - s.startZ) <= 20000 && std::isfinite(y)))
         return "refused: off the meadow";
     s.me.x = x, s.me.y = y, s.me.z = z;
+    Log("%s walks to %.0f, %.0f from the start", s.me.name.c_str(), double(x - s.startX), double(z - s.startZ));
     return "move";
 }
 
@@ -287,6 +298,52 @@ const char* LeaveAttack(Session& s, const kit::LeView&) {
     return "attack left";
 }
 
+// 0x1602: mode, kind, target id, target flag, position: a known skill, rested, paid in mana, on a
+// monster within reach (or on oneself).
+const char* UseSkill(Session& s, const kit::LeView& in) {
+    const uint16_t kind = in.U16(1);
+    const rules::SkillRule* rule = rules::FindSkill(kind);
+    const Clock::time_point now = Clock::now();
+    Monster* target = rule && rule->targeted ? s.FindMonster(in.U32(3)) : nullptr;
+    const bool ok = in.Has(0, 20) && rule && s.me.skills.count(kind) && !s.Dead() && s.mana >= rule->mana &&
+                    now >= s.skillReadyAt[kind] &&
+                    (!rule->targeted || (target && target->life > 0 &&
+                                         std::hypot(target->x - s.me.x, target->z - s.me.z) <= rules::kAttackRange)) &&
+                    (rule->targeted || in.U32(3) == uint32_t(s.me.id));
+    s.Send(0x1602, kit::SkillUseAnswer(ok ? 0 : rules::kSkillRefused, kind));
+    if (!ok) return "skill refused";
+    s.mana -= rule->mana;
+    s.skillReadyAt[kind] = now + std::chrono::milliseconds(rule->cooldownMs);
+    s.Send(0x1814, kit::LifeManaChangeBody(s.sequence++, s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
+    if (target) {
+        s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, target->type, target->id));
+        s.Strike(*target, rules::PlayerDamage(s.me.level, s.Armed()) + rule->extraDamage, kind);
+    } else {
+        s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, s.me.type, uint32_t(s.me.id)));
+        s.guard = rule->guard;
+        s.guardUntil = now + std::chrono::milliseconds(rule->durationMs);
+        s.Send(0x1604, kit::SkillAffectBody(6, s.me.type, uint32_t(s.me.id),
+                                            kit::AffectRecordBytes(kind, 1, 0, uint32_t(rule->durationMs), uint32_t(s.me.id)),
+                                            0, 0));
+    }
+    return "skill";
+}
+
+// 0x1601: a skill of the table learned for a skill point.
+const char* LearnSkill(Session& s, const kit::LeView& in) {
+    const uint16_t kind = in.U16(0);
+    const rules::SkillRule* rule = rules::FindSkill(kind);
+    const bool ok = in.Has(0, 2) && rule && !s.me.skills.count(kind) && s.me.skillPoints >= 1 &&
+                    s.me.level >= rule->learnLevel;
+    if (ok) {
+        s.me.skills[kind] = 1;
+        --s.me.skillPoints;
+        s.Save();
+    }
+    s.Send(0x1601, kit::SkillLearnAnswer(ok ? 0 : rules::kSkillRefused, kind, ok ? 1 : 0, s.me.skillPoints));
+    return ok ? "skill learned" : "skill learning refused";
+}
+
 // 0x1504: loot beside the player goes into the bags (money into the purse).
 const char* PickUp(Session& s, const kit::LeView& in) {
     const uint32_t key = in.U32(4);
@@ -317,8 +374,9 @@ const char* Revive(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 7)) return "refused: short";
     s.Send(0x8001, {});
     if (!s.Dead()) return "revive: not dead";
-    if (in.U8(0) == rules::kReviveHere) s.ReviveAt(s.me.x, s.me.y, s.me.z);
-    else s.ReviveAt(s.startX, s.startY, s.startZ);
+    const bool here = in.U8(0) == rules::kReviveHere;
+    s.ReviveAt(here ? s.me.x : s.startX, here ? s.me.y : s.startY, here ? s.me.z : s.startZ);
+    Log("%s rose %s", s.me.name.c_str(), here ? "where it fell" : "in town");
     return "revive";
 }
 
@@ -388,6 +446,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);
         case 0x1A2E: return SetFileTime(s, in);
+        case 0x1A23: return ServerTime(s, in);
         case 0x120F: return MoveValue(s, in);
         case 0x1207:
         case 0x1211: return Move(s, in);
@@ -409,6 +468,8 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1D14:
         case 0x1D17: return BankArrange(s, opcode, in);
         case 0x1307: return Attack(s, in);
+        case 0x1601: return LearnSkill(s, in);
+        case 0x1602: return UseSkill(s, in);
         case 0x1308: return LeaveAttack(s, in);
         case 0x1504: return PickUp(s, in);
         case 0x8001: return Revive(s, in);

@@ -27,7 +27,7 @@ constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
 // who takes the letter.
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0}, {0x5000C, 608, -120, 0}, {0x50004, 604, 0, -250}};
 // The wolves' homes, from the start point.
-const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {300, 1100}};
+const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
@@ -100,6 +100,9 @@ bool MakeCharacter(WorldStore& store, Character& c) {
     c.money = rules::kStartMoney;
     c.x = kStartX, c.y = kStartY, c.z = kStartZ;
     c.life = rules::MaxLife(c.level);
+    c.skillPoints = rules::kStartSkillPoints;
+    for (const rules::SkillRule& r : rules::Skills())
+        if (r.known) c.skills[r.kind] = 1;
     // Every character starts with two potions and a town scroll in the bags and a sword in the bank.
     const uint32_t potions = store.NewItemId(), scroll = store.NewItemId(), sword = store.NewItemId();
     c.items = {Item{potions, rules::kPotionType, kBag, 0, 2}, Item{scroll, rules::kTownScrollType, kBag, 1, 1},
@@ -187,6 +190,10 @@ bool Session::Gate() {
                 AnswerCharacterList();
                 what = "character list";
                 break;
+            case 0xE004:
+                Send(0xE004, kit::LastCharacterAnswer(0, store.LastPlayed(account)));
+                what = "last character";
+                break;
             case 0xA001:
                 CreateCharacter(frame.body);
                 what = "create";
@@ -213,6 +220,7 @@ bool Session::MapLogin() {
         return false;
     }
     m_claimed = chosen;
+    store.SetLastPlayed(account, chosen);
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
     kit::MapLoginScene scene;
     scene.characterId = me.id;
@@ -222,6 +230,8 @@ bool Session::MapLogin() {
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
     scene.completedQuests.clear();
+    scene.skills.clear();
+    for (const auto& [kind, level] : me.skills) scene.skills.push_back(kind);
     for (const auto& [id, q] : me.quests) {
         if (q.done) scene.completedQuests.push_back({id, 1});
         else scene.acceptedQuests.push_back(id);
@@ -265,8 +275,9 @@ bool Session::MapLogin() {
 // ---- The game ----
 
 void Session::EnterWorld() {
+    mana = MaxMana();
     Send(0x1506, kit::MoneyNotice(0, 0, me.money));
-    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), MaxMana(), MaxMana()));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     for (const NpcPlace& n : kNpcs)
         Send(0x1202, kit::EntityAppearBody(n.type, n.id, startX + n.dx, startY, startZ + n.dz, 100, 1));
     monsters.clear();
@@ -320,24 +331,39 @@ void Session::WorldTurn() {
         if (!m || m->life <= 0) {
             attackTarget = 0;
         } else {
-            const int32_t damage = std::min(m->life, rules::PlayerDamage(me.level, Armed()));
-            m->life -= damage;
-            m->chasing = true;  // it fights back
-            Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m->type, m->id, 257, damage, m->life));
             nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
-            if (m->life <= 0) {
-                attackTarget = 0;
-                MonsterDied(*m);
-            }
+            Strike(*m, rules::PlayerDamage(me.level, Armed()), 0);
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
+    // Mana comes back slowly.
+    if (now >= m_nextRegen) {
+        m_nextRegen = now + std::chrono::milliseconds(rules::kManaRegenMs);
+        if (!Dead() && mana < MaxMana()) {
+            const int32_t gain = std::min(rules::kManaRegen, MaxMana() - mana);
+            mana += gain;
+            Send(0x1814, kit::LifeManaChangeBody(sequence++, me.type, uint32_t(me.id), 0, gain, mana));
+        }
+    }
     // Loot left lying goes.
     for (size_t i = loot.size(); i-- > 0;)
         if (now >= loot[i].goneAt) {
             Send(0x1204, kit::EntityGoneBody(loot[i].itemType ? kItemLootType : kMoneyLootType, loot[i].key));
             loot.erase(loot.begin() + long(i));
         }
+}
+
+void Session::Strike(Monster& m, int32_t damage, uint16_t skill) {
+    damage = std::min(m.life, damage);
+    m.life -= damage;
+    m.chasing = true;  // it fights back
+    Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m.type, m.id, 257, damage, m.life, 1, skill,
+                                       uint8_t(skill ? 1 : 0)));
+    Log("%s strikes wolf %u for %d (%d left)", me.name.c_str(), m.id, damage, m.life);
+    if (m.life <= 0) {
+        if (attackTarget == m.id) attackTarget = 0;
+        MonsterDied(m);
+    }
 }
 
 void Session::MonsterTurn(Monster& m, Clock::time_point now) {
@@ -353,7 +379,10 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
     }
     if (now < m.nextAct) return;
     const float toPlayer = Distance(m.x, m.z, me.x, me.z);
-    if (!Dead() && !m.chasing && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) m.chasing = true;
+    if (!Dead() && !m.chasing && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) {
+        m.chasing = true;
+        Log("wolf %u hunts %s", m.id, me.name.c_str());
+    }
     if (m.chasing && (Dead() || Distance(m.homeX, m.homeZ, me.x, me.z) > rules::kWolfLeashRange)) {
         // It gives up and walks home.
         m.chasing = false;
@@ -372,7 +401,7 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
             m.nextAct = now + std::chrono::seconds(1);
             return;
         }
-        const int32_t damage = std::min(me.life, rules::kWolfDamage);
+        const int32_t damage = std::min(me.life, std::max(1, rules::kWolfDamage - (now < guardUntil ? guard : 0)));
         me.life -= damage;
         Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
         m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
@@ -401,10 +430,12 @@ void Session::MonsterDied(Monster& m) {
         l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
         loot.push_back(l);
         Send(0x1201, kit::GroundItemBody(itemType ? kItemLootType : kMoneyLootType, l.key, l.x, l.y, l.z, itemType));
+        Log("loot %u dropped: %s", l.key, itemType ? "a potion" : "money");
     };
     drop(0, rules::kWolfMoneyDrop, 30);
     if (kills % 2 == 1) drop(rules::kPotionType, 0, -30);
     GainExperience(rules::kWolfExperience);
+    Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();
 }
@@ -452,15 +483,16 @@ void Session::PlayerDied() {
     attackTarget = 0;
     for (Monster& m : monsters) m.chasing = false;
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
-    Log("%s died", me.name.c_str());
+    Log("%s fell", me.name.c_str());
     Save();
 }
 
 void Session::ReviveAt(float x, float y, float z) {
     me.life = MaxLife();
     me.x = x, me.y = y, me.z = z;
-    Send(0x1206, kit::EntityResetBody(me.type, uint32_t(me.id), me.life, MaxMana(), x, y, z));
-    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), MaxMana(), MaxMana()));
+    mana = MaxMana();
+    Send(0x1206, kit::EntityResetBody(me.type, uint32_t(me.id), me.life, mana, x, y, z));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     Save();
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     uint32_t attackTarget = 0;
     Clock::time_point nextBlow{};
     int kills = 0;
+    int32_t mana = 0;
+    std::map<uint16_t, Clock::time_point> skillReadyAt;  // cooldowns by skill kind
+    int32_t guard = 0;                                   // damage taken less, while it lasts
+    Clock::time_point guardUntil{};
     uint32_t sequence = 1;
     uint32_t nextLootKey = 1;
 
@@ -85,6 +90,8 @@ public:
     void ChangeMoney(int64_t change, uint8_t reason);
     // Puts an item of the type in the first free bag slot (with its pick-up notice); false when full.
     bool GiveItem(uint32_t type, uint8_t count);
+    // A blow of the player (a plain one with skill 0) on the monster, with its death.
+    void Strike(Monster& m, int32_t damage, uint16_t skill);
     // A monster's life reached 0: it dies, drops loot, the player learns from it.
     void MonsterDied(Monster& m);
     // Quest progress from a kill or a talk; the count notices go out.
@@ -112,6 +119,7 @@ private:
     std::vector<kit::GameServerDouble::Frame> m_pending;
     size_t m_seen = 0;
     int32_t m_claimed = 0;  // the character this session plays
+    Clock::time_point m_nextRegen{};
 };
 
 // Gives a new character its start (level, money, place, items) and stores it; false on a store error.

@@ -42,6 +42,7 @@ struct Character {
     int32_t life = 0;
     std::vector<Item> items;
     std::map<int32_t, QuestState> quests;
+    std::map<uint16_t, uint8_t> skills;  // kind, level
 
     Item* FindItem(uint32_t itemId) {
         for (Item& i : items)

@@ -105,6 +105,8 @@ bool WorldStore::MakeSchema() {
                 "CREATE TABLE IF NOT EXISTS quests (owner INTEGER NOT NULL REFERENCES characters(id)"
                 " ON DELETE CASCADE, quest INTEGER NOT NULL, progress INTEGER NOT NULL, done INTEGER NOT NULL,"
                 " PRIMARY KEY (owner, quest));"
+                "CREATE TABLE IF NOT EXISTS skills (owner INTEGER NOT NULL REFERENCES characters(id)"
+                " ON DELETE CASCADE, skill INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (owner, skill));"
                 "COMMIT;");
 }
 
@@ -188,6 +190,10 @@ bool WorldStore::Load(int32_t characterId, Character& out) {
         QuestState q{int32_t(quests.Int(0)), int32_t(quests.Int(1)), quests.Int(2) != 0};
         out.quests[q.id] = q;
     }
+    out.skills.clear();
+    Statement skills(m_db, "SELECT skill, level FROM skills WHERE owner = ?1");
+    skills.Bind(1, int64_t(characterId));
+    while (skills.Step() == SQLITE_ROW) out.skills[uint16_t(skills.Int(0))] = uint8_t(skills.Int(1));
     return true;
 }
 
@@ -244,6 +250,13 @@ bool WorldStore::Save(const Character& c) {
             Statement quest(m_db, "INSERT INTO quests VALUES (?1, ?2, ?3, ?4)");
             ok = quest.Bind(1, int64_t(c.id)).Bind(2, int64_t(id)).Bind(3, int64_t(q.progress)).Bind(4, int64_t(q.done)).Run();
         }
+        Statement clearSkills(m_db, "DELETE FROM skills WHERE owner = ?1");
+        ok = ok && clearSkills.Bind(1, int64_t(c.id)).Run();
+        for (const auto& [kind, level] : c.skills) {
+            if (!ok) break;
+            Statement skill(m_db, "INSERT INTO skills VALUES (?1, ?2, ?3)");
+            ok = skill.Bind(1, int64_t(c.id)).Bind(2, int64_t(kind)).Bind(3, int64_t(level)).Run();
+        }
     }
     if (!ok) {
         m_error = sqlite3_errmsg(m_db);
@@ -258,6 +271,20 @@ bool WorldStore::FirstVisit(const std::string& account) {
     Statement s(m_db, "INSERT OR IGNORE INTO meta VALUES (?1, 1)");
     s.Bind(1, "visited:" + account);
     return s.Run() && sqlite3_changes(m_db) == 1;
+}
+
+int32_t WorldStore::LastPlayed(const std::string& account) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT value FROM meta WHERE key = ?1");
+    s.Bind(1, "last:" + account);
+    return s.Step() == SQLITE_ROW ? int32_t(s.Int(0)) : 0;
+}
+
+void WorldStore::SetLastPlayed(const std::string& account, int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "INSERT INTO meta VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+    s.Bind(1, "last:" + account).Bind(2, int64_t(characterId));
+    s.Run();
 }
 
 std::string WorldStore::LastError() {

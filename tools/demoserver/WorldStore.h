@@ -40,6 +40,9 @@ public:
     // True the first time it is asked for the account in this world (its sample characters are
     // made then).
     bool FirstVisit(const std::string& account);
+    // The character the account played last (0: none yet).
+    int32_t LastPlayed(const std::string& account);
+    void SetLastPlayed(const std::string& account, int32_t characterId);
     // A new item id, never given before in this world.
     uint32_t NewItemId();
 
