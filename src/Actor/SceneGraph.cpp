@@ -136,6 +136,17 @@ EntityManagerClass* SceneGraphClass::GetEntityMap(const EntityObjectClass* entit
     return nullptr;
 }
 
+size_t SceneGraphClass::AnnouncedCount(AnnouncedLimits::Group group) const {
+    const EntityManagerClass& net = m_maps[kMapNet];
+    const size_t monsters = net.CountOfKind(EntityKinds::kMonster) + net.CountOfKind(EntityKinds::kTrap);
+    switch (group) {
+        case AnnouncedLimits::kPlayers: return m_maps[kMapPlayers].GetCount();
+        case AnnouncedLimits::kMonsters: return monsters;
+        case AnnouncedLimits::kNpcs: return net.GetCount() - monsters - net.CountOfKind(EntityKinds::kNetItem);
+        default: return net.CountOfKind(EntityKinds::kNetItem);
+    }
+}
+
 SpherePackFactory* SceneGraphClass::GetCullingTree(const EntityObjectClass* entity) {
     if (entity->key.Kind() == EntityKinds::kPlayer || (entity->categoryMask & kCategoryCharacter))
         return m_treeC.get();

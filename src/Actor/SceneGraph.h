@@ -4,6 +4,7 @@
 // offers the lookups, the adding and removing entry points, the range queries and the two short
 // distance-ordered key lists (players, monsters) the rest of the client uses.
 #include "Actor/SpherePack.h"
+#include "EntityManager/AnnouncedEntityLimits.h"
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityManager/EntityManager.h"
 
@@ -35,6 +36,8 @@ public:
     EntityObjectClass* FindNetEntityById(uint32_t id) const;
     EntityObjectClass* FindPlayerById(uint32_t id) const;
     EntityManagerClass* GetEntityMap(const EntityObjectClass* entity);
+    // Server-announced entities of the group now filed (ground items are counted by their buffer).
+    size_t AnnouncedCount(AnnouncedLimits::Group group) const;
     // The area-occupation war's state word on every statue (kind 71) in the scene: 0 before the
     // fight, 0x1001 while guilds may register on them, 0xFFFF once the war is over.
     void SetStatueStates(int32_t stateWord);

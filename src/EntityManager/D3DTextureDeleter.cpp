@@ -9,6 +9,9 @@
 #include "platform/Clock.h"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <system_error>
 
 CD3DTextureDeleter::CD3DTextureDeleter() : m_ring(kRingSize) {}
@@ -113,8 +116,17 @@ bool CD3DTextureDeleter::ProcessEntry(Entry& entry, bool quitting) {
         factory->ReturnPlainEntity(entity);
     } else {
         delete entity;
+        ++m_destroyedSinceTrim;
     }
     return true;
+}
+
+void CD3DTextureDeleter::TrimAfterBatch(bool queueEmpty) {
+    if (m_destroyedSinceTrim < kTrimBatch && !(queueEmpty && m_destroyedSinceTrim >= kTrimTail)) return;
+    m_destroyedSinceTrim = 0;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void CD3DTextureDeleter::RunPass() {
@@ -129,6 +141,7 @@ void CD3DTextureDeleter::RunPass() {
         if (!PopHead(entry)) break;
         if (!ProcessEntry(entry, quitting)) Push(std::move(entry));
     }
+    TrimAfterBatch(Pending() == 0);
 }
 
 void CD3DTextureDeleter::WorkerThread(CD3DTextureDeleter* deleter) {

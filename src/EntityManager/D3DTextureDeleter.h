@@ -2,7 +2,8 @@
 // The deferred deleter: released entities and device objects are destroyed by its worker thread
 // once nothing on the main thread can still draw them: an entity no sooner than 3 seconds after its
 // release and once its actor has loaded (at once while the client quits). Scenery objects go back
-// to their pool instead.
+// to their pool instead. After a batch of destroyed entities the heap is trimmed, so the memory a
+// crowd held goes back to the system.
 #include "app/base/Singleton.h"
 
 #include <condition_variable>
@@ -19,6 +20,9 @@ public:
     static constexpr double kReleaseDelay = 3.0;
     // An actor that has not loaded after this long is destroyed anyway.
     static constexpr double kActorWaitLimit = 60.0;
+    // Destroyed entities that start a heap trim at the end of a pass; fewer do once the queue is empty.
+    static constexpr size_t kTrimBatch = 256;
+    static constexpr size_t kTrimTail = 16;
 
     struct Entry {
         int kind = 0;                       // 0 a device object, 1 an entity
@@ -47,6 +51,7 @@ private:
     // True when the entry was destroyed or released.
     bool ProcessEntry(Entry& entry, bool quitting);
     bool PopHead(Entry& out);
+    void TrimAfterBatch(bool queueEmpty);
 
     std::vector<Entry> m_ring;
     size_t m_count = 0;
@@ -56,5 +61,6 @@ private:
     std::mutex m_stopLock;
     std::condition_variable m_stopSignal;
     bool m_stop = false;
+    size_t m_destroyedSinceTrim = 0;  // the worker's alone
     std::thread m_worker;
 };

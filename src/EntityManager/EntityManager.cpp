@@ -23,7 +23,10 @@ EntityManagerClass::~EntityManagerClass() { ReleaseAll(); }
 
 void EntityManagerClass::AddEntity(EntityObjectClass* entity) {
     if (!entity) return;
-    if (m_entities.emplace(entity->key, entity).second) return;
+    if (m_entities.emplace(entity->key, entity).second) {
+        ++m_kindCounts[entity->key.Kind()];
+        return;
+    }
     char body[512];
     std::snprintf(body, sizeof body, "Type:%x, Id:%x,  Name:%s,   x:%f,  y:%f,  z:%f", entity->key.type, entity->key.id,
                   entity->name.c_str(), entity->position.x, entity->position.y, entity->position.z);
@@ -41,6 +44,13 @@ void EntityManagerClass::RemoveEntity(EntityKey key) {
         return;
     }
     m_entities.erase(it);
+    auto count = m_kindCounts.find(key.Kind());
+    if (count != m_kindCounts.end() && --count->second == 0) m_kindCounts.erase(count);
+}
+
+size_t EntityManagerClass::CountOfKind(int kind) const {
+    auto it = m_kindCounts.find(kind);
+    return it == m_kindCounts.end() ? 0 : it->second;
 }
 
 EntityObjectClass* EntityManagerClass::FindEntity(EntityKey key) const {
@@ -164,6 +174,7 @@ void EntityManagerClass::SetGuildNameFor(int guildKey, const char* name) {
 void EntityManagerClass::ReleaseAll() {
     Map entities;
     entities.swap(m_entities);
+    m_kindCounts.clear();
     m_removal.clear();
     CEntityFactory* factory = CEntityFactory::GetInstance();
     for (const auto& [key, entity] : entities) {

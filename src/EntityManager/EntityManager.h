@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class EntityObjectClass;
@@ -37,8 +38,11 @@ public:
     const Map& GetEntities() const { return m_entities; }
     const std::vector<EntityObjectClass*>& GetRemovalList() const { return m_removal; }
     size_t GetCount() const { return m_entities.size(); }
+    // Filed entities of one kind (the high half of the type word).
+    size_t CountOfKind(int kind) const;
 
 private:
     std::vector<EntityObjectClass*> m_removal;
     Map m_entities;
+    std::unordered_map<int, size_t> m_kindCounts;
 };

@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
+#include "EntityManager/AnnouncedEntityLimits.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
@@ -65,7 +66,13 @@ EntityAppearRecord CommonRecord(const MessageBody& body, int32_t lifeAt, int32_t
     return record;
 }
 
-// Duplicate and zero-type checks of the common flow; false when nothing is to be created.
+// Whether the scene has room for one more of the key's group.
+bool WithinLimit(const EntityKey& key) {
+    const AnnouncedLimits::Group group = AnnouncedLimits::GroupOfKind(key.Kind());
+    return AnnouncedEntityGate::Shared().Admit(group, g_pSceneGraph->AnnouncedCount(group));
+}
+
+// Duplicate, limit and zero-type checks of the common flow; false when nothing is to be created.
 bool MayCreate(uint32_t opcode, const EntityAppearRecord& record, const char* duplicateSubject,
                const char* duplicateText) {
     if (!g_pSceneGraph || BadPosition(opcode, record.position) || BadAngles(opcode, record.angles)) return false;
@@ -73,7 +80,7 @@ bool MayCreate(uint32_t opcode, const EntityAppearRecord& record, const char* du
         Report(33, duplicateSubject, duplicateText, record.key);
         return false;
     }
-    return true;
+    return WithinLimit(record.key);
 }
 
 EntityObjectClass* Create(const EntityAppearRecord& record, bool sequenceReset = true) {
@@ -159,6 +166,8 @@ int Unflat_MapNewItem(CProtocolData* packet) {
         return 0;
     }
     if (BadPosition(kNewItemOpcode, VecAt(body, 8))) return 0;
+    CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance();
+    if (!ground || !AnnouncedEntityGate::Shared().Admit(AnnouncedLimits::kGroundItems, ground->Count())) return 0;
     auto record = std::make_unique<GroundItemRecord>();
     record->itemKey = key;
     record->dropperKey = KeyAt(body, 32);
@@ -170,8 +179,7 @@ int Unflat_MapNewItem(CProtocolData* packet) {
         if (CItemScriptManager* scripts = items->GetItemScriptManager())
             if (const CItemScript* script = scripts->Find(int(body.U32(40)))) record->name = script->displayName;
     }
-    if (CGroundItemBufferManager* ground = CGroundItemBufferManager::GetInstance())
-        ground->AddGroundItem(record.release());
+    ground->AddGroundItem(record.release());
     return 0;
 }
 
@@ -286,6 +294,7 @@ int Unflat_MapNewPlayer(CProtocolData* packet) {
         Report(33, "New entity", "double entityplayer ID : type%x, id%x", record.key);
         return 0;
     }
+    if (!WithinLimit(record.key)) return 0;
     AppearEquipmentEntry equipment[kAppearEquipmentCount];
     for (int i = 0; i < kAppearEquipmentCount; ++i) {
         const int32_t at = 91 + 10 * i;

@@ -138,7 +138,7 @@ TEST(EntityFactoryPools, FilledAtConstructionAndGrownBy200) {
     for (int i = 0; i < 501; ++i) players.push_back(factory.AllocForKind(3));
     EXPECT_EQ(factory.PlayerPool().GetFreeCount(), 199u);
     for (EntityObjectClass* p : players) delete p;
-    EXPECT_EQ(factory.ItemSlotPool().GetFreeCount(), 501u);  // the pooled players keep theirs
+    EXPECT_EQ(factory.ItemSlotPool().GetFreeCount(), 500u);  // the pool keeps its initial count, the 501st is deleted
     // Kind 28 is never created.
     EntityAppearRecord record;
     record.key = EntityKey(0x1C0001, 1);

@@ -943,3 +943,33 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
 }
 
 }  // namespace
+
+// A server announcing monsters without end: the appearance beyond the limit is refused and
+// reported once, a delete of a refused key is harmless, and a delete makes room again.
+TEST_F(WorldEntityMessages, MonsterAppearsStopAtTheLimitAndADeleteMakesRoom) {
+    kit::BugReportRecorder reports;
+    auto monster = [](uint32_t id) {
+        return kit::BytesOf(kit::LeBytes().U32(kWorldMonsterType).U32(id).F32(float(id % 50) * 10.0f).F32(0)
+                                .F32(float(id / 50 % 50) * 10.0f).Zeros(12).I32(10).I32(10).I32(0).I32(0).U16(1).U8(0));
+    };
+    const uint32_t limit = uint32_t(AnnouncedLimits::kMonsterLimit);
+    for (uint32_t id = 1; id <= limit + 2; ++id) ASSERT_EQ(Dispatch(kNewNpcOpcode, monster(id)), 0);
+    EXPECT_EQ(world.Scene().AnnouncedCount(AnnouncedLimits::kMonsters), size_t(limit));
+    EXPECT_NE(world.Scene().FindEntity(EntityKey(kWorldMonsterType, limit)), nullptr);
+    EXPECT_EQ(world.Scene().FindEntity(EntityKey(kWorldMonsterType, limit + 1)), nullptr);
+    const auto limitReports = [&] {
+        const auto sent = reports.Reports();
+        return std::count_if(sent.begin(), sent.end(), [](const auto& r) { return r.subject == "Entity limit"; });
+    };
+    EXPECT_EQ(limitReports(), 1);
+
+    EXPECT_EQ(Dispatch(kDelEntityOpcode, kit::BytesOf(kit::LeBytes().U32(kWorldMonsterType).U32(limit + 1))), 0);
+    EXPECT_EQ(Dispatch(kDelEntityOpcode, kit::BytesOf(kit::LeBytes().U32(kWorldMonsterType).U32(7))), 0);
+    EXPECT_EQ(world.Scene().AnnouncedCount(AnnouncedLimits::kMonsters), size_t(limit - 1));
+    ASSERT_EQ(Dispatch(kNewNpcOpcode, monster(limit + 3)), 0);
+    EXPECT_NE(world.Scene().FindEntity(EntityKey(kWorldMonsterType, limit + 3)), nullptr);
+    // Players and NPCs are counted apart: the local player alone, no NPC.
+    EXPECT_EQ(world.Scene().AnnouncedCount(AnnouncedLimits::kPlayers), 1u);
+    EXPECT_EQ(world.Scene().AnnouncedCount(AnnouncedLimits::kNpcs), 0u);
+    EXPECT_EQ(limitReports(), 1);
+}

@@ -2,7 +2,8 @@
 // The engine's one object pool: objects of one kind made up front and handed out by pointer,
 // taken from the front of a free list and given back at its back. When the list runs empty a
 // refill makes the growth step's worth at once (the initial count, at most 200). Objects still
-// in the list are deleted with the pool; objects taken out belong to their taker.
+// in the list are deleted with the pool; objects taken out belong to their taker. The list keeps at
+// most the initial count: an object given back beyond it is deleted, so a burst's memory goes back.
 #include "app/base/Singleton.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
 
     explicit PoolTemplateClass(uint32_t count)
         // A pool made empty still refills by one, so a take always gives an object.
-        : m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {
+        : m_keepCount(count), m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {
         Refill(count);
     }
     virtual ~PoolTemplateClass() {
@@ -40,9 +41,15 @@ public:
     // The object is not reset; its taker puts it in order before the next use.
     void Free(T* object) {
         if (!object) return;
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_free.push_back(object);
-        ++m_freeCount;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_freeCount < m_keepCount) {
+                m_free.push_back(object);
+                ++m_freeCount;
+                return;
+            }
+        }
+        delete object;  // outside the lock: a destructor may give objects back to another pool
     }
 
     uint32_t GetFreeCount() const {
@@ -50,6 +57,7 @@ public:
         return m_freeCount;
     }
     uint32_t GetGrowthStep() const { return m_growthStep; }
+    uint32_t GetKeepCount() const { return m_keepCount; }
 
 private:
     void Refill(uint32_t count) {
@@ -59,6 +67,7 @@ private:
 
     mutable std::mutex m_lock;
     uint32_t m_freeCount = 0;
+    const uint32_t m_keepCount;
     const uint32_t m_growthStep;
     std::deque<T*> m_free;
 };
