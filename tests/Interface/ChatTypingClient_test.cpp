@@ -26,6 +26,55 @@ bool SentBodyHolds(kit::GameServerDouble& server, const std::string& text) {
     return false;
 }
 
+// The chat frames the client sent so far, in order.
+std::vector<kit::GameServerDouble::Frame> ChatFrames(kit::GameServerDouble& server) {
+    std::vector<kit::GameServerDouble::Frame> found;
+    for (const auto& frame : server.Received())
+        if (frame.opcode >= 0x1F03 && frame.opcode <= 0x1F29) found.push_back(frame);
+    return found;
+}
+
+// Hot keys open and close windows (inventory, character, skills) and Shift+3 shows another quick-slot
+// bar; the chat lines typed after them, and after each other, still go out as the normal chat the
+// player has chosen (0x1F03), never as shouts.
+TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const auto hotKeys = [&] {
+        const char* const keys[3][2] = {{"i", "0x17"}, {"c", "0x2E"}, {"s", "0x1F"}};
+        for (const auto& key : keys)
+            kit::PressKeyAndWaitTaken(client, key[0], std::string("raw key DIK ") + key[1] + " down");
+        client.x.SendKey(client.window.window, "Shift_L", true);
+        kit::PressKeyAndWaitTaken(client, "3", "raw key DIK 0x04 down");
+        client.x.SendKey(client.window.window, "Shift_L", false);
+    };
+    hotKeys();
+    road.TypeChatLine("kavel");
+    ASSERT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "kavel"); }, 15000)) << client.Stderr();
+    // The windows again (closing them), then a second line.
+    hotKeys();
+    road.TypeChatLine("again");
+    ASSERT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "again"); }, 15000)) << client.Stderr();
+    const auto lines = ChatFrames(road.server);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_EQ(line.opcode, 0x1F03);
+    EXPECT_EQ(lines[1].body, kit::ChatBody()
+                                 .U32(uint32_t(road.scene.characterId))
+                                 .U16(5)
+                                 .U16(0)
+                                 .U8(0)
+                                 .U8(0)
+                                 .U8(0)
+                                 .Bytes("again")
+                                 .Data());
+    road.client.process.Kill();
+}
+
 TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
