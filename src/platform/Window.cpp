@@ -579,7 +579,7 @@ private:
             break;
         case SDL_SYSWMEVENT: {
             XButtonReport report;
-            if (!m_xButtons || !ReadXButtonEvent(ev.syswm.msg, report)) return;
+            if (!m_xButtons || !ReadXButtonEvent(ev.syswm.msg, m_window, report)) return;
             // 4 to 7 are the wheels, which SDL reads.
             e.button = report.button <= 3 ? report.button : report.button == 8 ? 4 : report.button == 9 ? 5 : 0;
             if (e.button == 0) return;

@@ -14,7 +14,8 @@ struct XButtonReport {
     uint32_t time = 0;  // server milliseconds; 0 (CurrentTime) for an event sent without one
 };
 
-// True with the report when sysWmMessage (an SDL_SysWMmsg*) holds an X button press or release.
-bool ReadXButtonEvent(const void* sysWmMessage, XButtonReport& out);
+// True with the report when sysWmMessage (an SDL_SysWMmsg*) holds an X button press or release
+// made in sdlWindow (an SDL_Window*).
+bool ReadXButtonEvent(const void* sysWmMessage, void* sdlWindow, XButtonReport& out);
 
 }  // namespace plat
