@@ -86,25 +86,10 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     const unsigned long window = client.window.window;
     ASSERT_FALSE(SentBodyHolds(road.server, "kavel"));
 
-    bool sent = false;
-    for (int attempt = 0; attempt < 10 && !sent; ++attempt) {
-        client.x.SendKey(window, "Return", true);
-        client.x.SendKey(window, "Return", false);
-        // The input opens on the client's next frames: a loaded machine's client takes longer.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        for (const char* key : {"k", "a", "v", "e", "l"}) {
-            client.x.SendKey(window, key, true);
-            client.x.SendKey(window, key, false);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client.x.SendKey(window, "Return", true);
-        client.x.SendKey(window, "Return", false);
-        // Long enough for a slow client to send the line before a next attempt's keys reach it.
-        for (int wait = 0; wait < 80 && !sent; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            sent = SentBodyHolds(road.server, "kavel");
-        }
-    }
+    // Enter, the line and Enter typed once, faster than the client's frames: the input opens with
+    // the first Enter and takes every key after it.
+    ASSERT_TRUE(client.x.SendKeyBurst(window, {"Return", "k", "a", "v", "e", "l", "Return"}));
+    const bool sent = kit::Eventually([&] { return SentBodyHolds(road.server, "kavel"); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
     // The line goes out exactly as the chat core packs a normal line: own id, length, no links.
     const std::vector<uint8_t> golden =
