@@ -102,7 +102,12 @@ void EditTextInputClass::OnKey(int key) {
     } else if (key == K_ENTER) {
         m_enterPressed = true;
         plat::SetKeyboardFocus(plat::MainWindow::Handle());
+    } else {
+        return;
     }
+    // The owning window answers the flag in its update (the next box takes the focus, the line is
+    // read): keys typed after it wait for that frame, so they reach the box they were meant for.
+    plat::EndMessagePass();
 }
 
 bool EditTextInputClass::BeginInput() {

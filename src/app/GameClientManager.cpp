@@ -915,8 +915,10 @@ bool GameClientManagerClass::RunFrame() {
         if (g_QuitCountdown > 5) plat::PostQuitMessage(0);
     }
 
+    // Input the frame must answer first ends the pass; what came after it waits for the next frame.
+    plat::BeginMessagePass();
     plat::WindowMessage msg;
-    while (plat::PeekWindowMessage(msg, plat::PM_NOREMOVE)) {
+    while (!plat::IsMessagePassEnded() && plat::PeekWindowMessage(msg, plat::PM_NOREMOVE)) {
         if (!plat::GetWindowMessage(msg)) {
             g_QuitRequested = true;
             break;

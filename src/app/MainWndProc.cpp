@@ -99,8 +99,9 @@ void HandleChatKey(uintptr_t ch) {
         pool->HandKeyToOwner(92);
         return;
     }
-    // Shift+Enter picks the chat type of the shout line.
-    if (plat::AsyncKeyDown(plat::VK_LSHIFT) || plat::AsyncKeyDown(plat::VK_RSHIFT))
+    // Shift+Enter picks the chat type of the shout line: Shift held with this Enter, not a Shift
+    // pressed some time before (a hot key's), which would turn the player's chosen kind into shouts.
+    if (plat::KeyStateDown(plat::VK_LSHIFT) || plat::KeyStateDown(plat::VK_RSHIFT))
         if (CUIChatWindow2* chat = MainChatWindow()) chat->SetChatTypeByKey(3);
     if (g_GameFrameKeyState.FirstKeyFlag())
         if (CUIChatWindow2* chat = MainChatWindow()) chat->OpenInput();

@@ -107,6 +107,13 @@ bool AsyncKeyDown(uint32_t vk) {
     return result;
 }
 
+bool KeyStateDown(uint32_t vk) {
+    if (vk >= 256) return false;
+    RawKeyboard& k = Keyboard();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    return k.vkDown[vk];
+}
+
 void ForgetKeyPresses() {
     RawKeyboard& k = Keyboard();
     std::lock_guard<std::mutex> lock(k.mutex);

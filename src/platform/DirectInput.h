@@ -1,8 +1,8 @@
 #pragma once
 // The raw keyboard in place of DirectInput: the keys of the main window by DirectInput key code
 // (the set-1 scan code, with 0x80 added for the extended keys: DIK_UP is 0xC8), as an immediate
-// state of 256 bytes (0x80 = down) and as a buffer of key events. The window's message pump feeds
-// it from the same native key events that become WM_KEYDOWN / WM_KEYUP.
+// state of 256 bytes (0x80 = down) and as a buffer of key events. The window's message queue feeds
+// it each key as the key's WM_KEYDOWN / WM_KEYUP is taken, so it runs in step with the messages.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +36,9 @@ bool HasInputFocus();
 // In place of GetAsyncKeyState: whether the key of the virtual-key code is down now or was pressed
 // since the last query of that key (the query clears the latter).
 bool AsyncKeyDown(uint32_t vk);
+// In place of GetKeyState: whether the key of the virtual-key code was down as of the key message
+// taken last from the window's queue (keys still waiting there not counted).
+bool KeyStateDown(uint32_t vk);
 // Forgets every press no query has seen yet (keys held now still answer as down): a poller that
 // starts must not act on keys pressed before it began.
 void ForgetKeyPresses();

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/EditWindow.h"
 #include "platform/Process.h"
+#include "platform/X11Pointer.h"
 
 #include <cstring>
 #include <SDL.h>
@@ -395,7 +396,12 @@ public:
         m_videoStarted = true;
         // After SDL's video start, which installs an error handler of its own that ours then calls.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0) InstallXHandlers();
+        m_xButtons = driver && std::strcmp(driver, "x11") == 0;
+        if (m_xButtons) {
+            InstallXHandlers();
+            // The buttons are read from the X events themselves (their time and place).
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
         // The render device makes an OpenGL 3.3 core context on this window; the visual is
         // chosen now, so the buffers it needs are asked for before creation.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -421,6 +427,8 @@ public:
     void Destroy() override {
         if (m_window) SDL_DestroyWindow(m_window);
         m_window = nullptr;
+        if (m_xButtons) SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+        m_xButtons = false;
         if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_videoStarted = false;
     }
@@ -583,8 +591,26 @@ private:
             e.y = ev.motion.y;
             e.buttons = m_buttons;
             break;
+        case SDL_SYSWMEVENT: {
+            XButtonReport report;
+            if (!m_xButtons || !ReadXButtonEvent(ev.syswm.msg, m_window, report)) return;
+            // 4 to 7 are the wheels, which SDL reads.
+            e.button = report.button <= 3 ? report.button : report.button == 8 ? 4 : report.button == 9 ? 5 : 0;
+            if (e.button == 0) return;
+            e.kind = report.press ? InputEvent::ButtonDown : InputEvent::ButtonUp;
+            e.x = report.x;
+            e.y = report.y;
+            // An event sent without a time takes the time it is read at.
+            e.time = report.time != 0 ? report.time : ev.syswm.timestamp;
+            e.clicks = report.press ? m_clicks.Press(e.button, e.time, e.x, e.y) : 1;
+            if (report.press) m_buttons |= ButtonFlag(e.button);
+            else m_buttons &= ~ButtonFlag(e.button);
+            e.buttons = m_buttons;
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (m_xButtons) return;
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
             e.kind = down ? InputEvent::ButtonDown : InputEvent::ButtonUp;
             e.button = ev.button.button == SDL_BUTTON_LEFT     ? 1
@@ -616,11 +642,25 @@ private:
     SDL_Window* m_window = nullptr;
     bool m_videoStarted = false;
     uint32_t m_buttons = 0;
+    // On X11 the buttons come from the X events, and their double clicks are told here.
+    bool m_xButtons = false;
+    DoubleClickDetector m_clicks;
+};
+
+// A queued message, and what taking it does besides dispatching it.
+struct QueuedMessage {
+    WindowMessage msg;
+    // Keys, characters and compositions: addressed when taken, to the keyboard focus then.
+    bool toKeyboardFocus = false;
+    // The raw keyboard's part: a key (by USB usage id) down or up, or the focus lost or back.
+    enum Raw : uint8_t { kNoRaw, kRawKeyDown, kRawKeyUp, kRawFocusLost, kRawFocusGained } raw = kNoRaw;
+    int scancode = 0;
 };
 
 struct WindowState {
     std::mutex queueMutex;
-    std::deque<WindowMessage> queue;
+    std::deque<QueuedMessage> queue;
+    bool passEnded = false;
     bool quitPending = false;
     int quitCode = 0;
 
@@ -658,37 +698,69 @@ bool IsKeyboardMessage(uint32_t message) {
     }
 }
 
-// Moves the backend's waiting events into the queue.
+bool IsButtonMessage(uint32_t message) {
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP: case WM_XBUTTONDBLCLK:
+        return true;
+    default: return false;
+    }
+}
+
+QueuedMessage::Raw RawPartOf(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::KeyDown: return QueuedMessage::kRawKeyDown;
+    case InputEvent::KeyUp: return QueuedMessage::kRawKeyUp;
+    case InputEvent::FocusLost: return QueuedMessage::kRawFocusLost;
+    case InputEvent::FocusGained: return QueuedMessage::kRawFocusGained;
+    default: return QueuedMessage::kNoRaw;
+    }
+}
+
+// Moves the backend's waiting events into the queue, in the order they came.
 void PumpBackend() {
     WindowState& s = State();
     if (!s.backend) return;
     s.events.clear();
     s.backend->Poll(s.events);
     if (s.events.empty()) return;
-    s.translated.clear();
     const uint32_t now = TickCount();
-    // Keys, characters and compositions go to the window with the keyboard focus.
-    const size_t first = s.translated.size();
-    // The whole batch goes to the box that has the keyboard now.
-    const WindowHandle taker = GetKeyboardFocus();
-    const EditModel* focusedEdit = GetEditModel(taker);
-    const bool secret = focusedEdit && focusedEdit->IsSecret();
-    const bool toBox = taker && taker != s.handle;
-    for (const InputEvent& e : s.events) {
-        if (e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp)
-            RecordRawKey(e.scancode, e.kind == InputEvent::KeyDown, now, secret, toBox);
-        else if (e.kind == InputEvent::FocusLost)
-            ReleaseAllRawKeys();
-        else if (e.kind == InputEvent::FocusGained)
-            RestoreRawKeys();
-        s.translator.Translate(e, s.handle, now, s.translated);
-    }
-    const WindowHandle focus = GetKeyboardFocus();
-    if (focus && focus != s.handle)
-        for (size_t i = first; i < s.translated.size(); ++i)
-            if (IsKeyboardMessage(s.translated[i].message)) s.translated[i].hwnd = focus;
     std::lock_guard<std::mutex> lock(s.queueMutex);
-    for (auto& m : s.translated) s.queue.push_back(m);
+    for (const InputEvent& e : s.events) {
+        s.translated.clear();
+        s.translator.Translate(e, s.handle, now, s.translated);
+        // The event's first message carries its raw part.
+        QueuedMessage::Raw raw = RawPartOf(e);
+        for (const WindowMessage& m : s.translated) {
+            QueuedMessage q{m, IsKeyboardMessage(m.message), raw, e.scancode};
+            raw = QueuedMessage::kNoRaw;
+            s.queue.push_back(q);
+        }
+    }
+}
+
+// The message as it is taken now: addressed to the keyboard focus when it is keyboard input.
+WindowMessage Addressed(const QueuedMessage& q) {
+    WindowMessage m = q.msg;
+    if (q.toKeyboardFocus) m.hwnd = GetKeyboardFocus();
+    return m;
+}
+
+// What taking the message does to the raw keyboard; the key goes where the message goes.
+void TakeRawPart(const QueuedMessage& q, const WindowMessage& addressed) {
+    switch (q.raw) {
+    case QueuedMessage::kRawKeyDown:
+    case QueuedMessage::kRawKeyUp: {
+        const EditModel* edit = GetEditModel(addressed.hwnd);
+        const bool toBox = addressed.hwnd && addressed.hwnd != State().handle;
+        RecordRawKey(q.scancode, q.raw == QueuedMessage::kRawKeyDown, addressed.time, edit && edit->IsSecret(), toBox);
+        break;
+    }
+    case QueuedMessage::kRawFocusLost: ReleaseAllRawKeys(); break;
+    case QueuedMessage::kRawFocusGained: RestoreRawKeys(); break;
+    case QueuedMessage::kNoRaw: break;
+    }
 }
 
 }  // namespace
@@ -736,7 +808,7 @@ void MainWindow::Destroy() {
     KillTimersOfWindow(h);
     // Posted messages and timers die with their window.
     std::lock_guard<std::mutex> lock(s.queueMutex);
-    for (auto it = s.queue.begin(); it != s.queue.end();) it = it->hwnd == h ? s.queue.erase(it) : it + 1;
+    for (auto it = s.queue.begin(); it != s.queue.end();) it = it->msg.hwnd == h ? s.queue.erase(it) : it + 1;
 }
 
 bool MainWindow::Exists() { return State().handle != nullptr; }
@@ -853,10 +925,17 @@ void MainWindow::SetHeadlessDisplayModeList(const std::vector<DisplayModeDesc>& 
 bool PeekWindowMessage(WindowMessage& msg, uint32_t removeFlag) {
     PumpBackend();
     WindowState& s = State();
-    std::lock_guard<std::mutex> lock(s.queueMutex);
+    std::unique_lock<std::mutex> lock(s.queueMutex);
     if (!s.queue.empty()) {
-        msg = s.queue.front();
-        if (removeFlag & PM_REMOVE) s.queue.pop_front();
+        const QueuedMessage q = s.queue.front();
+        msg = Addressed(q);
+        if (removeFlag & PM_REMOVE) {
+            s.queue.pop_front();
+            // A window may read the button state in its update: each change gets a frame of its own.
+            if (IsButtonMessage(q.msg.message)) s.passEnded = true;
+            lock.unlock();
+            TakeRawPart(q, msg);
+        }
         return true;
     }
     if (s.quitPending) {
@@ -892,7 +971,12 @@ bool TranslateWindowMessage(const WindowMessage& msg) {
         if ((mods & InputEvent::ModCtrl) && !(mods & InputEvent::ModAlt)) ch = uint32_t(msg.wParam - 'A' + 1);
     }
     if (ch == 0) return false;
-    PostWindowMessage(msg.hwnd, msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch, msg.lParam);
+    // As the system's posted messages come before its input: next, before the keys typed after.
+    WindowState& s = State();
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    if (msg.hwnd && msg.hwnd != s.handle && !IsChildWindow(msg.hwnd)) return false;
+    s.queue.push_front(QueuedMessage{WindowMessage{msg.hwnd, msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch,
+                                                   msg.lParam, msg.time}});
     return true;
 }
 
@@ -912,7 +996,7 @@ bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, 
     WindowState& s = State();
     std::lock_guard<std::mutex> lock(s.queueMutex);
     if (window && window != s.handle && !IsChildWindow(window)) return false;
-    s.queue.push_back(WindowMessage{window, message, wParam, lParam, TickCount()});
+    s.queue.push_back(QueuedMessage{WindowMessage{window, message, wParam, lParam, TickCount()}});
     return true;
 }
 
@@ -953,6 +1037,22 @@ void ClearWindowMessages() {
     s.queue.clear();
     s.quitPending = false;
     s.quitCode = 0;
+}
+
+void BeginMessagePass() { State().passEnded = false; }
+void EndMessagePass() { State().passEnded = true; }
+bool IsMessagePassEnded() { return State().passEnded; }
+
+int DoubleClickDetector::Press(int button, uint32_t time, int x, int y) {
+    const bool second = m_armed && button == m_button && uint32_t(time - m_time) <= kTimeMs &&
+                        std::abs(x - m_x) <= kSlack && std::abs(y - m_y) <= kSlack;
+    // The press after a double click starts anew.
+    m_armed = !second;
+    m_button = button;
+    m_time = time;
+    m_x = x;
+    m_y = y;
+    return second ? 2 : 1;
 }
 
 }  // namespace plat

@@ -148,6 +148,24 @@ struct InputEvent {
     int wheelSteps = 0;    // notches, positive away from the user
     uint32_t buttons = 0;  // MK_ button flags held after the event
     std::string text;      // Text / TextEditing: UTF-8
+    uint32_t time = 0;     // buttons: the device's own time in milliseconds (the X server's), 0 unknown
+};
+
+// Tells a double click from two clicks by the presses' own times and places, as the system does: a
+// press of the same button within kTimeMs of the previous press and within kSlack pixels of it,
+// that press not itself the second of a double click. Times in milliseconds, wrapping.
+class DoubleClickDetector {
+public:
+    static constexpr uint32_t kTimeMs = 500;
+    static constexpr int kSlack = 2;
+    // Clicks in a row of this press: 1, or 2 for the second of a double click.
+    int Press(int button, uint32_t time, int x, int y);
+    void Reset() { m_armed = false; }
+
+private:
+    bool m_armed = false;
+    int m_button = 0, m_x = 0, m_y = 0;
+    uint32_t m_time = 0;
 };
 
 // Turns input events into message records. Characters arrive as WM_CHAR, one per byte of the
@@ -277,13 +295,17 @@ public:
     static void SetHeadlessDisplayModeList(const std::vector<DisplayModeDesc>& modes);
 };
 
-// Queue operations of the main thread, named after the calls they replace.
+// Queue operations of the main thread, named after the calls they replace. Keys, characters and
+// compositions are addressed when they are taken from the queue, to the window that has the
+// keyboard focus then (as the system's input queue does): a Tab handled before them may move the
+// focus first. The raw keyboard (DirectInput.h) takes each key as its message is taken.
 // Peek: false when nothing waits; with PM_REMOVE the message is taken.
 bool PeekWindowMessage(WindowMessage& msg, uint32_t removeFlag);
 // Waits for a message; false when it is WM_QUIT.
 bool GetWindowMessage(WindowMessage& msg);
 // Posts WM_CHAR for the keys that produce a control character (Backspace, Tab, Enter, Escape,
-// Ctrl+letter); printable characters come from the text input. True when one was posted.
+// Ctrl+letter); printable characters come from the text input. The character is taken next,
+// before input that came after its key. True when one was posted.
 bool TranslateWindowMessage(const WindowMessage& msg);
 // Calls the procedure of the message's window; 0 for a message to no live window.
 intptr_t DispatchWindowMessage(const WindowMessage& msg);
@@ -297,6 +319,17 @@ void PostQuitMessage(int exitCode);
 intptr_t DefWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Drops every queued message and a pending quit (tests).
 void ClearWindowMessages();
+
+// A pass of the main loop's message pump. Input that the frame must answer before any later input
+// is handled ends the pass once it is dispatched, and the rest of the queue waits for the next pass,
+// after the frame: a Tab or Enter that an edit box took (its window moves the focus or reads the
+// line in its update) and every mouse button press, release and double click (windows that read
+// the button state in their update see each change). So keys and clicks act in the order they were
+// made however slow the frames are.
+void BeginMessagePass();
+// Ends the current pass after the message being dispatched.
+void EndMessagePass();
+bool IsMessagePassEnded();
 
 // Tells Xlib, before video starts, that several threads talk to the display (windows of our own
 // that start video call it first).

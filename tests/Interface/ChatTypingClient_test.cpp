@@ -26,6 +26,55 @@ bool SentBodyHolds(kit::GameServerDouble& server, const std::string& text) {
     return false;
 }
 
+// The chat frames the client sent so far, in order.
+std::vector<kit::GameServerDouble::Frame> ChatFrames(kit::GameServerDouble& server) {
+    std::vector<kit::GameServerDouble::Frame> found;
+    for (const auto& frame : server.Received())
+        if (frame.opcode >= 0x1F03 && frame.opcode <= 0x1F29) found.push_back(frame);
+    return found;
+}
+
+// Hot keys open and close windows (inventory, character, skills) and Shift+3 shows another quick-slot
+// bar; the chat lines typed after them, and after each other, still go out as the normal chat the
+// player has chosen (0x1F03), never as shouts.
+TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const auto hotKeys = [&] {
+        const char* const keys[3][2] = {{"i", "0x17"}, {"c", "0x2E"}, {"s", "0x1F"}};
+        for (const auto& key : keys)
+            kit::PressKeyAndWaitTaken(client, key[0], std::string("raw key DIK ") + key[1] + " down");
+        client.x.SendKey(client.window.window, "Shift_L", true);
+        kit::PressKeyAndWaitTaken(client, "3", "raw key DIK 0x04 down");
+        client.x.SendKey(client.window.window, "Shift_L", false);
+    };
+    hotKeys();
+    road.TypeChatLine("kavel");
+    ASSERT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "kavel"); }, 15000)) << client.Stderr();
+    // The windows again (closing them), then a second line.
+    hotKeys();
+    road.TypeChatLine("again");
+    ASSERT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "again"); }, 15000)) << client.Stderr();
+    const auto lines = ChatFrames(road.server);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_EQ(line.opcode, 0x1F03);
+    EXPECT_EQ(lines[1].body, kit::ChatBody()
+                                 .U32(uint32_t(road.scene.characterId))
+                                 .U16(5)
+                                 .U16(0)
+                                 .U8(0)
+                                 .U8(0)
+                                 .U8(0)
+                                 .Bytes("again")
+                                 .Data());
+    road.client.process.Kill();
+}
+
 TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -37,25 +86,10 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     const unsigned long window = client.window.window;
     ASSERT_FALSE(SentBodyHolds(road.server, "kavel"));
 
-    bool sent = false;
-    for (int attempt = 0; attempt < 10 && !sent; ++attempt) {
-        client.x.SendKey(window, "Return", true);
-        client.x.SendKey(window, "Return", false);
-        // The input opens on the client's next frames: a loaded machine's client takes longer.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        for (const char* key : {"k", "a", "v", "e", "l"}) {
-            client.x.SendKey(window, key, true);
-            client.x.SendKey(window, key, false);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client.x.SendKey(window, "Return", true);
-        client.x.SendKey(window, "Return", false);
-        // Long enough for a slow client to send the line before a next attempt's keys reach it.
-        for (int wait = 0; wait < 80 && !sent; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            sent = SentBodyHolds(road.server, "kavel");
-        }
-    }
+    // Enter, the line and Enter typed once, faster than the client's frames: the input opens with
+    // the first Enter and takes every key after it.
+    ASSERT_TRUE(client.x.SendKeyBurst(window, {"Return", "k", "a", "v", "e", "l", "Return"}));
+    const bool sent = kit::Eventually([&] { return SentBodyHolds(road.server, "kavel"); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
     // The line goes out exactly as the chat core packs a normal line: own id, length, no links.
     const std::vector<uint8_t> golden =

@@ -124,12 +124,16 @@ TEST_F(EditInput, EnterSetsTheFlagCallsTheWindowAndGivesTheKeyboardBack) {
     EXPECT_TRUE(input.IsActive());
     EXPECT_EQ(Text(input), "hi");
     // Keys now reach the main window, not the input.
+    plat::BeginMessagePass();
     InputInjector::Type("z");
     EXPECT_EQ(Text(input), "hi");
+    EXPECT_FALSE(plat::IsMessagePassEnded());
     input.BeginInput();
     EXPECT_FALSE(input.m_enterPressed);
     InputInjector::Type("\t");
     EXPECT_TRUE(input.m_tabPressed);
+    // The window answers the Tab in its update before the pump takes any later key.
+    EXPECT_TRUE(plat::IsMessagePassEnded());
 }
 
 TEST_F(EditInput, DisabledInputsAndClicksToFocus) {

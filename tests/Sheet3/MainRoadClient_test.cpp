@@ -175,6 +175,32 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
     EXPECT_TRUE(client.Close(why)) << why;
 }
 
+// A person types the demo login ahead of a slow machine: ID, Tab, password and Enter reach the
+// client in one burst, and each part still lands in its own box, in order.
+TEST(MainRoadClient, AnIdTabAndPasswordTypedInOneBurstOnABusyClientLandInTheirOwnBoxes) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.typedId = "demo";
+    road.typedPassword = "demo";
+    road.typeLoginInOneBurst = true;
+    std::string why;
+    ASSERT_TRUE(road.LogInByHand(root, why)) << why;
+    const auto requests = road.web.Requests();
+    ASSERT_GE(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, "id=demo&passwd=demo");
+    // The password's keys went to the password box: traced as stars only (d, e, m, o: 0x20, 0x12,
+    // 0x32, 0x18 appear once each, from the ID).
+    const std::string trace = road.client.Stderr();
+    for (const char* key : {"raw key DIK 0x20 down", "raw key DIK 0x32 down"}) {
+        const size_t first = trace.find(key);
+        ASSERT_NE(first, std::string::npos) << trace;
+        EXPECT_EQ(trace.find(key, first + 1), std::string::npos) << trace;
+    }
+    std::string closed;
+    EXPECT_TRUE(road.client.Close(closed)) << closed;
+}
+
 // A login the service refuses tells the person why: the popup's text is game text 20004.
 TEST(MainRoadClient, ARefusedLoginShowsItsText) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";

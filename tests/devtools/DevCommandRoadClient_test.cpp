@@ -104,9 +104,7 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     road.server.ClearReceived();
     bool back = false;
     for (int attempt = 0; attempt < 3 && !back; ++attempt) {
-        client.x.Click(client.window.window, lineX + 10, lineY + 6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        client.x.Click(client.window.window, lineX + 10, lineY + 6);
+        client.x.DoubleClick(client.window.window, lineX + 10, lineY + 6);
         back = kit::Eventually([&] { return !Jumps(road.server).empty(); }, 3000);
     }
     ASSERT_TRUE(back) << client.Stderr();

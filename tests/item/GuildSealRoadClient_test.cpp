@@ -86,8 +86,7 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     std::vector<kit::GameServerDouble::Frame> frames;
     const kit::GameServerDouble::Frame* request = nullptr;
     for (int attempt = 0; attempt < 3 && !request; ++attempt) {
-        client.x.Click(client.window.window, firstX, y, 1);
-        client.x.Click(client.window.window, firstX, y, 1);
+        client.x.DoubleClick(client.window.window, firstX, y, 1);
         request = SealRequest(road.server, frames, 4000);
     }
     ASSERT_NE(request, nullptr) << "no guild point request\n" << client.Stderr();
@@ -111,8 +110,7 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
 
     // The second seal within the seal's clock: nothing goes out.
     road.server.ClearReceived();
-    client.x.Click(client.window.window, secondX, y, 1);
-    client.x.Click(client.window.window, secondX, y, 1);
+    client.x.DoubleClick(client.window.window, secondX, y, 1);
     EXPECT_EQ(SealRequest(road.server, frames, 1500), nullptr) << "sent within the clock";
     client.process.Kill();
 }

@@ -48,8 +48,7 @@ UseRoadBox NewButtons(const kit::WindowShot& before, const kit::WindowShot& now)
 }
 
 void UseRoadDoubleClick(kit::ShownClient& client, int x, int y) {
-    client.x.Click(client.window.window, x, y, 1);
-    client.x.Click(client.window.window, x, y, 1);
+    client.x.DoubleClick(client.window.window, x, y, 1);
 }
 
 const kit::GameServerDouble::Frame* UseRoadRequest(kit::GameServerDouble& server, uint16_t opcode,

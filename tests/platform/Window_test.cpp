@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/DirectInput.h"
+#include "platform/EditWindow.h"
 #include "support/ClientProcess.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +326,182 @@ TEST_F(HeadlessWindow, AltF4ClosesTheWindow) {
     plat::MainWindow::InjectInput(Key(InputEvent::KeyDown, 61, InputEvent::ModAlt));
     EXPECT_FALSE(Pump());
     EXPECT_FALSE(plat::MainWindow::Exists());
+}
+
+// Keys typed in one burst: usb ids with the text they type (none for Tab and Backspace).
+void InjectTyped(const std::vector<std::pair<int, const char*>>& keys) {
+    for (const auto& [usb, text] : keys) {
+        plat::MainWindow::InjectInput(Key(InputEvent::KeyDown, usb));
+        if (text) {
+            InputEvent t;
+            t.kind = InputEvent::Text;
+            t.text = text;
+            plat::MainWindow::InjectInput(t);
+        }
+        plat::MainWindow::InjectInput(Key(InputEvent::KeyUp, usb));
+    }
+}
+
+// An edit box whose Tab ends the pump's pass, as the game's inputs do.
+plat::WindowProcedure g_editClass = nullptr;
+intptr_t TabEndsThePass(plat::WindowHandle w, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    if (msg == plat::WM_KEYDOWN && wp == plat::VK_TAB) plat::EndMessagePass();
+    if (msg == plat::WM_CHAR && wp == '\t') return 0;
+    return plat::CallWindowProcedure(g_editClass, w, msg, wp, lp);
+}
+
+std::string TextOf(plat::WindowHandle box) {
+    char text[64];
+    plat::GetWindowText(box, text, sizeof text);
+    return text;
+}
+
+class HeadlessPump : public HeadlessWindow {
+protected:
+    void SetUp() override {
+        HeadlessWindow::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            boxes[i] = plat::CreateEditWindow(plat::WS_CHILD, 0, 0, 100, 20, i + 1);
+            ASSERT_NE(boxes[i], nullptr);
+            g_editClass = plat::SetWindowProcedure(boxes[i], &TabEndsThePass);
+        }
+        reader = plat::DirectInput::Create();
+    }
+    void TearDown() override {
+        delete reader;
+        plat::SetKeyboardFocus(window);
+        for (plat::WindowHandle box : boxes) plat::DestroyChildWindow(box);
+        HeadlessWindow::TearDown();
+    }
+    // One pass of the main loop's pump; the messages it dispatched.
+    size_t Pass() {
+        size_t n = 0;
+        WindowMessage m;
+        plat::BeginMessagePass();
+        while (!plat::IsMessagePassEnded() && plat::PeekWindowMessage(m, plat::PM_NOREMOVE)) {
+            if (!plat::GetWindowMessage(m)) break;
+            plat::TranslateWindowMessage(m);
+            plat::DispatchWindowMessage(m);
+            ++n;
+        }
+        return n;
+    }
+    std::vector<plat::RawKeyEvent> RawKeys() {
+        std::vector<plat::RawKeyEvent> keys;
+        reader->ReadBufferedKeys(keys);
+        return keys;
+    }
+    plat::WindowHandle boxes[2] = {};
+    plat::DirectInput* reader = nullptr;
+};
+
+TEST_F(HeadlessPump, KeysAfterATabGoWhereTheFocusIsWhenTheyAreTaken) {
+    plat::SetKeyboardFocus(boxes[0]);
+    // "bo", Tab, "hi" in one burst, all waiting before the pump runs.
+    InjectTyped({{5, "b"}, {18, "o"}, {43, nullptr}, {11, "h"}, {12, "i"}});
+    Pass();
+    EXPECT_EQ(TextOf(boxes[0]), "bo");
+    EXPECT_EQ(TextOf(boxes[1]), "");
+    // The raw keyboard has the keys up to the Tab, all taken by a box, and nothing after it.
+    auto raw = RawKeys();
+    ASSERT_EQ(raw.size(), 5u);
+    EXPECT_EQ(raw.back().dik, 0x0F);
+    EXPECT_TRUE(raw.back().down);
+    for (const auto& key : raw) EXPECT_TRUE(key.toBox);
+    // The frame between the passes moves the focus as the window answers the Tab.
+    plat::SetKeyboardFocus(boxes[1]);
+    Pass();
+    EXPECT_EQ(TextOf(boxes[0]), "bo");
+    EXPECT_EQ(TextOf(boxes[1]), "hi");
+    EXPECT_EQ(RawKeys().size(), 5u);  // Tab up, h and i
+}
+
+TEST_F(HeadlessPump, KeysTypedIntoTheMainWindowStayThereUntilABoxTakesTheFocus) {
+    // The line's keys typed while the main window has the keyboard reach the raw keyboard as game
+    // keys; a box that takes the focus on the way gets the rest.
+    InjectTyped({{4, "a"}});
+    Pass();
+    plat::SetKeyboardFocus(boxes[0]);
+    InjectTyped({{5, "b"}});
+    Pass();
+    EXPECT_EQ(TextOf(boxes[0]), "b");
+    const auto raw = RawKeys();
+    ASSERT_EQ(raw.size(), 4u);
+    EXPECT_FALSE(raw[0].toBox);
+    EXPECT_TRUE(raw[2].toBox);
+}
+
+TEST_F(HeadlessPump, AControlCharacterIsTakenBeforeTheKeysTypedAfterIt) {
+    plat::SetKeyboardFocus(boxes[0]);
+    InjectTyped({{4, "a"}, {5, "b"}, {42, nullptr}, {6, "c"}});  // Backspace between b and c
+    Pass();
+    EXPECT_EQ(TextOf(boxes[0]), "ac");
+}
+
+TEST_F(HeadlessPump, EachButtonChangeEndsAPass) {
+    InputEvent e;
+    e.x = 40;
+    e.y = 50;
+    e.button = 1;
+    for (InputEvent::Kind kind : {InputEvent::ButtonDown, InputEvent::ButtonUp, InputEvent::ButtonDown}) {
+        e.kind = kind;
+        plat::MainWindow::InjectInput(e);
+    }
+    e.kind = InputEvent::MouseMove;
+    plat::MainWindow::InjectInput(e);
+    seen.clear();
+    std::vector<size_t> passes;
+    for (int i = 0; i < 4; ++i) passes.push_back(Pass());
+    // Down; up; down; then the move (with its cursor message).
+    EXPECT_EQ(passes, (std::vector<size_t>{1, 1, 1, 2}));
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].message, plat::WM_LBUTTONDOWN);
+    EXPECT_EQ(seen[1].message, plat::WM_LBUTTONUP);
+}
+
+TEST_F(HeadlessPump, TheKeyStateIsAsOfTheLastKeyTaken) {
+    // Shift pressed and let go, then Enter: the Enter comes without Shift, though Shift was pressed
+    // since anyone last asked.
+    InjectTyped({{225, nullptr}});
+    plat::MainWindow::InjectInput(Key(InputEvent::KeyDown, 40));
+    WindowMessage m;
+    ASSERT_TRUE(plat::PeekWindowMessage(m, plat::PM_REMOVE));  // Shift down
+    EXPECT_TRUE(plat::KeyStateDown(plat::VK_LSHIFT));
+    EXPECT_TRUE(plat::KeyStateDown(plat::VK_SHIFT));
+    ASSERT_TRUE(plat::PeekWindowMessage(m, plat::PM_REMOVE));  // Shift up
+    ASSERT_TRUE(plat::PeekWindowMessage(m, plat::PM_REMOVE));  // Enter down
+    EXPECT_EQ(m.wParam, uintptr_t(plat::VK_RETURN));
+    EXPECT_FALSE(plat::KeyStateDown(plat::VK_LSHIFT));
+    EXPECT_TRUE(plat::AsyncKeyDown(plat::VK_LSHIFT));
+    EXPECT_TRUE(plat::KeyStateDown(plat::VK_RETURN));
+    plat::RecordRawKey(40, false, 0);
+}
+
+TEST(DoubleClicks, AreToldByThePressesOwnTimesAndPlaces) {
+    struct Row {
+        const char* what;
+        int button;
+        uint32_t time;
+        int x, y;
+        int clicks;
+    };
+    const Row rows[] = {
+        {"first press", 1, 1000, 100, 100, 1},
+        {"again within the time and the slack", 1, 1500, 102, 98, 2},
+        {"a third press starts anew", 1, 1600, 100, 100, 1},
+        {"too late", 1, 2101, 100, 100, 1},
+        {"in time", 1, 2200, 100, 100, 2},
+        {"first of a pair", 1, 3000, 100, 100, 1},
+        {"too far", 1, 3100, 103, 100, 1},
+        {"first again", 3, 4000, 10, 10, 1},
+        {"another button", 1, 4100, 10, 10, 1},
+        {"the clock wraps", 1, 0xFFFFFF00u, 50, 50, 1},
+        {"across the wrap", 1, 0x50u, 50, 50, 2},
+        {"first of a pair", 1, 0x100u, 50, 50, 1},
+        {"a time before the last", 1, 0x80u, 50, 50, 1},
+    };
+    plat::DoubleClickDetector detector;
+    for (const Row& r : rows) EXPECT_EQ(detector.Press(r.button, r.time, r.x, r.y), r.clicks) << r.what;
 }
 
 TEST(RealWindow, HasTheExactClientSizeAndANativeWindow) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -353,27 +354,74 @@ bool X11Session::SendDeleteWindow(unsigned long window) {
     return s != 0;
 }
 
-bool X11Session::SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers) {
-    if (!m_display || !keysymName) return false;
+uint32_t X11Session::ServerTime() {
+    if (!m_display) return 0;
+    Display* d = static_cast<Display*>(m_display);
+    if (!m_haveServerTime) {
+        // A zero-length append to a property of a window of our own: the server answers with a
+        // property notice that carries its time.
+        const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(d, w, PropertyChangeMask);
+        const Atom atom = XInternAtom(d, "KAVEL_TEST_TIME", False);
+        XChangeProperty(d, w, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent ev{};
+        XWindowEvent(d, w, PropertyChangeMask, &ev);
+        m_serverTimeBase = uint32_t(ev.xproperty.time);
+        m_serverTimeTaken = std::chrono::steady_clock::now();
+        XDestroyWindow(d, w);
+        m_haveServerTime = true;
+    }
+    const auto since = std::chrono::steady_clock::now() - m_serverTimeTaken;
+    return m_serverTimeBase + uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+bool X11Session::MakeKeyEvent(unsigned long window, const char* keysymName, bool press, unsigned modifiers,
+                              void* event) {
     Display* d = static_cast<Display*>(m_display);
     const KeySym sym = XStringToKeysym(keysymName);
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
     if (code == 0) return false;
-    // The window takes the keyboard focus first, as a click on it would give it.
-    XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
-    XEvent ev{};
+    XEvent& ev = *static_cast<XEvent*>(event);
+    ev = XEvent{};
     ev.xkey.type = press ? KeyPress : KeyRelease;
     ev.xkey.display = d;
     ev.xkey.window = Window(window);
     ev.xkey.root = DefaultRootWindow(d);
     ev.xkey.subwindow = None;
-    ev.xkey.time = CurrentTime;
+    ev.xkey.time = ServerTime();
     ev.xkey.same_screen = True;
     ev.xkey.keycode = code;
     ev.xkey.state = modifiers;
+    return true;
+}
+
+bool X11Session::SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers) {
+    if (!m_display || !keysymName) return false;
+    Display* d = static_cast<Display*>(m_display);
+    XEvent ev{};
+    if (!MakeKeyEvent(window, keysymName, press, modifiers, &ev)) return false;
+    // The window takes the keyboard focus first, as a click on it would give it.
+    XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
     Status s = XSendEvent(d, Window(window), True, press ? KeyPressMask : KeyReleaseMask, &ev);
     XFlush(d);
     return s != 0;
+}
+
+bool X11Session::SendKeyBurst(unsigned long window, const std::vector<std::string>& keysymNames) {
+    if (!m_display) return false;
+    Display* d = static_cast<Display*>(m_display);
+    std::vector<XEvent> events;
+    for (const std::string& name : keysymNames)
+        for (bool press : {true, false}) {
+            events.emplace_back();
+            if (!MakeKeyEvent(window, name.c_str(), press, 0, &events.back())) return false;
+        }
+    XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
+    bool sent = true;
+    for (XEvent& ev : events)
+        sent &= XSendEvent(d, Window(window), True, ev.type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev) != 0;
+    XFlush(d);
+    return sent;
 }
 
 bool X11Session::MovePointer(unsigned long window, int x, int y) {
@@ -394,7 +442,7 @@ bool X11Session::SendButton(unsigned long window, int x, int y, unsigned button,
     ev.xbutton.window = Window(window);
     ev.xbutton.root = DefaultRootWindow(d);
     ev.xbutton.subwindow = None;
-    ev.xbutton.time = CurrentTime;
+    ev.xbutton.time = ServerTime();
     ev.xbutton.x = x;
     ev.xbutton.y = y;
     ev.xbutton.same_screen = True;
@@ -414,6 +462,18 @@ bool X11Session::Click(unsigned long window, int x, int y, unsigned button) {
     const bool released = SendButton(window, x, y, button, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     return released;
+}
+
+bool X11Session::DoubleClick(unsigned long window, int x, int y, unsigned button) {
+    if (!MovePointer(window, x, y)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    for (int click = 0; click < 2; ++click) {
+        if (!SendButton(window, x, y, button, true)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        if (!SendButton(window, x, y, button, false)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(click == 0 ? 60 : 120));
+    }
+    return true;
 }
 
 bool X11Session::Drag(unsigned long window, int fromX, int fromY, int toX, int toY) {
@@ -845,3 +905,51 @@ bool RunClientOnGeneratedGameFolder(const TempDataRoot& root, std::string& trace
 #undef Status
 #undef Success
 #undef True
+
+namespace kit {
+
+namespace {
+
+// Every thread of the process kept to the processors of mask; false when none could be.
+bool KeepThreadsTo(pid_t pid, const cpu_set_t& mask) {
+    bool any = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        const pid_t tid = pid_t(std::atoi(entry.path().filename().c_str()));
+        if (tid > 0 && sched_setaffinity(tid, sizeof mask, &mask) == 0) any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+BusyClient::BusyClient(pid_t pid, int spinners) : m_pid(pid) {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return;
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &mine)) ++cpu;
+    if (cpu == CPU_SETSIZE) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    m_pinned = KeepThreadsTo(pid, one);
+    if (!m_pinned) return;
+    for (int i = 0; i < spinners; ++i)
+        m_spinners.emplace_back([this, one] {
+            sched_setaffinity(0, sizeof one, &one);
+            volatile uint64_t n = 0;
+            while (!m_stop.load(std::memory_order_relaxed)) n = n + 1;
+        });
+}
+
+BusyClient::~BusyClient() {
+    m_stop = true;
+    for (std::thread& t : m_spinners) t.join();
+    if (!m_pinned) return;
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof all, &all) == 0) KeepThreadsTo(m_pid, all);
+}
+
+}  // namespace kit

@@ -4,10 +4,12 @@
 // WM_DELETE_WINDOW request. Everything is bounded in time.
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
-
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include <string>
 #include <utility>
@@ -110,6 +112,13 @@ public:
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
     // modifiers: the X state bits held with the key (ShiftMask 1 for a capital letter).
     bool SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers = 0);
+    // Each key (keysym names) pressed and released, all sent at once with no pause between them:
+    // typing faster than the client's frames, so that the whole burst reaches it in one go.
+    bool SendKeyBurst(unsigned long window, const std::vector<std::string>& keysymNames);
+    // The X server's time now in milliseconds, as the server stamps the events a person makes:
+    // read once from a property change on a window of the session's own, then carried on by the
+    // steady clock. The keys and buttons sent here carry it (the client tells double clicks by it).
+    uint32_t ServerTime();
     // Moves the pointer to (x, y) of the window: the server itself reports the motion to the client.
     bool MovePointer(unsigned long window, int x, int y);
     // Sends a mouse button press or release (1 left, 3 right) at (x, y) of the window, the pointer
@@ -117,6 +126,9 @@ public:
     bool SendButton(unsigned long window, int x, int y, unsigned button, bool press);
     // A click: the pointer moved, the button pressed and released, a little apart as a hand does.
     bool Click(unsigned long window, int x, int y, unsigned button = 1);
+    // A double click as a hand makes it: the pointer moved, then two clicks quickly after each other
+    // (well within the system's double-click time, by the events' own times).
+    bool DoubleClick(unsigned long window, int x, int y, unsigned button = 1);
     // A left-button drag: pressed at the first point, moved there in six steps, released at the second.
     bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY);
     // The pointer's cursor picture as the X server shows it (XFixes): its size and 0xAARRGGBB pixels.
@@ -128,7 +140,32 @@ public:
 
 private:
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
+    // A key event made ready for XSendEvent; false for a name the keyboard has no key for.
+    bool MakeKeyEvent(unsigned long window, const char* keysymName, bool press, unsigned modifiers, void* event);
     void* m_display = nullptr;
+    bool m_haveServerTime = false;
+    uint32_t m_serverTimeBase = 0;
+    std::chrono::steady_clock::time_point m_serverTimeTaken;
+};
+
+// Holds a running client busy as a slow machine would, for as long as it lives: every thread of the
+// process is kept to one processor, and spinning threads of the test share that processor with it,
+// so each of the client's frames takes several times as long. The client gets all processors back
+// at the end.
+class BusyClient {
+public:
+    explicit BusyClient(pid_t pid, int spinners = 3);
+    ~BusyClient();
+    BusyClient(const BusyClient&) = delete;
+    BusyClient& operator=(const BusyClient&) = delete;
+    // False when the client's threads could not be kept to one processor.
+    bool IsBusy() const { return m_pinned; }
+
+private:
+    pid_t m_pid;
+    bool m_pinned = false;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_spinners;
 };
 
 // The pixels (as ReadPixels gives them) within tolerance of colour in every channel.

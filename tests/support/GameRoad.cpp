@@ -133,11 +133,25 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
     }
     // The ID box takes the keyboard as the window opens; a person looks before typing.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    TypeKeys(client, typedId);
-    PressKey(client, "Tab");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    TypeKeys(client, typedPassword);
-    PressKey(client, "Return");
+    if (typeLoginInOneBurst) {
+        std::vector<std::string> keys;
+        for (char c : typedId) keys.emplace_back(1, c);
+        keys.emplace_back("Tab");
+        for (char c : typedPassword) keys.emplace_back(1, c);
+        keys.emplace_back("Return");
+        BusyClient busy(client.process.Pid());
+        if (!busy.IsBusy() || !client.x.SendKeyBurst(client.window.window, keys)) {
+            why = "the login could not be typed on a busy client";
+            return false;
+        }
+        web.WaitForRequests(1, kStepWaitMs);
+    } else {
+        TypeKeys(client, typedId);
+        PressKey(client, "Tab");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        TypeKeys(client, typedPassword);
+        PressKey(client, "Return");
+    }
     if (!client.process.WaitForStderr("server list: ", kStepWaitMs)) {
         why = "the server list never came\n" + client.Stderr();
         return false;
@@ -307,26 +321,25 @@ void PressKey(ShownClient& client, const std::string& key) {
     client.x.SendKey(client.window.window, key.c_str(), false);
 }
 
-namespace {
-
-// A key pressed and released, then waited for until the client has taken it (a generated game
-// folder's client notes every raw key it takes): on a starved machine a frame can take longer than
-// any fixed pause. Presses are counted, since a release right before the same key's next press can
-// be taken for a repeat and never come.
-void PressAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
+// Waited for because on a starved machine a frame can take longer than any fixed pause. Presses are
+// counted, since a release right before the same key's next press can be taken for a repeat and
+// never come.
+void PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
     const size_t before = client.process.CountInStderr(pressNote);
     PressKey(client, key);
     Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
 
+namespace {
+
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
 // after every key before it.
-void LetATickPass(ShownClient& client) { PressAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+void LetATickPass(ShownClient& client) { PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
 
 }  // namespace
 
 void TypeChatLine(ShownClient& client, const std::string& line) {
-    PressAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
+    PressKeyAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
     // The input opens on the client's next frames; letters taken before would be hot keys.
     LetATickPass(client);
     LetATickPass(client);
@@ -336,7 +349,7 @@ void TypeChatLine(ShownClient& client, const std::string& line) {
         else PressKey(client, std::string(1, c));
     }
     LetATickPass(client);
-    PressAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
+    PressKeyAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
     LetATickPass(client);
 }
 

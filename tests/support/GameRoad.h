@@ -74,6 +74,10 @@ public:
 
     // What the person types, and what the login service answers.
     std::string typedId = "kim", typedPassword = "pw";
+    // LogInByHand types the ID, Tab, the password and Enter as one burst of keys with no pause, on
+    // a client held busy (BusyClient) until the login went out: a person typing ahead of a slow
+    // machine.
+    bool typeLoginInOneBurst = false;
     std::string loginAnswer = "0123456789abcdefghijklmnopqrstuvwxyzABCD|123|KV_4.0.0.0";
     int serverKind = 4;
     // The command line's second field: 1 lets the creation scene play its race clip.
@@ -107,6 +111,9 @@ public:
 bool HasDisplay();
 // One key pressed and released (an X key name).
 void PressKey(ShownClient& client, const std::string& key);
+// The same, then waited for until the client has taken it: pressNote is the trace line a generated
+// game folder's client writes for the press ("raw key DIK 0x17 down" for I).
+void PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote);
 // As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
 // their key names), Enter sends it.
 void TypeChatLine(ShownClient& client, const std::string& line);

@@ -114,8 +114,7 @@ TEST(HuntingAssistantRoadClient, TheItemOpensTheAssistantWhichSavesItsSettingsAn
     // Used: window 336 opens on its notice (320 x 160).
     client.x.MovePointer(client.window.window, itemX, itemY);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    client.x.Click(client.window.window, itemX, itemY, 1);
-    client.x.Click(client.window.window, itemX, itemY, 1);
+    client.x.DoubleClick(client.window.window, itemX, itemY, 1);
     client.x.MovePointer(client.window.window, 5, 5);
     Box notice;
     ASSERT_TRUE(kit::Eventually([&] {

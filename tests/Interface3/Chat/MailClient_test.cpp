@@ -82,19 +82,6 @@ protected:
         return found;
     }
     void Click(int x, int y, unsigned button = 1) { ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, button)); }
-    void Type(const std::string& keys) {
-        for (char c : keys) {
-            const std::string key(1, c);
-            road.client.x.SendKey(road.client.window.window, key.c_str(), true);
-            road.client.x.SendKey(road.client.window.window, key.c_str(), false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-    }
-    void Tab() {
-        road.client.x.SendKey(road.client.window.window, "Tab", true);
-        road.client.x.SendKey(road.client.window.window, "Tab", false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     // The mail windows stand in the middle of the screen.
     int ListX() const { return (W - 480) / 2; }
     int ListY() const { return (H - 360) / 2; }
@@ -203,17 +190,20 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Click(ListX() + 100 + 43, ListY() + 28 + 11);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // Tab moves the input from the recipient to the title and on to the body.
+    // Tab moves the input from the recipient to the title and on to the body: typed in one burst
+    // ahead of a busy client, each part still lands in its own box.
     Click(ListX() + 20 + 40, ListY() + 60 + 10);
-    Type("bo");
-    Tab();
-    Type("hi");
-    Tab();
-    Type("hello");
+    const kit::GameServerDouble::Frame* check = nullptr;
+    {
+        kit::BusyClient busy(road.client.process.Pid());
+        ASSERT_TRUE(busy.IsBusy());
+        ASSERT_TRUE(road.client.x.SendKeyBurst(road.client.window.window,
+                                               {"b", "o", "Tab", "h", "i", "Tab", "h", "e", "l", "l", "o"}));
+        road.server.ClearReceived();
+        Click(ListX() + 300 + 40, ListY() + 326 + 12);
+        check = Wait(0x260B, 30000);
+    }
     SaveShot("mail-send");
-    road.server.ClearReceived();
-    Click(ListX() + 300 + 40, ListY() + 326 + 12);
-    const kit::GameServerDouble::Frame* check = Wait(0x260B);
     ASSERT_NE(check, nullptr) << road.client.Stderr();
     EXPECT_EQ(check->body, MailClientBytes(kit::LeBytes(21).At(0).Bytes("bo")));
     ASSERT_TRUE(road.server.SendFrame(0x260B, {0}));

@@ -409,8 +409,7 @@ TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
         road.client.x.MovePointer(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        road.client.x.Click(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
-        road.client.x.Click(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
+        road.client.x.DoubleClick(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
         clicked = Asked(0x2224, 3000);
     }
     if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked("areawar-map");

@@ -51,8 +51,7 @@ const kit::GameServerDouble::Frame* FindConsumableRequest(kit::GameServerDouble&
 }
 
 void ConsumableDoubleClick(kit::ShownClient& client, int x, int y) {
-    client.x.Click(client.window.window, x, y, 1);
-    client.x.Click(client.window.window, x, y, 1);
+    client.x.DoubleClick(client.window.window, x, y, 1);
 }
 
 TEST(ConsumableClient, APotionByDoubleClickFillsTheLifeBarAndItsCooldownRefusesTheNextAndAScrollTeleports) {

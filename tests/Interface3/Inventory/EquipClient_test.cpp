@@ -94,7 +94,7 @@ const kit::GameServerDouble::Frame* WaitForEquipRequest(kit::GameServerDouble& s
 
 // Two clicks within the double-click time, as a hand makes them.
 bool EquipDoubleClick(kit::ShownClient& client, int x, int y) {
-    return client.x.Click(client.window.window, x, y) && client.x.Click(client.window.window, x, y);
+    return client.x.DoubleClick(client.window.window, x, y);
 }
 
 TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {

@@ -98,8 +98,7 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     road.server.ClearReceived();
     client.x.MovePointer(client.window.window, scrollX, scrollY);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    client.x.Click(client.window.window, scrollX, scrollY, 1);
-    client.x.Click(client.window.window, scrollX, scrollY, 1);
+    client.x.DoubleClick(client.window.window, scrollX, scrollY, 1);
     ResetBox buttons;
     const bool asked = kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;

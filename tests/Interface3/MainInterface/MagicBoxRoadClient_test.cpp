@@ -125,8 +125,7 @@ TEST_F(MagicBoxRoad, TheBoxShowsItsItemsTakesOneByDoubleClickAndTheMeetingPlaceM
     road.server.ClearReceived();
     const Rect first = Place(0);
     PointAt(first.x + 16, first.y + 16);
-    ASSERT_TRUE(road.client.x.Click(window, first.x + 16, first.y + 16, 1));
-    ASSERT_TRUE(road.client.x.Click(window, first.x + 16, first.y + 16, 1));
+    ASSERT_TRUE(road.client.x.DoubleClick(window, first.x + 16, first.y + 16, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1411, 5000)) << road.client.Stderr();
     EXPECT_EQ(Body(0x1411), (std::vector<uint8_t>{0x45, 0x23, 0x00, 0x00, 0xB9, 0x0B, 0x00, 0x00}));
 

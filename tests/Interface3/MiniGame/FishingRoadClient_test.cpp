@@ -93,8 +93,7 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(before.Read(client.x, client.window));
     const int baitX = (left + right) / 2, baitY = (top + bottom) / 2;
-    client.x.Click(client.window.window, baitX, baitY, 1);
-    client.x.Click(client.window.window, baitX, baitY, 1);
+    client.x.DoubleClick(client.window.window, baitX, baitY, 1);
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0, framePixels = 0;
     const bool opened = kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&

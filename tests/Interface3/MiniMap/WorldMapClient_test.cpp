@@ -111,8 +111,7 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     // A double click at (200, 200) of the map opens the memo editor there; "camp" typed into its
     // text (164 x 52 at (8, 24)) and its save button (50 x 20 at (122, 84)) send the add request.
     const int px = wx + 91 + 200, py = wy + 71 + 200;
-    ClickAt(client, px, py);
-    ClickAt(client, px, py);
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, px, py));
     kit::Eventually([] { return false; }, 300);
     shot.SaveIfAsked("worldmap-memo-editor");
     ClickAt(client, px + 60, py + 40);

@@ -45,8 +45,7 @@ bool PetIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int& y)
 }
 
 void PetDoubleClick(kit::ShownClient& client, int x, int y) {
-    client.x.Click(client.window.window, x, y, 1);
-    client.x.Click(client.window.window, x, y, 1);
+    client.x.DoubleClick(client.window.window, x, y, 1);
 }
 
 // The widest run of a colour on the rows of a rectangle.
