@@ -35,6 +35,18 @@ CEntityFactory::CEntityFactory() {
     m_itemPets = std::make_unique<PoolTemplateClass<ItemPetEntity>>(50);
     m_traps = std::make_unique<PoolTemplateClass<NuvorTrap>>(100);
     m_statues = std::make_unique<PoolTemplateClass<CNuvorStatue>>(20);
+    // A flood of announced entities grows the pools; what comes back beyond their first fill is
+    // deleted, so the memory goes back once the crowd has left.
+    m_itemSlots->KeepAtMost(500);
+    m_plain->KeepAtMost(1000);
+    m_players->KeepAtMost(500);
+    m_monsters->KeepAtMost(1000);
+    m_netEntities->KeepAtMost(1000);
+    m_npcs->KeepAtMost(200);
+    m_siegeBuildings->KeepAtMost(100);
+    m_itemPets->KeepAtMost(50);
+    m_traps->KeepAtMost(100);
+    m_statues->KeepAtMost(20);
     DeveloperTrace("entity factory: 10 pools, 4470 objects");
     {
         // What every player's slot manager starts with.

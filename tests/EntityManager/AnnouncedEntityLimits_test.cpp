@@ -82,10 +82,11 @@ struct PoolSurplusCounted {
 };
 }  // namespace
 
-TEST(PoolTemplate, KeepsAtMostItsInitialCountAndDeletesTheSurplusGivenBack) {
+TEST(PoolTemplate, APoolToldToKeepItsFirstFillDeletesTheSurplusGivenBack) {
     PoolSurplusCounted::live = 0;
     {
         PoolTemplateClass<PoolSurplusCounted> pool(3);
+        pool.KeepAtMost(3);
         std::vector<PoolSurplusCounted*> taken;
         for (int i = 0; i < 10; ++i) taken.push_back(pool.Alloc());  // grows by 3 at a time: 12 made
         EXPECT_EQ(PoolSurplusCounted::live, 12);

@@ -25,9 +25,9 @@ TEST(ItemStartup, ClientRegistersTheItemMessagesAndBuildsTheSlotManagers) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("item messages: 58 kinds registered"), std::string::npos) << log;
-    EXPECT_NE(log.find("item use messages: 16 kinds registered"), std::string::npos) << log;
+    EXPECT_NE(log.find("item use messages: 17 kinds registered"), std::string::npos) << log;
     EXPECT_TRUE(client.Close(why)) << why;
-    EXPECT_TRUE(http.Requests().empty());
+    EXPECT_TRUE(http.Requests().empty()) << (http.Requests().empty() ? std::string() : http.Requests()[0].target + " " + http.Requests()[0].body);
 }
 
 }  // namespace

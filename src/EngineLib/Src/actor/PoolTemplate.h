@@ -2,8 +2,9 @@
 // The engine's one object pool: objects of one kind made up front and handed out by pointer,
 // taken from the front of a free list and given back at its back. When the list runs empty a
 // refill makes the growth step's worth at once (the initial count, at most 200). Objects still
-// in the list are deleted with the pool; objects taken out belong to their taker. The list keeps at
-// most the initial count: an object given back beyond it is deleted, so a burst's memory goes back.
+// in the list are deleted with the pool; objects taken out belong to their taker. A pool told to
+// keep at most a number of free objects (KeepAtMost) deletes what is given back beyond it, so a
+// burst's memory goes back; by default it keeps everything.
 #include "app/base/Singleton.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ public:
 
     explicit PoolTemplateClass(uint32_t count)
         // A pool made empty still refills by one, so a take always gives an object.
-        : m_keepCount(count), m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {
+        : m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {
         Refill(count);
     }
     virtual ~PoolTemplateClass() {
@@ -57,7 +58,15 @@ public:
         return m_freeCount;
     }
     uint32_t GetGrowthStep() const { return m_growthStep; }
-    uint32_t GetKeepCount() const { return m_keepCount; }
+    uint32_t GetKeepCount() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_keepCount;
+    }
+    // From now on at most count free objects are kept.
+    void KeepAtMost(uint32_t count) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_keepCount = count;
+    }
 
 private:
     void Refill(uint32_t count) {
@@ -67,7 +76,7 @@ private:
 
     mutable std::mutex m_lock;
     uint32_t m_freeCount = 0;
-    const uint32_t m_keepCount;
+    uint32_t m_keepCount = UINT32_MAX;
     const uint32_t m_growthStep;
     std::deque<T*> m_free;
 };
