@@ -101,87 +101,96 @@ protected:
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
 
+    // The README road from the script to the game frame on the sample ground.
+    void EnterGame() {
+        std::string why;
+        ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
+        ASSERT_TRUE(client.process.Start("/bin/bash",
+                                         {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),
+                                          std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver"},
+                                         root.Path(),
+                                         {{"KAVEL_NO_BOXES", "1"},
+                                          {"XDG_DATA_HOME", root.UserDataDir()},
+                                          {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+        ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
+            << client.Stderr();
+        server = FindServerBelow(client.process.Pid());
+        ASSERT_GT(server, 0) << client.Stderr();
+        // Only the three demo lines were added to the game folder's settings.
+        const std::string config = root.ReadFile("config.cfg");
+        EXPECT_NE(config.find("setvariable LoginAddress https://127.0.0.1:"), std::string::npos) << config;
+        EXPECT_NE(config.find("setvariable LoginAllowedHosts 127.0.0.1"), std::string::npos);
+        EXPECT_NE(config.find("setvariable LoginCaFile /"), std::string::npos);
+        ASSERT_TRUE(WaitForTrace("frame 2 current")) << client.Stderr();
+
+        // The login window (Login_safe.ui, 320 x 200, centred): "ID" and "Password" inside the framed
+        // fields before anything is typed; the boxes right of the labels are still empty.
+        const Rect idLabel = Centred(320, 200, 24, 40, 72, 24), passwordLabel = Centred(320, 200, 24, 80, 72, 24);
+        const Rect idBox = Centred(320, 200, 104, 42, 190, 20);
+        size_t idText = 0, passwordText = 0, boxText = 0;
+        kit::Eventually([&] {
+            idText = Lighter(Picture(client, idLabel), 160);
+            passwordText = Lighter(Picture(client, passwordLabel), 160);
+            boxText = Lighter(Picture(client, idBox), 160);
+            return idText >= 8 && passwordText > idText;
+        }, 10000);
+        SaveShot("demo-login");
+        EXPECT_GE(idText, 8u) << "no ID label";
+        EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
+        EXPECT_EQ(boxText, 0u);
+
+        // The demo account typed as a person does: ID, Tab, password, Return.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        Type(client, {"d", "e", "m", "o", "Tab"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Type(client, {"d", "e", "m", "o", "Return"});
+        ASSERT_TRUE(WaitForTrace("server list: 1 rows")) << client.Stderr();
+
+        // The server choice: its one row, then Connect (the wide layout when its content switch is on).
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        const bool wide = kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3);
+        const int width = wide ? 520 : 400, height = wide ? 340 : 320;
+        const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
+        ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
+        ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
+
+        // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
+        // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
+        const Rect start{(client.window.width - 300) / 2 + 180, client.window.height - 230 + 180, 100, 28};
+        bool chosen = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
+            for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
+                if (chosen) break;
+                ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
+                chosen = client.process.WaitForStderr("map login 0xD101", 700);
+            }
+        SaveShot("demo-characters");
+        ASSERT_TRUE(chosen) << client.Stderr();
+        // The map login runs; the game frame shows.
+        ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
+        const int w = client.window.width, h = client.window.height;
+        size_t ground = 0;
+        const Rect lower{0, h / 2, w, h / 2};
+        kit::Eventually([&] { return (ground = Greenish(Picture(client, lower))) > size_t(w * h / 2) / 5; }, 15000);
+        SaveShot("demo-game");
+        EXPECT_GT(ground, size_t(w * h / 2) / 5) << "no sample ground in the lower half";
+    }
+
     kit::TempDataRoot root;
     kit::ShownClient client;
+    pid_t server = 0;  // the demo server the script started
 };
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
+    EnterGame();
+    if (HasFatalFailure()) return;
     std::string why;
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
-    ASSERT_TRUE(client.process.Start("/bin/bash",
-                                     {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),
-                                      std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver"},
-                                     root.Path(),
-                                     {{"KAVEL_NO_BOXES", "1"},
-                                      {"XDG_DATA_HOME", root.UserDataDir()},
-                                      {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-    ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
-        << client.Stderr();
-    const pid_t server = FindServerBelow(client.process.Pid());
-    ASSERT_GT(server, 0) << client.Stderr();
-    // Only the three demo lines were added to the game folder's settings.
-    const std::string config = root.ReadFile("config.cfg");
-    EXPECT_NE(config.find("setvariable LoginAddress https://127.0.0.1:"), std::string::npos) << config;
-    EXPECT_NE(config.find("setvariable LoginAllowedHosts 127.0.0.1"), std::string::npos);
-    EXPECT_NE(config.find("setvariable LoginCaFile /"), std::string::npos);
-    ASSERT_TRUE(WaitForTrace("frame 2 current")) << client.Stderr();
-
-    // The login window (Login_safe.ui, 320 x 200, centred): "ID" and "Password" inside the framed
-    // fields before anything is typed; the boxes right of the labels are still empty.
-    const Rect idLabel = Centred(320, 200, 24, 40, 72, 24), passwordLabel = Centred(320, 200, 24, 80, 72, 24);
-    const Rect idBox = Centred(320, 200, 104, 42, 190, 20);
-    size_t idText = 0, passwordText = 0, boxText = 0;
-    kit::Eventually([&] {
-        idText = Lighter(Picture(client, idLabel), 160);
-        passwordText = Lighter(Picture(client, passwordLabel), 160);
-        boxText = Lighter(Picture(client, idBox), 160);
-        return idText >= 8 && passwordText > idText;
-    }, 10000);
-    SaveShot("demo-login");
-    EXPECT_GE(idText, 8u) << "no ID label";
-    EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
-    EXPECT_EQ(boxText, 0u);
-
-    // The demo account typed as a person does: ID, Tab, password, Return.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Type(client, {"d", "e", "m", "o", "Tab"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Type(client, {"d", "e", "m", "o", "Return"});
-    ASSERT_TRUE(WaitForTrace("server list: 1 rows")) << client.Stderr();
-
-    // The server choice: its one row, then Connect (the wide layout when its content switch is on).
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const bool wide = kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3);
-    const int width = wide ? 520 : 400, height = wide ? 340 : 320;
-    const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
-    ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
-    ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
-
-    // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
-    // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
-    const Rect start{(client.window.width - 300) / 2 + 180, client.window.height - 230 + 180, 100, 28};
-    bool chosen = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
-        for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
-            if (chosen) break;
-            ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
-            chosen = client.process.WaitForStderr("map login 0xD101", 700);
-        }
-    SaveShot("demo-characters");
-    ASSERT_TRUE(chosen) << client.Stderr();
-    // The map login runs; the game frame shows.
-    ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
-    size_t ground = 0;
-    const Rect lower{0, h / 2, w, h / 2};
-    kit::Eventually([&] { return (ground = Greenish(Picture(client, lower))) > size_t(w * h / 2) / 5; }, 15000);
-    SaveShot("demo-game");
-    EXPECT_GT(ground, size_t(w * h / 2) / 5) << "no sample ground in the lower half";
     // The HUD: the quick-slot cells (0x5A5A5A) and the life gauge (0xC81E1E), once the frame switch's
     // fade has lifted (it darkens the whole picture, the windows too, for its last 0.4 s).
     int cells = 0, gauge = 0;
@@ -298,6 +307,25 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(client.Close(why)) << why;
     EXPECT_TRUE(kit::Eventually([&] { return ::kill(server, 0) != 0; }, 5000)) << "the demo server is still running";
     EXPECT_NE(client.Stderr().find("demoserver: stopped"), std::string::npos);
+}
+
+// The demo server gone under the client in the game frame: the connection-lost box (5101) stands
+// over the scene, and the sample ground stays drawn behind it while the box waits for OK.
+TEST_F(DemoRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
+    EnterGame();
+    if (HasFatalFailure()) return;
+    const int w = client.window.width, h = client.window.height;
+    const Rect lower{0, h / 2, w, h / 2};
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    // The box (frame.qtx's border) in the upper part of the screen.
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, w / 3, 60, w / 3, h / 4) > 200;
+    }, kStepWaitMs)) << client.Stderr();
+    // Some frames later the ground is still there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SaveShot("demo-connection-lost");
+    EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
 }
 
 }  // namespace
