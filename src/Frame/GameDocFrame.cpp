@@ -422,6 +422,9 @@ void GameDocFrameClass::Update(double stepSeconds) {
             if (core->GetLink(0) && core->GetLink(0)->tcpClient) core->ReplaceLink(0);
             if (core->GetLink(1) && core->GetLink(1)->tcpClient) core->ReplaceLink(1);
         }
+        // The scene still draws behind the box: the world's frame step (sky, lights, shadow pass)
+        // keeps the ground drawn; nothing is loaded or sent.
+        if (g_pClientWorld) g_pClientWorld->ProcessFrame(stepSeconds);
         return;
     }
     // The key-state map first: keyboard movement reads it in the same tick.

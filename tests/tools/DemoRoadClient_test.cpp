@@ -5,7 +5,9 @@
 // merchant's talk menu, its trade row, the shop and a purchase reach the inventory and the money;
 // closing the client ends the script and the server. On the character screen a character is made
 // by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
-// to the wolves, one hunts it down, and the revive window's button raises it in town.
+// to the wolves, one hunts it down, and the revive window's button raises it in town; a wolf found
+// under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
+// picked up by the pick-up key.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +105,22 @@ protected:
         return Rect{(client.window.width - width) / 2 + x, (client.window.height - height) / 2 + y, w, h};
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
+    // Moves the pointer as a person's eye searches, in rings out from the window's middle, until the
+    // client traces that it rests on a "foe" or an "item" (its hover trace): where that is.
+    bool PointAt(const std::string& what, int& x, int& y, int dy = 0) {
+        const std::string trace = "hover " + what + " ";
+        const int w = client.window.width, h = client.window.height;
+        for (int ring = 0; ring <= 10; ++ring)
+            for (int i = 0; i < std::max(1, ring * 8); ++i) {
+                const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
+                x = w / 2 + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const size_t before = client.process.CountInStderr(trace);
+                client.x.MovePointer(client.window.window, x, y);
+                if (kit::Eventually([&] { return client.process.CountInStderr(trace) > before; }, 60)) return true;
+            }
+        return false;
+    }
 
     // The README's road from the script to the game: the demo server started by run-demo.sh, the
     // login window typed into, the server and a character chosen, the game frame with the ground and
@@ -203,6 +222,90 @@ protected:
         EXPECT_GT(gauge, 20);
     }
 
+    // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
+    // item shows in the inventory (bought: where it changed in the cells) and the money row changes.
+    void BuyTheFirstGoods(Rect& bought) {
+        const int w = client.window.width, h = client.window.height;
+        // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
+        // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
+        const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
+        auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
+        bool talked = false;
+        static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
+        static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
+        for (int dy : kSteps)
+            for (int dx : kRightSteps) {
+                if (talked) break;
+                ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
+                talked = kit::Eventually(menuShown, 250);
+            }
+        SaveShot("demo-menu");
+        ASSERT_TRUE(talked) << client.Stderr();
+
+        // The trade row opens the shop with the inventory at the right edge.
+        const Rect inventory{w - 300, 0, 300, h};
+        const auto inventoryBefore = Picture(client, inventory);
+        auto changedShare = [&](const std::vector<uint32_t>& before) {
+            const auto now = Picture(client, inventory);
+            size_t differ = 0;
+            for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+            return double(differ) / double(std::max<size_t>(1, now.size()));
+        };
+        bool opened = false;
+        for (int y = 32; y < 200 && !opened; y += 6) {
+            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
+            opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
+        }
+        ASSERT_TRUE(opened) << client.Stderr();
+        Rect shop{};
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot s;
+            if (!s.Read(client.x, client.window)) return false;
+            for (int y = 0; y < s.height; ++y) {
+                int run = 0;
+                for (int x = 0; x < s.width - 300; ++x) {
+                    run = kit::WindowShot::Near(s.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
+                    if (run == 200) {
+                        shop = Rect{x - 199, y, 260, 330};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 5000)) << client.Stderr();
+        SaveShot("demo-shop");
+
+        // The first goods (cell 4), then Buy: the item lands in the inventory, the money shown changes.
+        const auto withShop = Picture(client, inventory);
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
+        // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
+        bool upper = false, lowerPart = false;
+        kit::Eventually([&] {
+            const auto now = Picture(client, inventory);
+            int top = h, bottom = -1, left = 300, right = -1, cellBottom = -1;
+            for (size_t i = 0; i < now.size() && i < withShop.size(); ++i)
+                if (now[i] != withShop[i]) {
+                    top = std::min(top, int(i) / 300);
+                    bottom = std::max(bottom, int(i) / 300);
+                    if (int(i) / 300 < 300) {
+                        left = std::min(left, int(i) % 300), right = std::max(right, int(i) % 300);
+                        cellBottom = std::max(cellBottom, int(i) / 300);
+                    }
+                }
+            bought = Rect{inventory.x + left, top, right - left + 1, cellBottom - top + 1};
+            upper = bottom >= 0 && top < 300;
+            lowerPart = bottom > top + 250;
+            return upper && lowerPart;
+        }, 5000);
+        SaveShot("demo-bought");
+        EXPECT_TRUE(upper) << "the bought item does not show";
+        EXPECT_TRUE(lowerPart) << "the money shown did not change";
+        EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(game 0x151[35] \(2[01] bytes\) buy)"))) << client.Stderr();
+    }
+
     kit::TempDataRoot root;
     kit::ShownClient client;
 };
@@ -240,79 +343,8 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         EXPECT_EQ(across, 0);
     }
 
-    // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
-    // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
-    const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
-    auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
-    bool talked = false;
-    static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
-    static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
-    for (int dy : kSteps)
-        for (int dx : kRightSteps) {
-            if (talked) break;
-            ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
-            talked = kit::Eventually(menuShown, 250);
-        }
-    SaveShot("demo-menu");
-    ASSERT_TRUE(talked) << client.Stderr();
-
-    // The trade row opens the shop with the inventory at the right edge.
-    const Rect inventory{w - 300, 0, 300, h};
-    const auto inventoryBefore = Picture(client, inventory);
-    auto changedShare = [&](const std::vector<uint32_t>& before) {
-        const auto now = Picture(client, inventory);
-        size_t differ = 0;
-        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
-        return double(differ) / double(std::max<size_t>(1, now.size()));
-    };
-    bool opened = false;
-    for (int y = 32; y < 200 && !opened; y += 6) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
-        opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
-    }
-    ASSERT_TRUE(opened) << client.Stderr();
-    Rect shop{};
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot s;
-        if (!s.Read(client.x, client.window)) return false;
-        for (int y = 0; y < s.height; ++y) {
-            int run = 0;
-            for (int x = 0; x < s.width - 300; ++x) {
-                run = kit::WindowShot::Near(s.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
-                if (run == 200) {
-                    shop = Rect{x - 199, y, 260, 330};
-                    return true;
-                }
-            }
-        }
-        return false;
-    }, 5000)) << client.Stderr();
-    SaveShot("demo-shop");
-
-    // The first goods (cell 4), then Buy: the item lands in the inventory, the money shown changes.
-    const auto withShop = Picture(client, inventory);
-    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
-    ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
-    // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
-    bool upper = false, lowerPart = false;
-    kit::Eventually([&] {
-        const auto now = Picture(client, inventory);
-        int top = h, bottom = -1;
-        for (size_t i = 0; i < now.size() && i < withShop.size(); ++i)
-            if (now[i] != withShop[i]) {
-                top = std::min(top, int(i) / 300);
-                bottom = std::max(bottom, int(i) / 300);
-            }
-        upper = bottom >= 0 && top < 300;
-        lowerPart = bottom > top + 250;
-        return upper && lowerPart;
-    }, 5000);
-    SaveShot("demo-bought");
-    EXPECT_TRUE(upper) << "the bought item does not show";
-    EXPECT_TRUE(lowerPart) << "the money shown did not change";
-    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(game 0x151[35] \(2[01] bytes\) buy)"))) << client.Stderr();
+    Rect bought{};
+    ASSERT_NO_FATAL_FAILURE(BuyTheFirstGoods(bought));
 
     // Closing the client ends the script, which stops the server: no process is left.
     ASSERT_TRUE(client.Close(why)) << why;
@@ -372,6 +404,52 @@ TEST_F(DemoRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) 
     SaveShot("demo-risen");
     EXPECT_GT(ground, size_t(w * h / 2) / 5);
     EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1307|8001|1504) \(\d+ bytes\) not answered)")));
+}
+
+TEST_F(DemoRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
+    // The pointer over the wolf beside the player (the client names it a foe), then one click: the
+    // player strikes it until it dies.
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointAt("foe", x, y)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) attack (", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("strikes wolf", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("has 40 experience", kStepWaitMs)) << client.Stderr();
+    SaveShot("demo-wolf-dead");
+    EXPECT_NE(client.Stderr().find("dropped: money"), std::string::npos) << client.Stderr();
+    // The loot lying beside the body (the client shows it on the ground): the pick-up key (Space)
+    // takes the nearest piece into the purse or the bags.
+    ASSERT_TRUE(WaitForTrace("ground item ")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Type(client, {"space"});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
+    SaveShot("demo-loot-taken");
+}
+
+// The demo server gone under the client in the game frame: the connection-lost box (5101) stands
+// over the scene, and the sample ground stays drawn behind it while the box waits for OK.
+TEST_F(DemoRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    const Rect lower{0, h / 2, w, h / 2};
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    // The box (frame.qtx's border) in the upper part of the screen.
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, w / 3, 60, w / 3, h / 4) > 200;
+    }, kStepWaitMs)) << client.Stderr();
+    // Some frames later the ground is still there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SaveShot("demo-connection-lost");
+    EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
 }
 
 }  // namespace

@@ -141,13 +141,11 @@ CUIChatWindow2::CUIChatWindow2(int windowIndex, int filterMask, CUIMgr* ui, CUIC
     m_chatList = dynamic_cast<CUIControlListBox*>(GetControl(kChatList));
     if (m_chatList) m_chatListBox = std::make_unique<CUIChatListBox>(m_chatList);
 
+    // The frame's pictures are those of the nine piece controls: without them a floating tab's lines
+    // would hang over the scene with nothing around them.
     m_frame = std::make_unique<CUIFlexibleSizeWindow>();
-    const CUIControlBase* corner = GetControl(kFirstFramePiece);
-    const CUIControlBase* centre = GetControl(kFirstFramePiece + 4);
-    const CUIControlBase* last = GetControl(kLastFramePiece);
-    m_frame->SetFrame(m_x + m_frameLeft, m_y + m_frameTop, m_width - m_frameLeft, m_height - m_frameTop,
-                      corner->GetWidth(), centre->GetWidth(), last->GetWidth(), corner->GetHeight(),
-                      centre->GetHeight(), last->GetHeight());
+    m_frame->SetPiecesFromControls(*this, kFirstFramePiece, m_x + m_frameLeft, m_y + m_frameTop,
+                                   m_width - m_frameLeft, m_height - m_frameTop);
     m_frame->SetSizeLimits(m_minWidth - m_frameLeft, kMaxWidth - m_frameLeft, kMinHeight - m_frameTop,
                            kMaxHeight - m_frameTop);
     if (IsMain()) BuildInput();

@@ -35,20 +35,37 @@ CUIFlexibleSizeWindow::~CUIFlexibleSizeWindow() {
 
 bool CUIFlexibleSizeWindow::SetPiecesFromLayout(const CUIBase& window, int first, int x, int y, int width, int height) {
     if (first < 0 || window.GetImageCount() < size_t(first) + kPieceCount) return false;
+    std::array<const CUIControlBase*, kPieceCount> images;
+    for (int i = 0; i < kPieceCount; ++i) images[size_t(i)] = window.GetImageControl(first + i);
+    return SetPiecesFrom(images, x, y, width, height);
+}
+
+bool CUIFlexibleSizeWindow::SetPiecesFromControls(const CUIBase& window, int first, int x, int y, int width,
+                                                  int height) {
+    if (first < 0 || window.GetControlCount() < size_t(first) + kPieceCount) return false;
+    std::array<const CUIControlBase*, kPieceCount> images;
+    for (int i = 0; i < kPieceCount; ++i) images[size_t(i)] = window.GetControl(first + i);
+    return SetPiecesFrom(images, x, y, width, height);
+}
+
+bool CUIFlexibleSizeWindow::SetPiecesFrom(const std::array<const CUIControlBase*, kPieceCount>& controls, int x,
+                                          int y, int width, int height) {
+    for (const CUIControlBase* control : controls)
+        if (!control) return false;
     CUITextureMgr* registry = CUITextureMgr::GetInstance();
     std::array<ResHandle, kPieceCount> pieces;
     std::array<int, kPieceCount> ids;
     ids.fill(-1);
     for (int i = 0; i < kPieceCount; ++i) {
-        const auto* image = dynamic_cast<const CUIControlImage*>(window.GetImageControl(first + i));
+        const auto* image = dynamic_cast<const CUIControlImage*>(controls[size_t(i)]);
         if (image) ids[size_t(i)] = image->GetImageId();
         if (image && registry) pieces[size_t(i)] = registry->GetImageRef(image->GetImageId());
     }
     SetPieces(pieces);
     m_pieceImageIds = ids;
-    const CUIControlBase* corner = window.GetImageControl(first + kTopLeft);
-    const CUIControlBase* centre = window.GetImageControl(first + kCentre);
-    const CUIControlBase* last = window.GetImageControl(first + kBottomRight);
+    const CUIControlBase* corner = controls[kTopLeft];
+    const CUIControlBase* centre = controls[kCentre];
+    const CUIControlBase* last = controls[kBottomRight];
     SetFrame(x, y, width, height, corner->GetWidth(), centre->GetWidth(), last->GetWidth(), corner->GetHeight(),
              centre->GetHeight(), last->GetHeight());
     return true;

@@ -10,6 +10,7 @@
 
 class CUIControlButton;
 class CUIBase;
+class CUIControlBase;
 namespace gfx { class Texture; }
 
 class CUIFlexibleSizeWindow {
@@ -31,6 +32,8 @@ public:
     // The pieces and sizes from nine image controls of a window's layout, starting at image index
     // first, in piece order; false (nothing changed) when the window has fewer images.
     bool SetPiecesFromLayout(const CUIBase& window, int first, int x, int y, int width, int height);
+    // The same from nine image controls, starting at control index first.
+    bool SetPiecesFromControls(const CUIBase& window, int first, int x, int y, int width, int height);
     void SetFrame(int x, int y, int width, int height, int leftWidth, int tileWidth, int rightWidth, int topHeight,
                   int tileHeight, int bottomHeight);
     // Stores the rectangle and places the handles.
@@ -67,6 +70,8 @@ private:
     };
     static const HandleSlot kAskOrder[8];
     static int CursorKindOfMode(int mode);
+    bool SetPiecesFrom(const std::array<const CUIControlBase*, kPieceCount>& images, int x, int y, int width,
+                       int height);
     void DrawPiece(Piece piece, int sourceWidth, int sourceHeight, int x, int y);
     // Tiles a band left to right: whole tiles at the texture's own size, then the rest.
     void DrawRow(Piece piece, bool wholeTiles, int x, int y, int width, int rowHeight);
