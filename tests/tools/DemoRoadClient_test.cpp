@@ -5,7 +5,9 @@
 // merchant's talk menu, its trade row, the shop and a purchase reach the inventory and the money;
 // closing the client ends the script and the server. On the character screen a character is made
 // by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
-// to the wolves, one hunts it down, and the revive window's button raises it in town.
+// to the wolves, one hunts it down, and the revive window's button raises it in town; a wolf found
+// under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
+// picked up by the pick-up key.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +105,22 @@ protected:
         return Rect{(client.window.width - width) / 2 + x, (client.window.height - height) / 2 + y, w, h};
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
+    // Moves the pointer as a person's eye searches, in rings out from the window's middle, until the
+    // client traces that it rests on a "foe" or an "item" (its hover trace): where that is.
+    bool PointAt(const std::string& what, int& x, int& y, int dy = 0) {
+        const std::string trace = "hover " + what + " ";
+        const int w = client.window.width, h = client.window.height;
+        for (int ring = 0; ring <= 10; ++ring)
+            for (int i = 0; i < std::max(1, ring * 8); ++i) {
+                const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
+                x = w / 2 + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const size_t before = client.process.CountInStderr(trace);
+                client.x.MovePointer(client.window.window, x, y);
+                if (kit::Eventually([&] { return client.process.CountInStderr(trace) > before; }, 60)) return true;
+            }
+        return false;
+    }
 
     // The README's road from the script to the game: the demo server started by run-demo.sh, the
     // login window typed into, the server and a character chosen, the game frame with the ground and
@@ -370,6 +389,33 @@ TEST_F(DemoRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) 
     SaveShot("demo-risen");
     EXPECT_GT(ground, size_t(w * h / 2) / 5);
     EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1307|8001|1504) \(\d+ bytes\) not answered)")));
+}
+
+TEST_F(DemoRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
+    // The pointer over the wolf beside the player (the client names it a foe), then one click: the
+    // player strikes it until it dies.
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointAt("foe", x, y)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) attack (", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("strikes wolf", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("has 40 experience", kStepWaitMs)) << client.Stderr();
+    SaveShot("demo-wolf-dead");
+    EXPECT_NE(client.Stderr().find("dropped: money"), std::string::npos) << client.Stderr();
+    // The loot lying beside the body (the client shows it on the ground): the pick-up key (Space)
+    // takes the nearest piece into the purse or the bags.
+    ASSERT_TRUE(WaitForTrace("ground item ")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Type(client, {"space"});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
+    SaveShot("demo-loot-taken");
 }
 
 }  // namespace
