@@ -222,6 +222,90 @@ protected:
         EXPECT_GT(gauge, 20);
     }
 
+    // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
+    // item shows in the inventory (bought: where it changed in the cells) and the money row changes.
+    void BuyTheFirstGoods(Rect& bought) {
+        const int w = client.window.width, h = client.window.height;
+        // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
+        // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
+        const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
+        auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
+        bool talked = false;
+        static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
+        static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
+        for (int dy : kSteps)
+            for (int dx : kRightSteps) {
+                if (talked) break;
+                ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
+                talked = kit::Eventually(menuShown, 250);
+            }
+        SaveShot("demo-menu");
+        ASSERT_TRUE(talked) << client.Stderr();
+
+        // The trade row opens the shop with the inventory at the right edge.
+        const Rect inventory{w - 300, 0, 300, h};
+        const auto inventoryBefore = Picture(client, inventory);
+        auto changedShare = [&](const std::vector<uint32_t>& before) {
+            const auto now = Picture(client, inventory);
+            size_t differ = 0;
+            for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+            return double(differ) / double(std::max<size_t>(1, now.size()));
+        };
+        bool opened = false;
+        for (int y = 32; y < 200 && !opened; y += 6) {
+            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
+            opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
+        }
+        ASSERT_TRUE(opened) << client.Stderr();
+        Rect shop{};
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot s;
+            if (!s.Read(client.x, client.window)) return false;
+            for (int y = 0; y < s.height; ++y) {
+                int run = 0;
+                for (int x = 0; x < s.width - 300; ++x) {
+                    run = kit::WindowShot::Near(s.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
+                    if (run == 200) {
+                        shop = Rect{x - 199, y, 260, 330};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 5000)) << client.Stderr();
+        SaveShot("demo-shop");
+
+        // The first goods (cell 4), then Buy: the item lands in the inventory, the money shown changes.
+        const auto withShop = Picture(client, inventory);
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
+        // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
+        bool upper = false, lowerPart = false;
+        kit::Eventually([&] {
+            const auto now = Picture(client, inventory);
+            int top = h, bottom = -1, left = 300, right = -1, cellBottom = -1;
+            for (size_t i = 0; i < now.size() && i < withShop.size(); ++i)
+                if (now[i] != withShop[i]) {
+                    top = std::min(top, int(i) / 300);
+                    bottom = std::max(bottom, int(i) / 300);
+                    if (int(i) / 300 < 300) {
+                        left = std::min(left, int(i) % 300), right = std::max(right, int(i) % 300);
+                        cellBottom = std::max(cellBottom, int(i) / 300);
+                    }
+                }
+            bought = Rect{inventory.x + left, top, right - left + 1, cellBottom - top + 1};
+            upper = bottom >= 0 && top < 300;
+            lowerPart = bottom > top + 250;
+            return upper && lowerPart;
+        }, 5000);
+        SaveShot("demo-bought");
+        EXPECT_TRUE(upper) << "the bought item does not show";
+        EXPECT_TRUE(lowerPart) << "the money shown did not change";
+        EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(game 0x151[35] \(2[01] bytes\) buy)"))) << client.Stderr();
+    }
+
     kit::TempDataRoot root;
     kit::ShownClient client;
 };
@@ -257,79 +341,8 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         EXPECT_EQ(across, 0);
     }
 
-    // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
-    // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
-    const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
-    auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
-    bool talked = false;
-    static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
-    static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
-    for (int dy : kSteps)
-        for (int dx : kRightSteps) {
-            if (talked) break;
-            ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
-            talked = kit::Eventually(menuShown, 250);
-        }
-    SaveShot("demo-menu");
-    ASSERT_TRUE(talked) << client.Stderr();
-
-    // The trade row opens the shop with the inventory at the right edge.
-    const Rect inventory{w - 300, 0, 300, h};
-    const auto inventoryBefore = Picture(client, inventory);
-    auto changedShare = [&](const std::vector<uint32_t>& before) {
-        const auto now = Picture(client, inventory);
-        size_t differ = 0;
-        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
-        return double(differ) / double(std::max<size_t>(1, now.size()));
-    };
-    bool opened = false;
-    for (int y = 32; y < 200 && !opened; y += 6) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
-        opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
-    }
-    ASSERT_TRUE(opened) << client.Stderr();
-    Rect shop{};
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot s;
-        if (!s.Read(client.x, client.window)) return false;
-        for (int y = 0; y < s.height; ++y) {
-            int run = 0;
-            for (int x = 0; x < s.width - 300; ++x) {
-                run = kit::WindowShot::Near(s.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
-                if (run == 200) {
-                    shop = Rect{x - 199, y, 260, 330};
-                    return true;
-                }
-            }
-        }
-        return false;
-    }, 5000)) << client.Stderr();
-    SaveShot("demo-shop");
-
-    // The first goods (cell 4), then Buy: the item lands in the inventory, the money shown changes.
-    const auto withShop = Picture(client, inventory);
-    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
-    ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
-    // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
-    bool upper = false, lowerPart = false;
-    kit::Eventually([&] {
-        const auto now = Picture(client, inventory);
-        int top = h, bottom = -1;
-        for (size_t i = 0; i < now.size() && i < withShop.size(); ++i)
-            if (now[i] != withShop[i]) {
-                top = std::min(top, int(i) / 300);
-                bottom = std::max(bottom, int(i) / 300);
-            }
-        upper = bottom >= 0 && top < 300;
-        lowerPart = bottom > top + 250;
-        return upper && lowerPart;
-    }, 5000);
-    SaveShot("demo-bought");
-    EXPECT_TRUE(upper) << "the bought item does not show";
-    EXPECT_TRUE(lowerPart) << "the money shown did not change";
-    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(game 0x151[35] \(2[01] bytes\) buy)"))) << client.Stderr();
+    Rect bought{};
+    ASSERT_NO_FATAL_FAILURE(BuyTheFirstGoods(bought));
 
     // Closing the client ends the script, which stops the server: no process is left.
     ASSERT_TRUE(client.Close(why)) << why;
