@@ -229,6 +229,7 @@ private:
     std::unique_ptr<CUIBaccaratData> m_baccarat;
     EntityObjectClass* m_rightClickPick = nullptr;
     EntityKey m_hovered;
+    EntityKey m_tracedHover;  // the last entity the hover trace named
     double m_nextClockMinute = 0.0;
     bool m_clockStepDue = true;
     float m_lastSlotCheck = 0.0f;

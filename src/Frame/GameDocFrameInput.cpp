@@ -3,6 +3,8 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 
+#include <cstdio>
+
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
@@ -40,6 +42,7 @@
 #include "Skill/CircleFenceManager.h"
 #include "action/BasicAction.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -615,6 +618,16 @@ void GameDocFrameClass::UpdateCursor() {
     if (!entity) {
         SetCursor(kCursorNormal);
         return;
+    }
+    if (entity->key != m_tracedHover) {
+        // Which entity the pointer rests on, as the click would pick it: lets a walk through the
+        // world find a moving figure without guessing its colours.
+        char line[96];
+        std::snprintf(line, sizeof line, "hover %s 0x%08X %u", entity->GetKind() == kKindGroundItem ? "item"
+                      : IsInteractiveNetKind(entity->key) && g_pPlayerEntity->IsHostileTo(entity) ? "foe" : "entity",
+                      unsigned(entity->key.type), unsigned(entity->key.id));
+        DeveloperTrace(line);
+        m_tracedHover = entity->key;
     }
     m_hovered = entity->key;
     if (IsInteractiveNetKind(entity->key) && g_pPlayerEntity->IsHostileTo(entity)) SetCursor(kCursorAttack);

@@ -743,4 +743,33 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     EXPECT_EQ(kit::LeView(b).U32(0), 0u) << "Shield Bash, learned";
 }
 
+TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodNoCardAndClosedBattlefields) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Poller", why)) << why;
+    GameLink& link = *game.link;
+    struct Case {
+        uint16_t opcode;
+        std::vector<uint8_t> request;
+        size_t size;
+        uint8_t first;  // the result byte (0x280C: the first battlefield's state)
+        const char* logged;
+    };
+    const Case cases[] = {
+        {0x2601, {0, 0, 0, 0}, 130, 0, "no new mail"},
+        {0x1D34, {0}, 7, 1, "costume period refused"},
+        {0x1849, {0}, 5, 1, "attendance refused"},
+        {0x280C, {0}, 3, 0, "battlefields closed"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(link.Ask(c.opcode, c.request, b)) << std::hex << c.opcode;
+        EXPECT_EQ(b.size(), c.size) << std::hex << c.opcode;
+        EXPECT_EQ(b.at(0), c.first) << std::hex << c.opcode;
+        EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find(c.logged) != std::string::npos; }, 3000))
+            << c.logged;
+    }
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
 }  // namespace
