@@ -224,6 +224,7 @@ public:
         Fill(x + w - 1, y, 1, h, dark);
     }
     void Border(int x, int y, int w, int h, uint32_t argb) { Bevel(x, y, w, h, argb, argb); }
+    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * size_t(m_width) + size_t(x)]; }
     // A filled triangle pointing up, down, left or right ('u', 'd', 'l', 'r') in the middle.
     void Arrow(char way, uint32_t argb) {
         const int size = std::max(2, std::min(m_width, m_height) / 3);
@@ -268,7 +269,7 @@ private:
 };
 
 // The skin's colours: a dark slate body with bronze edges, captions drawn over light text.
-constexpr uint32_t kEdgeDark = 0xFF0C0E14u, kEdgeLight = 0xFFC8A868u, kBodyTop = 0xFF2C3444u,
+constexpr uint32_t kEdgeDark = 0xFF0C0E14u, kEdgeLight = 0xFFC8B478u, kBodyTop = 0xFF2C3444u,
                    kBodyBottom = 0xFF1A1F2Au, kInset = 0xFF10131Au, kInsetEdge = 0xFF5A6478u;
 
 struct Face {
@@ -276,17 +277,40 @@ struct Face {
 };
 // A push face of a state: normal, hover (lighter), pressed (darker, sunken) or disabled (grey).
 Face ButtonFace(const std::string& state) {
-    if (state == "hover") return {0xFF5E7090u, 0xFF3A4660u, 0xFFF0D890u, 0xFF10141Cu};
-    if (state == "pressed") return {0xFF1C2230u, 0xFF2E3850u, 0xFF10141Cu, 0xFFC8A868u};
+    if (state == "hover") return {0xFF607080u, 0xFF3A4450u, 0xFFF0D890u, 0xFF10141Cu};
+    if (state == "pressed") return {0xFF1C2028u, 0xFF2E343Eu, 0xFF10141Cu, 0xFFC8B478u};
     if (state == "disabled") return {0xFF3A3C40u, 0xFF2C2E32u, 0xFF606266u, 0xFF1A1B1Eu};
-    return {0xFF46546Eu, 0xFF2A3246u, 0xFFC8A868u, 0xFF10141Cu};
+    return {0xFF4E5A64u, 0xFF2C323Au, 0xFFC8B478u, 0xFF10141Cu};
 }
 
 // Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
-// tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track.
+// tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track;
+// or ninepart.0 to ninepart.8, hpart.0 to hpart.2.
 bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     const size_t dot = style.find('.');
+    // ninepart.K: piece K (row by row) of a frame drawn from nine pieces of this size, the edges
+    // and the centre tiled.
+    if (style.size() == 10 && style.compare(0, 9, "ninepart.") == 0 && style[9] >= '0' && style[9] <= '8') {
+        const int piece = style[9] - '0', col = piece % 3, row = piece / 3;
+        Canvas whole{3 * w, 3 * h};
+        whole.Fill(0, 0, 3 * w, 3 * h, kBodyBottom);
+        whole.Border(0, 0, 3 * w, 3 * h, kEdgeDark);
+        whole.Bevel(1, 1, 3 * w - 2, 3 * h - 2, kEdgeLight, 0xFF6A5430u);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(col * w + x, row * h + y));
+        return true;
+    }
+    // hpart.K: the left end, tiled middle or right end (K = 0, 1, 2) of a sunken field of this height.
+    if (style.size() == 7 && style.compare(0, 6, "hpart.") == 0 && style[6] >= '0' && style[6] <= '2') {
+        const int piece = style[6] - '0';
+        Canvas whole{3 * w, h};
+        whole.Fill(0, 0, 3 * w, h, kInset);
+        whole.Bevel(0, 0, 3 * w, h, kEdgeDark, kInsetEdge);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(piece * w + x, y));
+        return true;
+    }
     const std::string kind = style.substr(0, dot), state = dot == std::string::npos ? "normal" : style.substr(dot + 1);
     if (state != "normal" && state != "hover" && state != "pressed" && state != "disabled") return false;
     const Face face = ButtonFace(state);
@@ -301,7 +325,8 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         c.Fill(0, 0, w, h, kind == "gauge" ? 0xFF08090Cu : kInset);
         c.Bevel(0, 0, w, h, kEdgeDark, kInsetEdge);
     } else if (kind == "slot") {
-        c.Fill(0, 0, w, h, state == "hover" ? 0xFF283044u : state == "pressed" ? 0xFF0A0C10u : 0xFF161A24u);
+        // A slot frames what the window draws in it (a cell, an icon): its inside stays see-through.
+        c.Fill(0, 0, w, h, state == "hover" ? 0x40FFFFFFu : state == "pressed" ? 0x60000000u : 0x00000000u);
         c.Bevel(0, 0, w, h, kEdgeDark, state == "hover" ? kEdgeLight : kInsetEdge);
     } else if (kind == "button" || kind == "tab" || kind == "thumb" || kind.rfind("arrow", 0) == 0) {
         c.Gradient(0, 0, w, h, face.top, face.bottom);
