@@ -53,6 +53,12 @@ void CheckControl(const CUIControlBase& control, bool face, WindowGaps& gaps) {
     if (const auto* text = dynamic_cast<const CUIControlTextBox*>(&control))
         if (text->GetTextId() != 0 && text->GetText().empty())
             gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": text " + std::to_string(text->GetTextId()));
+    // A button's caption that came with no text (a text id without its text, or a literal of a
+    // layout version that reads text ids only).
+    if (type == CUIControlBase::kButton)
+        if (const auto* caption = dynamic_cast<const CUIControlTextBox*>(control.GetChild(3)))
+            if (caption->GetText().empty() && caption->GetTextId() == 0)
+                gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": caption without a text");
     for (size_t i = 0; i < control.GetChildCount(); ++i)
         if (const CUIControlBase* child = control.GetChild(i)) {
             const bool childFace = (type == CUIControlBase::kButton && i < 3) || (type == CUIControlBase::kCheckBox && i < 3);

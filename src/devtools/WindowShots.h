@@ -16,7 +16,7 @@ class RenderDevice;
 
 // What a window cannot draw: image controls whose picture is not registered or whose file did not
 // load, faces that name no picture at all (a named button with no images, a button's or check
-// box's face of id 0), and text boxes whose text id has no text.
+// box's face of id 0), and text boxes whose text id has no text or button captions left empty.
 struct WindowGaps {
     std::vector<std::string> images;
     std::vector<std::string> texts;

@@ -260,8 +260,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
             for (int x = 0; x < s.width - 300; ++x) {
                 run = kit::WindowShot::Near(s.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
                 if (run == 200) {
-                    // The first such row lies under the window's 24-pixel title bar.
-                    shop = Rect{x - 199, y - 24, 260, 330};
+                    shop = Rect{x - 199, y, 260, 330};
                     return true;
                 }
             }

@@ -319,8 +319,8 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         c.Border(0, 0, w, h, kEdgeDark);
         if (w > 4 && h > 4) c.Bevel(1, 1, w - 2, h - 2, kEdgeLight, 0xFF6A5430u);
     } else if (kind == "title") {
-        c.Gradient(0, 0, w, h, 0xFF5A4A2Eu, 0xFF2E2618u);
-        c.Bevel(0, 0, w, h, kEdgeLight, kEdgeDark);
+        // The window's own frame shows through; a bronze rule closes the bar below its caption.
+        c.Fill(0, std::max(0, h - 2), w, std::min(h, 2), kEdgeLight);
     } else if (kind == "inset" || kind == "track" || kind == "gauge") {
         c.Fill(0, 0, w, h, kind == "gauge" ? 0xFF08090Cu : kInset);
         c.Bevel(0, 0, w, h, kEdgeDark, kInsetEdge);
