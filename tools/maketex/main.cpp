@@ -295,8 +295,8 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         const int piece = style[9] - '0', col = piece % 3, row = piece / 3;
         Canvas whole{3 * w, 3 * h};
         whole.Fill(0, 0, 3 * w, 3 * h, kBodyBottom);
-        whole.Border(0, 0, 3 * w, 3 * h, kEdgeDark);
-        whole.Bevel(1, 1, 3 * w - 2, 3 * h - 2, kEdgeLight, 0xFF6A5430u);
+        whole.Border(0, 0, 3 * w, 3 * h, kEdgeLight);
+        whole.Border(1, 1, 3 * w - 2, 3 * h - 2, kEdgeDark);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(col * w + x, row * h + y));
         return true;
@@ -316,18 +316,18 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     const Face face = ButtonFace(state);
     if (kind == "panel") {
         c.Gradient(0, 0, w, h, kBodyTop, kBodyBottom);
-        c.Border(0, 0, w, h, kEdgeDark);
-        if (w > 4 && h > 4) c.Bevel(1, 1, w - 2, h - 2, kEdgeLight, 0xFF6A5430u);
+        c.Border(0, 0, w, h, kEdgeLight);
+        if (w > 4 && h > 4) c.Border(1, 1, w - 2, h - 2, kEdgeDark);
     } else if (kind == "title") {
         // The window's own frame shows through; a bronze rule closes the bar below its caption.
         c.Fill(0, std::max(0, h - 2), w, std::min(h, 2), kEdgeLight);
     } else if (kind == "inset" || kind == "track" || kind == "gauge") {
         c.Fill(0, 0, w, h, kind == "gauge" ? 0xFF08090Cu : kInset);
-        c.Bevel(0, 0, w, h, kEdgeDark, kInsetEdge);
+        c.Border(0, 0, w, h, kEdgeLight);
     } else if (kind == "slot") {
         // A slot frames what the window draws in it (a cell, an icon): its inside stays see-through.
-        c.Fill(0, 0, w, h, state == "hover" ? 0x40FFFFFFu : state == "pressed" ? 0x60000000u : 0x00000000u);
-        c.Bevel(0, 0, w, h, kEdgeDark, state == "hover" ? kEdgeLight : kInsetEdge);
+        // Its state shows on the edge alone, so an icon under it keeps its colours.
+        c.Bevel(0, 0, w, h, state == "pressed" ? kEdgeLight : kEdgeDark, state == "normal" ? kInsetEdge : kEdgeLight);
     } else if (kind == "button" || kind == "tab" || kind == "thumb" || kind.rfind("arrow", 0) == 0) {
         c.Gradient(0, 0, w, h, face.top, face.bottom);
         c.Bevel(0, 0, w, h, face.light, face.dark);
