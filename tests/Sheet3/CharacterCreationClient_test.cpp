@@ -78,10 +78,15 @@ void ClickIntoCreationScene(kit::GameRoad& road, kit::WindowShot& shot) {
 
     // Every race button shows its face and name; the first one's pop-up (360 x 300, centred) with the information rows drawn over it.
     const int popX = W / 2 - 180, popY = H / 2 - 150;
-    for (int row = 0; row < 7; ++row)
-        for (int column = 0; column < 2; ++column)
-            EXPECT_TRUE(ButtonShown(shot, choiceX + 20 + 130 * column, choiceY + 20 + 40 * row, 120, 32)) << row << " " << column;
-    EXPECT_TRUE(ButtonShown(shot, choiceX + 20, choiceY + 310, 120, 32)) << "Back";
+    // (The pictures may come a frame after the window.)
+    auto racesShown = [&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 2; ++column)
+                if (!ButtonShown(shot, choiceX + 20 + 130 * column, choiceY + 20 + 40 * row, 120, 32)) return false;
+        return ButtonShown(shot, choiceX + 20, choiceY + 310, 120, 32);  // Back
+    };
+    EXPECT_TRUE(kit::Eventually(racesShown, kWaitMs));
     ASSERT_TRUE(click(choiceX + 80, choiceY + 36));
     int popUp = 0, rows = 0;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -126,13 +131,14 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     shot.SaveIfAsked("create-scene");
 
     // The variants' arrows, Back and Create show their faces and captions.
-    ASSERT_TRUE(shot.Read(client.x, client.window));
-    for (int y : {20, 54}) {
-        EXPECT_TRUE(ButtonShown(shot, windowX + 20, windowY + y, 40, 24)) << "< at " << y;
-        EXPECT_TRUE(ButtonShown(shot, windowX + 200, windowY + y, 40, 24)) << "> at " << y;
-    }
-    EXPECT_TRUE(ButtonShown(shot, windowX + 20, windowY + 400, 100, 28)) << "Back";
-    EXPECT_TRUE(ButtonShown(shot, windowX + 140, windowY + 400, 100, 28)) << "Create";
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y : {20, 54})
+            if (!ButtonShown(shot, windowX + 20, windowY + y, 40, 24) || !ButtonShown(shot, windowX + 200, windowY + y, 40, 24))
+                return false;
+        return ButtonShown(shot, windowX + 20, windowY + 400, 100, 28) &&  // Back
+               ButtonShown(shot, windowX + 140, windowY + 400, 100, 28);   // Create
+    }, kWaitMs));
 
     // The first variant twice, the second once (a person's clicks, not a double click), the name
     // typed, Create.

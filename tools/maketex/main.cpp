@@ -14,6 +14,7 @@
 #include "platform/gfx/TextureFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -285,8 +286,9 @@ Face ButtonFace(const std::string& state) {
 
 // Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
-// tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track;
-// or ninepart.0 to ninepart.8, hpart.0 to hpart.2.
+// tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
+// clear (a see-through face);
+// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, sweep.K/N.
 bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     const size_t dot = style.find('.');
     // ninepart.K: piece K (row by row) of a frame drawn from nine pieces of this size, the edges
@@ -309,6 +311,23 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         whole.Bevel(0, 0, 3 * w, h, kEdgeDark, kInsetEdge);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(piece * w + x, y));
+        return true;
+    }
+    // sweep.K/N: frame K of N of a cool-down clock: the time still to run darkened, from twelve
+    // o'clock round, inside a bronze edge.
+    if (style.compare(0, 6, "sweep.") == 0) {
+        int k = -1, n = 0;
+        char slash = 0;
+        std::istringstream numbers(style.substr(6));
+        if (!(numbers >> k >> slash >> n) || slash != '/' || n < 1 || k < 0 || k >= n) return false;
+        const double done = double(k) / n * 2.0 * 3.14159265358979;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double angle = std::atan2(x + 0.5 - w / 2.0, h / 2.0 - y - 0.5);
+                if (angle < 0) angle += 2.0 * 3.14159265358979;
+                if (angle >= done) c.Put(x, y, 0x90000000u);
+            }
+        c.Border(0, 0, w, h, kEdgeLight);
         return true;
     }
     const std::string kind = style.substr(0, dot), state = dot == std::string::npos ? "normal" : style.substr(dot + 1);
@@ -345,6 +364,8 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     } else if (kind == "check") {
         c.Fill(0, 0, w, h, state == "hover" ? 0xFF283044u : kInset);
         c.Bevel(0, 0, w, h, kEdgeDark, state == "pressed" ? kEdgeLight : kInsetEdge);
+    } else if (kind == "clear") {
+        // A hit area's face: nothing drawn over what the window shows there.
     } else if (kind == "mark") {
         c.Check(0xFFF0D070u);
     } else {
