@@ -314,7 +314,7 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         return true;
     }
     // sweep.K/N: frame K of N of a cool-down clock: the time still to run darkened, from twelve
-    // o'clock round, inside a bronze edge.
+    // o'clock round, inside a bronze ring.
     if (style.compare(0, 6, "sweep.") == 0) {
         int k = -1, n = 0;
         char slash = 0;
@@ -327,7 +327,8 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
                 if (angle < 0) angle += 2.0 * 3.14159265358979;
                 if (angle >= done) c.Put(x, y, 0x90000000u);
             }
-        c.Border(0, 0, w, h, kEdgeLight);
+        // Inside the slot's own edge, which the overlay may lie under.
+        if (w > 2 && h > 2) c.Border(1, 1, w - 2, h - 2, kEdgeLight);
         return true;
     }
     const std::string kind = style.substr(0, dot), state = dot == std::string::npos ? "normal" : style.substr(dot + 1);
