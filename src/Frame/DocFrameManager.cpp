@@ -12,6 +12,7 @@
 #include "platform/DirectInput.h"
 #include "platform/Window.h"
 #include "utility/ScreenShot.h"
+#include "devtools/WindowShots.h"
 
 #include <string>
 
@@ -130,6 +131,8 @@ void DocFrameManagerClass2::Display(double dt) {
     EffectSynthesizer::ClearArrows();
     if (drawing) {
         root->FinishFrame();
+        if (NuvorDevice* shown = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr)
+            CWindowShots::AfterFrame(shown->GetD3DDevice(), m_Kind == DOCFRAME_GAME);
         // F11 held writes the finished picture of every frame.
         if (plat::AsyncKeyDown(plat::VK_F11)) {
             std::string written;

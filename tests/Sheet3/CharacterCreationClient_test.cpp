@@ -1,6 +1,7 @@
 // The real client makes a character by hand against the gate double: from the character screen
-// through the race choice, its pop-up and the creation scene to the creation request, back with
-// the new character, which then starts the game.
+// through the race choice (every button one a person can see and read), its pop-up and the creation
+// scene to the creation request sent by the visible Create, back with the new character, which then
+// starts the game.
 #include "support/AviWriter.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -19,6 +20,10 @@ constexpr uint32_t kChoiceColour = 0x1E5A3C;
 constexpr uint32_t kPopUpColour = 0x78286E;
 constexpr uint32_t kWindowColour = 0x284678;
 constexpr int kTolerance = 10;
+// The sample skin's button (skin/faces.skin): a bronze top and left edge on a dark face; the scene
+// dims the picture a little, so the edge is matched loosely.
+constexpr uint32_t kButtonEdge = 0xC8B478;
+constexpr int kEdgeTolerance = 24;
 constexpr int kWaitMs = 15000;
 
 std::vector<uint8_t> Body(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
@@ -32,6 +37,19 @@ int WarmPixels(const kit::WindowShot& shot, int W, int H) {
             warm += int(p >> 16 & 0xFF) > int(p & 0xFF) + 30;
         }
     return warm;
+}
+
+// A person can see the button at (x, y, w, h): its face's edge drawn and its caption's letters on it.
+bool ButtonShown(const kit::WindowShot& shot, int x, int y, int w, int h) {
+    const int edge = shot.CountIn(kButtonEdge, kEdgeTolerance, x, y, w, 1) +
+                     shot.CountIn(kButtonEdge, kEdgeTolerance, x, y + 1, 1, h - 1);
+    int letters = 0;  // light pixels on the dark face
+    for (int py = y + 2; py < y + h - 2; ++py)
+        for (int px = x + 2; px < x + w - 2; ++px) {
+            const uint32_t p = shot.At(px, py);
+            letters += std::min({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) > 0x80;
+        }
+    return edge > (w + h) / 2 && letters >= 4;
 }
 
 // From the character screen by hand: Create, the first race's button and its pop-up's go control.
@@ -58,8 +76,17 @@ void ClickIntoCreationScene(kit::GameRoad& road, kit::WindowShot& shot) {
     ASSERT_TRUE(races) << client.Stderr();
     shot.SaveIfAsked("create-races");
 
-    // The first race button: its pop-up (360 x 300, centred) with the information rows drawn over it.
+    // Every race button shows its face and name; the first one's pop-up (360 x 300, centred) with the information rows drawn over it.
     const int popX = W / 2 - 180, popY = H / 2 - 150;
+    // (The pictures may come a frame after the window.)
+    auto racesShown = [&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 2; ++column)
+                if (!ButtonShown(shot, choiceX + 20 + 130 * column, choiceY + 20 + 40 * row, 120, 32)) return false;
+        return ButtonShown(shot, choiceX + 20, choiceY + 310, 120, 32);  // Back
+    };
+    EXPECT_TRUE(kit::Eventually(racesShown, kWaitMs));
     ASSERT_TRUE(click(choiceX + 80, choiceY + 36));
     int popUp = 0, rows = 0;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -102,6 +129,16 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
                                 kWaitMs))
         << model << client.Stderr();
     shot.SaveIfAsked("create-scene");
+
+    // The variants' arrows, Back and Create show their faces and captions.
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y : {20, 54})
+            if (!ButtonShown(shot, windowX + 20, windowY + y, 40, 24) || !ButtonShown(shot, windowX + 200, windowY + y, 40, 24))
+                return false;
+        return ButtonShown(shot, windowX + 20, windowY + 400, 100, 28) &&  // Back
+               ButtonShown(shot, windowX + 140, windowY + 400, 100, 28);   // Create
+    }, kWaitMs));
 
     // The first variant twice, the second once (a person's clicks, not a double click), the name
     // typed, Create.

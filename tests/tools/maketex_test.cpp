@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,83 @@ TEST(MakeTex, WithoutTheSamplesTheEngineStartsWithoutThoseTextures) {
     ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
     EXPECT_EQ(engine.root->GetMainRender()->GetStarTexture(0), nullptr);
     EXPECT_EQ(engine.root->GetMainRender()->GetCoastTexture(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A skin picture of the game folder read back: the Targa after the qtx's three stamp bytes, as
+// 0xAARRGGBB words, top row first.
+std::vector<uint32_t> SkinPicture(const kit::TempDataRoot& root, const std::string& name, uint32_t& width, uint32_t& height) {
+    const std::string bytes = root.ReadFile("bitmaps/interface4/skin/" + name);
+    gfx::ImageData image;
+    if (bytes.size() < 3 || !gfx::ReadTarga(reinterpret_cast<const uint8_t*>(bytes.data()) + 3, bytes.size() - 3, image))
+        return {};
+    width = image.width;
+    height = image.height;
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    const std::vector<uint8_t>& level = image.levels[0];
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(level[i * 4]) | uint32_t(level[i * 4 + 1]) << 8 | uint32_t(level[i * 4 + 2]) << 16 |
+                    uint32_t(level[i * 4 + 3]) << 24;
+    return pixels;
+}
+
+TEST(MakeTex, TheSkinFileDrawsEachPictureAtItsSizeInItsStyle) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/interface4/skin/test.skin",
+                   "# pictures\n"
+                   "button_normal_60x18.qtx button.normal 60 18\n"
+                   "button_pressed_60x18.qtx button.pressed 60 18\n"
+                   "slot_normal_32x32.qtx slot.normal 32 32\n"
+                   "ninepart_0_8x8.qtx ninepart.0 8 8\n"
+                   "ninepart_4_16x16.qtx ninepart.4 16 16\n");
+    const std::string command =
+        kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    uint32_t w = 0, h = 0;
+    // A raised button: light top and left edge, dark bottom and right; pressed, the other way round.
+    std::vector<uint32_t> normal = SkinPicture(root, "button_normal_60x18.qtx", w, h);
+    ASSERT_EQ(normal.size(), 60u * 18u);
+    EXPECT_EQ(w, 60u);
+    EXPECT_EQ(h, 18u);
+    EXPECT_EQ(normal[5] & 0xFFFFFF, 0xC8B478u);
+    EXPECT_EQ(normal[17 * 60 + 5] & 0xFFFFFF, 0x10141Cu);
+    std::vector<uint32_t> pressed = SkinPicture(root, "button_pressed_60x18.qtx", w, h);
+    ASSERT_EQ(pressed.size(), 60u * 18u);
+    EXPECT_EQ(pressed[5] & 0xFFFFFF, 0x10141Cu);
+    EXPECT_EQ(pressed[17 * 60 + 5] & 0xFFFFFF, 0xC8B478u);
+    // A slot frames what lies under it: its inside is see-through, its edge opaque.
+    std::vector<uint32_t> slot = SkinPicture(root, "slot_normal_32x32.qtx", w, h);
+    ASSERT_EQ(slot.size(), 32u * 32u);
+    EXPECT_EQ(slot[16 * 32 + 16] >> 24, 0u);
+    EXPECT_EQ(slot[0] >> 24, 0xFFu);
+    // A nine-part frame: the corner has its border on the outer sides, the tiled centre none.
+    std::vector<uint32_t> corner = SkinPicture(root, "ninepart_0_8x8.qtx", w, h);
+    ASSERT_EQ(corner.size(), 64u);
+    EXPECT_NE(corner[0], corner[7 * 8 + 7]);
+    std::vector<uint32_t> centre = SkinPicture(root, "ninepart_4_16x16.qtx", w, h);
+    ASSERT_EQ(centre.size(), 256u);
+    EXPECT_TRUE(std::all_of(centre.begin(), centre.end(), [&](uint32_t p) { return p == centre[0]; }));
+}
+
+TEST(MakeTex, ABadSkinLineIsRefusedWithItsLineAndTheRestIsDrawn) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/interface4/skin/test.skin",
+                   "ok_10x10.qtx panel 10 10\n"
+                   "odd.qtx swirl 10 10\n"
+                   "big.qtx panel 5000 10\n"
+                   "../out.qtx panel 10 10\n");
+    const std::string command = kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() +
+                                " > " + root.Path() + "/log 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string log = root.ReadFile("log");
+    EXPECT_NE(log.find("test.skin:2: unknown style swirl"), std::string::npos) << log;
+    EXPECT_NE(log.find("test.skin:3: expected"), std::string::npos) << log;
+    EXPECT_NE(log.find("test.skin:4: expected"), std::string::npos) << log;
+    EXPECT_TRUE(root.Exists("bitmaps/interface4/skin/ok_10x10.qtx"));
+    EXPECT_FALSE(root.Exists("bitmaps/interface4/out.qtx"));
 }
 
 }  // namespace

@@ -9,9 +9,14 @@
 // A <name>.qtx.glyphs holding "HEIGHT WIDTH..." becomes a bitmap-font interface image of that
 // height: one glyph per width, side by side, each closed by an opaque black marker pixel in the top
 // row (the rest of that row white) and filled with a light pattern below it.
+// A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
+// as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
 #include "platform/gfx/TextureFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -189,6 +194,225 @@ std::vector<uint8_t> TargaQtx(const gfx::ImageData& image) {
     return out;
 }
 
+// The skin's pictures are drawn into A8R8G8B8 pixels, top row first.
+class Canvas {
+public:
+    Canvas(int width, int height) : m_width(width), m_height(height), m_pixels(size_t(width) * size_t(height), 0) {}
+    void Put(int x, int y, uint32_t argb) {
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height) m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = argb;
+    }
+    void Fill(int x, int y, int w, int h, uint32_t argb) {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) Put(col, row, argb);
+    }
+    // A top-to-bottom blend from one colour to another.
+    void Gradient(int x, int y, int w, int h, uint32_t top, uint32_t bottom) {
+        for (int row = 0; row < h; ++row) {
+            const int t = h > 1 ? row * 256 / (h - 1) : 0;
+            uint32_t c = 0xFF000000u;
+            for (int shift : {0, 8, 16}) {
+                const int a = int((top >> shift) & 0xFF), b = int((bottom >> shift) & 0xFF);
+                c |= uint32_t(a + (b - a) * t / 256) << shift;
+            }
+            Fill(x, y + row, w, 1, c);
+        }
+    }
+    // A one-pixel edge: light on the top and left, dark on the bottom and right (swapped: sunken).
+    void Bevel(int x, int y, int w, int h, uint32_t light, uint32_t dark) {
+        Fill(x, y, w, 1, light);
+        Fill(x, y, 1, h, light);
+        Fill(x, y + h - 1, w, 1, dark);
+        Fill(x + w - 1, y, 1, h, dark);
+    }
+    void Border(int x, int y, int w, int h, uint32_t argb) { Bevel(x, y, w, h, argb, argb); }
+    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * size_t(m_width) + size_t(x)]; }
+    // A filled triangle pointing up, down, left or right ('u', 'd', 'l', 'r') in the middle.
+    void Arrow(char way, uint32_t argb) {
+        const int size = std::max(2, std::min(m_width, m_height) / 3);
+        const int cx = m_width / 2, cy = m_height / 2;
+        for (int i = 0; i < size; ++i) {
+            const int from = -i, to = i;
+            for (int j = from; j <= to; ++j) {
+                const int along = i - size / 2;
+                if (way == 'u') Put(cx + j, cy + along, argb);
+                if (way == 'd') Put(cx + j, cy - along, argb);
+                if (way == 'l') Put(cx + along, cy + j, argb);
+                if (way == 'r') Put(cx - along, cy + j, argb);
+            }
+        }
+    }
+    // A check mark of thick strokes.
+    void Check(uint32_t argb) {
+        const int w = m_width, h = m_height, t = std::max(1, std::min(w, h) / 8);
+        auto stroke = [&](int x0, int y0, int x1, int y1) {
+            const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            for (int s = 0; s <= steps; ++s) {
+                const int x = x0 + (x1 - x0) * s / std::max(1, steps), y = y0 + (y1 - y0) * s / std::max(1, steps);
+                Fill(x - t / 2, y - t / 2, t + 1, t + 1, argb);
+            }
+        };
+        stroke(w * 2 / 10, h * 5 / 10, w * 4 / 10, h * 7 / 10);
+        stroke(w * 4 / 10, h * 7 / 10, w * 8 / 10, h * 25 / 100);
+    }
+    void Into(gfx::ImageData& image) const {
+        std::vector<uint8_t> level(m_pixels.size() * 4);
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            for (int k = 0; k < 4; ++k) level[i * 4 + size_t(k)] = uint8_t(m_pixels[i] >> (8 * k));
+        image.format = gfx::fmt::A8R8G8B8;
+        image.width = uint32_t(m_width);
+        image.height = uint32_t(m_height);
+        image.levels.assign(1, std::move(level));
+    }
+
+private:
+    int m_width, m_height;
+    std::vector<uint32_t> m_pixels;
+};
+
+// The skin's colours: a dark slate body with bronze edges, captions drawn over light text.
+constexpr uint32_t kEdgeDark = 0xFF0C0E14u, kEdgeLight = 0xFFC8B478u, kBodyTop = 0xFF2C3444u,
+                   kBodyBottom = 0xFF1A1F2Au, kInset = 0xFF10131Au, kInsetEdge = 0xFF5A6478u;
+
+struct Face {
+    uint32_t top, bottom, light, dark;
+};
+// A push face of a state: normal, hover (lighter), pressed (darker, sunken) or disabled (grey).
+Face ButtonFace(const std::string& state) {
+    if (state == "hover") return {0xFF607080u, 0xFF3A4450u, 0xFFF0D890u, 0xFF10141Cu};
+    if (state == "pressed") return {0xFF1C2028u, 0xFF2E343Eu, 0xFF10141Cu, 0xFFC8B478u};
+    if (state == "disabled") return {0xFF3A3C40u, 0xFF2C2E32u, 0xFF606266u, 0xFF1A1B1Eu};
+    return {0xFF4E5A64u, 0xFF2C323Au, 0xFFC8B478u, 0xFF10141Cu};
+}
+
+// Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
+// (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
+// tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
+// clear (a see-through face);
+// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, sweep.K/N.
+bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
+    const size_t dot = style.find('.');
+    // ninepart.K: piece K (row by row) of a frame drawn from nine pieces of this size, the edges
+    // and the centre tiled.
+    if (style.size() == 10 && style.compare(0, 9, "ninepart.") == 0 && style[9] >= '0' && style[9] <= '8') {
+        const int piece = style[9] - '0', col = piece % 3, row = piece / 3;
+        Canvas whole{3 * w, 3 * h};
+        whole.Fill(0, 0, 3 * w, 3 * h, kBodyBottom);
+        whole.Border(0, 0, 3 * w, 3 * h, kEdgeLight);
+        whole.Border(1, 1, 3 * w - 2, 3 * h - 2, kEdgeDark);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(col * w + x, row * h + y));
+        return true;
+    }
+    // hpart.K: the left end, tiled middle or right end (K = 0, 1, 2) of a sunken field of this height.
+    if (style.size() == 7 && style.compare(0, 6, "hpart.") == 0 && style[6] >= '0' && style[6] <= '2') {
+        const int piece = style[6] - '0';
+        Canvas whole{3 * w, h};
+        whole.Fill(0, 0, 3 * w, h, kInset);
+        whole.Bevel(0, 0, 3 * w, h, kEdgeDark, kInsetEdge);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(piece * w + x, y));
+        return true;
+    }
+    // sweep.K/N: frame K of N of a cool-down clock: the time still to run darkened, from twelve
+    // o'clock round, inside a bronze ring.
+    if (style.compare(0, 6, "sweep.") == 0) {
+        int k = -1, n = 0;
+        char slash = 0;
+        std::istringstream numbers(style.substr(6));
+        if (!(numbers >> k >> slash >> n) || slash != '/' || n < 1 || k < 0 || k >= n) return false;
+        const double done = double(k) / n * 2.0 * 3.14159265358979;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double angle = std::atan2(x + 0.5 - w / 2.0, h / 2.0 - y - 0.5);
+                if (angle < 0) angle += 2.0 * 3.14159265358979;
+                if (angle >= done) c.Put(x, y, 0x90000000u);
+            }
+        // Inside the slot's own edge, which the overlay may lie under.
+        if (w > 2 && h > 2) c.Border(1, 1, w - 2, h - 2, kEdgeLight);
+        return true;
+    }
+    const std::string kind = style.substr(0, dot), state = dot == std::string::npos ? "normal" : style.substr(dot + 1);
+    if (state != "normal" && state != "hover" && state != "pressed" && state != "disabled") return false;
+    const Face face = ButtonFace(state);
+    if (kind == "panel") {
+        c.Gradient(0, 0, w, h, kBodyTop, kBodyBottom);
+        c.Border(0, 0, w, h, kEdgeLight);
+        if (w > 4 && h > 4) c.Border(1, 1, w - 2, h - 2, kEdgeDark);
+    } else if (kind == "title") {
+        // The window's own frame shows through; a bronze rule closes the bar below its caption.
+        c.Fill(0, std::max(0, h - 2), w, std::min(h, 2), kEdgeLight);
+    } else if (kind == "inset" || kind == "track" || kind == "gauge") {
+        c.Fill(0, 0, w, h, kind == "gauge" ? 0xFF08090Cu : kInset);
+        c.Border(0, 0, w, h, kEdgeLight);
+    } else if (kind == "slot") {
+        // A slot frames what the window draws in it (a cell, an icon): its inside stays see-through.
+        // Its state shows on the edge alone, so an icon under it keeps its colours.
+        c.Bevel(0, 0, w, h, state == "pressed" ? kEdgeLight : kEdgeDark, state == "normal" ? kInsetEdge : kEdgeLight);
+    } else if (kind == "button" || kind == "tab" || kind == "thumb" || kind.rfind("arrow", 0) == 0) {
+        c.Gradient(0, 0, w, h, face.top, face.bottom);
+        c.Bevel(0, 0, w, h, face.light, face.dark);
+        if (kind == "tab") c.Fill(1, h - 1, std::max(0, w - 2), 1, face.bottom);
+        if (kind == "thumb")
+            for (int k = -1; k <= 1; ++k) {
+                if (w >= h) c.Fill(w / 2 + 2 * k, 3, 1, std::max(0, h - 6), face.light);
+                else c.Fill(3, h / 2 + 2 * k, std::max(0, w - 6), 1, face.light);
+            }
+        if (kind.rfind("arrow", 0) == 0) {
+            const std::string way = kind.substr(5);
+            if (way != "up" && way != "down" && way != "left" && way != "right") return false;
+            c.Arrow(way[0], state == "disabled" ? 0xFF707070u : 0xFFF0E0B0u);
+        }
+    } else if (kind == "check") {
+        c.Fill(0, 0, w, h, state == "hover" ? 0xFF283044u : kInset);
+        c.Bevel(0, 0, w, h, kEdgeDark, state == "pressed" ? kEdgeLight : kInsetEdge);
+    } else if (kind == "clear") {
+        // A hit area's face: nothing drawn over what the window shows there.
+    } else if (kind == "mark") {
+        c.Check(0xFFF0D070u);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Draws every picture of a skin file into folder; the number of failures (reported).
+int MakeSkin(const fs::path& path, const fs::path& folder) {
+    std::ifstream in(path);
+    int failures = 0, lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        std::istringstream words(line);
+        std::string file, style;
+        long width = 0, height = 0;
+        if (!(words >> file) || file[0] == '#') continue;
+        std::string rest;
+        const bool read = bool(words >> style >> width >> height) && !(words >> rest);
+        const std::string where = path.string() + ":" + std::to_string(lineNumber) + ": ";
+        if (!read || width <= 0 || height <= 0 || width > 2048 || height > 2048 || file.find('/') != std::string::npos ||
+            file.find("..") != std::string::npos) {
+            std::fprintf(stderr, "kavel-maketex: %sexpected FILE STYLE WIDTH HEIGHT (1..2048)\n", where.c_str());
+            ++failures;
+            continue;
+        }
+        Canvas canvas{int(width), int(height)};
+        if (!PaintSkin(style, canvas, int(width), int(height))) {
+            std::fprintf(stderr, "kavel-maketex: %sunknown style %s\n", where.c_str(), style.c_str());
+            ++failures;
+            continue;
+        }
+        gfx::ImageData image;
+        canvas.Into(image);
+        const std::vector<uint8_t> bytes = TargaQtx(image);
+        std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "kavel-maketex: cannot write %s\n", (folder / file).c_str());
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 }  // namespace
 
 // A DDS cube map of one level from a picture of its six square faces stacked top to bottom (+x,
@@ -236,6 +460,12 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const bool solid = entry.path().extension() == ".solid";
         const bool glyphs = entry.path().extension() == ".glyphs";
+        if (entry.is_regular_file() && entry.path().extension() == ".skin") {
+            const fs::path folder = game / fs::relative(entry.path().parent_path(), source);
+            fs::create_directories(folder);
+            failures += MakeSkin(entry.path(), folder);
+            continue;
+        }
         if (!entry.is_regular_file() || (entry.path().extension() != ".ppm" && !solid && !glyphs)) continue;
         const std::string kind = solid ? entry.path().stem().extension().string() : ".dds";
         if (kind != ".dds" && kind != ".qtx" && kind != ".emp") {

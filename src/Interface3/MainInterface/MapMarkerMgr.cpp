@@ -80,6 +80,8 @@ MapMarker* CMapMarkerMgr::CreateMarker(const Vector3& position, const std::strin
     dot->SetVisible(true);
     if (!KavelUIHelper::SetButtonImages(dot, kDotSize, kDotSize, kDotFolder, kDotImage, kDotImage, kDotImage))
         return nullptr;
+    // The template is the music flag button: its letter would cover the dot.
+    if (CUIControlTextBox* caption = dot->GetCaption()) caption->SetText("");
     std::string path = std::string(g_pNuvor3D ? g_pNuvor3D->GetRootPath() : "") + kArrowTexture;
     marker->arrowTexture = CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
     marker->position = position;

@@ -63,12 +63,13 @@ bool RevivalIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int
 }
 
 // Window 51 ("Pet_Revive_2.ui", 240 x 200, the pet frame below its 20-pixel title bar): the origin
-// from the first row that holds 230 frame pixels in a run.
+// from the first row that holds 230 frame pixels in a run. The frame is one flat colour, matched
+// closely: the skin's panel bodies (the inventory beside it) shade through colours a few steps away.
 bool FindRevivalWindow(const kit::WindowShot& shot, int& left, int& top) {
     for (int yy = 0; yy < shot.height; ++yy) {
         int run = 0;
         for (int xx = 0; xx < shot.width; ++xx) {
-            run = kit::WindowShot::Near(shot.At(xx, yy), kPetFrame, 8) ? run + 1 : 0;
+            run = kit::WindowShot::Near(shot.At(xx, yy), kPetFrame, 2) ? run + 1 : 0;
             if (run == 230) {
                 left = xx - 229;
                 top = yy - 20;

@@ -1,0 +1,202 @@
+// Every window of the registry, opened alone in the real client on the sample data: each draws every
+// picture its layout names. With KAVEL_WINDOW_SHEETS naming a folder (scripts/window-shots.sh gives
+// docs/windows) the run also writes contact sheets of the windows' pictures and their list there.
+#include "devtools/WindowShots.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shot {
+    int id = 0;
+    std::string name;
+    int width = 0, height = 0;
+    std::string images, texts;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
+};
+
+bool ReadPpm(const std::string& path, Picture& picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P6" || maxValue != 255) return false;
+    in.get();
+    std::vector<unsigned char> bytes(size_t(picture.width) * size_t(picture.height) * 3);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
+    picture.rgb.resize(bytes.size() / 3);
+    for (size_t i = 0; i < picture.rgb.size(); ++i)
+        picture.rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    return true;
+}
+
+void PutU32(std::string& out, uint32_t v) {
+    for (int shift : {24, 16, 8, 0}) out.push_back(char(v >> shift));
+}
+
+void Chunk(std::string& png, const char* type, const std::string& body) {
+    PutU32(png, uint32_t(body.size()));
+    const std::string typed = std::string(type, 4) + body;
+    png += typed;
+    PutU32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+}
+
+bool WritePng(const std::string& path, const Picture& picture) {
+    std::string raw;
+    for (int y = 0; y < picture.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t p = picture.rgb[size_t(y) * size_t(picture.width) + size_t(x)];
+            raw += {char(p >> 16), char(p >> 8), char(p)};
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  uLong(raw.size()), 9) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string header;
+    PutU32(header, uint32_t(picture.width));
+    PutU32(header, uint32_t(picture.height));
+    header += {8, 2, 0, 0, 0};
+    std::string png = "\x89PNG\r\n\x1a\n";
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", packed);
+    Chunk(png, "IEND", "");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), std::streamsize(png.size()));
+    return bool(out);
+}
+
+// Digits of 3 x 5 dots, row by row, for the windows' ids on the sheets.
+constexpr const char* kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                     "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                     "111101111101111", "111101111001111"};
+
+void DrawNumber(Picture& sheet, int x, int y, int number, int scale) {
+    const std::string text = std::to_string(number);
+    const int width = int(text.size()) * 4 * scale + scale, height = 7 * scale;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            sheet.rgb[size_t(y + row) * size_t(sheet.width) + size_t(x + col)] = 0x000000;
+    for (size_t k = 0; k < text.size(); ++k)
+        for (int dot = 0; dot < 15; ++dot)
+            if (kDigits[text[k] - '0'][dot] == '1')
+                for (int sy = 0; sy < scale; ++sy)
+                    for (int sx = 0; sx < scale; ++sx) {
+                        const int px = x + scale + int(k) * 4 * scale + (dot % 3) * scale + sx;
+                        const int py = y + scale + (dot / 3) * scale + sy;
+                        sheet.rgb[size_t(py) * size_t(sheet.width) + size_t(px)] = 0xFFFF60;
+                    }
+}
+
+// Sheets of 8 x 6 cells, each window scaled down into its cell with its id in the corner, and a
+// list of what each window misses.
+void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, const std::vector<std::string>& absent,
+                 const std::string& folder) {
+    constexpr int kColumns = 8, kRows = 6, kCellW = 200, kCellH = 150, kGap = 4;
+    const size_t perSheet = size_t(kColumns * kRows);
+    std::ofstream list(folder + "/windows.md", std::ios::trunc);
+    list << "# The game screen's windows on the sample data\n\n"
+         << "Made by `scripts/window-shots.sh`: every window of the window registry opened alone in the real client.\n"
+         << "Sheet `windows-N.png` shows the windows in this order, 8 to a row, each with its id.\n\n"
+         << "| sheet | id | layout | size | missing images | missing texts |\n|---|---|---|---|---|---|\n";
+    for (size_t first = 0; first < windows.size(); first += perSheet) {
+        const size_t count = std::min(perSheet, windows.size() - first);
+        const int rows = int((count + kColumns - 1) / kColumns);
+        Picture sheet;
+        sheet.width = kColumns * (kCellW + kGap) + kGap;
+        sheet.height = rows * (kCellH + kGap) + kGap;
+        sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height), 0x303030);
+        const int number = int(first / perSheet) + 1;
+        for (size_t i = 0; i < count; ++i) {
+            const Shot& shot = windows[first + i];
+            const int cellX = kGap + int(i % kColumns) * (kCellW + kGap), cellY = kGap + int(i / kColumns) * (kCellH + kGap);
+            for (int y = 0; y < kCellH; ++y)
+                for (int x = 0; x < kCellW; ++x)
+                    sheet.rgb[size_t(cellY + y) * size_t(sheet.width) + size_t(cellX + x)] = 0x101010;
+            Picture picture;
+            if (ReadPpm(shots + "/" + std::to_string(shot.id) + ".ppm", picture) && picture.width > 0 && picture.height > 0) {
+                const double scale = std::min({1.0, double(kCellW) / picture.width, double(kCellH) / picture.height});
+                const int w = std::max(1, int(picture.width * scale)), h = std::max(1, int(picture.height * scale));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int sx = std::min(picture.width - 1, int(x / scale)), sy = std::min(picture.height - 1, int(y / scale));
+                        sheet.rgb[size_t(cellY + y) * size_t(sheet.width) + size_t(cellX + x)] =
+                            picture.rgb[size_t(sy) * size_t(picture.width) + size_t(sx)];
+                    }
+            }
+            DrawNumber(sheet, cellX, cellY + kCellH - 14, shot.id, 2);
+            list << "| " << number << " | " << shot.id << " | " << shot.name << " | " << shot.width << " x " << shot.height
+                 << " | " << shot.images << " | " << shot.texts << " |\n";
+        }
+        ASSERT_TRUE(WritePng(folder + "/windows-" + std::to_string(number) + ".png", sheet));
+    }
+    list << "\nRegistry rows not made under the sample's content switches (id, class):\n\n";
+    for (const std::string& row : absent) list << "- " << row << "\n";
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+TEST(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    const std::string shots = root.Path() + "/shots";
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
+        << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    root.WriteFile("shots/go", "");
+    ASSERT_TRUE(road.client.process.WaitForStderr("window shots done", 240000)) << road.client.Stderr();
+
+    std::ifstream in(shots + "/windows.txt");
+    std::vector<Shot> windows;
+    std::string missingImages, missingTexts;
+    std::vector<std::string> absent;
+    for (std::string line; std::getline(in, line) && line != "done";) {
+        if (line.rfind("absent ", 0) == 0) {
+            absent.push_back(line.substr(7));
+            continue;
+        }
+        const size_t bar = line.find('|'), second = line.find('|', bar + 1);
+        ASSERT_NE(second, std::string::npos) << line;
+        Shot shot;
+        int x = 0, y = 0;
+        std::istringstream head(line.substr(0, bar));
+        ASSERT_TRUE(head >> shot.id >> shot.name >> x >> y >> shot.width >> shot.height) << line;
+        shot.images = Trimmed(line.substr(bar + 1, second - bar - 1));
+        shot.texts = Trimmed(line.substr(second + 1));
+        if (!shot.images.empty()) missingImages += std::to_string(shot.id) + " " + shot.name + ": " + shot.images + "\n";
+        if (!shot.texts.empty()) missingTexts += std::to_string(shot.id) + " " + shot.name + ": " + shot.texts + "\n";
+        windows.push_back(shot);
+    }
+    EXPECT_GT(windows.size(), 200u);
+    const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
+    EXPECT_GT(opened, 100);
+    if (const char* folder = std::getenv("KAVEL_WINDOW_SHEETS"); folder && *folder) WriteSheets(shots, windows, absent, folder);
+    EXPECT_EQ(missingImages, "");
+    // The texts are listed (docs/windows/windows.md) until every text id of the layouts has its text.
+    if (!missingTexts.empty()) std::printf("windows with missing texts:\n%s", missingTexts.c_str());
+}
+
+}  // namespace
