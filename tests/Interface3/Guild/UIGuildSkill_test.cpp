@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,9 +230,13 @@ TEST_F(GuildSkillPage, ResetAsksTheLargestUsableCastingCostTimesTheResetPrice) {
 TEST_F(GuildSkillPage, CoolingUsableSkillDrawsTheCooldownSweep) {
     CUICoolingTimeImage overlay(&ui);
     ui.AddWindow(&overlay);
-    kit::UiImages images;  // the sweep's frames only: other pictures stay undrawn
-    ASSERT_TRUE(images.Add(675, 32, 32));
-    gfx::Texture* sweep = images.Registry().GetImageTexture(675);
+    // The sweep's 52 frames (images 0x81c9-0x81fc of Time.ui) only: other pictures stay undrawn.
+    kit::UiImages images;
+    std::set<const gfx::Texture*> sweep;
+    for (int id = 0x81c9; id <= 0x81fc; ++id) {
+        ASSERT_TRUE(images.Add(id, 32, 32));
+        sweep.insert(images.Registry().GetImageTexture(id));
+    }
     local->GetSkillSlots().AddSkill(new SkillSlotEntry(36872, 1, 0));
     SkillSlotEntry& held = *local->GetSkillSlots().GetSkill(36872);
     held.guildValue = 2;
@@ -241,7 +247,7 @@ TEST_F(GuildSkillPage, CoolingUsableSkillDrawsTheCooldownSweep) {
         Page().Show();
         int n = 0;
         for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
-            if (r.texture == sweep && r.x == float(icon.GetX()) && r.y == float(icon.GetY())) ++n;
+            if (sweep.count(r.texture) && r.x == float(icon.GetX()) && r.y == float(icon.GetY())) ++n;
         return n;
     };
     struct Case {

@@ -106,7 +106,9 @@ protected:
         root.WriteFile("data/MinimapRegistDetail.bin", pictures.Str());
         ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/KavelClient").c_str()));
         pictureManager = new KavelMiniMap::KavelMapManager();
-        textures.RegisterImage(675, CUITextureMgr::GetTextureHandleIfFileExists("frame.qtx", "\\bitmaps\\interface4\\ui\\"));
+        // The frame picture, and the dungeon's party marks (images 0x815d-0x815f of its layout).
+        for (int id : {675, 0x815d, 0x815e, 0x815f})
+            textures.RegisterImage(id, CUITextureMgr::GetTextureHandleIfFileExists("frame.qtx", "\\bitmaps\\interface4\\ui\\"));
 
         player.key = EntityKey{3u << 16 | 1, 500};
         player.position = Vector3(dx, 0, dz);
