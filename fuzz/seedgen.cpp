@@ -9,6 +9,7 @@
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "platform/FileSystem.h"
 #include "FuzzItems.h"
+#include "FuzzMessageGroup.h"
 #include "FuzzWorld.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
@@ -27,7 +28,9 @@
 #include "support/AviWriter.h"
 #include "support/CardGameBodies.h"
 #include "support/ConsignPages.h"
+#include "support/EntityMessageBodies.h"
 #include "support/GuildBodies.h"
+#include "support/HonorBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PatchFiles.h"
@@ -2397,6 +2400,70 @@ void HuntSettingsSeeds(const fs::path& dir) {
     SeedFile(dir, "short", std::vector<uint8_t>(set.begin(), set.begin() + 100));
 }
 
+// The message-group targets (fuzz_group_<hh>): for every kind of the group a few bodies of growing
+// size (the handlers check a minimum length first), then whole bodies from the test kit's writers
+// where it has them. Byte 0 is the opcode's low byte.
+void MessageGroupSeeds(const fs::path& out) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterAllProtocols(core);
+    auto dirOf = [&out](uint32_t opcode) {
+        char name[32];
+        std::snprintf(name, sizeof name, "fuzz_group_%02x", unsigned((opcode >> 8) & 0xFF));
+        return out / name;
+    };
+    auto seed = [&](uint32_t opcode, const std::string& name, const std::vector<uint8_t>& body) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%04x-", unsigned(opcode));
+        Seed(dirOf(opcode), prefix + name, uint8_t(opcode), body);
+    };
+    for (const ProtocolGroup& group : ProtocolGroups())
+        for (uint32_t opcode : fuzzkit::GroupOpcodes(core, group.highByte))
+            for (size_t size : {4, 64, 1024})
+                for (int32_t result : {0, 1}) seed(opcode, std::to_string(size) + "-" + std::to_string(result), Body(size, result));
+    // Entities: a player and a monster appearing, a move, an attack's result, chat lines.
+    kit::PlayerAppearBytes player;
+    player.name = "Passer";
+    player.guildId = 9;
+    player.guildName = "Rovers";
+    player.skillStates.push_back({101, 2, 1, 0, 0});
+    seed(0x1209, "player-appears", player.Bytes());
+    seed(0x1202, "monster-appears", kit::EntityAppearBody(0x10200, 31, 12, 0, 20, 90, 4));
+    seed(0x1205, "moves", kit::MoveBody(0x30100, 500, 1, 10, 0, 20, 30, 0, 40));
+    seed(0x1301, "attack-result", kit::AttackResultBody(0x30100, 500, 0x30100, 500, 1, 12, 80));
+    const uint8_t kinds[3] = {0, 0, 0};
+    for (uint32_t opcode : {0x1F03u, 0x1F04u, 0x1F06u, 0x1F07u})
+        seed(opcode, "chat-line", kit::ChatLineAnswer(600, "Caller", 0, "hello there", kinds, {}));
+    // Stores and trade search.
+    kit::QrItemBytes item;
+    item.type = 0x280001;
+    item.id = 5;
+    item.options = {{1, 3}, {2, -4}};
+    seed(0x1D09, "stall-bought", kit::StallBuyAnswerBytes(0, item, 2, 1500));
+    seed(0x1D0A, "stall-sold", kit::StallSoldBytes(2, 1500));
+    seed(0x1D0C, "stall-view", kit::StallViewAnswerBytes(0, 2, {{item, 0, 100}, {item, 3, 5000000000LL}}));
+    seed(0x1D0D, "trade-search", kit::TradeSearchAnswerBytes(0, 1, {{"Seller", item, 700, 3}}));
+    seed(0x1D06, "stall-title", kit::StallTitleBytes(600, "Fine goods"));
+    seed(0x1D1F, "consign-sold", kit::ConsignSoldBytes(0x280001, 5));
+    // Honor: the kill list and the honor record.
+    kit::KillEntryBytes killed;
+    killed.id = 600;
+    killed.name = "Rival";
+    killed.guild = "Foes";
+    seed(0x1A30, "kill-list", kit::KillListNotice(0, 1, 1, {killed}));
+    seed(0x1464, "honor-record", kit::HonorRecord(3, 1, 40, 0));
+    // Every map-login step answer at its full size.
+    kit::MapLoginScene scene;
+    kit::QrItemBytes worn = item;
+    worn.inventory = 1;
+    scene.items.push_back(worn.Bytes());
+    scene.acceptedQuests = {7};
+    scene.guildName = "Rovers";
+    scene.guildId = 9;
+    for (uint32_t opcode = 0xD101; opcode <= 0xD114; ++opcode)
+        seed(opcode, "map-login-step", kit::MapLoginAnswer(uint16_t(opcode), scene));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -2437,6 +2504,7 @@ int main(int argc, char** argv) {
     HuntSettingsSeeds(out / "fuzz_huntsettings");
     DevFileSeeds(out / "fuzz_devfiles");
     ConsignPageSeeds(out / "fuzz_consignpage");
+    MessageGroupSeeds(out);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

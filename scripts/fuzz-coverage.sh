@@ -29,7 +29,7 @@ bash "$here/scripts/fuzz-seeds.sh" "$run" "$seeds" >/dev/null
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  mapfile -t targets < <(sed -n 's/^\(fuzz_[a-z_]*\):.*/\1/p' "$here/fuzz/targets.txt")
+  mapfile -t targets < <(sed -n 's/^\(fuzz_[a-z0-9_]*\):.*/\1/p' "$here/fuzz/targets.txt")
 fi
 measure() {
   local name="$1" work files t edges dirs args

@@ -10,6 +10,15 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
 secs="${1:-30}"
+# The message-group targets (fuzz_group_<hh>) share one driver and a world that takes about two
+# seconds to build; KAVEL_FUZZ_GROUP_SECONDS gives them a run time of their own (default: SECONDS).
+group_secs="${KAVEL_FUZZ_GROUP_SECONDS:-$secs}"
+target_secs() {
+  case "$1" in
+    fuzz_group_*) echo "$group_secs" ;;
+    *) echo "$secs" ;;
+  esac
+}
 build="${KAVEL_FUZZ_BUILD:-$here/build-fuzz}"
 shopt -s nullglob
 sources=("$here"/fuzz/fuzz_*.cpp)
@@ -41,7 +50,7 @@ run_one() {
   name="$(basename "$target")"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  local args=(-max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1)
+  local args=(-max_total_time="$(target_secs "$name")" -rss_limit_mb=2048 -print_final_stats=1)
   [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
   local dirs=("$corpus")
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
@@ -72,7 +81,7 @@ if [ -n "${KAVEL_PHASE_LOG:-}" ]; then echo "fuzz runs ${took}s" >> "$KAVEL_PHAS
 failed=0
 for target in "${targets[@]}"; do
   name="$(basename "$target")"
-  echo "fuzz: $name for ${secs}s"
+  echo "fuzz: $name for $(target_secs "$name")s"
   grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$logs/$name.log" | tail -n 25
   code="$(cat "$logs/$name.code" 2>/dev/null || echo 1)"
   if [ "$code" != 0 ]; then

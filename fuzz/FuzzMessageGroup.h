@@ -1,0 +1,91 @@
+#pragma once
+// The driver every message-group target shares: one opcode group's registered handlers (the
+// opcode's high byte) fed through the dispatch's own call with the whole client behind them: every
+// kind registered, the frame manager in the game frame, every window of the game screen built
+// (closed), the entity factory and a local player with its slot manager. Byte 0 is the opcode's low
+// byte (a low byte the group does not register picks one of its kinds by its value); the body
+// follows, as the network core hands it over after deciphering. What the handlers answer leaves
+// through the real send path to a loopback sink.
+#include "FuzzWorld.h"
+
+#include "EntityManager/EntityFactory.h"
+#include "Interface/UIMgr.h"
+#include "item/NuvorItemSlotManager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace fuzzkit {
+
+// The opcodes of one group that have a handler, in opcode order.
+inline std::vector<uint32_t> GroupOpcodes(const CDisposer& core, uint8_t group) {
+    std::vector<uint32_t> opcodes;
+    for (const auto& [opcode, kind] : core.registry)
+        if (((opcode >> 8) & 0xFF) == group && kind && kind->unpack) opcodes.push_back(opcode);
+    return opcodes;
+}
+
+struct MessageGroupWorld {
+    ClientWorld client;
+    CEntityFactory factory;
+    std::unique_ptr<CUIMgr> ui;
+    std::vector<uint32_t> opcodes;
+
+    explicit MessageGroupWorld(uint8_t group) {
+        client.Reset(DOCFRAME_SYSTEM);
+        ui = std::make_unique<CUIMgr>();
+        if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->SetOwner(&client.player);
+        opcodes = GroupOpcodes(*client.core, group);
+    }
+
+    void Run(uint8_t group, const uint8_t* data, size_t size) {
+        if (size < 1 || opcodes.empty()) return;
+        uint32_t opcode = (uint32_t(group) << 8) | data[0];
+        if (!std::binary_search(opcodes.begin(), opcodes.end(), opcode)) opcode = opcodes[data[0] % opcodes.size()];
+        // A handler may have logged the player out or left the game: every input starts in it.
+        g_pPlayerEntity = &client.player;
+        SetGameStarted(true);
+        CProtocol* kind = client.core->FindProtocol(opcode);
+        CProtocolData body = CProtocolData::Wrap(int32_t(size - 1), data + 1);
+        if (kind) kind->Unpack(&body);
+        if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->PurgeDeletedItems();
+        client.core->FlushSend();
+    }
+};
+
+// The world keeps its state between inputs (chat history, entities, open boxes), so many inputs end
+// with more blocks than they began with, and libFuzzer answers each such input with a leak scan of
+// the whole client: a few runs a second. The per-input scan is off by default (a later
+// -detect_leaks=1 turns it on again); the sanitizer's leak check at exit still reports every block
+// the run lost.
+inline int MessageGroupFlags(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char noScan[] = "-detect_leaks=0";
+    if (!argc || !argv || *argc < 1) return 0;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, noScan);
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
+
+inline int RunMessageGroup(uint8_t group, const uint8_t* data, size_t size) {
+    static MessageGroupWorld world(group);
+    world.Run(group, data, size);
+    return 0;
+}
+
+}  // namespace fuzzkit
+
+// The entry points of a group's target (its file holds only this line and what the group is).
+#define KAVEL_FUZZ_MESSAGE_GROUP(group)                                        \
+    extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {            \
+        return fuzzkit::MessageGroupFlags(argc, argv);                         \
+    }                                                                          \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+        return fuzzkit::RunMessageGroup(group, data, size);                    \
+    }
