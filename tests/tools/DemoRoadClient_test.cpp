@@ -310,6 +310,11 @@ protected:
     kit::ShownClient client;
 };
 
+// The walk's cases run as three suites, so that they run side by side and none holds the test phase
+// for minutes.
+class DemoCharacterRoadClient : public DemoRoadClient {};
+class DemoFightRoadClient : public DemoRoadClient {};
+
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
     pid_t server = 0;
@@ -352,7 +357,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     EXPECT_NE(client.Stderr().find("demoserver: stopped"), std::string::npos);
 }
 
-TEST_F(DemoRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
+TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
         const int w = client.window.width, h = client.window.height;
@@ -382,7 +387,7 @@ TEST_F(DemoRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWor
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
 }
 
-TEST_F(DemoRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
+TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
@@ -406,7 +411,7 @@ TEST_F(DemoRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) 
     EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1307|8001|1504) \(\d+ bytes\) not answered)")));
 }
 
-TEST_F(DemoRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
+TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
@@ -435,7 +440,7 @@ TEST_F(DemoRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands
 // over the scene, and the sample ground stays drawn behind it while the box waits for OK.
-TEST_F(DemoRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
+TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
