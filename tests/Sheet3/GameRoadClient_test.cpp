@@ -61,7 +61,8 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
 
     // In the game frame the generated tile lies below the horizon: once the entry's fade is over,
     // the lower quarter of the screen shows the grass layer (a green well above its red and blue),
-    // neither the fog nor the black of the fade.
+    // neither the fog nor the black of the fade. Only its middle, between the chat window on the left
+    // and the system tab's window on the right, which the sample layout puts at the bottom corners.
     kit::WindowShot game;
     int grass = 0, lowerPixels = 0;
     auto isGrass = [](uint32_t p) {
@@ -73,7 +74,7 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         grass = 0;
         lowerPixels = 0;
         for (int y = game.height * 3 / 4; y < game.height; ++y)
-            for (int x = 0; x < game.width; ++x, ++lowerPixels) grass += isGrass(game.At(x, y));
+            for (int x = game.width * 3 / 8; x < game.width * 5 / 8; ++x, ++lowerPixels) grass += isGrass(game.At(x, y));
         return grass > lowerPixels / 2;
     }, 15000);
     game.SaveIfAsked("road-game");
@@ -182,30 +183,18 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     pressKey("Escape");
     EXPECT_TRUE(kit::Eventually([&] { return borderPixels() <= bordersNoTarget + 10; }, 8000)) << client.Stderr();
 
-    // Over the wolf (where the screen changed when it came) the cursor becomes the attack picture,
-    // 61953; away from it the normal one again.
+    // The pointer brought over the wolf as a person aims at it (the client traces it as a foe there):
+    // the cursor becomes the attack picture, 61953; away from it the normal one again.
     kit::WindowShot withWolf;
-    kit::Eventually([&] { return false; }, 500);
-    ASSERT_TRUE(withWolf.Read(client.x, client.window));
-    noWolf.SaveIfAsked("road-no-wolf");
-    withWolf.SaveIfAsked("road-wolf");
-    // The middles of the wholly changed 8 x 8 cells, nearest the middle of the changed area first.
-    // Only cells showing the wolf's fur (0x38332F on its shaded sides, 0x6E645A on top): the scene has
-    // other moving things.
-    std::vector<std::pair<int, int>> cells;
-    for (const auto& cell : withWolf.ChangedCells(noWolf, 8)) {
-        const uint32_t p = withWolf.At(cell.first, cell.second);
-        if (kit::WindowShot::Near(p, 0x38332F, 12) || kit::WindowShot::Near(p, 0x6E645A, 12)) cells.push_back(cell);
+    if (withWolf.Read(client.x, client.window)) {
+        noWolf.SaveIfAsked("road-no-wolf");
+        withWolf.SaveIfAsked("road-wolf");
     }
-    ASSERT_FALSE(cells.empty());
-    bool attackCursor = false;
-    for (size_t i = 0; i < cells.size() && i < 6 && !attackCursor; ++i) {
-        // A right click there (it does nothing on a monster) tells the client where the pointer is.
-        client.x.Click(client.window.window, cells[i].first, cells[i].second, 3);
-        attackCursor = kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 1500);
-    }
-    EXPECT_TRUE(attackCursor) << cells.size() << " cells, first at " << cells[0].first << "," << cells[0].second
-                              << "\n" << client.Stderr();
+    int wolfX = 0, wolfY = 0;
+    ASSERT_TRUE(kit::PointAtHover(client, "foe", wolfX, wolfY)) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("hover foe 0x00040001 701"), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 4000))
+        << "at " << wolfX << "," << wolfY << "\n" << client.Stderr();
     client.x.Click(client.window.window, client.window.width / 2 - 100, client.window.height / 4, 3);
     EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorNormal); }, 4000));
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -816,6 +817,21 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return next.Read(client.x, client.window) && next.rgb == shot.rgb;
     }, timeoutMs);
+}
+
+bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy) {
+    const std::string trace = "hover " + what + " ";
+    const int w = client.window.width, h = client.window.height;
+    for (int ring = 0; ring <= 10; ++ring)
+        for (int i = 0; i < std::max(1, ring * 8); ++i) {
+            const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
+            x = w / 2 + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const size_t before = client.process.CountInStderr(trace);
+            client.x.MovePointer(client.window.window, x, y);
+            if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 60)) return true;
+        }
+    return false;
 }
 
 RecordingBrowser::RecordingBrowser(const TempDataRoot& root) : m_folder(root.Path() + "/browser-stand-in") {

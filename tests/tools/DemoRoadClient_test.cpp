@@ -105,22 +105,6 @@ protected:
         return Rect{(client.window.width - width) / 2 + x, (client.window.height - height) / 2 + y, w, h};
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
-    // Moves the pointer as a person's eye searches, in rings out from the window's middle, until the
-    // client traces that it rests on a "foe" or an "item" (its hover trace): where that is.
-    bool PointAt(const std::string& what, int& x, int& y, int dy = 0) {
-        const std::string trace = "hover " + what + " ";
-        const int w = client.window.width, h = client.window.height;
-        for (int ring = 0; ring <= 10; ++ring)
-            for (int i = 0; i < std::max(1, ring * 8); ++i) {
-                const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
-                x = w / 2 + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
-                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                const size_t before = client.process.CountInStderr(trace);
-                client.x.MovePointer(client.window.window, x, y);
-                if (kit::Eventually([&] { return client.process.CountInStderr(trace) > before; }, 60)) return true;
-            }
-        return false;
-    }
 
     // The README's road from the script to the game: the demo server started by run-demo.sh, the
     // login window typed into, the server and a character chosen, the game frame with the ground and
@@ -422,7 +406,7 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     // The pointer over the wolf beside the player (the client names it a foe), then one click: the
     // player strikes it until it dies.
     int x = 0, y = 0;
-    ASSERT_TRUE(PointAt("foe", x, y)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "foe", x, y)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) attack (", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("strikes wolf", kStepWaitMs)) << client.Stderr();

@@ -119,17 +119,20 @@ protected:
         });
         menu.SaveIfAsked("areawar-menu");
         ASSERT_TRUE(shown) << road.client.Stderr();
-        // The menu's rows with a text are drawn in the service colour (yellow); the shop row above has no
-        // text in the sample tables, so the first yellow row is the war row.
-        int rowY = -1;
-        for (int y = menuY + 30; y < menuY + 290 && rowY < 0; ++y)
+        // The menu's rows with a text are drawn in the service colour (yellow), each a band of yellow
+        // lines: the shop row ("Buy and sell") first, the war row next.
+        auto yellowLine = [&](int y) {
             for (int x = menuX + 10; x < menuX + 250; ++x) {
                 const uint32_t rgb = menu.At(x, y);
-                if ((rgb >> 16 & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 200 && (rgb & 0xFF) < 80) {
-                    rowY = y + 4;
-                    break;
-                }
+                if ((rgb >> 16 & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 200 && (rgb & 0xFF) < 80) return true;
             }
+            return false;
+        };
+        int rowY = -1, bands = 0;
+        for (int y = menuY + 30; y < menuY + 290 && rowY < 0; ++y) {
+            if (!yellowLine(y) || yellowLine(y - 1)) continue;
+            if (++bands == 2) rowY = y + 4;
+        }
         ASSERT_GE(rowY, 0) << "no service row in the menu";
         MoveAndClick(menuX + 60, rowY, 1);
         const bool asked = Asked(0x2204, 4000);
