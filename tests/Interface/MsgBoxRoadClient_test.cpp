@@ -106,7 +106,8 @@ TEST(MsgBoxRoadClient, TheBoxOnTheCharacterScreenLeavesNothingBelowItsFrame) {
     const int half = before.height / 2;
     auto framePixel = [&](int x, int y) {
         const uint32_t p = now.At(x, y);
-        return p != before.At(x, y) && (kit::WindowShot::Near(p, kit::kFramePictureInside, 6) ||
+        return p != before.At(x, y) && (kit::WindowShot::Near(p, kit::kSkinFrameInside, 6) ||
+                                        kit::WindowShot::Near(p, kit::kSkinFrameInnerEdge, 6) ||
                                         kit::WindowShot::Near(p, kit::kFramePictureBorder, 6));
     };
     int left = 0, right = -1, bottom = -1, count = 0;
@@ -120,12 +121,14 @@ TEST(MsgBoxRoadClient, TheBoxOnTheCharacterScreenLeavesNothingBelowItsFrame) {
                 }
     };
     road.server.CloseClient();
-    ASSERT_TRUE(kit::Eventually([&] {
+    const bool shown = kit::Eventually([&] {
         if (!now.Read(client.x, client.window)) return false;
         measure();
         return count > 4000;
-    }, 10000)) << count << "\n" << client.Stderr();
+    }, 10000);
     now.SaveIfAsked("character-screen-box");
+    before.SaveIfAsked("character-screen-before");
+    ASSERT_TRUE(shown) << count << "\n" << client.Stderr();
     // The lowest row of the frame runs from its left corner to its right one.
     int lowestRow = 0;
     for (int x = left; x <= right; ++x) lowestRow += framePixel(x, bottom);

@@ -129,11 +129,12 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     EXPECT_EQ(Find(0x2513)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 0x40, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(road.server.SendFrame(0x2513, {0, 0, 0, 0}));
 
-    // The dungeon's floor fills the lower half of the screen.
+    // The dungeon's floor fills the screen below its middle, across its whole width: the band down
+    // to the chat windows, whose framed boxes cover the corners of the lower half.
     double floor = 0.0;
     EXPECT_TRUE(kit::Eventually([&] {
-        floor = Share(IndunTeal, 0, h / 2, w, h / 2, "indun-floor");
-        return floor > 0.5;
+        floor = Share(IndunTeal, 0, h / 2, w, h / 8, "indun-floor");
+        return floor > 0.8;
     }, 10000)) << floor << "\n" << road.client.Stderr();
 
     // Stage 2 (a normal stage of type 0), then its start: the picture, centred a quarter down.

@@ -176,6 +176,10 @@ bool WritePpm(const std::string& path, int width, int height, const std::vector<
 // The sample interface's frame picture (frame.qtx.ppm): its border and its inside.
 constexpr uint32_t kFramePictureBorder = 0xC8B478;
 constexpr uint32_t kFramePictureInside = 0x283246;
+// The sample skin's nine-piece frame (the ninepart pictures): its inner edge and its inside; its
+// outer edge is kFramePictureBorder's bronze.
+constexpr uint32_t kSkinFrameInnerEdge = 0x0C0E14;
+constexpr uint32_t kSkinFrameInside = 0x1A1F2A;
 
 // A whole window's pixels read at once, with the colour searches the screen tests make.
 struct WindowShot {

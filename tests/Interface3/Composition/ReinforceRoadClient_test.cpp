@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
     }
     // The tooltip of the work slot: the box of what hovering changes on the screen.
-    Box Tooltip(const Box& frame, const std::string& name) {
+    Box Tooltip(const Box& frame, const std::string& name, kit::WindowShot* shown = nullptr) {
         // Generous waits: on a loaded machine the client draws a few frames a second.
         Rest(5, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -110,7 +110,18 @@ protected:
         Rest(frame.left + 102 + 18, frame.top + 50 + 18);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         kit::WindowShot hovered = Shot(name);
+        if (shown) *shown = hovered;
         return Differing(still, hovered, 0, 0, still.width, still.height);
+    }
+    // The width of the tooltip's first line (the item's name): its letters' span in the band below
+    // the top edge, told from the tooltip's inside colour just within its corner.
+    static int NameLineWidth(const kit::WindowShot& shot, const Box& tip) {
+        const uint32_t inside = shot.At(tip.left + 4, tip.top + 4);
+        int left = tip.right, right = -1;
+        for (int y = tip.top + 8; y < std::min(tip.top + 28, tip.bottom); ++y)
+            for (int x = tip.left + 4; x <= tip.right - 4; ++x)
+                if (!kit::WindowShot::Near(shot.At(x, y), inside, 30)) left = std::min(left, x), right = std::max(right, x);
+        return right - left + 1;
     }
 
     kit::TempDataRoot root;
@@ -166,8 +177,11 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
     ASSERT_TRUE(kit::Eventually([&] {
         return Shot("reinforce-placed").CountIn(kIcon, kTolerance, frame.left + 102, frame.top + 50, 36, 36) > 500;
     }, 5000)) << road.client.Stderr();
-    const Box before = Tooltip(frame, "reinforce-tip-before");
+    kit::WindowShot tipShot;
+    const Box before = Tooltip(frame, "reinforce-tip-before", &tipShot);
     ASSERT_GT(before.count, 200) << "no tooltip over the work slot";
+    const int nameBefore = NameLineWidth(tipShot, before);
+    ASSERT_GT(nameBefore, 20) << "no name line in the tooltip";
 
     // Reinforce (control 3 at 85, 166): 0x1453 with the sword's reference and zeros elsewhere.
     road.server.ClearReceived();
@@ -195,12 +209,15 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
     Shot("reinforce-gauge");
     std::this_thread::sleep_for(std::chrono::milliseconds(4500));
 
-    // The sword stays in the window; its tooltip's name line now carries " + 1".
-    Box after;
+    // The sword stays in the window; its tooltip's name line now carries " + 1". The tooltip as a
+    // whole need not grow: its widest line may be another one (the class line), so the name line's
+    // own span is what is measured, in the place where the tooltip stood before.
+    int nameAfter = 0;
     ASSERT_TRUE(kit::Eventually([&] {
-        after = Tooltip(frame, "reinforce-tip-after");
-        return after.count > 200 && after.Width() > before.Width();
-    }, 8000)) << before.Width() << " -> " << after.Width() << "\n" << road.client.Stderr();
+        const Box after = Tooltip(frame, "reinforce-tip-after", &tipShot);
+        nameAfter = NameLineWidth(tipShot, before);
+        return after.count > 200 && nameAfter > nameBefore;
+    }, 8000)) << nameBefore << " -> " << nameAfter << "\n" << road.client.Stderr();
 }
 
 }  // namespace reinforce_road
