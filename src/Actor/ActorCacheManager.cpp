@@ -23,6 +23,7 @@
 #include "quest/SiegeCastleTable.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
+#include "platform/Process.h"
 
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,7 @@ void ActorCacheLoader::Drain() {
         m_owner.Handle(request);
         ++m_handled;
     }
+    m_owner.TrimAfterReleases();
 }
 
 bool ActorCacheLoader::Start() {
@@ -351,6 +353,17 @@ void ActorCacheManager::HandleRelease(const ActorCacheRequest& request) {
         entry->instances.erase(found);
     }
     // Destroyed here, outside the entry's lock.
+    gone.reset();
+    ++m_releasedSinceTrim;
+}
+
+void ActorCacheManager::TrimAfterReleases() {
+    size_t released = m_releasedSinceTrim.load();
+    while (released >= kTrimReleases)
+        if (m_releasedSinceTrim.compare_exchange_weak(released, 0)) {
+            plat::ReturnFreedHeap();
+            return;
+        }
 }
 
 void ActorCacheManager::PreloadPlayerModels(const std::string& rootPath) {

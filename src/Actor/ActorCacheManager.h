@@ -232,6 +232,10 @@ public:
 
     // A loader's handling of one request (on its worker, or the caller's thread).
     void Handle(const ActorCacheRequest& request);
+    // After a loader's queue ran dry: once a batch of instances was destroyed, their memory goes
+    // back to the system (they were freed on the loader's thread, after the deleter's own trim).
+    void TrimAfterReleases();
+    static constexpr size_t kTrimReleases = 16;
 
 private:
     void HandleModel(const ActorCacheRequest& request);
@@ -243,6 +247,7 @@ private:
     void Submit(int loader, const ActorCacheRequest& request, bool now);
 
     std::vector<std::unique_ptr<ActorCacheLoader>> m_loaders;
+    std::atomic<size_t> m_releasedSinceTrim{0};
     std::atomic<int32_t> m_requestCounter{0};
     std::atomic<bool> m_blocking{false};
     std::atomic<double> m_unblockTime{0.0};

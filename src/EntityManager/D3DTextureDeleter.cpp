@@ -8,10 +8,9 @@
 #include "app/NuvorSystem.h"
 #include "platform/Clock.h"
 
+#include "platform/Process.h"
+
 #include <chrono>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <system_error>
 
 CD3DTextureDeleter::CD3DTextureDeleter() : m_ring(kRingSize) {}
@@ -124,9 +123,7 @@ bool CD3DTextureDeleter::ProcessEntry(Entry& entry, bool quitting) {
 void CD3DTextureDeleter::TrimAfterBatch(bool queueEmpty) {
     if (m_destroyedSinceTrim < kTrimBatch && !(queueEmpty && m_destroyedSinceTrim >= kTrimTail)) return;
     m_destroyedSinceTrim = 0;
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    plat::ReturnFreedHeap();
 }
 
 void CD3DTextureDeleter::RunPass() {

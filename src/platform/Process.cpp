@@ -5,6 +5,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -296,6 +299,12 @@ void ExitProcess(int code) {
     }
     g_exitingThread.store(pthread_self());
     std::exit(code);
+}
+
+void ReturnFreedHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace plat

@@ -29,6 +29,10 @@ int RunProgramAndWait(const std::string& realPath, const std::vector<std::string
 // 0 for an empty name or when the process list cannot be read.
 int CountProcessesNamed(const std::string& exeName);
 
+// Hands the heap's free pages back to the system (after a batch of large frees: freed memory is
+// otherwise kept by the allocator, most of all in the worker threads' arenas).
+void ReturnFreedHeap();
+
 // Runs a shell script with /bin/sh (never through a command line), hidden and detached from this
 // process: its own session, no terminal, standard streams on /dev/null, the lowest priority.
 // The script's descriptor 3 reads end-of-file once this process has ended (it holds the other end

@@ -21,11 +21,15 @@ void Report(const char* description, int line) { NuvorException(10, description,
 
 PoolTemplateClass<AnimationState>& GetAnimationStatePool() {
     static PoolTemplateClass<AnimationState> pool(kPoolRecords);
+    static const bool keepsFirstFill = (pool.KeepAtMost(kPoolRecords), true);  // one set per shown figure
+    (void)keepsFirstFill;
     return pool;
 }
 
 PoolTemplateClass<MixerAction>& GetMixerActionPool() {
     static PoolTemplateClass<MixerAction> pool(kPoolRecords);
+    static const bool keepsFirstFill = (pool.KeepAtMost(kPoolRecords), true);  // one set per shown figure
+    (void)keepsFirstFill;
     return pool;
 }
 
