@@ -25,6 +25,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -163,6 +164,10 @@ TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     }
 }
 
+// A gate serves one client at a time: a client that comes while the server still lets the last one
+// go is turned away at once, and is taken once the gate is free.
+bool GateOnceFree(std::unique_ptr<class GameLink>& link, uint16_t port, std::map<int32_t, std::string>& listed);
+
 // The gate's port, from the server list.
 uint16_t GatePort(DemoServer& demo) {
     const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
@@ -277,6 +282,14 @@ std::vector<std::string> Names(const std::map<int32_t, std::string>& characters)
 bool StopWith(DemoServer& demo, int signal) {
     int code = -1;
     return ::kill(demo.process.Pid(), signal) == 0 && demo.process.WaitForExit(5000, code);
+}
+
+
+bool GateOnceFree(std::unique_ptr<GameLink>& link, uint16_t port, std::map<int32_t, std::string>& listed) {
+    return kit::Eventually([&] {
+        link = std::make_unique<GameLink>(port);
+        return link->Ok() && link->Gate(listed);
+    }, 10000);
 }
 
 TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBeginsAnew) {
@@ -422,9 +435,9 @@ TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {
     std::string body = kit::LeBytes().I32(4242).Str();
     ASSERT_TRUE(link.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
     EXPECT_NE(answer.at(0), 0);
-    GameLink again(GatePort(demo));
-    ASSERT_TRUE(again.Gate(listed)) << demo.process.Stderr();
-    ASSERT_TRUE(again.Enter(listed.begin()->first, money));
+    std::unique_ptr<GameLink> again;
+    ASSERT_TRUE(GateOnceFree(again, GatePort(demo), listed)) << demo.process.Stderr();
+    ASSERT_TRUE(again->Enter(listed.begin()->first, money));
     // Short and forged bodies: each answered with its refusal, nothing changes.
     struct Case {
         uint16_t opcode;
@@ -441,22 +454,25 @@ TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {
         {0x1D0F, {0, 0, 0, 0, 0, 0, 0, 0, 200}},    // a bank slot past the end
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(again.Ask(c.opcode, c.body, answer)) << std::hex << c.opcode;
+        ASSERT_TRUE(again->Ask(c.opcode, c.body, answer)) << std::hex << c.opcode;
         EXPECT_NE(answer.at(0), 0) << std::hex << c.opcode;
     }
     // Requests without answers: an attack on nothing, a move of garbage; then the server still answers.
-    ASSERT_TRUE(again.Send(0x1307, std::vector<uint8_t>(25, 0xEE)));
-    ASSERT_TRUE(again.Send(0x1207, std::vector<uint8_t>(36, 0xFF)));
-    ASSERT_TRUE(again.Ask(0x1513, BuyBody(2001, 1), answer));
+    ASSERT_TRUE(again->Send(0x1307, std::vector<uint8_t>(25, 0xEE)));
+    ASSERT_TRUE(again->Send(0x1207, std::vector<uint8_t>(36, 0xFF)));
+    ASSERT_TRUE(again->Ask(0x1513, BuyBody(2001, 1), answer));
     EXPECT_EQ(answer.at(0), 0);
     EXPECT_EQ(kit::LeView(answer).I64(62), 9900) << "only the good purchase was paid";
-    // Every game request answered within 20 ms.
-    const std::string log = demo.process.Stderr();
+    // Every game request answered within 20 ms (each logs its line once its answer is out).
     const std::regex line(R"(demoserver: game 0x[0-9A-F]{4} \(\d+ bytes\) [^(]*\((\d+\.\d) ms\))");
-    int lines = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it, ++lines)
+    std::string log;
+    const auto count = [&] {
+        log = demo.process.Stderr();
+        return std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator());
+    };
+    EXPECT_TRUE(kit::Eventually([&] { return count() >= 11; }, 5000)) << log;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
         EXPECT_LT(std::stod((*it)[1]), 20.0) << (*it)[0];
-    EXPECT_GE(lines, 11) << log;
 }
 
 TEST(DemoServer, TwoClientsPlayOnGatesOfTheirOwnAndAThirdIsToldTheServiceIsBusy) {
@@ -487,10 +503,10 @@ TEST(DemoServer, TwoClientsPlayOnGatesOfTheirOwnAndAThirdIsToldTheServiceIsBusy)
     const std::string body = kit::LeBytes().I32(demoId).Str();
     ASSERT_TRUE(second.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
     EXPECT_NE(answer.at(0), 0) << "the character already plays";
-    GameLink third(uint16_t(std::stoi(rows[2])));
-    ASSERT_TRUE(third.Gate(listed)) << "the second gate serves the next client";
-    EXPECT_EQ(third.Delete(demoId), -3);
-    ASSERT_TRUE(third.Enter(guestId, money));
+    std::unique_ptr<GameLink> third;
+    ASSERT_TRUE(GateOnceFree(third, uint16_t(std::stoi(rows[2])), listed)) << "the second gate serves the next client";
+    EXPECT_EQ(third->Delete(demoId), -3);
+    ASSERT_TRUE(third->Enter(guestId, money));
 }
 
 std::vector<uint8_t> Body(const kit::LeBytes& b) { return kit::BytesOf(b); }
