@@ -36,4 +36,9 @@ foreach(suite IN LISTS KAVEL_SUITES)
     SKIP_RETURN_CODE 77
     ENVIRONMENT "KAVEL_TEST=1"
     ENVIRONMENT_MODIFICATION "KAVEL_NO_BOXES=set:1")
+  # The demo server's protocol suite times the server's answers and starts clients one after another
+  # on its gates: it runs alone, not beside a machine full of real clients.
+  if(suite STREQUAL "DemoServer")
+    set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endforeach()
