@@ -267,9 +267,10 @@ bool GameServerDouble::AnswerGateHello(const std::string& keyText) {
     constexpr size_t kKeyFieldSize = 172;
     std::vector<uint8_t> field(kKeyFieldSize, 0);
     std::copy_n(keyText.begin(), std::min(keyText.size(), kKeyFieldSize - 1), field.begin());
-    if (!SendFrame(0x2001, field)) return false;
+    // Keyed before the hello leaves: the client answers on the new key at once, and its next frame
+    // may be read before this thread would get back from the send.
     SetKeyText(reinterpret_cast<const char*>(field.data()), field.size());
-    return true;
+    return SendFrame(0x2001, field);
 }
 
 }  // namespace kit
