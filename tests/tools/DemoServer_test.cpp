@@ -7,6 +7,7 @@
 #include "app/base/BugReport.h"
 #include "support/ClientProcess.h"
 #include "support/LeBytes.h"
+#include "support/MailBodies.h"
 #include "support/PeerCipher.h"
 #include "support/TestKit.h"
 
@@ -786,6 +787,183 @@ TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodNoCardAnd
             << c.logged;
     }
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+
+// ---- Mail ----
+
+// The first bought item's id and the money left (the buy answer: result, item record, money).
+bool BuyOne(GameLink& link, uint32_t& itemId, int64_t& money) {
+    std::vector<uint8_t> answer;
+    if (!link.Ask(0x1513, BuyBody(2001, 1), answer) || answer.size() < 70 || answer[0] != 0) return false;
+    itemId = kit::LeView(answer).U32(5);
+    money = kit::LeView(answer).I64(62);
+    return true;
+}
+
+uint8_t Ask1(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> answer;
+    return link.Ask(opcode, body, answer) && !answer.empty() ? answer[0] : 0xEE;
+}
+
+// A list page's rows by key: sender, flags, item count, money.
+struct MailRow {
+    std::string title, sender;
+    uint32_t flags = 0;
+    int32_t items = 0;
+    uint32_t itemType = 0;
+    int64_t money = 0;
+};
+std::map<uint32_t, MailRow> MailPage(GameLink& link, uint32_t own, uint32_t kind, int32_t* total = nullptr) {
+    std::vector<uint8_t> answer;
+    std::map<uint32_t, MailRow> rows;
+    if (!link.Ask(0x2602, kit::MailListRequest(own, 1, kind, 0), answer) || answer.size() != 665 || answer[0] != 0) return rows;
+    const kit::LeView page(answer);
+    if (total) *total = page.I32(13);
+    for (int32_t i = 0; i < std::min(page.I32(9), 6); ++i) {
+        const size_t at = 17 + 108 * size_t(i);
+        rows[page.U32(at + 76)] = MailRow{page.Text(at, 51), page.Text(at + 51, 21), page.U32(at + 72), page.I32(at + 88),
+                                          page.U32(at + 92), page.I64(at + 100)};
+    }
+    return rows;
+}
+
+TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndTheMailSurvivesARestart) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::smatch rows;
+    ASSERT_TRUE(std::regex_search(list, rows, std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|.*Demo 2\|127\.0\.0\.1\|(\d+)\|)"))) << list;
+    GameLink a(uint16_t(std::stoi(rows[1]))), b(uint16_t(std::stoi(rows[2])));
+    std::map<int32_t, std::string> listed;
+    int32_t hero = 0, friendId = 0;
+    int64_t money = 0, friendMoney = 0;
+    ASSERT_TRUE(a.Gate(listed) && a.Create("Hero", hero) == 0 && a.Enter(hero, money)) << demo.process.Stderr();
+    ASSERT_TRUE(b.Gate(listed) && b.Create("Friend", friendId) == 0 && b.Enter(friendId, friendMoney)) << demo.process.Stderr();
+    uint32_t gift = 0, present = 0;
+    ASSERT_TRUE(BuyOne(a, gift, money) && BuyOne(a, present, money));
+    ASSERT_EQ(money, 9800);
+    const uint32_t me = uint32_t(hero);
+
+    // The addressee check, then sends refused before anything is taken.
+    EXPECT_EQ(Ask1(a, 0x260B, kit::MailAddresseeRequest("friend")), 0);
+    EXPECT_EQ(Ask1(a, 0x260B, kit::MailAddresseeRequest("Mira")), 0);
+    EXPECT_EQ(Ask1(a, 0x260B, kit::MailAddresseeRequest("Hero")), 39);
+    EXPECT_EQ(Ask1(a, 0x260B, kit::MailAddresseeRequest("Nobody")), 1);
+    EXPECT_EQ(Ask1(a, 0x260B, std::vector<uint8_t>(21, 'F')), 1) << "a name without its end";
+    kit::SendMailBlockBytes good;
+    good.own = me, good.recipient = "Friend", good.title = "Hi", good.body = "For you", good.money = 500;
+    good.entries = {{2001, gift, 1, 0}};
+    struct Refusal {
+        const char* what;
+        std::function<void(kit::SendMailBlockBytes&)> change;
+        uint8_t code;
+    };
+    const Refusal refusals[] = {
+        {"another's id", [&](auto& m) { m.own = uint32_t(friendId); }, 1},
+        {"nobody", [](auto& m) { m.recipient = "Nobody"; }, 1},
+        {"oneself", [](auto& m) { m.recipient = "hero"; }, 39},
+        {"a long title", [](auto& m) { m.title = std::string(21, 't'); }, 1},
+        {"a long body", [](auto& m) { m.body = std::string(201, 'b'); }, 1},
+        {"a control character", [](auto& m) { m.title = "a\x01"; }, 1},
+        {"nine items", [](auto& m) { m.declared = 9; }, 1},
+        {"an item not carried", [](auto& m) { m.entries[0].id = 4242; }, 1},
+        {"the wrong type", [](auto& m) { m.entries[0].type = 2002; }, 1},
+        {"one item twice", [](auto& m) { m.entries.push_back(m.entries[0]); }, 1},
+        {"more money than carried", [](auto& m) { m.money = 9800 - 200 + 1; }, 13},
+        {"a negative amount", [](auto& m) { m.money = ~uint64_t(0); }, 1},
+    };
+    for (const Refusal& r : refusals) {
+        kit::SendMailBlockBytes bad = good;
+        r.change(bad);
+        EXPECT_EQ(Ask1(a, 0x260A, bad.Bytes()), r.code) << r.what;
+    }
+    EXPECT_EQ(Ask1(a, 0x260A, std::vector<uint8_t>(600, 0)), 1) << "a short block";
+
+    // Sent: 100 postage, 100 for the item, 100 and the 500 attached.
+    EXPECT_EQ(Ask1(a, 0x260A, good.Bytes()), 0);
+    kit::SendMailBlockBytes toMira;
+    toMira.own = me, toMira.recipient = "mira", toMira.title = "A gift", toMira.body = "Hello Mira";
+    toMira.entries = {{2001, present, 1, 1}};
+    EXPECT_EQ(Ask1(a, 0x260A, toMira.Bytes()), 0);
+    EXPECT_EQ(Ask1(a, 0x260A, good.Bytes()), 1) << "the item went with the first mail";
+
+    // Mira answered at once with three potions; the poll tells of her.
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(a.Ask(0x2601, kit::BytesOf(kit::LeBytes().U32(me)), answer));
+    ASSERT_EQ(answer.size(), 130u);
+    EXPECT_EQ(kit::LeView(answer).I32(1), 1);
+    EXPECT_EQ(kit::LeView(answer).Text(5, 25), "Mira");
+    auto inbox = MailPage(a, me, 11);
+    ASSERT_EQ(inbox.size(), 1u);
+    const uint32_t reply = inbox.begin()->first;
+    EXPECT_EQ(inbox[reply].sender, "Mira");
+    EXPECT_EQ(inbox[reply].items, 1);
+    EXPECT_EQ(inbox[reply].itemType, 0x2B0001u);
+    ASSERT_TRUE(a.Ask(0x2607, kit::MailKeyRequest(reply, me), answer));
+    ASSERT_EQ(answer.size(), 1550u);
+    const kit::LeView read(answer);
+    EXPECT_EQ(read.I32(5), 1);
+    EXPECT_EQ(read.U32(9), 0x2B0001u);
+    EXPECT_EQ(read.U8(9 + 52), 3) << "three potions";
+    EXPECT_EQ(read.Text(505, 21), "Mira");
+    EXPECT_NE(read.Text(526, 1024).find("Hero"), std::string::npos) << read.Text(526, 1024);
+    const uint32_t potions = read.U32(13);
+    ASSERT_TRUE(a.Ask(0x2608, kit::MailTakeItemRequest(me, reply, 0x2B0001, potions), answer));
+    ASSERT_EQ(answer.size(), 15u);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_EQ(answer[13], 1) << "into the bags";
+    EXPECT_EQ(Ask1(a, 0x2608, kit::MailTakeItemRequest(me, reply, 0x2B0001, potions)), 1) << "taken once";
+    EXPECT_EQ(MailPage(a, me, 11)[reply].flags & 2, 2u) << "read";
+    int32_t sent = 0;
+    EXPECT_EQ(MailPage(a, me, 4, &sent).size(), 2u) << "the mailbox: both letters, unread";
+    EXPECT_EQ(sent, 2);
+
+    // The friend's list; what the sender cannot do with it.
+    auto friendBox = MailPage(b, uint32_t(friendId), 11);
+    ASSERT_EQ(friendBox.size(), 1u);
+    const uint32_t letter = friendBox.begin()->first;
+    EXPECT_EQ(friendBox[letter].sender, "Hero");
+    EXPECT_EQ(friendBox[letter].money, 500);
+    EXPECT_EQ(Ask1(a, 0x2608, kit::MailTakeItemRequest(me, letter, 2001, gift)), 1);
+    EXPECT_EQ(Ask1(a, 0x2609, kit::MailTakeMoneyRequest(me, letter, 500)), 1);
+    EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 1);
+    EXPECT_EQ(Ask1(a, 0x2605, kit::MailKeyRequest(letter, me)), 39);
+    EXPECT_EQ(Ask1(b, 0x2609, kit::MailTakeMoneyRequest(me, letter, 500)), 1) << "the friend naming the hero";
+    // The friend takes the money (the amount as listed) and the item, each once.
+    EXPECT_EQ(Ask1(b, 0x2609, kit::MailTakeMoneyRequest(uint32_t(friendId), letter, 400)), 1);
+    ASSERT_TRUE(b.Ask(0x2609, kit::MailTakeMoneyRequest(uint32_t(friendId), letter, 500), answer));
+    EXPECT_EQ(answer, kit::MailTakeMoneyBody(0, 500));
+    EXPECT_EQ(Ask1(b, 0x2609, kit::MailTakeMoneyRequest(uint32_t(friendId), letter, 500)), 1);
+    ASSERT_TRUE(b.Ask(0x2608, kit::MailTakeItemRequest(uint32_t(friendId), letter, 2001, gift), answer));
+    EXPECT_EQ(answer.at(0), 0);
+    EXPECT_EQ(Ask1(b, 0x2608, kit::MailTakeItemRequest(uint32_t(friendId), letter, 2001, gift)), 1);
+    // Returned to the hero; a returned mail goes back no further, and is deleted once.
+    EXPECT_EQ(Ask1(b, 0x2605, kit::MailKeyRequest(letter, uint32_t(friendId))), 0);
+    EXPECT_TRUE(MailPage(b, uint32_t(friendId), 11).empty());
+    inbox = MailPage(a, me, 11);
+    ASSERT_EQ(inbox.count(letter), 1u);
+    EXPECT_EQ(inbox[letter].flags, 0x2605u);
+    EXPECT_EQ(inbox[letter].sender, "Friend");
+    EXPECT_EQ(Ask1(a, 0x2605, kit::MailKeyRequest(letter, me)), 39);
+    EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 0);
+    EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 1);
+    a.Send(0x181E, {});
+    b.Send(0x181E, {});
+    ASSERT_TRUE(a.Next(0x181E, answer) && b.Next(0x181E, answer));
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // After a restart: the money as it was left, Mira's letter still in the list.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink again(GatePort(demo));
+    ASSERT_TRUE(again.Gate(listed) && again.Enter(hero, money)) << demo.process.Stderr();
+    EXPECT_EQ(money, 9800 - 800 - 200);
+    inbox = MailPage(again, me, 11);
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(inbox.begin()->second.title, "Thank you!");
+    EXPECT_EQ(inbox.begin()->second.items, 0);
 }
 
 }  // namespace

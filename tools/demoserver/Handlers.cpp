@@ -3,6 +3,7 @@
 // request has no answer) and changes nothing.
 #include "DemoRules.h"
 #include "Session.h"
+#include "SocialRequests.h"
 
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -441,12 +442,8 @@ void Session::QuestKill(uint32_t monsterType) {
     }
 }
 
-// The polls the game frame makes on its own clock: the demo has no mail, no costume period, no
-// attendance card and no battlefield, and says so (a refusal where the answer has a result).
-const char* MailAlarm(Session& s, const kit::LeView&) {
-    s.Send(0x2601, std::vector<uint8_t>(130, 0));  // result 0, no senders
-    return "no new mail";
-}
+// The polls the game frame makes on its own clock: the demo has no costume period, no attendance
+// card and no battlefield, and says so (a refusal where the answer has a result).
 
 const char* CostumePeriod(Session& s, const kit::LeView&) {
     s.Send(0x1D34, {1, 0, 0, 0, 0, 0, 0});
@@ -499,11 +496,10 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A03: return QuestAccept(s, in);
         case 0x1A04: return QuestObjective(s, in);
         case 0x1A09: return QuestComplete(s, in);
-        case 0x2601: return MailAlarm(s, in);
         case 0x1D34: return CostumePeriod(s, in);
         case 0x1849: return Attendance(s, in);
         case 0x280C: return BattlefieldEntry(s, in);
-        default: return "not answered";
+        default: return HandleSocialRequest(s, opcode, in);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "WorldStore.h"
 
+#include "StoreStatement.h"
 #include "platform/FileSystem.h"
 
 #include <sqlite3.h>
@@ -13,40 +14,6 @@ namespace demo {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-
-// One prepared statement, finalized when it goes.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return m_stmt != nullptr; }
-    Statement& Bind(int i, int64_t v) {
-        sqlite3_bind_int64(m_stmt, i, v);
-        return *this;
-    }
-    Statement& Bind(int i, double v) {
-        sqlite3_bind_double(m_stmt, i, v);
-        return *this;
-    }
-    Statement& Bind(int i, const std::string& v) {
-        sqlite3_bind_text(m_stmt, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
-    bool Run() { return Step() == SQLITE_DONE; }
-    int64_t Int(int i) const { return sqlite3_column_int64(m_stmt, i); }
-    double Real(int i) const { return sqlite3_column_double(m_stmt, i); }
-    std::string Text(int i) const {
-        const unsigned char* t = sqlite3_column_text(m_stmt, i);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
 
 const char* kCharacterColumns =
     "id, account, name, type, style, variant, level, experience, stat_points, skill_points, money, bank_money, x, y, z, life";
@@ -222,7 +189,7 @@ bool WorldStore::Delete(const std::string& account, int32_t characterId) {
 
 bool WorldStore::Save(const Character& c) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!Exec("BEGIN IMMEDIATE")) return false;
+    if (!Exec("SAVEPOINT save")) return false;
     bool ok = true;
     {
         Statement row(m_db,
@@ -260,10 +227,10 @@ bool WorldStore::Save(const Character& c) {
     }
     if (!ok) {
         m_error = sqlite3_errmsg(m_db);
-        Exec("ROLLBACK");
+        Exec("ROLLBACK TO save; RELEASE save");
         return false;
     }
-    return Exec("COMMIT");
+    return Exec("RELEASE save");
 }
 
 bool WorldStore::FirstVisit(const std::string& account) {
@@ -309,15 +276,25 @@ bool WorldStore::InPlay(int32_t characterId) {
 
 uint32_t WorldStore::NewItemId() {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!Exec("BEGIN IMMEDIATE")) return 0;
+    if (!Exec("SAVEPOINT item")) return 0;
     Statement read(m_db, "SELECT value FROM meta WHERE key = 'next_item'");
     const int64_t id = read.Step() == SQLITE_ROW ? read.Int(0) : 0;
     Statement write(m_db, "UPDATE meta SET value = value + 1 WHERE key = 'next_item'");
     if (id <= 0 || !write.Run()) {
-        Exec("ROLLBACK");
+        Exec("ROLLBACK TO item; RELEASE item");
         return 0;
     }
-    return Exec("COMMIT") ? uint32_t(id) : 0;
+    return Exec("RELEASE item") ? uint32_t(id) : 0;
+}
+
+bool WorldStore::InTransaction(const std::function<bool(sqlite3*)>& steps) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!Exec("SAVEPOINT steps")) return false;
+    m_error.clear();
+    if (steps(m_db)) return Exec("RELEASE steps");
+    if (m_error.empty()) m_error = sqlite3_errmsg(m_db);
+    Exec("ROLLBACK TO steps; RELEASE steps");
+    return false;
 }
 
 }  // namespace demo

@@ -6,6 +6,7 @@
 // world is moved aside (never overwritten) and a new world begins.
 #include "World.h"
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -47,6 +48,11 @@ public:
     uint32_t NewItemId();
 
     std::string LastError();
+
+    // Runs steps on the world's database as one transaction under the store's lock (the mail, guild
+    // and market tables of SocialStore.cpp); Save and NewItemId called inside join it. Rolled back
+    // when steps returns false.
+    bool InTransaction(const std::function<bool(sqlite3*)>& steps);
 
     // The characters in play: a character plays in one session at a time and is not deleted while
     // it plays. Claim is false when it already plays.

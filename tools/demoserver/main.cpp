@@ -15,6 +15,7 @@
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
 #include "Session.h"
+#include "SocialStore.h"
 #include "WorldStore.h"
 
 #include "support/GameServerDouble.h"
@@ -164,6 +165,10 @@ int main(int argc, char** argv) {
     }
     if (!note.empty()) Log("%s", note.c_str());
     demo::MakeSampleCharacters(store, options.id);
+    if (!demo::MakeSocialTables(store) || !demo::MakeResidents(store)) {
+        std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and residents: %s\n", store.LastError().c_str());
+        return 1;
+    }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
 
     // The certificate the client checks the login service against; the key stays in memory.

@@ -1,0 +1,32 @@
+#pragma once
+// The demo world's rules for mail, guilds and the market, beside DemoRules.h (docs/demo-world.md
+// describes them for players).
+#include <cstdint>
+#include <string>
+
+namespace demo::rules {
+
+// Mail: what the send window charges (the fees the client reads from KEY_MAILSYSTEM of
+// data/tables/ReservedDef.tsv), the lengths it lets a player type, how long a mail is kept.
+constexpr int64_t kMailPostage = 100;           // every mail
+constexpr int64_t kMailItemFee = 100;           // every attached item
+constexpr int64_t kMailMoneyFee = 100;          // once, when money is attached
+constexpr size_t kMailNameMax = 20, kMailTitleMax = 20, kMailBodyMax = 200;
+constexpr size_t kMailItemsMax = 8;
+constexpr int kMailPageRows = 6;
+constexpr uint32_t kMailKeepSeconds = 30 * 86400;
+constexpr int64_t kMoneyMax = 100000000000;     // more than any purse holds; bounds every amount sent
+// The mail answers' codes (the client's texts): a general refusal ("The mail failed."), too little
+// money, the addressee check's "No such character." and "That character cannot receive mail."
+constexpr uint8_t kMailFailed = 1, kMailNoMoney = 13, kMailNoSuchCharacter = 1, kMailCannotReceive = 39;
+
+// A text a player typed into a field: at most max bytes, no control characters (line breaks
+// allowed where lines is set).
+inline bool TypedTextAllowed(const std::string& text, size_t max, bool lines) {
+    if (text.size() > max) return false;
+    for (unsigned char c : text)
+        if (c < 0x20 && !(lines && (c == '\n' || c == '\r'))) return false;
+    return true;
+}
+
+}  // namespace demo::rules
