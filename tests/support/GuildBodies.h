@@ -188,4 +188,27 @@ inline std::vector<uint8_t> RankMemberListBody(int16_t total, int16_t count, con
     return std::vector<uint8_t>(b.Str().begin(), b.Str().end());
 }
 
+// 0x1C17, 3,408 bytes: result, page, last page, member count (i16), online count (i16), entry count,
+// 100 entry slots of 34 bytes.
+inline std::vector<uint8_t> PagedRankMemberListBody(uint8_t page, uint8_t lastPage, int16_t total, int16_t online,
+                                                    const std::vector<std::string>& entries, uint8_t result = 0) {
+    LeBytes b;
+    b.U8(result).U8(page).U8(lastPage).I16(total).I16(online).U8(uint8_t(entries.size()));
+    for (const auto& e : entries) b.Bytes(e);
+    b.Zeros(34 * (100 - entries.size()));
+    return BytesOf(b);
+}
+
+// 0x212A, 52 bytes: a byte, guild id, allied guild id, guild name (18), master name (21), funds in
+// units of 10,000 (i16), two bytes.
+inline std::vector<uint8_t> GuildSummaryBody(int32_t guild, int32_t ally, const std::string& name,
+                                             const std::string& master, int16_t funds) {
+    return BytesOf(LeBytes().U8(0).I32(guild).I32(ally).Text(name, 18).Text(master, 21).I16(funds).U16(0));
+}
+
+// 0x210A, 26 bytes: the player's id, its guild id (0: none), the guild's name (18).
+inline std::vector<uint8_t> PlayerGuildNotice(uint32_t player, int32_t guild, const std::string& name) {
+    return BytesOf(LeBytes().U32(player).I32(guild).Text(name, 18));
+}
+
 }  // namespace kit

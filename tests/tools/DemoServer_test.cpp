@@ -6,6 +6,7 @@
 // and a damaged file is set aside by name. Bad requests are refused with their answers' errors.
 #include "app/base/BugReport.h"
 #include "support/ClientProcess.h"
+#include "support/GuildBodies.h"
 #include "support/LeBytes.h"
 #include "support/MailBodies.h"
 #include "support/PeerCipher.h"
@@ -964,6 +965,145 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     ASSERT_EQ(inbox.size(), 1u);
     EXPECT_EQ(inbox.begin()->second.title, "Thank you!");
     EXPECT_EQ(inbox.begin()->second.items, 0);
+}
+
+
+// ---- Guilds ----
+
+std::vector<uint8_t> Named(const std::string& name, size_t width, size_t size) {
+    return kit::BytesOf(kit::LeBytes(size).At(0).Text(name, width));
+}
+
+// The members of the player's guild as name -> (grade, online), from the 0x1C26 list.
+std::map<std::string, std::pair<int, bool>> GuildRoll(GameLink& link, int16_t* online = nullptr) {
+    std::vector<uint8_t> answer;
+    std::map<std::string, std::pair<int, bool>> roll;
+    if (!link.Ask(0x1C26, {}, answer) || answer.size() != 3406 || answer[0] != 0) return roll;
+    const kit::LeView list(answer);
+    if (online) *online = int16_t(list.U16(3));
+    for (size_t i = 0; i < list.U8(5) && i < 100; ++i)
+        roll[list.Text(6 + 34 * i + 8, 21)] = {list.U8(6 + 34 * i + 32), list.U8(6 + 34 * i + 33) != 0};
+    return roll;
+}
+
+TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndOnlyItsOfficersMayDoSo) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::smatch rows;
+    ASSERT_TRUE(std::regex_search(list, rows, std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|.*Demo 2\|127\.0\.0\.1\|(\d+)\|)"))) << list;
+    GameLink a(uint16_t(std::stoi(rows[1]))), b(uint16_t(std::stoi(rows[2])));
+    std::map<int32_t, std::string> listed;
+    int32_t hero = 0, friendId = 0;
+    int64_t money = 0;
+    ASSERT_TRUE(a.Gate(listed) && a.Create("Hero", hero) == 0 && a.Enter(hero, money)) << demo.process.Stderr();
+    ASSERT_TRUE(b.Gate(listed) && b.Create("Friend", friendId) == 0 && b.Enter(friendId, money)) << demo.process.Stderr();
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(b.Ask(0x1513, BuyBody(2001, 99), answer));  // the friend keeps 100 money
+
+    // Founding: the name rules, one guild a character, the cost.
+    const auto found = [](GameLink& link, const std::string& name) {
+        return Ask1(link, 0x1C01, kit::BytesOf(kit::LeBytes(26).At(0).Text(name, 18).U32(0x50003).U32(603)));
+    };
+    for (const std::string& bad : {std::string(), std::string("L"), std::string("1st"), std::string("Two words"),
+                                   std::string("Abcdefghijklmnopq") + "r", std::string("wayfarers")})
+        EXPECT_EQ(found(a, bad), 53) << bad;
+    EXPECT_EQ(Ask1(a, 0x1C01, {'A', 'b', 'c'}), 53) << "a short body";
+    EXPECT_EQ(found(b, "Pennies"), 27) << "not enough money";
+    EXPECT_EQ(found(a, "Lanterns"), 0);
+    ASSERT_TRUE(a.Next(0x1506, answer));
+    EXPECT_EQ(kit::LeView(answer).I64(9), 5000) << "the cost taken";
+    ASSERT_TRUE(a.Next(0x210A, answer));
+    EXPECT_EQ(answer, kit::PlayerGuildNotice(uint32_t(hero), hero, "Lanterns"));
+    ASSERT_TRUE(a.Next(0x1C15, answer));
+    EXPECT_EQ(answer, std::vector<uint8_t>{5}) << "the master's grade";
+    EXPECT_EQ(found(a, "Candles"), 12) << "already in a guild";
+    EXPECT_EQ(found(b, "lanterns"), 53) << "the name taken in another case";
+
+    // Invitations: a player is asked and answers; a resident without a guild accepts at once.
+    const auto invite = [](GameLink& link, const std::string& name) { return Ask1(link, 0x1C08, Named(name, 21, 21)); };
+    EXPECT_EQ(invite(a, "Nobody"), 15);
+    EXPECT_EQ(invite(a, "hero"), 15);
+    EXPECT_EQ(invite(a, "Odo"), 12) << "Odo leads the Wayfarers";
+    EXPECT_EQ(invite(b, "Tamsin"), 55) << "the friend has no guild";
+    EXPECT_EQ(invite(a, "friend"), 0);
+    ASSERT_TRUE(b.Next(0x1C04, answer, 5000)) << "the friend's client hears of it";
+    EXPECT_EQ(kit::LeView(answer).I32(4), hero);
+    EXPECT_EQ(Ask1(b, 0x1C05, kit::BytesOf(kit::LeBytes().U8(1).I32(friendId).I32(4242))), 15) << "no such invitation";
+    ASSERT_TRUE(b.Ask(0x1C05, kit::BytesOf(kit::LeBytes().U8(1).I32(friendId).I32(hero)), answer));
+    EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U8(0).U8(1).I32(hero).U32(0)));
+    ASSERT_TRUE(b.Next(0x210A, answer));
+    EXPECT_EQ(kit::LeView(answer).I32(4), hero);
+    EXPECT_EQ(Ask1(b, 0x1C05, kit::BytesOf(kit::LeBytes().U8(1).I32(friendId).I32(hero))), 15) << "answered once";
+    EXPECT_EQ(invite(a, "tamsin"), 0);
+    int16_t online = 0;
+    const auto roll = GuildRoll(a, &online);
+    EXPECT_EQ(roll, (std::map<std::string, std::pair<int, bool>>{{"Hero", {5, true}}, {"Friend", {1, true}}, {"Tamsin", {1, true}}}));
+    EXPECT_EQ(online, 3);
+
+    // A member may not do an officer's work; the master promotes, and writes the notice.
+    EXPECT_EQ(invite(b, "Mira"), 11);
+    EXPECT_EQ(Ask1(b, 0x1C0B, Named("Mine now", 101, 101)), 11);
+    EXPECT_EQ(Ask1(b, 0x1C07, kit::BytesOf(kit::LeBytes().I32(hero))), 11);
+    EXPECT_EQ(Ask1(b, 0x1C09, kit::BytesOf(kit::LeBytes().I32(friendId))), 11) << "promoting oneself";
+    ASSERT_TRUE(a.Ask(0x1C09, kit::BytesOf(kit::LeBytes().I32(friendId)), answer));
+    EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U8(0).I32(friendId).U8(2).U8(0)));
+    EXPECT_EQ(Ask1(a, 0x1C0A, kit::BytesOf(kit::LeBytes().I32(friendId))), 0);
+    EXPECT_EQ(Ask1(a, 0x1C0A, kit::BytesOf(kit::LeBytes().I32(friendId))), 11) << "below a member";
+    EXPECT_EQ(Ask1(a, 0x1C09, kit::BytesOf(kit::LeBytes().I32(4242))), 15) << "not a member";
+    EXPECT_EQ(Ask1(a, 0x1C0B, std::vector<uint8_t>(101, 'x')), 53) << "a notice without its end";
+    EXPECT_EQ(Ask1(a, 0x1C0B, Named("Meet at the mill", 101, 101)), 0);
+    // Guild money from the purse.
+    ASSERT_TRUE(a.Ask(0x2124, kit::BytesOf(kit::LeBytes().I64(2000)), answer));
+    EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U8(0).I64(3000)));
+    EXPECT_EQ(Ask1(a, 0x2124, kit::BytesOf(kit::LeBytes().I64(3001))), 27);
+    EXPECT_EQ(Ask1(b, 0x2124, kit::BytesOf(kit::LeBytes().I64(-5))), 27);
+    // Every guild is listed; marks and summaries by id.
+    ASSERT_TRUE(a.Ask(0x1C20, {}, answer));
+    ASSERT_EQ(answer.size(), 3656u);
+    EXPECT_EQ(answer[5], 2);
+    EXPECT_EQ(kit::LeView(answer).Text(6 + 4, 18), "Lanterns");
+    EXPECT_EQ(kit::LeView(answer).Text(6 + 73 + 4, 18), "Wayfarers");
+    ASSERT_TRUE(a.Ask(0x1C16, kit::BytesOf(kit::LeBytes().I32(hero)), answer));
+    ASSERT_EQ(answer.size(), 1072u);
+    EXPECT_EQ(kit::LeView(answer).I32(0), hero);
+    ASSERT_TRUE(a.Ask(0x1C16, kit::BytesOf(kit::LeBytes().I32(4242)), answer));
+    EXPECT_EQ(kit::LeView(answer).I32(0), 0);
+    ASSERT_TRUE(a.Ask(0x212A, kit::BytesOf(kit::LeBytes().I32(hero)), answer));
+    EXPECT_EQ(answer, kit::GuildSummaryBody(hero, 0, "Lanterns", "Hero", 0));
+
+    // Expelled, left: the master stays until it dissolves the guild.
+    EXPECT_EQ(Ask1(a, 0x1C07, kit::BytesOf(kit::LeBytes().I32(hero))), 11);
+    ASSERT_TRUE(a.Ask(0x1C0D, Named("Tamsin", 21, 21), answer));
+    ASSERT_EQ(answer.size(), 7u);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_EQ(Ask1(a, 0x1C07, kit::BytesOf(kit::LeBytes().I32(kit::LeView(answer).I32(1)))), 0);
+    EXPECT_EQ(Ask1(b, 0x1C06, {}), 0);
+    ASSERT_TRUE(b.Next(0x210A, answer));
+    EXPECT_EQ(kit::LeView(answer).I32(4), 0);
+    EXPECT_EQ(Ask1(a, 0x1C06, {}), 11);
+    EXPECT_EQ(GuildRoll(a).size(), 1u);
+    a.Send(0x181E, {});
+    b.Send(0x181E, {});
+    ASSERT_TRUE(a.Next(0x181E, answer) && b.Next(0x181E, answer));
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // After a restart: the guild with its notice and money; dissolved, the money goes to the master.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink again(GatePort(demo));
+    ASSERT_TRUE(again.Gate(listed) && again.Enter(hero, money)) << demo.process.Stderr();
+    EXPECT_EQ(money, 3000);
+    ASSERT_TRUE(again.Ask(0x1C03, {0}, answer));
+    ASSERT_EQ(answer.size(), 168u);
+    EXPECT_EQ(kit::LeView(answer).Text(6, 18), "Lanterns");
+    EXPECT_EQ(kit::LeView(answer).Text(49, 101), "Meet at the mill");
+    EXPECT_EQ(Ask1(again, 0x1C03, {1}), 15) << "no ally";
+    EXPECT_EQ(Ask1(again, 0x1C02, {}), 0);
+    ASSERT_TRUE(again.Next(0x1506, answer));
+    EXPECT_EQ(kit::LeView(answer).I64(9), 5000);
+    EXPECT_EQ(Ask1(again, 0x1C03, {0}), 55);
 }
 
 }  // namespace

@@ -62,8 +62,15 @@ bool ResidentAnswer(Session& s, const std::string& resident, int32_t residentId,
         if (!id) return false;
         answer.items.push_back(Item{id, rules::kPotionType, kBag, 0, 3});
     } else if (resident == "Odo") {
+        // The guildmaster invites a player without a guild to his own.
+        Guild wayfarers, own;
+        uint8_t grade = 0;
+        const bool free = !GuildOf(s.store, s.me.id, own, grade);
+        if (free && FindGuildByName(s.store, rules::kResidentGuild, wayfarers) && wayfarers.master == residentId)
+            AddGuildInvite(s.store, wayfarers.id, s.me.id, residentId);
         answer.title = "Join the Wayfarers";
-        answer.body = "Well met, " + s.me.name + ". The Wayfarers are always glad of a steady hand. Invite me to your guild, or found one at the guild row of a menu, and I will stand with you.";
+        answer.body = free ? "Well met, " + s.me.name + ". The Wayfarers are always glad of a steady hand: my invitation to the guild waits for your answer."
+                           : "Well met, " + s.me.name + ". Greet your guild from the Wayfarers; we meet at the mill at dusk.";
     } else if (resident == "Tamsin") {
         static const char* const lines[] = {"The road is long, but the company is good. Thank you for writing.",
                                             "I read your letter by the mill; the wolves were quiet tonight.",

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "DemoRules.h"
+#include "SocialRequests.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -247,6 +248,7 @@ bool Session::MapLogin() {
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();
+    SceneGuild(store, me.id, scene.guildId, scene.guildName);
     kit::MapLoginScript script(server, scene);
     script.stop = [this] { return m_stop != 0; };
     Clock::time_point start = Clock::now();
@@ -325,6 +327,7 @@ Monster* Session::FindMonster(uint32_t id) {
 
 void Session::WorldTurn() {
     const Clock::time_point now = Clock::now();
+    SocialTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);

@@ -4,18 +4,26 @@
 #include "support/LeBytes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace demo {
 
 class Session;
+class WorldStore;
 
 const char* HandleMailRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+const char* HandleGuildRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 
 // All of them: "not answered" when none takes the opcode.
 inline const char* HandleSocialRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
-    for (auto handler : {HandleMailRequest})
+    for (auto handler : {HandleMailRequest, HandleGuildRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }
+
+// Between requests: what others did for the player reaches its client (guild invitations).
+void SocialTurn(Session& session);
+// The character's guild for the map login's scene (left as they are without one).
+void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName);
 
 }  // namespace demo

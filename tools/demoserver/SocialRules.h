@@ -29,4 +29,24 @@ inline bool TypedTextAllowed(const std::string& text, size_t max, bool lines) {
     return true;
 }
 
+// Guilds: founding costs what the client's guild window asks (KEY_CREATE_GUILD of ReservedDef.tsv);
+// a name of 2 to 17 letters and digits (the window lets 14 be typed), starting with a letter, not
+// used by another guild in any case; a notice of at most 100 characters. Masters and officers
+// (grade 4) invite, expel and write the notice; the master promotes, demotes and dissolves.
+constexpr int64_t kGuildFoundCost = 5000;
+constexpr size_t kGuildNameMin = 2, kGuildNameMax = 17, kGuildNoticeMax = 100;
+constexpr const char* kResidentGuild = "Wayfarers";
+// The guild answers' codes (the client's guild result texts): not found, not allowed (not the
+// master or an officer), already in a guild, no guild, not enough money, a name that cannot be used.
+constexpr uint8_t kGuildNotFound = 15, kGuildNotAllowed = 11, kGuildAlreadyIn = 12, kGuildNone = 55,
+                  kGuildNoMoney = 27, kGuildNameRefused = 53;
+
+inline bool GuildNameAllowed(const std::string& name) {
+    if (name.size() < kGuildNameMin || name.size() > kGuildNameMax) return false;
+    if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
 }  // namespace demo::rules

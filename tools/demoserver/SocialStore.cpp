@@ -1,6 +1,7 @@
 #include "SocialStore.h"
 
 #include "Session.h"
+#include "SocialRules.h"
 #include "StoreStatement.h"
 
 namespace demo {
@@ -15,7 +16,15 @@ bool MakeSocialTables(WorldStore& store) {
                             " sender TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, money INTEGER NOT NULL,"
                             " sent INTEGER NOT NULL, expiry INTEGER NOT NULL, flags INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS mail_items (id INTEGER PRIMARY KEY, mail INTEGER NOT NULL"
-                            " REFERENCES mails(id) ON DELETE CASCADE, type INTEGER NOT NULL, stack INTEGER NOT NULL);",
+                            " REFERENCES mails(id) ON DELETE CASCADE, type INTEGER NOT NULL, stack INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS guilds (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE"
+                            " NOCASE, master INTEGER NOT NULL, notice TEXT NOT NULL, money INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS guild_members (character INTEGER PRIMARY KEY REFERENCES"
+                            " characters(id) ON DELETE CASCADE, guild INTEGER NOT NULL REFERENCES guilds(id) ON DELETE"
+                            " CASCADE, grade INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS guild_invites (character INTEGER NOT NULL REFERENCES characters(id)"
+                            " ON DELETE CASCADE, inviter INTEGER NOT NULL, guild INTEGER NOT NULL REFERENCES guilds(id)"
+                            " ON DELETE CASCADE, told INTEGER NOT NULL, PRIMARY KEY (character, inviter));",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -33,6 +42,23 @@ const std::vector<ResidentCharacter>& ResidentCharacters() {
 
 bool MakeResidents(WorldStore& store) {
     bool ok = true;
+    const auto residentGuild = [&] {
+        // Odo's guild, with Mira in it.
+        Guild wayfarers;
+        int32_t odo = 0;
+        std::string name;
+        if (FindGuildByName(store, rules::kResidentGuild, wayfarers) || !FindCharacter(store, "Odo", odo, name)) return true;
+        Character master;
+        wayfarers.name = rules::kResidentGuild;
+        wayfarers.notice = "Wayfarers meet at the mill at dusk. Odo keeps the roll.";
+        wayfarers.money = 250000;
+        if (!store.Load(odo, master) || !FoundGuild(store, wayfarers, master)) return false;
+        for (const char* member : {"Mira"}) {  // Tamsin wanders alone: a guild may invite her
+            int32_t id = 0;
+            if (FindCharacter(store, member, id, name) && !JoinGuild(store, wayfarers.id, id, kGradeMember)) return false;
+        }
+        return true;
+    };
     for (const ResidentCharacter& r : ResidentCharacters()) {
         if (store.NameTaken(r.name)) continue;
         Character c;
@@ -43,6 +69,10 @@ bool MakeResidents(WorldStore& store) {
             Log("the resident %s could not be made: %s", r.name, store.LastError().c_str());
             ok = false;
         }
+    }
+    if (!residentGuild()) {
+        Log("the residents' guild could not be made: %s", store.LastError().c_str());
+        ok = false;
     }
     return ok;
 }
@@ -160,6 +190,171 @@ bool DeleteMail(WorldStore& store, uint32_t id) {
         Statement s(db, "DELETE FROM mails WHERE id = ?1");
         return s.Bind(1, int64_t(id)).Run() && sqlite3_changes(db) == 1;
     });
+}
+
+// ---- Guilds ----
+namespace {
+
+bool ReadGuild(Statement& s, Guild& g) {
+    if (s.Step() != SQLITE_ROW) return false;
+    g.id = int32_t(s.Int(0));
+    g.name = s.Text(1);
+    g.master = int32_t(s.Int(2));
+    g.notice = s.Text(3);
+    g.money = s.Int(4);
+    return true;
+}
+
+bool Run(sqlite3* db, const char* sql, std::initializer_list<int64_t> values) {
+    Statement s(db, sql);
+    int i = 1;
+    for (int64_t v : values) s.Bind(i++, v);
+    return s.Run();
+}
+
+}  // namespace
+
+bool GuildOf(WorldStore& store, int32_t character, Guild& guild, uint8_t& grade) {
+    bool found = false;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT g.id, g.name, g.master, g.notice, g.money, m.grade FROM guild_members m JOIN guilds g"
+                        " ON g.id = m.guild WHERE m.character = ?1");
+        s.Bind(1, int64_t(character));
+        if ((found = ReadGuild(s, guild))) grade = uint8_t(s.Int(5));
+        return true;
+    });
+    return found;
+}
+
+bool FindGuild(WorldStore& store, int32_t id, Guild& out) {
+    bool found = false;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT id, name, master, notice, money FROM guilds WHERE id = ?1");
+        s.Bind(1, int64_t(id));
+        found = ReadGuild(s, out);
+        return true;
+    });
+    return found;
+}
+
+bool FindGuildByName(WorldStore& store, const std::string& name, Guild& out) {
+    bool found = false;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT id, name, master, notice, money FROM guilds WHERE name = ?1");
+        s.Bind(1, name);
+        found = ReadGuild(s, out);
+        return true;
+    });
+    return found;
+}
+
+std::vector<Guild> Guilds(WorldStore& store) {
+    std::vector<Guild> out;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT id, name, master, notice, money FROM guilds ORDER BY name");
+        for (Guild g; ReadGuild(s, g);) out.push_back(g);
+        return true;
+    });
+    return out;
+}
+
+std::vector<GuildMember> GuildMembers(WorldStore& store, int32_t guild) {
+    std::vector<GuildMember> out;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT c.id, c.name, c.type, c.level, m.grade FROM guild_members m JOIN characters c"
+                        " ON c.id = m.character WHERE m.guild = ?1 ORDER BY m.grade DESC, c.name");
+        s.Bind(1, int64_t(guild));
+        while (s.Step() == SQLITE_ROW)
+            out.push_back(GuildMember{int32_t(s.Int(0)), s.Text(1), uint32_t(s.Int(2)), uint16_t(s.Int(3)), uint8_t(s.Int(4))});
+        return true;
+    });
+    return out;
+}
+
+std::vector<int32_t> GuildMates(WorldStore& store, int32_t character) {
+    std::vector<int32_t> out;
+    Guild guild;
+    uint8_t grade = 0;
+    if (!GuildOf(store, character, guild, grade)) return out;
+    for (const GuildMember& m : GuildMembers(store, guild.id))
+        if (m.id != character) out.push_back(m.id);
+    return out;
+}
+
+bool FoundGuild(WorldStore& store, Guild& guild, const Character& founder) {
+    guild.id = founder.id;
+    guild.master = founder.id;
+    return store.InTransaction([&](sqlite3* db) {
+        Statement row(db, "INSERT INTO guilds VALUES (?1, ?2, ?3, ?4, ?5)");
+        row.Bind(1, int64_t(guild.id)).Bind(2, guild.name).Bind(3, int64_t(guild.master)).Bind(4, guild.notice).Bind(5, guild.money);
+        return row.Run() && Run(db, "DELETE FROM guild_invites WHERE character = ?1", {founder.id}) &&
+               Run(db, "INSERT INTO guild_members VALUES (?1, ?2, ?3)", {founder.id, guild.id, kGradeMaster}) &&
+               store.Save(founder);
+    });
+}
+
+bool JoinGuild(WorldStore& store, int32_t guild, int32_t character, uint8_t grade) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "DELETE FROM guild_invites WHERE character = ?1", {character}) &&
+               Run(db, "INSERT INTO guild_members VALUES (?1, ?2, ?3)", {character, guild, grade});
+    });
+}
+
+bool LeaveGuild(WorldStore& store, int32_t character) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "DELETE FROM guild_members WHERE character = ?1", {character}) && sqlite3_changes(db) == 1;
+    });
+}
+
+bool SetGuildGrade(WorldStore& store, int32_t character, uint8_t grade) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "UPDATE guild_members SET grade = ?2 WHERE character = ?1", {character, grade}) &&
+               sqlite3_changes(db) == 1;
+    });
+}
+
+bool SaveGuild(WorldStore& store, const Guild& guild, const Character* payer) {
+    return store.InTransaction([&](sqlite3* db) {
+        Statement row(db, "UPDATE guilds SET notice = ?2, money = ?3 WHERE id = ?1");
+        row.Bind(1, int64_t(guild.id)).Bind(2, guild.notice).Bind(3, guild.money);
+        return row.Run() && sqlite3_changes(db) == 1 && (!payer || store.Save(*payer));
+    });
+}
+
+bool DissolveGuild(WorldStore& store, int32_t guild, const Character& master) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "DELETE FROM guilds WHERE id = ?1", {guild}) && sqlite3_changes(db) == 1 && store.Save(master);
+    });
+}
+
+bool AddGuildInvite(WorldStore& store, int32_t guild, int32_t character, int32_t inviter) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "INSERT OR REPLACE INTO guild_invites VALUES (?1, ?2, ?3, 0)", {character, inviter, guild});
+    });
+}
+
+bool TakeGuildInvite(WorldStore& store, int32_t character, int32_t inviter, int32_t& guild) {
+    bool found = false;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT guild FROM guild_invites WHERE character = ?1 AND inviter = ?2");
+        s.Bind(1, int64_t(character)).Bind(2, int64_t(inviter));
+        if (s.Step() != SQLITE_ROW) return true;
+        guild = int32_t(s.Int(0));
+        found = true;
+        return Run(db, "DELETE FROM guild_invites WHERE character = ?1 AND inviter = ?2", {character, inviter});
+    });
+    return found;
+}
+
+std::vector<int32_t> NewGuildInvites(WorldStore& store, int32_t character) {
+    std::vector<int32_t> out;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT inviter FROM guild_invites WHERE character = ?1 AND told = 0");
+        s.Bind(1, int64_t(character));
+        while (s.Step() == SQLITE_ROW) out.push_back(int32_t(s.Int(0)));
+        return out.empty() || Run(db, "UPDATE guild_invites SET told = 1 WHERE character = ?1", {character});
+    });
+    return out;
 }
 
 }  // namespace demo

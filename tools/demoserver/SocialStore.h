@@ -57,4 +57,47 @@ bool LoadMail(WorldStore& store, uint32_t id, Mail& out);
 bool UpdateMail(WorldStore& store, const Mail& mail, const Character* taker);
 bool DeleteMail(WorldStore& store, uint32_t id);
 
+// ---- Guilds ----
+// A guild's id is its founder's character id. Grades run from 1 (a new member) to 5 (the master).
+struct Guild {
+    int32_t id = 0;
+    std::string name, notice;
+    int32_t master = 0;
+    int64_t money = 0;
+};
+struct GuildMember {
+    int32_t id = 0;
+    std::string name;
+    uint32_t type = 0;
+    uint16_t level = 1;
+    uint8_t grade = 1;
+};
+constexpr uint8_t kGradeMember = 1, kGradeOfficer = 4, kGradeMaster = 5;
+
+// The character's guild and grade; false when it has none.
+bool GuildOf(WorldStore& store, int32_t character, Guild& guild, uint8_t& grade);
+bool FindGuild(WorldStore& store, int32_t id, Guild& out);
+bool FindGuildByName(WorldStore& store, const std::string& name, Guild& out);
+std::vector<Guild> Guilds(WorldStore& store);
+// Master first, then by grade and name.
+std::vector<GuildMember> GuildMembers(WorldStore& store, int32_t guild);
+// The other members of the character's guild (none without a guild): whom its guild chat reaches.
+std::vector<int32_t> GuildMates(WorldStore& store, int32_t character);
+// The founder, as it is after paying, is stored with the new guild (id: the founder's) in one
+// transaction.
+bool FoundGuild(WorldStore& store, Guild& guild, const Character& founder);
+bool JoinGuild(WorldStore& store, int32_t guild, int32_t character, uint8_t grade);
+bool LeaveGuild(WorldStore& store, int32_t character);
+bool SetGuildGrade(WorldStore& store, int32_t character, uint8_t grade);
+// Writes notice and money, and the character that paid into it, in one transaction.
+bool SaveGuild(WorldStore& store, const Guild& guild, const Character* payer);
+// The guild, its members and invitations go; its money goes to the master (as it is after).
+bool DissolveGuild(WorldStore& store, int32_t guild, const Character& master);
+// An invitation waits until the invited character answers it (or joins another guild).
+bool AddGuildInvite(WorldStore& store, int32_t guild, int32_t character, int32_t inviter);
+// Takes the invitation from the inviter; false when there is none. guild: the inviting guild.
+bool TakeGuildInvite(WorldStore& store, int32_t character, int32_t inviter, int32_t& guild);
+// The inviters of invitations not yet told to the character; they count as told from now on.
+std::vector<int32_t> NewGuildInvites(WorldStore& store, int32_t character);
+
 }  // namespace demo
