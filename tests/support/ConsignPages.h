@@ -1,9 +1,26 @@
 #pragma once
 // Hand-written result pages of the consignment web service: totals in INPUT elements named
 // "TotalCount" and "TotalPage", one offer of 39 comma-separated fields per TABLE cell, or "EMPTY".
+#include <cstdint>
 #include <string>
 
 namespace kit {
+
+// One offer cell: seller, seller id, price, item id, a text, item type, two page values, level and
+// three attributes, attribute 11, stack, twelve option pairs, minutes left.
+inline std::string ConsignCell(const std::string& seller, int32_t sellerId, int64_t price, uint32_t itemId, uint32_t type,
+                               int stack, int32_t minutes) {
+    std::string cell = seller + "," + std::to_string(sellerId) + "," + std::to_string(price) + "," +
+                       std::to_string(itemId) + ",," + std::to_string(type) + ",0,0,0,0,0,0,0," + std::to_string(stack);
+    for (int i = 0; i < 24; ++i) cell += ",0";
+    return cell + "," + std::to_string(minutes);
+}
+
+// The two totals as the page's INPUT elements.
+inline std::string ConsignTotals(int count, int pages) {
+    return "<input type=\"hidden\" name=\"TotalCount\" value=\"" + std::to_string(count) +
+           "\"><input type=\"hidden\" name=\"TotalPage\" value=\"" + std::to_string(pages) + "\">";
+}
 
 // Bob's offer: seller id 42, price 950, item 777, type 65537, level 30, attributes 12, 5, 0,
 // attribute 11 = 2, stack 0 (read 1), options (1, 10) and (2, 300), 1,440 minutes.

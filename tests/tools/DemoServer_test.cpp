@@ -4,7 +4,9 @@
 // lives in a SQLite file in the user's data folder: characters made and deleted at the gate, money
 // and items bought in the game are there after a restart (and after SIGKILL), --fresh begins anew,
 // and a damaged file is set aside by name. Bad requests are refused with their answers' errors.
+#include "Interface3/Consign/ConsignWebBrowser.h"
 #include "app/base/BugReport.h"
+#include "platform/Http.h"
 #include "support/ClientProcess.h"
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
@@ -791,7 +793,44 @@ TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodNoCardAnd
 }
 
 
-// ---- Mail ----
+// ---- Mail, guilds, the market: two players ----
+
+// Two players on the two gates of a fresh world: Hero and Friend, each with its start money.
+struct TwoPlayers {
+    DemoServer demo;
+    std::unique_ptr<GameLink> a, b;
+    int32_t hero = 0, friendId = 0;
+
+    bool Start(std::string& why) {
+        if (!demo.Start({}, why)) return false;
+        const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+        std::smatch rows;
+        if (!std::regex_search(list, rows, std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|.*Demo 2\|127\.0\.0\.1\|(\d+)\|)"))) {
+            why = "no two gates: " + list;
+            return false;
+        }
+        a = std::make_unique<GameLink>(uint16_t(std::stoi(rows[1])));
+        b = std::make_unique<GameLink>(uint16_t(std::stoi(rows[2])));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        if (!a->Gate(listed) || a->Create("Hero", hero) != 0 || !a->Enter(hero, money) || !b->Gate(listed) ||
+            b->Create("Friend", friendId) != 0 || !b->Enter(friendId, money)) {
+            why = "not in the game\n" + demo.process.Stderr();
+            return false;
+        }
+        return true;
+    }
+    // Both back at the character list; then the server stops. False when a step failed or the log
+    // has a request that was not answered.
+    bool Stop(std::string& why) {
+        std::vector<uint8_t> answer;
+        a->Send(0x181E, {});
+        b->Send(0x181E, {});
+        why = demo.process.Stderr();
+        return a->Next(0x181E, answer) && b->Next(0x181E, answer) && why.find("not answered") == std::string::npos &&
+               StopWith(demo, SIGTERM);
+    }
+};
 
 // The first bought item's id and the money left (the buy answer: result, item record, money).
 bool BuyOne(GameLink& link, uint32_t& itemId, int64_t& money) {
@@ -830,18 +869,14 @@ std::map<uint32_t, MailRow> MailPage(GameLink& link, uint32_t own, uint32_t kind
 }
 
 TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndTheMailSurvivesARestart) {
-    DemoServer demo;
+    TwoPlayers two;
     std::string why;
-    ASSERT_TRUE(demo.Start({}, why)) << why;
-    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
-    std::smatch rows;
-    ASSERT_TRUE(std::regex_search(list, rows, std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|.*Demo 2\|127\.0\.0\.1\|(\d+)\|)"))) << list;
-    GameLink a(uint16_t(std::stoi(rows[1]))), b(uint16_t(std::stoi(rows[2])));
+    ASSERT_TRUE(two.Start(why)) << why;
+    DemoServer& demo = two.demo;
+    GameLink &a = *two.a, &b = *two.b;
+    const int32_t hero = two.hero, friendId = two.friendId;
     std::map<int32_t, std::string> listed;
-    int32_t hero = 0, friendId = 0;
-    int64_t money = 0, friendMoney = 0;
-    ASSERT_TRUE(a.Gate(listed) && a.Create("Hero", hero) == 0 && a.Enter(hero, money)) << demo.process.Stderr();
-    ASSERT_TRUE(b.Gate(listed) && b.Create("Friend", friendId) == 0 && b.Enter(friendId, friendMoney)) << demo.process.Stderr();
+    int64_t money = 0;
     uint32_t gift = 0, present = 0;
     ASSERT_TRUE(BuyOne(a, gift, money) && BuyOne(a, present, money));
     ASSERT_EQ(money, 9800);
@@ -950,11 +985,7 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     EXPECT_EQ(Ask1(a, 0x2605, kit::MailKeyRequest(letter, me)), 39);
     EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 0);
     EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 1);
-    a.Send(0x181E, {});
-    b.Send(0x181E, {});
-    ASSERT_TRUE(a.Next(0x181E, answer) && b.Next(0x181E, answer));
-    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
-    ASSERT_TRUE(StopWith(demo, SIGTERM));
+    ASSERT_TRUE(two.Stop(why)) << why;
 
     // After a restart: the money as it was left, Mira's letter still in the list.
     ASSERT_TRUE(demo.Start({}, why)) << why;
@@ -987,18 +1018,14 @@ std::map<std::string, std::pair<int, bool>> GuildRoll(GameLink& link, int16_t* o
 }
 
 TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndOnlyItsOfficersMayDoSo) {
-    DemoServer demo;
+    TwoPlayers two;
     std::string why;
-    ASSERT_TRUE(demo.Start({}, why)) << why;
-    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
-    std::smatch rows;
-    ASSERT_TRUE(std::regex_search(list, rows, std::regex(R"(Demo 1\|127\.0\.0\.1\|(\d+)\|.*Demo 2\|127\.0\.0\.1\|(\d+)\|)"))) << list;
-    GameLink a(uint16_t(std::stoi(rows[1]))), b(uint16_t(std::stoi(rows[2])));
+    ASSERT_TRUE(two.Start(why)) << why;
+    DemoServer& demo = two.demo;
+    GameLink &a = *two.a, &b = *two.b;
+    const int32_t hero = two.hero, friendId = two.friendId;
     std::map<int32_t, std::string> listed;
-    int32_t hero = 0, friendId = 0;
     int64_t money = 0;
-    ASSERT_TRUE(a.Gate(listed) && a.Create("Hero", hero) == 0 && a.Enter(hero, money)) << demo.process.Stderr();
-    ASSERT_TRUE(b.Gate(listed) && b.Create("Friend", friendId) == 0 && b.Enter(friendId, money)) << demo.process.Stderr();
     std::vector<uint8_t> answer;
     ASSERT_TRUE(b.Ask(0x1513, BuyBody(2001, 99), answer));  // the friend keeps 100 money
 
@@ -1084,11 +1111,7 @@ TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndO
     EXPECT_EQ(kit::LeView(answer).I32(4), 0);
     EXPECT_EQ(Ask1(a, 0x1C06, {}), 11);
     EXPECT_EQ(GuildRoll(a).size(), 1u);
-    a.Send(0x181E, {});
-    b.Send(0x181E, {});
-    ASSERT_TRUE(a.Next(0x181E, answer) && b.Next(0x181E, answer));
-    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
-    ASSERT_TRUE(StopWith(demo, SIGTERM));
+    ASSERT_TRUE(two.Stop(why)) << why;
 
     // After a restart: the guild with its notice and money; dissolved, the money goes to the master.
     ASSERT_TRUE(demo.Start({}, why)) << why;
@@ -1104,6 +1127,133 @@ TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndO
     ASSERT_TRUE(again.Next(0x1506, answer));
     EXPECT_EQ(kit::LeView(answer).I64(9), 5000);
     EXPECT_EQ(Ask1(again, 0x1C03, {0}), 55);
+}
+
+
+// ---- The consignment market ----
+
+// The search page's offers for the query (after "consignlist.asp?"), as the client's reader parses them.
+std::vector<ConsignRow> MarketSearch(DemoServer& demo, const std::string& query, int* total = nullptr) {
+    plat::HttpClient client("test");
+    client.SetCaFile(demo.settings.at("CONSIGN_CA_FILE"));
+    std::vector<ConsignRow> rows;
+    if (!client.OpenUrl(demo.settings.at("CONSIGN_SECURE_SITE") + "/consignlist.asp?worldid=1&Page=1&" + query) ||
+        client.Status() != 200)
+        return rows;
+    std::string page;
+    char buffer[4096];
+    for (size_t read = 0; client.Read(buffer, sizeof buffer, read) && read > 0;) page.append(buffer, read);
+    std::smatch m;
+    if (total && std::regex_search(page, m, std::regex(R"re(name="TotalCount" value="(\d+)")re"))) *total = std::stoi(m[1]);
+    const std::regex cell(R"(<td>([^<]*)</td>)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), cell); it != std::sregex_iterator(); ++it) {
+        ConsignRow row;
+        if (ConsignRow::Parse((*it)[1], row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWaresAreOnSale) {
+    TwoPlayers two;
+    std::string why;
+    ASSERT_TRUE(two.Start(why)) << why;
+    DemoServer& demo = two.demo;
+    GameLink &a = *two.a, &b = *two.b;
+    const int32_t hero = two.hero, friendId = two.friendId;
+
+    // Mira's wares are found by name, in any case.
+    int total = 0;
+    auto found = MarketSearch(demo, "name=red%20POTION", &total);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(total, 1);
+    EXPECT_STREQ(found[0].sellerName, "Mira");
+    EXPECT_EQ(found[0].itemType, 0x2B0001u);
+    EXPECT_EQ(found[0].stack, 5);
+    const ConsignRow sword = MarketSearch(demo, "name=sword").at(0);
+    EXPECT_EQ(sword.price, 400);
+    EXPECT_EQ(MarketSearch(demo, "name=").size(), 3u) << "everything on sale";
+
+    // The hero lists a healing potion bought at the shop.
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(a.Ask(0x1513, BuyBody(2001, 1), answer));
+    const uint32_t potion = kit::LeView(answer).U32(5);
+    const uint8_t slot = answer.at(52);
+    const auto registration = [&](uint32_t type, uint32_t id, uint8_t inventory, uint8_t at, int64_t price) {
+        return kit::BytesOf(kit::LeBytes().U32(type).U32(id).U8(inventory).U8(at).I64(price));
+    };
+    struct Refusal {
+        const char* what;
+        std::vector<uint8_t> body;
+    };
+    const Refusal refusals[] = {
+        {"short", {1, 2, 3}},
+        {"another slot", registration(2001, potion, 1, uint8_t(slot + 1), 700)},
+        {"another type", registration(2002, potion, 1, slot, 700)},
+        {"not carried", registration(2001, 4242, 1, slot, 700)},
+        {"free", registration(2001, potion, 1, slot, 0)},
+        {"a negative price", registration(2001, potion, 1, slot, -700)},
+    };
+    for (const Refusal& r : refusals) EXPECT_EQ(Ask1(a, 0x1D1A, r.body), 1) << r.what;
+    EXPECT_EQ(Ask1(a, 0x1D1A, registration(2001, potion, 1, slot, 700)), 0);
+    EXPECT_EQ(Ask1(a, 0x1D1A, registration(2001, potion, 1, slot, 700)), 1) << "listed once";
+    ASSERT_TRUE(a.Ask(0x1D19, {201}, answer));
+    ASSERT_EQ(answer.size(), 2639u);
+    EXPECT_EQ(answer[10], 1);
+    EXPECT_EQ(kit::LeView(answer).U32(11 + 4), potion);
+    EXPECT_EQ(kit::LeView(answer).I64(11 + 65), 700);
+    found = MarketSearch(demo, "name=healing&seller=hero");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].itemId, potion);
+    EXPECT_EQ(found[0].sellerId, hero);
+
+    // The friend buys it at the listed price only; the hero cannot buy its own.
+    const auto purchase = [&](uint32_t type, uint32_t id, int32_t seller, int64_t price) {
+        return kit::BytesOf(kit::LeBytes().U32(type).U32(id).I32(seller).I64(price).Zeros(10));
+    };
+    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, hero, 699)), 1);
+    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, friendId, 700)), 1) << "another seller";
+    EXPECT_EQ(Ask1(a, 0x1D1C, purchase(2001, potion, hero, 700)), 1) << "one's own";
+    ASSERT_TRUE(b.Ask(0x1D1C, purchase(2001, potion, hero, 700), answer));
+    ASSERT_EQ(answer.size(), 35u);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_EQ(kit::LeView(answer).I64(27), 9300);
+    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, hero, 700)), 1) << "sold once";
+    EXPECT_TRUE(MarketSearch(demo, "name=healing").empty());
+    // The item waits in the buyer's storage, the price in the seller's; each is taken once.
+    ASSERT_TRUE(b.Ask(0x1D19, {202}, answer));
+    EXPECT_EQ(answer[10], 1);
+    EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion))), 1) << "not the seller's to take";
+    ASSERT_TRUE(b.Ask(0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion)), answer));
+    ASSERT_EQ(answer.size(), 62u);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_EQ(kit::LeView(answer).U32(5), potion);
+    EXPECT_EQ(answer[51], 1) << "into the bags";
+    EXPECT_EQ(Ask1(b, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion))), 1);
+    ASSERT_TRUE(a.Ask(0x1D19, {202}, answer));
+    EXPECT_EQ(kit::LeView(answer).I64(2), 700);
+    EXPECT_EQ(Ask1(b, 0x1D1E, kit::BytesOf(kit::LeBytes().I64(700))), 1) << "not the buyer's";
+    EXPECT_EQ(Ask1(a, 0x1D1E, kit::BytesOf(kit::LeBytes().I64(701))), 1);
+    EXPECT_EQ(Ask1(a, 0x1D1E, kit::BytesOf(kit::LeBytes().I64(700))), 0);
+    ASSERT_TRUE(a.Next(0x1506, answer));
+    EXPECT_EQ(kit::LeView(answer).I64(9), 10000 - 100 + 700);
+    EXPECT_EQ(Ask1(a, 0x1D1E, kit::BytesOf(kit::LeBytes().I64(700))), 1);
+
+    // Unsold, taken back: through the storage into the bags.
+    ASSERT_TRUE(a.Ask(0x1513, BuyBody(2001, 1), answer));
+    const uint32_t second = kit::LeView(answer).U32(5);
+    ASSERT_EQ(Ask1(a, 0x1D1A, registration(2001, second, 1, answer.at(52), 50)), 0);
+    EXPECT_EQ(Ask1(b, 0x1D1B, kit::BytesOf(kit::LeBytes().U32(2001).U32(second))), 1) << "not the friend's listing";
+    EXPECT_EQ(Ask1(a, 0x1D1B, kit::BytesOf(kit::LeBytes().U32(2001).U32(second))), 0);
+    EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(second))), 0);
+    // Mira's sword, bought by the friend.
+    ASSERT_TRUE(b.Ask(0x1D1C, purchase(sword.itemType, sword.itemId, sword.sellerId, 400), answer));
+    EXPECT_EQ(answer.at(0), 0);
+    ASSERT_TRUE(two.Stop(why)) << why;
+
+    // After a restart: what was sold is gone from the market, the rest still there.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    EXPECT_TRUE(MarketSearch(demo, "name=sword").empty());
+    EXPECT_EQ(MarketSearch(demo, "name=").size(), 2u);
 }
 
 }  // namespace

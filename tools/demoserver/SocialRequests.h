@@ -13,13 +13,18 @@ class WorldStore;
 
 const char* HandleMailRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 const char* HandleGuildRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+const char* HandleMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 
 // All of them: "not answered" when none takes the opcode.
 inline const char* HandleSocialRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
-    for (auto handler : {HandleMailRequest, HandleGuildRequest})
+    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }
+
+// The consignment search page (the client's web reader asks the login server for consignlist.asp):
+// the HTTP status, the page in body.
+int MarketSearchPage(WorldStore& store, const std::string& target, std::string& body);
 
 // Between requests: what others did for the player reaches its client (guild invitations).
 void SocialTurn(Session& session);

@@ -49,4 +49,29 @@ inline bool GuildNameAllowed(const std::string& name) {
     return true;
 }
 
+// The market (consignment): a seller lists up to 36 items from the bags, each for a price of 1 to
+// kMoneyMax, shown for a week; a buyer pays the price; the item waits in the buyer's storage and the
+// price in the seller's until each takes it. Mira restocks her listings when she has none left.
+constexpr size_t kListingsMax = 36;
+constexpr int32_t kListingMinutes = 7 * 24 * 60;
+constexpr int kSearchPageRows = 30;
+// The consignment answers' codes (the client's consignment texts): a general refusal, too little money.
+constexpr uint8_t kMarketFailed = 1, kMarketNoMoney = 2;
+
+// The names the search page's name field is matched against (the items this world deals in).
+struct ItemName {
+    uint32_t type;
+    const char* name;
+};
+inline const ItemName kItemNames[] = {
+    {2001, "Small Healing Potion"}, {2002, "Small Mana Potion"}, {0x2B0001, "Red Potion"},
+    {0x2E0001, "Town Scroll"},      {3001, "Short Sword"},       {3002, "Training Sword"},
+    {3003, "Throwing Knives"},
+};
+inline std::string ItemNameOf(uint32_t type) {
+    for (const ItemName& n : kItemNames)
+        if (n.type == type) return n.name;
+    return {};
+}
+
 }  // namespace demo::rules

@@ -1,8 +1,11 @@
 #include "SocialStore.h"
 
 #include "Session.h"
+#include "DemoRules.h"
 #include "SocialRules.h"
 #include "StoreStatement.h"
+
+#include <ctime>
 
 namespace demo {
 
@@ -24,7 +27,14 @@ bool MakeSocialTables(WorldStore& store) {
                             " CASCADE, grade INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS guild_invites (character INTEGER NOT NULL REFERENCES characters(id)"
                             " ON DELETE CASCADE, inviter INTEGER NOT NULL, guild INTEGER NOT NULL REFERENCES guilds(id)"
-                            " ON DELETE CASCADE, told INTEGER NOT NULL, PRIMARY KEY (character, inviter));",
+                            " ON DELETE CASCADE, told INTEGER NOT NULL, PRIMARY KEY (character, inviter));"
+                            "CREATE TABLE IF NOT EXISTS market_listings (item INTEGER PRIMARY KEY, seller INTEGER NOT NULL"
+                            " REFERENCES characters(id) ON DELETE CASCADE, type INTEGER NOT NULL, stack INTEGER NOT NULL,"
+                            " price INTEGER NOT NULL, listed INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS market_storage (item INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
+                            " REFERENCES characters(id) ON DELETE CASCADE, type INTEGER NOT NULL, stack INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS market_money (owner INTEGER PRIMARY KEY REFERENCES characters(id)"
+                            " ON DELETE CASCADE, money INTEGER NOT NULL);",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -68,6 +78,20 @@ bool MakeResidents(WorldStore& store) {
         if (!MakeCharacter(store, c)) {
             Log("the resident %s could not be made: %s", r.name, store.LastError().c_str());
             ok = false;
+        }
+    }
+    // Mira's wares, when she has none on the market.
+    int32_t mira = 0;
+    std::string miraName;
+    if (FindCharacter(store, "Mira", mira, miraName) && Listings(store, mira).empty()) {
+        const std::pair<uint32_t, int64_t> wares[] = {{rules::kPotionType, 150}, {3001, 400}, {3003, 250}};
+        for (const auto& [type, price] : wares) {
+            Listing l;
+            l.item = Item{store.NewItemId(), type, kBag, 0, uint8_t(type == rules::kPotionType ? 5 : 1)};
+            l.seller = mira;
+            l.price = price;
+            l.listed = uint32_t(std::time(nullptr));
+            ok = ok && l.item.id && AddListing(store, l, nullptr);
         }
     }
     if (!residentGuild()) {
@@ -355,6 +379,89 @@ std::vector<int32_t> NewGuildInvites(WorldStore& store, int32_t character) {
         return out.empty() || Run(db, "UPDATE guild_invites SET told = 1 WHERE character = ?1", {character});
     });
     return out;
+}
+
+// ---- The market ----
+
+std::vector<Listing> Listings(WorldStore& store, int32_t seller) {
+    std::vector<Listing> out;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT l.item, l.type, l.stack, l.seller, c.name, l.price, l.listed FROM market_listings l"
+                        " JOIN characters c ON c.id = l.seller WHERE ?1 = 0 OR l.seller = ?1 ORDER BY l.listed, l.item");
+        s.Bind(1, int64_t(seller));
+        while (s.Step() == SQLITE_ROW)
+            out.push_back(Listing{Item{uint32_t(s.Int(0)), uint32_t(s.Int(1)), kBag, 0, uint8_t(s.Int(2))}, int32_t(s.Int(3)),
+                                  s.Text(4), s.Int(5), uint32_t(s.Int(6))});
+        return true;
+    });
+    return out;
+}
+
+bool LoadListing(WorldStore& store, uint32_t itemId, Listing& out) {
+    for (const Listing& l : Listings(store, 0))
+        if (l.item.id == itemId) return (out = l), true;
+    return false;
+}
+
+bool AddListing(WorldStore& store, const Listing& l, const Character* seller) {
+    return store.InTransaction([&](sqlite3* db) {
+        return (!seller || store.Save(*seller)) &&
+               Run(db, "INSERT INTO market_listings VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                   {l.item.id, l.seller, l.item.type, l.item.stack, l.price, l.listed});
+    });
+}
+
+bool CancelListing(WorldStore& store, const Listing& l) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "DELETE FROM market_listings WHERE item = ?1", {l.item.id}) && sqlite3_changes(db) == 1 &&
+               Run(db, "INSERT INTO market_storage VALUES (?1, ?2, ?3, ?4)", {l.item.id, l.seller, l.item.type, l.item.stack});
+    });
+}
+
+bool BuyListing(WorldStore& store, const Listing& l, const Character& buyer) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "DELETE FROM market_listings WHERE item = ?1", {l.item.id}) && sqlite3_changes(db) == 1 &&
+               Run(db, "INSERT INTO market_storage VALUES (?1, ?2, ?3, ?4)", {l.item.id, buyer.id, l.item.type, l.item.stack}) &&
+               Run(db, "INSERT INTO market_money VALUES (?1, ?2) ON CONFLICT(owner) DO UPDATE SET money = money + ?2",
+                   {l.seller, l.price}) &&
+               store.Save(buyer);
+    });
+}
+
+std::vector<Item> StoredItems(WorldStore& store, int32_t owner) {
+    std::vector<Item> out;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT item, type, stack FROM market_storage WHERE owner = ?1 ORDER BY item");
+        s.Bind(1, int64_t(owner));
+        while (s.Step() == SQLITE_ROW) out.push_back(Item{uint32_t(s.Int(0)), uint32_t(s.Int(1)), kBag, 0, uint8_t(s.Int(2))});
+        return true;
+    });
+    return out;
+}
+
+int64_t StoredMoney(WorldStore& store, int32_t owner) {
+    int64_t money = 0;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT money FROM market_money WHERE owner = ?1");
+        s.Bind(1, int64_t(owner));
+        if (s.Step() == SQLITE_ROW) money = s.Int(0);
+        return true;
+    });
+    return money;
+}
+
+bool TakeStoredItem(WorldStore& store, uint32_t itemId, const Character& taker) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "DELETE FROM market_storage WHERE item = ?1 AND owner = ?2", {itemId, taker.id}) &&
+               sqlite3_changes(db) == 1 && store.Save(taker);
+    });
+}
+
+bool TakeStoredMoney(WorldStore& store, int64_t amount, const Character& taker) {
+    return store.InTransaction([&](sqlite3* db) {
+        return Run(db, "UPDATE market_money SET money = money - ?2 WHERE owner = ?1 AND money >= ?2", {taker.id, amount}) &&
+               sqlite3_changes(db) == 1 && store.Save(taker);
+    });
 }
 
 }  // namespace demo

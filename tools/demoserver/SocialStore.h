@@ -100,4 +100,29 @@ bool TakeGuildInvite(WorldStore& store, int32_t character, int32_t inviter, int3
 // The inviters of invitations not yet told to the character; they count as told from now on.
 std::vector<int32_t> NewGuildInvites(WorldStore& store, int32_t character);
 
+// ---- The market ----
+struct Listing {
+    Item item;  // id, type and stack
+    int32_t seller = 0;
+    std::string sellerName;
+    int64_t price = 0;
+    uint32_t listed = 0;  // seconds
+};
+// Every listing of the world (seller 0) or of one seller, the oldest first.
+std::vector<Listing> Listings(WorldStore& store, int32_t seller);
+bool LoadListing(WorldStore& store, uint32_t itemId, Listing& out);
+// The seller, as it is without the item, is stored with the listing.
+bool AddListing(WorldStore& store, const Listing& listing, const Character* seller);
+// Taken back: the item goes to the seller's storage.
+bool CancelListing(WorldStore& store, const Listing& listing);
+// Bought: the item goes to the buyer's storage, the price to the seller's; the buyer as it is after
+// paying, in the same transaction.
+bool BuyListing(WorldStore& store, const Listing& listing, const Character& buyer);
+// What waits for the character: items and money.
+std::vector<Item> StoredItems(WorldStore& store, int32_t owner);
+int64_t StoredMoney(WorldStore& store, int32_t owner);
+// An item or money from storage to the character as it is after.
+bool TakeStoredItem(WorldStore& store, uint32_t itemId, const Character& taker);
+bool TakeStoredMoney(WorldStore& store, int64_t amount, const Character& taker);
+
 }  // namespace demo

@@ -15,6 +15,7 @@
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
 #include "Session.h"
+#include "SocialRequests.h"
 #include "SocialStore.h"
 #include "WorldStore.h"
 
@@ -104,9 +105,10 @@ struct GameSlot {
 };
 
 // The web login and the server list. Every request is answered at once and logged with its time.
-void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::vector<std::unique_ptr<GameSlot>>& slots) {
+void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::vector<std::unique_ptr<GameSlot>>& slots,
+                   demo::WorldStore& store) {
     web.KeepNoRequests();
-    web.SetHandler([&options, &slots](const kit::HttpTestServer::Request& request, std::string& body) {
+    web.SetHandler([&options, &slots, &store](const kit::HttpTestServer::Request& request, std::string& body) {
         const Clock::time_point start = Clock::now();
         const std::string path = request.target.substr(0, request.target.find('?'));
         int status = 200;
@@ -131,6 +133,8 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
                 body += (i ? "|" : "") + name + "|127.0.0.1|" + std::to_string(slots[i]->server.Port()) + "|" +
                         std::to_string(i + 1) + "|1|1|" + (slots[i]->busy ? "100" : "20") + "|0|1|demo world";
             }
+        } else if (EndsWith(path, "/consignlist.asp")) {
+            status = demo::MarketSearchPage(store, request.target, body);
         } else {
             status = 404;
             body = "not here";
@@ -194,10 +198,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
             status = 1;
         } else {
-            ServeWebLogin(web, options, slots);
+            ServeWebLogin(web, options, slots, store);
             std::printf("setvariable LoginAddress https://127.0.0.1:%u/demo&0&JP&1\n", unsigned(web.Port()));
             std::printf("setvariable LoginAllowedHosts 127.0.0.1\n");
             std::printf("setvariable LoginCaFile %s\n", caFile.c_str());
+            // The consignment search page comes from the same server.
+            std::printf("setvariable CONSIGN_SECURE_SITE https://127.0.0.1:%u\n", unsigned(web.Port()));
+            std::printf("setvariable CONSIGN_SITE https://127.0.0.1:%u\n", unsigned(web.Port()));
+            std::printf("setvariable CONSIGN_CA_FILE %s\n", caFile.c_str());
             std::printf("ready\n");
             std::fflush(stdout);
             std::string gates;
