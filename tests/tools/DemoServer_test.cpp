@@ -951,10 +951,14 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     EXPECT_EQ(answer[0], 0);
     EXPECT_EQ(answer[13], 1) << "into the bags";
     EXPECT_EQ(Ask1(a, 0x2608, kit::MailTakeItemRequest(me, reply, 0x2B0001, potions)), 1) << "taken once";
-    EXPECT_EQ(MailPage(a, me, 11)[reply].flags & 2, 2u) << "read";
+    EXPECT_EQ(MailPage(a, me, 11)[reply].flags, 2u) << "read";
     int32_t sent = 0;
-    EXPECT_EQ(MailPage(a, me, 4, &sent).size(), 2u) << "the mailbox: both letters, unread";
+    EXPECT_EQ(MailPage(a, me, 0x1004, &sent).size(), 2u) << "the mailbox's sent list: both letters";
     EXPECT_EQ(sent, 2);
+    // Kept: from the letters into the mailbox.
+    EXPECT_EQ(Ask1(a, 0x2603, kit::MailKeyRequest(reply, me)), 0);
+    EXPECT_TRUE(MailPage(a, me, 11).empty());
+    EXPECT_EQ(MailPage(a, me, 4).count(reply), 1u);
 
     // The friend's list; what the sender cannot do with it.
     auto friendBox = MailPage(b, uint32_t(friendId), 11);
@@ -978,8 +982,8 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     // Returned to the hero; a returned mail goes back no further, and is deleted once.
     EXPECT_EQ(Ask1(b, 0x2605, kit::MailKeyRequest(letter, uint32_t(friendId))), 0);
     EXPECT_TRUE(MailPage(b, uint32_t(friendId), 11).empty());
-    inbox = MailPage(a, me, 11);
-    ASSERT_EQ(inbox.count(letter), 1u);
+    inbox = MailPage(a, me, 0x100B);
+    ASSERT_EQ(inbox.count(letter), 1u) << "in the hero's returned list";
     EXPECT_EQ(inbox[letter].flags, 0x2605u);
     EXPECT_EQ(inbox[letter].sender, "Friend");
     EXPECT_EQ(Ask1(a, 0x2605, kit::MailKeyRequest(letter, me)), 39);
@@ -987,12 +991,12 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 1);
     ASSERT_TRUE(two.Stop(why)) << why;
 
-    // After a restart: the money as it was left, Mira's letter still in the list.
+    // After a restart: the money as it was left, Mira's letter still kept.
     ASSERT_TRUE(demo.Start({}, why)) << why;
     GameLink again(GatePort(demo));
     ASSERT_TRUE(again.Gate(listed) && again.Enter(hero, money)) << demo.process.Stderr();
     EXPECT_EQ(money, 9800 - 800 - 200);
-    inbox = MailPage(again, me, 11);
+    inbox = MailPage(again, me, 4);
     ASSERT_EQ(inbox.size(), 1u);
     EXPECT_EQ(inbox.begin()->second.title, "Thank you!");
     EXPECT_EQ(inbox.begin()->second.items, 0);

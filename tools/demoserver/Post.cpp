@@ -1,6 +1,6 @@
 // The mail requests (group 0x26): a character's mails are rows of the world (SocialStore), kept
 // across runs. Every request names the player's own id; a mail is read, marked, taken from,
-// returned or deleted only by the character whose list holds it. Sending takes the postage, the
+// kept, returned or deleted only by the character whose list holds it. Sending takes the postage, the
 // money and the items from the player before the mail is stored, in one transaction; a resident
 // answers a letter with one of its own.
 #include "DemoRules.h"
@@ -37,7 +37,8 @@ kit::MailRecordBytes Row(Session& s, const Mail& m, bool sent) {
         Character to;
         r.sender = s.store.Load(m.owner, to) ? to.name : std::string();
     }
-    r.flags = m.flags, r.key = m.id, r.sent = m.sent, r.expiry = m.expiry;
+    r.flags = m.flags & kMailReturned ? kMailReturnedKind : m.flags;
+    r.key = m.id, r.sent = m.sent, r.expiry = m.expiry;
     r.itemCount = int32_t(m.items.size());
     if (!m.items.empty()) r.itemType = m.items[0].type, r.itemId = m.items[0].id;
     r.money = m.money;
@@ -101,27 +102,25 @@ const char* OpenBox(Session& s, const kit::LeView& in) {
     return ok ? "mailbox" : "mailbox refused";
 }
 
-// 0x2602: a page of six. Received mails (kind 11, unread ones under 0x100B); the mailbox shows the
-// mails the player sent that their addressees still keep (kind 4 unread, 0x1004 read).
+// 0x2602: a page of six of one list: the received window's letters (11) and returned mails
+// (0x100B), the mailbox's kept mails (4) and the mails the player sent that others still keep (0x1004).
 const char* List(Session& s, const kit::LeView& in) {
     const uint32_t kind = in.U32(8);
-    const bool received = kind == 11 || kind == 0x100B, box = kind == 4 || kind == 0x1004;
-    if (!in.Has(0, 16) || !Mine(s, in, 0) || !(received || box)) {
+    if (!in.Has(0, 16) || !Mine(s, in, 0) || !(kind == 11 || kind == 0x100B || kind == 4 || kind == 0x1004)) {
         s.Send(0x2602, kit::MailListBody(rules::kMailFailed, kind, {}, 0));
         return "mail list refused";
     }
-    std::vector<Mail> all = received ? MailsOf(s.store, s.me.id) : MailsSentBy(s.store, s.me.id);
-    if (kind & 0x1000 || box)
-        all.erase(std::remove_if(all.begin(), all.end(),
-                                 [&](const Mail& m) {
-                                     const bool read = m.flags & kMailRead;
-                                     return kind == 0x100B ? read : kind == 4 ? read : !read;
-                                 }),
-                  all.end());
+    const bool sent = kind == 0x1004;
+    std::vector<Mail> all;
+    for (const Mail& m : sent ? MailsSentBy(s.store, s.me.id) : MailsOf(s.store, s.me.id)) {
+        const bool returned = m.flags & kMailReturned, kept = m.flags & kMailKept;
+        if (sent || (kind == 11 && !returned && !kept) || (kind == 0x100B && returned && !kept) || (kind == 4 && kept))
+            all.push_back(m);
+    }
     const int32_t page = std::max<int32_t>(1, in.I32(4));
     std::vector<kit::MailRecordBytes> rows;
     for (size_t i = size_t(page - 1) * rules::kMailPageRows; i < all.size() && rows.size() < size_t(rules::kMailPageRows); ++i)
-        rows.push_back(Row(s, all[i], box));
+        rows.push_back(Row(s, all[i], sent));
     s.Send(0x2602, kit::MailListBody(0, kind, rows, int32_t(all.size())));
     return "mail list";
 }
@@ -265,15 +264,16 @@ const char* TakeMoney(Session& s, const kit::LeView& in) {
     return "mail money taken";
 }
 
-const char* Mark(Session& s, const kit::LeView& in) {
+// 0x2603: a received mail is kept in the mailbox.
+const char* Keep(Session& s, const kit::LeView& in) {
     Mail mail;
     bool ok = in.Has(0, 8) && Mine(s, in, 4) && OwnMail(s, in.U32(0), mail);
     if (ok) {
-        mail.flags ^= kMailMarked;
+        mail.flags |= kMailKept;
         ok = UpdateMail(s.store, mail, nullptr);
     }
     s.Send(0x2603, Result(ok ? 0 : rules::kMailFailed));
-    return ok ? "mail marked" : "mail mark refused";
+    return ok ? "mail kept" : "mail keeping refused";
 }
 
 const char* Delete(Session& s, const kit::LeView& in) {
@@ -287,13 +287,13 @@ const char* Delete(Session& s, const kit::LeView& in) {
 const char* Return(Session& s, const kit::LeView& in) {
     Mail mail;
     Character sender;
-    bool ok = in.Has(0, 8) && Mine(s, in, 4) && OwnMail(s, in.U32(0), mail) && mail.flags != kMailReturned &&
+    bool ok = in.Has(0, 8) && Mine(s, in, 4) && OwnMail(s, in.U32(0), mail) && !(mail.flags & kMailReturned) &&
               mail.senderId != 0 && s.store.Load(mail.senderId, sender);
     if (ok) {
         mail.owner = mail.senderId;
         mail.senderId = s.me.id;
         mail.sender = s.me.name;
-        mail.flags = kMailReturned;
+        mail.flags = kMailReturned;  // unread, in the sender's returned list
         ok = UpdateMail(s.store, mail, nullptr);
     }
     s.Send(0x2605, Result(ok ? 0 : rules::kMailCannotReceive));
@@ -306,7 +306,7 @@ const char* HandleMailRequest(Session& s, uint16_t opcode, const kit::LeView& in
     switch (opcode) {
         case 0x2601: return Alarm(s, in);
         case 0x2602: return List(s, in);
-        case 0x2603: return Mark(s, in);
+        case 0x2603: return Keep(s, in);
         case 0x2604: return Delete(s, in);
         case 0x2605: return Return(s, in);
         case 0x2607: return Read(s, in);

@@ -39,11 +39,13 @@ struct Mail {
     std::string sender, title, body;
     int64_t money = 0;
     uint32_t sent = 0, expiry = 0;
-    uint32_t flags = 0;    // kMailRead, kMailMarked, kMailReturned
+    uint32_t flags = 0;    // kMailRead, kMailKept, kMailReturned
     std::vector<Item> items;  // id, type and stack; place and slot unused
 };
-constexpr uint32_t kMailRead = 2, kMailMarked = 4;
-constexpr uint32_t kMailReturned = 0x2605;  // the kind the read window offers no return for
+// Flag bits: read and kept as the list windows colour them, returned (shown as the kind word the read
+// window offers no return for, kMailReturnedKind).
+constexpr uint32_t kMailRead = 2, kMailKept = 4, kMailReturned = 0x100;
+constexpr uint32_t kMailReturnedKind = 0x2605;
 
 // Stores a new mail (its id chosen here) and, in the same transaction, the character that paid for
 // it as it is now (nullptr: none).
