@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kStepWaitMs = 30000;
+constexpr uint32_t kIconColour = 0xE628C8;  // the sample item icon
 
 struct Rect {
     int x, y, w, h;
@@ -294,10 +295,49 @@ protected:
     kit::ShownClient client;
 };
 
-// The walk's cases run as three suites, so that they run side by side and none holds the test phase
+// The walk's cases run as four suites, so that they run side by side and none holds the test phase
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
+class DemoSocialRoadClient : public DemoRoadClient {
+protected:
+    // The NPC of the type under the pointer (the client's hover trace names it), right-clicked: its
+    // talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens; then its rows are clicked from
+    // the top until the demo's log shows the answered request.
+    void UseNpcRow(uint32_t type, const std::string& answered) {
+        char what[32];
+        std::snprintf(what, sizeof what, "entity 0x%08X", type);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, what, x, y)) << what << "\n" << client.Stderr();
+        const Rect menu = Centred(260, 300, 0, 0, 260, 300);
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
+                                    5000)) << client.Stderr();
+        bool done = false;
+        for (int row = 32; row < 240 && !done; row += 6) {
+            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
+            done = client.process.WaitForStderr(answered, 400);
+        }
+        ASSERT_TRUE(done) << answered << "\n" << client.Stderr();
+    }
+    void Press(const Rect& r) { ASSERT_TRUE(client.x.Click(client.window.window, r.x + r.w / 2, r.y + r.h / 2, 1)); }
+    // A press on from, moves, the release on to: an item carried between two cells.
+    void Carry(int fromX, int fromY, int toX, int toY) {
+        auto& x = client.x;
+        x.MovePointer(client.window.window, fromX, fromY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(x.SendButton(client.window.window, fromX, fromY, 1, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(client.window.window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(x.SendButton(client.window.window, toX, toY, 1, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        x.MovePointer(client.window.window, 5, 5);
+    }
+};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
@@ -420,6 +460,82 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");
+}
+
+// Mail by clicks and keys: the red potions every character starts with are carried from the bags
+// onto the send tab of the postman's mailbox and sent to Mira with a title and a line; Mira's answer
+// is in the received letters, opened, and her potions taken into the bags.
+TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsPotionsTaken) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+
+    // The postman's mail row opens the mailbox (post_recive.ui, 480 x 360, centred).
+    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, "bytes) mailbox ("));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) mail list (", kStepWaitMs)) << client.Stderr();
+    const Rect list = Centred(480, 360, 0, 0, 480, 360);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-mailbox");
+
+    // The send tab (post_send.ui): the sword onto the first attachment cell, then the addressee, the
+    // title and the line typed (Tab moves on), and Send.
+    Press(Rect{list.x + 100, list.y + 28, 86, 22});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The inventory (I) at the right edge: its first icon (the sample icon's colour) is the potions' in
+    // the first bag slot.
+    Type(client, {"i"});
+    int potionX = 0, potionY = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y = 0; y < h - 32; ++y)
+            for (int x = w - 301; x < w - 32; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), kIconColour, 8) && shot.CountIn(kIconColour, 8, x, y, 24, 24) > 24 * 24 * 3 / 4) {
+                    potionX = x + 12, potionY = y + 12;
+                    return true;
+                }
+        return false;
+    }, 5000)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, list.x + 20 + 16, list.y + 250 + 16));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SaveShot("demo-mail-attached");
+    Press(Rect{list.x + 20, list.y + 60, 270, 22});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"M", "i", "r", "a", "Tab", "G", "i", "f", "t", "Tab", "h", "e", "l", "l", "o"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SaveShot("demo-mail-typed");
+    Press(Rect{list.x + 300, list.y + 326, 80, 24});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) addressee (", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) mail sent (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ mailed Mira: "\w+" with 1 items and 0 money \(charged 200\))")))
+        << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("Mira answered", kStepWaitMs)) << client.Stderr();
+
+    // The received tab: Mira's answer is the first row; opening it shows the read window
+    // (post_read.ui, 400 x 360, centred) with her potions in its first cell.
+    Press(Rect{list.x + 10, list.y + 28, 86, 22});
+    ASSERT_TRUE(kit::Eventually([&] { return client.process.CountInStderr("bytes) mail list (") >= 4; }, kStepWaitMs))
+        << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    SaveShot("demo-mail-received");
+    const Rect read = Centred(400, 360, 0, 0, 400, 360);
+    const Rect cell{read.x + 20, read.y + 250, 32, 32};
+    const auto emptyCell = Picture(client, cell);
+    Press(Rect{list.x + 38, list.y + 80, 32, 32});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) mail read (", kStepWaitMs)) << client.Stderr();
+    size_t changed = 0;
+    kit::Eventually([&] {
+        const auto now = Picture(client, cell);
+        changed = 0;
+        for (size_t i = 0; i < now.size() && i < emptyCell.size(); ++i) changed += now[i] != emptyCell[i];
+        return changed > 32 * 32 / 3;
+    }, 5000);
+    SaveShot("demo-mail-read");
+    EXPECT_GT(changed, size_t(32 * 32 / 3)) << "no item in the read window's first cell";
+    Press(cell);
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) mail item taken (", kStepWaitMs)) << client.Stderr();
+    SaveShot("demo-mail-taken");
+    EXPECT_EQ(client.Stderr().find("not answered"), std::string::npos) << client.Stderr();
 }
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands

@@ -102,8 +102,11 @@ const char* OpenBox(Session& s, const kit::LeView& in) {
     return ok ? "mailbox" : "mailbox refused";
 }
 
-// 0x2602: a page of six of one list: the received window's letters (11) and returned mails
-// (0x100B), the mailbox's kept mails (4) and the mails the player sent that others still keep (0x1004).
+// 0x2602: a page of six of one list: the received window's letters (11) and its second list
+// (0x100B), the mailbox's kept mails (4) and the mails the player sent that others still keep
+// (0x1004). The received window shows whichever of its two pages came last, and it asks for the
+// second after the first: so the second holds every received mail not kept, returned ones too (their
+// kind word marks them), and the first the letters alone.
 const char* List(Session& s, const kit::LeView& in) {
     const uint32_t kind = in.U32(8);
     if (!in.Has(0, 16) || !Mine(s, in, 0) || !(kind == 11 || kind == 0x100B || kind == 4 || kind == 0x1004)) {
@@ -114,7 +117,7 @@ const char* List(Session& s, const kit::LeView& in) {
     std::vector<Mail> all;
     for (const Mail& m : sent ? MailsSentBy(s.store, s.me.id) : MailsOf(s.store, s.me.id)) {
         const bool returned = m.flags & kMailReturned, kept = m.flags & kMailKept;
-        if (sent || (kind == 11 && !returned && !kept) || (kind == 0x100B && returned && !kept) || (kind == 4 && kept))
+        if (sent || (kind == 11 && !returned && !kept) || (kind == 0x100B && !kept) || (kind == 4 && kept))
             all.push_back(m);
     }
     const int32_t page = std::max<int32_t>(1, in.I32(4));
