@@ -305,20 +305,40 @@ protected:
     // talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens; then its rows are clicked from
     // the top until the demo's log shows the answered request.
     void UseNpcRow(uint32_t type, const std::string& answered) {
-        char what[32];
-        std::snprintf(what, sizeof what, "entity 0x%08X", type);
+        UseNpcRowUntil(type, [&] { return client.process.WaitForStderr(answered, 400); }, answered);
+    }
+    void UseNpcRowUntil(uint32_t type, const std::function<bool()>& done, const std::string& what) {
+        char hover[32];
+        std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
         int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtHover(client, what, x, y)) << what << "\n" << client.Stderr();
+        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y)) << hover << "\n" << client.Stderr();
         const Rect menu = Centred(260, 300, 0, 0, 260, 300);
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
         ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
                                     5000)) << client.Stderr();
-        bool done = false;
-        for (int row = 32; row < 240 && !done; row += 6) {
+        bool used = false;
+        for (int row = 32; row < 240 && !used; row += 6) {
             ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-            done = client.process.WaitForStderr(answered, 400);
+            used = done();
         }
-        ASSERT_TRUE(done) << answered << "\n" << client.Stderr();
+        ASSERT_TRUE(used) << what << "\n" << client.Stderr();
+    }
+    // The centre of the first item icon (the sample icon's colour) in the inventory at the right edge,
+    // right of fromX (0: anywhere in it): the red potions of the first bag slot, when nothing covers it.
+    bool FirstBagIcon(int& x, int& y, int fromX = 0) {
+        const int w = client.window.width, h = client.window.height;
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            for (int top = 0; top < h - 32; ++top)
+                for (int left = std::max(fromX, w - 301); left < w - 32; ++left)
+                    if (kit::WindowShot::Near(shot.At(left, top), kIconColour, 8) &&
+                        shot.CountIn(kIconColour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4) {
+                        x = left + 12, y = top + 12;
+                        return true;
+                    }
+            return false;
+        }, 5000);
     }
     void Press(const Rect& r) { ASSERT_TRUE(client.x.Click(client.window.window, r.x + r.w / 2, r.y + r.h / 2, 1)); }
     // A press on from, moves, the release on to: an item carried between two cells.
@@ -468,7 +488,6 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
 TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsPotionsTaken) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
-    const int w = client.window.width, h = client.window.height;
 
     // The postman's mail row opens the mailbox (post_recive.ui, 480 x 360, centred).
     ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, "bytes) mailbox ("));
@@ -485,17 +504,7 @@ TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndIt
     // the first bag slot.
     Type(client, {"i"});
     int potionX = 0, potionY = 0;
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        for (int y = 0; y < h - 32; ++y)
-            for (int x = w - 301; x < w - 32; ++x)
-                if (kit::WindowShot::Near(shot.At(x, y), kIconColour, 8) && shot.CountIn(kIconColour, 8, x, y, 24, 24) > 24 * 24 * 3 / 4) {
-                    potionX = x + 12, potionY = y + 12;
-                    return true;
-                }
-        return false;
-    }, 5000)) << client.Stderr();
+    ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, list.x + 20 + 16, list.y + 250 + 16));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     SaveShot("demo-mail-attached");
@@ -535,6 +544,67 @@ TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndIt
     Press(cell);
     ASSERT_TRUE(client.process.WaitForStderr("bytes) mail item taken (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-mail-taken");
+    EXPECT_EQ(client.Stderr().find("not answered"), std::string::npos) << client.Stderr();
+}
+
+// The consignment market by clicks and keys: at the consigner, the registration page takes the town
+// scroll carried from the bags for a typed price; the search page finds it by a typed part of its
+// name on the page the demo serves (Mira sells no scrolls: the row shown is the player's).
+TEST_F(DemoSocialRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    // The consigner's row opens window 43 (566 x 400, centred) on its search page: its right part,
+    // beside the talk menu, changes.
+    const Rect page = Centred(566, 400, 0, 0, 566, 400);
+    const Rect side{page.x + 430, page.y + 60, 120, 300};
+    const auto before = Picture(client, side);
+    const auto changed = [&] {
+        const auto now = Picture(client, side);
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+        return differ > now.size() / 3;
+    };
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50020, [&] { return kit::Eventually(changed, 400); }, "the consignment window"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-consign-search");
+
+    // The registration tab asks for the player's listings. The inventory stands at the right edge;
+    // the window covers its first bag cell (the potions), and the scroll of the second shows beside
+    // it: onto the item cell, a price typed, Register.
+    Press(Rect{page.x + 200, page.y + 26, 80, 20});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) consignment list (", kStepWaitMs)) << client.Stderr();
+    int scrollX = 0, scrollY = 0;
+    if (!FirstBagIcon(scrollX, scrollY, page.x + page.w)) Type(client, {"i"});
+    ASSERT_TRUE(FirstBagIcon(scrollX, scrollY, page.x + page.w)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Carry(scrollX, scrollY, page.x + 20 + 16, page.y + 60 + 16));
+    Press(Rect{page.x + 60, page.y + 66, 120, 18});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"1", "5", "0"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SaveShot("demo-consign-register");
+    Press(Rect{page.x + 60, page.y + 150, 120, 22});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) consignment listing (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ listed item \d+ \(Town Scroll\) for 150)"))) << client.Stderr();
+
+    // The search tab: "scroll" typed into the name field, Search: the page is read and its row shown.
+    Press(Rect{page.x + 200, page.y + 26, 80, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Rect rows{page.x + 226, page.y + 72, 320, 72};
+    const auto empty = Picture(client, rows);
+    Press(Rect{page.x + 10, page.y + 52, 170, 18});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"s", "c", "r", "o", "l", "l"});
+    Press(Rect{page.x + 10, page.y + 342, 170, 20});
+    ASSERT_TRUE(client.process.WaitForStderr("http GET /consignlist.asp -> 200", kStepWaitMs)) << client.Stderr();
+    size_t shown = 0;
+    kit::Eventually([&] {
+        const auto now = Picture(client, rows);
+        shown = 0;
+        for (size_t i = 0; i < now.size() && i < empty.size(); ++i) shown += now[i] != empty[i];
+        return shown > 400;
+    }, 5000);
+    SaveShot("demo-consign-found");
+    EXPECT_GT(shown, 400u) << "no rows on the search page";
     EXPECT_EQ(client.Stderr().find("not answered"), std::string::npos) << client.Stderr();
 }
 

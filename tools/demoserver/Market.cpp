@@ -77,7 +77,8 @@ const char* Register(Session& s, const kit::LeView& in) {
     s.Send(0x1D1A, kit::BytesOf(kit::LeBytes(18).At(0).U8(stored ? 0 : rules::kMarketFailed)));
     if (!stored) return "consignment listing refused";
     s.me = after;
-    Log("%s listed item %u for %lld", s.me.name.c_str(), in.U32(4), static_cast<long long>(price));
+    Log("%s listed item %u (%s) for %lld", s.me.name.c_str(), in.U32(4), rules::ItemNameOf(in.U32(0)).c_str(),
+        static_cast<long long>(price));
     return "consignment listing";
 }
 
