@@ -1115,6 +1115,17 @@ TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndO
     EXPECT_EQ(kit::LeView(answer).I32(4), 0);
     EXPECT_EQ(Ask1(a, 0x1C06, {}), 11);
     EXPECT_EQ(GuildRoll(a).size(), 1u);
+    // A letter to Odo from a player without a guild brings his invitation to the Wayfarers.
+    kit::SendMailBlockBytes toOdo;
+    toOdo.own = uint32_t(friendId), toOdo.recipient = "Odo", toOdo.title = "Hello", toOdo.body = "May I join?";
+    EXPECT_EQ(Ask1(b, 0x260A, toOdo.Bytes()), 0) << "the postage is the friend's last 100";
+    ASSERT_TRUE(b.Next(0x1C04, answer, 5000));
+    const int32_t odo = kit::LeView(answer).I32(4);
+    ASSERT_TRUE(b.Ask(0x1C05, kit::BytesOf(kit::LeBytes().U8(1).I32(friendId).I32(odo)), answer));
+    EXPECT_EQ(answer.at(0), 0);
+    ASSERT_TRUE(b.Next(0x210A, answer));
+    EXPECT_EQ(kit::LeView(answer).Text(8, 18), "Wayfarers");
+    EXPECT_EQ(GuildRoll(b), (std::map<std::string, std::pair<int, bool>>{{"Odo", {5, true}}, {"Mira", {1, true}}, {"Friend", {1, true}}}));
     ASSERT_TRUE(two.Stop(why)) << why;
 
     // After a restart: the guild with its notice and money; dissolved, the money goes to the master.
