@@ -819,13 +819,13 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
     }, timeoutMs);
 }
 
-bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy) {
+bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy, int dx) {
     const std::string trace = "hover " + what + " ";
     const int w = client.window.width, h = client.window.height;
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
-            x = w / 2 + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
+            x = w / 2 + dx + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
             const size_t before = client.process.CountInStderr(trace);
             client.x.MovePointer(client.window.window, x, y);

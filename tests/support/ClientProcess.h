@@ -246,9 +246,10 @@ class ShownClient;
 // shot in shot; false when the screen kept changing for timeoutMs.
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 15000);
 
-// Moves the pointer as a person's eye searches, in rings out from the window's middle (dy below it),
-// until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y where that is.
-bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0);
+// Moves the pointer as a person's eye searches, in rings out from the window's middle (dy below it,
+// dx right of it), until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y
+// where that is.
+bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0, int dx = 0);
 
 // A stand-in "xdg-open" that only records what it is handed: its folder goes first on the client's
 // PATH (PathFirst), and every start appends its arguments, one line each, then a line "--".

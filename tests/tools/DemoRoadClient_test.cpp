@@ -301,17 +301,18 @@ class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
 class DemoSocialRoadClient : public DemoRoadClient {
 protected:
-    // The NPC of the type under the pointer (the client's hover trace names it), right-clicked: its
-    // talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens; then its rows are clicked from
-    // the top until the demo's log shows the answered request.
-    void UseNpcRow(uint32_t type, const std::string& answered) {
-        UseNpcRowUntil(type, [&] { return client.process.WaitForStderr(answered, 400); }, answered);
+    // The NPC of the type under the pointer (the client's hover trace names it; the eye starts at a
+    // quarter of the width to its side), right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred,
+    // frame 0x3A2C1E) opens; then its rows are clicked from the top until the demo's log shows the
+    // answered request.
+    void UseNpcRow(uint32_t type, int side, const std::string& answered) {
+        UseNpcRowUntil(type, side, [&] { return client.process.WaitForStderr(answered, 400); }, answered);
     }
-    void UseNpcRowUntil(uint32_t type, const std::function<bool()>& done, const std::string& what) {
+    void UseNpcRowUntil(uint32_t type, int side, const std::function<bool()>& done, const std::string& what) {
         char hover[32];
         std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
         int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y)) << hover << "\n" << client.Stderr();
+        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, 0, side * client.window.width / 4)) << hover << "\n" << client.Stderr();
         const Rect menu = Centred(260, 300, 0, 0, 260, 300);
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
         ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
@@ -490,7 +491,7 @@ TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndIt
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
 
     // The postman's mail row opens the mailbox (post_recive.ui, 480 x 360, centred).
-    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, "bytes) mailbox ("));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, -1, "bytes) mailbox ("));  // left of the banker
     ASSERT_TRUE(client.process.WaitForStderr("bytes) mail list (", kStepWaitMs)) << client.Stderr();
     const Rect list = Centred(480, 360, 0, 0, 480, 360);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -564,7 +565,7 @@ TEST_F(DemoSocialRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
         for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
         return differ > now.size() / 3;
     };
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50020, [&] { return kit::Eventually(changed, 400); }, "the consignment window"));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50020, 1, [&] { return kit::Eventually(changed, 400); }, "the consignment window"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("demo-consign-search");
 
