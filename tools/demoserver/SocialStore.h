@@ -60,7 +60,8 @@ bool UpdateMail(WorldStore& store, const Mail& mail, const Character* taker);
 bool DeleteMail(WorldStore& store, uint32_t id);
 
 // ---- Guilds ----
-// A guild's id is its founder's character id. Grades run from 1 (a new member) to 5 (the master).
+// A guild's id is its founder's character id (a guild goes with its master's character). Grades run
+// from 1 (a new member) to 5 (the master).
 struct Guild {
     int32_t id = 0;
     std::string name, notice;
