@@ -1233,6 +1233,8 @@ TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWa
     EXPECT_EQ(answer[0], 0);
     EXPECT_EQ(kit::LeView(answer).I64(27), 9300);
     EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, hero, 700)), 1) << "sold once";
+    ASSERT_TRUE(a.Next(0x1D1F, answer, 5000)) << "the seller hears of the sale";
+    EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion).I32(700).I32(0)));
     EXPECT_TRUE(MarketSearch(demo, "name=healing").empty());
     // The item waits in the buyer's storage, the price in the seller's; each is taken once.
     ASSERT_TRUE(b.Ask(0x1D19, {202}, answer));

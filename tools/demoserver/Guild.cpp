@@ -362,15 +362,6 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
     }
 }
 
-void SocialTurn(Session& s) {
-    // Invitations from players reach the invited player's client once, while it plays.
-    thread_local Clock::time_point next{};
-    const Clock::time_point now = Clock::now();
-    if (now < next) return;
-    next = now + std::chrono::seconds(1);
-    for (int32_t inviter : NewGuildInvites(s.store, s.me.id))
-        s.Send(0x1C04, kit::BytesOf(kit::LeBytes().U32(0).I32(inviter)));
-}
 
 void SceneGuild(WorldStore& store, int32_t character, uint32_t& id, std::string& name) {
     Guild g;

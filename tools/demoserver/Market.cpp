@@ -188,6 +188,19 @@ const char* HandleMarketRequest(Session& s, uint16_t opcode, const kit::LeView& 
     }
 }
 
+void SocialTurn(Session& s) {
+    // What others did for the player reaches its client once, while it plays: guild invitations
+    // from players, the sales of its listings.
+    thread_local Clock::time_point next{};
+    const Clock::time_point now = Clock::now();
+    if (now < next) return;
+    next = now + std::chrono::seconds(1);
+    for (int32_t inviter : NewGuildInvites(s.store, s.me.id))
+        s.Send(0x1C04, kit::BytesOf(kit::LeBytes().U32(0).I32(inviter)));
+    for (const Listing& sold : NewSales(s.store, s.me.id))
+        s.Send(0x1D1F, kit::BytesOf(kit::LeBytes().U32(sold.item.type).U32(sold.item.id).I32(int32_t(sold.price)).I32(0)));
+}
+
 int MarketSearchPage(WorldStore& store, const std::string& target, std::string& body) {
     // The item's name holds the typed name, the seller's the typed seller (any case); 30 a page.
     const std::string name = Lower(QueryValue(target, "name")), seller = Lower(QueryValue(target, "seller"));

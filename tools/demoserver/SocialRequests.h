@@ -26,7 +26,7 @@ inline const char* HandleSocialRequest(Session& session, uint16_t opcode, const 
 // the HTTP status, the page in body.
 int MarketSearchPage(WorldStore& store, const std::string& target, std::string& body);
 
-// Between requests: what others did for the player reaches its client (guild invitations).
+// Between requests: what others did for the player reaches its client (guild invitations, sales).
 void SocialTurn(Session& session);
 // The character's guild for the map login's scene (left as they are without one).
 void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName);

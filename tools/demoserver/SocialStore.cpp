@@ -35,7 +35,9 @@ bool MakeSocialTables(WorldStore& store) {
                             "CREATE TABLE IF NOT EXISTS market_storage (item INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
                             " REFERENCES characters(id) ON DELETE CASCADE, type INTEGER NOT NULL, stack INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS market_money (owner INTEGER PRIMARY KEY REFERENCES characters(id)"
-                            " ON DELETE CASCADE, money INTEGER NOT NULL);",
+                            " ON DELETE CASCADE, money INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS market_sales (item INTEGER PRIMARY KEY, seller INTEGER NOT NULL"
+                            " REFERENCES characters(id) ON DELETE CASCADE, type INTEGER NOT NULL, price INTEGER NOT NULL);",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -425,6 +427,7 @@ bool BuyListing(WorldStore& store, const Listing& l, const Character& buyer) {
                Run(db, "INSERT INTO market_storage VALUES (?1, ?2, ?3, ?4)", {l.item.id, buyer.id, l.item.type, l.item.stack}) &&
                Run(db, "INSERT INTO market_money VALUES (?1, ?2) ON CONFLICT(owner) DO UPDATE SET money = money + ?2",
                    {l.seller, l.price}) &&
+               Run(db, "INSERT OR REPLACE INTO market_sales VALUES (?1, ?2, ?3, ?4)", {l.item.id, l.seller, l.item.type, l.price}) &&
                store.Save(buyer);
     });
 }
@@ -463,6 +466,18 @@ bool TakeStoredMoney(WorldStore& store, int64_t amount, const Character& taker) 
         return Run(db, "UPDATE market_money SET money = money - ?2 WHERE owner = ?1 AND money >= ?2", {taker.id, amount}) &&
                sqlite3_changes(db) == 1 && store.Save(taker);
     });
+}
+
+std::vector<Listing> NewSales(WorldStore& store, int32_t seller) {
+    std::vector<Listing> out;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT item, type, price FROM market_sales WHERE seller = ?1 ORDER BY item");
+        s.Bind(1, int64_t(seller));
+        while (s.Step() == SQLITE_ROW)
+            out.push_back(Listing{Item{uint32_t(s.Int(0)), uint32_t(s.Int(1)), kBag, 0, 1}, seller, std::string(), s.Int(2), 0});
+        return out.empty() || Run(db, "DELETE FROM market_sales WHERE seller = ?1", {seller});
+    });
+    return out;
 }
 
 }  // namespace demo

@@ -127,5 +127,7 @@ int64_t StoredMoney(WorldStore& store, int32_t owner);
 // An item or money from storage to the character as it is after.
 bool TakeStoredItem(WorldStore& store, uint32_t itemId, const Character& taker);
 bool TakeStoredMoney(WorldStore& store, int64_t amount, const Character& taker);
+// The seller's sales not yet told to it (item id, type and price); told from now on.
+std::vector<Listing> NewSales(WorldStore& store, int32_t seller);
 
 }  // namespace demo
