@@ -444,7 +444,6 @@ void Session::QuestKill(uint32_t monsterType) {
 
 // The polls the game frame makes on its own clock: the demo has no costume period, no attendance
 // card and no battlefield, and says so (a refusal where the answer has a result).
-
 const char* CostumePeriod(Session& s, const kit::LeView&) {
     s.Send(0x1D34, {1, 0, 0, 0, 0, 0, 0});
     return "costume period refused: none on this server";
