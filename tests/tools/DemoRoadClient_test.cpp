@@ -124,11 +124,12 @@ protected:
             << client.Stderr();
         server = FindServerBelow(client.process.Pid());
         ASSERT_GT(server, 0) << client.Stderr();
-        // Only the three demo lines were added to the game folder's settings.
+        // The demo's lines were added to the game folder's settings: the login's and the consignment site's.
         const std::string config = root.ReadFile("config.cfg");
         EXPECT_NE(config.find("setvariable LoginAddress https://127.0.0.1:"), std::string::npos) << config;
         EXPECT_NE(config.find("setvariable LoginAllowedHosts 127.0.0.1"), std::string::npos);
         EXPECT_NE(config.find("setvariable LoginCaFile /"), std::string::npos);
+        EXPECT_NE(config.find("setvariable CONSIGN_SECURE_SITE https://127.0.0.1:"), std::string::npos);
         ASSERT_TRUE(WaitForTrace("frame 2 current")) << client.Stderr();
 
         // The login window (Login_safe.ui, 320 x 200, centred): "ID" and "Password" inside the framed
