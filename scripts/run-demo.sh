@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the client of a laid-out game folder against the demo server: starts kavel-demoserver on free
-# ports of 127.0.0.1, adds its three lines (login address, allowed login hosts, the certificate to
-# trust) to the run section of the folder's config.cfg (scripts/game-config.sh), runs the client there and stops the server when the client ends.
+# ports of 127.0.0.1, adds its setting lines (login address, allowed login hosts, the certificate to
+# trust, the consignment search site) to the run section of the folder's config.cfg
+# (scripts/game-config.sh), runs the client there and stops the server when the client ends.
 #   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
 # The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo); KAVEL_DEMO_FRESH=1
 # begins the demo world anew (it is kept in the user's data folder). Without a display the client
