@@ -296,11 +296,11 @@ protected:
     kit::ShownClient client;
 };
 
-// The walk's cases run as four suites, so that they run side by side and none holds the test phase
+// The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
-class DemoSocialRoadClient : public DemoRoadClient {
+class DemoPostRoadClient : public DemoRoadClient {
 protected:
     // The NPC of the type under the pointer (the client's hover trace names it; the eye starts at a
     // quarter of the width to its side), right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred,
@@ -360,6 +360,7 @@ protected:
         x.MovePointer(client.window.window, 5, 5);
     }
 };
+class DemoMarketRoadClient : public DemoPostRoadClient {};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
@@ -487,7 +488,7 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
 // Mail by clicks and keys: the red potions every character starts with are carried from the bags
 // onto the send tab of the postman's mailbox and sent to Mira with a title and a line; Mira's answer
 // is in the received letters, opened, and her potions taken into the bags.
-TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsPotionsTaken) {
+TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsPotionsTaken) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
 
@@ -552,7 +553,7 @@ TEST_F(DemoSocialRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndIt
 // The consignment market by clicks and keys: at the consigner, the registration page takes the town
 // scroll carried from the bags for a typed price; the search page finds it by a typed part of its
 // name on the page the demo serves (Mira sells no scrolls: the row shown is the player's).
-TEST_F(DemoSocialRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
+TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     // The consigner's row opens window 43 (566 x 400, centred) on its search page: its right part,
