@@ -130,4 +130,49 @@ inline const QuestRule* FindQuest(int32_t id) {
     return nullptr;
 }
 
+// The residents: characters the server drives, stored in the world like players under an account no
+// login can name (a blank is not allowed in an ID). They walk their rounds from home, waypoint to
+// waypoint (from the start point), resting at each; they answer whispers and talk windows with their
+// own line ("%s": the speaker's name), now and then say something on their channel, and take a party
+// invitation or refuse it.
+constexpr const char* kResidentAccount = "demo residents";
+enum class Role : uint8_t { kTrader, kGuildmaster, kWanderer, kHunter };
+struct ResidentRule {
+    const char* name;
+    uint32_t type;  // a player's type word
+    Role role;
+    float homeX, homeZ;
+    std::vector<std::pair<float, float>> round;  // waypoints after home, walked in a loop
+    const char* whisperReply;
+    uint16_t sayType;  // the chat type of its own lines (0 normal, 4 trade)
+    std::vector<const char*> says;
+    bool joinsParties;
+};
+inline const std::vector<ResidentRule>& Residents() {
+    static const std::vector<ResidentRule> residents = {
+        {"Mira", 0x30104, Role::kTrader, 300, 120, {{420, 120}, {420, -60}, {300, -60}},
+         "Hello %s! Potions and swords at the merchant, and my stall is open in town.", 4,
+         {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
+        {"Odo", 0x30180, Role::kGuildmaster, -300, 150, {{-300, 350}, {-450, 250}},
+         "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,
+         {"The Meadow Wardens take new members.", "Who will stand with the guild?"}, false},
+        {"Tamsin", 0x30104, Role::kWanderer, 150, 350, {{600, 250}, {700, -200}, {-200, -400}, {-600, 200}},
+         "Hi %s! I walk the meadow all day. Ask me to join your party if you like.", 0,
+         {"Lovely day on the meadow.", "Mind the wolves past the mill!", "Anyone for a party?"}, true},
+        {"Bram", 0x30180, Role::kHunter, -500, 500, {{-800, 700}, {-500, 900}},
+         "%s, the wolves are thick out here. Invite me and we hunt together.", 0,
+         {"Three wolves today already."}, true},
+    };
+    return residents;
+}
+inline const ResidentRule* FindResident(const std::string& name) {
+    for (const ResidentRule& r : Residents())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+constexpr float kResidentSpeed = 160.0f;     // units a second, walking
+constexpr int kResidentRestMs = 3000;        // at each waypoint
+constexpr int kResidentAnswerMs = 600;       // before a whisper is answered
+constexpr int kResidentSayMs = 45000;        // between its own lines
+
 }  // namespace demo::rules

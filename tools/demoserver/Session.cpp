@@ -21,8 +21,6 @@ constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
 constexpr uint32_t kMoneyLootType = 0xB0000;
 constexpr uint32_t kItemLootType = 0xB0001;
 constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
-// On the level meadow of map piece 1-1 (data/world/1-1.txt), where local mode starts too.
-constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
 // who takes the letter.
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0}, {0x5000C, 608, -120, 0}, {0x50004, 604, 0, -250}};
@@ -44,8 +42,8 @@ void Log(const char* format, ...) {
     std::fprintf(stderr, "demoserver: %s\n", line);
 }
 
-Session::Session(kit::GameServerDouble& s, WorldStore& st, const std::string& a, const volatile int& stop)
-    : server(s), store(st), account(a), m_stop(stop) {
+Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, const std::string& a, const volatile int& stop)
+    : server(s), store(st), hub(h), account(a), m_stop(stop) {
     startX = kStartX;
     startY = kStartY;
     startZ = kStartZ;
@@ -63,6 +61,7 @@ bool Session::WaitFor(Cond cond, int timeoutMs) {
 }
 
 Session::~Session() {
+    if (m_inHub) hub.Leave(me.id);
     if (m_claimed) store.Release(m_claimed);
 }
 
@@ -294,6 +293,21 @@ void Session::EnterWorld() {
         monsters.push_back(m);
         Send(0x1202, kit::EntityAppearBody(m.type, m.id, m.x, m.y, m.z, m.life, rules::kWolfLevel));
     }
+    // The other players and the residents, and this player to them.
+    m_inHub = hub.Join(Seen(), mailbox);
+    if (!m_inHub) Log("%s is already in the world", me.name.c_str());
+}
+
+Presence Session::Seen() const {
+    Presence p;
+    p.id = me.id;
+    p.name = me.name;
+    p.type = me.type;
+    p.level = me.level;
+    p.x = me.x, p.y = me.y, p.z = me.z;
+    p.life = me.life, p.maxLife = MaxLife();
+    p.mana = mana, p.maxMana = MaxMana();
+    return p;
 }
 
 bool Session::Game() {
@@ -304,6 +318,8 @@ bool Session::Game() {
             const char* what = HandleGameRequest(*this, frame.opcode, frame.body);
             Log("game 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
         }
+        // What the others did and said.
+        for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
         m_pending = server.TakeReceived();
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
             Save();

@@ -1,0 +1,212 @@
+// The demo world shared by its clients: players see each other come, walk and go; the residents walk
+// their rounds and answer whispers and talk windows; chat reaches those who would hear it on each
+// channel, and a line the server cannot take is refused with the client's own answer.
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kit::Body;
+using kit::DemoServer;
+using kit::GameLink;
+
+constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
+
+// A player of its own account's gate in the shared world: made and entered with a new character.
+struct Player {
+    std::unique_ptr<GameLink> link;
+    int32_t id = 0;
+    std::string name;
+    // Everyone it saw appear, by name.
+    std::map<std::string, uint32_t> seen;
+
+    bool Enter(uint16_t port, const std::string& characterName, std::string& why) {
+        name = characterName;
+        link = std::make_unique<GameLink>(port);
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        if (!link->Ok() || !link->Gate(listed) || link->Create(name, id) != 0 || !link->Enter(id, money)) {
+            why = "not in the game as " + name;
+            return false;
+        }
+        return true;
+    }
+    // Waits for the appearance of a character by name; its id.
+    uint32_t Sees(const std::string& who, int timeoutMs = 5000) {
+        if (seen.count(who)) return seen[who];
+        std::vector<uint8_t> b;
+        while (link->Next(0x1209, b, timeoutMs)) {
+            const kit::LeView v(b);
+            seen[v.Text(51, 21)] = v.U32(4);
+            if (v.Text(51, 21) == who) return v.U32(4);
+        }
+        return 0;
+    }
+    bool MoveTo(float dx, float dz) {
+        const float x = kStartX + dx, z = kStartZ + dz;
+        return link->Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(kStartX).F32(kStartY).F32(kStartZ).F32(x)
+                                           .F32(kStartY).F32(z).U32(0).U32(0)));
+    }
+    // A chat request of a kind with links (0x1F03, 0x1F04, 0x1F06, 0x1F07), without links.
+    bool Say(uint16_t opcode, const std::string& text, uint32_t sender = 0) {
+        return link->Send(opcode, Body(kit::LeBytes().U32(sender ? sender : uint32_t(id)).U16(uint16_t(text.size()))
+                                           .U16(0).U8(0).U8(0).U8(0).Bytes(text)));
+    }
+    bool SayShort(uint16_t opcode, const std::string& text) {
+        return link->Send(opcode, Body(kit::LeBytes().U32(uint32_t(id)).U16(uint16_t(text.size())).Bytes(text)));
+    }
+    bool Whisper(const std::string& to, const std::string& text) {
+        return link->Send(0x1F05, Body(kit::LeBytes().U32(uint32_t(id)).Text(to, 21).U16(uint16_t(text.size()))
+                                           .U16(0).U8(0).U8(0).U8(0).Bytes(text)));
+    }
+    // The next chat answer of the opcode whose text is the given one.
+    bool Hears(uint16_t opcode, const std::string& text, int timeoutMs = 3000) {
+        std::vector<uint8_t> b;
+        const size_t at = opcode == 0x1F08 || opcode == 0x1F1D ? 28 : 33;
+        return link->Next(opcode, b, timeoutMs, [&](const kit::LeView& v) {
+            return v.Has(at, text.size()) && std::string(v.Bytes().begin() + long(at), v.Bytes().end()).rfind(text, 0) == 0;
+        });
+    }
+};
+
+// The two gates of the default server list.
+std::vector<uint16_t> GatePorts(DemoServer& demo) {
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::vector<uint16_t> ports;
+    const std::regex row(R"(Demo \d\|127\.0\.0\.1\|(\d+)\|)");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), row); it != std::sregex_iterator(); ++it)
+        ports.push_back(uint16_t(std::stoi((*it)[1])));
+    return ports;
+}
+
+struct DemoSocial : ::testing::Test {
+    DemoServer demo;
+    Player anna, berit;
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(demo.Start({}, why)) << why;
+        const std::vector<uint16_t> ports = GatePorts(demo);
+        ASSERT_EQ(ports.size(), 2u);
+        ASSERT_TRUE(anna.Enter(ports[0], "Anna", why)) << why << "\n" << demo.process.Stderr();
+        ASSERT_TRUE(berit.Enter(ports[1], "Berit", why)) << why << "\n" << demo.process.Stderr();
+    }
+};
+
+TEST_F(DemoSocial, SeeEachOtherAndTheResidentsComeWalkAndGo) {
+    // Each sees the residents and the other.
+    for (const char* resident : {"Mira", "Odo", "Tamsin"}) {
+        EXPECT_NE(anna.Sees(resident), 0u) << resident;
+        EXPECT_NE(berit.Sees(resident), 0u) << resident;
+    }
+    ASSERT_EQ(anna.Sees("Berit"), uint32_t(berit.id));
+    ASSERT_EQ(berit.Sees("Anna"), uint32_t(anna.id));
+    EXPECT_EQ(anna.seen.count("Anna"), 0u) << "a player is not shown itself";
+
+    // Anna walks: Berit sees the walk from where she stood to where she goes.
+    ASSERT_TRUE(anna.MoveTo(200, 300));
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(berit.link->Next(0x1205, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == uint32_t(anna.id); }));
+    EXPECT_EQ(kit::LeView(b).F32(24), kStartX + 200);
+    EXPECT_EQ(kit::LeView(b).F32(32), kStartZ + 300);
+    // The residents walk their rounds.
+    const uint32_t mira = berit.Sees("Mira");
+    ASSERT_TRUE(berit.link->Next(0x1205, b, 8000, [&](const kit::LeView& v) { return v.U32(4) == mira; }))
+        << demo.process.Stderr();
+
+    // Anna leaves: she is gone for Berit.
+    anna.link.reset();
+    ASSERT_TRUE(berit.link->Next(0x1204, b, 5000, [&](const kit::LeView& v) { return v.U32(4) == uint32_t(anna.id); }));
+}
+
+TEST_F(DemoSocial, ChatReachesThoseWhoWouldHearItOnEachChannel) {
+    ASSERT_NE(anna.Sees("Berit"), 0u);
+    // Near each other: a normal line reaches both (the speaker too, as the client shows it from there).
+    ASSERT_TRUE(anna.Say(0x1F03, "hello there"));
+    EXPECT_TRUE(berit.Hears(0x1F03, "hello there"));
+    EXPECT_TRUE(anna.Hears(0x1F03, "hello there"));
+    // Far apart: a normal line stays near, a shout and a trade line reach the whole map.
+    ASSERT_TRUE(berit.MoveTo(5000, 0));
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(anna.link->Next(0x1205, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == uint32_t(berit.id); }));
+    ASSERT_TRUE(anna.Say(0x1F03, "can you hear me"));
+    ASSERT_TRUE(anna.Say(0x1F04, "HELLO"));
+    ASSERT_TRUE(anna.SayShort(0x1F08, "selling potions"));
+    EXPECT_TRUE(berit.Hears(0x1F04, "HELLO"));
+    EXPECT_TRUE(berit.Hears(0x1F08, "selling potions"));
+    EXPECT_FALSE(berit.Hears(0x1F03, "can you hear me", 300)) << "out of a normal line's range";
+
+    // Party and guild lines without a party or a guild: the speaker is told, nobody hears them.
+    ASSERT_TRUE(anna.Say(0x1F06, "party line"));
+    ASSERT_TRUE(anna.Say(0x1F07, "guild line"));
+    ASSERT_TRUE(anna.link->Next(0x1F0A, b));
+    EXPECT_EQ(kit::LeView(b).Text(3, b.size() - 3), "You are not in a party.");
+    ASSERT_TRUE(anna.link->Next(0x1F0A, b));
+    EXPECT_EQ(kit::LeView(b).Text(3, b.size() - 3), "You are not in a guild.");
+
+    // A whisper reaches the one named, wherever she is; an unknown name gets the not-found answer.
+    ASSERT_TRUE(anna.Whisper("Berit", "psst"));
+    ASSERT_TRUE(berit.link->Next(0x1F05, b));
+    kit::LeView w(b);
+    EXPECT_EQ(w.U8(0), 0);
+    EXPECT_EQ(w.Text(5, 21), "Anna");
+    EXPECT_EQ(std::string(b.begin() + 58, b.end()), "psst");
+    ASSERT_TRUE(anna.Whisper("Nobody", "anyone?"));
+    ASSERT_TRUE(anna.link->Next(0x1F05, b));
+    EXPECT_EQ(b.at(0), 4);
+
+    // Lines the server refuses: longer than the client sends, or under another sender's id.
+    ASSERT_TRUE(anna.Say(0x1F04, std::string(161, 'x')));
+    ASSERT_TRUE(anna.Say(0x1F04, "forged", uint32_t(berit.id)));
+    ASSERT_TRUE(anna.Say(0x1F04, "after"));
+    ASSERT_TRUE(berit.Hears(0x1F04, "after"));
+    EXPECT_FALSE(berit.Hears(0x1F04, "forged", 100));
+    EXPECT_FALSE(berit.Hears(0x1F04, std::string(161, 'x'), 100));
+    const std::string log = demo.process.Stderr();
+    EXPECT_NE(log.find("chat refused: too long"), std::string::npos);
+    EXPECT_NE(log.find("chat refused: another sender"), std::string::npos);
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(DemoSocial, ResidentsAnswerWhispersAndTalkWindowsAndAPlayerMayRefuseATalk) {
+    const uint32_t tamsin = anna.Sees("Tamsin");
+    ASSERT_NE(tamsin, 0u);
+    ASSERT_TRUE(anna.Whisper("Tamsin", "hi Tamsin"));
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(anna.link->Next(0x1F05, b, 3000)) << demo.process.Stderr();
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).Text(5, 21), "Tamsin");
+    EXPECT_NE(std::string(b.begin() + 58, b.end()).find("Anna"), std::string::npos) << "she answers by name";
+
+    // A talk window with Tamsin opens at once and she answers a line in it.
+    ASSERT_TRUE(anna.link->Ask(0x1F16, Body(kit::LeBytes().Text("Tamsin", 21)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).U32(1), tamsin);
+    ASSERT_TRUE(anna.link->Send(0x1F19, Body(kit::LeBytes().U32(tamsin).U16(5).Bytes("hello"))));
+    ASSERT_TRUE(anna.link->Next(0x1F19, b, 3000));
+    EXPECT_EQ(kit::LeView(b).U32(1), tamsin);
+    ASSERT_TRUE(anna.link->Send(0x1F1A, Body(kit::LeBytes().U32(tamsin))));
+
+    // Berit is invited to talk and refuses: Anna's window is told she left. Nobody by a name: refused.
+    ASSERT_TRUE(anna.link->Ask(0x1F16, Body(kit::LeBytes().Text("Berit", 21)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(berit.link->Next(0x1F17, b));
+    EXPECT_EQ(kit::LeView(b).U32(0), uint32_t(anna.id));
+    ASSERT_TRUE(berit.link->Ask(0x1F18, Body(kit::LeBytes().U8(0).U32(uint32_t(anna.id))), b));
+    ASSERT_TRUE(anna.link->Next(0x1F1A, b));
+    EXPECT_EQ(kit::LeView(b).U32(2), uint32_t(berit.id));
+    ASSERT_TRUE(anna.link->Ask(0x1F16, Body(kit::LeBytes().Text("Nobody", 21)), b));
+    EXPECT_EQ(b.at(0), 6) << "the partner cannot talk now";
+    ASSERT_TRUE(anna.link->Send(0x1F19, Body(kit::LeBytes().U32(uint32_t(berit.id)).U16(2).Bytes("hi"))));
+    ASSERT_TRUE(anna.link->Next(0x1F1A, b)) << "a line to a closed talk is answered with the partner gone";
+}
+
+}  // namespace
