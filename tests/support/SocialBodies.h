@@ -1,8 +1,9 @@
 #pragma once
-// Bodies of the chat-group messages the server sends besides the chat line of EntityMessageBodies.h,
-// laid out from their byte tables: the whisper answer (0x1F05), the short chat line (0x1F08, 0x1F1D,
-// 0x1F22, 0x1F23), the server notice (0x1F0A), the presence notice (0x1F0E) and the one-to-one talk
-// answers (0x1F16-0x1F1A).
+// Bodies of the social messages the server sends besides the chat line of EntityMessageBodies.h,
+// laid out from their byte tables: the friend and block lists and entries (0x1001-0x1008, 0xD10C,
+// 0xD10D), the whisper answer (0x1F05), the short chat line (0x1F08, 0x1F1D, 0x1F22, 0x1F23), the
+// server notice (0x1F0A), the presence notice (0x1F0E) and the one-to-one talk answers
+// (0x1F16-0x1F1A).
 #include "support/LeBytes.h"
 
 #include <cstdint>
@@ -10,6 +11,35 @@
 #include <vector>
 
 namespace kit {
+
+// A friend entry (40 bytes): id, class code, name, level, online flag, region and room of its place.
+inline std::vector<uint8_t> FriendEntry(uint32_t id, uint32_t job, const std::string& name, uint16_t level, bool online,
+                                        uint32_t region = 0, uint32_t room = 0) {
+    return BytesOf(LeBytes().U32(id).U32(job).Text(name, 21).U16(level).U8(online ? 1 : 0).U32(region).U32(room));
+}
+
+// A block entry (66 bytes): id, name, memo.
+inline std::vector<uint8_t> BlockEntry(uint32_t id, const std::string& name, const std::string& memo) {
+    return BytesOf(LeBytes().U32(id).Text(name, 21).Text(memo, 41));
+}
+
+// The friend list (0x1001 and the map login's 0xD10C, 3202 bytes): result, count, eighty entries.
+inline std::vector<uint8_t> FriendListAnswer(uint8_t result, const std::vector<std::vector<uint8_t>>& entries) {
+    LeBytes b(3202);
+    b.At(0).U8(result).U8(uint8_t(entries.size() < 80 ? entries.size() : 80));
+    for (size_t i = 0; i < entries.size() && i < 80; ++i)
+        b.At(2 + 40 * i).Bytes(std::string(entries[i].begin(), entries[i].end()));
+    return BytesOf(b);
+}
+
+// The block list (the map login's 0xD10D, 3302 bytes): result, count, fifty entries.
+inline std::vector<uint8_t> BlockListAnswer(uint8_t result, const std::vector<std::vector<uint8_t>>& entries) {
+    LeBytes b(3302);
+    b.At(0).U8(result).U8(uint8_t(entries.size() < 50 ? entries.size() : 50));
+    for (size_t i = 0; i < entries.size() && i < 50; ++i)
+        b.At(2 + 66 * i).Bytes(std::string(entries[i].begin(), entries[i].end()));
+    return BytesOf(b);
+}
 
 // 0x1F05: result, sender id and name, addressee id and name, text length; with result 0 the link
 // block length, the three link kinds, the text and the link block follow.

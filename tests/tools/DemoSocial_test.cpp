@@ -210,3 +210,162 @@ TEST_F(DemoSocial, ResidentsAnswerWhispersAndTalkWindowsAndAPlayerMayRefuseATalk
 }
 
 }  // namespace
+
+namespace {
+
+// The friend and block answers: result, then the entry's id and name.
+struct Entry {
+    uint8_t result = 0xFF;
+    uint32_t id = 0;
+    std::string name;
+    uint8_t online = 0;
+};
+Entry Answered(const std::vector<uint8_t>& b) {
+    const kit::LeView v(b);
+    return Entry{v.U8(0), v.U32(1), v.Text(9, 21), b.size() == 41 ? v.U8(32) : uint8_t(0)};
+}
+
+std::vector<uint8_t> NameBody(const std::string& name) { return Body(kit::LeBytes().Text(name, 21)); }
+
+TEST_F(DemoSocial, FriendsAreAddedAskedStoredAndToldOfComingAndGoingAndBlocksSilenceWhispers) {
+    const uint32_t tamsin = anna.Sees("Tamsin");
+    std::vector<uint8_t> b;
+    // A resident is a friend at once, shown online; a second time, or nobody by the name: refused.
+    ASSERT_TRUE(anna.link->Ask(0x1002, NameBody("Tamsin"), b));
+    Entry e = Answered(b);
+    EXPECT_EQ(e.result, 0);
+    EXPECT_EQ(e.id, tamsin);
+    EXPECT_EQ(e.name, "Tamsin");
+    EXPECT_EQ(e.online, 1);
+    ASSERT_TRUE(anna.link->Ask(0x1002, NameBody("Tamsin"), b));
+    EXPECT_EQ(b.at(0), 4) << "already a friend";
+    ASSERT_TRUE(anna.link->Ask(0x1002, NameBody("Nobody"), b));
+    EXPECT_EQ(b.at(0), 2) << "no such player";
+
+    // A player is asked first; once she accepts, each is the other's friend.
+    ASSERT_TRUE(anna.link->Send(0x1003, Body(kit::LeBytes().U32(uint32_t(berit.id)))));
+    ASSERT_TRUE(berit.link->Next(0x1004, b));
+    EXPECT_EQ(kit::LeView(b).U32(0), uint32_t(anna.id));
+    EXPECT_EQ(kit::LeView(b).Text(4, 21), "Anna");
+    ASSERT_TRUE(berit.link->Send(0x1004, Body(kit::LeBytes().U8(1).U32(uint32_t(anna.id)))));
+    ASSERT_TRUE(anna.link->Next(0x1002, b));
+    EXPECT_EQ(Answered(b).name, "Berit");
+    ASSERT_TRUE(berit.link->Next(0x1002, b));
+    EXPECT_EQ(Answered(b).name, "Anna");
+    ASSERT_TRUE(berit.link->Send(0x1004, Body(kit::LeBytes().U8(1).U32(uint32_t(anna.id)))));
+    // The stored list: both friends, in the order they were made.
+    ASSERT_TRUE(anna.link->Ask(0x1001, {0}, b));
+    ASSERT_EQ(b.size(), 3202u);
+    EXPECT_EQ(b[1], 2);
+    EXPECT_EQ(kit::LeView(b).Text(2 + 8, 21), "Tamsin");
+    EXPECT_EQ(kit::LeView(b).Text(42 + 8, 21), "Berit");
+
+    // A blocked resident hears no whisper of Anna's (the answer is the not-found one); unblocked, she does.
+    ASSERT_TRUE(anna.link->Ask(0x1006, NameBody("Tamsin"), b));
+    ASSERT_EQ(b.size(), 67u);
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).Text(5, 21), "Tamsin");
+    ASSERT_TRUE(anna.Whisper("Tamsin", "hello?"));
+    ASSERT_TRUE(anna.link->Next(0x1F05, b));
+    EXPECT_EQ(b.at(0), 4);
+    ASSERT_TRUE(anna.link->Ask(0x1008, Body(kit::LeBytes().U32(tamsin)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(anna.link->Ask(0x1008, Body(kit::LeBytes().U32(tamsin)), b));
+    EXPECT_EQ(b.at(0), 2) << "not blocked any more";
+
+    // The friend removed is gone from the list; Berit leaving is told to Anna.
+    ASSERT_TRUE(anna.link->Ask(0x1005, Body(kit::LeBytes().U32(tamsin)), b));
+    EXPECT_EQ(b.at(0), 0);
+    berit.link.reset();
+    ASSERT_TRUE(anna.link->Next(0x1F0E, b, 5000));
+    EXPECT_EQ(kit::LeView(b).Text(4, 21), "Berit");
+    EXPECT_EQ(b.at(25), 0) << "offline";
+    ASSERT_TRUE(anna.link->Ask(0x1001, {0}, b));
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(kit::LeView(b).Text(2 + 8, 21), "Berit");
+    EXPECT_EQ(b[2 + 31], 0) << "shown offline";
+}
+
+// A party list's member ids, the leader first.
+std::vector<uint32_t> Members(const std::vector<uint8_t>& list) {
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < 6; ++i)
+        if (uint32_t id = kit::LeView(list).U32(56 * i + 4)) ids.push_back(id);
+    return ids;
+}
+
+TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesAndKillsAndChangesHands) {
+    const uint32_t tamsin = anna.Sees("Tamsin");
+    ASSERT_NE(anna.Sees("Berit"), 0u);
+    std::vector<uint8_t> b;
+    auto inviteByName = [&](const std::string& name) {
+        return anna.link->Send(0x170C, Body(kit::LeBytes().U32(uint32_t(anna.id)).Text(name, 21)));
+    };
+    // Tamsin joins at once: Anna leads a party of two, with Tamsin's gauges in her record.
+    ASSERT_TRUE(inviteByName("Tamsin"));
+    ASSERT_TRUE(anna.link->Next(0x1703, b)) << demo.process.Stderr();
+    EXPECT_EQ(Members(b), (std::vector<uint32_t>{uint32_t(anna.id), tamsin}));
+    EXPECT_EQ(kit::LeView(b).Text(56 + 8, 21), "Tamsin");
+    EXPECT_EQ(kit::LeView(b).I32(56 + 29), 100) << "life";
+    EXPECT_EQ(kit::LeView(b).I32(56 + 33), 100) << "maximum life";
+    // Mira keeps to her stall: the refusal names her.
+    ASSERT_TRUE(inviteByName("Mira"));
+    ASSERT_TRUE(anna.link->Next(0x170D, b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).Text(31, 21), "Mira");
+    // Nobody of the name, or herself: that player cannot join.
+    ASSERT_TRUE(inviteByName("Anna"));
+    ASSERT_TRUE(anna.link->Next(0x170D, b));
+    EXPECT_EQ(b.at(0), 23);
+
+    // Berit is invited, accepts, and all three are in one party.
+    ASSERT_TRUE(anna.link->Send(0x1701, Body(kit::LeBytes().U32(uint32_t(anna.id)).U32(uint32_t(berit.id)))));
+    ASSERT_TRUE(berit.link->Next(0x1701, b));
+    EXPECT_EQ(kit::LeView(b).U32(0), uint32_t(anna.id));
+    ASSERT_TRUE(berit.link->Send(0x1702, Body(kit::LeBytes().U8(1).U32(uint32_t(anna.id)).U32(uint32_t(berit.id)))));
+    ASSERT_TRUE(berit.link->Next(0x1703, b));
+    EXPECT_EQ(Members(b), (std::vector<uint32_t>{uint32_t(anna.id), tamsin, uint32_t(berit.id)}));
+    ASSERT_TRUE(anna.link->Next(0x1704, b));
+    EXPECT_EQ(kit::LeView(b).U32(8), uint32_t(berit.id));
+
+    // The party channel reaches the party; Berit's walk shows in Anna's party window.
+    ASSERT_TRUE(berit.Say(0x1F06, "to the party"));
+    EXPECT_TRUE(anna.Hears(0x1F06, "to the party"));
+    ASSERT_TRUE(berit.MoveTo(100, 100));
+    ASSERT_TRUE(anna.link->Next(0x170A, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == uint32_t(berit.id); }));
+    EXPECT_EQ(kit::LeView(b).U32(0), uint32_t(anna.id)) << "the party's word is its leader's id";
+    EXPECT_EQ(kit::LeView(b).F32(8), kStartX + 100);
+
+    // A wolf Anna kills is shared: 40 with 20% more for three, a third each.
+    std::vector<uint8_t> wolf;
+    ASSERT_TRUE(anna.link->Next(0x1202, wolf, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    const float wolfX = kit::LeView(wolf).F32(8), wolfZ = kit::LeView(wolf).F32(16);
+    ASSERT_TRUE(anna.MoveTo(wolfX - kStartX - 150, wolfZ - kStartZ));
+    ASSERT_TRUE(anna.link->Send(0x1307, Body(kit::LeBytes().U32(0x40001).U32(801).I32(0).F32(wolfX).F32(0).F32(wolfZ).U8(0))));
+    ASSERT_TRUE(anna.link->Next(0x1809, b, 15000)) << demo.process.Stderr();
+    EXPECT_EQ(kit::LeView(b).I64(2), 16);
+    ASSERT_TRUE(berit.link->Next(0x1809, b, 3000));
+    EXPECT_EQ(kit::LeView(b).I64(2), 16);
+
+    // The leader hands over to Berit: everyone gets the list under her lead.
+    ASSERT_TRUE(anna.link->Send(0x1714, Body(kit::LeBytes().U32(uint32_t(anna.id)).U32(uint32_t(berit.id)))));
+    ASSERT_TRUE(anna.link->Next(0x1715, b));
+    EXPECT_EQ(Members(b).front(), uint32_t(berit.id));
+    ASSERT_TRUE(berit.link->Next(0x1715, b));
+    // Anna no longer leads: she cannot put Tamsin out; Berit can.
+    ASSERT_TRUE(anna.link->Ask(0x1705, Body(kit::LeBytes().U32(uint32_t(berit.id)).U32(tamsin).U8(1)), b));
+    EXPECT_EQ(b.at(0), 9) << "only the party leader";
+    ASSERT_TRUE(berit.link->Send(0x1705, Body(kit::LeBytes().U32(uint32_t(berit.id)).U32(tamsin).U8(1))));
+    ASSERT_TRUE(anna.link->Next(0x1706, b));
+    EXPECT_EQ(kit::LeView(b).U32(4), tamsin);
+    EXPECT_EQ(b.at(8), 1) << "put out";
+    // Anna leaves: a party of one is no party.
+    ASSERT_TRUE(anna.link->Ask(0x1705, Body(kit::LeBytes().U32(uint32_t(berit.id)).U32(uint32_t(anna.id)).U8(0)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(berit.link->Next(0x1707, b));
+    ASSERT_TRUE(berit.Say(0x1F06, "anyone?"));
+    ASSERT_TRUE(berit.link->Next(0x1F0A, b));
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+}  // namespace

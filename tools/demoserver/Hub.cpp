@@ -1,9 +1,12 @@
 #include "Hub.h"
 
 #include "support/EntityMessageBodies.h"
+#include "support/PartyBodies.h"
 #include "support/SocialBodies.h"
 
+#include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace demo {
 namespace {
@@ -77,6 +80,7 @@ bool Hub::JoinLocked(Member member) {
     for (auto& [otherId, other] : m_members) {
         Put(other, 0x1209, appear);
         Put(member, 0x1209, AppearBody(other.presence));
+        if (other.friends.count(id)) Put(other, 0x1F0E, kit::PresenceNotice(uint32_t(id), member.presence.name, 1));
     }
     m_members.emplace(id, std::move(member));
     return true;
@@ -102,11 +106,16 @@ void Hub::Leave(int32_t id) {
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_members.find(id);
     if (it == m_members.end()) return;
+    RemoveFromParty(id, false);
+    for (auto* asked : {&m_partyInvites, &m_friendRequests})
+        for (auto r = asked->begin(); r != asked->end();)
+            r = r->first == id || r->second == id ? asked->erase(r) : std::next(r);
     const Presence gone = it->second.presence;
     const std::set<int32_t> partners = it->second.talkPartners;
     m_members.erase(it);
     for (auto& [otherId, other] : m_members) {
         Put(other, 0x1204, kit::EntityGoneBody(gone.type, uint32_t(gone.id)));
+        if (other.friends.count(id)) Put(other, 0x1F0E, kit::PresenceNotice(uint32_t(id), gone.name, 0));
         if (partners.count(otherId)) {
             other.talkPartners.erase(id);
             Put(other, 0x1F1A, kit::TalkCloseAnswer(0, uint32_t(id)));
@@ -123,6 +132,12 @@ void Hub::Walk(int32_t id, uint32_t state, float toX, float toY, float toZ) {
     p.x = toX, p.y = toY, p.z = toZ;
     for (auto& [otherId, other] : m_members)
         if (otherId != id) Put(other, 0x1205, move);
+    // The party window follows its members.
+    if (const Party* party = PartyLocked(*m)) {
+        const std::vector<uint8_t> at = kit::PartyMemberPosition(uint32_t(party->members.front()), uint32_t(id), toX, toY, toZ);
+        for (int32_t member : party->members)
+            if (member != id) Put(*FindLocked(member), 0x170A, at);
+    }
 }
 
 void Hub::Gauges(int32_t id, int32_t life, int32_t maxLife, int32_t mana, int32_t maxMana) {
@@ -261,25 +276,43 @@ void Hub::SendTo(int32_t id, uint16_t opcode, const std::vector<uint8_t>& body) 
     if (Member* m = FindLocked(id)) Put(*m, opcode, body);
 }
 
-void Hub::SetParty(int32_t id, uint32_t party) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (Member* m = FindLocked(id)) m->party = party;
-}
-
-uint32_t Hub::PartyOf(int32_t id) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const Member* m = FindLocked(id);
-    return m ? m->party : 0;
-}
-
 void Hub::SetGuild(int32_t id, uint32_t guild) {
     std::lock_guard<std::mutex> hold(m_lock);
     if (Member* m = FindLocked(id)) m->guild = guild;
 }
 
-void Hub::SetBlocked(int32_t id, const std::set<int32_t>& blocked) {
+void Hub::SetRelations(int32_t id, const std::set<int32_t>& friends, const std::set<int32_t>& blocked) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (Member* m = FindLocked(id)) m->blocked = blocked;
+    if (Member* m = FindLocked(id)) m->friends = friends, m->blocked = blocked;
+}
+
+void Hub::SetFindable(int32_t id, bool findable) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (Member* m = FindLocked(id)) m->findable = findable;
+}
+
+std::vector<Presence> Hub::Search(const std::string& text, size_t max) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string wanted = lower(text);
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<Presence> out;
+    for (const auto& [id, m] : m_members)
+        if (m.findable && out.size() < max && lower(m.presence.name).find(wanted) != std::string::npos)
+            out.push_back(m.presence);
+    return out;
+}
+
+void Hub::NoteFriendRequest(int32_t from, int32_t to) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_friendRequests.insert({from, to});
+}
+
+bool Hub::TakeFriendRequest(int32_t from, int32_t to) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_friendRequests.erase({from, to}) == 1;
 }
 
 }  // namespace demo

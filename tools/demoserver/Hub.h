@@ -90,12 +90,45 @@ public:
     // Another character's message sent to a player (nothing for residents or the absent).
     void SendTo(int32_t id, uint16_t opcode, const std::vector<uint8_t>& body);
 
-    // Party and guild ids (0: none) decide who hears those channels.
-    void SetParty(int32_t id, uint32_t party);
-    uint32_t PartyOf(int32_t id);
+    // The guild id (0: none) decides who hears the guild channels.
     void SetGuild(int32_t id, uint32_t guild);
-    // Those the character blocks hear nothing from it, and it hears nothing of them.
-    void SetBlocked(int32_t id, const std::set<int32_t>& blocked);
+    // Those the character blocks hear nothing from it, and it hears nothing of them. Its friends are
+    // told when it comes and goes (0x1F0E).
+    void SetRelations(int32_t id, const std::set<int32_t>& friends, const std::set<int32_t>& blocked);
+    // Whether a search finds the character (the messenger's search option).
+    void SetFindable(int32_t id, bool findable);
+    // Characters whose name holds the text (any case), findable ones only; at most max.
+    std::vector<Presence> Search(const std::string& text, size_t max);
+    // A friend request from one player to another, kept until it is answered (Take: false when
+    // there was none).
+    void NoteFriendRequest(int32_t from, int32_t to);
+    bool TakeFriendRequest(int32_t from, int32_t to);
+
+    // The party (Party.cpp). Its word on the wire is its leader's id; the leader comes first.
+    struct PartyView {
+        uint32_t word = 0;  // 0: not in a party
+        std::vector<Presence> members;
+        uint8_t mode = 0;
+    };
+    static constexpr size_t kPartyMax = 6;
+    // The party result codes of this server.
+    // The party result codes (the client's texts): the party is full, only the leader may, that player
+    // cannot join a party now.
+    static constexpr uint8_t kPartyFull = 4, kPartyNotLeader = 9, kPartyCannot = 23;
+    PartyView PartyOf(int32_t id);
+    // An invitation to a character; a resident answers at once (joins is its rule). 0 or a code.
+    uint8_t PartyInvite(int32_t from, int32_t to, bool byName, bool residentJoins);
+    // The invited one's answer to the inviter; 0 or a code.
+    uint8_t PartyReply(int32_t id, int32_t inviter, bool accept, bool byName);
+    // A member leaves, or the leader puts one out; 0 or a code.
+    uint8_t PartyLeave(int32_t id, uint32_t word, int32_t member, bool putOut);
+    uint8_t PartyLeader(int32_t id, uint32_t word, int32_t member);
+    uint8_t PartyMode(int32_t id, uint8_t mode);
+    // The party members within range of the character, itself among them (shared kills).
+    std::vector<int32_t> PartyNear(int32_t id, float range);
+    // Experience a player earned in another's fight, handed to its session at its next turn.
+    void GrantExperience(int32_t id, uint64_t amount);
+    uint64_t TakeExperience(int32_t id);
 
 private:
     struct Member {
@@ -103,7 +136,9 @@ private:
         std::shared_ptr<Mailbox> mailbox;  // players
         Ears* ears = nullptr;              // residents
         uint32_t party = 0, guild = 0;
-        std::set<int32_t> blocked;
+        std::set<int32_t> friends, blocked;
+        bool findable = true;
+        uint64_t granted = 0;
         std::set<int32_t> talkPartners;  // open one-to-one talks
     };
     bool JoinLocked(Member member);
@@ -111,6 +146,17 @@ private:
     Member* FindByNameLocked(const std::string& name);
     void Put(Member& to, uint16_t opcode, const std::vector<uint8_t>& body);
     bool Blocks(const Member& a, const Member& b) const;
+    struct Party {
+        std::vector<int32_t> members;  // the leader first
+        uint8_t mode = 0;
+    };
+    void SendPartyList(uint32_t party, uint16_t opcode);
+    void RemoveFromParty(int32_t id, bool putOut);
+    void JoinParty(Member& inviter, Member& invited);
+    Party* PartyLocked(const Member& m);
+    std::map<uint32_t, Party> m_parties;
+    uint32_t m_nextParty = 1;
+    std::set<std::pair<int32_t, int32_t>> m_partyInvites, m_friendRequests;
 
     std::mutex m_lock;
     std::map<int32_t, Member> m_members;

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "DemoRules.h"
+#include "Social.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -246,6 +247,8 @@ bool Session::MapLogin() {
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();
+    scene.friends = FriendEntries(*this);
+    scene.blocks = BlockEntries(*this);
     kit::MapLoginScript script(server, scene);
     script.stop = [this] { return m_stop != 0; };
     Clock::time_point start = Clock::now();
@@ -296,6 +299,7 @@ void Session::EnterWorld() {
     // The other players and the residents, and this player to them.
     m_inHub = hub.Join(Seen(), mailbox);
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
+    LoadRelations(*this, me.id);
 }
 
 Presence Session::Seen() const {
@@ -352,6 +356,8 @@ void Session::WorldTurn() {
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
+    // Experience from the party's kills.
+    if (const uint64_t shared = hub.TakeExperience(me.id)) GainExperience(shared);
     // Mana comes back slowly.
     if (now >= m_nextRegen) {
         m_nextRegen = now + std::chrono::milliseconds(rules::kManaRegenMs);
@@ -450,7 +456,7 @@ void Session::MonsterDied(Monster& m) {
     };
     drop(0, rules::kWolfMoneyDrop, 30);
     if (kills % 2 == 1) drop(rules::kPotionType, 0, -30);
-    GainExperience(rules::kWolfExperience);
+    ShareKillExperience(*this, rules::kWolfExperience);
     Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();

@@ -83,6 +83,7 @@ public:
     Clock::time_point guardUntil{};
     uint32_t sequence = 1;
     uint32_t nextLootKey = 1;
+    bool findable = true;  // the messenger's search finds the player
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).

@@ -192,7 +192,7 @@ const char* HandleSocialRequest(Session& s, uint16_t opcode, const std::vector<u
         case 0x1F18: return TalkReply(s, in);
         case 0x1F19: return TalkLine(s, in);
         case 0x1F1A: return TalkClose(s, in);
-        default: return "not answered";
+        default: return HandleFriendRequest(s, opcode, body);
     }
 }
 
