@@ -4,6 +4,7 @@
 #include "support/PartyBodies.h"
 #include "support/SocialBodies.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iterator>
@@ -20,6 +21,7 @@ std::vector<uint8_t> AppearBody(const Presence& p) {
     a.type = p.type;
     a.id = uint32_t(p.id);
     a.x = p.x, a.y = p.y, a.z = p.z;
+    a.angleZ = 0;  // upright
     a.name = p.name;
     a.startState = kIdleState;
     return a.Bytes();
@@ -63,9 +65,14 @@ Hub::Member* Hub::FindLocked(int32_t id) {
     return it == m_members.end() ? nullptr : &it->second;
 }
 
+// Names are one character's in any case, as the world stores them.
 Hub::Member* Hub::FindByNameLocked(const std::string& name) {
     for (auto& [id, m] : m_members)
-        if (m.presence.name == name) return &m;
+        if (m.presence.name.size() == name.size() &&
+            std::equal(name.begin(), name.end(), m.presence.name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return &m;
     return nullptr;
 }
 
