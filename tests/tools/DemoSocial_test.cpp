@@ -294,7 +294,7 @@ std::vector<uint32_t> Members(const std::vector<uint8_t>& list) {
     return ids;
 }
 
-TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesAndKillsAndChangesHands) {
+TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesGaugesKillsAndLootAndChangesHands) {
     const uint32_t tamsin = anna.Sees("Tamsin");
     ASSERT_NE(anna.Sees("Berit"), 0u);
     std::vector<uint8_t> b;
@@ -346,12 +346,27 @@ TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesAndKills
     EXPECT_EQ(kit::LeView(b).I64(2), 16);
     ASSERT_TRUE(berit.link->Next(0x1809, b, 3000));
     EXPECT_EQ(kit::LeView(b).I64(2), 16);
+    // The wolf bit back: Berit sees Anna's life go down (her gauge in the party window).
+    ASSERT_TRUE(berit.link->Next(0x1806, b, 3000, [&](const kit::LeView& v) { return v.U32(9) == uint32_t(anna.id); }));
+    EXPECT_LT(kit::LeView(b).I32(13), 100);
+    EXPECT_EQ(kit::LeView(b).I32(17), 100) << "of her maximum";
+    std::vector<uint8_t> money;
+    ASSERT_TRUE(anna.link->Next(0x1201, money, 1000, [](const kit::LeView& v) { return v.U32(0) == 0xB0000; }));
 
     // The leader hands over to Berit: everyone gets the list under her lead.
     ASSERT_TRUE(anna.link->Send(0x1714, Body(kit::LeBytes().U32(uint32_t(anna.id)).U32(uint32_t(berit.id)))));
     ASSERT_TRUE(anna.link->Next(0x1715, b));
     EXPECT_EQ(Members(b).front(), uint32_t(berit.id));
     ASSERT_TRUE(berit.link->Next(0x1715, b));
+    // Berit gives the loot to the leader: the money Anna picks up goes to Berit's purse.
+    ASSERT_TRUE(anna.link->Send(0x1708, {1}));
+    ASSERT_TRUE(berit.link->Send(0x1708, {2}));
+    ASSERT_TRUE(anna.link->Next(0x1709, b));
+    EXPECT_EQ(b.at(0), 2) << "only the leader sets the loot mode";
+    ASSERT_TRUE(anna.link->Ask(0x1504, std::vector<uint8_t>(money.begin(), money.begin() + 8), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(berit.link->Next(0x1506, b, 3000));
+    EXPECT_EQ(kit::LeView(b).I64(9), 10025);
     // Anna no longer leads: she cannot put Tamsin out; Berit can.
     ASSERT_TRUE(anna.link->Ask(0x1705, Body(kit::LeBytes().U32(uint32_t(berit.id)).U32(tamsin).U8(1)), b));
     EXPECT_EQ(b.at(0), 9) << "only the party leader";

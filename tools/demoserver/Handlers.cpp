@@ -353,7 +353,7 @@ const char* PickUp(Session& s, const kit::LeView& in) {
     } else {
         // Money goes to the purse: the answer carries no item (its skip flag).
         s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), kit::QrItemBytes(), 1));
-        s.ChangeMoney(l.money, 1);
+        ShareMoneyLoot(s, l.money);
     }
     s.loot.erase(it);
     s.Send(0x1505, kit::PickedUpNotice(s.me.type, uint32_t(s.me.id), in.U32(0), l.key));

@@ -149,10 +149,14 @@ void Hub::Walk(int32_t id, uint32_t state, float toX, float toY, float toZ) {
 
 void Hub::Gauges(int32_t id, int32_t life, int32_t maxLife, int32_t mana, int32_t maxMana) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (Member* m = FindLocked(id)) {
-        m->presence.life = life, m->presence.maxLife = maxLife;
-        m->presence.mana = mana, m->presence.maxMana = maxMana;
-    }
+    Member* m = FindLocked(id);
+    if (!m) return;
+    Presence& p = m->presence;
+    p.life = life, p.maxLife = maxLife, p.mana = mana, p.maxMana = maxMana;
+    const std::vector<uint8_t> gauges =
+        kit::LifeManaBody(m_sequence++, p.type, uint32_t(id), life, maxLife, mana, maxMana);
+    for (auto& [otherId, other] : m_members)
+        if (otherId != id) Put(other, 0x1806, gauges);
 }
 
 bool Hub::Say(int32_t id, uint16_t chatType, const std::string& text, const uint8_t kinds[3],

@@ -63,6 +63,7 @@ public:
     void Leave(int32_t id);
     // A walk from where it stands to a place (the move's state word as the client sent it).
     void Walk(int32_t id, uint32_t state, float toX, float toY, float toZ);
+    // Its life and mana changed: the others' views of it (its gauge in their party windows) follow.
     void Gauges(int32_t id, int32_t life, int32_t maxLife, int32_t mana, int32_t maxMana);
 
     // A chat line of a kind with links (0 normal, 1 party, 2 guild, 3 shout) or without (4 trade, 17
@@ -129,6 +130,12 @@ public:
     // Experience a player earned in another's fight, handed to its session at its next turn.
     void GrantExperience(int32_t id, uint64_t amount);
     uint64_t TakeExperience(int32_t id);
+    // Money of a party's loot for a member, handed over likewise.
+    void GrantMoney(int32_t id, int64_t amount);
+    int64_t TakeMoney(int32_t id);
+    // Who takes the party's next money loot picked up by the character, by the party's loot mode: the
+    // one who picked it up (free for all), each player member in turn, or the leader.
+    int32_t LootTaker(int32_t id);
 
 private:
     struct Member {
@@ -139,6 +146,7 @@ private:
         std::set<int32_t> friends, blocked;
         bool findable = true;
         uint64_t granted = 0;
+        int64_t grantedMoney = 0;
         std::set<int32_t> talkPartners;  // open one-to-one talks
     };
     bool JoinLocked(Member member);
@@ -149,6 +157,7 @@ private:
     struct Party {
         std::vector<int32_t> members;  // the leader first
         uint8_t mode = 0;
+        size_t turn = 0;  // the next taker in turn
     };
     void SendPartyList(uint32_t party, uint16_t opcode);
     void RemoveFromParty(int32_t id, bool putOut);
@@ -160,6 +169,7 @@ private:
 
     std::mutex m_lock;
     std::map<int32_t, Member> m_members;
+    uint32_t m_sequence = 1;  // of the life notices the hub sends
 };
 
 }  // namespace demo

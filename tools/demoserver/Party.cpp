@@ -190,6 +190,32 @@ void Hub::GrantExperience(int32_t id, uint64_t amount) {
     if (Member* m = FindLocked(id)) m->granted += amount;
 }
 
+void Hub::GrantMoney(int32_t id, int64_t amount) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (Member* m = FindLocked(id)) m->grantedMoney += amount;
+}
+
+int64_t Hub::TakeMoney(int32_t id) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    Member* m = FindLocked(id);
+    if (!m) return 0;
+    const int64_t amount = m->grantedMoney;
+    m->grantedMoney = 0;
+    return amount;
+}
+
+int32_t Hub::LootTaker(int32_t id) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    Member* me = FindLocked(id);
+    Party* p = me ? PartyLocked(*me) : nullptr;
+    if (!p || p->mode == 0) return id;
+    std::vector<int32_t> players;
+    for (int32_t member : p->members)
+        if (FindLocked(member)->mailbox) players.push_back(member);
+    if (p->mode == 2) return FindLocked(p->members.front())->mailbox ? p->members.front() : id;
+    return players.empty() ? id : players[p->turn++ % players.size()];
+}
+
 uint64_t Hub::TakeExperience(int32_t id) {
     std::lock_guard<std::mutex> hold(m_lock);
     Member* m = FindLocked(id);

@@ -108,6 +108,13 @@ void ShareKillExperience(Session& s, uint64_t amount) {
     s.GainExperience(share);
 }
 
+void ShareMoneyLoot(Session& s, int64_t money) {
+    const int32_t taker = s.hub.LootTaker(s.me.id);
+    if (taker == s.me.id) return s.ChangeMoney(money, 1);
+    s.hub.GrantMoney(taker, money);
+    Log("%s's loot money goes to party member %d", s.me.name.c_str(), taker);
+}
+
 const char* HandlePartyRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
     switch (opcode) {

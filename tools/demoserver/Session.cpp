@@ -356,8 +356,16 @@ void Session::WorldTurn() {
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
-    // Experience from the party's kills.
+    // Experience and money from the party's kills and loot; the others see this player's gauges.
     if (const uint64_t shared = hub.TakeExperience(me.id)) GainExperience(shared);
+    if (const int64_t money = hub.TakeMoney(me.id)) {
+        ChangeMoney(money, 1);
+        Save();
+    }
+    if (me.life != m_sharedLife || mana != m_sharedMana) {
+        m_sharedLife = me.life, m_sharedMana = mana;
+        hub.Gauges(me.id, me.life, MaxLife(), mana, MaxMana());
+    }
     // Mana comes back slowly.
     if (now >= m_nextRegen) {
         m_nextRegen = now + std::chrono::milliseconds(rules::kManaRegenMs);

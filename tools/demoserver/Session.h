@@ -132,6 +132,7 @@ private:
     size_t m_seen = 0;
     int32_t m_claimed = 0;  // the character this session plays
     bool m_inHub = false;
+    int32_t m_sharedLife = -1, m_sharedMana = -1;  // the gauges the others were last shown
     Clock::time_point m_nextRegen{};
 };
 

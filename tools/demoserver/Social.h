@@ -19,6 +19,8 @@ std::vector<std::vector<uint8_t>> FriendEntries(Session& session);
 std::vector<std::vector<uint8_t>> BlockEntries(Session& session);
 // A wolf's experience shared with the party members near (each their share, with the party's bonus).
 void ShareKillExperience(Session& session, uint64_t amount);
+// Money loot picked up in a party goes by the party's loot mode (the picker, in turn, the leader).
+void ShareMoneyLoot(Session& session, int64_t money);
 // Tells the world a character's stored friends and blocks.
 void LoadRelations(Session& session, int32_t characterId);
 
