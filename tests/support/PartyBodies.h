@@ -69,6 +69,27 @@ inline std::vector<uint8_t> PartyMemberPosition(uint32_t word, uint32_t memberId
     return BytesOf(LeBytes().U32(word).U32(memberId).F32(x).F32(y).F32(z));
 }
 
+// One player of a party-matching list page (72 bytes): id, name, class code, level, registration text.
+struct MatchingEntryBytes {
+    uint32_t id = 0;
+    std::string name;
+    uint32_t job = 0;
+    int16_t level = 1;
+    std::string text;
+};
+
+// 0x1710 (728 bytes): result, category, page, page count, entry count, ten entries.
+inline std::vector<uint8_t> PartyMatchingPage(uint8_t result, uint8_t category, uint16_t page, uint16_t pages,
+                                              const std::vector<MatchingEntryBytes>& entries) {
+    LeBytes b(728);
+    b.At(0).U8(result).U8(category).U16(page).U16(pages).U16(uint16_t(entries.size() < 10 ? entries.size() : 10));
+    for (size_t i = 0; i < entries.size() && i < 10; ++i) {
+        const MatchingEntryBytes& e = entries[i];
+        b.At(8 + 72 * i).U32(e.id).Text(e.name, 21).U32(e.job).I16(e.level).Text(e.text, 41);
+    }
+    return BytesOf(b);
+}
+
 // 0x170E (3 bytes): a byte, the party's kill count.
 inline std::vector<uint8_t> PartyKillCount(uint16_t kills) { return BytesOf(LeBytes().U8(0).U16(kills)); }
 

@@ -383,4 +383,23 @@ TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesGaugesKi
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+TEST_F(DemoSocial, PartyMatchingListsTheRegisteredPlayersAndTheResidentsLookingForAParty) {
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(anna.link->Ask(0x170F, Body(kit::LeBytes().Text("wolves tonight", 41)), b));
+    EXPECT_EQ(b.at(0), 0);
+    auto listed = [&](GameLink& link) {
+        std::vector<std::string> names;
+        std::vector<uint8_t> page;
+        if (!link.Ask(0x1710, {0, 1, 0}, page) || page.size() != 728 || page[0] != 0) return names;
+        for (size_t i = 0; i < kit::LeView(page).U16(6); ++i) names.push_back(kit::LeView(page).Text(8 + 72 * i + 4, 21));
+        return names;
+    };
+    EXPECT_EQ(listed(*berit.link), (std::vector<std::string>{"Tamsin", "Bram", "Anna"}));
+    ASSERT_TRUE(anna.link->Ask(0x1713, {0}, b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(anna.link->Ask(0x1713, {0}, b));
+    EXPECT_EQ(b.at(0), 1) << "not registered any more";
+    EXPECT_EQ(listed(*berit.link), (std::vector<std::string>{"Tamsin", "Bram"}));
+}
+
 }  // namespace

@@ -175,6 +175,9 @@ constexpr int kResidentRestMs = 3000;        // at each waypoint
 constexpr int kResidentAnswerMs = 600;       // before a whisper is answered
 constexpr int kResidentSayMs = 45000;        // between its own lines
 
+// What the residents who join parties say in the party-matching list.
+constexpr const char* kResidentMatchingText = "Looking for a party on the meadow.";
+
 // The party: at most 6; a kill's experience is shared by the members within the range, each taking
 // an equal part of it with 10% more for every member beyond the first.
 constexpr float kPartyShareRange = 3000.0f;

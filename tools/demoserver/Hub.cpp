@@ -114,6 +114,7 @@ void Hub::Leave(int32_t id) {
     auto it = m_members.find(id);
     if (it == m_members.end()) return;
     RemoveFromParty(id, false);
+    for (auto r = m_matching.begin(); r != m_matching.end();) r = r->first == id ? m_matching.erase(r) : std::next(r);
     for (auto* asked : {&m_partyInvites, &m_friendRequests})
         for (auto r = asked->begin(); r != asked->end();)
             r = r->first == id || r->second == id ? asked->erase(r) : std::next(r);

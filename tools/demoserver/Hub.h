@@ -125,6 +125,12 @@ public:
     uint8_t PartyLeave(int32_t id, uint32_t word, int32_t member, bool putOut);
     uint8_t PartyLeader(int32_t id, uint32_t word, int32_t member);
     uint8_t PartyMode(int32_t id, uint8_t mode);
+    // Party matching: a registration with its text (replacing an earlier one), its withdrawal, and
+    // the registered characters in the order they came.
+    void RegisterMatching(int32_t id, const std::string& text);
+    bool WithdrawMatching(int32_t id);
+    std::vector<std::pair<Presence, std::string>> Matching();
+
     // The party members within range of the character, itself among them (shared kills).
     std::vector<int32_t> PartyNear(int32_t id, float range);
     // Experience a player earned in another's fight, handed to its session at its next turn.
@@ -166,6 +172,7 @@ private:
     std::map<uint32_t, Party> m_parties;
     uint32_t m_nextParty = 1;
     std::set<std::pair<int32_t, int32_t>> m_partyInvites, m_friendRequests;
+    std::vector<std::pair<int32_t, std::string>> m_matching;
 
     std::mutex m_lock;
     std::map<int32_t, Member> m_members;

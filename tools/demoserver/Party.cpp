@@ -172,6 +172,34 @@ uint8_t Hub::PartyMode(int32_t id, uint8_t mode) {
     return 0;
 }
 
+void Hub::RegisterMatching(int32_t id, const std::string& text) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (auto& entry : m_matching)
+        if (entry.first == id) {
+            entry.second = text;
+            return;
+        }
+    m_matching.emplace_back(id, text);
+}
+
+bool Hub::WithdrawMatching(int32_t id) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (auto it = m_matching.begin(); it != m_matching.end(); ++it)
+        if (it->first == id) {
+            m_matching.erase(it);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::pair<Presence, std::string>> Hub::Matching() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<std::pair<Presence, std::string>> out;
+    for (const auto& [id, text] : m_matching)
+        if (const Member* m = FindLocked(id)) out.emplace_back(m->presence, text);
+    return out;
+}
+
 std::vector<int32_t> Hub::PartyNear(int32_t id, float range) {
     std::lock_guard<std::mutex> hold(m_lock);
     Member* me = FindLocked(id);

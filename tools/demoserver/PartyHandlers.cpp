@@ -8,6 +8,7 @@
 #include "support/LeBytes.h"
 #include "support/PartyBodies.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace demo {
@@ -79,22 +80,33 @@ const char* Mode(Session& s, const kit::LeView& in) {
     return s.hub.PartyMode(s.me.id, in.U8(0)) ? "party loot mode refused" : "party loot mode";
 }
 
-// Party matching: a registration is taken ("You are registered for party matching."); the list has
-// nobody else registered on this small server, and summoning is not offered.
+// Party matching: a registration with its text ("You are registered for party matching."), the list
+// of those registered (the residents who join parties among them), ten a page, and the withdrawal.
 const char* MatchingRegister(Session& s, const kit::LeView& in) {
-    const bool ok = in.Has(0, 41) && std::memchr(in.Bytes().data(), 0, 41);
-    s.Send(0x170F, {uint8_t(ok ? 0 : 1)});
-    return ok ? "party matching registered" : "party matching refused";
+    const void* end = in.Has(0, 41) ? std::memchr(in.Bytes().data(), 0, 41) : nullptr;
+    if (end) s.hub.RegisterMatching(s.me.id, std::string(reinterpret_cast<const char*>(in.Bytes().data()),
+                                                         size_t(static_cast<const uint8_t*>(end) - in.Bytes().data())));
+    s.Send(0x170F, {uint8_t(end ? 0 : 1)});
+    return end ? "party matching registered" : "party matching refused";
 }
 
+// 0x1710: category, page (from 1).
 const char* MatchingList(Session& s, const kit::LeView& in) {
-    s.Send(0x1710, std::vector<uint8_t>(728, 0));
-    return in.Has(0, 3) ? "party matching list" : "party matching list (short request)";
+    if (!in.Has(0, 3)) return "refused: short";
+    const auto all = s.hub.Matching();
+    const uint16_t pages = uint16_t(std::max<size_t>(1, (all.size() + 9) / 10));
+    const uint16_t page = uint16_t(std::clamp<int>(in.U16(1), 1, pages));
+    std::vector<kit::MatchingEntryBytes> entries;
+    for (size_t i = size_t(page - 1) * 10; i < all.size() && entries.size() < 10; ++i)
+        entries.push_back({uint32_t(all[i].first.id), all[i].first.name, 0, int16_t(all[i].first.level), all[i].second});
+    s.Send(0x1710, kit::PartyMatchingPage(0, in.U8(0), page, pages, entries));
+    return "party matching list";
 }
 
-const char* MatchingSummon(Session& s, const kit::LeView&) {
-    s.Send(0x1713, {1});
-    return "party matching summon refused: not on this server";
+const char* MatchingWithdraw(Session& s, const kit::LeView&) {
+    const bool ok = s.hub.WithdrawMatching(s.me.id);
+    s.Send(0x1713, {uint8_t(ok ? 0 : 1)});
+    return ok ? "party matching withdrawn" : "party matching withdrawal refused: not registered";
 }
 
 }  // namespace
@@ -129,7 +141,7 @@ const char* HandlePartyRequest(Session& s, uint16_t opcode, const std::vector<ui
         case 0x1708: return Mode(s, in);
         case 0x170F: return MatchingRegister(s, in);
         case 0x1710: return MatchingList(s, in);
-        case 0x1713: return MatchingSummon(s, in);
+        case 0x1713: return MatchingWithdraw(s, in);
         default: return "not answered";
     }
 }

@@ -95,7 +95,10 @@ size_t Residents::Start() {
         // Their lines come spread out, not all at once.
         r->nextSay = now + std::chrono::milliseconds(rules::kResidentSayMs / 3 * long(1 + m_residents.size()));
         r->ears = std::make_unique<Listener>(*r);
-        if (m_hub.JoinResident(r->presence, r->ears.get())) m_residents.push_back(std::move(r));
+        if (!m_hub.JoinResident(r->presence, r->ears.get())) continue;
+        // Who joins parties looks for one.
+        if (rule->joinsParties) m_hub.RegisterMatching(c.id, rules::kResidentMatchingText);
+        m_residents.push_back(std::move(r));
     }
     m_thread = std::thread([this] { Run(); });
     return m_residents.size();
