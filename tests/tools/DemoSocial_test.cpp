@@ -284,6 +284,21 @@ TEST_F(DemoSocial, FriendsAreAddedAskedStoredAndToldOfComingAndGoingAndBlocksSil
     EXPECT_EQ(b[1], 1);
     EXPECT_EQ(kit::LeView(b).Text(2 + 8, 21), "Berit");
     EXPECT_EQ(b[2 + 31], 0) << "shown offline";
+
+    // Berit comes back: the map login's friend list has Anna, online, and Anna is told.
+    std::unique_ptr<GameLink> again;
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(kit::GateOnceFree(again, GatePorts(demo)[1], listed));
+    ASSERT_TRUE(again->Ask(0xD101, Body(kit::LeBytes().I32(berit.id)), b));
+    ASSERT_TRUE(again->Ask(0xD10C, {}, b));
+    ASSERT_EQ(b.size(), 3202u);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(kit::LeView(b).Text(2 + 8, 21), "Anna");
+    EXPECT_EQ(b[2 + 31], 1) << "online";
+    ASSERT_TRUE(again->Ask(0xD10E, {}, b));
+    ASSERT_TRUE(anna.link->Next(0x1F0E, b, 5000));
+    EXPECT_EQ(kit::LeView(b).Text(4, 21), "Berit");
+    EXPECT_EQ(b.at(25), 1) << "online";
 }
 
 // A party list's member ids, the leader first.
