@@ -109,6 +109,20 @@ const char* MatchingWithdraw(Session& s, const kit::LeView&) {
     return ok ? "party matching withdrawn" : "party matching withdrawal refused: not registered";
 }
 
+// What this small world does not play: the loot division card game, the summons to the leader, the
+// leader menu's extra action. Each is refused with its answer's error where it has an answer.
+const char* LootStake(Session& s, const kit::LeView&) {
+    s.Send(0x1716, {1});
+    return "party loot division refused: not played on this server";
+}
+
+const char* TeleportToLeader(Session& s, const kit::LeView&) {
+    s.Send(0x1719, kit::BytesOf(kit::LeBytes().U8(1).Zeros(11)));
+    return "party summons refused: not on this server";
+}
+
+const char* MenuAction(Session&, const kit::LeView&) { return "party menu action: nothing more on this server"; }
+
 }  // namespace
 
 void ShareKillExperience(Session& s, uint64_t amount) {
@@ -142,6 +156,9 @@ const char* HandlePartyRequest(Session& s, uint16_t opcode, const std::vector<ui
         case 0x170F: return MatchingRegister(s, in);
         case 0x1710: return MatchingList(s, in);
         case 0x1713: return MatchingWithdraw(s, in);
+        case 0x1716: return LootStake(s, in);
+        case 0x1718: return MenuAction(s, in);
+        case 0x1719: return TeleportToLeader(s, in);
         default: return "not answered";
     }
 }
