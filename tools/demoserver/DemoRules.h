@@ -134,7 +134,8 @@ inline const QuestRule* FindQuest(int32_t id) {
 // login can name (a blank is not allowed in an ID). They walk their rounds from home, waypoint to
 // waypoint (from the start point), resting at each; they answer whispers and talk windows with their
 // own line ("%s": the speaker's name), now and then say something on their channel, and take a party
-// invitation or refuse it.
+// invitation or refuse it. They keep to the left of the start point (past the banker), so that the
+// way right and ahead, to the merchant and the wolves, stays clear.
 constexpr const char* kResidentAccount = "demo residents";
 enum class Role : uint8_t { kTrader, kGuildmaster, kWanderer, kHunter };
 struct ResidentRule {
@@ -150,16 +151,16 @@ struct ResidentRule {
 };
 inline const std::vector<ResidentRule>& Residents() {
     static const std::vector<ResidentRule> residents = {
-        {"Mira", 0x30104, Role::kTrader, 300, 120, {{420, 120}, {420, -60}, {300, -60}},
+        {"Mira", 0x30104, Role::kTrader, -350, -100, {{-500, -100}, {-500, 50}, {-350, 50}},
          "Hello %s! Potions and swords at the merchant, and my stall is open in town.", 4,
          {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
-        {"Odo", 0x30180, Role::kGuildmaster, -300, 150, {{-300, 350}, {-450, 250}},
+        {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},
          "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,
          {"The Meadow Wardens take new members.", "Who will stand with the guild?"}, false},
-        {"Tamsin", 0x30104, Role::kWanderer, 150, 350, {{600, 250}, {700, -200}, {-200, -400}, {-600, 200}},
+        {"Tamsin", 0x30104, Role::kWanderer, -400, 200, {{-700, 300}, {-900, 0}, {-600, -300}, {-350, -200}},
          "Hi %s! I walk the meadow all day. Ask me to join your party if you like.", 0,
          {"Lovely day on the meadow.", "Mind the wolves past the mill!", "Anyone for a party?"}, true},
-        {"Bram", 0x30180, Role::kHunter, -500, 500, {{-800, 700}, {-500, 900}},
+        {"Bram", 0x30180, Role::kHunter, -900, 400, {{-1100, 500}, {-900, 750}},
          "%s, the wolves are thick out here. Invite me and we hunt together.", 0,
          {"Three wolves today already."}, true},
     };

@@ -8,7 +8,6 @@
 #include "support/LeBytes.h"
 #include "support/SocialBodies.h"
 
-#include <cstring>
 
 namespace demo {
 namespace {
@@ -47,16 +46,6 @@ bool Has(const std::vector<Relation>& relations, int32_t other, uint8_t kind) {
     return false;
 }
 
-// A name field of the request: 1 to 20 bytes before the terminator.
-bool NameAt(const kit::LeView& in, size_t at, size_t width, std::string& out) {
-    if (!in.Has(at, width)) return false;
-    const uint8_t* field = in.Bytes().data() + at;
-    const void* end = std::memchr(field, 0, width);
-    if (!end) return false;
-    out.assign(reinterpret_cast<const char*>(field), size_t(static_cast<const uint8_t*>(end) - field));
-    return true;
-}
-
 void Befriend(Session& s, int32_t owner, int32_t other) {
     if (!s.store.AddRelation(owner, Relation{other, kFriend, ""}))
         Log("a friend could not be stored: %s", s.store.LastError().c_str());
@@ -72,7 +61,7 @@ const char* FriendList(Session& s, const kit::LeView&) {
 const char* FriendAdd(Session& s, uint16_t opcode, const kit::LeView& in) {
     std::string name;
     int32_t other = 0;
-    if (opcode == 0x1002 && NameAt(in, 0, 21, name)) other = s.store.IdOf(name);
+    if (opcode == 0x1002 && TextField(in, 0, 21, name)) other = s.store.IdOf(name);
     if (opcode == 0x1003 && in.Has(0, 4)) other = in.I32(0);
     const std::vector<Relation> mine = s.store.Relations(s.me.id);
     Presence there;
@@ -129,7 +118,7 @@ const char* FriendRemove(Session& s, const kit::LeView& in) {
 const char* BlockAdd(Session& s, uint16_t opcode, const kit::LeView& in) {
     std::string name;
     int32_t other = 0;
-    if (opcode == 0x1006 && NameAt(in, 0, 21, name)) other = s.store.IdOf(name);
+    if (opcode == 0x1006 && TextField(in, 0, 21, name)) other = s.store.IdOf(name);
     if (opcode == 0x1007 && in.Has(0, 4)) other = in.I32(0);
     const std::vector<Relation> mine = s.store.Relations(s.me.id);
     uint8_t result = 0;
@@ -157,7 +146,7 @@ const char* BlockRemove(Session& s, const kit::LeView& in) {
 const char* BlockMemo(Session& s, const kit::LeView& in) {
     std::string memo;
     const int32_t other = in.Has(0, 4) ? in.I32(0) : 0;
-    const bool ok = NameAt(in, 4, kMemoField, memo) && Has(s.store.Relations(s.me.id), other, kBlocked) &&
+    const bool ok = TextField(in, 4, kMemoField, memo) && Has(s.store.Relations(s.me.id), other, kBlocked) &&
                     s.store.AddRelation(s.me.id, Relation{other, kBlocked, memo});
     s.Send(0x1009, {uint8_t(ok ? 0 : kNoSuchPlayer)});
     return ok ? "block memo" : "block memo refused";
@@ -177,7 +166,7 @@ const char* SearchOption(Session& s, uint16_t opcode, const kit::LeView& in) {
 // 0x100C: name text, class code, second text: the characters in the world whose name holds the text.
 const char* Search(Session& s, const kit::LeView& in) {
     std::string text;
-    if (!NameAt(in, 0, 21, text)) return "search refused: bad name";
+    if (!TextField(in, 0, 21, text)) return "search refused: bad name";
     const std::vector<Presence> found = s.hub.Search(text, kFoundMax);
     kit::LeBytes b(1856);
     b.At(0).U8(0).U32(0).U8(uint8_t(found.size()));

@@ -13,8 +13,6 @@ namespace demo {
 namespace {
 
 constexpr uint32_t kIdleState = 0x60006;
-// The talk answers' refusal for a partner who is not in the world ("The partner cannot talk now.").
-constexpr uint8_t kTalkNotHere = 6;
 
 std::vector<uint8_t> AppearBody(const Presence& p) {
     kit::PlayerAppearBytes a;

@@ -56,6 +56,8 @@ public:
     static constexpr size_t kTextMax = 160;
     // The whisper answer's result for an addressee who is not in the world ("not found").
     static constexpr uint8_t kWhisperNotFound = 4;
+    // The talk answers' refusal for a partner who is not in the world ("The partner cannot talk now.").
+    static constexpr uint8_t kTalkNotHere = 6;
 
     // A player enters: it is shown the others and shown to them. False when its id is already in.
     bool Join(const Presence& player, std::shared_ptr<Mailbox> mailbox);

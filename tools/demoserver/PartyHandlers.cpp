@@ -9,7 +9,6 @@
 #include "support/PartyBodies.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace demo {
 namespace {
@@ -34,9 +33,8 @@ const char* Invite(Session& s, uint16_t opcode, const kit::LeView& in) {
 // 0x170C: own id, the invited player's name.
 const char* InviteByName(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 25) || in.I32(0) != s.me.id) return "party invite refused: short or another sender";
-    const uint8_t* field = in.Bytes().data() + 4;
-    const void* end = std::memchr(field, 0, 21);
-    const std::string name = end ? std::string(reinterpret_cast<const char*>(field), size_t(static_cast<const uint8_t*>(end) - field)) : "";
+    std::string name;
+    TextField(in, 4, 21, name);
     Presence p;
     const uint8_t result = !name.empty() && s.hub.FindByName(name, p)
                                ? s.hub.PartyInvite(s.me.id, p.id, true, ResidentJoins(p))
@@ -83,11 +81,11 @@ const char* Mode(Session& s, const kit::LeView& in) {
 // Party matching: a registration with its text ("You are registered for party matching."), the list
 // of those registered (the residents who join parties among them), ten a page, and the withdrawal.
 const char* MatchingRegister(Session& s, const kit::LeView& in) {
-    const void* end = in.Has(0, 41) ? std::memchr(in.Bytes().data(), 0, 41) : nullptr;
-    if (end) s.hub.RegisterMatching(s.me.id, std::string(reinterpret_cast<const char*>(in.Bytes().data()),
-                                                         size_t(static_cast<const uint8_t*>(end) - in.Bytes().data())));
-    s.Send(0x170F, {uint8_t(end ? 0 : 1)});
-    return end ? "party matching registered" : "party matching refused";
+    std::string text;
+    const bool ok = TextField(in, 0, 41, text);
+    if (ok) s.hub.RegisterMatching(s.me.id, text);
+    s.Send(0x170F, {uint8_t(ok ? 0 : 1)});
+    return ok ? "party matching registered" : "party matching refused";
 }
 
 // 0x1710: category, page (from 1).

@@ -23,12 +23,7 @@ constexpr const char* kNoRoom = "There are no game rooms in this world.";
 
 // A character name field: 1 to 20 bytes before its terminator.
 bool NameField(const kit::LeView& in, size_t at, std::string& name) {
-    if (!in.Has(at, kNameField)) return false;
-    const uint8_t* field = in.Bytes().data() + at;
-    const void* end = std::memchr(field, 0, kNameField);
-    if (!end) return false;
-    name.assign(reinterpret_cast<const char*>(field), size_t(static_cast<const uint8_t*>(end) - field));
-    return !name.empty();
+    return TextField(in, at, kNameField, name) && !name.empty();
 }
 
 bool LinkKindsValid(const uint8_t kinds[3]) {
@@ -139,7 +134,7 @@ const char* ChannelChat(Session&, const kit::LeView&) { return "channel chat: no
 const char* TalkOpen(Session& s, const kit::LeView& in) {
     std::string name;
     int32_t partner = 0;
-    const uint8_t result = NameField(in, 0, name) ? s.hub.TalkOpen(s.me.id, name, partner) : 6;
+    const uint8_t result = NameField(in, 0, name) ? s.hub.TalkOpen(s.me.id, name, partner) : Hub::kTalkNotHere;
     s.Send(0x1F16, kit::TalkOpenAnswer(result, uint32_t(partner), name));
     return result ? "talk refused: nobody of that name here" : "talk open";
 }
@@ -169,6 +164,15 @@ const char* TalkClose(Session& s, const kit::LeView& in) {
 }
 
 }  // namespace
+
+bool TextField(const kit::LeView& in, size_t at, size_t width, std::string& out) {
+    if (!in.Has(at, width)) return false;
+    const uint8_t* field = in.Bytes().data() + at;
+    const void* end = std::memchr(field, 0, width);
+    if (!end) return false;
+    out.assign(reinterpret_cast<const char*>(field), size_t(static_cast<const uint8_t*>(end) - field));
+    return true;
+}
 
 const char* HandleSocialRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
