@@ -14,6 +14,8 @@ namespace kit {
 struct PlayerAppearBytes {
     uint32_t type = 0x30100, id = 500;
     float x = 10, y = 0, z = 20;
+    // The angles the figure stands at (0, 0, 0: upright).
+    float angleX = 0, angleY = 0, angleZ = 1;
     uint8_t hair = 3;
     uint32_t startState = 0x60006;
     std::string name = "Other";
@@ -36,7 +38,7 @@ struct PlayerAppearBytes {
 
     std::vector<uint8_t> Bytes() const {
         LeBytes b;
-        b.U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(1);    // 0, 8, 20
+        b.U32(type).U32(id).F32(x).F32(y).F32(z).F32(angleX).F32(angleY).F32(angleZ);  // 0, 8, 20
         b.I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Text(name, 21);   // 32, 48, 50, 51
         b.U8(hair).U8(1).U8(0).U8(0).U32(startState);                     // 72-76
         b.U8(1).I32(0).I32(0).U8(0).U8(0);                                // 80-90

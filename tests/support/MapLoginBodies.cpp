@@ -1,6 +1,7 @@
 #include "support/MapLoginBodies.h"
 
 #include "support/LeBytes.h"
+#include "support/SocialBodies.h"
 
 #include <algorithm>
 #include <chrono>
@@ -128,12 +129,8 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
                 b.At(162 + 8 * i).I32(s.allyGuildWars[i].first).I32(s.allyGuildWars[i].second);
             return Bytes(b, 322);
         }
-        case 0xD10C:
-            b.U8(result).U8(0);
-            return Bytes(b, 3202);
-        case 0xD10D:
-            b.U8(result).U8(0);
-            return Bytes(b, 3302);
+        case 0xD10C: return FriendListAnswer(result, s.friends);
+        case 0xD10D: return BlockListAnswer(result, s.blocks);
         case 0xD10E: {
             b.U32(1).U8(result);
             const std::vector<uint8_t> status = s.status.size() == 176 ? s.status : CharacterStatusBytes(10);

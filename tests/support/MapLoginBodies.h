@@ -43,6 +43,8 @@ struct MapLoginScene {
     // The login relations (0xD10B): the guilds at war with the player's guild and with its ally,
     // each with the guild allied to it.
     std::vector<std::pair<int32_t, int32_t>> guildWars, allyGuildWars;
+    // The friend and block lists of the login (0xD10C, 0xD10D): kit::FriendEntry and kit::BlockEntry.
+    std::vector<std::vector<uint8_t>> friends, blocks;
     uint8_t result = 0;         // of every step that has one
     uint16_t failOpcode = 0;    // the one step answered with failResult
     uint8_t failResult = 0;

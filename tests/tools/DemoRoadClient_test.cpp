@@ -9,6 +9,7 @@
 // under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
 // picked up by the pick-up key.
 #include "support/ClientProcess.h"
+#include "support/GameRoad.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,7 @@ protected:
     }
 };
 class DemoMarketRoadClient : public DemoPostRoadClient {};
+class DemoSocialRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
@@ -609,6 +611,95 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     SaveShot("demo-consign-found");
     EXPECT_GT(shown, 400u) << "no rows on the search page";
     EXPECT_EQ(client.Stderr().find("not answered"), std::string::npos) << client.Stderr();
+}
+
+// Pixels near a colour in the main chat tab's list (the tab anchored bottom left; the list right of
+// its scroll bar).
+int ChatListCount(kit::ShownClient& client, uint32_t colour) {
+    kit::WindowShot shot;
+    if (!shot.Read(client.x, client.window)) return -1;
+    return shot.CountIn(colour, 6, 28, shot.height - 240 + 22, 328, 172);
+}
+
+// The residents by keys and clicks: Tamsin answers a whisper typed in the chat line; the messenger
+// (L) adds her as a friend and invites her to a party, where her life gauge shows in the party window
+// (P); the party channel chosen with "/p" carries a line, and keeps carrying it after the hot keys
+// open and close windows.
+TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAndHearsItsChannel) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(client.process.WaitForStderr("entered the game", kStepWaitMs));
+
+    // The whisper: "/w tamsin " picks the whisper and its addressee, the line goes to her, her answer
+    // shows in the whisper row's colour below the own copy.
+    constexpr uint32_t kWhisperPink = 0xFFA5B0, kPartyGreen = 0x42C762;
+    kit::TypeChatLine(client, "/w tamsin hello");
+    ASSERT_TRUE(client.process.WaitForStderr("whispers to tamsin", kStepWaitMs)) << client.Stderr();
+    const int ownCopy = ChatListCount(client, kWhisperPink);
+    ASSERT_TRUE(client.process.WaitForStderr("Tamsin answers ", kStepWaitMs)) << client.Stderr();
+    int answered = ownCopy;
+    EXPECT_TRUE(kit::Eventually([&] { return (answered = ChatListCount(client, kWhisperPink)) > ownCopy + 40; }, 5000))
+        << ownCopy << " -> " << answered;
+    SaveShot("demo-whisper-answered");
+
+    // The messenger (320 x 360, centred): Add, her name in the name box, Enter.
+    const int mx = (w - 320) / 2, my = (h - 360) / 2;
+    kit::PressKeyAndWaitTaken(client, "l", "raw key DIK 0x26 down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(client.x.Click(client.window.window, mx + 8 + 24, my + 330 + 10, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Type(client, {"t", "a", "m", "s", "i", "n", "Return"});
+    ASSERT_TRUE(client.process.WaitForStderr("friend added", kStepWaitMs)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-friend-added");
+    // Her row (the first of the list), then Party.
+    ASSERT_TRUE(client.x.Click(client.window.window, mx + 8 + 120, my + 68 + 10, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.Click(client.window.window, mx + 164 + 24, my + 330 + 10, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) party invite (", kStepWaitMs)) << client.Stderr();
+    // The messenger closed (L again); the party window (P, 240 wide at the right edge) shows a life
+    // gauge row for each member: the player's and, below it, Tamsin's.
+    kit::PressKeyAndWaitTaken(client, "l", "raw key DIK 0x26 down");
+    kit::PressKeyAndWaitTaken(client, "p", "raw key DIK 0x19 down");
+    int gauges = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        gauges = 0;
+        int lastRow = -100;
+        for (int y = 0; y < h; ++y) {
+            int red = 0;
+            for (int x = w - 240; x < w; ++x) {
+                const uint32_t p = shot.At(x, y);
+                red += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90 ? 1 : 0;
+            }
+            if (red < 150) continue;
+            if (y > lastRow + 30) ++gauges;
+            lastRow = y;
+        }
+        return gauges >= 2;
+    }, 5000)) << gauges << " life gauges in the party window";
+    SaveShot("demo-party-window");
+
+    // The party channel: "/p " chooses it, the line reaches the party (the server says so) and shows in
+    // the party row's colour; after the hot keys (inventory, character, skills, another quick-slot bar)
+    // the next line still goes on it.
+    const int greenBefore = ChatListCount(client, kPartyGreen);
+    kit::TypeChatLine(client, "/p hello party");
+    ASSERT_TRUE(client.process.WaitForStderr("game 0x1F06 (22 bytes) chat (", kStepWaitMs)) << client.Stderr();
+    int green = greenBefore;
+    EXPECT_TRUE(kit::Eventually([&] { return (green = ChatListCount(client, kPartyGreen)) > greenBefore + 40; }, 5000))
+        << greenBefore << " -> " << green;
+    for (const auto& key : std::vector<std::pair<const char*, const char*>>{{"i", "0x17"}, {"c", "0x2E"}, {"s", "0x1F"}, {"p", "0x19"}})
+        kit::PressKeyAndWaitTaken(client, key.first, std::string("raw key DIK ") + key.second + " down");
+    client.x.SendKey(client.window.window, "Shift_L", true);
+    kit::PressKeyAndWaitTaken(client, "3", "raw key DIK 0x04 down");
+    client.x.SendKey(client.window.window, "Shift_L", false);
+    kit::TypeChatLine(client, "again");
+    ASSERT_TRUE(client.process.WaitForStderr("game 0x1F06 (16 bytes) chat (", kStepWaitMs)) << client.Stderr();
+    SaveShot("demo-party-chat");
+    EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1F0[3-8]|100[0-9A-C]|17[0-9A-F]{2}) \(\d+ bytes\) not answered)")));
 }
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands

@@ -130,4 +130,58 @@ inline const QuestRule* FindQuest(int32_t id) {
     return nullptr;
 }
 
+// The residents: characters the server drives, stored in the world like players under an account no
+// login can name (a blank is not allowed in an ID). They walk their rounds from home, waypoint to
+// waypoint (from the start point), resting at each; they answer whispers and talk windows with their
+// own line ("%s": the speaker's name), now and then say something on their channel, and take a party
+// invitation or refuse it. They keep to the left of the start point (past the banker), so that the
+// way right and ahead, to the merchant and the wolves, stays clear.
+constexpr const char* kResidentAccount = "demo residents";
+enum class Role : uint8_t { kTrader, kGuildmaster, kWanderer, kHunter };
+struct ResidentRule {
+    const char* name;
+    uint32_t type;  // a player's type word
+    Role role;
+    float homeX, homeZ;
+    std::vector<std::pair<float, float>> round;  // waypoints after home, walked in a loop
+    const char* whisperReply;
+    uint16_t sayType;  // the chat type of its own lines (0 normal, 4 trade)
+    std::vector<const char*> says;
+    bool joinsParties;
+};
+inline const std::vector<ResidentRule>& Residents() {
+    static const std::vector<ResidentRule> residents = {
+        {"Mira", 0x30104, Role::kTrader, -350, -100, {{-500, -100}, {-500, 50}, {-350, 50}},
+         "Hello %s! Potions and swords at the merchant, and my stall is open in town.", 4,
+         {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
+        {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},
+         "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,
+         {"The Wayfarers take new members.", "Who will stand with the guild?"}, false},
+        {"Tamsin", 0x30104, Role::kWanderer, -400, 200, {{-700, 300}, {-900, 0}, {-600, -300}, {-350, -200}},
+         "Hi %s! I walk the meadow all day. Ask me to join your party if you like.", 0,
+         {"Lovely day on the meadow.", "Mind the wolves past the mill!", "Anyone for a party?"}, true},
+        {"Bram", 0x30180, Role::kHunter, -900, 400, {{-1100, 500}, {-900, 750}},
+         "%s, the wolves are thick out here. Invite me and we hunt together.", 0,
+         {"Three wolves today already."}, true},
+    };
+    return residents;
+}
+inline const ResidentRule* FindResident(const std::string& name) {
+    for (const ResidentRule& r : Residents())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+constexpr float kResidentSpeed = 160.0f;     // units a second, walking
+constexpr int kResidentRestMs = 3000;        // at each waypoint
+constexpr int kResidentAnswerMs = 600;       // before a whisper is answered
+constexpr int kResidentSayMs = 45000;        // between its own lines
+
+// What the residents who join parties say in the party-matching list.
+constexpr const char* kResidentMatchingText = "Looking for a party on the meadow.";
+
+// The party: at most 6; a kill's experience is shared by the members within the range, each taking
+// an equal part of it with 10% more for every member beyond the first.
+constexpr float kPartyShareRange = 3000.0f;
+constexpr uint64_t kPartyBonusPercent = 10;
+
 }  // namespace demo::rules

@@ -38,6 +38,7 @@ std::vector<uint8_t> Info(Session& s, const Guild& g) {
 // What the player's client learns when its guild changes: the guild on its character, its grade,
 // the guild's information.
 void TellGuild(Session& s) {
+    ShareGuild(s.hub, s.store, s.me.id);
     Guild g;
     uint8_t grade = 0;
     if (GuildOf(s.store, s.me.id, g, grade)) {
@@ -104,7 +105,10 @@ const char* Dissolve(Session& s, const kit::LeView&) {
     if (!code && g.master != s.me.id) code = rules::kGuildNotAllowed;
     Character after = s.me;
     after.money += g.money;
+    const std::vector<int32_t> mates = code ? std::vector<int32_t>() : GuildMates(s.store, s.me.id);
     if (!code && !DissolveGuild(s.store, g.id, after)) code = rules::kGuildNotFound;
+    if (!code)
+        for (int32_t mate : mates) ShareGuild(s.hub, s.store, mate);
     s.Send(0x1C02, Result(code));
     if (code) return "guild dissolution refused";
     s.me = after;
@@ -148,6 +152,7 @@ const char* InviteByName(Session& s, uint16_t opcode, const kit::LeView& in) {
         code = rules::kGuildNotFound;
     s.Send(opcode, Result9(code));
     if (code) return "guild invitation refused";
+    if (resident) ShareGuild(s.hub, s.store, id);
     Log("%s invited %s to %s%s", s.me.name.c_str(), exact.c_str(), g.name.c_str(), resident ? ": accepted" : "");
     return resident ? "guild invitation accepted" : "guild invitation";
 }
@@ -194,6 +199,7 @@ const char* Expel(Session& s, const kit::LeView& in) {
     if (!code && !MemberOf(s, g, in.I32(0), m)) code = rules::kGuildNotFound;
     if (!code && (grade < kGradeOfficer || m.grade >= grade)) code = rules::kGuildNotAllowed;
     if (!code && !LeaveGuild(s.store, m.id)) code = rules::kGuildNotFound;
+    if (!code) ShareGuild(s.hub, s.store, m.id);
     s.Send(0x1C07, Result9(code));
     return code ? "guild expulsion refused" : "guild member expelled";
 }
@@ -362,6 +368,12 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
     }
 }
 
+
+void ShareGuild(Hub& hub, WorldStore& store, int32_t character) {
+    Guild g;
+    uint8_t grade = 0;
+    hub.SetGuild(character, GuildOf(store, character, g, grade) ? uint32_t(g.id) : 0);
+}
 
 void SceneGuild(WorldStore& store, int32_t character, uint32_t& id, std::string& name) {
     Guild g;

@@ -3,7 +3,7 @@
 // request has no answer) and changes nothing.
 #include "DemoRules.h"
 #include "Session.h"
-#include "SocialRequests.h"
+#include "Social.h"
 
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -61,18 +61,9 @@ const char* Move(Session& s, const kit::LeView& in) {
     if (!(std::fabs(x - s.startX) <= 20000 && std::fabs(z - s.startZ) <= 20000 && std::isfinite(y)))
         return "refused: off the meadow";
     s.me.x = x, s.me.y = y, s.me.z = z;
+    s.hub.Walk(s.me.id, in.U32(0), x, y, z);
     Log("%s walks to %.0f, %.0f from the start", s.me.name.c_str(), double(x - s.startX), double(z - s.startZ));
     return "move";
-}
-
-const char* Chat(Session& s, const kit::LeView& in) {
-    const size_t textLength = in.U16(4), linkLength = in.U16(6);
-    if (!in.Has(0, 11 + textLength + linkLength)) return "refused: chat line too short";
-    const std::string text(in.Bytes().begin() + 11, in.Bytes().begin() + 11 + long(textLength));
-    const std::vector<uint8_t> links(in.Bytes().begin() + 11 + long(textLength), in.Bytes().begin() + 11 + long(textLength + linkLength));
-    const uint8_t kinds[3] = {in.Bytes()[8], in.Bytes()[9], in.Bytes()[10]};
-    s.Send(0x1F03, kit::ChatLineAnswer(uint32_t(s.me.id), s.me.name, 0, text, kinds, links));
-    return "chat";
 }
 
 const char* NpcTalk(Session& s, const kit::LeView& in) {
@@ -362,7 +353,7 @@ const char* PickUp(Session& s, const kit::LeView& in) {
     } else {
         // Money goes to the purse: the answer carries no item (its skip flag).
         s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), kit::QrItemBytes(), 1));
-        s.ChangeMoney(l.money, 1);
+        ShareMoneyLoot(s, l.money);
     }
     s.loot.erase(it);
     s.Send(0x1505, kit::PickedUpNotice(s.me.type, uint32_t(s.me.id), in.U32(0), l.key));
@@ -468,7 +459,6 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x120F: return MoveValue(s, in);
         case 0x1207:
         case 0x1211: return Move(s, in);
-        case 0x1F03: return Chat(s, in);
         case 0x1A1F: return NpcTalk(s, in);
         case 0x1513:
         case 0x1515: return Buy(s, opcode, in);
@@ -498,7 +488,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1D34: return CostumePeriod(s, in);
         case 0x1849: return Attendance(s, in);
         case 0x280C: return BattlefieldEntry(s, in);
-        default: return HandleSocialRequest(s, opcode, in);
+        default: return HandleSocialRequest(s, opcode, body);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "DemoRules.h"
+#include "Social.h"
 #include "SocialRequests.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -22,8 +23,6 @@ constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
 constexpr uint32_t kMoneyLootType = 0xB0000;
 constexpr uint32_t kItemLootType = 0xB0001;
 constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
-// On the level meadow of map piece 1-1 (data/world/1-1.txt), where local mode starts too.
-constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
 // who takes the letter, the postman (the mail row) and the consigner (the consignment market).
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 0, -250},
@@ -46,8 +45,8 @@ void Log(const char* format, ...) {
     std::fprintf(stderr, "demoserver: %s\n", line);
 }
 
-Session::Session(kit::GameServerDouble& s, WorldStore& st, const std::string& a, const volatile int& stop)
-    : server(s), store(st), account(a), m_stop(stop) {
+Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, const std::string& a, const volatile int& stop)
+    : server(s), store(st), hub(h), account(a), m_stop(stop) {
     startX = kStartX;
     startY = kStartY;
     startZ = kStartZ;
@@ -65,6 +64,7 @@ bool Session::WaitFor(Cond cond, int timeoutMs) {
 }
 
 Session::~Session() {
+    if (m_inHub) hub.Leave(me.id);
     if (m_claimed) store.Release(m_claimed);
 }
 
@@ -250,6 +250,8 @@ bool Session::MapLogin() {
     }
     scene.status = StatusRecord();
     SceneGuild(store, me.id, scene.guildId, scene.guildName);
+    scene.friends = FriendEntries(*this);
+    scene.blocks = BlockEntries(*this);
     kit::MapLoginScript script(server, scene);
     script.stop = [this] { return m_stop != 0; };
     Clock::time_point start = Clock::now();
@@ -297,6 +299,23 @@ void Session::EnterWorld() {
         monsters.push_back(m);
         Send(0x1202, kit::EntityAppearBody(m.type, m.id, m.x, m.y, m.z, m.life, rules::kWolfLevel));
     }
+    // The other players and the residents, and this player to them.
+    m_inHub = hub.Join(Seen(), mailbox);
+    if (!m_inHub) Log("%s is already in the world", me.name.c_str());
+    ShareGuild(hub, store, me.id);
+    LoadRelations(*this, me.id);
+}
+
+Presence Session::Seen() const {
+    Presence p;
+    p.id = me.id;
+    p.name = me.name;
+    p.type = me.type;
+    p.level = me.level;
+    p.x = me.x, p.y = me.y, p.z = me.z;
+    p.life = me.life, p.maxLife = MaxLife();
+    p.mana = mana, p.maxMana = MaxMana();
+    return p;
 }
 
 bool Session::Game() {
@@ -307,6 +326,8 @@ bool Session::Game() {
             const char* what = HandleGameRequest(*this, frame.opcode, frame.body);
             Log("game 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
         }
+        // What the others did and said.
+        for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
         m_pending = server.TakeReceived();
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
             Save();
@@ -340,6 +361,16 @@ void Session::WorldTurn() {
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
+    // Experience and money from the party's kills and loot; the others see this player's gauges.
+    if (const uint64_t shared = hub.TakeExperience(me.id)) GainExperience(shared);
+    if (const int64_t money = hub.TakeMoney(me.id)) {
+        ChangeMoney(money, 1);
+        Save();
+    }
+    if (me.life != m_sharedLife || mana != m_sharedMana) {
+        m_sharedLife = me.life, m_sharedMana = mana;
+        hub.Gauges(me.id, me.life, MaxLife(), mana, MaxMana());
+    }
     // Mana comes back slowly.
     if (now >= m_nextRegen) {
         m_nextRegen = now + std::chrono::milliseconds(rules::kManaRegenMs);
@@ -438,7 +469,7 @@ void Session::MonsterDied(Monster& m) {
     };
     drop(0, rules::kWolfMoneyDrop, 30);
     if (kills % 2 == 1) drop(rules::kPotionType, 0, -30);
-    GainExperience(rules::kWolfExperience);
+    ShareKillExperience(*this, rules::kWolfExperience);
     Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();

@@ -2,6 +2,7 @@
 // One client's visit to the demo world: the gate (character list, creation, deletion), the map
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
+#include "Hub.h"
 #include "World.h"
 #include "WorldStore.h"
 
@@ -12,12 +13,17 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace demo {
 
 using Clock = std::chrono::steady_clock;
+
+// The start point, on the level meadow of map piece 1-1 (data/world/1-1.txt), where local mode starts
+// too; the town is around it.
+constexpr float kStartX = 296056.0f, kStartY = 3906.3f, kStartZ = 285486.0f;
 
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -48,7 +54,8 @@ struct NpcPlace {
 
 class Session {
 public:
-    Session(kit::GameServerDouble& server, WorldStore& store, const std::string& account, const volatile int& stop);
+    Session(kit::GameServerDouble& server, WorldStore& store, Hub& hub, const std::string& account,
+            const volatile int& stop);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -60,6 +67,8 @@ public:
     // What the handlers use.
     kit::GameServerDouble& server;
     WorldStore& store;
+    Hub& hub;  // the world the sessions share
+    std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
     std::string account;
     Character me;
     std::vector<Monster> monsters;
@@ -74,6 +83,7 @@ public:
     Clock::time_point guardUntil{};
     uint32_t sequence = 1;
     uint32_t nextLootKey = 1;
+    bool findable = true;  // the messenger's search finds the player
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).
@@ -109,6 +119,8 @@ private:
     bool MapLogin();
     bool Game();
     void EnterWorld();
+    // The player as others see it.
+    Presence Seen() const;
     void WorldTurn();
     void MonsterTurn(Monster& m, Clock::time_point now);
     template <typename Cond>
@@ -119,6 +131,8 @@ private:
     std::vector<kit::GameServerDouble::Frame> m_pending;
     size_t m_seen = 0;
     int32_t m_claimed = 0;  // the character this session plays
+    bool m_inHub = false;
+    int32_t m_sharedLife = -1, m_sharedMana = -1;  // the gauges the others were last shown
     Clock::time_point m_nextRegen{};
 };
 

@@ -8,6 +8,7 @@
 
 namespace demo {
 
+class Hub;
 class Session;
 class WorldStore;
 
@@ -15,8 +16,8 @@ const char* HandleMailRequest(Session& session, uint16_t opcode, const kit::LeVi
 const char* HandleGuildRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 const char* HandleMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 
-// All of them: "not answered" when none takes the opcode.
-inline const char* HandleSocialRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
+// All of them: "not answered" when none takes the opcode (the last of the chain Social.h starts).
+inline const char* HandleMailGuildMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
     for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
@@ -28,6 +29,8 @@ int MarketSearchPage(WorldStore& store, const std::string& target, std::string& 
 
 // Between requests: what others did for the player reaches its client (guild invitations, sales).
 void SocialTurn(Session& session);
+// Tells the shared world the character's guild as stored (guild chat reaches the mates it names).
+void ShareGuild(Hub& hub, WorldStore& store, int32_t character);
 // The character's guild for the map login's scene (left as they are without one).
 void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName);
 

@@ -9,7 +9,6 @@
 
 namespace demo {
 
-const char* const kResidentAccount = "(residents)";  // a space and brackets: no login takes it
 
 bool MakeSocialTables(WorldStore& store) {
     return store.InTransaction([](sqlite3* db) {
@@ -44,16 +43,7 @@ bool MakeSocialTables(WorldStore& store) {
 
 // ---- Residents ----
 
-const std::vector<ResidentCharacter>& ResidentCharacters() {
-    static const std::vector<ResidentCharacter> residents = {
-        {"Mira", 0x30104},    // a trader
-        {"Odo", 0x30180},     // a guildmaster
-        {"Tamsin", 0x30104},  // a wanderer
-    };
-    return residents;
-}
-
-bool MakeResidents(WorldStore& store) {
+bool MakeResidentsHoldings(WorldStore& store) {
     bool ok = true;
     const auto residentGuild = [&] {
         // Odo's guild, with Mira in it.
@@ -72,17 +62,6 @@ bool MakeResidents(WorldStore& store) {
         }
         return true;
     };
-    for (const ResidentCharacter& r : ResidentCharacters()) {
-        if (store.NameTaken(r.name)) continue;
-        Character c;
-        c.account = kResidentAccount;
-        c.name = r.name;
-        c.type = r.type;
-        if (!MakeCharacter(store, c)) {
-            Log("the resident %s could not be made: %s", r.name, store.LastError().c_str());
-            ok = false;
-        }
-    }
     // Mira's wares, when she has none on the market.
     int32_t mira = 0;
     std::string miraName;
@@ -121,7 +100,7 @@ bool FindCharacter(WorldStore& store, const std::string& name, int32_t& id, std:
 
 bool IsResident(WorldStore& store, int32_t characterId) {
     Character c;
-    return store.Load(characterId, c) && c.account == kResidentAccount;
+    return store.Load(characterId, c) && c.account == rules::kResidentAccount;
 }
 
 // ---- Mail ----

@@ -16,17 +16,10 @@ namespace demo {
 // Makes the tables when the world has none yet; false with the store's error.
 bool MakeSocialTables(WorldStore& store);
 
-// ---- Residents ----
-// The characters who live in the world, stored on an account no one can log in with. Made when
-// missing, by name; the one place that lists them for mail, guild and market.
-extern const char* const kResidentAccount;
-struct ResidentCharacter {
-    const char* name;
-    uint32_t type;
-};
-const std::vector<ResidentCharacter>& ResidentCharacters();
-// Makes the residents missing from the world; false when one could not be made.
-bool MakeResidents(WorldStore& store);
+// ---- Residents (made by Residents.cpp from DemoRules.h's table) ----
+// What the residents hold besides themselves: Odo's guild with Mira in it, and Mira's wares on the
+// market when she has none left; false with the store's error.
+bool MakeResidentsHoldings(WorldStore& store);
 // The character's id and name by name (any case); false when there is none.
 bool FindCharacter(WorldStore& store, const std::string& name, int32_t& id, std::string& exactName);
 bool IsResident(WorldStore& store, int32_t characterId);

@@ -74,6 +74,9 @@ bool WorldStore::MakeSchema() {
                 " PRIMARY KEY (owner, quest));"
                 "CREATE TABLE IF NOT EXISTS skills (owner INTEGER NOT NULL REFERENCES characters(id)"
                 " ON DELETE CASCADE, skill INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (owner, skill));"
+                "CREATE TABLE IF NOT EXISTS relations (owner INTEGER NOT NULL REFERENCES characters(id)"
+                " ON DELETE CASCADE, other INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE,"
+                " kind INTEGER NOT NULL, memo TEXT NOT NULL, PRIMARY KEY (owner, other, kind));"
                 "COMMIT;");
 }
 
@@ -169,6 +172,38 @@ bool WorldStore::NameTaken(const std::string& name) {
     Statement s(m_db, "SELECT 1 FROM characters WHERE name = ?1");
     s.Bind(1, name);
     return s.Step() == SQLITE_ROW;
+}
+
+int32_t WorldStore::IdOf(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT id FROM characters WHERE name = ?1");
+    s.Bind(1, name);
+    return s.Step() == SQLITE_ROW ? int32_t(s.Int(0)) : 0;
+}
+
+std::vector<Relation> WorldStore::Relations(int32_t owner) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT other, kind, memo FROM relations WHERE owner = ?1 ORDER BY rowid");
+    s.Bind(1, int64_t(owner));
+    std::vector<Relation> out;
+    while (s.Step() == SQLITE_ROW) out.push_back(Relation{int32_t(s.Int(0)), uint8_t(s.Int(1)), s.Text(2)});
+    return out;
+}
+
+bool WorldStore::AddRelation(int32_t owner, const Relation& r) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "INSERT INTO relations VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET memo = ?4");
+    s.Bind(1, int64_t(owner)).Bind(2, int64_t(r.other)).Bind(3, int64_t(r.kind)).Bind(4, r.memo);
+    if (s.Run()) return true;
+    m_error = sqlite3_errmsg(m_db);
+    return false;
+}
+
+bool WorldStore::RemoveRelation(int32_t owner, int32_t other, uint8_t kind) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "DELETE FROM relations WHERE owner = ?1 AND other = ?2 AND kind = ?3");
+    s.Bind(1, int64_t(owner)).Bind(2, int64_t(other)).Bind(3, int64_t(kind));
+    return s.Run() && sqlite3_changes(m_db) == 1;
 }
 
 bool WorldStore::Create(Character& c) {

@@ -16,6 +16,14 @@ struct sqlite3;
 
 namespace demo {
 
+// A character's friend (kind 0) or blocked character (kind 1, with its memo).
+struct Relation {
+    int32_t other = 0;
+    uint8_t kind = 0;
+    std::string memo;
+};
+constexpr uint8_t kFriend = 0, kBlocked = 1;
+
 // Every call is one whole step under the store's lock: the sessions of several clients share it.
 class WorldStore {
 public:
@@ -44,6 +52,12 @@ public:
     // The character the account played last (0: none yet).
     int32_t LastPlayed(const std::string& account);
     void SetLastPlayed(const std::string& account, int32_t characterId);
+    // The id of the character of the name (in any case); 0 when there is none.
+    int32_t IdOf(const std::string& name);
+    // Friends and blocks: added (or its memo replaced), removed (false when there was none).
+    std::vector<Relation> Relations(int32_t owner);
+    bool AddRelation(int32_t owner, const Relation& relation);
+    bool RemoveRelation(int32_t owner, int32_t other, uint8_t kind);
     // A new item id, never given before in this world.
     uint32_t NewItemId();
 

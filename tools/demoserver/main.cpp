@@ -4,7 +4,9 @@
 // password from the command line), a server list of one server, the gate with the account's
 // characters (made and deleted there), the map login, and in the game a merchant whose shop buys
 // and sells, a banker, a guide, wolves that fight back, loot, experience and levels, death and
-// revival, and the sample quests. Made from the test kit's loopback servers and message bodies.
+// revival, and the sample quests. Its clients share one world (Hub.h) with the residents the server
+// drives (Residents.h): they see each other, chat, whisper and talk. Made from the test kit's loopback
+// servers and message bodies.
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N]
 //
@@ -14,6 +16,8 @@
 // the service is busy, and a further connection to a taken server is closed at once. SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
+#include "Hub.h"
+#include "Residents.h"
 #include "Session.h"
 #include "SocialRequests.h"
 #include "SocialStore.h"
@@ -169,8 +173,9 @@ int main(int argc, char** argv) {
     }
     if (!note.empty()) Log("%s", note.c_str());
     demo::MakeSampleCharacters(store, options.id);
-    if (!demo::MakeSocialTables(store) || !demo::MakeResidents(store)) {
-        std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and residents: %s\n", store.LastError().c_str());
+    demo::MakeResidents(store);
+    if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store)) {
+        std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
@@ -212,13 +217,17 @@ int main(int argc, char** argv) {
             for (const auto& slot : slots) gates += (gates.empty() ? "" : ", ") + std::to_string(slot->server.Port());
             Log("login https://127.0.0.1:%u/demo, gates on 127.0.0.1 at %s, account %s", unsigned(web.Port()),
                 gates.c_str(), options.id.c_str());
-            // Each game server: one client after the other, until the stop.
+            // The shared world with its residents; each game server: one client after the other, until
+            // the stop.
+            demo::Hub hub;
+            demo::Residents residents(hub, store, demo::kStartX, demo::kStartY, demo::kStartZ);
+            Log("%zu residents walk the meadow", residents.Start());
             for (auto& owned : slots) {
                 GameSlot* slot = owned.get();
-                slot->thread = std::thread([slot, &store, &options] {
+                slot->thread = std::thread([slot, &store, &hub, &options] {
                     size_t refused = 0;
                     while (!g_stop) {
-                        demo::Session session(slot->server, store, options.id, g_stop);
+                        demo::Session session(slot->server, store, hub, options.id, g_stop);
                         session.Run(slot->busy);
                         slot->server.ForgetClient();
                         slot->busy = false;
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
                 });
             }
             for (auto& slot : slots) slot->thread.join();
+            residents.Stop();
         }
     }
     std::error_code ignored;

@@ -1,0 +1,218 @@
+#pragma once
+// kavel-demoserver as the tests run it and a client's link to it as bytes: the server started on a
+// world of its own (its printed config lines read back), the web login posted over HTTPS, and the
+// gate and game links with their cipher, for the protocol tests of the demo world.
+#include "app/base/BugReport.h"
+#include "support/ClientProcess.h"
+#include "support/LeBytes.h"
+#include "support/PeerCipher.h"
+#include "support/TestKit.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+inline const std::string kDemoServerProgram = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver";
+
+// The server started with its standard output in a file (the shell execs it: same process).
+struct DemoServer {
+    TempDataRoot root;
+    ClientProcess process;
+    std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
+
+    bool Start(const std::vector<std::string>& args, std::string& why) {
+        std::filesystem::remove(root.Path() + "/lines");
+        settings.clear();
+        std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kDemoServerProgram};
+        shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+        if (!process.Start("/bin/sh", shellArgs, root.Path(),
+                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()}})) {
+            why = "not started";
+            return false;
+        }
+        const bool ready = Eventually([&] { return root.ReadFile("lines").find("ready\n") != std::string::npos; }, 10000);
+        if (!ready) {
+            why = "never ready\n" + process.Stderr();
+            return false;
+        }
+        std::istringstream lines(root.ReadFile("lines"));
+        for (std::string word, name, value; lines >> word;)
+            if (word == "setvariable" && lines >> name >> value) settings[name] = value;
+        return true;
+    }
+    // The web login's base address (the login address without its further fields).
+    std::string Base() const { return settings.at("LoginAddress").substr(0, settings.at("LoginAddress").find('&')); }
+    std::string Post(const std::string& path, const std::string& form) {
+        char answer[1024] = {};
+        const int result = HttpPostRequest((Base() + path).c_str(), answer, sizeof answer, form.c_str(),
+                                           settings.at("LoginCaFile").c_str());
+        return result == 0 ? std::string(answer) : "transport " + std::to_string(result);
+    }
+};
+
+inline int Connect(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The gate's port, from the server list.
+inline uint16_t GatePort(DemoServer& demo) {
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::smatch gate;
+    if (!std::regex_search(list, gate, std::regex(R"(^Demo(?: 1)?\|127\.0\.0\.1\|(\d+)\|)"))) return 0;
+    return uint16_t(std::stoi(gate[1]));
+}
+
+// The client's side of the gate and game links as bytes: frames of u16 opcode, u16 length, body;
+// bodies of opcodes with bit 15 enciphered on the way out, with bit 14 deciphered on the way in, on
+// one key stream keyed by the gate hello's answer.
+class GameLink {
+public:
+    explicit GameLink(uint16_t port) : m_fd(Connect(port)) {}
+    ~GameLink() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool Ok() const { return m_fd >= 0; }
+    bool Send(uint16_t opcode, std::vector<uint8_t> body) {
+        if (opcode & 0x8000) m_cipher.Apply(body.data(), body.size());
+        const std::string frame = LeBytes().U16(opcode).U16(uint16_t(body.size())).Str() +
+                                  std::string(body.begin(), body.end());
+        return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+    }
+    // The first frame of the opcode that pred takes, waiting for it; frames not taken stay for later
+    // calls. False on time-out or end of stream.
+    bool Next(uint16_t opcode, std::vector<uint8_t>& body, int timeoutMs = 10000,
+              const std::function<bool(const LeView&)>& pred = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            while (m_in.size() >= 4) {
+                const uint16_t op = uint16_t(m_in[0] | m_in[1] << 8), length = uint16_t(m_in[2] | m_in[3] << 8);
+                if (m_in.size() < 4u + length) break;
+                std::vector<uint8_t> b(m_in.begin() + 4, m_in.begin() + 4 + length);
+                m_in.erase(m_in.begin(), m_in.begin() + 4 + length);
+                if (op & 0x4000) m_cipher.Apply(b.data(), b.size());
+                if (op == 0x2001) m_cipher.SetKeyText(reinterpret_cast<const char*>(b.data()), b.size());
+                m_frames.emplace_back(op, std::move(b));
+            }
+            for (auto it = m_frames.begin(); it != m_frames.end(); ++it)
+                if (it->first == opcode && (!pred || pred(LeView(it->second)))) {
+                    body = it->second;
+                    m_frames.erase(it);
+                    return true;
+                }
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+            pollfd p{m_fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, left) <= 0) return false;
+            uint8_t buffer[65536];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            m_in.insert(m_in.end(), buffer, buffer + n);
+        }
+    }
+    // Sends and waits for the answer of the same opcode.
+    bool Ask(uint16_t opcode, const std::vector<uint8_t>& body, std::vector<uint8_t>& answer) {
+        return Send(opcode, body) && Next(opcode, answer);
+    }
+    // Hello, gate login, character list: the listed characters' names by id.
+    bool Gate(std::map<int32_t, std::string>& characters) {
+        std::vector<uint8_t> answer;
+        if (!Ask(0x2001, {}, answer) || !Ask(0xE001, std::vector<uint8_t>(71, 0), answer) || !Ask(0xE002, {}, answer))
+            return false;
+        characters.clear();
+        const LeView list(answer);
+        for (int32_t i = 0; i < list.I32(4) && i < 4; ++i)
+            characters[list.I32(12 + 336 * size_t(i))] = list.Text(12 + 336 * size_t(i) + 4, 21);
+        return true;
+    }
+    // The creation answer's result (the new id in id).
+    int32_t Create(const std::string& name, int32_t& id) {
+        std::vector<uint8_t> answer;
+        const std::string body = LeBytes().Text(name, 21).U32(0x30180).U8(1).U8(2).I32(0).Str();
+        if (!Ask(0xA001, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.size() != 8) return 9999;
+        id = LeView(answer).I32(4);
+        return LeView(answer).I32(0);
+    }
+    int32_t Delete(int32_t id) {
+        std::vector<uint8_t> answer;
+        const std::string body = LeBytes().I32(id).Str();
+        if (!Ask(0xA002, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.size() != 4) return 9999;
+        return LeView(answer).I32(0);
+    }
+    // The map login's first and last steps for the character; the money the game then shows.
+    bool Enter(int32_t id, int64_t& money) {
+        std::vector<uint8_t> answer;
+        const std::string body = LeBytes().I32(id).Str();
+        if (!Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.empty() || answer[0] != 0) return false;
+        if (!Ask(0xD10E, {}, answer) || !Next(0x1506, answer) || answer.size() != 17) return false;
+        money = LeView(answer).I64(9);
+        return true;
+    }
+
+private:
+    int m_fd;
+    PeerCipher m_cipher;
+    std::vector<uint8_t> m_in;
+    std::deque<std::pair<uint16_t, std::vector<uint8_t>>> m_frames;  // read, not yet taken
+};
+
+// A gate serves one client at a time: a client that comes while the server still lets the last one
+// go is turned away at once, and is taken once the gate is free.
+inline bool GateOnceFree(std::unique_ptr<GameLink>& link, uint16_t port, std::map<int32_t, std::string>& listed) {
+    return Eventually([&] {
+        link = std::make_unique<GameLink>(port);
+        return link->Ok() && link->Gate(listed);
+    }, 10000);
+}
+
+inline std::vector<uint8_t> Body(const LeBytes& b) { return BytesOf(b); }
+
+// A new character in the game, on a fresh world.
+struct InGame {
+    DemoServer demo;
+    std::unique_ptr<GameLink> link;
+    int32_t id = 0;
+    float x = 296056.0f, y = 3906.3f, z = 285486.0f;  // the start point
+
+    bool Start(const std::string& name, std::string& why) {
+        if (!demo.Start({}, why)) return false;
+        link = std::make_unique<GameLink>(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        if (!link->Gate(listed) || link->Create(name, id) != 0 || !link->Enter(id, money)) {
+            why = "not in the game\n" + demo.process.Stderr();
+            return false;
+        }
+        return true;
+    }
+    // The player's move report to a place (the move target is where it stands for the server).
+    bool MoveTo(float toX, float toZ) {
+        x = toX, z = toZ;
+        return link->Send(0x1207, Body(LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0)));
+    }
+};
+
+}  // namespace kit
