@@ -174,8 +174,9 @@ protected:
             ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
             chosen = client.process.WaitForStderr("map login 0xD101", 5000);
         }
-        for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
-            for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
+        // The sample characters stand on the screen's lower half: that row is tried first.
+        for (double fy : {0.55, 0.45, 0.33, 0.25, 0.65})
+            for (double fx : {0.6, 0.4, 0.22, 0.78, 0.5, 0.3, 0.7}) {
                 if (chosen) break;
                 ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -206,9 +207,21 @@ protected:
         EXPECT_GT(gauge, 20);
     }
 
+    // A trace line more than count times (count: the lines there were before the step).
+    bool WaitForMore(const std::string& text, size_t count) {
+        return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
+    }
+
     // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
     // item shows in the inventory (bought: where it changed in the cells) and the money row changes.
     void BuyTheFirstGoods(Rect& bought) {
+        Rect shop{};
+        ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
+        ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 0, bought));
+    }
+
+    // The merchant's talk menu and its trade row: the shop (its place to shop) beside the inventory.
+    void OpenTheShop(Rect& shopAt) {
         const int w = client.window.width, h = client.window.height;
         // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
         // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
@@ -258,13 +271,20 @@ protected:
             return false;
         }, 5000)) << client.Stderr();
         SaveShot("demo-shop");
+        shopAt = shop;
+    }
 
-        // The first goods (cell 4), then Buy: the item lands in the inventory, the money shown changes.
+    // The goods of the shop's first page in the given cell (0: the short sword, 1: the practice blade),
+    // then Buy: the item lands in the inventory (bought: where the cells changed), the money shown changes.
+    void BuyGoods(const Rect& shop, int goods, Rect& bought) {
+        const int h = client.window.height;
+        const Rect inventory{client.window.width - 300, 0, 300, h};
+        const size_t buys = client.process.CountInStderr("bytes) buy (");
         const auto withShop = Picture(client, inventory);
-        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38 * goods, shop.y + 56, 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
-        ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
+        ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
         // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
         bool upper = false, lowerPart = false;
         kit::Eventually([&] {
@@ -298,6 +318,7 @@ protected:
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
+class DemoShopRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
@@ -420,6 +441,32 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");
+}
+
+// At the merchant's shop: the practice blade bought is put on by a double click in the bags; the
+// short sword bought is sold back by dragging it from the bags onto the shop.
+TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSoldBack) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    Rect shop{}, blade{}, sword{};
+    ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
+    ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 1, blade));
+    // The double click on the blade: the demo answers the equip, and its bag cell shows empty again.
+    const Rect bladeCell{blade.x + blade.w / 2 - 8, blade.y + blade.h / 2 - 8, 16, 16};
+    const auto withBlade = Picture(client, bladeCell);
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, bladeCell.x + 8, bladeCell.y + 8));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) equip (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Picture(client, bladeCell) != withBlade; }, 5000)) << "the blade still lies in the bags";
+    SaveShot("demo-equipped");
+
+    // The short sword, bought and dragged from its bag cell onto the shop's bare lower part: sold.
+    ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 0, sword));
+    const Rect swordCell{sword.x + sword.w / 2 - 8, sword.y + sword.h / 2 - 8, 16, 16};
+    const auto withSword = Picture(client, swordCell);
+    client.x.Drag(client.window.window, swordCell.x + 8, swordCell.y + 8, shop.x + 130, shop.y + 200);
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
+    SaveShot("demo-sold");
 }
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands
