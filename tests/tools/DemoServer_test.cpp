@@ -6,6 +6,7 @@
 // and a damaged file is set aside by name. Bad requests are refused with their answers' errors.
 #include "app/base/BugReport.h"
 #include "support/ClientProcess.h"
+#include "support/EntityMessageBodies.h"
 #include "support/LeBytes.h"
 #include "support/PeerCipher.h"
 #include "support/TestKit.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <fstream>
@@ -595,6 +597,50 @@ TEST(DemoServer, AWolfStruckFightsBackDiesDropsLootAndTeachesAndAKilledPlayerRis
     EXPECT_EQ(reset.I32(12), 100);
     EXPECT_EQ(reset.F32(20), 296056.0f);
     EXPECT_EQ(reset.F32(28), 285486.0f);
+}
+
+// The client's push report (0x8003) moves the wolf the player struck: it runs back from where the
+// client put it. Reports of a place out of reach, of another player's key or short ones move nothing;
+// none is answered and none is logged as not answered.
+TEST(DemoServer, AWolfPushedByThePlayersBlowStandsWhereTheClientPutIt) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Pusher", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
+    // Where the wolf stands once it bites: its appear, or the end of its last walk or run.
+    auto wolf = [](const kit::LeView& v) { return v.U32(4) == 801; };
+    ASSERT_TRUE(link.Next(0x1301, b, 10000, wolf)) << game.demo.process.Stderr();
+    while (link.Next(0x1205, b, 0, wolf)) wolfX = kit::LeView(b).F32(24), wolfZ = kit::LeView(b).F32(32);
+    const float away = std::hypot(wolfX - game.x, wolfZ - game.z);
+    const float pushedX = wolfX + (wolfX - game.x) / away * 200, pushedZ = wolfZ + (wolfZ - game.z) / away * 200;
+    const struct {
+        std::vector<uint8_t> body;
+        const char* logged;
+    } refused[] = {
+        {kit::PullReportBody(0x30180, uint32_t(game.id), 0, game.x + 2000, game.y, game.z), "push report refused"},
+        {kit::PullReportBody(0x30180, uint32_t(game.id) + 1, 0, pushedX, game.y, pushedZ), "push report refused"},
+        {kit::PullReportBody(0x30180, uint32_t(game.id), 0, pushedX, game.y, std::nanf("")), "push report refused"},
+        {std::vector<uint8_t>(21, 0), "push report refused: short"},
+        {kit::PullReportBody(uint32_t(game.id), 999, 100, pushedX, game.y, pushedZ), "pull report refused"},
+    };
+    for (const auto& r : refused) {
+        const size_t before = game.demo.process.CountInStderr(r.logged);
+        ASSERT_TRUE(link.Send(0x8003, r.body));
+        EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.CountInStderr(r.logged) > before; }, 3000)) << r.logged;
+    }
+    ASSERT_TRUE(link.Send(0x8003, kit::PullReportBody(0x30180, uint32_t(game.id), 0, pushedX, game.y, pushedZ)));
+    // Out of its reach now, the wolf runs back to the player from there.
+    ASSERT_TRUE(link.Next(0x1205, b, 5000, [](const kit::LeView& v) { return v.U32(4) == 801 && v.U32(8) == 0x60001; }))
+        << game.demo.process.Stderr();
+    EXPECT_NEAR(kit::LeView(b).F32(12), pushedX, 1.0f);
+    EXPECT_NEAR(kit::LeView(b).F32(20), pushedZ, 1.0f);
+    EXPECT_NE(game.demo.process.Stderr().find("wolf 801 pushed to"), std::string::npos);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+    EXPECT_FALSE(link.Next(0x8003, b, 100)) << "a report has no answer";
 }
 
 TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {

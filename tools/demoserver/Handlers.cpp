@@ -298,6 +298,33 @@ const char* LeaveAttack(Session& s, const kit::LeView&) {
     return "attack left";
 }
 
+// 0x8003: the client moved a wolf by the player's blow (a push: the player's key, skill 0) or by a
+// pull (the player's id, the wolf's id, the skill): the wolf stands where the client put it, when that
+// is within reach of the player. The report has no answer.
+const char* PushReport(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 22)) return "push report refused: short";
+    const uint16_t skill = in.U16(8);
+    const float x = in.F32(10), y = in.F32(14), z = in.F32(18);
+    Monster* moved = nullptr;
+    if (skill == 0 && in.U32(0) == s.me.type && in.U32(4) == uint32_t(s.me.id)) {
+        // The pushed wolf is the nearest living one to where it landed.
+        float best = rules::kPushReach;
+        for (Monster& m : s.monsters) {
+            const float d = std::hypot(m.x - x, m.z - z);
+            if (m.life > 0 && d <= best) best = d, moved = &m;
+        }
+    } else if (skill != 0 && in.U32(0) == uint32_t(s.me.id)) {
+        moved = s.FindMonster(in.U32(4));
+    }
+    if (!moved || moved->life <= 0 || s.Dead() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
+        std::hypot(x - s.me.x, z - s.me.z) > rules::kAttackRange)
+        return skill ? "pull report refused" : "push report refused";
+    moved->x = x, moved->y = y, moved->z = z;
+    Log("wolf %u %s to %.0f, %.0f from the start", moved->id, skill ? "pulled" : "pushed", double(x - s.startX),
+        double(z - s.startZ));
+    return skill ? "pull report" : "push report";
+}
+
 // 0x1602: mode, kind, target id, target flag, position: a known skill, rested, paid in mana, on a
 // monster within reach (or on oneself).
 const char* UseSkill(Session& s, const kit::LeView& in) {
@@ -493,6 +520,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1601: return LearnSkill(s, in);
         case 0x1602: return UseSkill(s, in);
         case 0x1308: return LeaveAttack(s, in);
+        case 0x8003: return PushReport(s, in);
         case 0x1504: return PickUp(s, in);
         case 0x8001: return Revive(s, in);
         case 0x181E: return Restart(s, in);
