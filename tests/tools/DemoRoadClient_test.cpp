@@ -58,6 +58,24 @@ size_t Greenish(const std::vector<uint32_t>& rgb) {
     return n;
 }
 
+// A pixel of a lit surface of the colour: the colour scaled by the daylight (the demo's clock is the
+// wall clock, so the light differs from run to run), within the tolerance.
+bool NearLit(uint32_t pixel, uint32_t colour, int tolerance) {
+    const int g = int(pixel >> 8 & 0xFF), base = int(colour >> 8 & 0xFF);
+    if (base == 0) return false;
+    const double light = double(g) / base;
+    if (light < 0.6 || light > 2.0) return false;
+    const int r = int(std::lround((colour >> 16 & 0xFF) * light)), b = int(std::lround((colour & 0xFF) * light));
+    return std::abs(int(pixel >> 16 & 0xFF) - r) <= tolerance && std::abs(int(pixel & 0xFF) - b) <= tolerance;
+}
+
+int CountLit(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x, int y, int w, int h) {
+    int n = 0;
+    for (int py = std::max(0, y); py < std::min(shot.height, y + h); ++py)
+        for (int px = std::max(0, x); px < std::min(shot.width, x + w); ++px) n += NearLit(shot.At(px, py), colour, tolerance);
+    return n;
+}
+
 void Type(kit::ShownClient& client, const std::vector<const char*>& keys) {
     for (const char* key : keys) {
         client.x.SendKey(client.window.window, key, true);
@@ -207,6 +225,14 @@ protected:
         EXPECT_GT(gauge, 20);
     }
 
+    // The walk's requests all answered: the demo logs none as not answered.
+    void ExpectEveryRequestAnswered() {
+        const std::string log = client.Stderr();
+        std::smatch unanswered;
+        EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
+            << unanswered.str();
+    }
+
     // A trace line more than count times (count: the lines there were before the step).
     bool WaitForMore(const std::string& text, size_t count) {
         return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
@@ -314,18 +340,19 @@ protected:
     kit::ShownClient client;
 };
 
-// The walk's cases run as three suites, so that they run side by side and none holds the test phase
+// The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
 class DemoShopRoadClient : public DemoRoadClient {};
+class DemoSkillRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
-    // The merchant (its green coat, 0x1F4726 on the side the camera sees) carries its name in the NPC colour
+    // The merchant (its green coat, 0x1F4726 on the side the camera sees, in the day's light) carries its name in the NPC colour
     // (0xFFE080) over its head: letters in the band above the body, none across it.
     {
         kit::WindowShot shot;
@@ -336,7 +363,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         for (int y = h / 4; y < h; ++y) {
             int count = 0, rowLeft = w, rowRight = -1;
             for (int x = 0; x < w; ++x)
-                if (kit::WindowShot::Near(shot.At(x, y), 0x1F4726, 10)) {
+                if (NearLit(shot.At(x, y), 0x1F4726, 10)) {
                     ++count;
                     rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
                 }
@@ -345,7 +372,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
         // The banker stands left of the player in its own dark blue coat (0x141942 on the seen side).
-        EXPECT_GT(shot.CountIn(0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
+        EXPECT_GT(CountLit(shot, 0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
         const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
         const int across = shot.CountIn(0xFFE080, 40, left, top, right - left, std::min(h - top, 60));
@@ -360,6 +387,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(client.Close(why)) << why;
     EXPECT_TRUE(kit::Eventually([&] { return ::kill(server, 0) != 0; }, 5000)) << "the demo server is still running";
     EXPECT_NE(client.Stderr().find("demoserver: stopped"), std::string::npos);
+    ExpectEveryRequestAnswered();
 }
 
 TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
@@ -390,6 +418,7 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+    ExpectEveryRequestAnswered();
 }
 
 TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
@@ -413,7 +442,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     kit::Eventually([&] { return (ground = Greenish(Picture(client, Rect{0, h / 2, w, h / 2}))) > size_t(w * h / 2) / 5; }, 10000);
     SaveShot("demo-risen");
     EXPECT_GT(ground, size_t(w * h / 2) / 5);
-    EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1307|8001|1504) \(\d+ bytes\) not answered)")));
+    ExpectEveryRequestAnswered();
 }
 
 TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
@@ -441,6 +470,7 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");
+    ExpectEveryRequestAnswered();
 }
 
 // At the merchant's shop: the practice blade bought is put on by a double click in the bags; the
@@ -467,6 +497,35 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
     SaveShot("demo-sold");
+    ExpectEveryRequestAnswered();
+}
+
+// The demo gives a new client quick-slot bar 0 (5 % x 12 % of the window) with the character's
+// skills, Power Strike first: with the hunting wolf targeted (Home), the slot's key casts it, the
+// demo answers with its mana and rest, and the slot shows its cool-down sweep.
+TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(WaitForTrace("bytes) set file: the skills on quick-slot bar 0")) << client.Stderr();
+    const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
+    auto sweep = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(0xC8B478, 8, cellX, cellY, 32, 32) : -1;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
+    // The wolf comes within its bite: the player stands still, Home targets it, 1 casts.
+    ASSERT_TRUE(client.process.WaitForStderr(" bites ", kStepWaitMs)) << client.Stderr();
+    const int before = sweep();
+    Type(client, {"Home"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"1"});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();
+    SaveShot("demo-skill-cast");
+    ExpectEveryRequestAnswered();
 }
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands

@@ -99,6 +99,10 @@ inline const SkillRule* FindSkill(uint16_t kind) {
         if (r.kind == kind) return &r;
     return nullptr;
 }
+// A new client is given quick-slot bar 0 near the top left with the character's skills in order.
+constexpr uint32_t kSkillSlotType = 0x1F0000;  // a quick slot's type word for skill kind k: this + k
+constexpr float kQuickBarX = 0.05f, kQuickBarY = 0.12f;
+constexpr uint8_t kSetFileFollows = 200;
 constexpr int16_t kStartSkillPoints = 1;
 constexpr int32_t kManaRegen = 5;  // mana back every kManaRegenMs
 constexpr int kManaRegenMs = 3000;

@@ -8,6 +8,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/MapLoginBodies.h"
+#include "support/SetFileKit.h"
 #include "support/SkillBodies.h"
 
 #include <algorithm>
@@ -41,9 +42,28 @@ const char* ServerTime(Session& s, const kit::LeView&) {
     return "server time";
 }
 
-const char* SetFileTime(Session& s, const kit::LeView&) {
-    s.Send(0x1A2E, {0});  // no copy on this server
-    return "set file";
+// 0x1A2E: the time of the client's set file. A client without one (time 0) is given a set file that
+// puts the character's skills on quick-slot bar 0; a client with its own keeps it (marker 0).
+const char* SetFileTime(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 8) || in.I64(0) != 0) {
+        s.Send(0x1A2E, {0});
+        return "set file: the client's own";
+    }
+    std::vector<kit::SetFileWriter::Slot> slots;
+    for (const auto& [kind, level] : s.me.skills)
+        slots.push_back({rules::kSkillSlotType + kind, 0, 0, int32_t(slots.size())});
+    const std::string file = kit::QuickBarSetFile(1024, 768, rules::kQuickBarX, rules::kQuickBarY, slots);
+    std::vector<uint8_t> answer{rules::kSetFileFollows};
+    answer.insert(answer.end(), file.begin(), file.end());
+    s.Send(0x1A2E, answer);
+    return "set file: the skills on quick-slot bar 0";
+}
+
+// 0x1A2F: a piece of the client's set file; the client keeps the file, the demo only takes it.
+const char* SetFileUpload(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 1010)) return "set file upload refused: short";
+    s.Send(0x1A2F, {0});
+    return "set file upload";
 }
 
 const char* MoveValue(Session& s, const kit::LeView& in) {
@@ -495,6 +515,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);
         case 0x1A2E: return SetFileTime(s, in);
+        case 0x1A2F: return SetFileUpload(s, in);
         case 0x1A23: return ServerTime(s, in);
         case 0x120F: return MoveValue(s, in);
         case 0x1207:

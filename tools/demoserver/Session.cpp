@@ -404,6 +404,7 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
         const int32_t damage = std::min(me.life, std::max(1, rules::kWolfDamage - (now < guardUntil ? guard : 0)));
         me.life -= damage;
         Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
+        Log("wolf %u bites %s for %d (%d left)", m.id, me.name.c_str(), damage, me.life);
         m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
         if (me.life <= 0) PlayerDied();
         return;
