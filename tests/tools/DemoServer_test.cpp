@@ -805,6 +805,31 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     EXPECT_EQ(kit::LeView(b).U32(0), 0u) << "Shield Bash, learned";
 }
 
+// A client without a set file of its own (time 0) is given one with the character's two skills on
+// quick-slot bar 0; a client with its own keeps it.
+TEST(DemoServer, ANewClientsQuickSlotBarHoldsTheCharactersSkills) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Slotted", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1A2E, std::vector<uint8_t>(8, 0), b));
+    ASSERT_EQ(b.size(), 2501u);
+    EXPECT_EQ(b.at(0), 200) << "a file follows";
+    const std::vector<uint8_t> bytes(b.begin() + 1, b.end());
+    const kit::LeView file(bytes);
+    // Version, save time, screen size; no windows; one bar (18 bytes), then the slots.
+    EXPECT_EQ(file.U32(24), 0u);
+    EXPECT_EQ(file.U32(28), 1u);
+    ASSERT_EQ(file.U32(50), 2u);
+    EXPECT_EQ(file.U32(54), 0x1F0000u + 100) << "Power Strike in slot 0";
+    EXPECT_EQ(file.I32(66), 0);
+    EXPECT_EQ(file.U32(70), 0x1F0000u + 101) << "Iron Skin in slot 1";
+    EXPECT_EQ(file.I32(82), 1);
+    ASSERT_TRUE(link.Ask(0x1A2E, Body(kit::LeBytes().U64(1765000000)), b));
+    EXPECT_EQ(b, std::vector<uint8_t>{0}) << "the client's own file stays";
+}
+
 TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodNoCardAndClosedBattlefields) {
     InGame game;
     std::string why;
