@@ -346,6 +346,7 @@ class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
 class DemoShopRoadClient : public DemoRoadClient {};
 class DemoSkillRoadClient : public DemoRoadClient {};
+class DemoQuestRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
@@ -525,6 +526,66 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();
     SaveShot("demo-skill-cast");
+    ExpectEveryRequestAnswered();
+}
+
+// The letter quest by clicks: the merchant's quest row offers it, Accept takes it; the guide, talked
+// to, takes the letter, and its quest row's Complete gives the reward, once.
+TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideForItsReward) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};       // NpcTalk.ui, centred
+    const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};         // window 139: centred, 53 above the foot
+    auto changed = [&](const Rect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(client, r);
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(std::max<size_t>(1, now.size()));
+    };
+    // Right-click on the NPC the pointer finds (by the client's hover trace): its talk menu opens.
+    auto talkTo = [&](const char* key) {
+        const auto empty = Picture(client, menu);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, std::string("entity ") + key, x, y)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        ASSERT_TRUE(kit::Eventually([&] { return changed(menu, empty) > 0.5; }, 5000)) << client.Stderr();
+    };
+    // The menu's rows from the foot up until the quest dialog shows.
+    auto questRow = [&] {
+        const auto without = Picture(client, dialog);
+        bool shown = false;
+        for (int y = 250; y > 30 && !shown; y -= 8) {
+            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
+            shown = kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 400);
+        }
+        ASSERT_TRUE(shown) << client.Stderr();
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(talkTo("0x00050003"));
+    ASSERT_NO_FATAL_FAILURE(questRow());
+    SaveShot("demo-quest-offer");
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
+    ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    SaveShot("demo-quest-accepted");
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 406, dialog.y + 14, 1));  // its close button
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The guide stands behind the player: a first click walks the player up to it, a click on it then
+    // talks, and the client hands the letter over (the objective's report).
+    int x = 0, y = 0;
+    const size_t moves = client.process.CountInStderr("bytes) move (");
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 20)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 20)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
+    ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
+    SaveShot("demo-quest-rewarded");
     ExpectEveryRequestAnswered();
 }
 

@@ -447,11 +447,17 @@ const char* QuestAccept(Session& s, const kit::LeView& in) {
     return ok ? "quest accept" : "quest refused";
 }
 
-// 0x1A04: the client says an objective is met; the server agrees when its own count says so.
+// 0x1A04: the client says an objective is met; the server agrees when its own count says so. A go-to
+// objective is met by standing at the NPC it names (the client talks to it on its own).
 const char* QuestObjective(Session& s, const kit::LeView& in) {
     const int32_t id = in.I32(0);
     auto it = in.Has(0, 5) ? s.me.quests.find(id) : s.me.quests.end();
     const rules::QuestRule* rule = rules::FindQuest(id);
+    if (it != s.me.quests.end() && rule && !rule->kill && !it->second.done && it->second.progress < rule->count &&
+        s.NearNpc(rule->completer, rules::kTalkReach)) {
+        it->second.progress = rule->count;
+        s.Save();
+    }
     const bool ok = it != s.me.quests.end() && rule && !it->second.done && it->second.progress >= rule->count;
     s.Send(0x1A04, kit::BytesOf(kit::LeBytes().U8(ok ? 0 : 1).U32(uint32_t(id)).U8(in.U8(4))));
     return ok ? "quest objective" : "quest objective refused";

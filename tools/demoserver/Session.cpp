@@ -274,6 +274,12 @@ bool Session::MapLogin() {
 
 // ---- The game ----
 
+bool Session::NearNpc(uint32_t npcType, float range) const {
+    for (const NpcPlace& n : kNpcs)
+        if (n.type == npcType && Distance(startX + n.dx, startZ + n.dz, me.x, me.z) <= range) return true;
+    return false;
+}
+
 void Session::EnterWorld() {
     mana = MaxMana();
     Send(0x1506, kit::MoneyNotice(0, 0, me.money));
