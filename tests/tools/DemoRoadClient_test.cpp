@@ -193,8 +193,8 @@ protected:
             chosen = client.process.WaitForStderr("map login 0xD101", 5000);
         }
         // The sample characters stand on the screen's lower half: that row is tried first.
-        for (double fy : {0.55, 0.45, 0.33, 0.25, 0.65})
-            for (double fx : {0.6, 0.4, 0.22, 0.78, 0.5, 0.3, 0.7}) {
+        for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
+            for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
                 if (chosen) break;
                 ASSERT_TRUE(client.x.Click(client.window.window, int(fx * client.window.width), int(fy * client.window.height)));
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -246,13 +246,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 0, bought));
     }
 
-    // The merchant's talk menu and its trade row: the shop (its place to shop) beside the inventory.
-    void OpenTheShop(Rect& shopAt) {
+    // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
+    // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E, its place to
+    // menu) opens.
+    void OpenTheMerchantsMenu(Rect& menu) {
         const int w = client.window.width, h = client.window.height;
-        // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
-        // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
-        const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
-        auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
+        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};
+        const Rect at = menu;
+        auto menuShown = [&] { return kit::CountNear(Picture(client, at), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
         bool talked = false;
         static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
         static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
@@ -264,6 +265,13 @@ protected:
             }
         SaveShot("demo-menu");
         ASSERT_TRUE(talked) << client.Stderr();
+    }
+
+    // The merchant's talk menu and its trade row: the shop (its place to shop) beside the inventory.
+    void OpenTheShop(Rect& shopAt) {
+        const int w = client.window.width, h = client.window.height;
+        Rect menu{};
+        ASSERT_NO_FATAL_FAILURE(OpenTheMerchantsMenu(menu));
 
         // The trade row opens the shop with the inventory at the right edge.
         const Rect inventory{w - 300, 0, 300, h};
@@ -535,21 +543,13 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
-    const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};       // NpcTalk.ui, centred
-    const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};         // window 139: centred, 53 above the foot
+    Rect menu{};
+    const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};  // window 139: centred, 53 above the foot
     auto changed = [&](const Rect& r, const std::vector<uint32_t>& before) {
         const auto now = Picture(client, r);
         size_t differ = 0;
         for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
         return double(differ) / double(std::max<size_t>(1, now.size()));
-    };
-    // Right-click on the NPC the pointer finds (by the client's hover trace): its talk menu opens.
-    auto talkTo = [&](const char* key) {
-        const auto empty = Picture(client, menu);
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtHover(client, std::string("entity ") + key, x, y)) << client.Stderr();
-        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        ASSERT_TRUE(kit::Eventually([&] { return changed(menu, empty) > 0.5; }, 5000)) << client.Stderr();
     };
     // The menu's rows from the foot up until the quest dialog shows.
     auto questRow = [&] {
@@ -561,8 +561,7 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
         }
         ASSERT_TRUE(shown) << client.Stderr();
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_NO_FATAL_FAILURE(talkTo("0x00050003"));
+    ASSERT_NO_FATAL_FAILURE(OpenTheMerchantsMenu(menu));
     ASSERT_NO_FATAL_FAILURE(questRow());
     SaveShot("demo-quest-offer");
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
@@ -572,15 +571,17 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 406, dialog.y + 14, 1));  // its close button
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    // The guide stands behind the player: a first click walks the player up to it, a click on it then
-    // talks, and the client hands the letter over (the objective's report).
+    // The guide stands behind the start point: a first click on it walks the player up to it, a click
+    // on it there talks, and the client hands the letter over (the objective's report); Complete on
+    // the quest page that follows gives the reward.
     int x = 0, y = 0;
     const size_t moves = client.process.CountInStderr("bytes) move (");
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 20)) << client.Stderr();
+    // After the talk with the merchant the guide is seen below and right of the middle: looked for there.
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 20)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete

@@ -685,6 +685,26 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
     EXPECT_EQ(b.at(0), 1) << "rewarded once";
 }
 
+// The client talks to the guide on its own and reports the go-to objective met: the demo agrees
+// once the player stands by the guide (250 behind the start point), not from afar.
+TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Walker", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    ASSERT_EQ(b.at(0), 0);
+    const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
+    ASSERT_TRUE(link.Ask(0x1A04, objective, b));
+    EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
+    ASSERT_TRUE(game.MoveTo(game.x + 30, game.z - 200));
+    ASSERT_TRUE(link.Ask(0x1A04, objective, b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));
+    EXPECT_EQ(b.at(0), 0) << "rewarded";
+}
+
 TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
     InGame game;
     std::string why;

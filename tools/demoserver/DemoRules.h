@@ -53,7 +53,7 @@ constexpr float kWolfLeashRange = 1500.0f;   // and gives up the chase this far 
 constexpr float kWolfReach = 220.0f;         // it bites from this near
 constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
 constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
-constexpr float kTalkReach = 600.0f;         // a player this near an NPC can talk to it
+constexpr float kTalkReach = 200.0f;         // a player this near an NPC can talk to it
 constexpr float kPushReach = 300.0f;         // a pushed wolf lands at most this far from where it stood
 constexpr int kWolfRespawnMs = 10000;
 // Loot: every wolf drops a little money, every second wolf a potion.
