@@ -93,6 +93,13 @@ inline std::vector<uint8_t> EntityResetBody(uint32_t type, uint32_t id, int32_t 
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// 0x8003, 22 bytes, sent by the client: a push report (the pusher's key, skill 0) or a pull report
+// (puller id, pulled id, the skill), then where the moved entity now stands. The server answers none.
+inline std::vector<uint8_t> PullReportBody(uint32_t first, uint32_t second, uint16_t skill, float x, float y, float z) {
+    const std::string s = LeBytes().U32(first).U32(second).U16(skill).F32(x).F32(y).F32(z).Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
 // 0x1204, 8 bytes: the key of an entity that leaves the view.
 inline std::vector<uint8_t> EntityGoneBody(uint32_t type, uint32_t id) {
     const std::string s = LeBytes().U32(type).U32(id).Str();

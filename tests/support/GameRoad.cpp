@@ -282,19 +282,7 @@ constexpr uint32_t kQuickSlotBack = 0x3C281E;  // quickslot.qtx.solid
 }  // namespace
 
 std::string GameRoad::Bar0SetFileBytes(const std::vector<SetFileWriter::Slot>& slots) const {
-    SetFileWriter copy;
-    copy.width = client.window.width;
-    copy.height = client.window.height;
-    SetFileWriter::Bar bar0;
-    bar0.shown = 1;
-    bar0.placed = 1;
-    bar0.rx = kBar0Rx;
-    bar0.ry = kBar0Ry;
-    copy.bars = {bar0};
-    copy.slots = slots;
-    std::string bytes = copy.Bytes();
-    bytes.resize(2500, '\0');
-    return bytes;
+    return QuickBarSetFile(client.window.width, client.window.height, kBar0Rx, kBar0Ry, slots);
 }
 
 std::vector<uint8_t> GameRoad::Bar0SetFileAnswer(const std::vector<SetFileWriter::Slot>& slots) const {

@@ -59,4 +59,23 @@ struct SetFileWriter {
     }
 };
 
+// The 2500 bytes of a set file that only places quick-slot bar 0 (at rx, ry of a width x height
+// screen, shown) with the slots given: what a 0x1A2E answer carries after its marker.
+inline std::string QuickBarSetFile(int32_t width, int32_t height, float rx, float ry,
+                                   const std::vector<SetFileWriter::Slot>& slots) {
+    SetFileWriter file;
+    file.width = width;
+    file.height = height;
+    SetFileWriter::Bar bar0;
+    bar0.shown = 1;
+    bar0.placed = 1;
+    bar0.rx = rx;
+    bar0.ry = ry;
+    file.bars = {bar0};
+    file.slots = slots;
+    std::string bytes = file.Bytes();
+    bytes.resize(2500, '\0');
+    return bytes;
+}
+
 }  // namespace kit

@@ -60,6 +60,24 @@ size_t Greenish(const std::vector<uint32_t>& rgb) {
     return n;
 }
 
+// A pixel of a lit surface of the colour: the colour scaled by the daylight (the demo's clock is the
+// wall clock, so the light differs from run to run), within the tolerance.
+bool NearLit(uint32_t pixel, uint32_t colour, int tolerance) {
+    const int g = int(pixel >> 8 & 0xFF), base = int(colour >> 8 & 0xFF);
+    if (base == 0) return false;
+    const double light = double(g) / base;
+    if (light < 0.6 || light > 2.0) return false;
+    const int r = int(std::lround((colour >> 16 & 0xFF) * light)), b = int(std::lround((colour & 0xFF) * light));
+    return std::abs(int(pixel >> 16 & 0xFF) - r) <= tolerance && std::abs(int(pixel & 0xFF) - b) <= tolerance;
+}
+
+int CountLit(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x, int y, int w, int h) {
+    int n = 0;
+    for (int py = std::max(0, y); py < std::min(shot.height, y + h); ++py)
+        for (int px = std::max(0, x); px < std::min(shot.width, x + w); ++px) n += NearLit(shot.At(px, py), colour, tolerance);
+    return n;
+}
+
 void Type(kit::ShownClient& client, const std::vector<const char*>& keys) {
     for (const char* key : keys) {
         client.x.SendKey(client.window.window, key, true);
@@ -177,6 +195,7 @@ protected:
             ASSERT_TRUE(client.x.Click(client.window.window, start.x + 50, start.y + 14));
             chosen = client.process.WaitForStderr("map login 0xD101", 5000);
         }
+        // The sample characters stand on the screen's lower half: that row is tried first.
         for (double fy : {0.33, 0.45, 0.55, 0.25, 0.65})
             for (double fx : {0.4, 0.6, 0.22, 0.78, 0.5, 0.3, 0.7}) {
                 if (chosen) break;
@@ -209,14 +228,35 @@ protected:
         EXPECT_GT(gauge, 20);
     }
 
+    // The walk's requests all answered: the demo logs none as not answered.
+    void ExpectEveryRequestAnswered() {
+        const std::string log = client.Stderr();
+        std::smatch unanswered;
+        EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
+            << unanswered.str();
+    }
+
+    // A trace line more than count times (count: the lines there were before the step).
+    bool WaitForMore(const std::string& text, size_t count) {
+        return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
+    }
+
     // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
     // item shows in the inventory (bought: where it changed in the cells) and the money row changes.
     void BuyTheFirstGoods(Rect& bought) {
+        Rect shop{};
+        ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
+        ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 0, bought));
+    }
+
+    // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
+    // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E, its place to
+    // menu) opens.
+    void OpenTheMerchantsMenu(Rect& menu) {
         const int w = client.window.width, h = client.window.height;
-        // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
-        // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) opens.
-        const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
-        auto menuShown = [&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
+        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};
+        const Rect at = menu;
+        auto menuShown = [&] { return kit::CountNear(Picture(client, at), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
         bool talked = false;
         static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
         static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
@@ -228,6 +268,13 @@ protected:
             }
         SaveShot("demo-menu");
         ASSERT_TRUE(talked) << client.Stderr();
+    }
+
+    // The merchant's talk menu and its trade row: the shop (its place to shop) beside the inventory.
+    void OpenTheShop(Rect& shopAt) {
+        const int w = client.window.width, h = client.window.height;
+        Rect menu{};
+        ASSERT_NO_FATAL_FAILURE(OpenTheMerchantsMenu(menu));
 
         // The trade row opens the shop with the inventory at the right edge.
         const Rect inventory{w - 300, 0, 300, h};
@@ -261,13 +308,20 @@ protected:
             return false;
         }, 5000)) << client.Stderr();
         SaveShot("demo-shop");
+        shopAt = shop;
+    }
 
-        // The first goods (cell 4), then Buy: the item lands in the inventory, the money shown changes.
+    // The goods of the shop's first page in the given cell (0: the short sword, 1: the practice blade),
+    // then Buy: the item lands in the inventory (bought: where the cells changed), the money shown changes.
+    void BuyGoods(const Rect& shop, int goods, Rect& bought) {
+        const int h = client.window.height;
+        const Rect inventory{client.window.width - 300, 0, 300, h};
+        const size_t buys = client.process.CountInStderr("bytes) buy (");
         const auto withShop = Picture(client, inventory);
-        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38 * goods, shop.y + 56, 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
-        ASSERT_TRUE(client.process.WaitForStderr("bytes) buy", kStepWaitMs)) << client.Stderr();
+        ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
         // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
         bool upper = false, lowerPart = false;
         kit::Eventually([&] {
@@ -363,13 +417,16 @@ protected:
 };
 class DemoMarketRoadClient : public DemoPostRoadClient {};
 class DemoSocialRoadClient : public DemoRoadClient {};
+class DemoShopRoadClient : public DemoRoadClient {};
+class DemoSkillRoadClient : public DemoRoadClient {};
+class DemoQuestRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     std::string why;
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
-    // The merchant (its green coat, 0x1F4726 on the side the camera sees) carries its name in the NPC colour
+    // The merchant (its green coat, 0x1F4726 on the side the camera sees, in the day's light) carries its name in the NPC colour
     // (0xFFE080) over its head: letters in the band above the body, none across it.
     {
         kit::WindowShot shot;
@@ -380,7 +437,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         for (int y = h / 4; y < h; ++y) {
             int count = 0, rowLeft = w, rowRight = -1;
             for (int x = 0; x < w; ++x)
-                if (kit::WindowShot::Near(shot.At(x, y), 0x1F4726, 10)) {
+                if (NearLit(shot.At(x, y), 0x1F4726, 10)) {
                     ++count;
                     rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
                 }
@@ -389,7 +446,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
         // The banker stands left of the player in its own dark blue coat (0x141942 on the seen side).
-        EXPECT_GT(shot.CountIn(0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
+        EXPECT_GT(CountLit(shot, 0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
         const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
         const int across = shot.CountIn(0xFFE080, 40, left, top, right - left, std::min(h - top, 60));
@@ -404,6 +461,7 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ASSERT_TRUE(client.Close(why)) << why;
     EXPECT_TRUE(kit::Eventually([&] { return ::kill(server, 0) != 0; }, 5000)) << "the demo server is still running";
     EXPECT_NE(client.Stderr().find("demoserver: stopped"), std::string::npos);
+    ExpectEveryRequestAnswered();
 }
 
 TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
@@ -434,6 +492,7 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+    ExpectEveryRequestAnswered();
 }
 
 TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
@@ -457,7 +516,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     kit::Eventually([&] { return (ground = Greenish(Picture(client, Rect{0, h / 2, w, h / 2}))) > size_t(w * h / 2) / 5; }, 10000);
     SaveShot("demo-risen");
     EXPECT_GT(ground, size_t(w * h / 2) / 5);
-    EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1307|8001|1504) \(\d+ bytes\) not answered)")));
+    ExpectEveryRequestAnswered();
 }
 
 TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
@@ -485,6 +544,115 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");
+    ExpectEveryRequestAnswered();
+}
+
+// At the merchant's shop: the practice blade bought is put on by a double click in the bags; the
+// short sword bought is sold back by dragging it from the bags onto the shop.
+TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSoldBack) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    Rect shop{}, blade{}, sword{};
+    ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
+    ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 1, blade));
+    // The double click on the blade: the demo answers the equip, and its bag cell shows empty again.
+    const Rect bladeCell{blade.x + blade.w / 2 - 8, blade.y + blade.h / 2 - 8, 16, 16};
+    const auto withBlade = Picture(client, bladeCell);
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, bladeCell.x + 8, bladeCell.y + 8));
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) equip (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Picture(client, bladeCell) != withBlade; }, 5000)) << "the blade still lies in the bags";
+    SaveShot("demo-equipped");
+
+    // The short sword, bought and dragged from its bag cell onto the shop's bare lower part: sold.
+    ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 0, sword));
+    const Rect swordCell{sword.x + sword.w / 2 - 8, sword.y + sword.h / 2 - 8, 16, 16};
+    const auto withSword = Picture(client, swordCell);
+    client.x.Drag(client.window.window, swordCell.x + 8, swordCell.y + 8, shop.x + 130, shop.y + 200);
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
+    SaveShot("demo-sold");
+    ExpectEveryRequestAnswered();
+}
+
+// The demo gives a new client quick-slot bar 0 (5 % x 12 % of the window) with the character's
+// skills, Power Strike first: with the hunting wolf targeted (Home), the slot's key casts it, the
+// demo answers with its mana and rest, and the slot shows its cool-down sweep.
+TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(WaitForTrace("bytes) set file: the skills on quick-slot bar 0")) << client.Stderr();
+    const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
+    auto sweep = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(0xC8B478, 8, cellX, cellY, 32, 32) : -1;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
+    // The wolf comes within its bite: the player stands still, Home targets it, 1 casts.
+    ASSERT_TRUE(client.process.WaitForStderr(" bites ", kStepWaitMs)) << client.Stderr();
+    const int before = sweep();
+    Type(client, {"Home"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"1"});
+    ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();
+    SaveShot("demo-skill-cast");
+    ExpectEveryRequestAnswered();
+}
+
+// The letter quest by clicks: the merchant's quest row offers it, Accept takes it; the guide, talked
+// to, takes the letter, and its quest row's Complete gives the reward, once.
+TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideForItsReward) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    Rect menu{};
+    const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};  // window 139: centred, 53 above the foot
+    auto changed = [&](const Rect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(client, r);
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(std::max<size_t>(1, now.size()));
+    };
+    // The menu's rows from the foot up until the quest dialog shows.
+    auto questRow = [&] {
+        const auto without = Picture(client, dialog);
+        bool shown = false;
+        for (int y = 250; y > 30 && !shown; y -= 8) {
+            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
+            shown = kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 400);
+        }
+        ASSERT_TRUE(shown) << client.Stderr();
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTheMerchantsMenu(menu));
+    ASSERT_NO_FATAL_FAILURE(questRow());
+    SaveShot("demo-quest-offer");
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
+    ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    SaveShot("demo-quest-accepted");
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 406, dialog.y + 14, 1));  // its close button
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The guide stands behind the start point: a first click on it walks the player up to it, a click
+    // on it there talks, and the client hands the letter over (the objective's report); Complete on
+    // the quest page that follows gives the reward.
+    int x = 0, y = 0;
+    const size_t moves = client.process.CountInStderr("bytes) move (");
+    // After the talk with the merchant the guide is seen below and right of the middle: looked for there.
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
+    ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
+    SaveShot("demo-quest-rewarded");
+    ExpectEveryRequestAnswered();
 }
 
 // Mail by clicks and keys: the red potions every character starts with are carried from the bags

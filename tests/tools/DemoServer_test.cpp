@@ -9,6 +9,7 @@
 #include "platform/Http.h"
 #include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
+#include "support/EntityMessageBodies.h"
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
 #include "support/MailBodies.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <fstream>
@@ -421,6 +423,50 @@ TEST(DemoServer, AWolfStruckFightsBackDiesDropsLootAndTeachesAndAKilledPlayerRis
     EXPECT_EQ(reset.F32(28), 285486.0f);
 }
 
+// The client's push report (0x8003) moves the wolf the player struck: it runs back from where the
+// client put it. Reports of a place out of reach, of another player's key or short ones move nothing;
+// none is answered and none is logged as not answered.
+TEST(DemoServer, AWolfPushedByThePlayersBlowStandsWhereTheClientPutIt) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Pusher", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
+    float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
+    // Where the wolf stands once it bites: its appear, or the end of its last walk or run.
+    auto wolf = [](const kit::LeView& v) { return v.U32(4) == 801; };
+    ASSERT_TRUE(link.Next(0x1301, b, 10000, wolf)) << game.demo.process.Stderr();
+    while (link.Next(0x1205, b, 0, wolf)) wolfX = kit::LeView(b).F32(24), wolfZ = kit::LeView(b).F32(32);
+    const float away = std::hypot(wolfX - game.x, wolfZ - game.z);
+    const float pushedX = wolfX + (wolfX - game.x) / away * 200, pushedZ = wolfZ + (wolfZ - game.z) / away * 200;
+    const struct {
+        std::vector<uint8_t> body;
+        const char* logged;
+    } refused[] = {
+        {kit::PullReportBody(0x30180, uint32_t(game.id), 0, game.x + 2000, game.y, game.z), "push report refused"},
+        {kit::PullReportBody(0x30180, uint32_t(game.id) + 1, 0, pushedX, game.y, pushedZ), "push report refused"},
+        {kit::PullReportBody(0x30180, uint32_t(game.id), 0, pushedX, game.y, std::nanf("")), "push report refused"},
+        {std::vector<uint8_t>(21, 0), "push report refused: short"},
+        {kit::PullReportBody(uint32_t(game.id), 999, 100, pushedX, game.y, pushedZ), "pull report refused"},
+    };
+    for (const auto& r : refused) {
+        const size_t before = game.demo.process.CountInStderr(r.logged);
+        ASSERT_TRUE(link.Send(0x8003, r.body));
+        EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.CountInStderr(r.logged) > before; }, 3000)) << r.logged;
+    }
+    ASSERT_TRUE(link.Send(0x8003, kit::PullReportBody(0x30180, uint32_t(game.id), 0, pushedX, game.y, pushedZ)));
+    // Out of its reach now, the wolf runs back to the player from there.
+    ASSERT_TRUE(link.Next(0x1205, b, 5000, [](const kit::LeView& v) { return v.U32(4) == 801 && v.U32(8) == 0x60001; }))
+        << game.demo.process.Stderr();
+    EXPECT_NEAR(kit::LeView(b).F32(12), pushedX, 1.0f);
+    EXPECT_NEAR(kit::LeView(b).F32(20), pushedZ, 1.0f);
+    EXPECT_NE(game.demo.process.Stderr().find("wolf 801 pushed to"), std::string::npos);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+    EXPECT_FALSE(link.Next(0x8003, b, 100)) << "a report has no answer";
+}
+
 TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
     InGame game;
     std::string why;
@@ -461,6 +507,26 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
     EXPECT_EQ(kit::LeView(b).I64(2), 20);
     ASSERT_TRUE(link.Ask(0x1A09, complete, b));
     EXPECT_EQ(b.at(0), 1) << "rewarded once";
+}
+
+// The client talks to the guide on its own and reports the go-to objective met: the demo agrees
+// once the player stands by the guide (250 behind the start point), not from afar.
+TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Walker", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    ASSERT_EQ(b.at(0), 0);
+    const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
+    ASSERT_TRUE(link.Ask(0x1A04, objective, b));
+    EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
+    ASSERT_TRUE(game.MoveTo(game.x + 30, game.z - 200));
+    ASSERT_TRUE(link.Ask(0x1A04, objective, b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));
+    EXPECT_EQ(b.at(0), 0) << "rewarded";
 }
 
 TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
@@ -581,6 +647,31 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "no such skill";
     ASSERT_TRUE(link.Ask(0x1602, use(129, 801), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 0u) << "Shield Bash, learned";
+}
+
+// A client without a set file of its own (time 0) is given one with the character's two skills on
+// quick-slot bar 0; a client with its own keeps it.
+TEST(DemoServer, ANewClientsQuickSlotBarHoldsTheCharactersSkills) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Slotted", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1A2E, std::vector<uint8_t>(8, 0), b));
+    ASSERT_EQ(b.size(), 2501u);
+    EXPECT_EQ(b.at(0), 200) << "a file follows";
+    const std::vector<uint8_t> bytes(b.begin() + 1, b.end());
+    const kit::LeView file(bytes);
+    // Version, save time, screen size; no windows; one bar (18 bytes), then the slots.
+    EXPECT_EQ(file.U32(24), 0u);
+    EXPECT_EQ(file.U32(28), 1u);
+    ASSERT_EQ(file.U32(50), 2u);
+    EXPECT_EQ(file.U32(54), 0x1F0000u + 100) << "Power Strike in slot 0";
+    EXPECT_EQ(file.I32(66), 0);
+    EXPECT_EQ(file.U32(70), 0x1F0000u + 101) << "Iron Skin in slot 1";
+    EXPECT_EQ(file.I32(82), 1);
+    ASSERT_TRUE(link.Ask(0x1A2E, Body(kit::LeBytes().U64(1765000000)), b));
+    EXPECT_EQ(b, std::vector<uint8_t>{0}) << "the client's own file stays";
 }
 
 TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodNoCardAndClosedBattlefields) {

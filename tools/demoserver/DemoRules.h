@@ -53,6 +53,8 @@ constexpr float kWolfLeashRange = 1500.0f;   // and gives up the chase this far 
 constexpr float kWolfReach = 220.0f;         // it bites from this near
 constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
 constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
+constexpr float kTalkReach = 200.0f;         // a player this near an NPC can talk to it
+constexpr float kPushReach = 300.0f;         // a pushed wolf lands at most this far from where it stood
 constexpr int kWolfRespawnMs = 10000;
 // Loot: every wolf drops a little money, every second wolf a potion.
 constexpr int64_t kWolfMoneyDrop = 25;
@@ -98,6 +100,10 @@ inline const SkillRule* FindSkill(uint16_t kind) {
         if (r.kind == kind) return &r;
     return nullptr;
 }
+// A new client is given quick-slot bar 0 near the top left with the character's skills in order.
+constexpr uint32_t kSkillSlotType = 0x1F0000;  // a quick slot's type word for skill kind k: this + k
+constexpr float kQuickBarX = 0.05f, kQuickBarY = 0.12f;
+constexpr uint8_t kSetFileFollows = 200;
 constexpr int16_t kStartSkillPoints = 1;
 constexpr int32_t kManaRegen = 5;  // mana back every kManaRegenMs
 constexpr int kManaRegenMs = 3000;

@@ -9,6 +9,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/MapLoginBodies.h"
+#include "support/SetFileKit.h"
 #include "support/SkillBodies.h"
 
 #include <algorithm>
@@ -42,9 +43,28 @@ const char* ServerTime(Session& s, const kit::LeView&) {
     return "server time";
 }
 
-const char* SetFileTime(Session& s, const kit::LeView&) {
-    s.Send(0x1A2E, {0});  // no copy on this server
-    return "set file";
+// 0x1A2E: the time of the client's set file. A client without one (time 0) is given a set file that
+// puts the character's skills on quick-slot bar 0; a client with its own keeps it (marker 0).
+const char* SetFileTime(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 8) || in.I64(0) != 0) {
+        s.Send(0x1A2E, {0});
+        return "set file: the client's own";
+    }
+    std::vector<kit::SetFileWriter::Slot> slots;
+    for (const auto& [kind, level] : s.me.skills)
+        slots.push_back({rules::kSkillSlotType + kind, 0, 0, int32_t(slots.size())});
+    const std::string file = kit::QuickBarSetFile(1024, 768, rules::kQuickBarX, rules::kQuickBarY, slots);
+    std::vector<uint8_t> answer{rules::kSetFileFollows};
+    answer.insert(answer.end(), file.begin(), file.end());
+    s.Send(0x1A2E, answer);
+    return "set file: the skills on quick-slot bar 0";
+}
+
+// 0x1A2F: a piece of the client's set file; the client keeps the file, the demo only takes it.
+const char* SetFileUpload(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 1010)) return "set file upload refused: short";
+    s.Send(0x1A2F, {0});
+    return "set file upload";
 }
 
 const char* MoveValue(Session& s, const kit::LeView& in) {
@@ -290,6 +310,33 @@ const char* LeaveAttack(Session& s, const kit::LeView&) {
     return "attack left";
 }
 
+// 0x8003: the client moved a wolf by the player's blow (a push: the player's key, skill 0) or by a
+// pull (the player's id, the wolf's id, the skill): the wolf stands where the client put it, when that
+// is within reach of the player. The report has no answer.
+const char* PushReport(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 22)) return "push report refused: short";
+    const uint16_t skill = in.U16(8);
+    const float x = in.F32(10), y = in.F32(14), z = in.F32(18);
+    Monster* moved = nullptr;
+    if (skill == 0 && in.U32(0) == s.me.type && in.U32(4) == uint32_t(s.me.id)) {
+        // The pushed wolf is the nearest living one to where it landed.
+        float best = rules::kPushReach;
+        for (Monster& m : s.monsters) {
+            const float d = std::hypot(m.x - x, m.z - z);
+            if (m.life > 0 && d <= best) best = d, moved = &m;
+        }
+    } else if (skill != 0 && in.U32(0) == uint32_t(s.me.id)) {
+        moved = s.FindMonster(in.U32(4));
+    }
+    if (!moved || moved->life <= 0 || s.Dead() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
+        std::hypot(x - s.me.x, z - s.me.z) > rules::kAttackRange)
+        return skill ? "pull report refused" : "push report refused";
+    moved->x = x, moved->y = y, moved->z = z;
+    Log("wolf %u %s to %.0f, %.0f from the start", moved->id, skill ? "pulled" : "pushed", double(x - s.startX),
+        double(z - s.startZ));
+    return skill ? "pull report" : "push report";
+}
+
 // 0x1602: mode, kind, target id, target flag, position: a known skill, rested, paid in mana, on a
 // monster within reach (or on oneself).
 const char* UseSkill(Session& s, const kit::LeView& in) {
@@ -392,11 +439,17 @@ const char* QuestAccept(Session& s, const kit::LeView& in) {
     return ok ? "quest accept" : "quest refused";
 }
 
-// 0x1A04: the client says an objective is met; the server agrees when its own count says so.
+// 0x1A04: the client says an objective is met; the server agrees when its own count says so. A go-to
+// objective is met by standing at the NPC it names (the client talks to it on its own).
 const char* QuestObjective(Session& s, const kit::LeView& in) {
     const int32_t id = in.I32(0);
     auto it = in.Has(0, 5) ? s.me.quests.find(id) : s.me.quests.end();
     const rules::QuestRule* rule = rules::FindQuest(id);
+    if (it != s.me.quests.end() && rule && !rule->kill && !it->second.done && it->second.progress < rule->count &&
+        s.NearNpc(rule->completer, rules::kTalkReach)) {
+        it->second.progress = rule->count;
+        s.Save();
+    }
     const bool ok = it != s.me.quests.end() && rule && !it->second.done && it->second.progress >= rule->count;
     s.Send(0x1A04, kit::BytesOf(kit::LeBytes().U8(ok ? 0 : 1).U32(uint32_t(id)).U8(in.U8(4))));
     return ok ? "quest objective" : "quest objective refused";
@@ -455,6 +508,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);
         case 0x1A2E: return SetFileTime(s, in);
+        case 0x1A2F: return SetFileUpload(s, in);
         case 0x1A23: return ServerTime(s, in);
         case 0x120F: return MoveValue(s, in);
         case 0x1207:
@@ -479,6 +533,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1601: return LearnSkill(s, in);
         case 0x1602: return UseSkill(s, in);
         case 0x1308: return LeaveAttack(s, in);
+        case 0x8003: return PushReport(s, in);
         case 0x1504: return PickUp(s, in);
         case 0x8001: return Revive(s, in);
         case 0x181E: return Restart(s, in);

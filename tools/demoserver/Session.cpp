@@ -279,6 +279,12 @@ bool Session::MapLogin() {
 
 // ---- The game ----
 
+bool Session::NearNpc(uint32_t npcType, float range) const {
+    for (const NpcPlace& n : kNpcs)
+        if (n.type == npcType && Distance(startX + n.dx, startZ + n.dz, me.x, me.z) <= range) return true;
+    return false;
+}
+
 void Session::EnterWorld() {
     mana = MaxMana();
     Send(0x1506, kit::MoneyNotice(0, 0, me.money));
@@ -439,6 +445,7 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
         const int32_t damage = std::min(me.life, std::max(1, rules::kWolfDamage - (now < guardUntil ? guard : 0)));
         me.life -= damage;
         Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
+        Log("wolf %u bites %s for %d (%d left)", m.id, me.name.c_str(), damage, me.life);
         m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
         if (me.life <= 0) PlayerDied();
         return;

@@ -107,6 +107,8 @@ public:
     // Quest progress from a kill or a talk; the count notices go out.
     void QuestKill(uint32_t monsterType);
     void PlayerDied();
+    // The player stands within range of the NPC of the type.
+    bool NearNpc(uint32_t npcType, float range) const;
     // Full life at the place (a revive, or the town scroll's way home).
     void ReviveAt(float x, float y, float z);
     float startX = 0, startY = 0, startZ = 0;
