@@ -10,6 +10,7 @@
 #include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/gfx/RenderDevice.h"
+#include "tables/TextMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,12 @@ std::string Hex(int id) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", unsigned(id));
     return text;
+}
+
+bool HasLayoutText(int id) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetUIText(id) : nullptr;
+    return text && *text;
 }
 
 void CheckImage(const CUIControlBase& control, bool face, WindowGaps& gaps) {
@@ -46,19 +53,19 @@ void CheckControl(const CUIControlBase& control, bool face, WindowGaps& gaps) {
     const int type = control.GetType();
     // A bare button without a name is a hit area over what the window draws itself; one with a
     // name is a button a person cannot see.
-    if (const auto* button = dynamic_cast<const CUIControlButton*>(&control))
+    if (const auto* button = dynamic_cast<const CUIControlButton*>(&control)) {
         if (button->GetChildCount() == 0 && !button->GetTooltip().empty() && control.GetWidth() > 0 && control.GetHeight() > 0)
             gaps.images.push_back("control " + std::to_string(control.GetId()) + ": button \"" + button->GetTooltip() +
                                   "\" without a face");
+        if (button->GetTooltipTextId() != 0 && !HasLayoutText(button->GetTooltipTextId()))
+            gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": tool tip " +
+                                 std::to_string(button->GetTooltipTextId()));
+    }
+    // A text id without its text in the layout text table. (A text the window empties or fills itself
+    // is its content; a layout literal its version does not read is refused by kavel-makeui.)
     if (const auto* text = dynamic_cast<const CUIControlTextBox*>(&control))
-        if (text->GetTextId() != 0 && text->GetText().empty())
+        if (text->GetTextId() != 0 && !HasLayoutText(text->GetTextId()))
             gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": text " + std::to_string(text->GetTextId()));
-    // A button's caption that came with no text (a text id without its text, or a literal of a
-    // layout version that reads text ids only).
-    if (type == CUIControlBase::kButton)
-        if (const auto* caption = dynamic_cast<const CUIControlTextBox*>(control.GetChild(3)))
-            if (caption->GetText().empty() && caption->GetTextId() == 0)
-                gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": caption without a text");
     for (size_t i = 0; i < control.GetChildCount(); ++i)
         if (const CUIControlBase* child = control.GetChild(i)) {
             const bool childFace = (type == CUIControlBase::kButton && i < 3) || (type == CUIControlBase::kCheckBox && i < 3);

@@ -195,8 +195,7 @@ TEST(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLa
     EXPECT_GT(opened, 100);
     if (const char* folder = std::getenv("KAVEL_WINDOW_SHEETS"); folder && *folder) WriteSheets(shots, windows, absent, folder);
     EXPECT_EQ(missingImages, "");
-    // The texts are listed (docs/windows/windows.md) until every text id of the layouts has its text.
-    if (!missingTexts.empty()) std::printf("windows with missing texts:\n%s", missingTexts.c_str());
+    EXPECT_EQ(missingTexts, "");
 }
 
 }  // namespace
