@@ -7,6 +7,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/gfx/RenderDevice.h"
@@ -95,6 +96,23 @@ WindowGaps FindWindowGaps(const CUIBase& window) {
     return gaps;
 }
 
+bool CWindowShots::NextService(CUIMgr& ui) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents) return false;
+    if (m_service == 0) m_ownService = contents->GetServiceTag();
+    while (m_service < kServiceTagCount) {
+        contents->SetServiceTag(ServiceTagTable[m_service++]);
+        if (ui.CreateSwitchedWindows() > 0) return true;
+    }
+    // Back to the session's own service (its switches applied to every window again).
+    if (m_service == kServiceTagCount) {
+        ++m_service;
+        contents->SetServiceTag(m_ownService.c_str());
+        ui.CreateSwitchedWindows();
+    }
+    return false;
+}
+
 void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
     static CWindowShots shots;
     if (shots.m_done || !gameFrame || !device) return;
@@ -131,9 +149,20 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
         shots.m_shown = nullptr;
     }
     if (shots.m_shown) return;
-    // The next window that opens; one that refuses to open is listed without a picture.
-    while (shots.m_next < windows.size()) {
-        CUIBase* window = windows[shots.m_next++];
+    // The next window that opens; one that refuses to open is listed without a picture. Once every
+    // window is done, the windows other services' content switches make are made and done too.
+    for (;;) {
+        CUIBase* window = nullptr;
+        for (CUIBase* candidate : windows)
+            if (candidate && !shots.m_seen.count(candidate)) {
+                window = candidate;
+                break;
+            }
+        if (!window) {
+            if (!shots.NextService(*ui)) break;
+            continue;
+        }
+        shots.m_seen.insert(window);
         ui->CloseAllWindows();
         ui->OpenWindow(window->GetId(), 0);
         if (ui->IsWindowOpen(window->GetId())) {
@@ -146,7 +175,7 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
             << window->GetId() << " " << (window->GetName().empty() ? "-" : window->GetName()) << " -1 -1 0 0 | "
             << Joined(gaps.images) << " | " << Joined(gaps.texts) << "\n";
     }
-    // The registry's rows whose content switches kept them from being made.
+    // The registry's rows that no service's content switches make.
     std::ofstream absent(folder + "/windows.txt", std::ios::app);
     for (size_t row = 0; row < CUIMgr::RegistryRowCount(); ++row) {
         int id = 0;

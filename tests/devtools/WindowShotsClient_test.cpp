@@ -146,7 +146,7 @@ void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, con
         }
         ASSERT_TRUE(WritePng(folder + "/windows-" + std::to_string(number) + ".png", sheet));
     }
-    list << "\nRegistry rows not made under the sample's content switches (id, class):\n\n";
+    list << "\nRegistry rows no service's content switches make (id, class):\n\n";
     for (const std::string& row : absent) list << "- " << row << "\n";
 }
 
