@@ -6,6 +6,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
@@ -164,6 +165,8 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
         }
         shots.m_seen.insert(window);
         ui->CloseAllWindows();
+        // A box the window before opened (a question, a countdown) is not this window's.
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseAllBoxes();
         ui->OpenWindow(window->GetId(), 0);
         if (ui->IsWindowOpen(window->GetId())) {
             shots.m_shown = window;
