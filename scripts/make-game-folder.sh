@@ -7,23 +7,27 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$1"
 game="$2"
 source "$here/scripts/game-config.sh"
-mkdir -p "$game/data"
-# A hard link where the folders share a file system: the program is large and many tests lay out folders.
-ln -f "$build/KavelClient" "$game/KavelClient" 2>/dev/null || cp -f "$build/KavelClient" "$game/KavelClient"
+[ -d "$game/data" ] || mkdir -p "$game/data"
+# A hard link where the folders share a file system: the program is large and many tests lay out
+# folders. One already linked is left (every run comes here: a process less on a busy machine).
+link_program() {
+  [ "$1" -ef "$2" ] || ln -f "$1" "$2" 2>/dev/null || cp -f "$1" "$2"
+}
+link_program "$build/KavelClient" "$game/KavelClient"
 # config.cfg: data/config.cfg under the user's own section, which is carried over.
 game_config_write "$here" "$game"
 # The launcher library with its loader when they are built: the launcher reads its files from its
 # loader's folder, so both go into the game folder.
 for program in libPatchgate.so tools/kavel-launch; do
-  if [ -f "$build/$program" ]; then
-    ln -f "$build/$program" "$game/$(basename "$program")" 2>/dev/null || cp -f "$build/$program" "$game/$(basename "$program")"
-  fi
+  if [ -f "$build/$program" ]; then link_program "$build/$program" "$game/${program##*/}"; fi
 done
 
 stamp_file="$game/.layout-inputs"
 inputs="$( (cd "$here" && find data scripts/make-game-folder.sh -printf '%p %s %T@\n'
             find "$build/tools" -maxdepth 1 -name 'kavel-*' -type f -printf '%f %s %T@\n' 2>/dev/null || true) | sort | md5sum)"
-if [ -f "$stamp_file" ] && [ "$(cat "$stamp_file")" = "$inputs" ]; then
+stamp=""
+[ -f "$stamp_file" ] && IFS= read -r stamp <"$stamp_file"
+if [ "$stamp" = "$inputs" ]; then
   exit 0
 fi
 rm -f "$stamp_file"

@@ -11,14 +11,30 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/game-config.sh"
+source "$here/scripts/display.sh"
+# Without a display Xvfb comes up while the build is checked and the game folder laid out.
+trap display_stop EXIT
+trap 'exit 130' INT TERM
+display_start
 # KAVEL_SKIP_BUILD=1 runs what is built as it stands; KAVEL_GAME_DIR lays the game folder out elsewhere.
-if [ "${KAVEL_SKIP_BUILD:-0}" != 1 ]; then
-  bash "$here/scripts/deps.sh"
-  # Only what the client and its game folder need (the demo server is one of the tools); the tests
-  # are built by run-tests.sh.
-  KAVEL_TARGETS="KavelClient kavel-tools" bash "$here/scripts/build.sh"
-fi
 build="${KAVEL_BUILD_DIR:-$here/build}"
+# The build (and the packages) are checked when a source is newer than the last build this script
+# made, or that build is missing: ninja's own check re-reads every globbed folder, a second on a busy
+# machine. The stamp is taken before the build, so a file changed while it ran is built next time.
+stamp="$build/.run-client-built"
+if [ "${KAVEL_SKIP_BUILD:-0}" != 1 ]; then
+  if [ ! -f "$stamp" ] || [ ! -x "$build/KavelClient" ] || [ ! -x "$build/tools/kavel-demoserver" ] ||
+     [ -n "${KAVEL_BUILD_TYPE:-}" ] ||
+     [ -n "$(cd "$here" && find src tools tests cmake bench fuzz CMakeLists.txt -newer "$stamp" -print -quit 2>/dev/null)" ]; then
+    bash "$here/scripts/deps.sh"
+    mkdir -p "$build"
+    touch "$stamp.new"
+    # Only what the client and its game folder need (the demo server is one of the tools); the tests
+    # are built by run-tests.sh.
+    KAVEL_TARGETS="KavelClient kavel-tools" bash "$here/scripts/build.sh"
+    mv -f "$stamp.new" "$stamp"
+  fi
+fi
 game="${KAVEL_GAME_DIR:-$build/game}"
 bash "$here/scripts/make-game-folder.sh" "$build" "$game"
 if [ -n "${KAVEL_RUN_SETTINGS:-}" ]; then
@@ -26,6 +42,8 @@ if [ -n "${KAVEL_RUN_SETTINGS:-}" ]; then
   game_config_add_run "$game" "${extra[@]}"
 fi
 if [ $# -eq 0 ]; then
+  display_ready
+  display_handover
   exec bash "$here/scripts/run-demo.sh" "$game" "$build/tools/kavel-demoserver"
 fi
 if [ "$1" = "--local" ]; then
@@ -41,9 +59,7 @@ else
     echo "Login host $host allowed for this run (LoginAllowedHosts $allowed)." >&2
   fi
 fi
+display_ready
 cd "$game"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: running under Xvfb." >&2
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./KavelClient "$@"
-fi
+display_handover
 exec ./KavelClient "$@"

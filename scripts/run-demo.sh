@@ -27,10 +27,11 @@ fresh=()
 [ "${KAVEL_DEMO_FRESH:-0}" = 1 ] && fresh=(--fresh)
 "$server" --id "${KAVEL_DEMO_ID:-demo}" --password "${KAVEL_DEMO_PASSWORD:-demo}" "${fresh[@]}" >"$work/lines" &
 pid=$!
-for _ in $(seq 100); do
+# Asked often: the server is ready in a few tenths of a second and the client waits on it.
+for _ in $(seq 1000); do
   grep -qx ready "$work/lines" && break
   kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+  sleep 0.01
 done
 if ! grep -qx ready "$work/lines"; then
   echo "The demo server did not start." >&2

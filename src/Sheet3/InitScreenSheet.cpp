@@ -5,7 +5,6 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
-#include "platform/Clock.h"
 
 namespace {
 constexpr const char* kFolder = "\\interface\\InitScreen\\";
@@ -60,9 +59,10 @@ void InitScreenSheet::DrawFrame() {
 }
 
 int InitScreenSheet::Run() {
-    while (!WaitStop(10)) {
-        DrawFrame();
-        plat::SleepMs(kFrameSleepMs);
-    }
+    if (WaitStop(10)) return 0;
+    // The pause between frames waits on the stop event: the main loop, which stops the screen
+    // before its first frame, does not wait out a pause.
+    do DrawFrame();
+    while (!WaitStop(kFrameSleepMs + 10));
     return 0;
 }

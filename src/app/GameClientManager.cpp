@@ -85,6 +85,7 @@
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -872,6 +873,12 @@ void GameClientManagerClass::Run() {
         m_pInitScreen->Stop();
         delete m_pInitScreen;
         m_pInitScreen = nullptr;
+    }
+    // With the start-up steps traced, the log says when the loop begins (where the start-up's time goes).
+    if (GetCVarValue("StartupTrace") == 1.0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "start-up step at %.0f ms: main loop\n", plat::MillisecondsSinceProgramStart());
+        plat::DebugOutput(line);
     }
 
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();

@@ -15,6 +15,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/DebugSwitches.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
@@ -34,7 +35,14 @@ plat::WindowHandle g_hMainWnd = nullptr;
 
 namespace {
 
-void TraceStartupStep(const char* step) { std::fprintf(stderr, "[Kavel] step: %s\n", step); }
+// Each step on standard error, and in the log with the time since the program started (where the
+// start-up's time goes).
+void TraceStartupStep(const char* step) {
+    std::fprintf(stderr, "[Kavel] step: %s\n", step);
+    char line[256];
+    std::snprintf(line, sizeof line, "start-up step at %.0f ms: %s\n", plat::MillisecondsSinceProgramStart(), step);
+    plat::DebugOutput(line);
+}
 
 // The procedure the main window is registered with.
 plat::WindowProcedure MainWindowProcedure() { return &MainWndProc; }

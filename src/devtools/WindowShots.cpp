@@ -6,10 +6,13 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/gfx/RenderDevice.h"
+#include "tables/TextMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +25,12 @@ std::string Hex(int id) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", unsigned(id));
     return text;
+}
+
+bool HasLayoutText(int id) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetUIText(id) : nullptr;
+    return text && *text;
 }
 
 void CheckImage(const CUIControlBase& control, bool face, WindowGaps& gaps) {
@@ -46,19 +55,19 @@ void CheckControl(const CUIControlBase& control, bool face, WindowGaps& gaps) {
     const int type = control.GetType();
     // A bare button without a name is a hit area over what the window draws itself; one with a
     // name is a button a person cannot see.
-    if (const auto* button = dynamic_cast<const CUIControlButton*>(&control))
+    if (const auto* button = dynamic_cast<const CUIControlButton*>(&control)) {
         if (button->GetChildCount() == 0 && !button->GetTooltip().empty() && control.GetWidth() > 0 && control.GetHeight() > 0)
             gaps.images.push_back("control " + std::to_string(control.GetId()) + ": button \"" + button->GetTooltip() +
                                   "\" without a face");
+        if (button->GetTooltipTextId() != 0 && !HasLayoutText(button->GetTooltipTextId()))
+            gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": tool tip " +
+                                 std::to_string(button->GetTooltipTextId()));
+    }
+    // A text id without its text in the layout text table. (A text the window empties or fills itself
+    // is its content; a layout literal its version does not read is refused by kavel-makeui.)
     if (const auto* text = dynamic_cast<const CUIControlTextBox*>(&control))
-        if (text->GetTextId() != 0 && text->GetText().empty())
+        if (text->GetTextId() != 0 && !HasLayoutText(text->GetTextId()))
             gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": text " + std::to_string(text->GetTextId()));
-    // A button's caption that came with no text (a text id without its text, or a literal of a
-    // layout version that reads text ids only).
-    if (type == CUIControlBase::kButton)
-        if (const auto* caption = dynamic_cast<const CUIControlTextBox*>(control.GetChild(3)))
-            if (caption->GetText().empty() && caption->GetTextId() == 0)
-                gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": caption without a text");
     for (size_t i = 0; i < control.GetChildCount(); ++i)
         if (const CUIControlBase* child = control.GetChild(i)) {
             const bool childFace = (type == CUIControlBase::kButton && i < 3) || (type == CUIControlBase::kCheckBox && i < 3);
@@ -86,6 +95,23 @@ WindowGaps FindWindowGaps(const CUIBase& window) {
     for (size_t i = 0; i < window.GetControlCount(); ++i)
         if (const CUIControlBase* control = window.GetControl(int(i))) CheckControl(*control, false, gaps);
     return gaps;
+}
+
+bool CWindowShots::NextService(CUIMgr& ui) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents) return false;
+    if (m_service == 0) m_ownService = contents->GetServiceTag();
+    while (m_service < kServiceTagCount) {
+        contents->SetServiceTag(ServiceTagTable[m_service++]);
+        if (ui.CreateSwitchedWindows() > 0) return true;
+    }
+    // Back to the session's own service (its switches applied to every window again).
+    if (m_service == kServiceTagCount) {
+        ++m_service;
+        contents->SetServiceTag(m_ownService.c_str());
+        ui.CreateSwitchedWindows();
+    }
+    return false;
 }
 
 void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
@@ -124,10 +150,23 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
         shots.m_shown = nullptr;
     }
     if (shots.m_shown) return;
-    // The next window that opens; one that refuses to open is listed without a picture.
-    while (shots.m_next < windows.size()) {
-        CUIBase* window = windows[shots.m_next++];
+    // The next window that opens; one that refuses to open is listed without a picture. Once every
+    // window is done, the windows other services' content switches make are made and done too.
+    for (;;) {
+        CUIBase* window = nullptr;
+        for (CUIBase* candidate : windows)
+            if (candidate && !shots.m_seen.count(candidate)) {
+                window = candidate;
+                break;
+            }
+        if (!window) {
+            if (!shots.NextService(*ui)) break;
+            continue;
+        }
+        shots.m_seen.insert(window);
         ui->CloseAllWindows();
+        // A box the window before opened (a question, a countdown) is not this window's.
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseAllBoxes();
         ui->OpenWindow(window->GetId(), 0);
         if (ui->IsWindowOpen(window->GetId())) {
             shots.m_shown = window;
@@ -139,7 +178,7 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
             << window->GetId() << " " << (window->GetName().empty() ? "-" : window->GetName()) << " -1 -1 0 0 | "
             << Joined(gaps.images) << " | " << Joined(gaps.texts) << "\n";
     }
-    // The registry's rows whose content switches kept them from being made.
+    // The registry's rows that no service's content switches make.
     std::ofstream absent(folder + "/windows.txt", std::ios::app);
     for (size_t row = 0; row < CUIMgr::RegistryRowCount(); ++row) {
         int id = 0;

@@ -4,12 +4,16 @@
 // window of the registry is opened alone in turn; after it has been drawn its picture (the window's
 // rectangle) goes to <id>.ppm and a line to windows.txt:
 //   ID NAME X Y WIDTH HEIGHT | missing images | missing texts
-// Then a line "absent ID CLASS" for each registry row whose content switches kept it from being
-// made, and a last line "done". The check below serves it and the tests alike.
+// When every window is done, the service tags are tried in turn: the windows each one's content
+// switches make are done the same way (the session's own tag is put back at the end). Then a line
+// "absent ID CLASS" for each registry row no service makes, and a last line "done". The check below
+// serves it and the tests alike.
+#include <set>
 #include <string>
 #include <vector>
 
 class CUIBase;
+class CUIMgr;
 namespace gfx {
 class RenderDevice;
 }
@@ -31,8 +35,13 @@ public:
 
 private:
     static constexpr int kFramesBeforeShot = 2;
+    // Turns to the next service tag whose switches make windows not made yet; false after the last.
+    bool NextService(CUIMgr& ui);
+
     bool m_started = false, m_done = false;
-    size_t m_next = 0;
+    std::set<const CUIBase*> m_seen;
+    int m_service = 0;
+    std::string m_ownService;
     int m_frames = 0;
     CUIBase* m_shown = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <cerrno>
 
@@ -48,6 +49,17 @@ LocalTime GetLocalTime() {
     localtime_r(&ts.tv_sec, &t);
     return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                      int(ts.tv_nsec / 1000000), t.tm_wday};
+}
+
+namespace {
+// Taken as the program's statics are made, before main: a script that exec's the client does not
+// count (the system's process start time would be the script's).
+// The system's clock, not a test's.
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+}  // namespace
+
+double MillisecondsSinceProgramStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
 }
 
 }  // namespace plat

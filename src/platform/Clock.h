@@ -35,6 +35,10 @@ uint32_t TickCount();
 
 void SleepMs(uint32_t milliseconds);
 
+// Milliseconds since the program started (its statics were made, after it and its libraries were
+// loaded); for the start-up trace, not for game time.
+double MillisecondsSinceProgramStart();
+
 // Local calendar time of the wall clock.
 struct LocalTime {
     int year, month, day, hour, minute, second, milliseconds, weekday;

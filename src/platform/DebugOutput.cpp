@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace plat {
@@ -54,9 +55,16 @@ void DebugOutput(const char* text) {
         std::fputs(text, stderr);
         return;
     }
-    // Flushed at once: the log is complete up to a crash.
+    // One output, one line, as a debugger's output viewer lists them (level-1 traces come without a
+    // line break). Flushed at once: the log is complete up to a crash.
+    const size_t length = std::strlen(text);
+    const bool ends = length > 0 && text[length - 1] == '\n';
     std::fputs(text, g_log);
+    if (!ends) std::fputc('\n', g_log);
     std::fflush(g_log);
-    if (g_alsoToStderr) std::fputs(text, stderr);
+    if (g_alsoToStderr) {
+        std::fputs(text, stderr);
+        if (!ends) std::fputc('\n', stderr);
+    }
 }
 }  // namespace plat

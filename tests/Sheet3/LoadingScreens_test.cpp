@@ -3,6 +3,7 @@
 #include "Sheet3/NuvorClientThread.h"
 #include "Sheet3/ScreenBackground.h"
 #include "app/ContentsManager.h"
+#include "support/ClientProcess.h"
 #include "support/LoadingScreenFiles.h"
 #include "support/TestKit.h"
 
@@ -75,6 +76,17 @@ TEST(InitScreen, StepIsKeptAndTheTickCountsFramesWithoutAnEngine) {
     EXPECT_EQ(screen.GetTick(), 2u);
     screen.SetStep(2);
     EXPECT_EQ(screen.GetStep(), 2);
+}
+
+TEST(InitScreen, AStopBetweenFramesEndsTheThreadWithoutWaitingOutThePause) {
+    InitScreenSheet screen;
+    ASSERT_TRUE(screen.Start());
+    ASSERT_TRUE(kit::Eventually([&] { return screen.GetTick() >= 1; }, 5000));
+    // The thread is in its pause after the first frame now.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(screen.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(InitScreenSheet::kFrameSleepMs / 2));
+    EXPECT_EQ(screen.GetTick(), 1u);
 }
 
 // ---- backgrounds ----

@@ -41,6 +41,8 @@ TEST(ClientLog, TracesGoToTheLogInTheUsersDataFolderNotToTheTerminal) {
 
     const std::string written = ReadFile(log);
     EXPECT_EQ(written.find("the last run's lines"), std::string::npos) << written;
+    // Each trace on a line of its own, though the developer trace writes it without a line break.
+    EXPECT_NE(written.find("\nframe 2 current\n"), std::string::npos) << written;
     struct stat st {};
     ASSERT_EQ(::stat(log.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

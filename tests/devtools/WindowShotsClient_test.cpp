@@ -146,7 +146,7 @@ void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, con
         }
         ASSERT_TRUE(WritePng(folder + "/windows-" + std::to_string(number) + ".png", sheet));
     }
-    list << "\nRegistry rows not made under the sample's content switches (id, class):\n\n";
+    list << "\nRegistry rows no service's content switches make (id, class):\n\n";
     for (const std::string& row : absent) list << "- " << row << "\n";
 }
 
@@ -195,8 +195,7 @@ TEST(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLa
     EXPECT_GT(opened, 100);
     if (const char* folder = std::getenv("KAVEL_WINDOW_SHEETS"); folder && *folder) WriteSheets(shots, windows, absent, folder);
     EXPECT_EQ(missingImages, "");
-    // The texts are listed (docs/windows/windows.md) until every text id of the layouts has its text.
-    if (!missingTexts.empty()) std::printf("windows with missing texts:\n%s", missingTexts.c_str());
+    EXPECT_EQ(missingTexts, "");
 }
 
 }  // namespace

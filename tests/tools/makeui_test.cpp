@@ -109,4 +109,38 @@ TEST(MakeUi, RefusesBadSourcesWithTheLine) {
     }
 }
 
+TEST(MakeUi, ACaptionOfAVersionThatReadsTextIdsMustHaveItsTextInTheTable) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/text/UIText.tsv", "# layout texts\nID\tText\n20400\tBank\n20401\t\n");
+    const std::string head = "[A.ui]\nversion = 1.4\n";
+    struct Case {
+        const char* record;
+        bool ok;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"control kind=button id=1 cv=1.2 text=\"Bank\" textid=20400", true, ""},
+             Case{"control kind=textbox id=1 cv=1.5 textid=20400", true, ""},
+             Case{"control kind=button id=1 cv=1.0 text=\"Bank\"", true, ""},
+             Case{"control kind=textbox id=1 cv=1.2 text=\"Bank\"", true, ""},
+             Case{"control kind=button id=1 cv=1.2 text=\"Bank\"", false, "give its textid"},
+             Case{"control kind=button id=1 cv=1.0 offset=0,0 size=9,9\n  control kind=textbox id=2 text=\"Bank\"", false,
+                  "give its textid"},
+             Case{"control kind=textbox id=1 cv=1.5 textid=20402", false, "has no text"},
+             Case{"control kind=textbox id=1 cv=1.5 textid=20401", false, "has no text"},
+             Case{"control kind=button id=1 cv=1.2 text=\"Banks\" textid=20400", false, "not the text of id 20400"},
+             Case{"control kind=textbox id=1 cv=1.2 textid=20400", false, "not read at this control version"},
+         }) {
+        root.WriteFile("src/ui/a.txt", head + c.record + "\n");
+        std::string err;
+        EXPECT_EQ(RunMakeUi(root, err), c.ok ? 0 : 1) << c.record << "\n" << err;
+        if (!c.ok) EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        if (!c.ok) EXPECT_NE(err.find("a.txt:"), std::string::npos) << err;
+    }
+    // A 1.2 file reads every text from the layout.
+    root.WriteFile("src/ui/a.txt", "[A.ui]\nversion = 1.2\ncontrol kind=button id=1 text=\"Bank\"\n");
+    std::string err;
+    EXPECT_EQ(RunMakeUi(root, err), 0) << err;
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 //   sizable = 0
 //   oldimage 0 1 0 0 16 16 0 0 16 16 5   a 1.2/1.3 old-style image (11 numbers)
 //   image kind=image id=1 size=91,36 imageid=100
-//   control kind=button id=2 cv=1.2 offset=4,4 size=20,20 text="Menu" textid=0
+//   control kind=button id=2 cv=1.2 offset=4,4 size=20,20 text="OK" textid=1
 //     control kind=image id=3 size=20,20 imageid=101      (two more spaces: a child)
 // Record keys: kind (button image scrollbar listbox combobox checkbox box editbox tree slider
 // textbox itemlistbox effect), id, cv, size, offset, piece, visible, enabled, text, textid, imageid,
@@ -19,6 +19,11 @@
 // A top-level control line may end in repeat=COUNT,COLUMNS,DX,DY: the record (with its children)
 // stands for COUNT records laid out in rows of COLUMNS, each DX right of the one before and each
 // row DY below, their ids counting up from the first.
+//
+// A button of control version 1.1 or later and a text box of 1.3 or later (in a 1.3 or 1.4 file) show
+// the layout text of their textid, not their text: such a record with a text must give its textid,
+// the id must have its text in SRC_DIR/text/UIText.tsv, and a text given beside it must be that text
+// (it is kept in the source only to be read there).
 //
 // SRC_DIR/ui/InterfaceTexture.cit, the interface image registry, is checked (lines under 500
 // characters, "$" folders below the bitmaps folder, hexadecimal ids with file names of more than
@@ -156,6 +161,43 @@ uint32_t VersionBits(const std::string& value) {
     throw Error{"unknown version: " + value};
 }
 
+// The layout texts by id, from SRC_DIR/text/UIText.tsv (number TAB text; '#' lines and the title
+// line skipped).
+using TextTable = std::map<int, std::string>;
+
+TextTable ReadTextTable(const fs::path& path) {
+    TextTable table;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        const std::string number = line.substr(0, tab);
+        if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0]))) continue;
+        const size_t end = tab == std::string::npos ? std::string::npos : line.find('\t', tab + 1);
+        table[int(Number(number))] = tab == std::string::npos ? "" : line.substr(tab + 1, end == std::string::npos ? end : end - tab - 1);
+    }
+    return table;
+}
+
+// A record that shows a text by id: its text comes from the table, or a person sees nothing.
+void CheckText(const kit::UiControlRecord& c, bool from13, const TextTable& texts) {
+    const bool readsId = from13 && ((c.type == 0 && c.version >= 1.1f) || (c.type == 10 && c.version >= 1.3f));
+    if (!readsId) {
+        if (c.textId) throw Error{"textid is not read at this control version; the text is"};
+        return;
+    }
+    if (c.textId == 0) {
+        if (!c.text.empty()) throw Error{"text \"" + c.text + "\" is not read at this control version: give its textid"};
+        return;
+    }
+    const auto it = texts.find(c.textId);
+    if (it == texts.end() || it->second.empty())
+        throw Error{"text id " + std::to_string(c.textId) + " has no text in text/UIText.tsv"};
+    if (!c.text.empty() && c.text != it->second)
+        throw Error{"text \"" + c.text + "\" is not the text of id " + std::to_string(c.textId) + " (\"" + it->second + "\")"};
+}
+
 struct Layout {
     std::string name;
     kit::UiLayoutFile file;
@@ -194,7 +236,7 @@ void ExpandRepeats(Layout& layout) {
 }
 
 // Reads every layout of a source file.
-std::vector<Layout> ReadSource(const fs::path& path) {
+std::vector<Layout> ReadSource(const fs::path& path, const TextTable& texts) {
     std::ifstream in(path);
     std::vector<Layout> layouts;
     // The records open at each depth (the top-level list it went to, then its children).
@@ -231,6 +273,8 @@ std::vector<Layout> ReadSource(const fs::path& path) {
                 if (!repeat.empty() && (depth || word != "control")) throw Error{"only top-level controls repeat"};
                 if (!repeat.empty()) layouts.back().repeats.emplace_back(list.size(), repeat);
                 list.push_back(Record(rest));
+                const uint32_t bits = file.versionBits;
+                CheckText(list.back(), bits == kit::UiLayoutVersion::k13 || bits == kit::UiLayoutVersion::k14, texts);
                 open.push_back(&list.back());
             } else if (word == "oldimage") {
                 const std::vector<int> v = Numbers(SpacesToCommas(rest), 11);
@@ -320,8 +364,9 @@ int main(int argc, char** argv) {
     fs::create_directories(target, ec);
     int written = 0;
     try {
+        const TextTable texts = ReadTextTable(fs::path(argv[1]) / "text" / "UIText.tsv");
         for (const fs::path& file : files)
-            for (const Layout& layout : ReadSource(file)) {
+            for (const Layout& layout : ReadSource(file, texts)) {
                 const std::string bytes = layout.file.Bytes();
                 std::ofstream out(target / Lower(layout.name), std::ios::binary | std::ios::trunc);
                 out.write(bytes.data(), std::streamsize(bytes.size()));
