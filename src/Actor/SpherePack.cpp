@@ -283,6 +283,8 @@ SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, flo
       m_slack(slack),
       m_rootGrid(rootGroupLimit),
       m_leafGrid(leafGroupLimit) {
+    // A crowd's spheres go back once it has left; the first fill stays for the next comers.
+    m_pool.KeepAtMost(kKeptSpheres);
     for (SpherePack** root : {&m_rootTree, &m_leafTree}) {
         SpherePack* s = TakeSphere();
         s->centre = centre;

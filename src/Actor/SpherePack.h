@@ -288,6 +288,7 @@ private:
     // Every sphere taken from the pool and not given back; each knows its place, so taking and
     // giving back cost the same however many there are.
     std::vector<SpherePack*> m_handedOut;
+    static constexpr uint32_t kKeptSpheres = 1000;
     PoolTemplateClass<SpherePack> m_pool;
     SphereWorkQueue m_integration;
     SphereWorkQueue m_recompute;

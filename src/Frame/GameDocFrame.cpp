@@ -645,7 +645,11 @@ bool GuideArrow::Show() {
     m_shown = true;
     GameEffectInfo info;
     if (!FindGuideArrowEffect(info)) return false;
-    CreateEffectByName(g_pPlayerEntity, 0, info, g_pPlayerEntity->GetEffectList(), nullptr, 0);
+    // A new search while the arrow is up keeps its one arrow: a second one would only stack on it.
+    CEntityEffectList* list = g_pPlayerEntity->GetEffectList();
+    for (unsigned i = 0, n = list->GetCount(); i < n; ++i)
+        if (CEffectInstance* instance = list->GetAt(i); instance && (instance->handle >> 16) == info.id) return true;
+    CreateEffectByName(g_pPlayerEntity, 0, info, list, nullptr, 0);
     return true;
 }
 

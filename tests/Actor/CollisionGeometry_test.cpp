@@ -140,6 +140,15 @@ TEST(OrientedBoxGeometry, LineThroughInsideAndPastTheSegmentEnd) {
     EXPECT_FLOAT_EQ(hit.x, 90);
 }
 
+TEST(TrianglePools, BoxBlocksGivenBackBeyondTheFirstFillAreFreed) {
+    ThreadTriangle12Pool pool;
+    std::vector<TriangleBlock12*> taken;
+    for (uint32_t i = 0; i < ThreadTriangle12Pool::kInitialCount * 3; ++i) taken.push_back(pool.Alloc());
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    for (TriangleBlock12* block : taken) pool.Release(block);
+    EXPECT_EQ(pool.GetFreeCount(), ThreadTriangle12Pool::kInitialCount);
+}
+
 TEST(TrianglePools, GrowPastTheirContentAndClearTheAttributeOnly) {
     TrianglePool pool;
     EXPECT_EQ(pool.GetFreeCount(), TrianglePool::kInitialCount);

@@ -479,16 +479,24 @@ TEST_F(GameFrame, GuideArrowTurnsToItsDestinationAndHidesWithinItsRadius) {
     struct Case {
         Vector3 at;
         float heading;  // toward (1000, 1700): +z is 0, +x is pi/2
-    } cases[] = {{Vector3(1000, 10, 1000), 0.0f}, {Vector3(300, 10, 1700), 1.5707964f}, {Vector3(1000, 10, 2400), 3.1415927f}};
+    } cases[] = {{Vector3(1000, 10, 1000), 0.0f},
+                 {Vector3(300, 10, 1700), 1.5707964f},
+                 {Vector3(1700, 10, 1700), -1.5707964f},
+                 {Vector3(1000, 10, 2400), 3.1415927f}};
     for (const Case& c : cases) {
         player->position = c.at;
         arrow.Update();
         EXPECT_TRUE(guide->hasRotation);
-        EXPECT_NEAR(std::fabs(guide->rotation.y), c.heading, 1e-4) << c.at.x << "," << c.at.z;
+        // Straight behind is pi either way round.
+        const float heading = c.heading > 3.0f ? std::fabs(guide->rotation.y) : guide->rotation.y;
+        EXPECT_NEAR(heading, c.heading, 1e-4) << c.at.x << "," << c.at.z;
         EXPECT_EQ(guide->rotation.x, 0.0f);
         EXPECT_EQ(guide->rotation.z, 0.0f);
     }
     EXPECT_FALSE(other->hasRotation);
+    // Shown again (a second search) it keeps its one arrow.
+    EXPECT_TRUE(arrow.Show());
+    EXPECT_EQ(player->effectList->GetCount(), 2u);
     player->position = Vector3(1000, 10, 1099);
     arrow.Update();
     EXPECT_TRUE(arrow.IsShown());  // 601 away

@@ -140,7 +140,11 @@ Result Sprite::Flush() {
         ++m_drawCalls;
         begin = end;
     }
-    m_quads.clear();
+    // A crowd's text once gone, its quads' storage goes with it: kept while an eighth of it is used.
+    if (m_quads.capacity() > kKeptQuads && m_quads.size() * 8 < m_quads.capacity())
+        std::vector<Quad>().swap(m_quads);
+    else
+        m_quads.clear();
     d.SetTexture(0, savedTexture);
     if (savedTexture) savedTexture->Release();
     return result::Ok;

@@ -61,6 +61,7 @@ private:
     bool m_open = false;
     uint32_t m_flags = 0;
     Matrix4 m_transform;
+    static constexpr size_t kKeptQuads = 4096;
     std::vector<Quad> m_quads;
     size_t m_drawCalls = 0;
 };
