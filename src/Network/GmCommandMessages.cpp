@@ -5,7 +5,6 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -243,9 +242,7 @@ int Unflat_GmConsignReport(CProtocolData* packet) {
                              FieldName(body, 22, 16) + GmAnswerText(1905233);
     PostGmLine(line, 16);
     if (code >= 2 && code <= 5)
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-            boxes->ShowMsgBox(277, 9, 0, 0, CUIBase::GetScreenWidth() / 2 - 150, CUIBase::GetScreenHeight() / 3, 0, 0,
-                              line.c_str(), true, false);
+        screens::ShowInformationBox(line, screens::BoxPlace::NoticeSpot);
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include "Interface3/PvpDungeon/UIIndunRank.h"
 #include "Interface3/PvpDungeon/UIIndunRankAlert.h"
 #include "Interface3/PvpDungeon/UIIndunRankSub.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -24,6 +23,7 @@
 #include "rules/IndunElement.h"
 #include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -421,9 +421,12 @@ int Unflat_IndunEnterParty(CProtocolData* packet) {
     std::string name;
     if (info) name.assign(info->Name, strnlen(info->Name, sizeof info->Name));
     const std::string text = worldmsg::Format(11732, name);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kPartyEntryBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true) : nullptr;
-    if (box) box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+    screens::Box box;
+    box.kind = kPartyEntryBoxKind;
+    box.text = text;
+    box.cancel = true;
+    box.place = screens::BoxPlace::PartyEntry;
+    screens::ShowBox(box);
     return 0;
 }
 

@@ -89,13 +89,43 @@ bool ScreenWindowOpen(int windowId) {
     return ui && ui->IsWindowOpen(windowId);
 }
 
-bool ShowScreenQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message) {
+bool ShowScreenBox(const screens::Box& request) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(owner.type), int(owner.id), 0, 0, 0, 0, line.c_str(),
-                                               true, true)
-                           : nullptr;
-    if (box && !message.empty()) box->SetMessage(message, 13);
+    if (!boxes) return false;
+    int x = 0, y = 0;
+    if (request.place == screens::BoxPlace::NoticeSpot) {
+        x = CUIBase::GetScreenWidth() / 2 - 150;
+        y = CUIBase::GetScreenHeight() / 3;
+    }
+    CUIMsgBox* box = boxes->ShowMsgBox(request.windowId, request.kind, request.owner1, request.owner2, x, y, 0, 0,
+                                       request.text.c_str(), request.ok, request.cancel, request.timeout, false,
+                                       request.extraValue2);
+    if (!box) return false;
+    if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
+    switch (request.place) {
+        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
+        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
+        case screens::BoxPlace::PartyEntry:
+            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+            break;
+        case screens::BoxPlace::Own:
+        case screens::BoxPlace::NoticeSpot: break;
+    }
+    return true;
+}
+void CloseScreenBoxes(int windowId, int kind, bool all) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
+}
+bool CloseScreenBoxOfKind(int kind) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->FindBoxByKind(kind) : nullptr;
+    if (box) boxes->CloseBox(box);
     return box != nullptr;
+}
+bool ScreenHasBoxOfKind(int kind) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    return boxes && boxes->HasBoxOfKind(kind);
 }
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
@@ -106,7 +136,10 @@ bool ShowScreenQuestionBox(int kind, const EntityKey& owner, const std::string& 
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;
     port.isWindowOpen = &ScreenWindowOpen;
-    port.showQuestionBox = &ShowScreenQuestionBox;
+    port.showBox = &ShowScreenBox;
+    port.closeBoxes = &CloseScreenBoxes;
+    port.closeBoxOfKind = &CloseScreenBoxOfKind;
+    port.hasBoxOfKind = &ScreenHasBoxOfKind;
     screens::SetScreenPort(port);
     return true;
 }();

@@ -10,7 +10,6 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
@@ -24,6 +23,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -348,8 +348,7 @@ void NuvorItemSlotManager::TimedItemUseResult(int code) {
         return;
     }
     if (item) StartItemCoolDown(item, false);
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        while (CUIMsgBox* box = boxes->FindBoxByKind(24)) boxes->CloseBox(box);
+    screens::CloseAllBoxesOfKind(24);
 }
 
 bool NuvorItemSlotManager::LuckBagSoldResult(NuvorItem* item) {

@@ -4,7 +4,6 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -14,6 +13,7 @@
 #include "rules/IndunResourceMgr.h"
 #include "tables/IndunTables.h"
 #include "tables/PortalMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <cstring>
 
@@ -187,8 +187,7 @@ void CIndunSystem::ShowIndunErrorText(int code) { ShowIndunError(code); }
 
 int32_t CIndunSystem::RequestDungeonRespawn(bool atOwnId) {
     if (!g_pPlayerEntity || !g_pPlayerEntity->IsDeadState()) return kIndunFail;
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        for (int boxKind : {49, 21, 22}) boxes->CloseBoxes(0, boxKind, true);
+    for (int boxKind : {49, 21, 22}) screens::CloseBoxes(0, boxKind);
     SummonAnswer request;
     request.answer = 4;
     request.value = atOwnId ? int32_t(g_pPlayerEntity->key.id) : g_pPlayerEntity->respawnValue;
