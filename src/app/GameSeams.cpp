@@ -88,6 +88,12 @@ bool ScreenWindowOpen(int windowId) {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui && ui->IsWindowOpen(windowId);
 }
+void CloseScreenWindowLater(int windowId) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(windowId);
+}
+void ToggleScreenInterfaceShown() {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
+}
 
 bool ShowScreenBox(const screens::Box& request) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
@@ -136,6 +142,8 @@ bool ScreenHasBoxOfKind(int kind) {
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;
     port.isWindowOpen = &ScreenWindowOpen;
+    port.closeWindowLater = &CloseScreenWindowLater;
+    port.toggleInterfaceShown = &ToggleScreenInterfaceShown;
     port.showBox = &ShowScreenBox;
     port.closeBoxes = &CloseScreenBoxes;
     port.closeBoxOfKind = &CloseScreenBoxOfKind;

@@ -3,7 +3,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -40,11 +39,11 @@ void MarkDungeonFieldBusy(bool busy) {
 }  // namespace
 
 void OpenIndunWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
+    screens::OpenWindow(id);
 }
 
 void CloseIndunWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(id);
+    screens::CloseWindow(id);
 }
 
 bool SendIndunRequest(uint32_t opcode, const void* block) {

@@ -25,6 +25,12 @@ void ToggleWindow(int windowId) {
     if (g_port.toggleWindow) g_port.toggleWindow(windowId);
 }
 bool IsWindowOpen(int windowId) { return g_port.isWindowOpen && g_port.isWindowOpen(windowId); }
+void CloseWindowLater(int windowId) {
+    if (g_port.closeWindowLater) g_port.closeWindowLater(windowId);
+}
+void ToggleInterfaceShown() {
+    if (g_port.toggleInterfaceShown) g_port.toggleInterfaceShown();
+}
 bool ShowBox(const Box& box) { return g_port.showBox && g_port.showBox(box); }
 void CloseBoxes(int windowId, int kind, bool all) {
     if (g_port.closeBoxes) g_port.closeBoxes(windowId, kind, all);

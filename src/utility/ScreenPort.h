@@ -51,6 +51,10 @@ struct ScreenPort {
     void (*closeWindow)(int windowId) = nullptr;
     void (*toggleWindow)(int windowId) = nullptr;
     bool (*isWindowOpen)(int windowId) = nullptr;
+    // At the windows' next update: for a window that may be the one now closing.
+    void (*closeWindowLater)(int windowId) = nullptr;
+    // The whole interface shown or hidden (the free camera's view).
+    void (*toggleInterfaceShown)() = nullptr;
     // Message boxes: show one (false when none opened), close those of a window and kind (all of them,
     // or the first), close the first of a kind (false when there is none), ask after a kind.
     bool (*showBox)(const Box& box) = nullptr;
@@ -69,6 +73,8 @@ void OpenWindow(int windowId, int param = 0);
 void CloseWindow(int windowId);
 void ToggleWindow(int windowId);
 bool IsWindowOpen(int windowId);
+void CloseWindowLater(int windowId);
+void ToggleInterfaceShown();
 bool ShowBox(const Box& box);
 void CloseBoxes(int windowId, int kind, bool all = true);
 // Every box of the kind, one after another.
