@@ -17,7 +17,6 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/UITranscendenceMall.h"
 #include "Interface3/Guild/GuildDataManager.h"

@@ -5,7 +5,6 @@
 
 #include "EntityObject/DungeonPoints.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Inventory/PointResetItemUse.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"

@@ -12,7 +12,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"

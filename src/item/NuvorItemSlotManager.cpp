@@ -2,7 +2,6 @@
 
 #include "item/ItemRequestBlock.h"
 
-#include "Interface3/PetParty/UIPetMgr.h"
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/ItemPet.h"
@@ -24,11 +23,9 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "Interface/MouseHandler.h"
-#include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface/CursorManagerClass.h"
 #include "Skill/IndunInven.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -43,7 +40,6 @@
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "app/base/BugReport.h"
-#include "Interface3/MiniMap/WorldMapManager.h"
 #include "action/WarpPlayer.h"
 #include "app/GameClientManager.h"
 #include "tables/PortalMgr.h"
