@@ -854,6 +854,11 @@ void TryLoginStepByStep() {
     AdvanceLoginStepIndex();
 }
 
+int SendWarpRequest(const WarpRequest& warp) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2) : 1;
+}
+
 void RegisterMapLoginRequests(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, RCM_MAP_GETCHARACTER, Flat_GetCharInfo, Unflat_GetCharacter, link0);
