@@ -5,7 +5,6 @@
 #include "Interface/TargetSelect.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIGMBlackPoint.h"
@@ -206,7 +205,7 @@ int Unflat_GmSanctions(CProtocolData* packet) {
     MessageBody body(packet);
     if (GmShort(body, kGmSanctionsOpcode, 11)) return 0;
     if (body.U8(0) != 0)
-        if (CChatWindows* sink = CChatWindows::GetInstance()) sink->StartChatMute(body.I32(3));
+        screens::MuteChat(body.I32(3));
     NuvorItemSlotManager* slots = GmLocalSlots();
     if (!slots) return 0;
     if (body.U8(1) != 0) StartItemRestriction(*slots, body.I32(7));
@@ -442,15 +441,13 @@ int Unflat_GmGuildWarBlock(CProtocolData* packet) {
 int Unflat_GmTwoValues(CProtocolData* packet) {
     MessageBody body(packet);
     if (GmShort(body, kGmTwoValuesOpcode, 9)) return 0;
-    CChatWindows* sink = CChatWindows::GetInstance();
-    if (!sink) return 0;
     if (body.U8(0) != 0) {
-        sink->ShowServiceResult(body.U8(0));
+        screens::PostResult(screens::ResultTable::Service, body.U8(0));
         return 0;
     }
     char line[512] = {};
     if (CTextMgr* texts = CTextMgr::GetInstance())
-        if (texts->FormatText(1500299, line, sizeof line, "%d, %d", body.I32(1), body.I32(5))) sink->AddMessage(line, 12);
+        if (texts->FormatText(1500299, line, sizeof line, "%d, %d", body.I32(1), body.I32(5))) screens::PostLine(line, 12);
     return 0;
 }
 

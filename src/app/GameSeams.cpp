@@ -75,6 +75,10 @@ void PostScreenResult(screens::ResultTable table, int code) {
     }
 }
 
+void MuteScreenChat(int minutes) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->StartChatMute(minutes);
+}
+
 void OpenScreenWindow(int windowId, int param) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(windowId, param);
 }
@@ -138,6 +142,7 @@ bool ScreenHasBoxOfKind(int kind) {
     screens::ScreenPort port;
     port.postLine = &PostScreenLine;
     port.postResult = &PostScreenResult;
+    port.muteChat = &MuteScreenChat;
     port.openWindow = &OpenScreenWindow;
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;

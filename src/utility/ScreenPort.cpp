@@ -15,6 +15,9 @@ void PostLine(const std::string& text, short type) {
 void PostResult(ResultTable table, int code) {
     if (g_port.postResult) g_port.postResult(table, code);
 }
+void MuteChat(int minutes) {
+    if (g_port.muteChat) g_port.muteChat(minutes);
+}
 void OpenWindow(int windowId, int param) {
     if (g_port.openWindow) g_port.openWindow(windowId, param);
 }

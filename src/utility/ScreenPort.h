@@ -46,6 +46,8 @@ struct ScreenPort {
     void (*postLine)(const std::string& text, short type) = nullptr;
     // The text of a result code from one of the chat's result tables, posted as that table posts it.
     void (*postResult)(ResultTable table, int code) = nullptr;
+    // The chat refuses the player's lines for some minutes (a game master's mute).
+    void (*muteChat)(int minutes) = nullptr;
     // Windows by their registry id.
     void (*openWindow)(int windowId, int param) = nullptr;
     void (*closeWindow)(int windowId) = nullptr;
@@ -69,6 +71,7 @@ const ScreenPort& GetScreenPort();
 // The port's entries, called safely (nothing when the entry is empty).
 void PostLine(const std::string& text, short type);
 void PostResult(ResultTable table, int code);
+void MuteChat(int minutes);
 void OpenWindow(int windowId, int param = 0);
 void CloseWindow(int windowId);
 void ToggleWindow(int windowId);
