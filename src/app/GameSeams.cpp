@@ -18,10 +18,12 @@
 
 namespace {
 
-void ShowTransportCriticalError(uint32_t textCode) {
+void ShowScreenCriticalError(uint32_t textCode, int detail) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        boxes->ShowCriticalError(NuvorID2(0x10000, textCode), -1, -1);
+        boxes->ShowCriticalError(NuvorID2(0x10000, textCode), detail, -1);
 }
+
+void ShowTransportCriticalError(uint32_t textCode) { ShowScreenCriticalError(textCode, -1); }
 
 void ShowTransportProtocolError(int firstText, int secondText, const char* suffix) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -150,6 +152,7 @@ bool ScreenHasBoxOfKind(int kind) {
     port.closeWindowLater = &CloseScreenWindowLater;
     port.toggleInterfaceShown = &ToggleScreenInterfaceShown;
     port.showBox = &ShowScreenBox;
+    port.showCriticalError = &ShowScreenCriticalError;
     port.closeBoxes = &CloseScreenBoxes;
     port.closeBoxOfKind = &CloseScreenBoxOfKind;
     port.hasBoxOfKind = &ScreenHasBoxOfKind;

@@ -35,6 +35,9 @@ void ToggleInterfaceShown() {
     if (g_port.toggleInterfaceShown) g_port.toggleInterfaceShown();
 }
 bool ShowBox(const Box& box) { return g_port.showBox && g_port.showBox(box); }
+void ShowCriticalError(uint32_t textCode, int detail) {
+    if (g_port.showCriticalError) g_port.showCriticalError(textCode, detail);
+}
 void CloseBoxes(int windowId, int kind, bool all) {
     if (g_port.closeBoxes) g_port.closeBoxes(windowId, kind, all);
 }

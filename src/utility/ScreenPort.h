@@ -60,6 +60,9 @@ struct ScreenPort {
     // Message boxes: show one (false when none opened), close those of a window and kind (all of them,
     // or the first), close the first of a kind (false when there is none), ask after a kind.
     bool (*showBox)(const Box& box) = nullptr;
+    // The critical box of a game text (it blocks input until answered), with the detail code shown
+    // after it (-1: none).
+    void (*showCriticalError)(uint32_t textCode, int detail) = nullptr;
     void (*closeBoxes)(int windowId, int kind, bool all) = nullptr;
     bool (*closeBoxOfKind)(int kind) = nullptr;
     bool (*hasBoxOfKind)(int kind) = nullptr;
@@ -79,6 +82,7 @@ bool IsWindowOpen(int windowId);
 void CloseWindowLater(int windowId);
 void ToggleInterfaceShown();
 bool ShowBox(const Box& box);
+void ShowCriticalError(uint32_t textCode, int detail = -1);
 void CloseBoxes(int windowId, int kind, bool all = true);
 // Every box of the kind, one after another.
 void CloseAllBoxesOfKind(int kind);
