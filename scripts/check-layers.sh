@@ -4,22 +4,47 @@
 # includes nothing of the game at all. The includes that stood before the wall are listed in
 # cmake/layer-allow.txt ("file: header"); the list only shrinks: a new include fails, and so does a
 # listed one that is gone (take its line out). Window files kept in a model folder under the name the
-# game's layout gives them (UI*.h, UI*.cpp) belong to the screens and are not checked.
+# game's layout gives them (UI*.h, UI*.cpp) belong to the screens and are not checked; model classes it
+# files among the windows (the guild data, the fish manager, the option settings, targeting, what the
+# mouse carries, the net commands, the entities' state machine and its messages) belong to the model:
+# including them is no screen include, and their own includes are checked as the model's.
+# Windows send their requests through typed request functions of the model, never through the raw
+# send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
+# that still did are counted in cmake/send-allow.txt ("file: count"), a list that only shrinks the same way.
 #   bash scripts/check-layers.sh           check
 #   bash scripts/check-layers.sh --list    print today's model-to-screen includes in the list's form
+#   bash scripts/check-layers.sh --sends   print today's raw sends of screen files in the list's form
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/src"
 model=(Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc PathFind Text utility tables Network)
 transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks)
+model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
+  Interface/TargetSelect Interface/MouseHandler Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
+  Frame/StateMachine)
+model_files=()
+for name in "${model_in_screens[@]}"; do
+  for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done
+done
 screens='(Interface|Interface3|Frame|Sheet3)/'
 includes() {
-  grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" \
+  grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" "${model_files[@]}" \
     --include='*.h' --include='*.cpp' | grep -vE '(^|/)UI[A-Z][^/:]*:' |
-    sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' | LC_ALL=C sort -u
+    sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' |
+    grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u
+}
+screen_files() {
+  find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \) | grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
+}
+raw_sends() {
+  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/'
 }
 if [ "${1:-}" = "--list" ]; then
   includes
+  exit 0
+fi
+if [ "${1:-}" = "--sends" ]; then
+  raw_sends
   exit 0
 fi
 status=0
@@ -38,6 +63,16 @@ if [ -n "$gone" ]; then
   printf '%s\n' "$gone" | sed 's/^/  /'
   status=1
 fi
+# Raw sends of screen files: none beyond the counts that stood before.
+sends="$(raw_sends)"
+sends_listed="$(grep -vE '^(#|$)' "$here/cmake/send-allow.txt" | LC_ALL=C sort -u)"
+sends_changed="$(LC_ALL=C comm -3 <(printf '%s\n' "$sends" | LC_ALL=C sort -u) <(printf '%s\n' "$sends_listed") | sed '/^$/d')"
+if [ -n "$sends_changed" ]; then
+  echo "layers: raw sends of screen files differ from cmake/send-allow.txt (a window sends through a typed request"
+  echo "function; a count that went down is written down, one that went up is a new raw send):"
+  printf '%s\n' "$sends_changed" | sed -E 's/^\t/  listed: /; s/^([^ \t])/  now:    \1/'
+  status=1
+fi
 # The transport library: only the platform, the application base and its own files.
 for name in "${transport[@]}"; do
   for file in Network/$name.h Network/$name.cpp; do
@@ -51,5 +86,5 @@ for name in "${transport[@]}"; do
     fi
   done
 done
-[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; the transport stands alone"
+[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; the transport stands alone"
 exit "$status"

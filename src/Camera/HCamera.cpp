@@ -12,7 +12,6 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Text/FontClass.h"
@@ -22,6 +21,7 @@
 #include "platform/Window.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -506,7 +506,7 @@ void HCamera::SetFreeMode(bool on) {
 void HCamera::UpdateFreeCamera() {
     if (!m_target) return;
     if (Key(plat::VK_TAB))
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
+        screens::ToggleInterfaceShown();
     if (Key(plat::VK_DELETE)) ResetFreeCamera();
     if (Key(plat::VK_SPACE)) DrawDebugInfo();
     if (Key(plat::VK_ADD)) freeSpeed = std::min(freeSpeed * (1.0f + freeSpeedStep), 1000.0f);

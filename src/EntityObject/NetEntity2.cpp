@@ -16,7 +16,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/NetCommandManager.h"
 #include "Frame/NuvorMessage.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "PathFind/PathFindManager.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface/UIMgr.h"

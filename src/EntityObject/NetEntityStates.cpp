@@ -55,6 +55,7 @@
 #include <cmath>
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenPort.h"
 
 using namespace netentity;
 
@@ -180,13 +181,10 @@ void NetEntityClass2::SetAidItem(uint32_t itemId, int count) {
     const EntityKey pending = targetSelect ? targetSelect->GetPendingTarget() : EntityKey();
     if (!pending.IsNull()) targetSelect->StopAttack();
     if (!replacement) {
-        CChatWindows* chat = CChatWindows::GetInstance();
         CTextMgr* texts = CTextMgr::GetInstance();
-        if (chat) {
-            std::string line = item->GetName() ? item->GetName() : "";
-            if (texts && texts->GetText(3306)) line += texts->GetText(3306);
-            chat->AddMessage(line.c_str(), 12);
-        }
+        std::string line = item->GetName() ? item->GetName() : "";
+        if (texts && texts->GetText(3306)) line += texts->GetText(3306);
+        screens::PostLine(line, 12);
         slots->DeleteSlotItem(item, __LINE__, "NetEntity2", "NetEntity SetAidItem 2");
         return;
     }
@@ -298,7 +296,7 @@ bool NetEntityClass2::RequestAttack() {
     const int code = CheckAttackTarget();
     if (code == 13) return false;
     if (code != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(code);
+        screens::PostResult(screens::ResultTable::Service, code);
         targetSelect->StopAttack();
         return false;
     }

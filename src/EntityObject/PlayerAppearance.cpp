@@ -33,6 +33,7 @@
 #include <iterator>
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenPort.h"
 
 using namespace netentity;
 
@@ -139,12 +140,11 @@ void CPlayer::ChangeType(uint32_t newType) {
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(newType);
         if (CPartyMgr* party = GetParty()) party->ReplaceMemberKey(oldKey.id, newType, key.id);
         CTextMgr* texts = CTextMgr::GetInstance();
-        CChatWindows* chat = CChatWindows::GetInstance();
-        if (texts && chat) {
+        if (texts) {
             char line[512];
             std::snprintf(line, sizeof line, "%s%s %s", texts->GetJobText(newType), texts->GetText(1301),
                           texts->GetText(33));
-            chat->AddMessage(line, 12);
+            screens::PostLine(line, 12);
         }
     }
     StartCatalogEffect(3, newType == 0x34036 ? 228 : newType == 0x34037 ? 229 : 64);

@@ -8,7 +8,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/GameKeyboard.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Skill/PartyMgr.h"
@@ -20,6 +19,8 @@
 #include "tables/RegionMgr.h"
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 
@@ -73,14 +74,13 @@ void CPlayer::SetConditionFlags(uint32_t flags) {
     else if (IsRestrictedOrHidden()) SetActorTranslucent(true);
     else if (!skillSlots.IsHidden()) SetActorTranslucent(false);
     if (!local || !(key.type & (0x0800 | 0x8000))) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
     if (flags & kAssassinMode) {
         StartCatalogEffect(0, 120);
-        if (ContentOn(198) && ui) ui->OpenWindow(375, 0);
+        if (ContentOn(198)) screens::OpenWindow(screens::kAssassinKillPointWindow);
         PrintGameText(400020, 6);
     } else if (old & kAssassinMode) {
         StartCatalogEffect(0, 121);
-        if (ContentOn(198) && ui) ui->CloseWindow(375);
+        if (ContentOn(198)) screens::CloseWindow(screens::kAssassinKillPointWindow);
         PrintGameText(400019, 6);
     }
 }

@@ -525,14 +525,12 @@ void GameDocFrameClass::RescueBindPosition() {
             g_pPlayerEntity->SetMoveTarget(ground);
             if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(g_pPlayerEntity, ground.x, ground.y, ground.z);
             else g_pPlayerEntity->position = ground;
-            if (CDisposer* core = CDisposer::GetInstance()) {
-                WarpRequest warp;
-                warp.x = ground.x;
-                warp.y = ground.y;
-                warp.z = ground.z;
-                warp.valueA = homePortal;
-                core->SendProtocol(RCM_MAP_WARP, &warp, NuvorID2());
-            }
+            WarpRequest warp;
+            warp.x = ground.x;
+            warp.y = ground.y;
+            warp.z = ground.z;
+            warp.valueA = homePortal;
+            SendWarpRequest(warp);
             if (CChatWindows* chat = CChatWindows::GetInstance()) {
                 CTextMgr* texts = CTextMgr::GetInstance();
                 chat->AddMessage(texts ? texts->GetText(82) : "", 12);

@@ -5,27 +5,25 @@
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Skill/SkillData.h"
 #include "Text/BitmapFont.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kChatCombat = 9;
 constexpr float kMergeInterval = 0.12f;
-constexpr int kTargetWindowId = 20;
 
 EntityObjectClass* Find(const EntityKey& key) { return g_pSceneGraph ? g_pSceneGraph->FindEntity(key) : nullptr; }
 
 using texts::Text;
 
 void Chat(const char* line) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, kChatCombat);
+    screens::PostLine(line, screens::kChatCombat);
 }
 
 // The local player without a target takes the attacker as its target.
@@ -33,7 +31,7 @@ void AutoTarget(const EntityKey& attacker) {
     CPlayer* local = g_pPlayerEntity;
     if (!local || !local->GetTargetSelect() || !local->GetTargetSelect()->GetTargetId().IsNull()) return;
     local->GetTargetSelect()->SetTargetId(attacker);
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindowId, 0);
+    screens::OpenWindow(screens::kTargetWindow);
 }
 
 }  // namespace

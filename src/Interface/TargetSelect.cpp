@@ -12,7 +12,6 @@
 #include "EntityObject/PvPLevels.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Network/EntityRequests.h"
 #include "action/BasicAction.h"
 #include "quest/SiegeBuildingTypes.h"
@@ -26,6 +25,8 @@
 #include "effectengine/GameEffectTable.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace {
 
@@ -110,9 +111,7 @@ bool IsAssassin(const CPlayer* player) { return (player->conditionWord & 1) != 0
 
 // Refusal texts of attacks on buildings, in the chat.
 void PrintRefusal(int textId) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    CTextMgr* texts = CTextMgr::GetInstance();
-    if (chat && texts) chat->AddMessage(texts->GetText(textId), 6);
+    if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(textId), screens::kChatNotice);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ void CUISkillWarpByPartyMsgBox::OnResult(int answer) {
     warp.kind = 14;
     warp.valueA = 0x1013;
     warp.valueB = 0;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
+    SendWarpRequest(warp);
 }
 
 // ---- the manager's special boxes ----

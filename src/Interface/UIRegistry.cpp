@@ -278,6 +278,7 @@
 #include "rules/UIQuestLevelNotyDlg2.h"
 
 #include "app/DeveloperTrace.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,7 +308,7 @@ const RegistryRow kRegistry[] = {
     {36, "CNpcTrade", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CNpcTrade(m); }},
     {7, "CUICharacterInfoWindow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUICharacterInfoWindow(m, 0, 70, 300, 510); }},
     {8, "CCharacterMiniStatus", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CCharacterMiniStatus(m, 0, 0, 297, 41); }},
-    {20, "CTargetWindow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CTargetWindow(m, (W + 198) / 2, 0, 198, 42, 20); }},
+    {screens::kTargetWindow, "CTargetWindow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CTargetWindow(m, (W + 198) / 2, 0, 198, 42, screens::kTargetWindow); }},
     {501, "CTargetWindow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CTargetWindow(m, (W + 198) / 2, 0, 198, 42, 501); }},
     {42, "CUIExitWindow", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIExitWindow(m, W / 2 - 100, H/2 - 100, 202, 110); }},
     {11, "CUIQuickSlotMgr", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIQuickSlotMgr(m, W - 50, H - 40, 40, 443); }},
@@ -477,7 +478,7 @@ const RegistryRow kRegistry[] = {
     {363, "CUIExchangeInven1", {188}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIExchangeInven1(m); }},
     {364, "CUIExchangeInven2", {188}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIExchangeInven2(m); }},
     {365, "CUIExchangeMsgBox", {188}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIExchangeMsgBox(m); }},
-    {375, "CUIAssassinKillPoint", {198}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIAssassinKillPoint(m); }},
+    {screens::kAssassinKillPointWindow, "CUIAssassinKillPoint", {198}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIAssassinKillPoint(m); }},
     {376, "CUIPetRebirthCountUp", {202}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIPetRebirthCountUp(m); }},
     {382, "CUIPartyBootyDivision", {206}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIPartyBootyDivision(m); }},
     {381, "CUIExpUpToken", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIExpUpToken(m); }},
@@ -500,7 +501,7 @@ const RegistryRow kRegistry[] = {
     {435, "CUIIndunRestrictDelete", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunRestrictDelete(m); }},
     {438, "CPartyRestrictMenu", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CPartyRestrictMenu(m); }},
     {428, "CUIIndunMsgBox", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunMsgBox(m); }},
-    {419, "CUIIndunPartyList", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunPartyList(m); }},
+    {screens::kIndunPartyListWindow, "CUIIndunPartyList", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunPartyList(m); }},
     {418, "CUIIndunScore", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunScore(m); }},
     {421, "CUIIndunStageReward", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunStageReward(m); }},
     {422, "CUIIndunSpecialItem", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunSpecialItem(m); }},
@@ -508,7 +509,7 @@ const RegistryRow kRegistry[] = {
     {424, "CUIIndunDice", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunDice(m); }},
     {425, "CUIIndunDiceResult", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunDiceResult(m); }},
     {426, "CUIIndunVirtualItem", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunVirtualItem(m); }},
-    {427, "CUIIndunInvenAlert", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunInvenAlert(m); }},
+    {screens::kIndunInvenAlertWindow, "CUIIndunInvenAlert", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunInvenAlert(m); }},
     {431, "CUIIndunRank", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunRank(m); }},
     {432, "CUIIndunRankSub", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunRankSub(m); }},
     {433, "CUIIndunRankAlert", {}, 0, [](CUIMgr* m, int W, int H) -> CUIBase* { return new CUIIndunRankAlert(m); }},

@@ -2,7 +2,6 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/UIStyleShop.h"
 #include "Interface3/Character/UIStyleShopPet.h"
 #include "EntityObject/ItemPetErrors.h"
@@ -14,6 +13,7 @@
 #include "effectengine/CommandEffects.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenPort.h"
 
 #include <map>
 
@@ -164,7 +164,7 @@ int Unflat_SetDivorce(CProtocolData* packet) {
     if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
         if (NuvorItem* ring = slots->FindItemOfKind(kWeddingRingKind))
             slots->DeleteSlotItem(ring, __LINE__, "Network/NetGameFunction2", "RCM_MAP_SET_DIVORCE");
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kDivorceBoxKind, true);
+    screens::CloseBoxes(0, kDivorceBoxKind);
     Post(Text(4317), 12);
     Post(Text(4318), 12);
     return 0;

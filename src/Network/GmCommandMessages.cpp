@@ -3,10 +3,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIGMBlackPoint.h"
@@ -207,7 +204,7 @@ int Unflat_GmSanctions(CProtocolData* packet) {
     MessageBody body(packet);
     if (GmShort(body, kGmSanctionsOpcode, 11)) return 0;
     if (body.U8(0) != 0)
-        if (CChatWindows* sink = CChatWindows::GetInstance()) sink->StartChatMute(body.I32(3));
+        screens::MuteChat(body.I32(3));
     NuvorItemSlotManager* slots = GmLocalSlots();
     if (!slots) return 0;
     if (body.U8(1) != 0) StartItemRestriction(*slots, body.I32(7));
@@ -243,9 +240,7 @@ int Unflat_GmConsignReport(CProtocolData* packet) {
                              FieldName(body, 22, 16) + GmAnswerText(1905233);
     PostGmLine(line, 16);
     if (code >= 2 && code <= 5)
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-            boxes->ShowMsgBox(277, 9, 0, 0, CUIBase::GetScreenWidth() / 2 - 150, CUIBase::GetScreenHeight() / 3, 0, 0,
-                              line.c_str(), true, false);
+        screens::ShowInformationBox(line, screens::BoxPlace::NoticeSpot);
     return 0;
 }
 
@@ -445,15 +440,13 @@ int Unflat_GmGuildWarBlock(CProtocolData* packet) {
 int Unflat_GmTwoValues(CProtocolData* packet) {
     MessageBody body(packet);
     if (GmShort(body, kGmTwoValuesOpcode, 9)) return 0;
-    CChatWindows* sink = CChatWindows::GetInstance();
-    if (!sink) return 0;
     if (body.U8(0) != 0) {
-        sink->ShowServiceResult(body.U8(0));
+        screens::PostResult(screens::ResultTable::Service, body.U8(0));
         return 0;
     }
     char line[512] = {};
     if (CTextMgr* texts = CTextMgr::GetInstance())
-        if (texts->FormatText(1500299, line, sizeof line, "%d, %d", body.I32(1), body.I32(5))) sink->AddMessage(line, 12);
+        if (texts->FormatText(1500299, line, sizeof line, "%d, %d", body.I32(1), body.I32(5))) screens::PostLine(line, 12);
     return 0;
 }
 

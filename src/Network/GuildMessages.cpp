@@ -3,7 +3,6 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
@@ -69,7 +68,7 @@ bool GuildShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
 CPlayer* FindPlayer(uint32_t id) { return g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(id)) : nullptr; }
 
 void CloseBoxesOfKind(int kind) {
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, true);
+    screens::CloseBoxes(0, kind);
 }
 
 template <class Window>

@@ -2,13 +2,11 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunPointMall.h"
 #include "Interface3/PvpDungeon/UIIndunRank.h"
 #include "Interface3/PvpDungeon/UIIndunRankAlert.h"
 #include "Interface3/PvpDungeon/UIIndunRankSub.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -24,6 +22,8 @@
 #include "rules/IndunElement.h"
 #include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +33,8 @@
 namespace {
 
 constexpr int kNotHandled = 1;
-constexpr int kPartyListWindow = 419, kAlertWindow = 427, kPartyEntryBoxKind = 77, kDungeonListWindow = 416,
+constexpr int kPartyListWindow = screens::kIndunPartyListWindow, kAlertWindow = screens::kIndunInvenAlertWindow,
+              kPartyEntryBoxKind = 77, kDungeonListWindow = 416,
               kMemberListWindow = 417;
 
 CIndunSystem* CurrentIndun() { return g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr; }
@@ -74,7 +75,7 @@ int Unflat_IndunEnter(CProtocolData* packet) {
 int Unflat_IndunStageMap(CProtocolData* packet) {
     MessageBody body(packet);
     if (IndunShort(body, 0x2506, 14)) return kNotHandled;
-    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(kPartyListWindow)) ui->CloseWindow(kPartyListWindow);
+    if (screens::IsWindowOpen(kPartyListWindow)) screens::CloseWindow(kPartyListWindow);
     CIndunSystem* dungeon = CurrentIndun();
     if (!dungeon) return kNotHandled;
     IndunStageMapAnswer answer;
@@ -218,7 +219,7 @@ int Unflat_IndunClosed(CProtocolData* packet) {
     if (IndunShort(body, 0x2522, 8) || !dungeon || dungeon->GetDungeonId() != body.U32(0)) return kNotHandled;
     g_pGameDocFrame->DeleteIndunLogic();
     if (g_pPlayerEntity) g_pPlayerEntity->DeleteIndunInventory();
-    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(kAlertWindow)) ui->CloseWindow(kAlertWindow);
+    if (screens::IsWindowOpen(kAlertWindow)) screens::CloseWindow(kAlertWindow);
     return 0;
 }
 
@@ -408,10 +409,8 @@ int Unflat_IndunEnterParty(CProtocolData* packet) {
         ShowIndunError(result);
         return int(0x80004005u);
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) {
-        if (ui->IsWindowOpen(kPartyListWindow)) ui->CloseWindow(kPartyListWindow);
-        ui->OpenWindow(kPartyListWindow, 0);
-    }
+    if (screens::IsWindowOpen(kPartyListWindow)) screens::CloseWindow(kPartyListWindow);
+    screens::OpenWindow(kPartyListWindow);
     if (auto* partyList = worldmsg::FindWindow<CUIIndunPartyList>()) partyList->Refresh();
     // A member who is not the leader is asked to join (box 77 answers with 0x2502).
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
@@ -421,9 +420,12 @@ int Unflat_IndunEnterParty(CProtocolData* packet) {
     std::string name;
     if (info) name.assign(info->Name, strnlen(info->Name, sizeof info->Name));
     const std::string text = worldmsg::Format(11732, name);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kPartyEntryBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true) : nullptr;
-    if (box) box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+    screens::Box box;
+    box.kind = kPartyEntryBoxKind;
+    box.text = text;
+    box.cancel = true;
+    box.place = screens::BoxPlace::PartyEntry;
+    screens::ShowBox(box);
     return 0;
 }
 

@@ -3,8 +3,6 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/PlayerFindMgr.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"

@@ -17,7 +17,6 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/UITranscendenceMall.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -658,8 +657,6 @@ int Unflat_CountedItemUse(CProtocolData* packet) {
 }
 
 // The page moves of the guild warehouse, applied by the warehouse itself.
-constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
-                   kWarehouseSwapOpcode = 0x1D28;
 CGuildWareHouse* AnsweredWarehouse() {
     if (!g_pGuildDataMgr) return nullptr;
     g_pGuildDataMgr->EnsureWarehouse();
@@ -898,6 +895,33 @@ int Unflat_ExchangeWaiting(CProtocolData* packet) {
 }
 
 }  // namespace
+
+bool SendGuildWarehouseMove(const GuildWarehouseMove& move) {
+    return worldmsg::Request()
+               .U32(move.npcId).U32(move.itemId).U8(move.fromPage).U8(move.fromSlot).U8(move.toPage).U8(move.toSlot)
+               .Send(kWarehouseMoveOpcode) == 0;
+}
+
+bool SendGuildWarehouseSplit(const GuildWarehouseMove& move, uint8_t count) {
+    return worldmsg::Request()
+               .U32(move.npcId).U32(move.itemId).U8(move.fromPage).U8(move.fromSlot).U8(move.toPage).U8(move.toSlot)
+               .U8(count)
+               .Send(kWarehouseSplitOpcode) == 0;
+}
+
+bool SendGuildWarehouseMerge(const GuildWarehouseMove& move, uint32_t targetId, uint8_t count) {
+    return worldmsg::Request()
+               .U32(move.npcId).U32(move.itemId).U8(move.fromPage).U8(move.fromSlot)
+               .U32(targetId).U8(move.toPage).U8(move.toSlot).U8(count)
+               .Send(kWarehouseMergeOpcode) == 0;
+}
+
+bool SendGuildWarehouseSwap(const GuildWarehouseMove& move, uint32_t targetId) {
+    return worldmsg::Request()
+               .U32(move.npcId).U32(move.itemId).U8(move.fromPage).U8(move.fromSlot)
+               .U32(targetId).U8(move.toPage).U8(move.toSlot)
+               .Send(kWarehouseSwapOpcode) == 0;
+}
 
 void RegisterItemProtocols(CDisposer& core) {
     struct Kind {

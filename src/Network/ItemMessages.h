@@ -124,5 +124,27 @@ int Unflat_GmRestrictionNotice(CProtocolData* packet);
 
 void RegisterItemProtocols(CDisposer& core);
 
+// The page moves of the guild warehouse: requests and answers share the opcode.
+constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
+                   kWarehouseSwapOpcode = 0x1D28;
+// A warehouse item going from one place to another (a page code and a slot each), at the warehouse's NPC.
+struct GuildWarehouseMove {
+    uint32_t npcId = 0;
+    uint32_t itemId = 0;
+    uint8_t fromPage = 0;
+    uint8_t fromSlot = 0;
+    uint8_t toPage = 0;
+    uint8_t toSlot = 0;
+};
+// The requests, true when the network core took them. Move, 12 bytes: npc id, item id, from page, from
+// slot, to page, to slot.
+bool SendGuildWarehouseMove(const GuildWarehouseMove& move);
+// 13 bytes: the move, then the count taken off the stack.
+bool SendGuildWarehouseSplit(const GuildWarehouseMove& move, uint8_t count);
+// 17 bytes: npc id, item id, from page, from slot, the target item's id, to page, to slot, count.
+bool SendGuildWarehouseMerge(const GuildWarehouseMove& move, uint32_t targetId, uint8_t count);
+// 16 bytes: the merge's fields without the count.
+bool SendGuildWarehouseSwap(const GuildWarehouseMove& move, uint32_t targetId);
+
 // The local player's character status record (176 bytes at offset at of an answer body) applied.
 void ApplyItemAnswerStatus(const MessageBody& body, int32_t at);

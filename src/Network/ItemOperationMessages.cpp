@@ -4,7 +4,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/MainInterface/UIChangeAccessory.h"
-#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Interface3/MainInterface/UITrinityWeaponCopy.h"
 #include "Interface3/MainInterface/UITrinityWeaponEvolution.h"
 #include "Interface3/MainInterface/UITrinityWeaponGrowth.h"

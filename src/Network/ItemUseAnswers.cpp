@@ -30,7 +30,6 @@
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/UICronChangeWindow.h"
-#include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"

@@ -5,7 +5,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/UIAutoCheckWindow.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"

@@ -1,11 +1,11 @@
 #include "Network/MessengerMessages.h"
 
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "utility/ScreenPort.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int Unflat_FriendAdded(CProtocolData* packet) {
     if (!messenger || !body.Has(0, 1)) return 0;
     if (body.U8(0) != 0) {
         CPlayerFindMgr::ShowResult(body.U8(0));
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(kFriendBoxWindow, kFriendBoxKind, false);
+        screens::CloseBoxes(kFriendBoxWindow, kFriendBoxKind, false);
         return 0;
     }
     if (!body.Has(1, CFriendList::kRecordSize)) return 0;

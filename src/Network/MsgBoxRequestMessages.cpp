@@ -5,8 +5,6 @@
 
 #include "EntityObject/DungeonPoints.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Inventory/PointResetItemUse.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
@@ -22,6 +20,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/IndunTables.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 
@@ -37,7 +36,7 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
         return kIndunMemberStateFailure;
     const int result = body.U8(0);
     if (result == 2) {
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, 21, true);
+        screens::CloseBoxes(0, 21);
         return kIndunMemberStateFailure;
     }
     if (result != 0) {

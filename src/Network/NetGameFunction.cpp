@@ -14,7 +14,6 @@
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
@@ -188,9 +187,7 @@ int Flat_SummonAnswer(CProtocolData* packet, const void* block) {
     if (packet->WriteBytes(7, body) != 0) return 1;
     SetRequestPending(true);
     // The summon questions are answered: their boxes go.
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        for (int kind : {49, 21, 22})
-            while (CUIMsgBox* box = boxes->FindBoxByKind(kind)) boxes->CloseBox(box);
+    for (int kind : {49, 21, 22}) screens::CloseAllBoxesOfKind(kind);
     return 0;
 }
 
@@ -855,6 +852,11 @@ void TryLoginStepByStep() {
         core->SendProtocol(opcode, argument, NuvorID2());
     }
     AdvanceLoginStepIndex();
+}
+
+int SendWarpRequest(const WarpRequest& warp) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2) : 1;
 }
 
 void RegisterMapLoginRequests(CDisposer& core) {

@@ -85,6 +85,9 @@ struct WarpRequest {
     uint8_t kind = 0;
     int32_t valueA = 0, valueB = 0;
 };
+// The warp request (RCM_MAP_WARP); 0 when the network core took it. The server checks the move and
+// its answer corrects the player, so most callers leave a failed send unreported.
+int SendWarpRequest(const WarpRequest& warp);
 
 // The 7-byte answer to a summon question: 1 accept, 2 refuse, then the question's two values.
 struct SummonAnswer {

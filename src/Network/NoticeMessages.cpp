@@ -1,7 +1,6 @@
 #include "Network/NoticeMessages.h"
 
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/RollingBanner.h"
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
@@ -31,9 +30,13 @@ int Unflat_NoticeBox(CProtocolData* packet) {
     char line[512];
     std::snprintf(line, sizeof line, "%s (%d)", Text(textNumber), code);
     // A blocking box owned by the notice's identity, in the upper quarter of the screen.
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        if (CUIMsgBox* box = boxes->ShowMsgBox(0, kNoticeBoxKind, 0x10000, code | 7000, 0, 0, 0, 0, line, true, false))
-            box->PlaceUpperQuarter();
+    screens::Box box;
+    box.kind = kNoticeBoxKind;
+    box.owner1 = 0x10000;
+    box.owner2 = code | 7000;
+    box.text = line;
+    box.place = screens::BoxPlace::UpperQuarter;
+    screens::ShowBox(box);
     return 0;
 }
 

@@ -16,13 +16,11 @@
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
-#include "Frame/GameDocFrame.h"
 #include "Network/IndunMessages.h"
 #include "rules/IndunSystem.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
 #include "EntityManager/EnviornmentSystem.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
@@ -31,7 +29,6 @@
 #include "Interface3/NpcService/UIKavelBaduki.h"
 #include "Interface3/NpcService/UIMoneyExchange.h"
 #include "Interface3/Inventory/UISkillStatInitMgr.h"
-#include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface3/NpcService/UIReleaseBelong.h"
 #include "Interface3/NpcService/UIStatusExchange.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
@@ -345,11 +342,7 @@ int Unflat_BankMoneyIn(CProtocolData* packet) {
     if (!in.Has(0, 17)) return 0;
     const int result = in.U8(0);
     if (result == 41) {
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-            const char* text = worldmsg::Text(106);
-            boxes->ShowMsgBox(277, 9, 0, 0, CUIBase::GetScreenWidth() / 2 - 150, CUIBase::GetScreenHeight() / 3, 0, 0,
-                              text, true, false);
-        }
+        screens::ShowInformationBox(worldmsg::Text(106), screens::BoxPlace::NoticeSpot);
         return 0;
     }
     if (result != 0) return 0;

@@ -136,8 +136,7 @@ int Unflat_PartyDisbanded(CProtocolData* packet) {
     if (!party) return 0;
     party->OnPartyLeft();
     Voice(kVoiceLeft);
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        if (CUIMsgBox* box = boxes->FindBoxByKind(20)) boxes->CloseBox(box);
+    screens::CloseBoxOfKind(20);
     return 0;
 }
 

@@ -689,7 +689,7 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
     arrival.z = player->position.z;
     arrival.kind = kSkillTeleportArrival;
     arrival.valueA = int32_t(body.U16(1));
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
+    SendWarpRequest(arrival);
     return 0;
 }
 

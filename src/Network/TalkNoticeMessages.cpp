@@ -1,7 +1,6 @@
 #include "Network/TalkNoticeMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -9,6 +8,7 @@
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "tables/TextMgr.h"
 
 #include <algorithm>
 
@@ -28,10 +28,10 @@ int Unflat_Presence(CProtocolData* packet) {
     const std::string name = body.Text(4, kTalkName);
     if (body.U8(25) == 1) {
         const CPlayer* self = g_pPlayerEntity;
-        if (self && id != self->GetCharacterId()) TalkLine(name + ChatText(7564), 22);
+        if (self && id != self->GetCharacterId()) TalkLine(name + texts::Text(7564), 22);
         return 0;
     }
-    TalkLine(name + ChatText(7565), 22);
+    TalkLine(name + texts::Text(7565), 22);
     return 0;
 }
 
@@ -93,7 +93,7 @@ int Unflat_GuildAllied(CProtocolData* packet) {
     const MessageBody body(packet);
     if (!IsGameStarted() || !body.Has(0, kTalkGuildName)) return 0;
     const std::string name = body.Text(0, kTalkGuildName);
-    TalkLine(name + ChatText(7524), 12);
+    TalkLine(name + texts::Text(7524), 12);
     if (g_pGuildDataMgr) g_pGuildDataMgr->allyGuildName = name;
     return 0;
 }
@@ -101,7 +101,7 @@ int Unflat_GuildAllied(CProtocolData* packet) {
 int Unflat_GuildAllianceEnded(CProtocolData* packet) {
     const MessageBody body(packet);
     if (!IsGameStarted() || !body.Has(0, kTalkGuildName)) return 0;
-    TalkLine(body.Text(0, kTalkGuildName) + ChatText(7525), 12);
+    TalkLine(body.Text(0, kTalkGuildName) + texts::Text(7525), 12);
     if (g_pGuildDataMgr) g_pGuildDataMgr->EndAlliance();
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "tables/TextMgr.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Chat/UIPvPRecallRecharge.h"
 #include "item/NuvorItemSlotManager.h"
@@ -19,6 +18,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,11 +94,13 @@ int Unflat_RecallQuestion(CProtocolData* packet) {
     CUIMgr* ui = CUIMgr::GetInstance();
     // A running card game keeps the question away.
     if (worldmsg::ContentOn(153) && ui && ui->IsWindowOpen(kCardGameWindow)) return 0;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes) return 0;
     const int32_t requester = body.I32(4);
-    const std::string text = body.Text(20, 21) + Text(8601);
-    boxes->ShowMsgBox(0, kRecallQuestionBoxKind, requester, requester, 0, 0, 0, 0, text.c_str(), true, true);
+    screens::Box box;
+    box.kind = kRecallQuestionBoxKind;
+    box.owner1 = box.owner2 = requester;
+    box.text = body.Text(20, 21) + Text(8601);
+    box.cancel = true;
+    screens::ShowBox(box);
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GateDocFrame.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "Network/PayloadCipher.h"
@@ -23,6 +22,7 @@
 #include "tables/TextMgr.h"
 #include "utility/SecretText.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 #include <cstring>
@@ -245,8 +245,7 @@ int Unflat_GateLogin(CProtocolData* packet) {
         std::snprintf(text, sizeof(text), "Gate Login Fail (%d)", result);
         RaiseEngineError(text, kLoginSource, __LINE__);
         if (!ContentOn(kContentNoGateLoginBox))
-            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-                boxes->ShowCriticalError(NuvorID2(0x10000, static_cast<uint32_t>(result | 3000)), result, -1);
+            screens::ShowCriticalError(static_cast<uint32_t>(result | 3000), result);
         return 1;
     }
     ClientLoginInfo.GateLoginFlag = body.U8(4);

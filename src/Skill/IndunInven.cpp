@@ -3,12 +3,13 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/MouseHandler.h"
-#include "Interface/UIMgr.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "rules/IndunSystem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 uint32_t CurrentDungeonKey() {
     const CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
@@ -84,14 +85,12 @@ NuvorItem* CIndunInven::FindItemById(int inv, const NuvorID2& key) const {
 }
 
 void CIndunInven::UpdateAlertWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    const bool open = ui->IsWindowOpen(kAlertWindow);
+    const bool open = screens::IsWindowOpen(screens::kIndunInvenAlertWindow);
     if (GetItemCount(1) > 0) {
-        if (!open) ui->OpenWindow(kAlertWindow, 0);
+        if (!open) screens::OpenWindow(screens::kIndunInvenAlertWindow);
     } else if (open) {
         // Also called while a window is being closed: the alert goes at the next update.
-        ui->CloseWindowLater(kAlertWindow);
+        screens::CloseWindowLater(screens::kIndunInvenAlertWindow);
     }
 }
 

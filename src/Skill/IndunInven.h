@@ -14,7 +14,6 @@ struct QR_ITEM;
 class CIndunInven : public CInventorySlotManager {
 public:
     static constexpr int kInventories = 3, kSlots = 18;
-    static constexpr int kAlertWindow = 427;
 
     CIndunInven();
     ~CIndunInven() override;

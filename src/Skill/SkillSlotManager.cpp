@@ -9,7 +9,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
 #include "utility/ScreenPort.h"
@@ -168,8 +167,7 @@ void CSkillSlotManager::ShowAffectRequestBox(uint16_t kind, uint32_t caster) con
     const bool fromPlayer = kind == 264 || kind == 300 || kind == 313 || kind == 16400 || kind == 16418;
     const bool fromSystem = kind == 36922 || kind == 41154;
     if (!fromPlayer && !fromSystem) return;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes || !g_pPlayerEntity) return;
+    if (!g_pPlayerEntity) return;
     EntityKey asker = g_pPlayerEntity->key;
     std::string name = Text(7580);
     if (fromPlayer) {
@@ -179,11 +177,15 @@ void CSkillSlotManager::ShowAffectRequestBox(uint16_t kind, uint32_t caster) con
         asker = player->key;
         name = player->GetName();
     }
-    const std::string text = name + Text(56);
     // The box remembers the kind; its owner answers the request.
-    if (CUIMsgBox* box = boxes->ShowMsgBox(0, kAffectRequestBoxKind, int(asker.type), int(asker.id), 0, 0, 0, 0,
-                                           text.c_str(), true, true))
-        box->SetExtraValue(kind);
+    screens::Box box;
+    box.kind = kAffectRequestBoxKind;
+    box.owner1 = int(asker.type);
+    box.owner2 = int(asker.id);
+    box.text = name + Text(56);
+    box.cancel = true;
+    box.extraValue = kind;
+    screens::ShowBox(box);
 }
 
 int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {

@@ -13,7 +13,6 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/TargetSelect.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Frame/NetCommandManager.h"

@@ -22,6 +22,6 @@ bool WarpPlayer(float x, float y, float z) {
     CPortalMgr* portals = CPortalMgr::GetInstance();
     arrival.valueB = portals ? portals->GetNearestPortalUniqueValue(gfx::Vector3(at.x, at.y, at.z)) : 0;
     // A failed send is not reported: the player has moved already.
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
+    SendWarpRequest(arrival);
     return true;
 }

@@ -18,10 +18,12 @@
 
 namespace {
 
-void ShowTransportCriticalError(uint32_t textCode) {
+void ShowScreenCriticalError(uint32_t textCode, int detail) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        boxes->ShowCriticalError(NuvorID2(0x10000, textCode), -1, -1);
+        boxes->ShowCriticalError(NuvorID2(0x10000, textCode), detail, -1);
 }
+
+void ShowTransportCriticalError(uint32_t textCode) { ShowScreenCriticalError(textCode, -1); }
 
 void ShowTransportProtocolError(int firstText, int secondText, const char* suffix) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -75,6 +77,10 @@ void PostScreenResult(screens::ResultTable table, int code) {
     }
 }
 
+void MuteScreenChat(int minutes) {
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->StartChatMute(minutes);
+}
+
 void OpenScreenWindow(int windowId, int param) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(windowId, param);
 }
@@ -88,25 +94,68 @@ bool ScreenWindowOpen(int windowId) {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui && ui->IsWindowOpen(windowId);
 }
+void CloseScreenWindowLater(int windowId) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(windowId);
+}
+void ToggleScreenInterfaceShown() {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
+}
 
-bool ShowScreenQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message) {
+bool ShowScreenBox(const screens::Box& request) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(owner.type), int(owner.id), 0, 0, 0, 0, line.c_str(),
-                                               true, true)
-                           : nullptr;
-    if (box && !message.empty()) box->SetMessage(message, 13);
+    if (!boxes) return false;
+    int x = 0, y = 0;
+    if (request.place == screens::BoxPlace::NoticeSpot) {
+        x = CUIBase::GetScreenWidth() / 2 - 150;
+        y = CUIBase::GetScreenHeight() / 3;
+    }
+    CUIMsgBox* box = boxes->ShowMsgBox(request.windowId, request.kind, request.owner1, request.owner2, x, y, 0, 0,
+                                       request.text.c_str(), request.ok, request.cancel, request.timeout, false,
+                                       request.extraValue2);
+    if (!box) return false;
+    if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
+    switch (request.place) {
+        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
+        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
+        case screens::BoxPlace::PartyEntry:
+            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+            break;
+        case screens::BoxPlace::Own:
+        case screens::BoxPlace::NoticeSpot: break;
+    }
+    return true;
+}
+void CloseScreenBoxes(int windowId, int kind, bool all) {
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
+}
+bool CloseScreenBoxOfKind(int kind) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box = boxes ? boxes->FindBoxByKind(kind) : nullptr;
+    if (box) boxes->CloseBox(box);
     return box != nullptr;
+}
+bool ScreenHasBoxOfKind(int kind) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    return boxes && boxes->HasBoxOfKind(kind);
 }
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
     port.postLine = &PostScreenLine;
     port.postResult = &PostScreenResult;
+    port.muteChat = &MuteScreenChat;
     port.openWindow = &OpenScreenWindow;
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;
     port.isWindowOpen = &ScreenWindowOpen;
-    port.showQuestionBox = &ShowScreenQuestionBox;
+    port.closeWindowLater = &CloseScreenWindowLater;
+    port.toggleInterfaceShown = &ToggleScreenInterfaceShown;
+    port.showBox = &ShowScreenBox;
+    port.showCriticalError = &ShowScreenCriticalError;
+    port.closeBoxes = &CloseScreenBoxes;
+    port.closeBoxOfKind = &CloseScreenBoxOfKind;
+    port.hasBoxOfKind = &ScreenHasBoxOfKind;
     screens::SetScreenPort(port);
     return true;
 }();

@@ -456,7 +456,7 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
             arrival.kind = 0;
             arrival.valueA = portalValue;
             arrival.valueB = 0;
-            if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &arrival, g_NullNuvorID2);
+            SendWarpRequest(arrival);
             if (worldMap) worldMap->teleportSending = false;
         } else {
             ConsumeReport(kItemBugKey, "Use Scroll Item Position Error",

@@ -8,7 +8,6 @@
 #include "Interface/ChattingLinkInfo.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/UIInfoBox.h"

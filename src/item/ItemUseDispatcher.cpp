@@ -10,7 +10,6 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIStandardWindowBase.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Chat/UISendMail.h"
@@ -33,6 +32,7 @@
 #include "item/NuvorItemManager.h"
 #include "tables/ItemFishingTable.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <string>
 
@@ -94,13 +94,15 @@ int UseLevel(const CPlayer* player) {
     return status ? status->level : 0;
 }
 // A text-table box placed in the upper quarter of the screen about the item.
-CUIMsgBox* UseBox(int kind, const NuvorItem* item, const std::string& text) {
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes) return nullptr;
-    CUIMsgBox* box = boxes->ShowMsgBox(0, kind, int(item->GetId().type), int(item->GetId().id), 0, 0, 0, 0,
-                                       text.c_str(), true, true);
-    if (box) box->PlaceUpperQuarter();
-    return box;
+bool UseBox(int kind, const NuvorItem* item, const std::string& text) {
+    screens::Box box;
+    box.kind = kind;
+    box.owner1 = int(item->GetId().type);
+    box.owner2 = int(item->GetId().id);
+    box.text = text;
+    box.cancel = true;
+    box.place = screens::BoxPlace::UpperQuarter;
+    return screens::ShowBox(box);
 }
 // The riding rule's kinds: weapons, armour and the other uses a rider cannot make.
 bool UseBarredWhileRiding(int kind) {
@@ -152,10 +154,8 @@ const ItemUseRule kItemUseRules[] = {
     // 4. A box about an item waits for its answer.
     {4,
      [](const ItemUseCall&) {
-         CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-         if (!boxes) return false;
          for (int kind : {61, 62, 56, 65})
-             if (boxes->HasBoxOfKind(kind)) return true;
+             if (screens::HasBoxOfKind(kind)) return true;
          return false;
      },
      [](ItemUseCall&) { return UsePost(6549, 12), kUseEnd; }},

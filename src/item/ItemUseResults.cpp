@@ -10,10 +10,8 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
@@ -24,6 +22,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -348,8 +347,7 @@ void NuvorItemSlotManager::TimedItemUseResult(int code) {
         return;
     }
     if (item) StartItemCoolDown(item, false);
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        while (CUIMsgBox* box = boxes->FindBoxByKind(24)) boxes->CloseBox(box);
+    screens::CloseAllBoxesOfKind(24);
 }
 
 bool NuvorItemSlotManager::LuckBagSoldResult(NuvorItem* item) {

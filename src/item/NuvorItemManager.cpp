@@ -4,7 +4,6 @@
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
 #include "app/GameClientManager.h"
 #include "app/base/BugReport.h"

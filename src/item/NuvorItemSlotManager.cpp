@@ -2,7 +2,6 @@
 
 #include "item/ItemRequestBlock.h"
 
-#include "Interface3/PetParty/UIPetMgr.h"
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/ItemPet.h"
@@ -24,12 +23,9 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "Interface/MouseHandler.h"
-#include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/NpcService/UINpcBanker.h"
 #include "Interface/CursorManagerClass.h"
 #include "Skill/IndunInven.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -44,7 +40,6 @@
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "app/base/BugReport.h"
-#include "Interface3/MiniMap/WorldMapManager.h"
 #include "action/WarpPlayer.h"
 #include "app/GameClientManager.h"
 #include "tables/PortalMgr.h"
@@ -56,6 +51,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -1664,12 +1660,17 @@ bool NuvorItemSlotManager::TryOpenLevelBox(int value, NuvorItem* item) {
         if (low == 0 && high == 0) continue;
         char text[512] = {};
         if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(box.text, text, sizeof text, "%d,%d", low, high);
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-            if (CUIMsgBox* shown = boxes->ShowMsgBox(277, box.kind, int(item->GetId().type), int(item->GetId().id), 0, 0,
-                                                     0, 0, text, true, true, 0.0f, false, value)) {
-                shown->SetExtraValue(value);
-                shown->PlaceAboveCentre();
-            }
+        screens::Box ask;
+        ask.windowId = screens::kSystemBoxWindow;
+        ask.kind = box.kind;
+        ask.owner1 = int(item->GetId().type);
+        ask.owner2 = int(item->GetId().id);
+        ask.text = text;
+        ask.cancel = true;
+        ask.extraValue2 = value;
+        ask.extraValue = value;
+        ask.place = screens::BoxPlace::AboveCentre;
+        screens::ShowBox(ask);
         return false;
     }
     int freeInven = 0, freeSlot = 0;

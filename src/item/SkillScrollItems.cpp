@@ -9,7 +9,6 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "EntityObject/PvPLevels.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Skill/PartyMgr.h"

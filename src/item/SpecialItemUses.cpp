@@ -8,7 +8,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/StateMachine.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/CharacterCostumePreview.h"
 #include "Interface3/Character/UIStyleShop.h"
 #include "Interface3/Character/UIStyleShopPet.h"
@@ -27,6 +26,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdio>
 #include <string>
@@ -122,12 +123,14 @@ bool SpecialStateGuard(NuvorItemSlotManager& slots, bool& dead) {
 bool NuvorItemSlotManager::TryUseStatResetItem2(NuvorItem* item) {
     if (SpecialInRoom124()) return SpecialPost(1900068, 12), false;
     if (!item || !SpecialCommonGuard(*this) || item->inUse) return false;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, 38, int(item->GetId().type), int(item->GetId().id), 0, 0, 0, 0,
-                                               SpecialText(2801), true, true)
-                           : nullptr;
-    if (!box) return false;
-    box->PlaceUpperQuarter();
+    screens::Box box;
+    box.kind = 38;
+    box.owner1 = int(item->GetId().type);
+    box.owner2 = int(item->GetId().id);
+    box.text = SpecialText(2801);
+    box.cancel = true;
+    box.place = screens::BoxPlace::UpperQuarter;
+    if (!screens::ShowBox(box)) return false;
     request.requestPending = 1;
     request.itemId = item->GetId().id;
     item->inUse = true;
@@ -142,18 +145,18 @@ bool NuvorItemSlotManager::TryUsePingRecharge(NuvorItem* item, bool confirmed) {
     }
     if (!SpecialCommonGuard(*this)) return false;
     if (!confirmed) {
-        CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-        if (!boxes) return false;
-        if (boxes->HasBoxOfKind(55)) return SpecialPost(2113, 12), false;
+        if (screens::HasBoxOfKind(55)) return SpecialPost(2113, 12), false;
         if (!item || item->inUse) return false;
         pingRechargeItem = item;
-        CUIMsgBox* box = boxes->ShowMsgBox(0, 55, int(item->GetId().type), int(item->GetId().id), 0, 0, 0, 0,
-                                           SpecialText(19078), true, true);
-        if (!box) return false;
-        box->SetMessage("", 13);
-        box->SetMessage(SpecialText(19079), 13);
-        box->PlaceUpperQuarter();
-        return true;
+        screens::Box box;
+        box.kind = 55;
+        box.owner1 = int(item->GetId().type);
+        box.owner2 = int(item->GetId().id);
+        box.text = SpecialText(19078);
+        box.moreLines = {"", SpecialText(19079)};
+        box.cancel = true;
+        box.place = screens::BoxPlace::UpperQuarter;
+        return screens::ShowBox(box);
     }
     NuvorItem* remembered = pingRechargeItem;
     pingRechargeItem = nullptr;
@@ -186,11 +189,12 @@ void NuvorItemSlotManager::PingRechargeResult(uint32_t type, uint32_t id, int in
                   SpecialText(19081));
     std::snprintf(second, sizeof second, "%s %s : %s %s", SpecialText(6304), SpecialText(11102),
                   SpecialDigits(valueAfter).c_str(), SpecialText(19038));
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        if (CUIMsgBox* box = boxes->ShowMsgBox(277, 9, 0, 0, 0, 0, 0, 0, SpecialText(19036), true, false)) {
-            box->SetMessage(first, 13);
-            box->SetMessage(second, 13);
-        }
+    screens::Box box;
+    box.windowId = screens::kSystemBoxWindow;
+    box.kind = screens::kInformationBoxKind;
+    box.text = SpecialText(19036);
+    box.moreLines = {first, second};
+    screens::ShowBox(box);
     SpecialPost(19036, 12);
     NuvorItemManager::PostLine(first, 12);
     NuvorItemManager::PostLine(second, 12);

@@ -11,7 +11,6 @@
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
@@ -464,17 +463,20 @@ void AchieveSystemManager::ShowMultiLineBox(const std::string& text) {
     if (text.empty()) return;
     std::vector<std::string> lines;
     QuestSystemManager::SplitLines(text, lines);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes || lines.empty()) return;
+    if (lines.empty()) return;
     // The box drops an empty text; an empty piece still keeps its row.
     for (std::string& line : lines)
         if (line.empty()) line = " ";
     const CPlayer* player = g_pPlayerEntity;
-    const int type = player ? int(player->GetTypeWord()) : 0, key = player ? int(player->key.id) : 0;
-    CUIMsgBox* box = boxes->ShowMsgBox(0, 74, type, key, 0, 0, 0, 0, lines[0].c_str(), true, false, 60.0f);
-    if (!box) return;
-    for (size_t i = 1; i < lines.size(); ++i) box->SetMessage(lines[i], 13);
-    box->PlaceAboveCentre();
+    screens::Box box;
+    box.kind = 74;
+    box.owner1 = player ? int(player->GetTypeWord()) : 0;
+    box.owner2 = player ? int(player->key.id) : 0;
+    box.text = lines[0];
+    box.moreLines.assign(lines.begin() + 1, lines.end());
+    box.timeout = 60.0f;
+    box.place = screens::BoxPlace::AboveCentre;
+    screens::ShowBox(box);
 }
 
 void ShowAchieveResultError(int code) {
@@ -485,8 +487,11 @@ void ShowAchieveResultError(int code) {
     else if (code == 31) text = 1400036;
     if (text == 1100019) {
         screens::PostLine(Text(text), 12);
-    } else if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-        boxes->ShowMsgBox(0, 25, 0, 0, 0, 0, 0, 0, Text(text), true, false);
+    } else {
+        screens::Box box;
+        box.kind = 25;
+        box.text = Text(text);
+        screens::ShowBox(box);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"

@@ -10,7 +10,6 @@
 #include "Interface/ServiceTagOptions.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
@@ -22,6 +21,7 @@
 #include "tables/ExpTable.h"
 #include "tables/TextMgr.h"
 #include "quest/QuestHelpers.h"
+#include "utility/ScreenPort.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -142,14 +142,16 @@ void QuestSystemManager::ShowTextBox(const std::string& text) {
     if (text.empty()) return;
     std::vector<std::string> lines;
     SplitLines(text, lines);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes) return;
     const CPlayer* player = g_pPlayerEntity;
-    const int type = player ? int(player->GetTypeWord()) : 0, id = player ? int(player->key.id) : 0;
-    CUIMsgBox* box = boxes->ShowMsgBox(0, 25, type, id, 0, 0, 0, 0, lines[0].c_str(), true, false, 60.0f);
-    if (!box) return;
-    for (size_t i = 1; i < lines.size(); ++i) box->SetMessage(lines[i], 13);
-    box->PlaceAboveCentre();
+    screens::Box box;
+    box.kind = 25;
+    box.owner1 = player ? int(player->GetTypeWord()) : 0;
+    box.owner2 = player ? int(player->key.id) : 0;
+    box.text = lines[0];
+    box.moreLines.assign(lines.begin() + 1, lines.end());
+    box.timeout = 60.0f;
+    box.place = screens::BoxPlace::AboveCentre;
+    screens::ShowBox(box);
 }
 
 // ---- short texts ----

@@ -2,7 +2,6 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/NotificationSentence.h"

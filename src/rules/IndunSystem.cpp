@@ -3,8 +3,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -14,6 +12,7 @@
 #include "rules/IndunResourceMgr.h"
 #include "tables/IndunTables.h"
 #include "tables/PortalMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <cstring>
 
@@ -40,11 +39,11 @@ void MarkDungeonFieldBusy(bool busy) {
 }  // namespace
 
 void OpenIndunWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
+    screens::OpenWindow(id);
 }
 
 void CloseIndunWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(id);
+    screens::CloseWindow(id);
 }
 
 bool SendIndunRequest(uint32_t opcode, const void* block) {
@@ -187,8 +186,7 @@ void CIndunSystem::ShowIndunErrorText(int code) { ShowIndunError(code); }
 
 int32_t CIndunSystem::RequestDungeonRespawn(bool atOwnId) {
     if (!g_pPlayerEntity || !g_pPlayerEntity->IsDeadState()) return kIndunFail;
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-        for (int boxKind : {49, 21, 22}) boxes->CloseBoxes(0, boxKind, true);
+    for (int boxKind : {49, 21, 22}) screens::CloseBoxes(0, boxKind);
     SummonAnswer request;
     request.answer = 4;
     request.value = atOwnId ? int32_t(g_pPlayerEntity->key.id) : g_pPlayerEntity->respawnValue;

@@ -191,8 +191,7 @@ bool RunWarp(const WarpRow& row, const std::string& name, uint8_t warZoneType = 
     warp.valueA = value(row.a);
     warp.valueB = value(row.b);
     // A failed send is not reported: the player has moved, and the server's answer corrects it.
-    CDisposer* core = CDisposer::GetInstance();
-    if (core) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
+    SendWarpRequest(warp);
     NuvorSystemClass* system = NuvorSystemClass::GetInstance();
     switch (row.after) {
         case After::None: break;

@@ -1,4 +1,5 @@
 #include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
 
 namespace screens {
 namespace {
@@ -14,6 +15,9 @@ void PostLine(const std::string& text, short type) {
 void PostResult(ResultTable table, int code) {
     if (g_port.postResult) g_port.postResult(table, code);
 }
+void MuteChat(int minutes) {
+    if (g_port.muteChat) g_port.muteChat(minutes);
+}
 void OpenWindow(int windowId, int param) {
     if (g_port.openWindow) g_port.openWindow(windowId, param);
 }
@@ -24,8 +28,42 @@ void ToggleWindow(int windowId) {
     if (g_port.toggleWindow) g_port.toggleWindow(windowId);
 }
 bool IsWindowOpen(int windowId) { return g_port.isWindowOpen && g_port.isWindowOpen(windowId); }
+void CloseWindowLater(int windowId) {
+    if (g_port.closeWindowLater) g_port.closeWindowLater(windowId);
+}
+void ToggleInterfaceShown() {
+    if (g_port.toggleInterfaceShown) g_port.toggleInterfaceShown();
+}
+bool ShowBox(const Box& box) { return g_port.showBox && g_port.showBox(box); }
+void ShowCriticalError(uint32_t textCode, int detail) {
+    if (g_port.showCriticalError) g_port.showCriticalError(textCode, detail);
+}
+void CloseBoxes(int windowId, int kind, bool all) {
+    if (g_port.closeBoxes) g_port.closeBoxes(windowId, kind, all);
+}
+void CloseAllBoxesOfKind(int kind) {
+    while (CloseBoxOfKind(kind)) {
+    }
+}
+bool CloseBoxOfKind(int kind) { return g_port.closeBoxOfKind && g_port.closeBoxOfKind(kind); }
+bool HasBoxOfKind(int kind) { return g_port.hasBoxOfKind && g_port.hasBoxOfKind(kind); }
+bool ShowInformationBox(const std::string& text, BoxPlace place) {
+    Box box;
+    box.windowId = kSystemBoxWindow;
+    box.kind = kInformationBoxKind;
+    box.text = text;
+    box.place = place;
+    return ShowBox(box);
+}
 bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message) {
-    return g_port.showQuestionBox && g_port.showQuestionBox(kind, owner, line, message);
+    Box box;
+    box.kind = kind;
+    box.owner1 = int(owner.type);
+    box.owner2 = int(owner.id);
+    box.text = line;
+    if (!message.empty()) box.moreLines.push_back(message);
+    box.cancel = true;
+    return ShowBox(box);
 }
 
 }  // namespace screens

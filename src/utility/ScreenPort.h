@@ -5,28 +5,67 @@
 // into every program built on the game); an empty entry does nothing (a closed window, no line).
 #include "Network/NuvorID.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace screens {
 
 // Result texts the chat posts by a result code (each table of codes has its own wording).
 enum class ResultTable { General, Service, Whisper, Action, GuildRequest };
 
+// Where a message box stands once its lines are set: its own place, or one of the places the game
+// gives its question boxes.
+enum class BoxPlace {
+    Own,
+    UpperQuarter,  // centred across, a quarter down
+    AboveCentre,
+    NoticeSpot,    // a notice: 150 left of the middle, a third down
+    PartyEntry,    // its own column, 100 below a quarter down
+};
+
+// A message box: its window (0: the plain box), its kind (what answering it does), the pair its answer
+// goes back to (an entity's type and id, ...), its first line and further lines, and its buttons.
+struct Box {
+    int windowId = 0;
+    int kind = 0;
+    int owner1 = 0;
+    int owner2 = 0;
+    std::string text;
+    std::vector<std::string> moreLines;
+    bool ok = true;
+    bool cancel = false;
+    float timeout = 0.0f;        // seconds until it answers itself; 0 waits
+    int extraValue2 = 0;         // given when the box is made
+    std::optional<int> extraValue;  // set once it stands (the kind's own detail)
+    BoxPlace place = BoxPlace::Own;
+};
+
 struct ScreenPort {
     // A line of the chat's message kinds (the chat's message type: 6 notices, 12 refusals, ...).
     void (*postLine)(const std::string& text, short type) = nullptr;
     // The text of a result code from one of the chat's result tables, posted as that table posts it.
     void (*postResult)(ResultTable table, int code) = nullptr;
+    // The chat refuses the player's lines for some minutes (a game master's mute).
+    void (*muteChat)(int minutes) = nullptr;
     // Windows by their registry id.
     void (*openWindow)(int windowId, int param) = nullptr;
     void (*closeWindow)(int windowId) = nullptr;
     void (*toggleWindow)(int windowId) = nullptr;
     bool (*isWindowOpen)(int windowId) = nullptr;
-    // A message box of a kind, owned by a key (its answer goes to the kind's owner with that key): its
-    // first line, then a further message line when not empty, with OK and Cancel. False when no box
-    // opened.
-    bool (*showQuestionBox)(int kind, const EntityKey& owner, const std::string& line,
-                            const std::string& message) = nullptr;
+    // At the windows' next update: for a window that may be the one now closing.
+    void (*closeWindowLater)(int windowId) = nullptr;
+    // The whole interface shown or hidden (the free camera's view).
+    void (*toggleInterfaceShown)() = nullptr;
+    // Message boxes: show one (false when none opened), close those of a window and kind (all of them,
+    // or the first), close the first of a kind (false when there is none), ask after a kind.
+    bool (*showBox)(const Box& box) = nullptr;
+    // The critical box of a game text (it blocks input until answered), with the detail code shown
+    // after it (-1: none).
+    void (*showCriticalError)(uint32_t textCode, int detail) = nullptr;
+    void (*closeBoxes)(int windowId, int kind, bool all) = nullptr;
+    bool (*closeBoxOfKind)(int kind) = nullptr;
+    bool (*hasBoxOfKind)(int kind) = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -35,10 +74,24 @@ const ScreenPort& GetScreenPort();
 // The port's entries, called safely (nothing when the entry is empty).
 void PostLine(const std::string& text, short type);
 void PostResult(ResultTable table, int code);
+void MuteChat(int minutes);
 void OpenWindow(int windowId, int param = 0);
 void CloseWindow(int windowId);
 void ToggleWindow(int windowId);
 bool IsWindowOpen(int windowId);
+void CloseWindowLater(int windowId);
+void ToggleInterfaceShown();
+bool ShowBox(const Box& box);
+void ShowCriticalError(uint32_t textCode, int detail = -1);
+void CloseBoxes(int windowId, int kind, bool all = true);
+// Every box of the kind, one after another.
+void CloseAllBoxesOfKind(int kind);
+bool CloseBoxOfKind(int kind);
+bool HasBoxOfKind(int kind);
+// A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
+// line, then a further message line when not empty, with OK and Cancel.
+// The information box (OK alone) with a text.
+bool ShowInformationBox(const std::string& text, BoxPlace place = BoxPlace::Own);
 bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message);
 
 }  // namespace screens

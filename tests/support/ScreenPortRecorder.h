@@ -1,7 +1,7 @@
 #pragma once
 // A recording screen port for model tests: installed for the recorder's life in place of the
-// windows, it keeps every line posted, every result code and every window asked for, and answers
-// "is it open" from what it was told.
+// windows, it keeps every line posted, every result code, every window asked for and every message box
+// shown and still standing, and answers "is it open" from what it was told.
 #include "utility/ScreenPort.h"
 
 #include <set>
@@ -30,6 +30,29 @@ public:
             if (!s_current->open.erase(id)) s_current->open.insert(id);
         };
         port.isWindowOpen = [](int id) { return s_current->open.count(id) != 0; };
+        port.showBox = [](const screens::Box& box) { return s_current->boxes.push_back(box), true; };
+        port.closeBoxes = [](int windowId, int kind, bool all) {
+            auto& boxes = s_current->boxes;
+            for (auto it = boxes.begin(); it != boxes.end();) {
+                if (it->windowId != windowId || it->kind != kind) {
+                    ++it;
+                    continue;
+                }
+                it = boxes.erase(it);
+                if (!all) break;
+            }
+        };
+        port.closeBoxOfKind = [](int kind) {
+            auto& boxes = s_current->boxes;
+            for (auto it = boxes.begin(); it != boxes.end(); ++it)
+                if (it->kind == kind) return boxes.erase(it), true;
+            return false;
+        };
+        port.hasBoxOfKind = [](int kind) {
+            for (const screens::Box& box : s_current->boxes)
+                if (box.kind == kind) return true;
+            return false;
+        };
         screens::SetScreenPort(port);
     }
     ~ScreenPortRecorder() {
@@ -42,6 +65,7 @@ public:
     std::vector<Line> lines;
     std::vector<std::pair<screens::ResultTable, int>> results;
     std::set<int> open;
+    std::vector<screens::Box> boxes;
 
 private:
     inline static ScreenPortRecorder* s_current = nullptr;

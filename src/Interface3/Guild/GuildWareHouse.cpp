@@ -9,6 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/WorldMessageKit.h"
 #include "tables/TextMgr.h"
+#include "Network/ItemMessages.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -107,6 +108,17 @@ NuvorItem* WarehouseRequestSource(const CGuildWareHouse& house, int fromPage, in
     return item;
 }
 
+GuildWarehouseMove WarehouseMove(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, int toPage, int toSlot) {
+    GuildWarehouseMove move;
+    move.npcId = npcId;
+    move.itemId = itemId;
+    move.fromPage = uint8_t(CGuildWareHouse::ToPageCode(fromPage));
+    move.fromSlot = uint8_t(fromSlot);
+    move.toPage = uint8_t(CGuildWareHouse::ToPageCode(toPage));
+    move.toSlot = uint8_t(toSlot);
+    return move;
+}
+
 bool ValidWarehousePlace(int page, int slot) {
     return page >= 0 && page < CGuildWareHouse::kPages && slot >= 0 && slot < CGuildWareHouse::kSlots;
 }
@@ -116,10 +128,7 @@ bool ValidWarehousePlace(int page, int slot) {
 bool CGuildWareHouse::RequestMove(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, int toPage, int toSlot) {
     if (!WarehouseRequestSource(*this, fromPage, fromSlot, toPage)) return false;
     if (toSlot == kNoPage) toSlot = FindFirstEmptySlot(toPage);
-    return worldmsg::Request()
-               .U32(npcId).U32(itemId)
-               .U8(uint8_t(ToPageCode(fromPage))).U8(uint8_t(fromSlot)).U8(uint8_t(ToPageCode(toPage))).U8(uint8_t(toSlot))
-               .Send(0x1D25) == 0;
+    return SendGuildWarehouseMove(WarehouseMove(npcId, itemId, fromPage, fromSlot, toPage, toSlot));
 }
 
 bool CGuildWareHouse::RequestSplit(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, int toPage, int toSlot,
@@ -130,11 +139,7 @@ bool CGuildWareHouse::RequestSplit(uint32_t npcId, uint32_t itemId, int fromPage
         return false;
     }
     if (toSlot == kNoPage) toSlot = FindFirstEmptySlot(toPage);
-    return worldmsg::Request()
-               .U32(npcId).U32(itemId)
-               .U8(uint8_t(ToPageCode(fromPage))).U8(uint8_t(fromSlot)).U8(uint8_t(ToPageCode(toPage))).U8(uint8_t(toSlot))
-               .U8(uint8_t(count))
-               .Send(0x1D26) == 0;
+    return SendGuildWarehouseSplit(WarehouseMove(npcId, itemId, fromPage, fromSlot, toPage, toSlot), uint8_t(count));
 }
 
 bool CGuildWareHouse::RequestMerge(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, uint32_t targetId,
@@ -147,20 +152,15 @@ bool CGuildWareHouse::RequestMerge(uint32_t npcId, uint32_t itemId, int fromPage
     if (count <= 0 || count > source->GetAttribute(IAT_CUR_STACK) ||
         target->GetAttribute(IAT_CUR_STACK) + count > target->GetAttribute(IAT_MAX_STACK))
         return false;
-    return worldmsg::Request()
-               .U32(npcId).U32(itemId).U8(uint8_t(ToPageCode(fromPage))).U8(uint8_t(fromSlot))
-               .U32(targetId).U8(uint8_t(ToPageCode(toPage))).U8(uint8_t(toSlot)).U8(uint8_t(count))
-               .Send(0x1D27) == 0;
+    return SendGuildWarehouseMerge(WarehouseMove(npcId, itemId, fromPage, fromSlot, toPage, toSlot), targetId,
+                                   uint8_t(count));
 }
 
 bool CGuildWareHouse::RequestExchange(uint32_t npcId, uint32_t itemId, int fromPage, int fromSlot, uint32_t targetId,
                                       int toPage, int toSlot) {
     NuvorItem* source = WarehouseRequestSource(*this, fromPage, fromSlot, toPage);
     if (!source || !GetSlotItem(toPage, toSlot)) return false;
-    return worldmsg::Request()
-               .U32(npcId).U32(itemId).U8(uint8_t(ToPageCode(fromPage))).U8(uint8_t(fromSlot))
-               .U32(targetId).U8(uint8_t(ToPageCode(toPage))).U8(uint8_t(toSlot))
-               .Send(0x1D28) == 0;
+    return SendGuildWarehouseSwap(WarehouseMove(npcId, itemId, fromPage, fromSlot, toPage, toSlot), targetId);
 }
 
 void CGuildWareHouse::OnMoveResult(int result, uint32_t itemId, int pageCode, int slot) {

@@ -55,7 +55,7 @@ void CRemainTimeMsgDlg::MoveToReturnPortal() {
     warp.kind = kReturnPortalWarpKind;
     warp.valueA = warp.valueB = portal;
     // The server checks the move; a failed send changes nothing here.
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
+    SendWarpRequest(warp);
 }
 
 void CRemainTimeMsgDlg::Update(float seconds) {

@@ -3,6 +3,7 @@
 // points, 10 remaining assassin-mode time, 11 drag bar): the assassin's points and the marked
 // players (0x1311-0x1313). Draws only while the local player is in assassin mode.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ class CUIMgr;
 
 class CUIAssassinKillPoint : public CUIBase {
 public:
-    static constexpr int kWindowId = 375;
+    static constexpr int kWindowId = screens::kAssassinKillPointWindow;
     static constexpr int kControlCount = 12, kDragControl = 11, kTimeControl = 10;
     static constexpr int kPointsSize = 20, kKillListSize = 39, kKillNoticeSize = 8;
     static constexpr int kEntries = 3, kEntrySize = 13;

@@ -144,6 +144,5 @@ void CUIMeetPlace::MoveToMeetingPlace() {
     warp.kind = kMoveKind;
     warp.valueA = player->revivePoint;
     warp.valueB = departure;
-    if (CDisposer* core = CDisposer::HasInstance() ? CDisposer::GetInstance() : nullptr)
-        core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
+    SendWarpRequest(warp);
 }

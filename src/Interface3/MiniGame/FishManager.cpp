@@ -4,7 +4,6 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
@@ -19,6 +18,8 @@
 #include "platform/Random.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cmath>
 
@@ -352,5 +353,5 @@ void ShowFishingResult(int code) {
     } else if (number > 0) {
         if (CTextMgr* texts = CTextMgr::GetInstance()) text = texts->GetText(number);
     }
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, 6);
+    screens::PostLine(text, screens::kChatNotice);
 }

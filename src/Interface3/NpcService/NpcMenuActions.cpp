@@ -580,7 +580,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             warp.y = player.position.y;
             warp.z = player.position.z;
             warp.kind = 42;
-            if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2);
+            SendWarpRequest(warp);
             return true;
         }
         case 204: {

@@ -3,12 +3,13 @@
 // whether each is ready to enter the dungeon.
 #include "Interface/UIBase.h"
 #include "Interface3/PvpDungeon/IndunWindowDrag.h"
+#include "utility/ScreenIds.h"
 
 class CUIMgr;
 
 class CUIIndunPartyList : public CUIBase {
 public:
-    static constexpr int kWindowId = 419;
+    static constexpr int kWindowId = screens::kIndunPartyListWindow;
     static constexpr size_t kControls = 45;
     // Images 9..32 in six groups of four: not ready, ready, leader, declined.
     enum Control { kClose1 = 1, kClose2 = 2, kFirstImage = 9, kFirstNumber = 33, kFirstName = 39 };

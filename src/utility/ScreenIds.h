@@ -1,0 +1,22 @@
+#pragma once
+// The numbers by which the model names windows and message boxes through the screen port: a window's
+// registry id, a box's window id and kind (what answering the box does). The windows take their ids
+// from here, so each number stands in one place.
+
+namespace screens {
+
+// Chat message kinds the model posts in.
+constexpr short kChatNotice = 6;
+constexpr short kChatCombat = 9;
+
+// Windows by their registry id.
+constexpr int kTargetWindow = 20;  // the target's gauge
+constexpr int kAssassinKillPointWindow = 375;
+constexpr int kIndunPartyListWindow = 419;
+constexpr int kIndunInvenAlertWindow = 427;  // the dungeon bag holds something
+
+// Message boxes.
+constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes
+constexpr int kInformationBoxKind = 9;  // OK alone: it only tells
+
+}  // namespace screens
