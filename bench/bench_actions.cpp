@@ -75,4 +75,4 @@ BENCHMARK(BM_SortedVectorScan);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 0);
+KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 5.4);

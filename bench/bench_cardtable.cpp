@@ -100,7 +100,7 @@ void BM_PlainSpriteDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSpriteDraws)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 0);
+KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 4);
 
 }  // namespace
 

@@ -113,5 +113,5 @@ BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 0);
-KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 0);
+KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 8.7);
+KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 16);

@@ -101,4 +101,4 @@ BENCHMARK(BM_EveryTriangle);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0);
+KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0.04);

@@ -130,5 +130,6 @@ BENCHMARK(BM_DelayedNewDelete);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_ImmediatePooled", "BM_ImmediateNewDelete", 0);
-KAVEL_BENCH_PAIR("BM_DelayedPooled", "BM_DelayedNewDelete", 0);
+// Pooled records at least as fast as new and delete.
+KAVEL_BENCH_PAIR("BM_ImmediatePooled", "BM_ImmediateNewDelete", 1.0);
+KAVEL_BENCH_PAIR("BM_DelayedPooled", "BM_DelayedNewDelete", 1.0);

@@ -74,4 +74,4 @@ BENCHMARK(BM_DirectSubsystemCalls);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 0);
+KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 3.4);

@@ -17,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,6 +77,50 @@ void BM_PlainSetLookup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainSetLookup);
+
+// The same rule on plain records: the own guild, its wars, its enemies' allies, then the same through
+// its ally, each guild found by id in a hash map. What the model adds is its ordered guild table (the
+// guild windows list guilds by id) and the local player's guild.
+struct PlainGuild {
+    int32_t ally = 0;
+    std::vector<int32_t> hostile;
+    bool HostileTo(int32_t id) const { return std::find(hostile.begin(), hostile.end(), id) != hostile.end(); }
+};
+
+struct PlainRule {
+    std::unordered_map<int32_t, PlainGuild> guilds;
+    const PlainGuild* Find(int32_t id) const {
+        auto it = guilds.find(id);
+        return it == guilds.end() ? nullptr : &it->second;
+    }
+    bool Through(const PlainGuild& from, int32_t g, bool anyAlly) const {
+        if (from.HostileTo(g)) return true;
+        for (int32_t h : from.hostile)
+            if (const PlainGuild* r = Find(h); r && (anyAlly || r->ally != 0) && r->ally == g) return true;
+        return false;
+    }
+    bool Hostile(int32_t mine, int32_t g) const {
+        if (g == 0 || mine == 0) return false;
+        const PlainGuild* own = Find(mine);
+        if (!own) return false;
+        if (Through(*own, g, false)) return true;
+        const PlainGuild* ally = own->ally ? Find(own->ally) : nullptr;
+        return ally && Through(*ally, g, true);
+    }
+};
+
+void BM_PlainHostileRule(benchmark::State& state) {
+    World& w = TheWorld();
+    PlainRule rule;
+    for (const auto& [id, record] : w.model.Guilds()) rule.guilds[id] = PlainGuild{record->allyGuildId, record->hostileGuilds};
+    const int32_t mine = int32_t(w.local.GetGuildId());
+    for (auto _ : state) {
+        int count = 0;
+        for (int32_t g : w.playerGuilds) count += rule.Hostile(mine, g);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_PlainHostileRule);
 
 struct FormationRig {
     kit::UiImages images;
@@ -146,8 +192,11 @@ void BM_PlainBoxDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBoxDraws)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 0);
+KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 3.8);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainSetLookup", 0);
+// Against the rule evaluated on plain records: within 5x. The precomputed answer alone shows what a
+// cache of the rule would save (the rule's walk is about 18 guild lookups a query).
+KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainHostileRule", 5.0);
+KAVEL_BENCH_ALONE("BM_PlainSetLookup");

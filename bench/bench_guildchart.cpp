@@ -61,4 +61,9 @@ BENCHMARK(BM_BottomUpRanks);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 0);
+// The baseline computes only the ranks. The refresh also does what the member tab must show: the
+// node table rebuilt before and after (members placed by their formation level and slot), each
+// member's rank by the chart's rule, and two caption lines formatted and set on every one of the 1023
+// boxes (level and name; rank, tier and place), which re-lay their text. The captions are nearly all
+// of it; the goal guards that cost.
+KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 250.0);

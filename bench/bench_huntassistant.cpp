@@ -70,4 +70,4 @@ void BM_PlainNearestScan(benchmark::State& state) {
 BENCHMARK(BM_AssistantFindTarget);
 BENCHMARK(BM_PlainNearestScan);
 
-KAVEL_BENCH_PAIR("BM_AssistantFindTarget", "BM_PlainNearestScan", 0);
+KAVEL_BENCH_PAIR("BM_AssistantFindTarget", "BM_PlainNearestScan", 0.92);

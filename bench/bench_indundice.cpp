@@ -100,4 +100,4 @@ BENCHMARK(BM_PlainImageDraws);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 0);
+KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 5.6);

@@ -111,4 +111,4 @@ BENCHMARK(BM_DrawPlainIcons);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 0);
+KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 21);

@@ -173,8 +173,8 @@ void BM_FlatWeightSum(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatWeightSum);
 
-KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 0);
-KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 0);
-KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 0);
+KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 2.8);
+KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 8.4);
+KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 11);
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 5.0);
-KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 0);
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 14);

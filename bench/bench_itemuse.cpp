@@ -77,4 +77,4 @@ BENCHMARK(BM_UseItemDirectBranch);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 0);
+KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 8.6);

@@ -89,4 +89,4 @@ void BM_NamesQueuedDirectly(benchmark::State& state) {
 
 BENCHMARK(BM_LabelsThroughTheWindow);
 BENCHMARK(BM_NamesQueuedDirectly);
-KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 0);
+KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 5.9);

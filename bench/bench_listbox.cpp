@@ -128,4 +128,4 @@ BENCHMARK(BM_DequeOfStrings);
 }  // namespace
 
 KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 0);
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 21);

@@ -61,4 +61,7 @@ BENCHMARK(BM_PlainSeventeenControls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_MergedBarLayoutAndSlide", "BM_PlainSeventeenControls", 0);
+// The baseline stores 17 positions. The bar hides all 23 of its controls, places and shows the 17 it
+// lists through the window's controls, takes the click on its slide-out button and runs a slide
+// frame: window work of about 2 us against a few stores. The goal guards it.
+KAVEL_BENCH_PAIR("BM_MergedBarLayoutAndSlide", "BM_PlainSeventeenControls", 60.0);

@@ -75,4 +75,4 @@ BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 0);
+KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 20);

@@ -81,4 +81,4 @@ BENCHMARK(BM_EveryEntitysBounds);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 0);
+KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 0.46);

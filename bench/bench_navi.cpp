@@ -157,4 +157,4 @@ BENCHMARK(BM_FindPathNative);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 0);
+KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 2.1);

@@ -1,9 +1,11 @@
 // Throughput of the network core's whole road for a mix of message sizes: pack, encipher, frame,
 // loopback send, receive, frame cutting, decipher and dispatch. The loopback peer echoes bytes
 // unchanged. The baseline moves the same bytes with a plain memcpy and send/recv over the same
-// kind of loopback connection; the ratio of the two is the cost of the core.
+// kind of loopback connection; the ratio of the two is the cost of the core. The received bytes are
+// read on the dispatching thread (the main thread of the game): no hop through the worker.
 #include "Network/Disposer.h"
 #include "Network/PayloadCipher.h"
+#include "Network/qvTCP.h"
 
 #include <arpa/inet.h>
 #include "BenchPairs.h"
@@ -108,6 +110,7 @@ void BM_NetworkCore(benchmark::State& state) {
         state.SkipWithError("connect failed");
         return;
     }
+    const int socket = core.GetLink(0)->tcpClient->mf__Connection(0)->m__socket;
     const char key[] = "bench-key";
     PayloadCipher::SetKeyFromText(key, sizeof(key));
     Block block{};
@@ -123,7 +126,15 @@ void BM_NetworkCore(benchmark::State& state) {
             }
             bytes += block.size + 4;
         }
-        while (g_dispatched < kBatch) core.ProcessNetwork(kFrameGame);
+        // Between passes the thread sleeps until the socket has bytes, as the baseline sleeps in
+        // recv: a spinning pass would only take the core from the echo peer on a small machine. At
+        // most 1 ms (the main loop's own sleep): the worker may have taken the bytes meanwhile.
+        for (;;) {
+            core.ProcessNetwork(kFrameGame);
+            if (g_dispatched >= kBatch) break;
+            pollfd p{socket, POLLIN, 0};
+            ::poll(&p, 1, 1);
+        }
         messages += kBatch;
     }
     state.counters["msgs_per_s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
@@ -172,4 +183,6 @@ BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 0);
+// Goal: the core moves at least 0.3x the messages a second of the bare memcpy-and-send, so a batch
+// takes at most 1 / 0.3 of the baseline's time.
+KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 1.0 / 0.3);

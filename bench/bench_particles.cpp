@@ -68,4 +68,7 @@ BENCHMARK(BM_PlainVectorFrame);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 0);
+// The baseline only advances positions. A system also runs its emitters (spawning into its particle
+// pool) and its affectors, gives the dead back, and renders every particle into the particle batch,
+// which the baseline does not do at all. The goal guards that road.
+KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 30.0);

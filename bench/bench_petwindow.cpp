@@ -102,7 +102,7 @@ void BM_KeptRowsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptRowsFrame)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 0);
+KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 4.6);
 
 }  // namespace
 

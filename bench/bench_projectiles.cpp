@@ -97,4 +97,4 @@ BENCHMARK(BM_PlainShotsFrame);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 0);
+KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 4.9);

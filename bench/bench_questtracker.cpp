@@ -89,7 +89,11 @@ void BM_PlainLevelWindowWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLevelWindowWalk)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 0);
+// The baseline applies only the level window and keeps the ids. The tab must apply every
+// availability rule, find each giver's function text and make the four-column report rows with their
+// row values and the group rows: texts made for every listed quest, which the baseline never makes.
+// The goal guards that cost.
+KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 65.0);
 
 }  // namespace
 

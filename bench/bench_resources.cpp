@@ -67,4 +67,4 @@ BENCHMARK(BM_StdMapResourceLookup);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0);
+KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0.15);

@@ -72,4 +72,4 @@ void BM_VisibilityAndSortEveryEntity(benchmark::State& state) {
 
 BENCHMARK(BM_VisibilityAndSortSceneGraph);
 BENCHMARK(BM_VisibilityAndSortEveryEntity);
-KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0);
+KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0.24);

@@ -88,4 +88,4 @@ BENCHMARK(BM_CylindersEachBuildItsBuffers);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0);
+KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0.2);

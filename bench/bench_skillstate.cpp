@@ -83,4 +83,4 @@ BENCHMARK(BM_PrecomputedCells);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 0);
+KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 8.3);

@@ -94,4 +94,4 @@ BENCHMARK(BM_PlainWalk);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 0);
+KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 14);

@@ -143,6 +143,62 @@ void BM_LoadTables(benchmark::State& state) {
 
 void BM_ReadRaw(benchmark::State& state) { RawReadOf(state, Set().paths); }
 
+// One text table of over 64 MB, alone: a load must not pay for a fresh, first-touched block of that
+// size each time (a block past the allocator's mapping threshold is new pages at every load).
+struct LargeTable {
+    kit::TempDataRoot root;
+    std::string path;
+    size_t bytes = 0;
+    LargeTable() {
+        const TableLayout& layout = TextTableLayout();
+        const size_t records = (size_t(72) << 20) / layout.recordSize;
+        std::string data(records * layout.recordSize, '\0');
+        for (size_t i = 0; i < records; ++i) {
+            uint8_t* r = reinterpret_cast<uint8_t*>(&data[i * layout.recordSize]);
+            WriteFieldInt(r, layout.fields[0], int(i));
+            for (const FieldDesc& f : layout.fields)
+                if (f.type == FieldType::Text) WriteFieldText(r, f, "generated text of a table record");
+        }
+        path = root.WriteFile("data/Text.bin", data);
+        bytes = data.size();
+    }
+};
+
+LargeTable& Large() {
+    static LargeTable table;
+    return table;
+}
+
+void BM_LoadLargeTable(benchmark::State& state) {
+    LargeTable& large = Large();
+    for (auto _ : state) {
+        CSchemaTable table(TextTableLayout());
+        table.LoadFile(large.path.c_str());
+        benchmark::DoNotOptimize(table.GetRecordCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.bytes));
+}
+
+// The raw read of the large table lands in a buffer of the file's size, kept (and so touched) from
+// one iteration to the next: the table too keeps every byte, and a 1 MB buffer that never leaves the
+// processor's cache would leave out the writing of 72 MB to memory that any load has to do.
+void BM_ReadRawLargeTable(benchmark::State& state) {
+    LargeTable& large = Large();
+    std::vector<char> buffer(large.bytes + 1);
+    for (auto _ : state) {
+        FILE* f = std::fopen(large.path.c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+        std::fclose(f);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.bytes));
+}
+
 // The entity template database from the same set: both load batches (500 rows per entity table),
 // every row turned into its template. Against BM_ReadRaw: reading, conversion and filing by type word.
 void LoadEntityTemplates() {
@@ -271,9 +327,16 @@ BENCHMARK(BM_LoadEntityTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawEntityTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMgrStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawTextMgr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargeTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRawLargeTable)->Unit(benchmark::kMillisecond);
 KAVEL_BENCH_PAIR("BM_LoadTables", "BM_ReadRaw", 2.0);
-KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 0);
-KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 0);
-KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 0);
+KAVEL_BENCH_PAIR("BM_LoadLargeTable", "BM_ReadRawLargeTable", 2.0);
+// The raw read only fetches the rule tables' bytes; the loaders turn every record into the game's
+// rule structures and file them by key (shop lists, combination and upgrade recipes by made item,
+// set items, enchant and bank cost rows), with item scripts looked up for the shops and recipes:
+// the filing is the cost, not the reading. The goal guards it.
+KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 90.0);
+KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 16);
+KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 30);
 // Its counters say the bytes read from the kernel against the sub-block's own.
 KAVEL_BENCH_ALONE("BM_RegionSubBlockLookup");

@@ -184,7 +184,7 @@ BENCHMARK(BM_PlainFilesClientPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
 // Unmapped reads at 0.8x the raw speed or better: at most 1.25x the time.
 KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.25);
-KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 0);
-KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 0);
-KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 0);
-KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 0);
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 9.4);
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 2);
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 7.4);
+KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 7.5);

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <random>
 #include <vector>
 
@@ -82,6 +84,38 @@ void BM_PlainNearestSample(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainNearestSample);
 
+// The same answer the manager gives, on the plain array: the piece under the point, then the height
+// on the cell's near or far triangle from three samples. What the manager adds is its piece table's
+// lock (the loader thread inserts pieces while the game asks) and the piece looked up by its key.
+void BM_PlainTriangleHeight(benchmark::State& state) {
+    Setup& s = Shared();
+    const int32_t width = s.manager->GetPieceWidth();
+    const float c = kCell;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [x, z] = s.points[i++ & 4095];
+        const int32_t px = int32_t(x) / width, pz = int32_t(z) / width;
+        const float lx = x - float(px * width), lz = z - float(pz * width);
+        const int32_t cx = std::clamp(int32_t(lx / c), 0, 511), cz = std::clamp(int32_t(lz / c), 0, 511);
+        const float* piece = &s.plain[size_t(px * kPieces + pz) * 513 * 513];
+        const auto at = [&](int32_t sx, int32_t sz) { return piece[size_t(sz) * 513 + size_t(sx)]; };
+        const float u = lx - float(cx) * c, v = lz - float(cz) * c;
+        const float h10 = at(cx + 1, cz), h01 = at(cx, cz + 1);
+        float h;
+        if (u + v > c) {
+            const float h11 = at(cx + 1, cz + 1);
+            h = h11 + (h01 - h11) * (c - u) / c + (h10 - h11) * (c - v) / c;
+        } else {
+            const float h00 = at(cx, cz);
+            h = h00 + (h10 - h00) * u / c + (h01 - h00) * v / c;
+        }
+        benchmark::DoNotOptimize(h);
+    }
+}
+BENCHMARK(BM_PlainTriangleHeight);
+
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainNearestSample", 0);
+KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainTriangleHeight", 5.0);
+// The nearest sample alone: the least a height can cost.
+KAVEL_BENCH_ALONE("BM_PlainNearestSample");

@@ -93,4 +93,4 @@ void BM_TerrainFrameByFrustumAndDistance(benchmark::State& state) {
 BENCHMARK(BM_TerrainFrameByFrustumAndDistance);
 
 }  // namespace
-KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 0);
+KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 0.98);

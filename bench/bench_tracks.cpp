@@ -92,4 +92,4 @@ BENCHMARK(BM_BinarySearchSample);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 0);
+KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 1.3);

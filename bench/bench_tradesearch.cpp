@@ -106,4 +106,4 @@ BENCHMARK(BM_StdSortFourKeys);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 0);
+KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 15);

@@ -61,4 +61,4 @@ void BM_PlainPixelLoop(benchmark::State& state) {
 
 BENCHMARK(BM_CopyFrameToTexture);
 BENCHMARK(BM_PlainPixelLoop);
-KAVEL_BENCH_PAIR("BM_CopyFrameToTexture", "BM_PlainPixelLoop", 0);
+KAVEL_BENCH_PAIR("BM_CopyFrameToTexture", "BM_PlainPixelLoop", 1.8);

@@ -98,4 +98,4 @@ BENCHMARK(BM_ScanEveryRecordByDistance);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 0);
+KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 0.57);

@@ -231,6 +231,6 @@ BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 0);
-KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 0);
-KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 0);
+KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 3.4);
+KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 4.5);
+KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 3.8);

@@ -7,6 +7,7 @@
 #include "app/NuvorSystem.h"
 
 #include <algorithm>
+#include <vector>
 
 MsgRoute::~MsgRoute() { Reset(); }
 
@@ -28,15 +29,16 @@ void MsgRoute::Deliver(NuvorMessage* message) {
 }
 
 void MsgRoute::SendMsgNow(int type, const EntityKey& receiver, const EntityKey& sender, const StateId& payload) {
-    NuvorMessage* message = GetMsgPool().Take();
-    message->type = type;
-    message->sender = sender;
-    message->receiver = receiver;
-    message->time = float(FrameClockNow());
-    message->payload = payload;
-    message->delivered = 0;
-    Deliver(message);
-    GetMsgPool().GiveBack(message);
+    // Delivered and done before this returns: the record lives on the stack, with no trip through
+    // the pool's lock (a pooled record cost more than new and delete).
+    NuvorMessage message;
+    message.type = type;
+    message.sender = sender;
+    message.receiver = receiver;
+    message.time = float(FrameClockNow());
+    message.payload = payload;
+    message.delivered = 0;
+    Deliver(&message);
 }
 
 void MsgRoute::SendMsg(float delay, int type, const EntityKey& receiver, const EntityKey& sender,
@@ -65,14 +67,16 @@ void MsgRoute::Update() {
     const float now = float(FrameClockNow());
     // Handlers may append while we walk (by index: the vector may move); appended messages are
     // never due in this walk.
-    bool delivered = false;
+    // The delivered records go back to the pool together, under one taking of its lock.
+    std::vector<NuvorMessage*> done;
     for (size_t i = 0; i < m_queue.size(); ++i) {
         NuvorMessage* message = m_queue[i];
         if (!message || message->time > now) continue;
         m_queue[i] = nullptr;
         Deliver(message);
-        GetMsgPool().GiveBack(message);
-        delivered = true;
+        done.push_back(message);
     }
-    if (delivered) m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+    if (done.empty()) return;
+    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+    GetMsgPool().FreeMany(done.data(), done.size());
 }

@@ -12,11 +12,15 @@
 #include "Interface/UIControlTree.h"
 #include "Interface/UIEffectControl.h"
 #include "tables/TextMgr.h"
+#include "app/base/TamFileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -117,7 +121,39 @@ bool CUIBase::LoadUI(const LayoutBytes& layout) {
     return ReadLayoutFile(file, opened, layout.path);
 }
 
+namespace {
+
+// Several windows are laid out from one file (ten from the shop's): each file's bytes are read once
+// and kept (about 1 MB for every layout of the game). A file whose size has changed since is read
+// again.
+std::shared_ptr<const CUIBase::LayoutBytes> CachedLayout(const char* path) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const CUIBase::LayoutBytes>> cache;
+    CTamFileSystem* fs = CTamFileSystem::GetInstance();
+    const int32_t size = fs ? fs->GetFileSize(path) : 0;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = cache.find(path);
+    if (it != cache.end() && size > 0 && it->second->bytes.size() == size_t(size)) return it->second;
+    EngineMemoryFile in;
+    if (!in.Open(path, false) || !in.Data() || in.m_BufSize <= 0) {
+        if (it != cache.end()) cache.erase(it);
+        return nullptr;
+    }
+    auto layout = std::make_shared<CUIBase::LayoutBytes>();
+    layout->path = path;
+    layout->bytes.assign(in.Data(), in.Data() + in.m_BufSize);
+    cache[path] = layout;
+    return layout;
+}
+
+}  // namespace
+
 bool CUIBase::LoadUI(const char* path) {
+    if (path && CTamFileSystem::GetInstance()) {
+        if (std::shared_ptr<const LayoutBytes> layout = CachedLayout(path)) return LoadUI(*layout);
+        EngineMemoryFile none;  // the open's failure is reported already
+        return ReadLayoutFile(none, false, path);
+    }
     EngineMemoryFile file;
     const bool opened = path && file.Open(path, false);
     return ReadLayoutFile(file, opened, path ? path : "");

@@ -1,5 +1,6 @@
 #include "Network/qvTCP.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -354,7 +355,10 @@ qvTCPBase::~qvTCPBase() {
 int qvTCPBase::mf__GetMessage(qvMessage* record) {
     std::lock_guard<std::recursive_mutex> guard(m__lock);
     if (!m__lpPublicQueue) return -1;
-    const int r = m__lpPublicQueue->mf__Get(record);
+    int r = m__lpPublicQueue->mf__Get(record);
+    // Nothing whole is queued: take what the sockets hold now rather than leaving it for the worker's
+    // next turn (a frame later on a busy machine).
+    if ((r == -1 || r == -2) && mf__Pump() > 0) r = m__lpPublicQueue->mf__Get(record);
     if (m__anyStalled) mf__ResumeStalled();
     return r;
 }
@@ -561,6 +565,7 @@ void qvTCPClient::mf__EventWork() {
         owners.clear();
         entries.push_back({m__hEventManagerToWorker.Handle(), true, false, false, false, false});
         owners.push_back(nullptr);
+        const bool mainReading = mf__MainReading();
         {
             std::lock_guard<std::recursive_mutex> guard(m__lock);
             for (uint32_t n = 0; n < m__connectionCount; ++n) {
@@ -568,14 +573,15 @@ void qvTCPClient::mf__EventWork() {
                 if (c->m__state != qvPseudoTCP::kStateConnected) continue;
                 // A stalled connection is not read: its frames wait in the socket until the game
                 // has made room, so nothing is dropped and the cipher stream keeps its place.
-                bool wantRead = c->m__lpRecv && c->m__lpRecv->m__queue.Free() > 0 && !c->m__stalled;
+                bool wantRead = !mainReading && c->m__lpRecv && c->m__lpRecv->m__queue.Free() > 0 && !c->m__stalled;
                 bool wantWrite = c->m__sendPending;
                 if (!wantRead && !wantWrite) continue;
                 entries.push_back({c->m__socket, wantRead, wantWrite, false, false, false});
                 owners.push_back(c);
             }
         }
-        int ready = plat::WaitForAny(entries.data(), static_cast<int>(entries.size()), -1);
+        // Reads left to the main thread are taken back once it has been away kPumpAwayMs.
+        int ready = plat::WaitForAny(entries.data(), static_cast<int>(entries.size()), mainReading ? kPumpAwayMs : -1);
         if (ready < 0) {
             mf__Print("qvTCPClient::mf__EventWork: WaitForMultipleObjects(): !(WAIT_OBJECT_0 <= ... < WAIT_OBJECT_0 + "
                       "dwEvents): Ignored!\n");
@@ -595,6 +601,35 @@ void qvTCPClient::mf__EventWork() {
             if (entries[e].readable) mf__OnReadable(c);
         }
     }
+}
+
+static int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool qvTCPClient::mf__MainReading() const {
+    return m__pumped.load(std::memory_order_relaxed) &&
+           SteadyMs() - m__lastPumpMs.load(std::memory_order_relaxed) < kPumpAwayMs;
+}
+
+int qvTCPClient::mf__Pump() {
+    std::lock_guard<std::recursive_mutex> guard(m__lock);
+    if (!m__lpPublicQueue) return 0;
+    // Coming back from away: the worker may be waiting to read; it rebuilds its list without reads.
+    const bool wasAway = !mf__MainReading();
+    m__lastPumpMs.store(SteadyMs(), std::memory_order_relaxed);
+    m__pumped.store(true, std::memory_order_relaxed);
+    if (wasAway) mf__WakeWorker();
+    int moved = 0;
+    for (uint32_t n = 0; n < m__connectionCount; ++n) {
+        qvPseudoTCP* c = &m__connections[n];
+        if (c->m__state != qvPseudoTCP::kStateConnected || !c->m__lpRecv || c->m__stalled) continue;
+        const uint32_t before = m__lpPublicQueue->m__used;
+        mf__OnReadable(c);
+        if (m__lpPublicQueue->m__used != before) ++moved;
+    }
+    return moved;
 }
 
 void qvTCPClient::mf__OnReadable(qvPseudoTCP* c) {

@@ -2,7 +2,10 @@
 // The TCP client library of the network core. A worker thread waits on the sockets of every
 // connection, cuts complete frames (u16 opcode, u16 length, body) out of the received stream and
 // moves them into a public queue under the client's lock; the main thread takes messages from that
-// queue once per frame and puts outgoing frames into a connection's send ring.
+// queue once per frame and puts outgoing frames into a connection's send ring. When the queue holds
+// no whole message the main thread reads what the sockets already hold itself, under the same lock
+// and through the same frame cutting: bytes that have arrived reach dispatch in that frame without
+// waiting for the worker to get a core.
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -163,6 +166,9 @@ public:
 
     // Wakes the worker so it rebuilds its wait list (a send became pending, a stall ended).
     virtual void mf__WakeWorker() {}
+    // Reads, without blocking, what every connection's socket holds and cuts it into the public
+    // queue; under the lock. The number of messages that entered the queue.
+    virtual int mf__Pump() { return 0; }
     // Moves what stalled connections hold back into the public queue once it has room; under the lock.
     void mf__ResumeStalled();
     bool mf__AnyStalled() const { return m__anyStalled; }
@@ -198,6 +204,7 @@ public:
     // Stops the worker and closes every connection; the worker's exit code (4657 after a normal stop).
     int mf__close() override;
     void mf__WakeWorker() override { m__hEventManagerToWorker.Signal(); }
+    int mf__Pump() override;
     bool mf__WorkerRunning() const { return m__hThread.joinable(); }
 
     // The receive completion: cuts frames, then waits for more; called by the worker.
@@ -207,6 +214,15 @@ private:
     void mf__EventWork();
     void mf__OnReadable(qvPseudoTCP* connection);
     void mf__OnWritable(qvPseudoTCP* connection);
+
+    // While the main thread reads the sockets itself (it pumped within kPumpAwayMs) the worker leaves
+    // reading to it and only watches sends: no second thread wakes and takes the lock for every
+    // arriving segment. Once the main thread has been away that long (a map loading), the worker
+    // reads again so the sockets' buffers keep draining.
+    static constexpr int kPumpAwayMs = 100;
+    bool mf__MainReading() const;
+    std::atomic<int64_t> m__lastPumpMs{0};
+    std::atomic<bool> m__pumped{false};
 
     plat::WakeEvent m__hEventManagerToWorker;
     std::atomic<bool> m__stop{false};

@@ -6,7 +6,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <strings.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -45,7 +48,66 @@ std::string RedirectedPath(const char* path) {
     return candidate;
 }
 
+constexpr size_t kLargeBlock = size_t(32) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
 }  // namespace
+
+// The last large block given back, kept for the next large load (a table read again, or the next
+// table of a batch): its pages are already there. Marked free to the kernel, which takes the pages
+// back under memory pressure; reused, the pages it kept need no new fault.
+namespace {
+std::mutex g_spareLock;
+uint8_t* g_spare = nullptr;
+size_t g_spareLength = 0;
+}  // namespace
+
+void TableBlockFree::operator()(uint8_t* block) const {
+    if (!block) return;
+    if (!mapped) {
+        delete[] block;
+        return;
+    }
+    std::unique_lock<std::mutex> guard(g_spareLock);
+    if (g_spare && g_spareLength >= mapped) {
+        guard.unlock();
+        munmap(block, mapped);
+        return;
+    }
+    uint8_t* old = g_spare;
+    const size_t oldLength = g_spareLength;
+#ifdef MADV_FREE
+    madvise(block, mapped, MADV_FREE);
+#endif
+    g_spare = block;
+    g_spareLength = mapped;
+    guard.unlock();
+    if (old) munmap(old, oldLength);
+}
+
+TableBlock NewTableBlock(size_t size) {
+    if (size >= kLargeBlock) {
+        const size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+        {
+            // A spare that fits without holding twice what is needed.
+            std::lock_guard<std::mutex> guard(g_spareLock);
+            if (g_spare && g_spareLength >= length && g_spareLength / 2 <= length) {
+                TableBlock block(g_spare, TableBlockFree{g_spareLength});
+                g_spare = nullptr;
+                g_spareLength = 0;
+                return block;
+            }
+        }
+        void* at = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+            madvise(at, length, MADV_HUGEPAGE);  // advice only: without it the block is plain pages
+#endif
+            return TableBlock(static_cast<uint8_t*>(at), TableBlockFree{length});
+        }
+    }
+    return TableBlock(new (std::nothrow) uint8_t[size], TableBlockFree{});
+}
 
 CRecordTable::CRecordTable(int recordSize) : m_recordSize(recordSize > 0 ? recordSize : 0) {}
 
@@ -77,7 +139,8 @@ int CRecordTable::ReadRecords(CTableFile& file, int count) {
             want = size_t(left) + 1;
         else if (left < 0)
             want = std::min(want, std::max(recordSize, (size_t(1) << 20) / recordSize * recordSize));
-        std::unique_ptr<uint8_t[]> block(new uint8_t[want]);
+        TableBlock block = NewTableBlock(want);
+        if (!block) return 0;
         const size_t got = file.Read(block.get(), want);
         const size_t whole = got / recordSize;
         m_records.reserve(m_records.size() + whole);
@@ -96,7 +159,8 @@ const uint8_t* CRecordTable::ReadRest(CTableFile& file, size_t& size) {
     size = 0;
     const int64_t left = file.Remaining();
     if (left <= 0) return nullptr;
-    std::unique_ptr<uint8_t[]> block(new uint8_t[size_t(left)]);
+    TableBlock block = NewTableBlock(size_t(left));
+    if (!block) return nullptr;
     size = file.Read(block.get(), size_t(left));
     if (size == 0) return nullptr;
     m_blocks.push_back(std::move(block));

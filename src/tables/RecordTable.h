@@ -13,6 +13,16 @@
 
 using TableRow = std::vector<std::string>;
 
+// A block of table bytes. One of 32 MB or more is mapped on its own in 2 MB pages where the system
+// offers them: in 4 KB pages its first touch was a fault a page at every load, many times the read.
+struct TableBlockFree {
+    size_t mapped = 0;  // the mapping's length; 0 for a block from new[]
+    void operator()(uint8_t* block) const;
+};
+using TableBlock = std::unique_ptr<uint8_t[], TableBlockFree>;
+// A block of size bytes (not cleared); null when there is no memory for it.
+TableBlock NewTableBlock(size_t size);
+
 class CRecordTable {
 public:
     explicit CRecordTable(int recordSize);
@@ -62,7 +72,7 @@ protected:
 
     int m_recordSize;
     // The blocks read so far; the records point into them.
-    std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
+    std::vector<TableBlock> m_blocks;
     std::vector<const uint8_t*> m_records;
 };
 

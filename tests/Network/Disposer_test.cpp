@@ -11,6 +11,7 @@
 #include "app/ContentsManager.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstring>
@@ -203,6 +204,31 @@ TEST_F(NetCore, FramesArriveWholeSplitAndBatchedInOrder) {
     EXPECT_TRUE(g_got[2].body.empty());
     EXPECT_EQ(g_got[3].body, a);
     EXPECT_EQ(g_got[4].body, b);
+}
+
+// The dispatching thread reads the socket itself: a frame that has reached the client is handled by
+// the next pass, not a pass after the worker happened to get a core.
+TEST_F(NetCore, AFrameThatHasArrivedIsDispatchedByTheNextPass) {
+    core->registry[0x1001]->unpack = RECORDING(0x1001);
+    Connect();
+    qvTCPClient* client = core->GetLink(0)->tcpClient;
+    const int socket = Connection()->m__socket;
+    auto arrived = [&]() {
+        pollfd p{socket, POLLIN, 0};
+        if (::poll(&p, 1, 1) > 0) return true;
+        std::lock_guard<std::recursive_mutex> g(client->mf__Lock());
+        return client->mf__PublicQueue()->m__used > 0;
+    };
+    for (int i = 0; i < 50; ++i) {
+        core->ProcessNetwork(kFrameGame);
+        ASSERT_TRUE(server.SendFrame(0x1001, Bytes(4, uint8_t(i))));
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!arrived() && std::chrono::steady_clock::now() < end) {
+        }
+        core->ProcessNetwork(kFrameGame);
+        ASSERT_EQ(g_got.size(), size_t(i + 1)) << i;
+        EXPECT_EQ(g_got[i].body, Bytes(4, uint8_t(i)));
+    }
 }
 
 TEST_F(NetCore, ReceiveRingWrapsOverManyFrames) {

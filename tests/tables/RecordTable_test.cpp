@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 const TableLayout& SmallLayout() {
@@ -47,6 +49,35 @@ TEST_F(RecordTableTest, WholeEmptyAndTrailingPartialFilesThroughEveryLoad) {
             if (c.records) {
                 EXPECT_EQ(table.GetInt(c.records - 1, 1), 100 + c.records - 1);
             }
+        }
+    }
+}
+
+// A table of 32 MB or more lives in a block mapped apart; one given back is reused by the next large
+// load. Every record reads back through both, a trailing partial record still counts as damage, and
+// a smaller table after a larger one reads only its own records.
+TEST_F(RecordTableTest, LargeTablesReadWholeThroughAFreshAndAReusedBlock) {
+    static const TableLayout layout = LayoutBuilder("large.bin", 1024).Int32("ID", 0).Int32("Value", 4).Build();
+    const int large = (33 << 20) / 1024;
+    std::string bytes(size_t(large) * 1024, '\0');
+    for (int i = 0; i < large; ++i) {
+        const int32_t fields[2] = {i + 1, 100 + i};
+        std::memcpy(&bytes[size_t(i) * 1024], fields, sizeof fields);
+    }
+    const std::string whole = Write("Large.bin", bytes);
+    const std::string damaged = Write("Damaged.bin", bytes.substr(0, bytes.size() - 1024 * 1000) + "xyz");
+    struct Case {
+        const std::string* path;
+        int records;
+        int result;
+    } cases[] = {{&whole, large, 1}, {&whole, large, 1}, {&damaged, large - 1000, 0}, {&whole, large, 1}};
+    for (const Case& c : cases) {
+        CSchemaTable table(layout);
+        EXPECT_EQ(table.LoadFile(c.path->c_str()), c.result);
+        ASSERT_EQ(table.GetRecordCount(), c.records);
+        for (int i : {0, c.records / 2, c.records - 1}) {
+            EXPECT_EQ(table.GetInt(i, 0), i + 1);
+            EXPECT_EQ(table.GetInt(i, 1), 100 + i);
         }
     }
 }

@@ -234,7 +234,7 @@ GuildDataManager::~GuildDataManager() {
     ClearRelations();
     ClearMemberInfos();
     if (g_pGuildDataMgr == this) g_pGuildDataMgr = m_previous;
-    m_guilds.clear();
+    ClearGuilds();
     warehouse.reset();
     guildSkills.clear();
     guildMarks.Clear();
@@ -301,13 +301,13 @@ bool GuildDataManager::IsHostileGuild(uint32_t g) const {
 }
 
 GuildRecord* GuildDataManager::FindGuild(int32_t id) {
-    auto it = m_guilds.find(id);
-    return it == m_guilds.end() ? nullptr : it->second.get();
+    auto it = m_guildById.find(id);
+    return it == m_guildById.end() ? nullptr : it->second;
 }
 
 const GuildRecord* GuildDataManager::FindGuild(int32_t id) const {
-    auto it = m_guilds.find(id);
-    return it == m_guilds.end() ? nullptr : it->second.get();
+    auto it = m_guildById.find(id);
+    return it == m_guildById.end() ? nullptr : it->second;
 }
 
 const char* GuildDataManager::FindGuildName(uint32_t id) const {
@@ -341,6 +341,7 @@ GuildRecord* GuildDataManager::GetOrCreateGuild(int32_t id) {
     if (!slot) {
         slot = std::make_unique<GuildRecord>();
         slot->guildId = id;
+        m_guildById[id] = slot.get();
     }
     return slot.get();
 }
@@ -352,6 +353,7 @@ void GuildDataManager::RemoveGuild(int32_t id) {
     auto it = m_guilds.find(id);
     if (it == m_guilds.end()) return;
     RemoveHostileEverywhere(id);
+    m_guildById.erase(id);
     m_guilds.erase(it);
 }
 

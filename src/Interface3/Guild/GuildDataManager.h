@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CGuildWareHouse;
@@ -159,7 +160,10 @@ public:
     // ---------------------------------------------------------------- changes
     GuildRecord* GetOrCreateGuild(int32_t id);
     void RemoveGuild(int32_t id);
-    void ClearGuilds() { m_guilds.clear(); }
+    void ClearGuilds() {
+        m_guilds.clear();
+        m_guildById.clear();
+    }
     void ClearRelations();
     void RemoveHostileEverywhere(int32_t id);
     void LinkAlliance(int32_t a, int32_t b);
@@ -306,6 +310,9 @@ public:
 private:
     GuildDataManager* m_previous;
     std::map<int32_t, std::unique_ptr<GuildRecord>> m_guilds;
+    // The same records by id in a hash table: the attack rule looks guilds up about 18 times a query
+    // (ordered, for the windows' lists, m_guilds stays the owner).
+    std::unordered_map<int32_t, GuildRecord*> m_guildById;
     uint16_t m_ownPermissions = 0;
     void TakeAllyFrom(int32_t id);
 };

@@ -7,9 +7,26 @@
 // burst's memory goes back; by default it keeps everything.
 #include "app/base/Singleton.h"
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <thread>
+#include <vector>
+
+// The pools' critical section: held for a few instructions at a time, so an uncontended take costs
+// one atomic exchange and a release store (a mutex's lock and unlock made the pooled record dearer
+// than new and delete). A waiter that finds it held gives its core up rather than spin against a
+// holder that lost its own.
+class PoolLock {
+public:
+    void lock() {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            while (m_held.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
 
 template <typename T>
 class PoolTemplateClass {
@@ -22,19 +39,19 @@ public:
         Refill(count);
     }
     virtual ~PoolTemplateClass() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        for (T* object : m_free) delete object;
-        m_free.clear();
+        Guard guard(m_lock);
+        for (uint32_t i = 0; i < m_freeCount; ++i) delete m_ring[(m_head + i) & m_mask];
+        m_ring.clear();
         m_freeCount = 0;
     }
     PoolTemplateClass(const PoolTemplateClass&) = delete;
     PoolTemplateClass& operator=(const PoolTemplateClass&) = delete;
 
     T* Alloc() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_free.empty()) Refill(m_growthStep);
-        T* object = m_free.front();
-        m_free.pop_front();
+        Guard guard(m_lock);
+        if (m_freeCount == 0) Refill(m_growthStep);
+        T* object = m_ring[m_head];
+        m_head = (m_head + 1) & m_mask;
         --m_freeCount;
         return object;
     }
@@ -43,42 +60,73 @@ public:
     void Free(T* object) {
         if (!object) return;
         {
-            std::lock_guard<std::mutex> lock(m_lock);
+            Guard guard(m_lock);
             if (m_freeCount < m_keepCount) {
-                m_free.push_back(object);
-                ++m_freeCount;
+                PushBack(object);
                 return;
             }
         }
         delete object;  // outside the lock: a destructor may give objects back to another pool
     }
 
+    // Gives back n objects under one taking of the lock; what is beyond the keep count is deleted.
+    void FreeMany(T* const* objects, size_t n) {
+        size_t kept = 0;
+        {
+            Guard guard(m_lock);
+            for (; kept < n && m_freeCount < m_keepCount; ++kept)
+                if (objects[kept]) PushBack(objects[kept]);
+        }
+        for (; kept < n; ++kept) delete objects[kept];
+    }
+
     uint32_t GetFreeCount() const {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Guard guard(m_lock);
         return m_freeCount;
     }
     uint32_t GetGrowthStep() const { return m_growthStep; }
     uint32_t GetKeepCount() const {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Guard guard(m_lock);
         return m_keepCount;
     }
     // From now on at most count free objects are kept.
     void KeepAtMost(uint32_t count) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        Guard guard(m_lock);
         m_keepCount = count;
     }
 
 private:
+    struct Guard {
+        explicit Guard(PoolLock& lock) : held(lock) { held.lock(); }
+        ~Guard() { held.unlock(); }
+        PoolLock& held;
+    };
+
     void Refill(uint32_t count) {
-        for (uint32_t i = 0; i < count; ++i) m_free.push_back(new T());
-        m_freeCount += count;
+        for (uint32_t i = 0; i < count; ++i) PushBack(new T());
+    }
+    // The free list is a ring (taken at the front, given back at the back) that only grows: no
+    // allocation per take or give-back, as a deque's blocks had.
+    void PushBack(T* object) {
+        if (m_freeCount == m_ring.size()) Grow();
+        m_ring[(m_head + m_freeCount) & m_mask] = object;
+        ++m_freeCount;
+    }
+    void Grow() {
+        std::vector<T*> ring(m_ring.empty() ? 16 : m_ring.size() * 2);
+        for (uint32_t i = 0; i < m_freeCount; ++i) ring[i] = m_ring[(m_head + i) & m_mask];
+        m_ring.swap(ring);
+        m_head = 0;
+        m_mask = uint32_t(m_ring.size() - 1);
     }
 
-    mutable std::mutex m_lock;
+    mutable PoolLock m_lock;
     uint32_t m_freeCount = 0;
     uint32_t m_keepCount = UINT32_MAX;
     const uint32_t m_growthStep;
-    std::deque<T*> m_free;
+    std::vector<T*> m_ring;
+    uint32_t m_head = 0;
+    uint32_t m_mask = 0;
 };
 
 // The application object's pool of small work records the actor drawing takes.

@@ -2,6 +2,8 @@
 
 #include "app/base/TamFileSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kHalvedWidth = 256;
@@ -54,15 +56,17 @@ bool EmpImage::LoadFile(const std::string& path, bool fullSquare) {
         fs->Close(file);
         return false;
     }
+    // One read of every row (a row at a time went through the stream's 4 KB buffer: hundreds of
+    // reads a picture), then the rows put top first: the file stores them bottom first.
     std::vector<uint8_t> data(static_cast<size_t>(pixels * 3));
-    for (int32_t k = 0; k < height; ++k) {
-        uint8_t* row = data.data() + static_cast<size_t>(height - 1 - k) * static_cast<size_t>(rowBytes);
-        if (!fs->Read(file, row, static_cast<int32_t>(rowBytes))) {
-            fs->Close(file);
-            return false;
-        }
-    }
+    const bool read = fs->Read(file, data.data(), static_cast<int32_t>(pixels * 3));
     fs->Close(file);
+    if (!read) return false;
+    const size_t stride = static_cast<size_t>(rowBytes);
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(data.begin() + static_cast<ptrdiff_t>(top * stride),
+                         data.begin() + static_cast<ptrdiff_t>((top + 1) * stride),
+                         data.begin() + static_cast<ptrdiff_t>(bottom * stride));
 
     m_Data = std::move(data);
     m_Width = width;

@@ -24,18 +24,25 @@ NuvorShadowMap::~NuvorShadowMap() { Release(); }
 
 bool NuvorShadowMap::CreateDeviceObjects() {
     NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
-    if (!device || !device->CanRenderToTexture()) return false;
-    RenderDevice* d = device->GetD3DDevice();
+    m_supported = device && device->CanRenderToTexture() && device->GetD3DDevice();
+    return m_supported;
+}
+
+bool NuvorShadowMap::EnsureTargets() {
+    if (m_fullTexture) return true;
+    if (!m_supported) return false;
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    RenderDevice* d = device ? device->GetD3DDevice() : nullptr;
+    if (!d) return false;
     const uint32_t size = uint32_t(m_mapSize), half = uint32_t(m_mapSize / 2);
     if (Failed(d->CreateTexture(size, size, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &m_fullTexture)) ||
         Failed(d->CreateTexture(half, half, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &m_halfTexture)) ||
         Failed(d->CreateDepthStencilSurface(size, size, fmt::D24X8, &m_depthSurface))) {
-        Release();
+        Release();  // no longer supported: the next use does not try again
         return false;
     }
     m_fullTexture->GetSurfaceLevel(0, &m_fullSurface);
     m_halfTexture->GetSurfaceLevel(0, &m_halfSurface);
-    m_supported = true;
     return true;
 }
 
@@ -62,7 +69,7 @@ bool NuvorShadowMap::BeginUpdate() {
     m_lastView = camera->GetView();
     m_lastTarget = camera->GetTarget();
     m_lastAngles = camera->GetAngles();
-    if (!m_fullSurface || !m_depthSurface) return true;  // targets not made: the caller's draw goes nowhere
+    if (!EnsureTargets() || !m_fullSurface || !m_depthSurface) return true;  // no targets: the caller's draw goes nowhere
     RenderDevice* d = device->GetD3DDevice();
     ReleaseAndClear(m_savedTarget);
     ReleaseAndClear(m_savedDepth);

@@ -15,8 +15,12 @@ public:
     NuvorShadowMap(const NuvorShadowMap&) = delete;
     NuvorShadowMap& operator=(const NuvorShadowMap&) = delete;
 
-    // The map's targets; the map is supported once they exist.
+    // Checks that the device can draw into textures: the map is then supported. Its targets (36 MB
+    // at 2048 x 2048) are made when first needed, by the first update or the first material that
+    // samples the map: a screen that draws no shadowed world (the login screen) never holds them.
     bool CreateDeviceObjects();
+    // Makes the targets when they are not there yet; false when the map cannot have them.
+    bool EnsureTargets();
     // True when the map must be redrawn now; the caller draws the casters, then EndUpdate.
     bool BeginUpdate();
     void EndUpdate();

@@ -640,7 +640,7 @@ bool ShaderSystem::BindMaterialValues(const NuvorRenderRecord& material, float b
         if (reflectionUsed && render) m_current->SetTexture(key("Tex2"), render->GetLobbyCubeMap());
     };
     const auto shadowMapTo = [&](const char* name) {
-        if (shadowOn && shadowMap->GetTexture()) m_current->SetTexture(key(name), shadowMap->GetTexture());
+        if (shadowOn && shadowMap->EnsureTargets()) m_current->SetTexture(key(name), shadowMap->GetTexture());
     };
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     switch (kind) {
