@@ -8,6 +8,9 @@
 # KAVEL_FUZZ_PARALLEL=N measures N targets at a time (default 1); the builds use KAVEL_JOBS.
 # KAVEL_FUZZCOV_ONE_BUILD=1 fuzzes with the coverage build itself (its targets are libFuzzer
 # programs too): one compile instead of two, at the price of somewhat slower runs.
+# KAVEL_FUZZ_REUSE=DIR (a finished ordinary build) makes both builds as CI's fuzzing build is made:
+# only the library batches that hold a target's own files are compiled (the figures are the same,
+# since only those files are counted); the seed writer and the data tools are DIR's.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 secs="${1:-60}"
@@ -15,17 +18,30 @@ shift || true
 jobs="${KAVEL_JOBS:-$(nproc)}"
 run="$here/build-fuzz"
 cov="$here/build-fuzzcov"
+reuse=()
+tools="$run"
+build_targets=()
+if [ -n "${KAVEL_FUZZ_REUSE:-}" ]; then
+  tools="$(cd "$KAVEL_FUZZ_REUSE" && pwd)"
+  reuse=("-DKAVEL_FUZZ_REUSE=$tools")
+  build_targets=(--target kavel-fuzz)
+  export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+  cmake --build "$tools" --parallel "$jobs" --target kavel-fuzzseeds kavel-makedata kavel-cursewords \
+    kavel-maketex kavel-makeeffect kavel-makemap kavel-makemodel kavel-makeui >/dev/null
+fi
 if [ "${KAVEL_FUZZCOV_ONE_BUILD:-0}" = 1 ]; then
   run="$cov"
+  [ -n "${KAVEL_FUZZ_REUSE:-}" ] || tools="$cov"
 else
-  CC=clang CXX=clang++ cmake -S "$here" -B "$run" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON >/dev/null
-  cmake --build "$run" --parallel "$jobs" >/dev/null
+  CC=clang CXX=clang++ cmake -S "$here" -B "$run" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON \
+    "${reuse[@]}" >/dev/null
+  cmake --build "$run" --parallel "$jobs" "${build_targets[@]}" >/dev/null
 fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON \
-  -DKAVEL_FUZZ_COVERAGE=ON >/dev/null
-cmake --build "$cov" --parallel "$jobs" >/dev/null
+  -DKAVEL_FUZZ_COVERAGE=ON "${reuse[@]}" >/dev/null
+cmake --build "$cov" --parallel "$jobs" "${build_targets[@]}" >/dev/null
 seeds="$cov/seeds"
-bash "$here/scripts/fuzz-seeds.sh" "$run" "$seeds" >/dev/null
+bash "$here/scripts/fuzz-seeds.sh" "$tools" "$seeds" >/dev/null
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then

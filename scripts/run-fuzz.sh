@@ -3,9 +3,13 @@
 # starting from a seed corpus that the project's own writers and data tools make at this point
 # (scripts/fuzz-seeds.sh), and with the target's dictionary
 # (fuzz/<target>.dict) when there is one. scripts/fuzz-coverage.sh measures what such a run reaches.
-# By default the targets get a build of their own (build-fuzz: every library with the sanitizers and
-# the coverage instrumentation). KAVEL_FUZZ_BUILD=DIR uses the targets of a build configured with
-# -DKAVEL_FUZZ_TARGETS=ON instead (CI: linked to the test build's libraries, no second compile).
+# By default the targets get a build of their own (build-fuzz, or $KAVEL_FUZZ_DIR: every library with
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage instrumentation, so the
+# fuzzer steers by what the game code does). KAVEL_FUZZ_REUSE=DIR (CI) makes that build from a
+# finished ordinary build DIR: only the library batches that hold a file a target feeds
+# (fuzz/targets.txt) are compiled again, instrumented; the rest, and the seed writer and data tools,
+# come from DIR. KAVEL_FUZZ_BUILD=DIR uses the targets of a build configured with
+# -DKAVEL_FUZZ_TARGETS=ON instead (linked to that build's libraries: no feedback from the game code).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
@@ -19,25 +23,38 @@ target_secs() {
     *) echo "$secs" ;;
   esac
 }
-build="${KAVEL_FUZZ_BUILD:-$here/build-fuzz}"
+build="${KAVEL_FUZZ_BUILD:-${KAVEL_FUZZ_DIR:-$here/build-fuzz}}"
+reuse="${KAVEL_FUZZ_REUSE:-}"
+# The seed writer and the data tools: the reused build's when there is one.
+tools_build="$build"
+if [ -z "${KAVEL_FUZZ_BUILD:-}" ] && [ -n "$reuse" ]; then tools_build="$(cd "$reuse" && pwd)"; fi
 shopt -s nullglob
 sources=("$here"/fuzz/fuzz_*.cpp)
 if ((${#sources[@]} == 0)); then
   echo "fuzz: no targets"
   exit 0
 fi
+seed_targets=(kavel-fuzzseeds)
+for tool in makedata cursewords maketex makeeffect makemap makemodel makeui; do seed_targets+=("kavel-$tool"); done
 if [ -z "${KAVEL_FUZZ_BUILD:-}" ]; then
-  # -O1 with line tables only: the usual fuzzing build, quicker to compile, with source lines in the reports.
+  # -O1 with line tables only: the usual fuzzing build, quicker to compile, with source lines in the
+  # reports. Through the compiler cache when there is one, with paths taken from the top folder, so a
+  # clone in another folder (CI) finds what an earlier build compiled.
+  export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON >/dev/null
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON \
+    "-DKAVEL_FUZZ_REUSE=${reuse:+$tools_build}" >/dev/null
 fi
-# Only the targets, the seed writer and the data tools (already there in a linked test build).
-fuzz_targets=(kavel-fuzzseeds kavel-fuzz)
-for tool in makedata cursewords maketex makeeffect makemap makemodel makeui; do fuzz_targets+=("kavel-$tool"); done
+fuzz_targets=(kavel-fuzz)
+if [ "$tools_build" = "$build" ]; then
+  fuzz_targets+=("${seed_targets[@]}")
+else
+  phase "fuzz seed tools" cmake --build "$tools_build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${seed_targets[@]}"
+fi
 phase "fuzz build" cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"
 seeds="$build/seeds"
-phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$build" "$seeds"
+phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$tools_build" "$seeds"
 # Leaks inside system libraries (fontconfig's configuration) are not ours to mend.
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Targets run side by side, one per core; each one's closing lines are printed in order once it ends.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (under Xvfb when there is no display). KAVEL_CI=1 (.ci/run)
 # builds as CI does: no compiler cache (a fresh clone has none to hit), debug information as line
-# tables only, and the fuzz targets linked to the same libraries (clang), so that scripts/run-fuzz.sh
-# can run them without a second compile.
+# tables only, and with the fuzz seed writer (clang; -DKAVEL_FUZZ_TARGETS=ON), whose libraries and
+# data tools CI's fuzzing build takes over (scripts/run-fuzz.sh with KAVEL_FUZZ_REUSE).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/phase.sh"
