@@ -456,7 +456,13 @@ int CEquipManager::ApplyEquipMeshLocked(EntityObjectClass* entity, NuvorActorIns
                 if (!suppressed) StartWeaponItemEffect(entity, newItem, 6);
             } else {
                 const std::string name = GetItemMeshName(entity, newItem, slot);
-                if (!name.empty() && AttachNamed(instance, name) && switch212) {
+                const bool attached = !name.empty() && AttachNamed(instance, name);
+                // Which weapon mesh the figure took (or why none): the look of an equip is seen in the trace.
+                char line[200];
+                std::snprintf(line, sizeof line, "equip mesh: slot %d item 0x%X %s %s", slot, unsigned(newItem->GetId().type),
+                              name.empty() ? "(none for this figure)" : name.c_str(), attached ? "attached" : "not attached");
+                DeveloperTrace(line);
+                if (attached && switch212) {
                     if (suppressed) RemoveWeaponItemEffect(entity, newItem, slot);
                     else StartWeaponItemEffect(entity, newItem, slot);
                 }

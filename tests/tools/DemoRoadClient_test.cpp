@@ -547,8 +547,9 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     ExpectEveryRequestAnswered();
 }
 
-// At the merchant's shop: the practice blade bought is put on by a double click in the bags; the
-// short sword bought is sold back by dragging it from the bags onto the shop.
+// At the merchant's shop: the practice blade bought is put on by a double click in the bags and the
+// player's figure wears its mesh; the short sword bought is sold back by dragging it from the bags
+// onto the shop.
 TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSoldBack) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
@@ -561,6 +562,11 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, bladeCell.x + 8, bladeCell.y + 8));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) equip (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, bladeCell) != withBlade; }, 5000)) << "the blade still lies in the bags";
+    // The player's figure (either sample character: both wear the one mesh) takes the
+    // blade's weapon mesh.
+    EXPECT_TRUE(kit::Eventually([&] {
+        return std::regex_search(client.Stderr(), std::regex(R"(equip mesh: slot \d+ item 0x2803E9 W_AM_BLADE01\.QMF attached)"));
+    }, 5000)) << client.Stderr();
     SaveShot("demo-equipped");
 
     // The short sword, bought and dragged from its bag cell onto the shop's bare lower part: sold.
