@@ -71,6 +71,8 @@ run_one() {
   [ -f "$here/fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
   local dirs=("$corpus")
   [ -d "$seeds/$name" ] && dirs+=("$seeds/$name")
+  # Inputs that once found a fault stay in every run (fuzz/regressions/TARGET).
+  [ -d "$here/fuzz/regressions/$name" ] && dirs+=("$here/fuzz/regressions/$name")
   # The closing note: coverage reached (cov:) and the run's statistics.
   local code=0
   "$target" "${args[@]}" "${dirs[@]}" > "$logs/$name.log" 2>&1 || code=$?

@@ -12,6 +12,8 @@
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItemSlotManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -189,7 +191,8 @@ int Unflat_CostumeTimeExtend(CProtocolData* packet) {
     if (!bank) return 0;
     const auto entry = bank->costumeTimes.find(body.U32(11));
     if (entry == bank->costumeTimes.end()) return 0;
-    entry->second.value += body.I32(15);
+    // The server's days are untrusted: the kept time stops at the largest (or least) it can hold.
+    entry->second.value = int32_t(std::clamp<int64_t>(int64_t(entry->second.value) + body.I32(15), INT32_MIN, INT32_MAX));
     entry->second.expired = false;
     if (watched) return 0;
     // The text's "%d" takes the days; the text is never used as a format.

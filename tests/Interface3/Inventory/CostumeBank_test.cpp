@@ -288,6 +288,25 @@ TEST_F(CostumeBank, TheListAnswerFillsAndOpensTheBankAndClosingEmptiesIt) {
     EXPECT_EQ(bank->GetSlotCount(), 54);
 }
 
+TEST_F(CostumeBank, AnExtensionAddsItsDaysToTheKeptTimeWhichStopsAtTheLimitsOfItsNumber) {
+    struct Case {
+        int32_t kept, days, after;
+    };
+    const Case cases[] = {
+        {100, 30, 130},
+        {INT32_MAX - 5, 10, INT32_MAX},  // a server's huge extension does not wrap to a past time
+        {INT32_MIN + 5, -10, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        bank->costumeTimes[7] = {c.kept, true};
+        kit::LeBytes extension(19);
+        extension.At(0).U8(0).At(11).U32(7).I32(c.days);
+        EXPECT_EQ(Dispatch(0x1470, kit::ToVector(extension.Str())), 0);
+        EXPECT_EQ(bank->costumeTimes[7].value, c.after) << c.kept << " + " << c.days;
+        EXPECT_FALSE(bank->costumeTimes[7].expired);
+    }
+}
+
 // ---- the event and mall windows ----
 
 class WaitingItems : public CostumeBank {
