@@ -32,11 +32,12 @@ std::vector<uint8_t> FloodNpcAppear(uint32_t id, float x, float y, float z) {
 std::vector<uint8_t> FloodDelete(uint32_t id) { return FloodBytes(kit::LeBytes().U32(kFloodMerchant).U32(id)); }
 
 // The resident size in kB (VmRSS), 0 when unreadable.
-long FloodResidentKb(pid_t pid) {
+// The client's resident size (VmRSS) or its high-water mark (VmHWM), in kB.
+long FloodResidentKb(pid_t pid, const std::string& field = "VmRSS:") {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return 0;
 }
 
@@ -81,9 +82,10 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         // Refused at the limit.
         ASSERT_TRUE(client.process.WaitForStderr(refusal, 20000)) << client.Stderr().substr(0, 4000);
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the flood";
-        peak = FloodResidentKb(pid);
         for (uint32_t i = 0; i < kFloodCount; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the deletes";
+        // The high-water mark: the crowd's drawing goes on growing after any one sample.
+        peak = FloodResidentKb(pid, "VmHWM:");
     };
 
     long firstPeak = 0;
