@@ -10,6 +10,7 @@
 #   bash scripts/bench-run-client.sh [--demo] [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+source "$here/scripts/process-group.sh"
 target=("http://127.0.0.1/&0&JP")
 if [ "${1:-}" = --demo ]; then
   target=()
@@ -19,12 +20,8 @@ runs="${1:-3}"
 work="$(mktemp -d)"
 group=""
 stop_client() {
-  if [ -n "$group" ]; then
-    kill -TERM -- "-$group" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL -- "-$group" 2>/dev/null || true
-    group=""
-  fi
+  stop_group "$group"
+  group=""
 }
 trap 'stop_client; rm -rf "$work"' EXIT
 

@@ -13,16 +13,13 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
 settle="${1:-5}"
 source "$here/scripts/game-config.sh"
+source "$here/scripts/process-group.sh"
 work="$(mktemp -d)"
 server_pid=""
 group=""
 stop_all() {
-  if [ -n "$group" ]; then
-    kill -TERM -- "-$group" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL -- "-$group" 2>/dev/null || true
-    group=""
-  fi
+  stop_group "$group"
+  group=""
   if [ -n "$server_pid" ]; then
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
@@ -93,9 +90,7 @@ measure() {
          END { for (k in rss) printf "  %8.1f MB  %4d maps  %s\n", rss[k] / 1024, n[k], k }' "/proc/$pid/smaps" |
       sort -rn | head -n "$KAVEL_MEMORY_DETAIL"
   fi
-  kill -TERM -- "-$group" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- "-$group" 2>/dev/null || true
+  stop_group "$group"
   group=""
 }
 
