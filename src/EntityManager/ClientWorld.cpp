@@ -516,6 +516,7 @@ void ClientWorldClass::EnterAt(float x, float y, float z, int blockingOption) {
     BeginBlocking(blockingOption);
     UpdateAroundPosition(x, y, z, 0);
     EndBlocking();
+    if (NuvorTerrainManager* terrain = GetTerrainManager()) DeveloperTrace(DescribeTerrain(*terrain).c_str());
 }
 
 void ClientWorldClass::ClearTile(int32_t x, int32_t y) {

@@ -85,16 +85,8 @@ NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world) {
         terrain->SetFolders(rootPath, rootPath + "\\world\\developtexture\\", rootPath + "\\world\\texture\\");
         terrain->SetPieceBounds(16, 16);
     }
-    for (int32_t x = 0; x < kGridSize; ++x) {
-        for (int32_t z = 0; z < kGridSize; ++z) {
-            MapSettings settings;
-            if (!PieceSettingsFor(rootPath, x, z, settings)) continue;
-            // The tile's header gives its water; a piece without one has none.
-            WorldMapInfo header(rootPath);
-            if (header.LoadTile(x, z)) header.FillWaterSettings(settings);
-            terrain->LoadPiece(settings);
-        }
-    }
+    // No map piece yet: the pieces come with the first place the world is entered at (the gate's
+    // scene, then the player's), through the actor cache's loaders.
     return terrain;
 }
 

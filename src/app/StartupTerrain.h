@@ -15,9 +15,9 @@ bool PieceSettingsFor(const std::string& rootPath, int x, int z, MapSettings& se
 // The same for the piece whose files are folder + name + extension (an instance zone's), placed as
 // piece (x, z).
 bool PieceSettingsIn(const std::string& folder, const std::string& name, int x, int z, MapSettings& settings);
-// Uses the client world's terrain manager (or, without one, creates (grid 10) with the world's terrain values and loads every map piece of
-// that grid whose height map "world\X-Z\X-Z.hgt" exists, with its light map (".lmp"), attribute grid
-// (".att") and layer file (".lay") when present. Null when no manager could be made.
+// Uses the client world's terrain manager (or, without one, creates (grid 10) with the world's terrain
+// values). It holds no map piece yet: entering the world at a place loads the pieces around it. Null
+// when no manager could be made.
 NuvorTerrainManager* StartTerrain(Nuvor3D* root, void* world);
 // One line on what the terrain loaded, for the developer trace.
 std::string DescribeTerrain(NuvorTerrainManager& terrain);

@@ -27,7 +27,7 @@ bool InventorySlot::HoldsItem() const {
 bool InventorySlot::Reset(int count) {
     if (count > kMaxSlots || HoldsItem()) return false;
     slotCount = count;
-    items.fill(nullptr);
+    items.assign(size_t(count > 0 ? count : 0), nullptr);
     return true;
 }
 
@@ -43,11 +43,8 @@ bool InventorySlot::OpenByBag(NuvorItemBase* bag) {
 }
 
 void InventorySlot::Destroy() {
-    for (int i = 0; i < slotCount && i < kMaxSlots; ++i) {
-        delete items[size_t(i)];
-        items[size_t(i)] = nullptr;
-    }
-    items.fill(nullptr);
+    for (NuvorItemBase* item : items) delete item;
+    std::vector<NuvorItemBase*>().swap(items);
     bagItem = nullptr;
     isOpen = slotCount = itemCount = noWeight = noDrop = 0;
 }
@@ -101,7 +98,7 @@ bool CInventorySlotManager::CloseInventory(int inven) {
     InventorySlot& slots = m_inventories[size_t(inven)];
     if (slots.isOpen || slots.HoldsItem()) return false;
     slots.slotCount = 0;
-    slots.items.fill(nullptr);
+    std::vector<NuvorItemBase*>().swap(slots.items);
     slots.bagItem = nullptr;
     slots.noWeight = slots.noDrop = 0;
     return true;

@@ -2,16 +2,18 @@
 // Item containers: an array of inventories, each a row of up to 512 item slots, under one lock.
 // The player's item slots, the guild warehouse, the event and mall inventories and the dungeon
 // reward inventory derive from CInventorySlotManager. Items placed in slots belong to the container.
-#include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class NuvorItemBase;
 
 struct InventorySlot {
     static constexpr int kMaxSlots = 512;
 
-    std::array<NuvorItemBase*, kMaxSlots> items{};  // null = empty; only the first slotCount are used
+    // One entry a slot (slotCount of them), null = empty. Sized when the inventory opens: most
+    // containers (every entity's item slots) never open most of their inventories.
+    std::vector<NuvorItemBase*> items;
     NuvorItemBase* bagItem = nullptr;               // the bag that opened this inventory
     int isOpen = 0;                                 // 1: opened as a built-in inventory
     int slotCount = 0;

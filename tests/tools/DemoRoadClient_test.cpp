@@ -208,6 +208,10 @@ protected:
         ASSERT_TRUE(chosen) << client.Stderr();
         // The map login runs; the game frame shows.
         ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
+        // The entry read the meadow's map piece, with its light map, layers and navigation mesh.
+        EXPECT_TRUE(WaitForTrace("piece 1-1: height 4296.9 at its centre, light map 512, 2 layer(s) of version 3.0, "
+                                 "attribute 0x00 at its origin, navigation mesh"))
+            << client.Stderr();
         const int w = client.window.width, h = client.window.height;
         size_t ground = 0;
         const Rect lower{0, h / 2, w, h / 2};

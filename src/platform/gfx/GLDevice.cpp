@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <string>
 
 namespace gfx {
@@ -273,6 +274,12 @@ GLenum PrimitiveMode(uint32_t t) {
 
 uint32_t FormatFromBits(int bits) { return bits >= 24 ? fmt::X8R8G8B8 : fmt::R5G6B5; }
 
+// An effect pass's pixel program: compiled when the effect loads, linked on its first draw.
+struct PixelProgram {
+    GLuint fragment;  // compiled, waiting for the first draw
+    GLuint program;   // linked
+};
+
 class GLDevice final : public RenderDevice {
 public:
     ~GLDevice() override {
@@ -458,6 +465,10 @@ public:
         return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
     }
 
+    // A program is checked here (its source compiled, so a bad effect fails the start as before) but
+    // linked only when a draw first uses it: the software rasteriser builds its machine code at link
+    // time, a megabyte or more a program, and the login screen uses few of the effects' programs.
+    // Passes with the same source share one program.
     uint32_t CreatePixelProgram(const std::string& source, std::string& error) override {
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) {
@@ -465,40 +476,12 @@ public:
             return 0;
         }
         const std::string text = std::string(kPixelProgramHeader) + source;
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, text.c_str(), &error);
-        if (!vs || !fs) {
-            if (vs) glDeleteShader(vs);
-            if (fs) glDeleteShader(fs);
-            if (error.empty()) error = "vertex stage";
-            return 0;
-        }
-        GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = log;
-            glDeleteProgram(program);
-            return 0;
-        }
-        glUseProgram(program);
-        const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        glUniform1iv(glGetUniformLocation(program, "uTex"), 8, units);
-        const GLint volumeUnits[8] = {kVolumeUnit, kVolumeUnit + 1, kVolumeUnit + 2, kVolumeUnit + 3,
-                                      kVolumeUnit + 4, kVolumeUnit + 5, kVolumeUnit + 6, kVolumeUnit + 7};
-        glUniform1iv(glGetUniformLocation(program, "uVolume"), 8, volumeUnits);
-        const GLint cubeUnits[8] = {kCubeUnit, kCubeUnit + 1, kCubeUnit + 2, kCubeUnit + 3,
-                                    kCubeUnit + 4, kCubeUnit + 5, kCubeUnit + 6, kCubeUnit + 7};
-        glUniform1iv(glGetUniformLocation(program, "uCube"), 8, cubeUnits);
-        glUseProgram(m_program);
-        m_pixelPrograms.push_back(program);
+        if (auto known = m_programBySource.find(text); known != m_programBySource.end()) return known->second;
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, text.c_str(), &error);
+        if (!fs) return 0;
+        m_pixelPrograms.push_back(PixelProgram{fs, 0});
         m_programCount = uint32_t(m_pixelPrograms.size());
+        m_programBySource.emplace(text, m_programCount);
         return m_programCount;
     }
 
@@ -571,8 +554,14 @@ protected:
         for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
         m_fbos.clear();
         if (m_program) glDeleteProgram(m_program);
-        for (GLuint program : m_pixelPrograms) glDeleteProgram(program);
+        for (const PixelProgram& p : m_pixelPrograms) {
+            if (p.program) glDeleteProgram(p.program);
+            if (p.fragment) glDeleteShader(p.fragment);
+        }
         m_pixelPrograms.clear();
+        m_programBySource.clear();
+        if (m_programVertex) glDeleteShader(m_programVertex);
+        m_programVertex = 0;
         m_programCount = 0;
         m_pixelProgram = 0;
         m_locations.clear();
@@ -806,6 +795,41 @@ private:
         glUniform1iv(Loc("uTex"), 2, units);
         glFrontFace(GL_CW);
         return true;
+    }
+
+    // The pass's program, linked on its first draw; 0 (the fixed pipeline draws) when it cannot link.
+    GLuint LinkedProgram(PixelProgram& p) {
+        if (p.program || !p.fragment) return p.program;
+        if (!m_programVertex) m_programVertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+        if (!m_programVertex) return 0;
+        GLuint program = glCreateProgram();
+        glAttachShader(program, m_programVertex);
+        glAttachShader(program, p.fragment);
+        glLinkProgram(program);
+        glDetachShader(program, m_programVertex);
+        glDetachShader(program, p.fragment);
+        glDeleteShader(p.fragment);
+        p.fragment = 0;
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            SDL_Log("render device: pixel program link failed: %s", log);
+            glDeleteProgram(program);
+            return 0;
+        }
+        glUseProgram(program);
+        const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        glUniform1iv(glGetUniformLocation(program, "uTex"), 8, units);
+        const GLint volumeUnits[8] = {kVolumeUnit, kVolumeUnit + 1, kVolumeUnit + 2, kVolumeUnit + 3,
+                                      kVolumeUnit + 4, kVolumeUnit + 5, kVolumeUnit + 6, kVolumeUnit + 7};
+        glUniform1iv(glGetUniformLocation(program, "uVolume"), 8, volumeUnits);
+        const GLint cubeUnits[8] = {kCubeUnit, kCubeUnit + 1, kCubeUnit + 2, kCubeUnit + 3,
+                                    kCubeUnit + 4, kCubeUnit + 5, kCubeUnit + 6, kCubeUnit + 7};
+        glUniform1iv(glGetUniformLocation(program, "uCube"), 8, cubeUnits);
+        p.program = program;
+        return program;
     }
 
     GLint Loc(const char* name) {
@@ -1050,8 +1074,10 @@ private:
     }
 
     void ApplyState() {
-        m_activeProgram = m_pixelProgram && m_pixelProgram <= m_pixelPrograms.size() ? m_pixelPrograms[m_pixelProgram - 1]
-                                                                                       : m_program;
+        m_activeProgram = m_pixelProgram && m_pixelProgram <= m_pixelPrograms.size()
+                              ? LinkedProgram(m_pixelPrograms[m_pixelProgram - 1])
+                              : m_program;
+        if (!m_activeProgram) m_activeProgram = m_program;
         glUseProgram(m_activeProgram);
         const bool flipped = TargetIsTexture();
         glUniform1f(Loc("uTargetFlip"), flipped ? -1.0f : 1.0f);
@@ -1196,7 +1222,9 @@ private:
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
     std::map<GLuint, std::map<std::string, GLint>> m_locations;
     GLuint m_activeProgram = 0;
-    std::vector<GLuint> m_pixelPrograms;  // handle n is entry n - 1
+    std::vector<PixelProgram> m_pixelPrograms;  // handle n is entry n - 1
+    std::unordered_map<std::string, uint32_t> m_programBySource;
+    GLuint m_programVertex = 0;  // the vertex stage every pixel program links with
     // Stage s's volume texture is bound on unit kVolumeUnit + s.
     static constexpr GLint kVolumeUnit = 8;
     bool m_volumeBound[kMaxStages] = {};

@@ -69,11 +69,11 @@ Result VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t 
         m_failNextLock = false;
         return result::InvalidCall;
     }
-    if (m_locked || offset > m_data.size()) return result::InvalidCall;
-    if (size == 0) size = static_cast<uint32_t>(m_data.size()) - offset;
-    if (size > m_data.size() - offset) return result::InvalidCall;
+    if (m_locked || offset > m_length) return result::InvalidCall;
+    if (size == 0) size = m_length - offset;
+    if (size > m_length - offset) return result::InvalidCall;
     m_locked = true;
-    *data = m_data.data() + offset;
+    *data = m_data.Bytes(m_length) + offset;
     return result::Ok;
 }
 
@@ -93,11 +93,11 @@ Result IndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t f
         m_failNextLock = false;
         return result::InvalidCall;
     }
-    if (m_locked || offset > m_data.size()) return result::InvalidCall;
-    if (size == 0) size = static_cast<uint32_t>(m_data.size()) - offset;
-    if (size > m_data.size() - offset) return result::InvalidCall;
+    if (m_locked || offset > m_length) return result::InvalidCall;
+    if (size == 0) size = m_length - offset;
+    if (size > m_length - offset) return result::InvalidCall;
     m_locked = true;
-    *data = m_data.data() + offset;
+    *data = m_data.Bytes(m_length) + offset;
     return result::Ok;
 }
 

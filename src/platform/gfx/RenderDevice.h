@@ -28,18 +28,31 @@ private:
 };
 
 // Buffers live in memory; a backend mirrors them when it draws.
+// A buffer's bytes, zeroed, made when first locked or read: pools make many buffers up front
+// (the terrain's hundreds) that a session may never fill.
+class BufferBytes {
+public:
+    uint8_t* Bytes(uint32_t length) const {
+        if (m_bytes.size() != length) m_bytes.resize(length);
+        return m_bytes.data();
+    }
+
+private:
+    mutable std::vector<uint8_t> m_bytes;
+};
+
 class VertexBuffer : public Resource {
 public:
     VertexBuffer(uint32_t length, uint32_t usage, uint32_t format)
-        : m_data(length), m_usage(usage), m_format(format) {}
+        : m_length(length), m_usage(usage), m_format(format) {}
     // Locks size bytes at offset (size 0 = up to the end).
     Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     Result Unlock();
-    uint32_t Length() const { return static_cast<uint32_t>(m_data.size()); }
+    uint32_t Length() const { return m_length; }
     uint32_t Format() const { return m_format; }
     uint32_t Usage() const { return m_usage; }
     bool IsLocked() const { return m_locked; }
-    const uint8_t* Data() const { return m_data.data(); }
+    const uint8_t* Data() const { return m_data.Bytes(m_length); }
     uint32_t Version() const { return m_version; }  // grows on every unlock
     // Tests make the next lock fail.
     void FailNextLock() { m_failNextLock = true; }
@@ -48,7 +61,8 @@ public:
     uint32_t LastLockFlags() const { return m_lastFlags; }
 
 private:
-    std::vector<uint8_t> m_data;
+    uint32_t m_length;
+    BufferBytes m_data;
     uint32_t m_usage, m_format;
     bool m_locked = false, m_failNextLock = false;
     uint32_t m_version = 0;
@@ -57,20 +71,22 @@ private:
 
 class IndexBuffer : public Resource {
 public:
-    IndexBuffer(uint32_t length, uint32_t usage, uint32_t format) : m_data(length), m_usage(usage), m_format(format) {}
+    IndexBuffer(uint32_t length, uint32_t usage, uint32_t format)
+        : m_length(length), m_usage(usage), m_format(format) {}
     Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     Result Unlock();
-    uint32_t Length() const { return static_cast<uint32_t>(m_data.size()); }
+    uint32_t Length() const { return m_length; }
     uint32_t Format() const { return m_format; }
     uint32_t Usage() const { return m_usage; }
     bool IsLocked() const { return m_locked; }
-    const uint8_t* Data() const { return m_data.data(); }
+    const uint8_t* Data() const { return m_data.Bytes(m_length); }
     void FailNextLock() { m_failNextLock = true; }
     uint32_t LastLockOffset() const { return m_lastOffset; }
     uint32_t LastLockFlags() const { return m_lastFlags; }
 
 private:
-    std::vector<uint8_t> m_data;
+    uint32_t m_length;
+    BufferBytes m_data;
     uint32_t m_usage, m_format;
     bool m_locked = false, m_failNextLock = false;
     uint32_t m_lastOffset = 0, m_lastFlags = 0;

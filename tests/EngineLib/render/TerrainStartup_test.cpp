@@ -1,10 +1,11 @@
-// On the road: the terrain manager created at start-up loads the map piece that kavel-makemap
-// generates into the game folder from data/world/0-0.txt.
+// On the road: the terrain manager created at start-up reads the map pieces that kavel-makemap
+// generates into the game folder from data/world/*.txt, once a place among them is entered.
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 #include "Actor/Physics.h"
 #include "app/StartupTerrain.h"
+#include "EntityManager/ClientWorld.h"
 #include "support/ClientProcess.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -66,9 +68,20 @@ TEST(TerrainStartup, TheGeneratedMapPieceReadsBackAsItsSourceSays) {
     EXPECT_EQ(layers->GetLeafIndexLists(0, 0)->slots[1].count, 0);
     EXPECT_NE(layers->GetAlphaTexture(1), nullptr);
     EXPECT_NE(layers->GetLayerTexture(0), nullptr);
+
+    // A tile's header gives its piece water: the fishing meadow's, and only it.
+    for (const auto& [x, z, water] : {std::tuple{6, 0, true}, std::tuple{0, 0, false}, std::tuple{1, 1, false}}) {
+        MapSettings tile;
+        ASSERT_TRUE(PieceSettingsFor(engine.root->GetRootPath(), x, z, tile)) << x << "-" << z;
+        WorldMapInfo header(engine.root->GetRootPath());
+        ASSERT_TRUE(header.LoadTile(x, z)) << x << "-" << z;
+        header.FillWaterSettings(tile);
+        EXPECT_EQ(tile.hasWater, water) << x << "-" << z;
+        if (water) EXPECT_FLOAT_EQ(tile.waterLevel, 4700.0f);
+    }
 }
 
-TEST(TerrainStartup, TheClientLoadsTheGeneratedPieceAtStartUp) {
+TEST(TerrainStartup, TheClientStartsWithItsTerrainReadyAndNoMapPieceRead) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -78,22 +91,13 @@ TEST(TerrainStartup, TheClientLoadsTheGeneratedPieceAtStartUp) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(client.Close(why)) << why;
-    // The shared drawing lists and both block buffer pools were made on the GL device; the centre is
-    // 30000 of 65535 over 0..12800; the safe-zone bit at the origin; the navigation file
-    // kavel-makenavi laid beside the piece, loaded through the path finder.
+    // The shared drawing lists and both block buffer pools were made on the GL device; the pieces
+    // wait for a place to be entered (the player's world entry reads them: DemoRoadClient).
     EXPECT_EQ(client.Stderr().find("fail to create static index"), std::string::npos);
-    EXPECT_NE(client.Stderr().find("terrain: 5 map piece(s); drawing: leaf strips of 604 in 9664 indices, water "
-                                   "strips of 52 in 832, 64 + 64 block buffers; piece 0-0: height 5859.5 at its centre, light map 512, "
-                                   "2 layer(s) of version 3.0, attribute 0x02 at its origin, navigation mesh"),
+    EXPECT_NE(client.Stderr().find("terrain: 0 map piece(s); drawing: leaf strips of 604 in 9664 indices, water "
+                                   "strips of 52 in 832, 64 + 64 block buffers"),
               std::string::npos)
         << client.Stderr();
-    // The fishing meadow's header gives it water, and it alone.
-    EXPECT_NE(client.Stderr().find("piece 6-0: height 5859.5 at its centre, light map 512, 1 layer(s) of version 3.0, "
-                                   "attribute 0x00 at its origin, no navigation mesh, water at 4700.0"),
-              std::string::npos)
-        << client.Stderr();
-    const std::string& text = client.Stderr();
-    EXPECT_EQ(text.find(", water at"), text.rfind(", water at"));
 }
 
 }  // namespace
