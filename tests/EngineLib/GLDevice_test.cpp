@@ -296,6 +296,43 @@ void main() {
     cube->Release();
 }
 
+// Effect passes with the same source share one program, linked when a draw first uses it; a source
+// that does not compile is refused when the effect loads, as before.
+TEST(GLDevice, PassProgramsOfOneSourceAreOneProgramLinkedOnItsFirstDraw) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    std::string error;
+    const char* green = "void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+    const char* blue = "void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n";
+    const uint32_t first = gl.CreatePixelProgram(green, error);
+    ASSERT_NE(first, 0u) << error;
+    EXPECT_EQ(gl.CreatePixelProgram(green, error), first);
+    const uint32_t other = gl.CreatePixelProgram(blue, error);
+    ASSERT_NE(other, 0u) << error;
+    EXPECT_NE(other, first);
+    EXPECT_EQ(gl.CreatePixelProgram("void main() { fragColor = notDeclared; }\n", error), 0u);
+    EXPECT_FALSE(error.empty());
+
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u}, {64, 0, 0.5f, 1, ~0u}, {0, 64, 0.5f, 1, ~0u}, {64, 64, 0.5f, 1, ~0u}};
+    gl.SetRenderState(rs::ZEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetFVF(0x44);
+    std::vector<uint32_t> pixels;
+    for (const auto& [program, colour] : {std::pair{first, 0x00FF00u}, std::pair{other, 0x0000FFu}, std::pair{first, 0x00FF00u}}) {
+        gl.SetPixelProgram(program);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, colour) << "program " << program;
+    }
+    gl.SetPixelProgram(0);
+}
+
 // The engine's own effect files, as the data folder gets them.
 std::string EffectSource(const std::string& file) {
     std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + file);
