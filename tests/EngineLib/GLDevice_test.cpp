@@ -333,6 +333,60 @@ TEST(GLDevice, PassProgramsOfOneSourceAreOneProgramLinkedOnItsFirstDraw) {
     gl.SetPixelProgram(0);
 }
 
+// A picture uploaded once lives on in GL alone; locking or reading it again gives back the bytes it
+// was given, and a change after that is drawn.
+TEST(GLDevice, AnUploadedPictureReadsBackAsItWasWrittenAndTakesChanges) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    for (const uint32_t format : {fmt::A8R8G8B8, fmt::R5G6B5}) {
+        const uint32_t texel = format == fmt::A8R8G8B8 ? 4 : 2;
+        Texture* picture = nullptr;
+        ASSERT_EQ(gl.CreateTexture(128, 128, 2, 0, format, pool::Managed, &picture), result::Ok);
+        std::vector<uint8_t> written;
+        for (uint32_t level = 0; level < 2; ++level) {
+            LockedRect box{};
+            ASSERT_EQ(picture->LockRect(level, box, 0), result::Ok);
+            const size_t size = size_t(box.pitch) * (128u >> level);
+            ASSERT_EQ(size_t(box.pitch), (128u >> level) * texel);
+            for (size_t i = 0; i < size; ++i) static_cast<uint8_t*>(box.bits)[i] = uint8_t(i * 7 + level);
+            if (level == 0) written.assign(static_cast<uint8_t*>(box.bits), static_cast<uint8_t*>(box.bits) + size);
+            picture->UnlockRect(level);
+        }
+        struct Vertex {
+            float x, y, z, rhw;
+            uint32_t colour;
+            float u, v;
+        };
+        const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
+                                {64, 64, 0.5f, 1, ~0u, 1, 1}};
+        gl.SetRenderState(rs::ZEnable, 0);
+        gl.SetRenderState(rs::CullMode, cull::None);
+        gl.SetTexture(0, picture);
+        gl.SetFVF(0x144);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        EXPECT_EQ(picture->LevelData(0), written) << "format " << format;
+        EXPECT_EQ(picture->LevelData(1)[5], uint8_t(5 * 7 + 1)) << "format " << format;
+
+        // Painted over in one colour after the draw: the next draw shows it.
+        LockedRect box{};
+        ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+        EXPECT_EQ(static_cast<uint8_t*>(box.bits)[3], written[3]);
+        std::memset(box.bits, 0xFF, size_t(box.pitch) * 128);
+        picture->UnlockRect(0);
+        gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
+        gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
+        gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFFFFFFu) << "format " << format;
+        gl.SetTexture(0, nullptr);
+        picture->Release();
+    }
+}
+
 // The engine's own effect files, as the data folder gets them.
 std::string EffectSource(const std::string& file) {
     std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + file);

@@ -28,6 +28,11 @@ std::vector<std::pair<uint32_t, uint32_t>> g_pendingNames;
 // Nesting of the device's drawing calls on this thread (the outermost one waits for its turn).
 thread_local int t_glSceneTurnDepth = 0;
 
+class GLDevice;
+// The device whose textures the CPU reads back (the one built last, while it lives).
+std::atomic<GLDevice*> g_readerDevice{nullptr};
+bool ReadTextureBack(const Texture& texture, uint32_t level, uint8_t* out, size_t size);
+
 void QueueName(uint32_t name, uint32_t kind) {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     g_pendingNames.emplace_back(name, kind);
@@ -283,6 +288,8 @@ struct PixelProgram {
 class GLDevice final : public RenderDevice {
 public:
     ~GLDevice() override {
+        GLDevice* self = this;
+        g_readerDevice.compare_exchange_strong(self, nullptr);
         DestroyDevice();
         SetBackendNameReleaser(nullptr);
     }
@@ -490,6 +497,7 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return result::NoDirect3D;
         m_videoInit = true;
         SetBackendNameReleaser(&QueueName);
+        SetBackendTextureReader(&ReadTextureBack);
         return result::Ok;
     }
 
@@ -535,6 +543,7 @@ protected:
                 return result::NotAvailable;
             }
             m_ownerThread = std::this_thread::get_id();
+            g_readerDevice = this;
             BuildLoaderContext();
             m_adapterRead = false;
             // Asked once here: texture loads also run on loader threads, which must not touch the context.
@@ -945,6 +954,66 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(t->Levels() - 1));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, opaque ? GL_ONE : GL_ALPHA);
         t->backendVersion = t->Version();
+        // A picture the CPU wrote once (a file's, a light map) lives on in GL alone; a dynamic
+        // texture, written again and again, keeps its copy.
+        if (!rt && !(t->Usage() & usage::Dynamic) && ReadableBack(t->Format()) && t->LevelData(0).size() >= kDropBytesAtLeast &&
+            GivenBackWhole(*t))
+            t->DropBytes();
+    }
+
+public:
+    // The level's bytes as the upload gave them, read back from GL.
+    bool ReadBack(const Texture& t, uint32_t level, uint8_t* out, size_t size) {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        if (!t.backendName || t.IsVolume() || t.IsCube() || !ReadableBack(t.Format()) || !MakeCurrent()) return false;
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, t.backendName);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        const GLint l = GLint(level);
+        // GL writes the whole level: it must be the size the texture keeps.
+        if (GivenBackSize(t, l) != size) {
+            glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+            return false;
+        }
+        switch (t.Format()) {
+        case fmt::DXT1: case fmt::DXT2: case fmt::DXT3: case fmt::DXT5: glGetCompressedTexImage(GL_TEXTURE_2D, l, out); break;
+        case fmt::R5G6B5: glGetTexImage(GL_TEXTURE_2D, l, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, out); break;
+        case fmt::A4R4G4B4: case fmt::X4R4G4B4: glGetTexImage(GL_TEXTURE_2D, l, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, out); break;
+        case fmt::A1R5G5B5: case fmt::X1R5G5B5: glGetTexImage(GL_TEXTURE_2D, l, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, out); break;
+        default: glGetTexImage(GL_TEXTURE_2D, l, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out); break;
+        }
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        return glGetError() == GL_NO_ERROR;
+    }
+
+private:
+    static constexpr size_t kDropBytesAtLeast = 16 * 1024;
+    // The bytes GL gives back for a level of the texture bound on GL_TEXTURE_2D.
+    static size_t GivenBackSize(const Texture& t, GLint level) {
+        GLint w = 0, h = 0, compressed = 0, stored = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_COMPRESSED, &compressed);
+        if (compressed) glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &stored);
+        const size_t texel = t.Format() == fmt::A8R8G8B8 || t.Format() == fmt::X8R8G8B8 ? 4 : 2;
+        return compressed ? size_t(stored) : size_t(w) * size_t(h) * texel;
+    }
+    // Every level of the (bound) texture comes back as the bytes it keeps, row for row.
+    static bool GivenBackWhole(const Texture& t) {
+        for (uint32_t level = 0; level < t.Levels(); ++level)
+            if (GivenBackSize(t, GLint(level)) != t.LevelData(level).size()) return false;
+        return true;
+    }
+    // The formats GL gives back byte for byte as they were uploaded.
+    static bool ReadableBack(uint32_t format) {
+        switch (format) {
+        case fmt::A8R8G8B8: case fmt::X8R8G8B8: case fmt::R5G6B5: case fmt::A4R4G4B4: case fmt::X4R4G4B4:
+        case fmt::A1R5G5B5: case fmt::X1R5G5B5: case fmt::DXT1: case fmt::DXT2: case fmt::DXT3: case fmt::DXT5:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void BindTextures() {
@@ -1234,6 +1303,11 @@ private:
     std::map<GLuint, GLuint> m_fbos;
     uint32_t m_boundTarget = ~0u;
 };
+
+bool ReadTextureBack(const Texture& texture, uint32_t level, uint8_t* out, size_t size) {
+    GLDevice* device = g_readerDevice.load();
+    return device && device->ReadBack(texture, level, out, size);
+}
 
 }  // namespace
 

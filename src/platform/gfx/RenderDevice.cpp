@@ -164,14 +164,32 @@ Texture::~Texture() {
         if (l.surface) l.surface->Release();
 }
 
+static std::atomic<BackendTextureReader> s_textureReader{nullptr};
+void SetBackendTextureReader(BackendTextureReader reader) { s_textureReader = reader; }
+
+void Texture::DropBytes() {
+    for (Level& l : m_levels) {
+        if (l.locked || l.bytes.empty()) continue;
+        std::vector<uint8_t>().swap(l.bytes);
+        l.dropped = true;
+    }
+}
+
 std::vector<uint8_t>& Texture::Bytes(uint32_t level) const {
     const Level& l = m_levels[level];
     if (l.bytes.size() != l.byteCount) l.bytes.resize(l.byteCount);
+    if (l.dropped) {
+        l.dropped = false;
+        BackendTextureReader reader = s_textureReader.load();
+        if (!reader || !reader(*this, level, l.bytes.data(), l.bytes.size()))
+            std::fill(l.bytes.begin(), l.bytes.end(), uint8_t(0));
+    }
     return l.bytes;
 }
 
-Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t) {
+Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
     if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
+    if (flags & lock::Discard) m_levels[level].dropped = false;  // written anew: nothing to read back
     m_levels[level].locked = true;
     out.pitch = static_cast<int32_t>(m_levels[level].pitch);
     out.bits = Bytes(level).data();

@@ -99,6 +99,11 @@ class Texture;
 using BackendNameReleaser = void (*)(uint32_t name, uint32_t kind);
 void SetBackendNameReleaser(BackendNameReleaser releaser);
 void ReleaseBackendName(uint32_t name, uint32_t kind);
+// A backend that keeps a texture's pictures itself may drop the texture's own copy once it has it
+// (Texture::DropBytes); the copy is read back from it here when the CPU next locks or reads a level.
+// True when out (the level's size bytes) was filled.
+using BackendTextureReader = bool (*)(const Texture& texture, uint32_t level, uint8_t* out, size_t size);
+void SetBackendTextureReader(BackendTextureReader reader);
 
 // A 2D image: a texture level, a render target or a depth surface.
 class Surface : public Resource {
@@ -151,6 +156,9 @@ public:
     const std::vector<uint8_t>& LevelData(uint32_t level) const { return Bytes(level); }
     uint32_t LevelPitch(uint32_t level) const { return m_levels[level].pitch; }
     uint32_t Version() const { return m_version; }
+    // Frees the levels' bytes (none locked) once the backend holds the pictures; the next lock or
+    // read of a level reads it back through the backend's texture reader.
+    void DropBytes();
     uint32_t backendName = 0;  // GL texture name
     uint32_t backendVersion = 0;
 
@@ -160,6 +168,7 @@ private:
         uint32_t width, height, pitch;
         size_t byteCount = 0;
         mutable std::vector<uint8_t> bytes;
+        mutable bool dropped = false;  // bytes held by the backend only
         Surface* surface = nullptr;
         bool locked = false;
     };
