@@ -78,16 +78,6 @@ struct Player {
     }
 };
 
-// The two gates of the default server list.
-std::vector<uint16_t> GatePorts(DemoServer& demo) {
-    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
-    std::vector<uint16_t> ports;
-    const std::regex row(R"(Demo \d\|127\.0\.0\.1\|(\d+)\|)");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), row); it != std::sregex_iterator(); ++it)
-        ports.push_back(uint16_t(std::stoi((*it)[1])));
-    return ports;
-}
-
 struct DemoSocial : ::testing::Test {
     DemoServer demo;
     Player anna, berit;
