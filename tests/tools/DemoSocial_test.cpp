@@ -107,9 +107,9 @@ TEST_F(DemoSocial, SeeEachOtherAndTheResidentsComeWalkAndGo) {
     ASSERT_TRUE(berit.link->Next(0x1205, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == uint32_t(anna.id); }));
     EXPECT_EQ(kit::LeView(b).F32(24), kStartX + 200);
     EXPECT_EQ(kit::LeView(b).F32(32), kStartZ + 300);
-    // The residents walk their rounds.
-    const uint32_t mira = berit.Sees("Mira");
-    ASSERT_TRUE(berit.link->Next(0x1205, b, 8000, [&](const kit::LeView& v) { return v.U32(4) == mira; }))
+    // The residents walk their rounds (Mira stands at her stall).
+    const uint32_t tamsin = berit.Sees("Tamsin");
+    ASSERT_TRUE(berit.link->Next(0x1205, b, 8000, [&](const kit::LeView& v) { return v.U32(4) == tamsin; }))
         << demo.process.Stderr();
 
     // Anna leaves: she is gone for Berit.

@@ -933,6 +933,7 @@ void TradeTurn(Session& s) {
         for (const auto& [owner, title] : open) {
             s.Send(0x1D02, PlayerWord(owner));
             s.Send(0x1D06, kit::StallTitleBytes(uint32_t(owner), title));
+            Log("%s is shown the stall \"%s\" of character %d", s.me.name.c_str(), title.c_str(), owner);
         }
     }
     AnswerDeals(s);
