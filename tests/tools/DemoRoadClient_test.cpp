@@ -806,8 +806,8 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
 // from the bags (I) onto the first own cell, Mira's money answer, then Trade: both confirm, the exchange
 // is stored (the demo's log) and the potions' cell is empty. A left click on Mira visits her stall: its
 // window shows her goods; the first goods and Buy: the purchase is stored and the item shows in the
-// bags.
-TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyAndHerStallSellsBackOne) {
+// bags. The player's own stall opens with them for a typed price under a typed title, and stops.
+TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAndThePlayersOwnStallOpens) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     int x = 0, y = 0;
@@ -868,6 +868,37 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyAndHerStallSellsBackOn
         return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) > 24 * 24 * 3 / 4;
     }, 5000)) << "the bought goods do not show in the first bag cell";
     SaveShot("demo-stall-bought");
+    Press(Rect{stall.x + 208, stall.y + 228, 80, 24});  // Close
+
+    // The player's own stall: the actions window (D, 240 x 260, centred), its stall action (the fifth
+    // of the second row) opens the stall window (300 x 300, centred); the bought potions onto its first
+    // slot with a typed price, a typed title, Open; then Stop.
+    const Rect actions = Centred(240, 260, 0, 0, 240, 260);
+    kit::PressKeyAndWaitTaken(client, "d", "raw key DIK 0x20 down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Press(Rect{actions.x + 192, actions.y + 96, 40, 40});
+    ASSERT_TRUE(WaitForTrace("bytes) stall set up (")) << client.Stderr();
+    const Rect own = Centred(300, 300, 0, 0, 300, 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int goodsX = 0, goodsY = 0;
+    if (!FirstBagIcon(goodsX, goodsY, own.x + own.w)) Type(client, {"i"});
+    ASSERT_TRUE(FirstBagIcon(goodsX, goodsY, own.x + own.w)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Carry(goodsX, goodsY, own.x + 12 + 16, own.y + 52 + 16));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"2", "5", "0", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Press(Rect{own.x + 12, own.y + 172, 276, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"s", "a", "l", "e"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SaveShot("demo-own-stall-filled");
+    Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Open
+    ASSERT_TRUE(WaitForTrace("bytes) stall opened (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ opened a stall "sale" with 1 goods)"))) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-own-stall-open");
+    Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Stop, where Open was
+    ASSERT_TRUE(WaitForTrace("bytes) stall stopped (")) << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 
