@@ -251,6 +251,18 @@ bool Busy(int32_t id) {
     return x.trades.count(id) || (x.stalls.count(id) && x.stalls[id].selling);
 }
 
+// The goods at the stall slot leave the owner's selling stall (sold or taken off); false when there
+// were none.
+bool RemoveGoods(int32_t owner, uint8_t slot) {
+    Exchange& x = Shared();
+    std::lock_guard<std::mutex> hold(x.lock);
+    auto it = x.stalls.find(owner);
+    if (it == x.stalls.end() || !it->second.selling || !it->second.At(slot)) return false;
+    auto& goods = it->second.goods;
+    goods.erase(std::remove_if(goods.begin(), goods.end(), [&](const Goods& g) { return g.stallSlot == slot; }), goods.end());
+    return true;
+}
+
 // The trade ends for both sides with the reason (nothing moved).
 void EndTrade(Session& s, const std::shared_ptr<Trade>& t, uint8_t reason) {
     {
@@ -659,17 +671,7 @@ const char* StallStop(Session& s) {
 // 0x1D0B: the stall slot of goods to take off.
 const char* StallTakeOff(Session& s, const kit::LeView& in) {
     const uint8_t slot = in.U8(0);
-    bool ok = false;
-    {
-        Exchange& x = Shared();
-        std::lock_guard<std::mutex> hold(x.lock);
-        auto it = x.stalls.find(s.me.id);
-        if (in.Has(0, 1) && it != x.stalls.end() && it->second.selling && it->second.At(slot)) {
-            auto& goods = it->second.goods;
-            goods.erase(std::remove_if(goods.begin(), goods.end(), [&](const Goods& g) { return g.stallSlot == slot; }), goods.end());
-            ok = true;
-        }
-    }
+    const bool ok = in.Has(0, 1) && RemoveGoods(s.me.id, slot);
     s.Send(0x1D0B, kit::BytesOf(kit::LeBytes().U8(ok ? 0 : rules::kStallFailed).U8(slot)));
     return ok ? "stall goods taken off" : "stall take-off refused";
 }
@@ -767,13 +769,7 @@ const char* StallBuy(Session& s, const kit::LeView& in) {
             buyer = b;
             seller.me = o;
             placed = got.front();
-            {
-                Exchange& x = Shared();
-                std::lock_guard<std::mutex> hold(x.lock);
-                auto& goods = x.stalls[seller.me.id].goods;
-                goods.erase(std::remove_if(goods.begin(), goods.end(), [&](const Goods& g) { return g.stallSlot == slot; }),
-                            goods.end());
-            }
+            RemoveGoods(seller.me.id, slot);
             seller.Send(0x1D0A, kit::StallSoldBytes(slot, seller.me.money));
             Log("%s sold item %u from the stall for %lld", seller.me.name.c_str(), id, static_cast<long long>(price));
             return 0;
@@ -840,13 +836,7 @@ void BramBuys(Session& s) {
     if (!cheapest || !s.hub.FindByName("Bram", bram) || !IsResident(s.store, bram.id)) return;
     Item moved;
     if (DealWithResident(s, bram.id, cheapest->item.id, cheapest->item.type, cheapest->price, false, moved) != 0) return;
-    {
-        Exchange& x = Shared();
-        std::lock_guard<std::mutex> hold(x.lock);
-        auto& goods = x.stalls[s.me.id].goods;
-        const uint8_t slot = cheapest->stallSlot;
-        goods.erase(std::remove_if(goods.begin(), goods.end(), [&](const Goods& g) { return g.stallSlot == slot; }), goods.end());
-    }
+    RemoveGoods(s.me.id, cheapest->stallSlot);
     s.Send(0x1D0A, kit::StallSoldBytes(cheapest->stallSlot, s.me.money));
     Log("Bram buys item %u from %s's stall for %lld", cheapest->item.id, s.me.name.c_str(),
         static_cast<long long>(cheapest->price));
