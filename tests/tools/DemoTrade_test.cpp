@@ -295,4 +295,73 @@ TEST_F(DemoTrade, StallsAreSeenViewedSearchedAndBoughtFromAndBramBuysByHisRule) 
     EXPECT_TRUE(anna.items.empty());
 }
 
+TEST_F(DemoTrade, ShortOrForgedRequestsAreRefusedAndALeavingPlayerEndsItsTradeAndItsStall) {
+    ASSERT_EQ(anna.Sees("Berit"), uint32_t(berit.id));
+    const uint32_t a = uint32_t(anna.id), c = uint32_t(berit.id);
+    // Each request with a body too short (or with nothing to act on) gets its refusal.
+    struct Case {
+        uint16_t opcode;
+        std::vector<uint8_t> body;
+        uint16_t answer;
+        uint8_t result;
+    };
+    const Case cases[] = {
+        {0x1901, {}, 0x1902, 1},           {0x1901, kit::TradeInviteBytes(c, a), 0x1902, 1},  // another's id
+        {0x1902, {1}, 0x1902, 1},          {0x1903, {}, 0x1903, 1},
+        {0x1904, {}, 0x1904, 1},           {0x1905, {}, 0x1905, 1},
+        {0x1907, {}, 0x1906, 1},           {0x1D05, {}, 0x1D05, 1},
+        {0x1D07, {}, 0x1D07, 1},           {0x1D09, {}, 0x1D09, 1},
+        {0x1D0B, {}, 0x1D0B, 1},           {0x1D0C, {}, 0x1D0C, 1},
+        {0x1D0C, BytesOf(LeBytes().U32(a)), 0x1D0C, 1},  // her own stall, and none open
+        {0x1D0D, {}, 0x1D0D, 22},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(anna.link->Send(k.opcode, k.body));
+        ASSERT_TRUE(anna.link->Next(k.answer, b)) << std::hex << k.opcode;
+        EXPECT_EQ(b.at(0), k.result) << std::hex << k.opcode;
+    }
+    // Too far for a trade.
+    ASSERT_TRUE(berit.MoveTo(2500, 0));
+    ASSERT_TRUE(anna.link->Next(0x1205, b, 3000, [&](const LeView& v) { return v.U32(4) == c; }));
+    ASSERT_TRUE(anna.link->Send(0x1901, kit::TradeInviteBytes(a, c)));
+    ASSERT_TRUE(anna.link->Next(0x1902, b));
+    EXPECT_EQ(b, kit::TradeReplyBytes(7, false, a, c));
+    ASSERT_TRUE(berit.MoveTo(0, 0));
+    ASSERT_TRUE(anna.link->Next(0x1205, b, 3000, [&](const LeView& v) { return v.U32(4) == c; }));
+
+    // A selling player cannot be asked to trade; when she leaves, her stall closes for the others. Back
+    // again, she trades and leaves before the exchange: Anna's trade ends (out of reach), nothing moved.
+    const WorldPlayer::Carried scroll = *berit.Carrying(kScroll);
+    ASSERT_TRUE(berit.link->Ask(0x1D01, {}, b));
+    ASSERT_TRUE(berit.link->Ask(0x1D05, kit::StallOpenRequestBytes("Scrolls", {{scroll.id, 1, scroll.slot, 0, 50}}), b));
+    ASSERT_EQ(b, std::vector<uint8_t>{0});
+    ASSERT_TRUE(anna.link->Send(0x1901, kit::TradeInviteBytes(a, c)));
+    ASSERT_TRUE(anna.link->Next(0x1902, b));
+    EXPECT_EQ(b.at(0), 1) << "she is selling";
+    ASSERT_TRUE(anna.link->Send(0x1903, Offer(*anna.Carrying(kPotion))));
+    ASSERT_TRUE(anna.link->Next(0x1903, b));
+    EXPECT_EQ(b.at(0), 1) << "no trade is open";
+    berit.link.reset();
+    ASSERT_TRUE(anna.link->Next(0x1D08, b, 5000, [&](const LeView& v) { return v.U32(0) == c; }));
+    ASSERT_TRUE(anna.link->Ask(0x1D0C, BytesOf(LeBytes().U32(c)), b));
+    EXPECT_EQ(b.at(0), 1) << "her stall went with her";
+    ASSERT_NO_FATAL_FAILURE(ComeBack(berit, ports[1]));
+    ASSERT_TRUE(anna.link->Send(0x1901, kit::TradeInviteBytes(a, c)));
+    ASSERT_TRUE(berit.link->Next(0x1901, b)) << "a new visit is not busy with the old stall";
+    ASSERT_TRUE(berit.link->Send(0x1902, kit::TradeReplyRequestBytes(true, a, c)));
+    ASSERT_TRUE(anna.link->Next(0x1902, b));
+    ASSERT_EQ(b, kit::TradeReplyBytes(0, true, a, c));
+    ASSERT_TRUE(anna.link->Send(0x1903, Offer(*anna.Carrying(kPotion))));
+    ASSERT_TRUE(anna.link->Next(0x1903, b));
+    ASSERT_TRUE(anna.link->Send(0x1907, {}));
+    ASSERT_TRUE(anna.link->Next(0x1907, b));
+    berit.link.reset();
+    ASSERT_TRUE(anna.link->Next(0x1906, b, 5000));
+    EXPECT_EQ(b, kit::TradeCancelBytes(7));
+    const int64_t before = anna.money;
+    ASSERT_NO_FATAL_FAILURE(ComeBack(anna, ports[0]));
+    EXPECT_EQ(anna.money, before);
+    EXPECT_NE(anna.Carrying(kPotion), nullptr);
+}
+
 }  // namespace

@@ -872,7 +872,9 @@ void Sweep(Session& s) {
             it = s.hub.Find(it->first, a) && s.hub.Find(it->second, b) ? std::next(it) : x.invites.erase(it);
         }
     }
-    for (int32_t owner : closed) ToOthers(s, 0x1D08, PlayerWord(owner));
+    // Everyone is told, this session's player too (through its mailbox).
+    for (int32_t owner : closed)
+        for (const Presence& p : s.hub.Everyone()) s.hub.SendTo(p.id, 0x1D08, PlayerWord(owner));
 }
 
 }  // namespace
