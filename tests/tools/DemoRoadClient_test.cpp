@@ -806,7 +806,8 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
 // from the bags (I) onto the first own cell, Mira's money answer, then Trade: both confirm, the exchange
 // is stored (the demo's log) and the potions' cell is empty. A left click on Mira visits her stall: its
 // window shows her goods; the first goods and Buy: the purchase is stored and the item shows in the
-// bags. The player's own stall opens with them for a typed price under a typed title, and stops.
+// bags. The trade search finds her potions by a typed word. The player's own stall opens with them
+// for a typed price under a typed title, and stops.
 TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAndThePlayersOwnStallOpens) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
@@ -870,6 +871,23 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     SaveShot("demo-stall-bought");
     Press(Rect{stall.x + 208, stall.y + 228, 80, 24});  // Close
 
+    // The trade search (F, 460 x 300, centred): "potion" typed (Enter gives the keys back to the
+    // game), Search: the rows show Mira's offers. Its close button.
+    const Rect search = Centred(460, 300, 0, 0, 460, 300);
+    kit::PressKeyAndWaitTaken(client, "f", "raw key DIK 0x21 down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Rect rows{search.x + 52, search.y + 84, 380, 120};
+    const auto noRows = Picture(client, rows);
+    Press(Rect{search.x + 12, search.y + 30, 200, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"p", "o", "t", "i", "o", "n", "Return"});
+    Press(Rect{search.x + 220, search.y + 30, 60, 20});
+    ASSERT_TRUE(WaitForTrace("bytes) trade search (")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return changedFrom(rows, noRows) > 300; }, 5000)) << "no offers shown";
+    SaveShot("demo-trade-search");
+    Press(Rect{search.x + 436, search.y + 2, 20, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
     // The player's own stall: the actions window (D, 240 x 260, centred), its stall action (the fifth
     // of the second row) opens the stall window (300 x 300, centred); the bought potions onto its first
     // slot with a typed price, a typed title, Open; then Stop.
@@ -899,6 +917,9 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     SaveShot("demo-own-stall-open");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Stop, where Open was
     ASSERT_TRUE(WaitForTrace("bytes) stall stopped (")) << client.Stderr();
+    Press(Rect{own.x + 276, own.y + 2, 20, 20});  // its close button
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
     ExpectEveryRequestAnswered();
 }
 
