@@ -331,6 +331,7 @@ TEST_F(DemoTrade, ShortOrForgedRequestsAreRefusedAndALeavingPlayerEndsItsTradeAn
 
     // A selling player cannot be asked to trade; when she leaves, her stall closes for the others. Back
     // again, she trades and leaves before the exchange: Anna's trade ends (out of reach), nothing moved.
+    // A trade with Mira whose player left frees her.
     const WorldPlayer::Carried scroll = *berit.Carrying(kScroll);
     ASSERT_TRUE(berit.link->Ask(0x1D01, {}, b));
     ASSERT_TRUE(berit.link->Ask(0x1D05, kit::StallOpenRequestBytes("Scrolls", {{scroll.id, 1, scroll.slot, 0, 50}}), b));
@@ -359,6 +360,19 @@ TEST_F(DemoTrade, ShortOrForgedRequestsAreRefusedAndALeavingPlayerEndsItsTradeAn
     ASSERT_TRUE(anna.link->Next(0x1906, b, 5000));
     EXPECT_EQ(b, kit::TradeCancelBytes(7));
     const int64_t before = anna.money;
+    ASSERT_NO_FATAL_FAILURE(ComeBack(berit, ports[1]));
+    // Anna leaves in the middle of a trade with Mira: Mira is free for Berit soon after.
+    const uint32_t mira = anna.Sees("Mira");
+    ASSERT_TRUE(anna.link->Send(0x1901, kit::TradeInviteBytes(a, mira)));
+    ASSERT_TRUE(anna.link->Next(0x1902, b));
+    ASSERT_EQ(b, kit::TradeReplyBytes(0, true, a, mira));
+    ASSERT_TRUE(anna.link->Send(0x1903, Offer(*anna.Carrying(kPotion))));
+    ASSERT_TRUE(anna.link->Next(0x1903, b));
+    anna.link.reset();
+    EXPECT_TRUE(kit::Eventually([&] {
+        berit.link->Send(0x1901, kit::TradeInviteBytes(c, mira));
+        return berit.link->Next(0x1902, b) && b == kit::TradeReplyBytes(0, true, c, mira);
+    }, 5000)) << "Mira stays busy with a player who left";
     ASSERT_NO_FATAL_FAILURE(ComeBack(anna, ports[0]));
     EXPECT_EQ(anna.money, before);
     EXPECT_NE(anna.Carrying(kPotion), nullptr);

@@ -861,12 +861,14 @@ void Sweep(Session& s) {
             if (it->second.selling) closed.push_back(it->first);
             it = x.stalls.erase(it);
         }
+        // A trade whose player left (Mira's too: she would stay busy) goes.
         for (auto& [id, t] : x.trades) {
             Presence a, b;
-            if (!s.hub.Find(t->ids[0], a) && !s.hub.Find(t->ids[1], b)) orphaned.push_back(t);
+            if (!s.hub.Find(t->ids[0], a) || !s.hub.Find(t->ids[1], b)) orphaned.push_back(t);
         }
         for (auto& t : orphaned)
-            for (int32_t id : t->ids) x.trades.erase(id);
+            for (int32_t id : t->ids)
+                if (x.trades.count(id) && x.trades[id] == t) x.trades.erase(id);
         for (auto it = x.invites.begin(); it != x.invites.end();) {
             Presence a, b;
             it = s.hub.Find(it->first, a) && s.hub.Find(it->second, b) ? std::next(it) : x.invites.erase(it);
@@ -875,6 +877,8 @@ void Sweep(Session& s) {
     // Everyone is told, this session's player too (through its mailbox).
     for (int32_t owner : closed)
         for (const Presence& p : s.hub.Everyone()) s.hub.SendTo(p.id, 0x1D08, PlayerWord(owner));
+    for (auto& t : orphaned)
+        for (int32_t id : t->ids) s.hub.SendTo(id, 0x1906, kit::TradeCancelBytes(rules::kTradeTooFar));
 }
 
 }  // namespace
