@@ -419,16 +419,20 @@ class DemoMarketRoadClient : public DemoPostRoadClient {};
 class DemoTradeRoadClient : public DemoPostRoadClient {
 protected:
     // Mira under the pointer: her id from the demo's log (it shows her stall to every client that
-    // comes), then the eye's search left of the middle until the client's hover trace names her.
+    // comes), then the eye's search from where she was last seen (at first left of the middle) until
+    // the client's hover trace names her.
     void PointAtMira(int& x, int& y) {
         ASSERT_TRUE(WaitForTrace("is shown the stall")) << client.Stderr();
         std::smatch id;
         const std::string log = client.Stderr();
         ASSERT_TRUE(std::regex_search(log, id, std::regex(R"(is shown the stall "Mira's[^"]*" of character (\d+))"))) << log;
-        ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + "\n", x, y, client.window.height / 8,
-                                      -client.window.width / 4))
-            << client.Stderr();
+        const int w = client.window.width, h = client.window.height;
+        const int dx = m_miraSeen ? m_miraX - w / 2 : -w / 4, dy = m_miraSeen ? m_miraY - h / 2 : h / 8;
+        ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + "\n", x, y, dy, dx)) << client.Stderr();
+        m_miraSeen = true, m_miraX = x, m_miraY = y;
     }
+    bool m_miraSeen = false;
+    int m_miraX = 0, m_miraY = 0;
 };
 class DemoSocialRoadClient : public DemoRoadClient {};
 class DemoShopRoadClient : public DemoRoadClient {};
