@@ -820,7 +820,10 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
 }
 
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy, int dx) {
-    const std::string trace = "hover " + what + " ";
+    return PointAtTrace(client, "hover " + what + " ", x, y, dy, dx);
+}
+
+bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy, int dx) {
     const int w = client.window.width, h = client.window.height;
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {

@@ -250,6 +250,9 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 1
 // dx right of it), until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y
 // where that is.
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0, int dx = 0);
+// The same search until the client writes the trace text (a whole hover line with its end, to find
+// one entity by its id: "hover entity 0x00030104 3\n").
+bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);
 
 // A stand-in "xdg-open" that only records what it is handed: its folder goes first on the client's
 // PATH (PathFirst), and every start appends its arguments, one line each, then a line "--".

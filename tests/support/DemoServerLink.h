@@ -215,4 +215,75 @@ struct InGame {
     }
 };
 
+// The gates of the server list (one per client the server takes), in order.
+inline std::vector<uint16_t> GatePorts(DemoServer& demo) {
+    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
+    std::vector<uint16_t> ports;
+    const std::regex row(R"(Demo \d\|127\.0\.0\.1\|(\d+)\|)");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), row); it != std::sregex_iterator(); ++it)
+        ports.push_back(uint16_t(std::stoi((*it)[1])));
+    return ports;
+}
+
+// A player of the shared world on a gate of its own: a new character made and entered, with the
+// bag items and money the map login gave it.
+struct WorldPlayer {
+    std::unique_ptr<GameLink> link;
+    int32_t id = 0;
+    std::string name;
+    int64_t money = 0;
+    struct Carried {
+        uint32_t type, id;
+        uint8_t inventory, slot, stack;
+    };
+    std::vector<Carried> items;
+    std::map<std::string, uint32_t> seen;  // everyone it saw appear, by name
+
+    // Makes the character (create is false: takes the one of that name) and enters the game.
+    bool Enter(uint16_t port, const std::string& characterName, std::string& why, bool create = true) {
+        name = characterName;
+        link = std::make_unique<GameLink>(port);
+        std::map<int32_t, std::string> listed;
+        if (!link->Ok() || !link->Gate(listed)) return why = "no gate for " + name, false;
+        id = 0;
+        for (const auto& [listedId, listedName] : listed)
+            if (listedName == name) id = listedId;
+        if (create && link->Create(name, id) != 0) return why = "not made: " + name, false;
+        std::vector<uint8_t> b;
+        if (!id || !link->Ask(0xD101, BytesOf(LeBytes().I32(id)), b) || b.empty() || b[0] != 0 || !link->Ask(0xD102, {0}, b))
+            return why = "no map login for " + name, false;
+        const LeView page(b);
+        items.clear();
+        for (size_t i = 0; i < page.U8(5); ++i) {
+            const size_t at = 6 + 61 * i;
+            items.push_back(Carried{page.U32(at), page.U32(at + 4), page.U8(at + 50), page.U8(at + 51), page.U8(at + 52)});
+        }
+        if (!link->Ask(0xD10E, {}, b) || !link->Next(0x1506, b) || b.size() != 17) return why = "not in the game: " + name, false;
+        money = LeView(b).I64(9);
+        return true;
+    }
+    // Waits for the appearance of a character by name; its id (0 when it never came).
+    uint32_t Sees(const std::string& who, int timeoutMs = 5000) {
+        if (seen.count(who)) return seen[who];
+        std::vector<uint8_t> b;
+        while (link->Next(0x1209, b, timeoutMs)) {
+            const LeView v(b);
+            seen[v.Text(51, 21)] = v.U32(4);
+            if (v.Text(51, 21) == who) return v.U32(4);
+        }
+        return 0;
+    }
+    // The move report to a place from the start point.
+    bool MoveTo(float dx, float dz) {
+        const float sx = 296056.0f, sy = 3906.3f, sz = 285486.0f;
+        return link->Send(0x1207, BytesOf(LeBytes().U32(0x60006).F32(sx).F32(sy).F32(sz).F32(sx + dx).F32(sy).F32(sz + dz)
+                                              .U32(0).U32(0)));
+    }
+    const Carried* Carrying(uint32_t type) const {
+        for (const Carried& c : items)
+            if (c.type == type) return &c;
+        return nullptr;
+    }
+};
+
 }  // namespace kit

@@ -420,6 +420,24 @@ protected:
     }
 };
 class DemoMarketRoadClient : public DemoPostRoadClient {};
+class DemoTradeRoadClient : public DemoPostRoadClient {
+protected:
+    // Mira under the pointer: her id from the demo's log (it shows her stall to every client that
+    // comes), then the eye's search from where she was last seen (at first left of the middle) until
+    // the client's hover trace names her.
+    void PointAtMira(int& x, int& y) {
+        ASSERT_TRUE(WaitForTrace("is shown the stall")) << client.Stderr();
+        std::smatch id;
+        const std::string log = client.Stderr();
+        ASSERT_TRUE(std::regex_search(log, id, std::regex(R"(is shown the stall "Mira's[^"]*" of character (\d+))"))) << log;
+        const int w = client.window.width, h = client.window.height;
+        const int dx = m_miraSeen ? m_miraX - w / 2 : -w / 4, dy = m_miraSeen ? m_miraY - h / 2 : h / 8;
+        ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + "\n", x, y, dy, dx)) << client.Stderr();
+        m_miraSeen = true, m_miraX = x, m_miraY = y;
+    }
+    bool m_miraSeen = false;
+    int m_miraX = 0, m_miraY = 0;
+};
 class DemoSocialRoadClient : public DemoRoadClient {};
 class DemoShopRoadClient : public DemoRoadClient {};
 class DemoSkillRoadClient : public DemoRoadClient {};
@@ -789,6 +807,128 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     SaveShot("demo-consign-found");
     EXPECT_GT(shown, 400u) << "no rows on the search page";
     EXPECT_EQ(client.Stderr().find("not answered"), std::string::npos) << client.Stderr();
+}
+
+// Player trade and Mira's stall by clicks: Mira found under the pointer and right-clicked, the player
+// menu's Trade row: the exchange window opens (centred) as she takes the trade; the red potions carried
+// from the bags (I) onto the first own cell, Mira's money answer, then Trade: both confirm, the exchange
+// is stored (the demo's log) and the potions' cell is empty. A left click on Mira visits her stall: its
+// window shows her goods; the first goods and Buy: the purchase is stored and the item shows in the
+// bags. The trade search finds her potions by a typed word. The player's own stall opens with them
+// for a typed price under a typed title, and stops.
+TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAndThePlayersOwnStallOpens) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
+    const Rect table = Centred(300, 264, 0, 0, 300, 264);
+    const auto closed = Picture(client, table);
+    auto changedFrom = [&](const Rect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(client, r);
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+        return differ;
+    };
+    // The player menu (100 wide, rows of 22 from 24 down, at the pointer): its third row trades.
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-trade-menu");
+    ASSERT_TRUE(client.x.Click(client.window.window, x + 50, y + 24 + 2 * 22 + 10, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) trade with a resident (")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return changedFrom(table, closed) > size_t(300 * 264 / 2); }, 5000))
+        << "no exchange window";
+    SaveShot("demo-trade-open");
+
+    // The potions onto the first own cell; Mira answers with her money.
+    Type(client, {"i"});
+    int potionX = 0, potionY = 0;
+    ASSERT_TRUE(FirstBagIcon(potionX, potionY, table.x + table.w)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, table.x + 12 + 16, table.y + 52 + 16));
+    ASSERT_TRUE(WaitForTrace("bytes) trade offer (")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("Mira offers ")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-trade-offered");
+    Press(Rect{table.x + 12, table.y + 234, 56, 22});
+    ASSERT_TRUE(WaitForTrace("bytes) trade exchange (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ traded with Mira: 1 items for 120; both stored)")))
+        << client.Stderr();
+    // The exchange window closed, the potions' cell empty.
+    const Rect potionCell{potionX - 12, potionY - 12, 24, 24};
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) < 24 * 24 / 4;
+    }, 5000)) << "the potions are still in the bags";
+    SaveShot("demo-trade-done");
+
+    // Her stall: a left click on her, the stall window (300 x 260, centred) with her goods; the first
+    // goods, Buy.
+    const Rect stall = Centred(300, 260, 0, 0, 300, 260);
+    ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) stall view (")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-stall-view");
+    Press(Rect{stall.x + 12, stall.y + 52, 32, 32});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Press(Rect{stall.x + 12, stall.y + 228, 80, 24});
+    ASSERT_TRUE(WaitForTrace("bytes) stall purchase (")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) > 24 * 24 * 3 / 4;
+    }, 5000)) << "the bought goods do not show in the first bag cell";
+    SaveShot("demo-stall-bought");
+    Press(Rect{stall.x + 208, stall.y + 228, 80, 24});  // Close
+
+    // The trade search (F, 460 x 300, centred): "potion" typed (Enter gives the keys back to the
+    // game), Search: the rows show Mira's offers. Its close button.
+    const Rect search = Centred(460, 300, 0, 0, 460, 300);
+    kit::PressKeyAndWaitTaken(client, "f", "raw key DIK 0x21 down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Rect rows{search.x + 52, search.y + 84, 380, 120};
+    const auto noRows = Picture(client, rows);
+    Press(Rect{search.x + 12, search.y + 30, 200, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"p", "o", "t", "i", "o", "n", "Return"});
+    Press(Rect{search.x + 220, search.y + 30, 60, 20});
+    ASSERT_TRUE(WaitForTrace("bytes) trade search (")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return changedFrom(rows, noRows) > 300; }, 5000)) << "no offers shown";
+    SaveShot("demo-trade-search");
+    Press(Rect{search.x + 436, search.y + 2, 20, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The player's own stall: the actions window (D, 240 x 260, centred), its stall action (the fifth
+    // of the second row) opens the stall window (300 x 300, centred); the bought potions onto its first
+    // slot with a typed price, a typed title, Open; then Stop.
+    const Rect actions = Centred(240, 260, 0, 0, 240, 260);
+    kit::PressKeyAndWaitTaken(client, "d", "raw key DIK 0x20 down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Press(Rect{actions.x + 192, actions.y + 96, 40, 40});
+    ASSERT_TRUE(WaitForTrace("bytes) stall set up (")) << client.Stderr();
+    const Rect own = Centred(300, 300, 0, 0, 300, 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int goodsX = 0, goodsY = 0;
+    if (!FirstBagIcon(goodsX, goodsY, own.x + own.w)) Type(client, {"i"});
+    ASSERT_TRUE(FirstBagIcon(goodsX, goodsY, own.x + own.w)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Carry(goodsX, goodsY, own.x + 12 + 16, own.y + 52 + 16));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"2", "5", "0", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Press(Rect{own.x + 12, own.y + 172, 276, 20});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"s", "a", "l", "e"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SaveShot("demo-own-stall-filled");
+    Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Open
+    ASSERT_TRUE(WaitForTrace("bytes) stall opened (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ opened a stall "sale" with 1 goods)"))) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-own-stall-open");
+    Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Stop, where Open was
+    ASSERT_TRUE(WaitForTrace("bytes) stall stopped (")) << client.Stderr();
+    Press(Rect{own.x + 276, own.y + 2, 20, 20});  // its close button
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    ExpectEveryRequestAnswered();
 }
 
 // Pixels near a colour in the main chat tab's list (the tab anchored bottom left; the list right of

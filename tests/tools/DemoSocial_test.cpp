@@ -78,16 +78,6 @@ struct Player {
     }
 };
 
-// The two gates of the default server list.
-std::vector<uint16_t> GatePorts(DemoServer& demo) {
-    const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=demo", "");
-    std::vector<uint16_t> ports;
-    const std::regex row(R"(Demo \d\|127\.0\.0\.1\|(\d+)\|)");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), row); it != std::sregex_iterator(); ++it)
-        ports.push_back(uint16_t(std::stoi((*it)[1])));
-    return ports;
-}
-
 struct DemoSocial : ::testing::Test {
     DemoServer demo;
     Player anna, berit;
@@ -117,9 +107,9 @@ TEST_F(DemoSocial, SeeEachOtherAndTheResidentsComeWalkAndGo) {
     ASSERT_TRUE(berit.link->Next(0x1205, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == uint32_t(anna.id); }));
     EXPECT_EQ(kit::LeView(b).F32(24), kStartX + 200);
     EXPECT_EQ(kit::LeView(b).F32(32), kStartZ + 300);
-    // The residents walk their rounds.
-    const uint32_t mira = berit.Sees("Mira");
-    ASSERT_TRUE(berit.link->Next(0x1205, b, 8000, [&](const kit::LeView& v) { return v.U32(4) == mira; }))
+    // The residents walk their rounds (Mira stands at her stall).
+    const uint32_t tamsin = berit.Sees("Tamsin");
+    ASSERT_TRUE(berit.link->Next(0x1205, b, 8000, [&](const kit::LeView& v) { return v.U32(4) == tamsin; }))
         << demo.process.Stderr();
 
     // Anna leaves: she is gone for Berit.

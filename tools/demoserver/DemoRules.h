@@ -157,7 +157,8 @@ struct ResidentRule {
 };
 inline const std::vector<ResidentRule>& Residents() {
     static const std::vector<ResidentRule> residents = {
-        {"Mira", 0x30104, Role::kTrader, -350, -100, {{-500, -100}, {-500, 50}, {-350, 50}},
+        // Mira keeps her stall at home (TradeRules.h): she stands there, no round.
+        {"Mira", 0x30104, Role::kTrader, -350, -100, {},
          "Hello %s! Potions and swords at the merchant, and my stall is open in town.", 4,
          {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
         {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},

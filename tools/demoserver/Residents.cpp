@@ -154,7 +154,7 @@ void Residents::Turn(Resident& r, Clock::time_point now) {
         std::string why;
         m_hub.Say(r.presence.id, rule.sayType, rule.says[r.said++ % rule.says.size()], noLinks, {}, why);
     }
-    if (now < r.nextAct) return;
+    if (now < r.nextAct || rule.round.empty()) return;
     // The next waypoint of its round: a walk there, then a rest.
     const float wx = r.next == 0 ? rule.homeX : rule.round[r.next - 1].first;
     const float wz = r.next == 0 ? rule.homeZ : rule.round[r.next - 1].second;

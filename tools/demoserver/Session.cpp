@@ -3,6 +3,7 @@
 #include "DemoRules.h"
 #include "Social.h"
 #include "SocialRequests.h"
+#include "Trade.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -356,6 +357,7 @@ Monster* Session::FindMonster(uint32_t id) {
 void Session::WorldTurn() {
     const Clock::time_point now = Clock::now();
     SocialTurn(*this);
+    TradeTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);

@@ -18,6 +18,7 @@
 // DemoRules.h and docs/demo-world.md.
 #include "Hub.h"
 #include "Residents.h"
+#include "Trade.h"
 #include "Session.h"
 #include "SocialRequests.h"
 #include "SocialStore.h"
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     if (!note.empty()) Log("%s", note.c_str());
     demo::MakeSampleCharacters(store, options.id);
     demo::MakeResidents(store);
-    if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store)) {
+    if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store) || !demo::StockTrader(store)) {
         std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
         return 1;
     }
