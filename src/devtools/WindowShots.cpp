@@ -7,8 +7,15 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
@@ -143,9 +150,26 @@ bool CWindowShots::NextService(CUIMgr& ui) {
     return false;
 }
 
-CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window) {
+CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested) {
+    // An item's tool tip shows in its frame, sized to its lines; it closes (and forgets its lines) at
+    // the end of each drawing pass, the frame keeping the place it was drawn at.
+    // Opened alone it has no lines: only a requested picture (the pointer on an item) shows it.
+    if (const auto* tip = dynamic_cast<const CUIInfoBoxBase*>(&window)) {
+        const CUIFlexibleSizeWindow* frame = tip->GetFrame();
+        return frame && requested ? Rect{frame->GetX(), frame->GetY(), frame->GetWidth(), frame->GetHeight()} : Rect{};
+    }
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
+    // Holders that draw nothing themselves: the observers' war view, the card games, the honor hub and
+    // composition show their current page, the chat its main tab.
+    const CUIBase* page = nullptr;
+    if (const auto* war = dynamic_cast<const CUIObserverGuildWarMgr*>(&window)) page = war->GetCurrentPage();
+    if (const auto* cards = dynamic_cast<const CUICardGame*>(&window)) page = cards->GetCurrentPage();
+    if (const auto* honor = dynamic_cast<const CUIHonorWindow*>(&window)) page = honor->GetCurrentPage();
+    if (const auto* composition = dynamic_cast<const CCompositionWindowMgr*>(&window)) page = composition->GetCurrent();
+    if (const auto* chat = dynamic_cast<const CUIChatWindow2Mgr*>(&window)) page = chat->FindTabWindow(0);
+    if (page && page->GetWidth() > 0 && page->GetHeight() > 0)
+        return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
     // The count-down shows itself in its child dialog.
     if (const auto* countDown = dynamic_cast<const CRemainTimeMsgDlg*>(&window))
         if (const CUIBase* child = countDown->GetChild())
@@ -199,8 +223,9 @@ void CWindowShots::ServeRequest(gfx::RenderDevice& device, const std::string& fo
         m_readyFrames = 0;
     }
     CUIBase* window = ui.FindWindowById(m_request);
-    const Rect rect = !m_requestRect.Empty() ? m_requestRect : window ? SubjectOf(*window) : Rect{};
-    const bool ready = window && ui.IsWindowOpen(m_requestHost) && !rect.Empty();
+    const Rect rect = !m_requestRect.Empty() ? m_requestRect : window ? SubjectOf(*window, true) : Rect{};
+    const bool shown = ui.IsWindowOpen(m_requestHost) || dynamic_cast<const CUIInfoBoxBase*>(window);
+    const bool ready = window && shown && !rect.Empty();
     m_readyFrames = ready ? m_readyFrames + 1 : 0;
     if (m_readyFrames <= kFramesBeforeShot && std::chrono::steady_clock::now() - m_requestStart < kRequestWait) return;
     if (window) {
@@ -210,7 +235,11 @@ void CWindowShots::ServeRequest(gfx::RenderDevice& device, const std::string& fo
     }
     else std::ofstream(folder + "/windows.txt", std::ios::app) << m_request << " - -1 -1 0 0 |  | \n";
     std::remove(file.c_str());
-    DeveloperTrace(("window shot " + std::to_string(m_request) + " taken").c_str());
+    DeveloperTrace(("window shot " + std::to_string(m_request) +
+                    (ready ? " taken"
+                           : " missed (" + std::string(shown ? "open" : "closed") + ", " + std::to_string(rect.width) +
+                                 " x " + std::to_string(rect.height) + ")"))
+                       .c_str());
     m_request = 0;
 }
 
@@ -233,7 +262,7 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
     const std::vector<CUIBase*>& windows = ui->AllWindows();
     if (shots.m_shown && ++shots.m_frames >= kFramesBeforeShot) {
         CUIBase& window = *shots.m_shown;
-        Picture(*device, folder, window, SubjectOf(window));
+        Picture(*device, folder, window, SubjectOf(window, false));
         ui->CloseWindow(window.GetId());
         shots.m_shown = nullptr;
     }

@@ -15,7 +15,7 @@
 // window draws (HOST); or "ID X Y W H" for a window that draws outside its own rectangle. Once that
 // window (or HOST) is open with a size (or the rectangle given), it is pictured as above, the file
 // removed, and "window shot ID taken" traced; after kRequestWait without it the line is written with
-// no size. A window pictured so before "go" is left out of the pass over every window. The check below serves it and the tests alike.
+// no size and "window shot ID missed" traced. A window pictured so before "go" is left out of the pass over every window. The check below serves it and the tests alike.
 #include <chrono>
 #include <set>
 #include <string>
@@ -53,8 +53,9 @@ private:
     bool NextService(CUIMgr& ui);
     // The switches of the rows no service makes, on (true) or off again for the session's own tag.
     int SwitchUnmadeRows(CUIMgr& ui, bool on);
-    // The window's rectangle, or that of the message box it asked with when it has none.
-    static Rect SubjectOf(const CUIBase& window);
+    // Where the window shows: its rectangle; else its current page, child dialog, controls, or the
+    // message box it asked with. requested: a picture the test asked for.
+    static Rect SubjectOf(const CUIBase& window, bool requested);
     // Pictures the rectangle (within the back buffer) to ID.ppm and appends the window's line.
     static void Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect);
     // The test's requests after "done".

@@ -182,10 +182,16 @@ protected:
     void TearDown() override { road.client.process.Kill(); }
 
     // Asks the client for a picture of window id as it stands now (or of the rectangle given);
-    // true once taken.
+    // true once taken, false when the window did not show.
     bool Shoot(int id, const std::string& rect = "") {
         root.WriteFile("shots/shoot", std::to_string(id) + (rect.empty() ? "" : " " + rect) + "\n");
-        return road.client.process.WaitForStderr("window shot " + std::to_string(id) + " taken", 15000);
+        const std::string said = "window shot " + std::to_string(id) + " ";
+        std::string stderrText;
+        kit::Eventually([&] {
+            stderrText = road.client.Stderr();
+            return stderrText.find(said) != std::string::npos;
+        }, 15000);
+        return stderrText.find(said + "taken") != std::string::npos;
     }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);
@@ -224,7 +230,13 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(kit::Eventually([&] {
         return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
     }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
+    client.x.MovePointer(client.window.window, 5, 5);
+    kit::WaitForStillScreen(client, bag, 5000);
     client.x.MovePointer(client.window.window, (l + r) / 2, (t + b) / 2);
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot tip;
+        return tip.Read(client.x, client.window) && tip.ChangedCells(bag, 8).size() > 6;
+    }, 6000)) << "no tool tip over the sword";
     EXPECT_TRUE(Shoot(87));
     client.x.MovePointer(client.window.window, 5, 5);
     Key("i");
