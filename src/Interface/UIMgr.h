@@ -39,6 +39,8 @@ public:
     // The registry's rows in creation order (id and class name), whatever the switches say.
     static size_t RegistryRowCount();
     static void RegistryRowAt(size_t index, int& id, const char*& className);
+    // The content switches a row needs on (0: none).
+    static void RegistryRowSwitches(size_t index, int& on0, int& on1);
     // The server-time watcher the manager steps each frame; the registry makes it among the windows.
     void CreateTimedEventWatcher();
     CTimedEventWatcher* GetTimedEventWatcher() const { return m_timedEvents.get(); }

@@ -589,6 +589,11 @@ void CUIMgr::RegistryRowAt(size_t index, int& id, const char*& className) {
     className = kRegistry[index].className;
 }
 
+void CUIMgr::RegistryRowSwitches(size_t index, int& on0, int& on1) {
+    on0 = kRegistry[index].on[0];
+    on1 = kRegistry[index].on[1];
+}
+
 namespace {
 
 bool RowWanted(const RegistryRow& row) {

@@ -7,7 +7,16 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
@@ -97,6 +106,29 @@ WindowGaps FindWindowGaps(const CUIBase& window) {
     return gaps;
 }
 
+int CWindowShots::SwitchUnmadeRows(CUIMgr& ui, bool on) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    int ownIndex = -1;
+    for (int i = 0; i < kServiceTagCount; ++i)
+        if (m_ownService == ServiceTagTable[i]) ownIndex = i;
+    if (!contents || ownIndex < 0) return 0;
+    if (on) {
+        for (size_t row = 0; row < CUIMgr::RegistryRowCount(); ++row) {
+            int id = 0, on0 = 0, on1 = 0;
+            const char* className = nullptr;
+            CUIMgr::RegistryRowAt(row, id, className);
+            CUIMgr::RegistryRowSwitches(row, on0, on1);
+            if (ui.FindWindowById(id)) continue;
+            std::ofstream(m_folder + "/windows.txt", std::ios::app) << "absent " << id << " " << (className ? className : "-") << "\n";
+            for (int content : {on0, on1})
+                if (content && !contents->IsContentEnabled(content)) m_forcedSwitches.push_back(content);
+        }
+    }
+    for (int content : m_forcedSwitches) contents->RegisterContentList(content, on ? 1 : 0, {ownIndex});
+    contents->SetServiceTag(m_ownService.c_str());
+    return ui.CreateSwitchedWindows();
+}
+
 bool CWindowShots::NextService(CUIMgr& ui) {
     CContentsManager* contents = CContentsManager::GetInstance();
     if (!contents) return false;
@@ -105,47 +137,132 @@ bool CWindowShots::NextService(CUIMgr& ui) {
         contents->SetServiceTag(ServiceTagTable[m_service++]);
         if (ui.CreateSwitchedWindows() > 0) return true;
     }
-    // Back to the session's own service (its switches applied to every window again).
+    // The rows no service makes; then back to the session's own service (its switches applied to
+    // every window again).
     if (m_service == kServiceTagCount) {
         ++m_service;
-        contents->SetServiceTag(m_ownService.c_str());
-        ui.CreateSwitchedWindows();
+        if (SwitchUnmadeRows(ui, true) > 0) return true;
+    }
+    if (m_service == kServiceTagCount + 1) {
+        ++m_service;
+        SwitchUnmadeRows(ui, false);
     }
     return false;
 }
 
+CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested) {
+    // An item's tool tip shows in its frame, sized to its lines; it closes (and forgets its lines) at
+    // the end of each drawing pass, the frame keeping the place it was drawn at.
+    // Opened alone it has no lines: only a requested picture (the pointer on an item) shows it.
+    if (const auto* tip = dynamic_cast<const CUIInfoBoxBase*>(&window)) {
+        const CUIFlexibleSizeWindow* frame = tip->GetFrame();
+        return frame && requested ? Rect{frame->GetX(), frame->GetY(), frame->GetWidth(), frame->GetHeight()} : Rect{};
+    }
+    Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
+    if (!rect.Empty()) return rect;
+    // Holders that draw nothing themselves: the observers' war view, the card games, the honor hub and
+    // composition show their current page, the chat its main tab.
+    const CUIBase* page = nullptr;
+    if (const auto* war = dynamic_cast<const CUIObserverGuildWarMgr*>(&window)) page = war->GetCurrentPage();
+    if (const auto* cards = dynamic_cast<const CUICardGame*>(&window)) page = cards->GetCurrentPage();
+    if (const auto* honor = dynamic_cast<const CUIHonorWindow*>(&window)) page = honor->GetCurrentPage();
+    if (const auto* composition = dynamic_cast<const CCompositionWindowMgr*>(&window)) page = composition->GetCurrent();
+    if (const auto* chat = dynamic_cast<const CUIChatWindow2Mgr*>(&window)) page = chat->FindTabWindow(0);
+    if (page && page->GetWidth() > 0 && page->GetHeight() > 0)
+        return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
+    // The count-down shows itself in its child dialog.
+    if (const auto* countDown = dynamic_cast<const CRemainTimeMsgDlg*>(&window))
+        if (const CUIBase* child = countDown->GetChild())
+            return {child->GetX(), child->GetY(), child->GetWidth(), child->GetHeight()};
+    // A window that keeps no size of its own draws its controls where they stand.
+    int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+    auto take = [&](const CUIControlBase* control) {
+        if (!control || !control->IsVisible() || control->GetWidth() <= 0 || control->GetHeight() <= 0) return;
+        left = std::min(left, control->GetX()), top = std::min(top, control->GetY());
+        right = std::max(right, control->GetX() + control->GetWidth());
+        bottom = std::max(bottom, control->GetY() + control->GetHeight());
+    };
+    for (size_t i = 0; i < window.GetImageCount(); ++i) take(window.GetImageControl(int(i)));
+    for (size_t i = 0; i < window.GetControlCount(); ++i) take(window.GetControl(int(i)));
+    if (right > left && bottom > top) return {left, top, right - left, bottom - top};
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        for (const auto& box : boxes->GetBoxes())
+            if (box && box->GetId() == window.GetId()) rect = {box->GetX(), box->GetY(), box->GetWidth(), box->GetHeight()};
+    return rect;
+}
+
+void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect) {
+    const gfx::PresentParams& pp = device.GetPresentParameters();
+    const int left = std::max(0, rect.x), top = std::max(0, rect.y);
+    const int right = std::min(int(pp.backBufferWidth), rect.x + rect.width);
+    const int bottom = std::min(int(pp.backBufferHeight), rect.y + rect.height);
+    std::vector<uint32_t> pixels;
+    if (right > left && bottom > top && device.ReadBackBuffer(left, top, right - left, bottom - top, pixels) == gfx::result::Ok) {
+        std::ofstream out(folder + "/" + std::to_string(window.GetId()) + ".ppm", std::ios::binary | std::ios::trunc);
+        out << "P6\n" << (right - left) << " " << (bottom - top) << "\n255\n";
+        for (uint32_t p : pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
+    }
+    const WindowGaps gaps = FindWindowGaps(window);
+    std::ofstream list(folder + "/windows.txt", std::ios::app);
+    list << window.GetId() << " " << (window.GetName().empty() ? "-" : window.GetName()) << " " << left << " " << top
+         << " " << std::max(0, right - left) << " " << std::max(0, bottom - top) << " | " << Joined(gaps.images) << " | "
+         << Joined(gaps.texts) << "\n";
+}
+
+void CWindowShots::ServeRequest(gfx::RenderDevice& device, const std::string& folder, CUIMgr& ui) {
+    const std::string file = folder + "/shoot";
+    if (m_request == 0) {
+        std::ifstream in(file);
+        std::vector<int> numbers;
+        for (int n = 0; in >> n;) numbers.push_back(n);
+        if (numbers.empty() || numbers[0] <= 0) return;
+        m_request = numbers[0];
+        m_requestHost = numbers.size() == 2 ? numbers[1] : m_request;
+        m_requestRect = numbers.size() == 5 ? Rect{numbers[1], numbers[2], numbers[3], numbers[4]} : Rect{};
+        m_requestStart = std::chrono::steady_clock::now();
+        m_readyFrames = 0;
+    }
+    CUIBase* window = ui.FindWindowById(m_request);
+    const Rect rect = !m_requestRect.Empty() ? m_requestRect : window ? SubjectOf(*window, true) : Rect{};
+    const bool shown = ui.IsWindowOpen(m_requestHost) || dynamic_cast<const CUIInfoBoxBase*>(window);
+    const bool ready = window && shown && !rect.Empty();
+    m_readyFrames = ready ? m_readyFrames + 1 : 0;
+    if (m_readyFrames <= kFramesBeforeShot && std::chrono::steady_clock::now() - m_requestStart < kRequestWait) return;
+    if (window) {
+        Picture(device, folder, *window, ready ? rect : Rect{});
+        // Pictured with its content: the pass over every window leaves it as it is.
+        if (ready) m_seen.insert(window);
+    }
+    else std::ofstream(folder + "/windows.txt", std::ios::app) << m_request << " - -1 -1 0 0 |  | \n";
+    std::remove(file.c_str());
+    DeveloperTrace(("window shot " + std::to_string(m_request) +
+                    (ready ? " taken"
+                           : " missed (" + std::string(shown ? "open" : "closed") + ", " + std::to_string(rect.width) +
+                                 " x " + std::to_string(rect.height) + ")"))
+                       .c_str());
+    m_request = 0;
+}
+
 void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
     static CWindowShots shots;
-    if (shots.m_done || !gameFrame || !device) return;
+    if (!gameFrame || !device) return;
     const char* folderVariable = GetCVarString(kVariable);
     if (!folderVariable || !*folderVariable) return;
     const std::string folder = folderVariable;
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) return;
+    if (shots.m_done || (!shots.m_started && !FileExists(folder + "/go"))) {
+        shots.ServeRequest(*device, folder, *ui);
+        return;
+    }
     if (!shots.m_started) {
-        if (!FileExists(folder + "/go")) return;
         shots.m_started = true;
-        std::ofstream(folder + "/windows.txt", std::ios::trunc);
+        shots.m_folder = folder;
     }
     const std::vector<CUIBase*>& windows = ui->AllWindows();
     if (shots.m_shown && ++shots.m_frames >= kFramesBeforeShot) {
         CUIBase& window = *shots.m_shown;
-        const gfx::PresentParams& pp = device->GetPresentParameters();
-        const int left = std::max(0, window.GetX()), top = std::max(0, window.GetY());
-        const int right = std::min(int(pp.backBufferWidth), window.GetX() + window.GetWidth());
-        const int bottom = std::min(int(pp.backBufferHeight), window.GetY() + window.GetHeight());
-        std::vector<uint32_t> pixels;
-        if (right > left && bottom > top &&
-            device->ReadBackBuffer(left, top, right - left, bottom - top, pixels) == gfx::result::Ok) {
-            std::ofstream out(folder + "/" + std::to_string(window.GetId()) + ".ppm", std::ios::binary | std::ios::trunc);
-            out << "P6\n" << (right - left) << " " << (bottom - top) << "\n255\n";
-            for (uint32_t p : pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
-        }
-        const WindowGaps gaps = FindWindowGaps(window);
-        std::ofstream list(folder + "/windows.txt", std::ios::app);
-        list << window.GetId() << " " << (window.GetName().empty() ? "-" : window.GetName()) << " " << left << " " << top
-             << " " << std::max(0, right - left) << " " << std::max(0, bottom - top) << " | " << Joined(gaps.images)
-             << " | " << Joined(gaps.texts) << "\n";
+        Picture(*device, folder, window, SubjectOf(window, false));
         ui->CloseWindow(window.GetId());
         shots.m_shown = nullptr;
     }
@@ -178,13 +295,13 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
             << window->GetId() << " " << (window->GetName().empty() ? "-" : window->GetName()) << " -1 -1 0 0 | "
             << Joined(gaps.images) << " | " << Joined(gaps.texts) << "\n";
     }
-    // The registry's rows that no service's content switches make.
+    // The registry's rows that not even their switches turned on make.
     std::ofstream absent(folder + "/windows.txt", std::ios::app);
     for (size_t row = 0; row < CUIMgr::RegistryRowCount(); ++row) {
         int id = 0;
         const char* className = nullptr;
         CUIMgr::RegistryRowAt(row, id, className);
-        if (!ui->FindWindowById(id)) absent << "absent " << id << " " << (className ? className : "-") << "\n";
+        if (!ui->FindWindowById(id)) absent << "unmade " << id << " " << (className ? className : "-") << "\n";
     }
     absent << "done\n";
     DeveloperTrace("window shots done");

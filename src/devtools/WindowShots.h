@@ -5,9 +5,18 @@
 // rectangle) goes to <id>.ppm and a line to windows.txt:
 //   ID NAME X Y WIDTH HEIGHT | missing images | missing texts
 // When every window is done, the service tags are tried in turn: the windows each one's content
-// switches make are done the same way (the session's own tag is put back at the end). Then a line
-// "absent ID CLASS" for each registry row no service makes, and a last line "done". The check below
-// serves it and the tests alike.
+// switches make are done the same way (the session's own tag is put back at the end). The rows no
+// service makes (their switches are off under every tag) are made last by switching their switches
+// on for the session's own tag, and off again once pictured: a line "absent ID CLASS" names each.
+// Then a line "unmade ID CLASS" for each registry row still not made, and a line "done". A window of no size that asked with a message box
+// is pictured as that box.
+// Before "go" and after "done" the test gives windows their content as a player meets it (server messages, the
+// pointer) and asks for pictures by writing the file "shoot": "ID"; "ID HOST" for a window another
+// window draws (HOST); or "ID X Y W H" for a window that draws outside its own rectangle. Once that
+// window (or HOST) is open with a size (or the rectangle given), it is pictured as above, the file
+// removed, and "window shot ID taken" traced; after kRequestWait without it the line is written with
+// no size and "window shot ID missed" traced. A window pictured so before "go" is left out of the pass over every window. The check below serves it and the tests alike.
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,8 +44,22 @@ public:
 
 private:
     static constexpr int kFramesBeforeShot = 2;
+    static constexpr std::chrono::seconds kRequestWait{5};
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool Empty() const { return width <= 0 || height <= 0; }
+    };
     // Turns to the next service tag whose switches make windows not made yet; false after the last.
     bool NextService(CUIMgr& ui);
+    // The switches of the rows no service makes, on (true) or off again for the session's own tag.
+    int SwitchUnmadeRows(CUIMgr& ui, bool on);
+    // Where the window shows: its rectangle; else its current page, child dialog, controls, or the
+    // message box it asked with. requested: a picture the test asked for.
+    static Rect SubjectOf(const CUIBase& window, bool requested);
+    // Pictures the rectangle (within the back buffer) to ID.ppm and appends the window's line.
+    static void Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect);
+    // The test's requests after "done".
+    void ServeRequest(gfx::RenderDevice& device, const std::string& folder, CUIMgr& ui);
 
     bool m_started = false, m_done = false;
     std::set<const CUIBase*> m_seen;
@@ -44,4 +67,11 @@ private:
     std::string m_ownService;
     int m_frames = 0;
     CUIBase* m_shown = nullptr;
+    std::string m_folder;
+    std::vector<int> m_forcedSwitches;
+    // The request being served: its window id (0: none), its rectangle, and frames waited.
+    int m_request = 0, m_requestHost = 0;
+    Rect m_requestRect;
+    std::chrono::steady_clock::time_point m_requestStart;
+    int m_readyFrames = 0;
 };

@@ -3,16 +3,21 @@
 // docs/windows) the run also writes contact sheets of the windows' pictures and their list there.
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
+#include "support/ItemKit.h"
+#include "support/PartyBodies.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -146,7 +151,8 @@ void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, con
         }
         ASSERT_TRUE(WritePng(folder + "/windows-" + std::to_string(number) + ".png", sheet));
     }
-    list << "\nRegistry rows no service's content switches make (id, class):\n\n";
+    list << "\nRegistry rows no service's content switches make (id, class), pictured with their switches turned on "
+            "for the picture run only:\n\n";
     for (const std::string& row : absent) list << "- " << row << "\n";
 }
 
@@ -156,26 +162,102 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-TEST(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword (data/tables/ItemWeapon.tsv)
+constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
+
+// The session of the pictures: the sample character with a sword in the bag.
+class WindowShotsClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        kit::QrItemBytes sword;
+        sword.type = kSword, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.attribute6 = 15;
+        road.scene.items.push_back(sword.Bytes());
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
+            << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    // Asks the client for a picture of window id as it stands now (or of the rectangle given);
+    // true once taken, false when the window did not show.
+    bool Shoot(int id, const std::string& rect = "") {
+        root.WriteFile("shots/shoot", std::to_string(id) + (rect.empty() ? "" : " " + rect) + "\n");
+        const std::string said = "window shot " + std::to_string(id) + " ";
+        std::string stderrText;
+        kit::Eventually([&] {
+            stderrText = road.client.Stderr();
+            return stderrText.find(said) != std::string::npos;
+        }, 15000);
+        return stderrText.find(said + "taken") != std::string::npos;
+    }
+    void Key(const char* name) {
+        road.client.x.SendKey(road.client.window.window, name, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        road.client.x.SendKey(road.client.window.window, name, false);
+    }
+
     kit::TempDataRoot root;
     const std::string shots = root.Path() + "/shots";
     kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
-        << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    root.WriteFile("shots/go", "");
-    ASSERT_TRUE(road.client.process.WaitForStderr("window shots done", 240000)) << road.client.Stderr();
+};
 
+TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
+    kit::ShownClient& client = road.client;
+    kit::WindowShot settled;
+    kit::WaitForStillScreen(client, settled, 15000);
+    // The windows that show what a player meets, given it as the server and the player give it.
+    // A party of three: the members' mini status and the party's kill count.
+    kit::PartyMemberBytes self, ann, bo;
+    self.type = road.scene.typeWord, self.id = uint32_t(road.scene.characterId), self.name = road.scene.name;
+    ann.id = 501, ann.name = "Ann", ann.level = 12, ann.life = 70;
+    bo.id = 502, bo.name = "Bo", bo.level = 9, bo.mana = 20;
+    ASSERT_TRUE(road.server.SendFrame(0x1715, kit::PartyListAnswer({self, ann, bo}, 0, true, 7)));
+    EXPECT_TRUE(Shoot(83));
+    EXPECT_TRUE(Shoot(84, "83"));  // drawn under the members' status
+    // A count-down the server starts.
+    ASSERT_TRUE(road.server.SendFrame(0x212F, {30}));
+    EXPECT_TRUE(Shoot(468));
+
+    // The pointer on the sword in the bag: its tool tip. (A first key focuses the game window, as a
+    // person's first key or click does.)
+    Key("Shift_L");
+    Key("i");
+    int l = 0, t = 0, r = 0, b = 0, count = 0;
+    kit::WindowShot bag;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
+    }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
+    client.x.MovePointer(client.window.window, 5, 5);
+    kit::WaitForStillScreen(client, bag, 5000);
+    client.x.MovePointer(client.window.window, (l + r) / 2, (t + b) / 2);
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot tip;
+        return tip.Read(client.x, client.window) && tip.ChangedCells(bag, 8).size() > 6;
+    }, 6000)) << "no tool tip over the sword";
+    EXPECT_TRUE(Shoot(87));
+    client.x.MovePointer(client.window.window, 5, 5);
+    Key("i");
+
+    // Then every window alone.
+    root.WriteFile("shots/go", "");
+    ASSERT_TRUE(client.process.WaitForStderr("window shots done", 240000)) << client.Stderr();
+
+    // Every line of the run; a later line of a window (its picture with content) replaces the first.
     std::ifstream in(shots + "/windows.txt");
     std::vector<Shot> windows;
-    std::string missingImages, missingTexts;
-    std::vector<std::string> absent;
-    for (std::string line; std::getline(in, line) && line != "done";) {
+    std::map<int, size_t> where;
+    std::vector<std::string> absent, unmade;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "done") continue;
         if (line.rfind("absent ", 0) == 0) {
             absent.push_back(line.substr(7));
+            continue;
+        }
+        if (line.rfind("unmade ", 0) == 0) {
+            unmade.push_back(line.substr(7));
             continue;
         }
         const size_t bar = line.find('|'), second = line.find('|', bar + 1);
@@ -186,16 +268,34 @@ TEST(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLa
         ASSERT_TRUE(head >> shot.id >> shot.name >> x >> y >> shot.width >> shot.height) << line;
         shot.images = Trimmed(line.substr(bar + 1, second - bar - 1));
         shot.texts = Trimmed(line.substr(second + 1));
+        if (where.count(shot.id)) windows[where[shot.id]] = shot;
+        else {
+            where[shot.id] = windows.size();
+            windows.push_back(shot);
+        }
+    }
+    std::string missingImages, missingTexts;
+    for (const Shot& shot : windows) {
         if (!shot.images.empty()) missingImages += std::to_string(shot.id) + " " + shot.name + ": " + shot.images + "\n";
         if (!shot.texts.empty()) missingTexts += std::to_string(shot.id) + " " + shot.name + ": " + shot.texts + "\n";
-        windows.push_back(shot);
     }
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
+    for (int id : {83, 84, 468, 87}) {
+        ASSERT_TRUE(where.count(id)) << id;
+        EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
+    }
     if (const char* folder = std::getenv("KAVEL_WINDOW_SHEETS"); folder && *folder) WriteSheets(shots, windows, absent, folder);
+    // Each window's own picture, to look at closely.
+    if (const char* folder = std::getenv("KAVEL_TEST_SHOTS"); folder && *folder)
+        for (const Shot& shot : windows)
+            if (shot.width > 0)
+                std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) + ".ppm", std::ios::binary)
+                    << std::ifstream(shots + "/" + std::to_string(shot.id) + ".ppm", std::ios::binary).rdbuf();
     EXPECT_EQ(missingImages, "");
     EXPECT_EQ(missingTexts, "");
+    EXPECT_TRUE(unmade.empty()) << unmade.front();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Interface3/MainInterface/MainMenuBar.h"
 
 #include "Interface3/Character/WebMallCall.h"
+#include "Interface3/Inventory/SmallExplain.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -203,9 +204,12 @@ bool CMainMenuBar::OnRButtonUp() {
     if (index < 0) return false;
     if (index >= CO_CHARINFO && index <= CO_EXIT && index != CO_GMREQUEST && m_windowIds[index] != -1) {
         CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-        if (ui && ui->FindWindowById(kMenuExplain) && CUITextureMgr::TextureOfHandle(ChildImage(index, 0))) {
+        auto* explain = ui ? dynamic_cast<CMenuExplain*>(ui->FindWindowById(kMenuExplain)) : nullptr;
+        if (gfx::Texture* texture = explain ? CUITextureMgr::TextureOfHandle(ChildImage(index, 0)) : nullptr) {
+            // The window learns what it explains before it opens (it shows nothing without).
+            explain->SetMenu(m_windowIds[index], texture);
             if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("openwindow.wav", false, 0.0f);
-            ui->OpenWindow(kMenuExplain, m_windowIds[index]);
+            ui->OpenWindow(kMenuExplain, 0);
         }
     }
     return true;

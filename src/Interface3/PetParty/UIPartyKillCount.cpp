@@ -58,6 +58,11 @@ void CUIPartyKillCount::Show() {
     for (CUIControlBase* control : m_controls) DrawControl(control);
 }
 
+void CUIPartyKillCount::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    UpdateChildPositions();
+}
+
 bool CUIPartyKillCount::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
     return HitTest();

@@ -20,6 +20,8 @@ public:
 
     void Show() override;
     bool OnMouseMove() override;
+    // The members' status window places it under its rows: its texts move with it.
+    void SetRect(int x, int y, int width, int height) override;
     // The counter text of a count: the count and the next multiple of 25 above it.
     static std::string KillText(int count);
     // Text, flash and sound of the current count: one step a frame.
