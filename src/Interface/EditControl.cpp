@@ -139,6 +139,7 @@ int EditControlClass::Width(const std::string& text) const {
 }
 
 void EditControlClass::Draw() {
+    MarkShown();
     if (m_multiLine) DrawMultiLine();
     else DrawSingleLine();
 }

@@ -227,6 +227,7 @@ bool EditTextInputPoolClass::Add(EditTextInputClass* input) {
 bool EditTextInputPoolClass::Remove(EditTextInputClass* input) {
     if (m_mainChatInput == input) m_mainChatInput = nullptr;
     if (m_focused == input) m_focused = nullptr;
+    if (m_typingAtCheck == input) m_typingAtCheck = nullptr;
     for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it) {
         if (*it == input) {
             m_inputs.erase(it);
@@ -248,6 +249,33 @@ void EditTextInputPoolClass::EndAllInputs() {
     for (EditTextInputClass* input : m_inputs) input->EndInput();
     m_focused = nullptr;
     plat::SetKeyboardFocus(plat::MainWindow::Handle());
+}
+
+void EditTextInputPoolClass::ReleaseFocus(EditTextInputClass* input) {
+    if (!input) return;
+    input->EndInput();
+    if (m_focused == input) m_focused = nullptr;
+    if (input->GetHwnd() && plat::GetKeyboardFocus() == input->GetHwnd())
+        plat::SetKeyboardFocus(plat::MainWindow::Handle());
+}
+
+void EditTextInputPoolClass::ReleaseFocusOf(CUIBase& window) {
+    EditTextInputClass* typing = FindByHwnd(plat::GetKeyboardFocus());
+    if (!typing) return;
+    bool owned = window.FindEditBoxId(typing->GetHwnd()) >= 0;
+    for (const CUIBase* owner = typing->GetOwner(); owner && !owned; owner = owner->GetParent()) owned = owner == &window;
+    if (owned) ReleaseFocus(typing);
+}
+
+void EditTextInputPoolClass::ReleaseUnshownFocus() {
+    EditTextInputClass* typing = FindByHwnd(plat::GetKeyboardFocus());
+    // One whole frame of grace: a box focused as its window opens is drawn after this call.
+    if (typing && typing == m_typingAtCheck && !typing->m_shown) {
+        ReleaseFocus(typing);
+        typing = nullptr;
+    }
+    m_typingAtCheck = typing;
+    for (EditTextInputClass* input : m_inputs) input->m_shown = false;
 }
 
 bool EditTextInputPoolClass::PressInputsUnderCursor() {

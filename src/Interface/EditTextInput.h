@@ -53,6 +53,9 @@ public:
         m_y = y;
     }
 
+    // Drawing marks the input shown; the pool reads and clears the mark once a drawn frame.
+    void MarkShown() { m_shown = true; }
+
     // Click to focus: a press marks the input, a release in the same input begins input.
     bool PressInside();
     bool ReleaseInside();
@@ -100,6 +103,9 @@ protected:
     CUIBase* m_owner = nullptr;
 
 private:
+    friend class EditTextInputPoolClass;
+    bool m_shown = false;
+
     void CreateEditWindow(int fontIndex);
 };
 
@@ -121,6 +127,15 @@ public:
     void SetFocused(EditTextInputClass* input);
     // Every input ended, none focused, the keyboard back to the main window.
     void EndAllInputs();
+    // The input ends and, when it holds the keyboard, gives it back to the main window. A text box
+    // nobody sees never keeps the keys: the releases below use it.
+    void ReleaseFocus(EditTextInputClass* input);
+    // A window closing: the input holding the keyboard gives it back when it is one of the
+    // window's edit boxes, or the window (or one of its pages) owns it.
+    void ReleaseFocusOf(CUIBase& window);
+    // Once a drawn game frame: the input holding the keyboard gives it back when it held it at
+    // the previous call too and was not drawn since (its window closed or hidden some other way).
+    void ReleaseUnshownFocus();
     bool PressInputsUnderCursor();
 
     // Lookups by window handle: the first listed input with that window.
@@ -145,6 +160,8 @@ private:
     std::list<EditTextInputClass*> m_inputs;
     EditTextInputClass* m_mainChatInput = nullptr;
     EditTextInputClass* m_focused = nullptr;
+    // The input that held the keyboard at the last ReleaseUnshownFocus.
+    EditTextInputClass* m_typingAtCheck = nullptr;
 };
 
 // The procedure every edit window is subclassed with.

@@ -7,6 +7,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Interface/EditTextInput.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -160,6 +161,8 @@ void CUIMgr::CloseWindow(int id) {
             CUIBase* window = m_openWindows[i];
             window->Deactivate();
             m_openWindows.erase(m_openWindows.begin() + std::ptrdiff_t(i));
+            // A closed window's text box gives the keys back to the game.
+            if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->ReleaseFocusOf(*window);
             return;
         }
 }
@@ -186,6 +189,8 @@ void CUIMgr::CloseAllWindows() {
     const std::vector<CUIBase*> open = m_openWindows;
     for (CUIBase* window : open) window->Deactivate();
     m_openWindows.clear();
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance())
+        for (CUIBase* window : open) pool->ReleaseFocusOf(*window);
 }
 
 void CUIMgr::OpenWindowLater(int id) {

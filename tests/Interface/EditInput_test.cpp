@@ -20,6 +20,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 #include <memory>
@@ -134,6 +137,83 @@ TEST_F(EditInput, EnterSetsTheFlagCallsTheWindowAndGivesTheKeyboardBack) {
     EXPECT_TRUE(input.m_tabPressed);
     // The window answers the Tab in its update before the pump takes any later key.
     EXPECT_TRUE(plat::IsMessagePassEnded());
+}
+
+// A text box nobody sees never keeps the keys: a window closed by the manager (its close button, a
+// hot key's toggle, the close key, everything at once) gives them back when the focused input is its
+// edit box or belongs to it or to one of its pages; any other focused input that goes a whole drawn
+// frame undrawn gives them back too. Another window closing leaves the typing alone.
+TEST_F(EditInput, AClosedOrUndrawnWindowsTextBoxGivesTheKeyboardBackToTheGame) {
+    CUIMgr ui(false);
+    auto* stall = new kit::WindowDouble(300, nullptr);
+    auto* other = new kit::WindowDouble(301, nullptr);
+    auto* pages = new kit::WindowDouble(302, nullptr);
+    kit::WindowDouble page(CUIBase::kInnerWindowId, nullptr);
+    page.SetParent(pages);
+    for (CUIBase* window : {static_cast<CUIBase*>(stall), static_cast<CUIBase*>(other), static_cast<CUIBase*>(pages)})
+        ui.AddWindow(window);
+    EditControlClass title(0, 0, 0, 100, 20, 100, 0);
+    EditControlClass pageBox(0, 0, 30, 100, 20, 100, 0);
+    stall->editWindow = title.GetHwnd();
+    stall->editBox = 4;
+    pageBox.SetOwner(&page);
+    const auto typingIn = [&](EditControlClass& box) { return plat::GetKeyboardFocus() == box.GetHwnd() && box.IsActive(); };
+    const auto gameHasKeys = [&](EditControlClass& box) {
+        return plat::GetKeyboardFocus() == rig.Window() && !box.IsActive() && EditTextInputPoolClass::GetInstance()->GetFocused() == nullptr;
+    };
+
+    const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+        {"its close button", [&] { ui.CloseWindow(300); }},
+        {"its hot key", [&] { ui.ToggleWindow(300); }},
+        {"the close key", [&] {
+             ui.CloseTopWindow();
+             ui.Show();
+         }},
+        {"everything at once", [&] { ui.CloseAllWindows(); }},
+    };
+    std::string typed;
+    for (const auto& [how, close] : closings) {
+        ui.OpenWindow(301, 0);
+        ui.OpenWindow(300, 0);
+        ASSERT_TRUE(title.BeginInput());
+        InputInjector::Type("a");
+        typed += "a";
+        ui.CloseWindow(301);
+        EXPECT_TRUE(typingIn(title)) << how << ": another window closed";
+        close();
+        EXPECT_FALSE(ui.IsWindowOpen(300)) << how;
+        EXPECT_TRUE(gameHasKeys(title)) << how;
+        InputInjector::Type("i");
+        EXPECT_EQ(Text(title), typed) << how << ": the hot key typed into the closed window's box";
+    }
+
+    // An input a page of the window owns.
+    ui.OpenWindow(302, 0);
+    ASSERT_TRUE(pageBox.BeginInput());
+    ui.CloseWindow(302);
+    EXPECT_TRUE(gameHasKeys(pageBox));
+
+    // Undrawn inputs: the frame it is focused in is its grace; drawn it keeps the keys, a whole
+    // frame undrawn it gives them back.
+    EditTextInputPoolClass& pool = *EditTextInputPoolClass::GetInstance();
+    EditControlClass loose(0, 0, 60, 100, 20, 100, 0);
+    ASSERT_TRUE(loose.BeginInput());
+    pool.ReleaseUnshownFocus();
+    EXPECT_TRUE(typingIn(loose));
+    loose.Draw();
+    pool.ReleaseUnshownFocus();
+    EXPECT_TRUE(typingIn(loose));
+    loose.Draw();
+    pool.ReleaseUnshownFocus();
+    EXPECT_TRUE(typingIn(loose));
+    pool.ReleaseUnshownFocus();
+    EXPECT_TRUE(gameHasKeys(loose));
+    InputInjector::Type("i");
+    EXPECT_EQ(Text(loose), "");
+    // Focused again, it gets its grace again.
+    ASSERT_TRUE(loose.BeginInput());
+    pool.ReleaseUnshownFocus();
+    EXPECT_TRUE(typingIn(loose));
 }
 
 TEST_F(EditInput, DisabledInputsAndClicksToFocus) {

@@ -363,6 +363,8 @@ bool MainInterfaceClass::StepGradeNotice(uint32_t now) {
 
 void MainInterfaceClass::Show() {
     if (!g_pPlayerEntity) return;
+    // A text box whose window closed or hid without the manager gives the keys back to the game.
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->ReleaseUnshownFocus();
     // The developer's overlays and queued lines lie under the interface.
     PollKavelTimeSwitch();
     DrawSoundDebugOverlay();
