@@ -95,6 +95,8 @@ struct SummonAnswer {
     int32_t value = 0;
     uint16_t value2 = 0;
 };
+// The summon answer (RCM_MAP_SUMMON_ANSWER); 0 when the network core took it.
+int SendSummonAnswer(const SummonAnswer& answer);
 
 constexpr size_t kSetFileCopyMax = 2500;
 constexpr uint8_t kSetFileCopyCode = 200;
