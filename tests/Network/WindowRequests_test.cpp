@@ -1,0 +1,63 @@
+// The typed requests windows send, byte for byte at the game-server double, for those whose bodies no
+// window or message test already pins.
+#include "Network/Disposer.h"
+#include "Network/InvitationRequests.h"
+#include "Network/ProtocolData.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SkillRequests.h"
+#include "support/ClientLink.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> RequestBody(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+class WindowRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    }
+
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+};
+
+TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
+    struct Case {
+        const char* name;
+        std::function<int()> send;
+        uint32_t opcode;
+        std::vector<uint8_t> body;
+    };
+    SkillEraseRequest erase;
+    erase.affect = 4133;
+    erase.item = NuvorID2(0x2C0001, 0x0A0B0C0D);
+    erase.inventory = 2;
+    erase.slot = 17;
+    erase.mode = 1;
+    const std::vector<Case> cases = {
+        {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
+         RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
+        {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
+         RequestBody(kit::LeBytes().U16(4133).U32(0x2C0001).U32(0x0A0B0C0D).U8(2).U8(17).U8(1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.send(), 0);
+        const auto frames = kit::TakeSentFrames(core, server, 1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].opcode, c.opcode);
+        EXPECT_EQ(frames[0].body, c.body);
+    }
+}
+
+}  // namespace
