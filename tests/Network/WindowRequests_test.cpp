@@ -1,6 +1,7 @@
 // The typed requests windows send, byte for byte at the game-server double, for those whose bodies no
 // window or message test already pins.
 #include "Network/Disposer.h"
+#include "Network/HonorSoldierRequests.h"
 #include "Network/InvitationRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
@@ -49,6 +50,7 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
         {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
          RequestBody(kit::LeBytes().U16(4133).U32(0x2C0001).U32(0x0A0B0C0D).U8(2).U8(17).U8(1))},
+        {"mercenary reward claim", [] { return SendHonorCommissionClaim(77); }, 0x1A40, RequestBody(kit::LeBytes().U32(77))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 // Window 472, laid out by "KillingList_ranking_A.ui": the kill ranking, a page of the ranking
 // window. Its hundred rows are asked for once a run and paged here, ten a page (pages 1-based).
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIHonorMngRanking;
 

@@ -2,7 +2,7 @@
 // Window 489, laid out by "KillingList_ranking_B.ui": the mercenary ranking, a page of the ranking
 // window, asked for on its first opening and paged here, ten a page (pages 0-based).
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIHonorMngRanking;
 
