@@ -10,6 +10,7 @@ constexpr short kChatNotice = 6;
 constexpr short kChatCombat = 9;
 
 // Windows by their registry id.
+constexpr int kItemInventoryWindow = 1;
 constexpr int kMiniMapWindow = 12;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kAssassinKillPointWindow = 375;
@@ -24,6 +25,7 @@ constexpr int kInformationBoxKind = 9;  // OK alone: it only tells
 enum ModelChange : int {
     kWaitingEventItemsChanged = 1,  // the local player's waiting event items (the minimap's event mark)
     kWaitingMallItemsChanged = 2,   // the local player's waiting mall items (the minimap's mall mark)
+    kWantedBagChanged = 3,          // the bag an equip step asks the inventory window to show
 };
 
 }  // namespace screens
