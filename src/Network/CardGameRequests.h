@@ -28,7 +28,7 @@ int SendCardBet(uint8_t bits);
 int SendCardChoice(uint8_t choice);
 // 2 bytes: u8 page, u8 filter.
 int SendCardRoomList(uint8_t page, uint8_t filter);
-// 67 bytes: i64 stake, u8 1 with a password, u8 option, the password (6 bytes and a zero), the title
+// 68 bytes: i64 stake, u8 1 with a password, u8 option, the password (6 bytes and a zero), the title
 // (50 bytes and a zero).
 int SendCardMakeRoom(const std::string& title, const std::string& password, uint8_t option, int64_t stake);
 // 9 bytes: the password (6 bytes and a zero), u16 room.

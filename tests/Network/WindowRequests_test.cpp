@@ -1,6 +1,8 @@
 // The typed requests windows send, byte for byte at the game-server double, for those whose bodies no
 // window or message test already pins.
 #include "Network/Disposer.h"
+#include "Network/CardGameRequests.h"
+#include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
 #include "Network/InvitationRequests.h"
 #include "Network/ProtocolData.h"
@@ -51,6 +53,14 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
          RequestBody(kit::LeBytes().U16(4133).U32(0x2C0001).U32(0x0A0B0C0D).U8(2).U8(17).U8(1))},
         {"mercenary reward claim", [] { return SendHonorCommissionClaim(77); }, 0x1A40, RequestBody(kit::LeBytes().U32(77))},
+        {"honor rewards to decide", [] { return SendHonorRewardDecideListRequest(500); }, 0x1469,
+         RequestBody(kit::LeBytes().U32(500))},
+        {"card money recharged on the web", [] { return SendCardWebRecharge(0x0102030405060708); }, 0x034A,
+         RequestBody(kit::LeBytes().U64(0x0102030405060708))},
+        {"card room made with a password", [] { return SendCardMakeRoom("Room", "pw", 2, 5000); }, 0x032D,
+         RequestBody(kit::LeBytes().U64(5000).U8(1).U8(2).Text("pw", 6).U8(0).Text("Room", 50).U8(0))},
+        {"card room made without one, its title cut at 50", [] { return SendCardMakeRoom(std::string(60, 'r'), "", 0, 1); },
+         0x032D, RequestBody(kit::LeBytes().U64(1).U8(0).U8(0).Zeros(7).Text(std::string(50, 'r'), 50).U8(0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
