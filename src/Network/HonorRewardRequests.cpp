@@ -22,3 +22,7 @@ int SendHonorRewardDecideListRequest(uint32_t playerId) {
 int SendHonorRewardTakeMoney(uint32_t playerId) {
     return worldmsg::Request().U32(playerId).Send(kHonorRewardConfirmOpcode);
 }
+
+int SendHonorKillRankingRequest(const EntityKey& npc) {
+    return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kHonorKillRankingOpcode);
+}

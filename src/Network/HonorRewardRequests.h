@@ -3,6 +3,8 @@
 // EntityAppearMessages.h), the recall of a listed player (0x1303) and the reward lists and money
 // (0x1468-0x146A, in HonorRewardMessages.h). Each writes its body field by field and returns 0 when the
 // network core took it, 1 when it did not.
+#include "Network/NuvorID.h"
+
 #include <cstdint>
 
 // 1 byte: the kill list's kind.
@@ -16,3 +18,5 @@ int SendHonorRewardListRequest(uint32_t playerId);
 // 4 bytes each: the local player's id; 0x1469 the rewards to decide, 0x146A takes the reward money.
 int SendHonorRewardDecideListRequest(uint32_t playerId);
 int SendHonorRewardTakeMoney(uint32_t playerId);
+// 0x1462, 8 bytes: the ranking NPC's key (the kill ranking).
+int SendHonorKillRankingRequest(const EntityKey& npc);

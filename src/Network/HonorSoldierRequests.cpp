@@ -63,3 +63,7 @@ int SendHonorSoldierRemove(int32_t number) { return worldmsg::Request().U32(uint
 int SendHonorRecall(uint32_t playerId, int32_t number) {
     return worldmsg::Request().U32(playerId).U32(uint32_t(number)).Send(kRecall2Opcode);
 }
+
+int SendHonorSoldierRankingRequest(const EntityKey& npc) {
+    return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kHonorSoldierRankingOpcode);
+}

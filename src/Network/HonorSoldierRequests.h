@@ -28,3 +28,5 @@ int SendHonorCommissionClaim(int32_t number);
 int SendHonorSoldierRemove(int32_t number);
 // 0x131A, 8 bytes: the target player's id and the commission's number.
 int SendHonorRecall(uint32_t playerId, int32_t number);
+// 0x1A31, 8 bytes: the ranking NPC's key (the mercenary ranking).
+int SendHonorSoldierRankingRequest(const EntityKey& npc);

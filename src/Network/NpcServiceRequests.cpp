@@ -16,3 +16,5 @@ int SendGatherKind(const EntityKey& object, uint8_t kind) {
 int SendGatherKind2(const EntityKey& object, uint8_t kind) {
     return worldmsg::Request().U32(object.type).U32(object.id).U8(kind).Send(kGatherKind2Opcode);
 }
+
+int SendReturnPointNotice(int32_t point) { return worldmsg::Request().U32(uint32_t(point)).U32(0).Send(kReturnPointOpcode); }

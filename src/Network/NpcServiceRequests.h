@@ -13,3 +13,5 @@ int SendSkillResetInfo(const EntityKey& npc, uint8_t step, uint32_t value);
 // 9 bytes each: the gathering object's key and u8 kind; 0x2301 for kinds 0-3, 0x230E for 0 and 5-9.
 int SendGatherKind(const EntityKey& object, uint8_t kind);
 int SendGatherKind2(const EntityKey& object, uint8_t kind);
+// 0x180D, 8 bytes: the revival point, four zeros (the point the player returns to).
+int SendReturnPointNotice(int32_t point);

@@ -11,7 +11,6 @@ public:
     static constexpr int kWindowId = 472;
     static constexpr int kRows = 100, kRowsPerPage = 10;
     static constexpr int kRowBytes = kRows * KillRankEntry::kSize;
-    static constexpr uint32_t kRankingOpcode = 0x1462;
     enum Control {
         kTitle = 0, kMercenaryTab = 1, kClose = 2, kPageText = 3, kFirst = 4, kPrevious = 5, kNext = 6, kLast = 7,
         kBadgeFirst = 8, kRankFirst = 18, kMarkFirst = 28, kNameFirst = 38, kGuildFirst = 48, kValueFirst = 58,
