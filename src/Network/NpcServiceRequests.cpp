@@ -18,3 +18,11 @@ int SendGatherKind2(const EntityKey& object, uint8_t kind) {
 }
 
 int SendReturnPointNotice(int32_t point) { return worldmsg::Request().U32(uint32_t(point)).U32(0).Send(kReturnPointOpcode); }
+
+int SendWaterTempleEnter(uint32_t npcId) { return worldmsg::Request().U32(npcId).U32(0).Send(kWaterTempleEnterOpcode); }
+
+int SendStatResetInfo(const EntityKey& npc, uint32_t mode, uint32_t price) {
+    return worldmsg::Request().U32(npc.type).U32(npc.id).U32(mode).U32(price).Send(kStatResetInfoOpcode);
+}
+
+int SendBoardGameBalanceRequest() { return worldmsg::Request().U8(0).Send(kBoardGameBalanceOpcode); }

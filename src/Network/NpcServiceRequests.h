@@ -15,3 +15,10 @@ int SendGatherKind(const EntityKey& object, uint8_t kind);
 int SendGatherKind2(const EntityKey& object, uint8_t kind);
 // 0x180D, 8 bytes: the revival point, four zeros (the point the player returns to).
 int SendReturnPointNotice(int32_t point);
+// 0x1825, 8 bytes: the water temple NPC's id, four zeros.
+int SendWaterTempleEnter(uint32_t npcId);
+// 0x181C, 16 bytes: the NPC's key, u32 the stat mode, u32 the price.
+int SendStatResetInfo(const EntityKey& npc, uint32_t mode, uint32_t price);
+// 0x0354, 1 byte (0): the board game's balance.
+constexpr uint32_t kBoardGameBalanceOpcode = 0x0354;
+int SendBoardGameBalanceRequest();
