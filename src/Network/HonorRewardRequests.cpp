@@ -26,3 +26,7 @@ int SendHonorRewardTakeMoney(uint32_t playerId) {
 int SendHonorKillRankingRequest(const EntityKey& npc) {
     return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kHonorKillRankingOpcode);
 }
+
+int SendHonorItemDecide(uint32_t counterpartType, uint32_t counterpartId, uint32_t playerId, uint32_t itemId) {
+    return worldmsg::Request().U32(counterpartType).U32(counterpartId).U32(playerId).U32(itemId).Send(kHonorItemDecideOpcode);
+}

@@ -20,3 +20,5 @@ int SendHonorRewardDecideListRequest(uint32_t playerId);
 int SendHonorRewardTakeMoney(uint32_t playerId);
 // 0x1462, 8 bytes: the ranking NPC's key (the kill ranking).
 int SendHonorKillRankingRequest(const EntityKey& npc);
+// 0x1466, 16 bytes: the reward's counterpart (type and id), the local player's id, the chosen item's id.
+int SendHonorItemDecide(uint32_t counterpartType, uint32_t counterpartId, uint32_t playerId, uint32_t itemId);

@@ -26,3 +26,11 @@ int SendStoreClose() { return worldmsg::Request().Send(RCM_STORE_CLOSE); }
 int SendStoreStop() { return worldmsg::Request().Send(RCM_STORE_STOP); }
 
 int SendStoreRemoveItem(uint8_t stallSlot) { return worldmsg::Request().U8(stallSlot).Send(RCM_STORE_REMOVE_ITEM); }
+
+int SendConsignRegister(uint32_t itemType, uint32_t itemId, uint8_t inventory, uint8_t slot, int64_t price) {
+    return worldmsg::Request().U32(itemType).U32(itemId).U8(inventory).U8(slot).U64(uint64_t(price)).Send(RCM_CONSIGN_REGISTER);
+}
+
+int SendConsignCancel(uint32_t itemType, uint32_t itemId) {
+    return worldmsg::Request().U32(itemType).U32(itemId).Send(RCM_CONSIGN_CANCEL);
+}

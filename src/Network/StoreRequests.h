@@ -21,3 +21,7 @@ int SendStoreClose();
 int SendStoreStop();
 // 0x1D0B, 1 byte: the stall slot whose good is taken off.
 int SendStoreRemoveItem(uint8_t stallSlot);
+// 0x1D1A, 18 bytes: the item's key, u8 inventory, u8 slot, i64 price (the consignment register).
+int SendConsignRegister(uint32_t itemType, uint32_t itemId, uint8_t inventory, uint8_t slot, int64_t price);
+// 0x1D1B, 8 bytes: the consigned item's key, taken back.
+int SendConsignCancel(uint32_t itemType, uint32_t itemId);
