@@ -26,3 +26,5 @@ int SendStatResetInfo(const EntityKey& npc, uint32_t mode, uint32_t price) {
 }
 
 int SendBoardGameBalanceRequest() { return worldmsg::Request().U8(0).Send(kBoardGameBalanceOpcode); }
+
+int SendRecipeListRequest() { return worldmsg::Request().U8(0).Send(kRecipeListOpcode); }

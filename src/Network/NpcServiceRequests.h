@@ -22,3 +22,5 @@ int SendStatResetInfo(const EntityKey& npc, uint32_t mode, uint32_t price);
 // 0x0354, 1 byte (0): the board game's balance.
 constexpr uint32_t kBoardGameBalanceOpcode = 0x0354;
 int SendBoardGameBalanceRequest();
+// 0x2307, 1 byte (0): the recipe list of the player's craft.
+int SendRecipeListRequest();

@@ -1,6 +1,7 @@
 // The typed requests windows send, byte for byte at the game-server double, for those whose bodies no
 // window or message test already pins.
 #include "Network/Disposer.h"
+#include "Network/AppearanceRequests.h"
 #include "Network/CardGameRequests.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
@@ -41,6 +42,15 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         uint32_t opcode;
         std::vector<uint8_t> body;
     };
+    lowering::ItemPlace coupon, pet;
+    coupon.type = 0x2C0005;
+    coupon.id = 71;
+    coupon.inven = 1;
+    coupon.slot = 4;
+    pet.type = 0x330001;
+    pet.id = 72;
+    pet.inven = 2;
+    pet.slot = 9;
     SkillEraseRequest erase;
     erase.affect = 4133;
     erase.item = NuvorID2(0x2C0001, 0x0A0B0C0D);
@@ -61,6 +71,10 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U64(5000).U8(1).U8(2).Text("pw", 6).U8(0).Text("Room", 50).U8(0))},
         {"card room made without one, its title cut at 50", [] { return SendCardMakeRoom(std::string(60, 'r'), "", 0, 1); },
          0x032D, RequestBody(kit::LeBytes().U64(1).U8(0).U8(0).Zeros(7).Text(std::string(50, 'r'), 50).U8(0))},
+        {"pet style bought", [&] { return SendPetStyleBuy(900, pet, 3, 2); }, 0x0116,
+         RequestBody(kit::LeBytes().U32(900).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
+         RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
