@@ -893,3 +893,13 @@ int SendSummonAnswer(const SummonAnswer& answer) {
     CDisposer* core = CDisposer::GetInstance();
     return core ? core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &answer, g_NullNuvorID2) : 1;
 }
+
+int SendServerTimeRequest() {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, g_NullNuvorID2) : 1;
+}
+
+int SendAliveCall() {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_ALIVE_CALL, nullptr, g_NullNuvorID2) : 1;
+}
