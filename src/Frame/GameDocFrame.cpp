@@ -337,7 +337,7 @@ void GameDocFrameClass::UpdateAliveCall() {
     if (IsGameStarted() && timeDue && !g_ServerTime.RequestPending) {
         g_ServerTime.RequestPending = 1;
         m_serverTimeAsked = true;
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, NuvorID2());
+        SendServerTimeRequest();
     }
     // Timed on the frame clock, not by the tick's step: the step follows the smoothed frame rate,
     // which lags after a slow stretch (the loading screen) and would send the call several times
@@ -347,7 +347,7 @@ void GameDocFrameClass::UpdateAliveCall() {
     m_aliveMark = now;
     m_aliveMarked = true;
     if (m_aliveTimer <= kAliveCallSeconds || !IsGameStarted()) return;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_ALIVE_CALL, nullptr, NuvorID2());
+    SendAliveCall();
     m_aliveTimer = 0.0;
 }
 

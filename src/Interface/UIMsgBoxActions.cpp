@@ -28,11 +28,17 @@
 #include "Network/AppearanceNoticeMessages.h"
 #include "Network/Disposer.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/GuildRequests.h"
+#include "Network/IndunRequests.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/SkillMessages.h"
+#include "Network/SkillRequests.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/WorldMessageKit.h"
@@ -55,8 +61,6 @@
 #include <vector>
 
 namespace {
-
-using MsgBoxRequest = worldmsg::Request;
 
 // Which answers a row takes.
 enum class MsgBoxAnswer : uint8_t { kOk, kCancel, kOkOrCancel, kNotOk, kAny };
@@ -128,16 +132,14 @@ void MsgBoxShowGuildResult(int code) {
 }
 
 // Kinds 12 and 39: a request about a player in sight, whose shown name the collected line starts with.
-void MsgBoxAskAboutPlayer(const CUIMsgBox& box, uint32_t opcode, bool withOwnId, int text, std::string& collected) {
+void MsgBoxAskAboutPlayer(const CUIMsgBox& box, bool guildJoin, int text, std::string& collected) {
     EntityObjectClass* target = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(MsgBoxOv2(box)) : nullptr;
     if (!target) {
         MsgBoxShowGuildResult(1);
         return;
     }
-    MsgBoxRequest request;
-    request.U32(MsgBoxOv2(box));
-    if (withOwnId) request.U32(MsgBoxOwnId());
-    if (request.Send(opcode) == 0 && opcode == 0x1C04 && g_pGuildDataMgr) g_pGuildDataMgr->joinRequestPending = 1;
+    if (!guildJoin) SendOldGuildInvite(MsgBoxOv2(box));
+    else if (SendGuildJoinRequest(MsgBoxOv2(box), MsgBoxOwnId()) == 0 && g_pGuildDataMgr) g_pGuildDataMgr->joinRequestPending = 1;
     CPlayer* player = MsgBoxLocalPlayer();
     const char* shown = player ? player->GetShownName(target, false) : nullptr;
     collected = std::string(shown ? shown : target->name.c_str()) + worldmsg::Text(text);
@@ -158,7 +160,7 @@ void MsgBoxAcceptRecall(CUIMsgBox& box, int, std::string& collected) {
         collected = worldmsg::Text(7768);
         return;
     }
-    MsgBoxRequest().U32(MsgBoxOv2(box)).Send(kRecallAcceptOpcode);
+    SendRecallAccept(int32_t(MsgBoxOv2(box)));
     MsgBoxCloseKind(20);
 }
 
@@ -198,7 +200,7 @@ void MsgBoxChangeAttitude(CUIMsgBox& box, int, std::string& collected) {
                 return;
             }
     if (MsgBoxLocalMoney() >= limit) {
-        MsgBoxRequest().U8(assassin ? 0 : 1).Send(kChangeAttitudeOpcode);
+        SendChangeAttitude(!assassin);
         return;
     }
     MsgBoxPrintText(400024);
@@ -206,20 +208,24 @@ void MsgBoxChangeAttitude(CUIMsgBox& box, int, std::string& collected) {
 }
 
 // Kinds 57, 58: the gathering requests cost the reserved fee; a missing fee refuses.
-void MsgBoxGatherWithFee(const CUIMsgBox& box, uint32_t opcode) {
+void MsgBoxGatherWithFee(const CUIMsgBox& box, bool secondKind) {
     const int fee = MsgBoxReserved(7, 11);
     if (fee < 0 || MsgBoxLocalMoney() < fee) {
         MsgBoxPrintText(85);
         return;
     }
-    MsgBoxRequest().U32(MsgBoxOv1(box)).U32(MsgBoxOv2(box)).U8(0).Send(opcode);
+    const EntityKey object(MsgBoxOv1(box), MsgBoxOv2(box));
+    if (secondKind) SendGatherKind2(object, 0);
+    else SendGatherKind(object, 0);
 }
 
-void MsgBoxSendItemPlace(const CUIMsgBox& box, uint32_t opcode) {
+// Kinds 36, 37: the box's item, sent with its bag place.
+using MsgBoxItemPlaceRequest = int (*)(const NuvorID2& item, uint8_t inventory, uint8_t slot);
+void MsgBoxSendItemPlace(const CUIMsgBox& box, MsgBoxItemPlaceRequest send) {
     if (!MsgBoxLocalPlayer()) return;
     const NuvorItem* item = MsgBoxBoxItem(box);
     if (!item) return;
-    MsgBoxRequest().U32(MsgBoxOv1(box)).U32(MsgBoxOv2(box)).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot())).Send(opcode);
+    send(NuvorID2(MsgBoxOv1(box), MsgBoxOv2(box)), uint8_t(item->GetInven()), uint8_t(item->GetSlot()));
 }
 
 // The summon answer (0x8001) goes through its own packer, which also closes the summon questions.
@@ -228,7 +234,7 @@ void MsgBoxSummonAnswer(uint8_t answer, const CUIMsgBox& box, uint16_t value) {
     block.answer = answer;
     block.value = int32_t(MsgBoxOv2(box));
     block.value2 = value;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &block, NuvorID2());
+    SendSummonAnswer(block);
 }
 
 void MsgBoxRunLoginSheetRetry() {
@@ -255,13 +261,8 @@ void MsgBoxChangeClass(CUIMsgBox& box, int, std::string&) {
     if (!player || !player->CanChangeJob()) return;
     const NuvorItem* item = MsgBoxBoxItem(box);
     if (!item) return;
-    MsgBoxRequest()
-        .U32(MsgBoxOv1(box))
-        .U32(MsgBoxOv2(box))
-        .U8(uint8_t(item->GetInven()))
-        .U8(uint8_t(item->GetSlot()))
-        .U32(player->GetNextJobType())
-        .Send(0x141C);
+    SendClassChangeItem(NuvorID2(MsgBoxOv1(box), MsgBoxOv2(box)), uint8_t(item->GetInven()), uint8_t(item->GetSlot()),
+                        player->GetNextJobType());
 }
 
 // Kind 65: the carried item of the box leaves the bags, or stays; the cursor lets go either way.
@@ -304,19 +305,20 @@ Window* MsgBoxFind() {
 }
 
 const MsgBoxAction kMsgBoxActions[] = {
-    {12, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, 0x1C04, true, 7633, t); }},
+    {12, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, true, 7633, t); }},
     {13, MsgBoxAnswer::kOkOrCancel,
-     [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOwnId()).U32(MsgBoxOv2(b)).Send(0x1C05); }},
-    {15, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRequest().Send(0x1C06); }},
+     [](CUIMsgBox& b, int a, std::string&) { SendGuildJoinAnswer(uint8_t(a), MsgBoxOwnId(), MsgBoxOv2(b)); }},
+    {15, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendGuildLeave(); }},
     {18, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
-         MsgBoxRequest request;
-         request.Zeros(18).U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b));
-         if (worldmsg::ContentOn(97)) request.U32(0).Send(0x2101);
-         else request.Send(0x1C01);
+         GuildFoundRequest found;
+         found.npcType = MsgBoxOv1(b);
+         found.npcId = MsgBoxOv2(b);
+         found.withQuest = worldmsg::ContentOn(97);
+         SendGuildFound(found);
      }},
     {19, MsgBoxAnswer::kOkOrCancel,
-     [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOv2(b)).Send(0x1C10); }},
+     [](CUIMsgBox& b, int a, std::string&) { SendAllianceReply(uint8_t(a), MsgBoxOv2(b)); }},
     {20, MsgBoxAnswer::kOk, MsgBoxAcceptRecall},
     {20, MsgBoxAnswer::kCancel, [](CUIMsgBox&, int, std::string&) { MsgBoxCloseKind(20); }},
     {21, MsgBoxAnswer::kOk,
@@ -325,11 +327,11 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {22, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSummonAnswer(2, b, 0); }},
     {23, MsgBoxAnswer::kOk,
-     [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U32(MsgBoxOv1(b)).U8(1).Send(kRecallListValueOpcode); }},
+     [](CUIMsgBox& b, int, std::string&) { SendRecallListAnswer(MsgBoxOv2(b), MsgBoxOv1(b)); }},
     {24, MsgBoxAnswer::kOk, MsgBoxChangeAttitude},
-    {26, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1417); }},
+    {26, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, RCM_ITEM_USE_STAT_RESET); }},
     {26, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},
-    {27, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1418); }},
+    {27, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, RCM_ITEM_USE_SKILL_RESET); }},
     {27, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},
     {28, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
@@ -337,11 +339,11 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {31, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
-         if (MsgBoxLocalPlayer()) MsgBoxRequest().U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b)).U8(1).U32(0).Send(kSkillResetInfoOpcode);
+         if (MsgBoxLocalPlayer()) SendSkillResetInfo(EntityKey(MsgBoxOv1(b), MsgBoxOv2(b)), 1, 0);
      }},
     {32, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
-         if (MsgBoxLocalPlayer()) MsgBoxRequest().Send(0x1C1A);
+         if (MsgBoxLocalPlayer()) SendGuildSecede();
      }},
     {33, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
@@ -357,47 +359,45 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox& b, int a, std::string&) {
          if (MsgBoxLocalPlayer() && g_pGuildDataMgr) g_pGuildDataMgr->AnswerWarEndRequest(int32_t(MsgBoxOv2(b)), a == 1);
      }},
-    {36, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, kExpRecoveryItemOpcode); }},
+    {36, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, SendExpRecoveryItemAt); }},
     {36, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (MsgBoxLocalPlayer()) RefuseExpRecoveryItem(b.GetIdentity());
      }},
-    {37, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, kReleaseMurdererOpcode); }},
+    {37, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxSendItemPlace(b, SendReleaseMurdererItem); }},
     {37, MsgBoxAnswer::kNotOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalPlayer() ? MsgBoxLocalSlots() : nullptr)
              slots->ReleaseMurdererResult(104, b.GetIdentity().type, b.GetIdentity().id, 0, 0);
      }},
-    {38, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, 0x1433); }},
+    {38, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxStartPointReset(b, RCM_ITEM_USE_STAT_RESET_EX); }},
     {38, MsgBoxAnswer::kNotOk, MsgBoxCancelPointReset},
-    {39, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, 0x210D, false, 61017, t); }},
+    {39, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string& t) { MsgBoxAskAboutPlayer(b, false, 61017, t); }},
     {40, MsgBoxAnswer::kOkOrCancel,
-     [](CUIMsgBox& b, int a, std::string&) { MsgBoxRequest().U8(uint8_t(a)).U32(MsgBoxOv2(b)).Send(0x210E); }},
+     [](CUIMsgBox& b, int a, std::string&) { SendOldGuildInviteReply(uint8_t(a), MsgBoxOv2(b)); }},
     {41, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
-         if (MsgBoxLocalPlayer()) MsgBoxRequest().Send(0x2110);
+         if (MsgBoxLocalPlayer()) SendOldGuildLeave();
      }},
-    {42, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U8(0).U16(0).Send(0x2111); }},
-    {43, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U32(MsgBoxOv2(b)).U8(0).U16(0).Send(0x2111); }},
+    {42, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { SendGuildChartPlace(MsgBoxOv2(b), 0, 0); }},
+    {43, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { SendGuildChartPlace(MsgBoxOv2(b), 0, 0); }},
     {44, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyIn(); }},
     {45, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyOut(); }},
     {47, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (CPlayer* player = MsgBoxLocalPlayer()) player->GetSkillSlots().SendPendingSkillRequest(b.GetExtraValue());
      }},
-    {48, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { MsgBoxRequest().U32(1).Send(kSkillGuildPointsOpcode); }},
+    {48, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendGuildSkillPoints(1); }},
     {49, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (worldmsg::ContentOn(109)) MsgBoxSummonAnswer(1, b, uint16_t(b.GetExtraValue()));
      }},
     {50, MsgBoxAnswer::kAny,
      [](CUIMsgBox& b, int a, std::string&) {
-         const std::vector<uint8_t> block =
-             MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).U16(a == 1 ? 1 : 0).Zeros(9).Data();
-         SendSkillErase(block.data());
+         SendSkillEraseAnswer(uint16_t(b.GetExtraValue()), a == 1);
      }},
     {51, MsgBoxAnswer::kOk,
-     [](CUIMsgBox& b, int, std::string&) { MsgBoxRequest().U16(uint16_t(b.GetExtraValue())).Send(kCancelAffectOpcode); }},
+     [](CUIMsgBox& b, int, std::string&) { SendCancelAffect(uint16_t(b.GetExtraValue())); }},
     {53, MsgBoxAnswer::kAny,
      [](CUIMsgBox&, int a, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ConfirmUseItem130(a == 1);
@@ -415,8 +415,8 @@ const MsgBoxAction kMsgBoxActions[] = {
      [](CUIMsgBox&, int, std::string&) {
          if (NuvorItemSlotManager* slots = MsgBoxLocalSlots()) slots->ReleasePendingFlags();
      }},
-    {57, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKindOpcode); }},
-    {58, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, kGatherKind2Opcode); }},
+    {57, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, false); }},
+    {58, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { MsgBoxGatherWithFee(b, true); }},
     {59, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
          if (auto* search = MsgBoxFind<CUITradeSearch>()) search->UseSearchTicket();
@@ -459,8 +459,9 @@ const MsgBoxAction kMsgBoxActions[] = {
     {63, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          const int extra = b.GetExtraValue();
-         if (extra >= 5 && extra <= 9) MsgBoxRequest().U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b)).U8(uint8_t(extra)).Send(kGatherKind2Opcode);
-         else if (extra >= 1 && extra <= 3) MsgBoxRequest().U32(MsgBoxOv1(b)).U32(MsgBoxOv2(b)).U8(uint8_t(extra)).Send(kGatherKindOpcode);
+         const EntityKey object(MsgBoxOv1(b), MsgBoxOv2(b));
+         if (extra >= 5 && extra <= 9) SendGatherKind2(object, uint8_t(extra));
+         else if (extra >= 1 && extra <= 3) SendGatherKind(object, uint8_t(extra));
      }},
     // Only web addresses: a box's text never names a local file or program to run.
     {64, MsgBoxAnswer::kOk,
@@ -498,7 +499,7 @@ const MsgBoxAction kMsgBoxActions[] = {
     {75, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (b.GetData() && b.GetDataLength() >= CUIMsgBox::kUseRequestSize)
-             MsgBoxRequest().Bytes(static_cast<const uint8_t*>(b.GetData()), CUIMsgBox::kUseRequestSize).Send(0x1459);
+             SendCountedItemUse(static_cast<const uint8_t*>(b.GetData()));
      }},
     {76, MsgBoxAnswer::kOk,
      [](CUIMsgBox&, int, std::string&) {
@@ -514,7 +515,7 @@ const MsgBoxAction kMsgBoxActions[] = {
     {77, MsgBoxAnswer::kAny,
      [](CUIMsgBox&, int a, std::string&) {
          MsgBoxPlayClickSound();
-         MsgBoxRequest().U8(a == 1 ? 1 : 2).Send(0x2502);
+         SendIndunMemberState(a == 1);
      }},
     {78, MsgBoxAnswer::kAny,
      [](CUIMsgBox&, int, std::string&) {

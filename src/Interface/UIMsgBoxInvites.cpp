@@ -13,7 +13,7 @@
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
-#include "Network/Disposer.h"
+#include "Network/InvitationRequests.h"
 #include "Network/NetGameFunction.h"
 #include "app/GameClientManager.h"
 #include "item/NuvorItemBase.h"
@@ -21,7 +21,9 @@
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -40,21 +42,6 @@ bool WindowExists(int id) {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui && ui->FindWindowById(id);
 }
-
-// A request body written field by field, little-endian.
-class RequestBlock {
-public:
-    void U8(uint8_t v) { m_bytes.push_back(v); }
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) m_bytes.push_back(uint8_t(v >> (8 * i)));
-    }
-    void Send(uint32_t opcode) const {
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, m_bytes.data(), g_NullNuvorID2);
-    }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
 
 constexpr int kCentreX = 400, kTopY = 100, kSize = 100;
 
@@ -104,10 +91,7 @@ CUIFriendInviteMsgBox::CUIFriendInviteMsgBox(CUIMsgBoxMgr* manager, int value1, 
 void CUIFriendInviteMsgBox::OnResult(int answer) {
     if (!m_answered) CUIMsgBox::OnResult(-1);
     if ((answer != 0 && answer != 1) || !WindowExists(CPlayerFindMgr::kWindowId)) return;
-    RequestBlock b;
-    b.U8(uint8_t(answer));
-    b.U32(uint32_t(inviterId));
-    b.Send(kFriendRequestOpcode);
+    SendFriendInviteAnswer(uint8_t(answer), uint32_t(inviterId));
 }
 
 CUIPartyInviteMsgBox::CUIPartyInviteMsgBox(CUIMsgBoxMgr* manager, int kind, int value1, int value2, int x)
@@ -117,24 +101,13 @@ void CUIPartyInviteMsgBox::OnResult(int answer) {
     if (!m_answered) CUIMsgBox::OnResult(-1);
     CPlayer* self = g_pPlayerEntity;
     if (!self || (answer != 0 && answer != 1)) return;
-    RequestBlock b;
     if (mode == 0) {
-        b.U8(uint8_t(answer));
-        b.U32(uint32_t(GetOwnerValue2()));
-        b.U32(self->GetId());
-        b.Send(kPartyInviteReplyOpcode);
+        SendPartyInviteReply(uint8_t(answer), uint32_t(GetOwnerValue2()), self->GetId());
     } else if (!partyFlag) {
-        b.U8(uint8_t(answer));
-        b.U32(uint32_t(invitationId));
-        b.U32(self->GetId());
-        b.Send(kPartyInviteNameReplyOpcode);
+        SendPartyInviteNameReply(uint8_t(answer), uint32_t(invitationId), self->GetId());
     } else {
         if (answer == 1) CloseMailWindows(false);
-        b.U8(extraFlag ? 1 : 0);
-        b.U8(uint8_t(answer));
-        b.U32(uint32_t(invitationId));
-        b.U32(self->GetId());
-        b.Send(kPartyMatchingReplyOpcode);
+        SendPartyMatchingReply(extraFlag, uint8_t(answer), uint32_t(invitationId), self->GetId());
     }
 }
 
@@ -160,14 +133,15 @@ void CUIPartyMenuSummonMsgBox::OnResult(int answer) {
                     if (item && item->GetAttribute(0) == 128) scroll = item;
                 }
     }
-    RequestBlock b;
-    b.U8(answer == 1 ? 1 : 0);
-    for (int32_t value : summon) b.U32(uint32_t(value));
-    b.U32(scroll ? scroll->GetId().type : 0);
-    b.U32(scroll ? scroll->GetId().id : 0);
-    b.U8(scroll ? uint8_t(scroll->GetInven()) : 0);
-    b.U8(scroll ? uint8_t(scroll->GetSlot()) : 0);
-    b.Send(kPartyTeleportToLeaderOpcode);
+    PartySummonAnswer reply;
+    reply.accept = answer == 1;
+    std::copy(std::begin(summon), std::end(summon), reply.summon);
+    if (scroll) {
+        reply.scroll = scroll->GetId();
+        reply.inventory = uint8_t(scroll->GetInven());
+        reply.slot = uint8_t(scroll->GetSlot());
+    }
+    SendPartySummonAnswer(reply);
 }
 
 CUISkillWarpByPartyMsgBox::CUISkillWarpByPartyMsgBox(CUIMsgBoxMgr* manager, int value1, int value2)

@@ -196,13 +196,6 @@ public:
     float destination[3] = {};
 };
 
-// The request bodies of the boxes' answers.
-constexpr uint32_t kFriendRequestOpcode = 0x1004;
-constexpr uint32_t kPartyInviteReplyOpcode = 0x1702;
-constexpr uint32_t kPartyInviteNameReplyOpcode = 0x170D;
-constexpr uint32_t kPartyMatchingReplyOpcode = 0x1712;
-constexpr uint32_t kPartyTeleportToLeaderOpcode = 0x1719;
-
 class CUIMsgBoxMgr : public Singleton<CUIMsgBoxMgr> {
 public:
     CUIMsgBoxMgr() = default;

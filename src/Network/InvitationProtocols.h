@@ -4,6 +4,7 @@
 // player trade (0x1901-0x1908): the invitation, its answer, the offers, confirmation, cancel and
 // the exchange.
 #include "Network/Disposer.h"
+#include "Network/InvitationRequests.h"
 
 constexpr uint32_t kPartyInviteOpcode = 0x1701;
 constexpr uint32_t kPartyInviteNameOpcode = 0x170C;

@@ -888,3 +888,18 @@ void RegisterMapLoginRequests(CDisposer& core) {
     RegisterProtocolKind(core, RCM_MAP_SET_FILE_UPLOAD, Flat_Bytes1010, Flat_Empty, link0);
     RegisterProtocolKind(core, RCM_MAP_ALIVE_CALL, Flat_AliveCall, Unflat_AliveCall, link0);
 }
+
+int SendSummonAnswer(const SummonAnswer& answer) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &answer, g_NullNuvorID2) : 1;
+}
+
+int SendServerTimeRequest() {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, g_NullNuvorID2) : 1;
+}
+
+int SendAliveCall() {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_MAP_ALIVE_CALL, nullptr, g_NullNuvorID2) : 1;
+}

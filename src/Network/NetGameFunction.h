@@ -95,6 +95,12 @@ struct SummonAnswer {
     int32_t value = 0;
     uint16_t value2 = 0;
 };
+// The summon answer (RCM_MAP_SUMMON_ANSWER); 0 when the network core took it.
+int SendSummonAnswer(const SummonAnswer& answer);
+// The server time request (empty) and the alive call (its packer writes the call's index); 0 when the
+// network core took it.
+int SendServerTimeRequest();
+int SendAliveCall();
 
 constexpr size_t kSetFileCopyMax = 2500;
 constexpr uint8_t kSetFileCopyCode = 200;

@@ -221,3 +221,7 @@ void RegisterWindowFeedProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kMsg1313Opcode, nullptr, Unflat_Msg1313, link0);
     RegisterProtocolKind(core, kMsg1314Opcode, nullptr, Unflat_Msg1314, link0);
 }
+
+int SendRecallListAnswer(uint32_t value, uint32_t requester) {
+    return worldmsg::Request().U32(value).U32(requester).U8(1).Send(kRecallListValueOpcode);
+}

@@ -21,6 +21,8 @@ constexpr int kRecallQuestionBoxKind = 20;
 void RegisterWindowFeedProtocols(CDisposer& core);
 // Accepting a recall question: 0x1305 with the requester value the box keeps.
 int SendRecallAccept(int32_t requester);
+// 0x1306, 9 bytes: the recall list's value, the requester's id, u8 1 (the list's question accepted).
+int SendRecallListAnswer(uint32_t value, uint32_t requester);
 
 int Unflat_Msg1216(CProtocolData* packet);
 int Unflat_TradeSearch(CProtocolData* packet);

@@ -25,7 +25,7 @@ using namespace worldmsg;
 
 namespace {
 
-constexpr int32_t kResultSize = 1, kMemoListSize = 587, kTeleportSize = 20, kPvPStateSize = 9;
+constexpr int32_t kResultSize = 1, kMemoListSize = 587, kEntityTeleportSize = 20, kPvPStateSize = 9;
 constexpr int32_t kHonorStatusSize = 14, kEnterSize = 2, kScoreSize = 45, kTimerSize = 25, kQuerySize = 4;
 constexpr int32_t kInfoSize = 60, kTeamSize = 5, kStaySize = 1, kEntryStateSize = 3;
 constexpr int kMaxMemos = 15;
@@ -98,7 +98,7 @@ int Unflat_MemoChange(CProtocolData* packet) {
 
 int Unflat_EntityTeleport(CProtocolData* packet) {
     MessageBody body(packet);
-    if (WorldStateShort(body, kEntityTeleportOpcode, kTeleportSize)) return 1;
+    if (WorldStateShort(body, kEntityTeleportOpcode, kEntityTeleportSize)) return 1;
     NetEntityClass2* entity = FindNet(KeyAt(body, 0));
     if (!entity) return 0;
     const Vector3 to = VecAt(body, 8);

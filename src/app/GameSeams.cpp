@@ -6,6 +6,7 @@
 #include "Network/NuvorID.h"
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/ModelChangeListener.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -139,6 +140,11 @@ bool ScreenHasBoxOfKind(int kind) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     return boxes && boxes->HasBoxOfKind(kind);
 }
+void NotifyScreenChanged(int windowId, int change) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (auto* listener = ui ? dynamic_cast<ModelChangeListener*>(ui->FindWindowById(windowId)) : nullptr)
+        listener->OnModelChanged(change);
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -156,6 +162,7 @@ bool ScreenHasBoxOfKind(int kind) {
     port.closeBoxes = &CloseScreenBoxes;
     port.closeBoxOfKind = &CloseScreenBoxOfKind;
     port.hasBoxOfKind = &ScreenHasBoxOfKind;
+    port.notifyChanged = &NotifyScreenChanged;
     screens::SetScreenPort(port);
     return true;
 }();

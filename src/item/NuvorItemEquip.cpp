@@ -8,8 +8,6 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Inventory/ItemInventory.h"
 #include "Network/Disposer.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
@@ -19,6 +17,8 @@
 #include "item/NuvorItemManager.h"
 #include "tables/CraftSystemMgr.h"
 #include "tables/CraftTables.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <mutex>
 #include <string>
@@ -40,10 +40,7 @@ bool EquipContentOn(int content) {
     return contents && contents->IsContentEnabled(content);
 }
 
-bool EquipWindowOpen(int id) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui && ui->IsWindowOpen(id);
-}
+bool EquipWindowOpen(int id) { return screens::IsWindowOpen(id); }
 
 void EquipPost(int text, short type) { NuvorItemManager::PostLine(NuvorItemManager::Text(text), type); }
 void EquipPostNamed(const NuvorItem* item, int text, short type) {
@@ -70,12 +67,6 @@ void PlaceItem(NuvorItem* item, int inven, int slot) {
     if (!item) return;
     item->SetInven(inven);
     item->SetSlot(slot);
-}
-
-void ShowInventoryPage(int inven) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr)
-        window->SelectInventory(inven);
 }
 
 bool IsLocalEquipOwner(const EntityObjectClass* owner) {
@@ -290,7 +281,7 @@ bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     if (kind == kEquipBagKind) {
         if (equipSlot >= 15 && equipSlot <= 17) {
             shownBagInven = equipSlot - 13;
-            ShowInventoryPage(shownBagInven);
+            ShowBag(shownBagInven);
         }
         return true;
     }
@@ -337,7 +328,7 @@ bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
     item->inUse = true;
     if (kind == kEquipBagKind) {
         shownBagInven = inven;
-        ShowInventoryPage(inven);
+        ShowBag(inven);
     } else if (!IsAccessoryKind(kind)) {
         ApplyEquipLook(nullptr, item, equipSlot, true);
         InterruptAttack();
@@ -415,7 +406,7 @@ bool NuvorItemSlotManager::EquipItemResult(int code, uint32_t itemId, uint32_t i
             const int kind = EquipKindOf(item);
             if (kind == kEquipBagKind) {
                 shownBagInven = 1;
-                ShowInventoryPage(1);
+                ShowBag(1);
             } else if (!IsAccessoryKind(kind)) {
                 ApplyEquipLook(nullptr, item, equipSlot, false);
             }
@@ -447,7 +438,7 @@ bool NuvorItemSlotManager::UnEquipItemResult(bool ok) {
             const int kind = EquipKindOf(item);
             if (kind == kEquipBagKind) {
                 shownBagInven = 1;
-                ShowInventoryPage(1);
+                ShowBag(1);
             } else if (!IsAccessoryKind(kind)) {
                 ApplyEquipLook(item, nullptr, equipSlot, false);
             }
@@ -563,7 +554,7 @@ bool NuvorItemSlotManager::OnEquipAnswer(int code, uint32_t itemId, int equipSlo
     if (kind == kEquipBagKind) {
         if (equipSlot >= 15 && equipSlot <= 17) {
             shownBagInven = equipSlot - 13;
-            ShowInventoryPage(shownBagInven);
+            ShowBag(shownBagInven);
         }
     } else if (!IsAccessoryKind(kind)) {
         ApplyEquipLook(item, nullptr, equipSlot, true);
@@ -596,7 +587,7 @@ bool NuvorItemSlotManager::OnUnEquipAnswer(int code, uint32_t itemId, int target
     if (kind == kEquipBagKind) {
         // The move closed the emptied bag inventory.
         shownBagInven = targetInven;
-        ShowInventoryPage(targetInven);
+        ShowBag(targetInven);
     } else if (!IsAccessoryKind(kind)) {
         ApplyEquipLook(nullptr, item, equipSlot, true);
         InterruptAttack();
@@ -685,4 +676,9 @@ int NuvorItemSlotManager::CheckAmmunition(NuvorItem* weapon) {
     if (weaponKind == 11) return loaded == 29 || loaded == 219 ? 0 : 1;
     if (weaponKind == 12) return loaded == 30 || loaded == 220 ? 0 : 2;
     return 0;
+}
+
+void NuvorItemSlotManager::ShowBag(int inven) {
+    wantedBagInven = inven;
+    screens::NotifyChanged(screens::kItemInventoryWindow, screens::kWantedBagChanged);
 }

@@ -426,6 +426,9 @@ public:
     double coolDownStart[kCoolDownKindCount] = {};
     double coolDownTime[kCoolDownKindCount] = {};
     int shownBagInven = 1;
+    // The bag an equip step asks the inventory window to show; the window selects it on the notice.
+    int wantedBagInven = 1;
+    void ShowBag(int inven);
     double sharedLastUseTime = 0.0;
     int bankSlotCount = 54;  // the bank's slots; extension items add to it
     std::map<int, std::pair<double, double>> groupCooldowns;  // group -> (length ms, last use)

@@ -1,15 +1,14 @@
 #include "item/PagedItemInven.h"
 
 #include "Interface/MouseHandler.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MiniMap/UIMiniMap.h"
 #include "Network/WorldMessageKit.h"
-#include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 
@@ -40,16 +39,8 @@ void CWaitingItemInven::SetCount(int count) {
 }
 
 void CWaitingItemInven::UpdateMark() const {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* map = ui ? dynamic_cast<CUIMiniMap*>(ui->FindWindowById(CUIMiniMap::kWindowId)) : nullptr;
-    if (!map) return;
-    if (!m_kind.mall) {
-        m_count > 0 ? map->ShowEventButton() : map->HideEventButton();
-        return;
-    }
-    CContentsManager* contents = CContentsManager::GetInstance();
-    const bool mallOn = contents && contents->IsContentEnabled(77);
-    mallOn && m_count > 0 ? map->ShowMallButton() : map->HideMallButton();
+    screens::NotifyChanged(screens::kMiniMapWindow,
+                           m_kind.mall ? screens::kWaitingMallItemsChanged : screens::kWaitingEventItemsChanged);
 }
 
 NuvorItem* CWaitingItemInven::AddItem(const QR_ITEM& record) {

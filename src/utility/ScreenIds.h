@@ -10,6 +10,8 @@ constexpr short kChatNotice = 6;
 constexpr short kChatCombat = 9;
 
 // Windows by their registry id.
+constexpr int kItemInventoryWindow = 1;
+constexpr int kMiniMapWindow = 12;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kAssassinKillPointWindow = 375;
 constexpr int kIndunPartyListWindow = 419;
@@ -18,5 +20,12 @@ constexpr int kIndunInvenAlertWindow = 427;  // the dungeon bag holds something
 // Message boxes.
 constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes
 constexpr int kInformationBoxKind = 9;  // OK alone: it only tells
+
+// Change kinds of the model's notices (screens::NotifyChanged): what the window reads again.
+enum ModelChange : int {
+    kWaitingEventItemsChanged = 1,  // the local player's waiting event items (the minimap's event mark)
+    kWaitingMallItemsChanged = 2,   // the local player's waiting mall items (the minimap's mall mark)
+    kWantedBagChanged = 3,          // the bag an equip step asks the inventory window to show
+};
 
 }  // namespace screens

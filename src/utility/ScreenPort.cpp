@@ -47,6 +47,9 @@ void CloseAllBoxesOfKind(int kind) {
 }
 bool CloseBoxOfKind(int kind) { return g_port.closeBoxOfKind && g_port.closeBoxOfKind(kind); }
 bool HasBoxOfKind(int kind) { return g_port.hasBoxOfKind && g_port.hasBoxOfKind(kind); }
+void NotifyChanged(int windowId, int change) {
+    if (g_port.notifyChanged) g_port.notifyChanged(windowId, change);
+}
 bool ShowInformationBox(const std::string& text, BoxPlace place) {
     Box box;
     box.windowId = kSystemBoxWindow;

@@ -66,6 +66,9 @@ struct ScreenPort {
     void (*closeBoxes)(int windowId, int kind, bool all) = nullptr;
     bool (*closeBoxOfKind)(int kind) = nullptr;
     bool (*hasBoxOfKind)(int kind) = nullptr;
+    // A piece of the model a window shows changed (a change kind of ScreenIds.h): the window of that id,
+    // when it exists, reads the model again. The model keeps the data; the window only reads it.
+    void (*notifyChanged)(int windowId, int change) = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -88,6 +91,7 @@ void CloseBoxes(int windowId, int kind, bool all = true);
 void CloseAllBoxesOfKind(int kind);
 bool CloseBoxOfKind(int kind);
 bool HasBoxOfKind(int kind);
+void NotifyChanged(int windowId, int change);
 // A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
 // line, then a further message line when not empty, with OK and Cancel.
 // The information box (OK alone) with a text.

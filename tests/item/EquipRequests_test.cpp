@@ -15,6 +15,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/ScreenPortRecorder.h"
+#include "utility/ScreenIds.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
@@ -455,6 +457,22 @@ TEST_F(EquipRequests, ACostumeGoesOnUnderTheHeadCostume) {
     EXPECT_TRUE(Shows(14));
     EXPECT_FALSE(Shows(28)) << "a busy head costume was touched";
     Answer(0x150B, EquipAnswerBody(0, kCostumeType, 0x82, 1, 14));
+}
+
+}  // namespace
+
+namespace {
+
+// The page a bag opens is kept in the item model; the inventory window hears of it by its id.
+TEST_F(EquipRequests, ABagsPageIsAskedOfTheInventoryWindowThroughTheScreenPort) {
+    kit::ScreenPortRecorder port;
+    NuvorItem* bag = Give(kBagType, 28, "Bag", 0x41, 1, 0);
+    bag->SetAttribute(28, 6);
+    ASSERT_TRUE(slots->TryEquip(16, 1, 0));
+    Sent(1);
+    EXPECT_EQ(slots->wantedBagInven, 3);
+    EXPECT_EQ(port.changes,
+              (std::vector<std::pair<int, int>>{{screens::kItemInventoryWindow, screens::kWantedBagChanged}}));
 }
 
 }  // namespace

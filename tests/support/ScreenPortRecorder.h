@@ -1,7 +1,7 @@
 #pragma once
 // A recording screen port for model tests: installed for the recorder's life in place of the
 // windows, it keeps every line posted, every result code, every window asked for and every message box
-// shown and still standing, and answers "is it open" from what it was told.
+// shown and still standing, every change notice, and answers "is it open" from what it was told.
 #include "utility/ScreenPort.h"
 
 #include <set>
@@ -53,6 +53,7 @@ public:
                 if (box.kind == kind) return true;
             return false;
         };
+        port.notifyChanged = [](int windowId, int change) { s_current->changes.push_back({windowId, change}); };
         screens::SetScreenPort(port);
     }
     ~ScreenPortRecorder() {
@@ -66,6 +67,7 @@ public:
     std::vector<std::pair<screens::ResultTable, int>> results;
     std::set<int> open;
     std::vector<screens::Box> boxes;
+    std::vector<std::pair<int, int>> changes;  // window id, change kind
 
 private:
     inline static ScreenPortRecorder* s_current = nullptr;

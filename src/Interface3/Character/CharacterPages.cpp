@@ -13,6 +13,8 @@
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AppearanceRequests.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -286,10 +288,7 @@ CCharacterCostumeWindow::CCharacterCostumeWindow(CCharacterWindowManager* owner)
 }
 
 bool CCharacterCostumeWindow::SendCostumeFlags(int flags) {
-    const uint32_t v = uint32_t(flags);
-    const uint8_t block[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kCostumeViewOpcode, block, g_NullNuvorID2) == 0;
+    return SendCostumeViewFlags(uint32_t(flags)) == 0;
 }
 
 void CCharacterCostumeWindow::SetCostumeView(bool shown) {
@@ -403,8 +402,7 @@ bool CCharacterCraftWindow::OnPageButton(int control) {
         CUIMgr* ui = m_owner ? m_owner->GetManager() : nullptr;
         if (auto* recipes = ui ? dynamic_cast<CUIRecipeSortList*>(ui->FindWindowById(CUIRecipeSortList::kWindowId)) : nullptr)
             recipes->npcBound = false;
-        const uint8_t body[1] = {0};
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kRecipeListOpcode, body, g_NullNuvorID2);
+        SendRecipeListRequest();
     } else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) {
         items->ShowItemProcessError(15);
     }

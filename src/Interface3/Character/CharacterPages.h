@@ -83,7 +83,6 @@ protected:
 class CCharacterCostumeWindow : public CCharacterPage {
 public:
     static constexpr size_t kControlCount = 15;
-    static constexpr uint32_t kCostumeViewOpcode = 0x1A16;
     explicit CCharacterCostumeWindow(CCharacterWindowManager* owner);
     // The costume-view answer: 7 and 8 shown (or 9 and 10), boxes 11..14 from flag bits 4..7.
     void SetCostumeView(bool shown);
@@ -99,7 +98,6 @@ protected:
 class CCharacterCraftWindow : public CCharacterPage {
 public:
     static constexpr size_t kControlCount = 9;
-    static constexpr uint32_t kRecipeListOpcode = 0x2307;
     explicit CCharacterCraftWindow(CCharacterWindowManager* owner);
     ~CCharacterCraftWindow() override;
     void ShowCraftTexts();

@@ -13,6 +13,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AppearanceRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
 #include "app/NuvorSystem.h"
@@ -435,10 +436,7 @@ void CUIStyleShop::OnConfirm() {
     uint8_t group = 0, position = 0;
     ChosenPart(group, position);
     const uint16_t chosen = ChosenVariant();
-    const uint32_t npc = npcKey.id;
-    const uint8_t body[8] = {uint8_t(npc), uint8_t(npc >> 8), uint8_t(npc >> 16), uint8_t(npc >> 24),
-                             group,        position,          uint8_t(chosen),    uint8_t(chosen >> 8)};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kBuyOpcode, body, g_NullNuvorID2);
+    SendStyleBuy(npcKey.id, group, position, chosen);
 }
 
 void CUIStyleShop::OnBuyResult(int code) {
@@ -483,12 +481,12 @@ void CUIStyleShopItem::OnConfirm() {
     ChosenPart(group, position);
     const uint16_t chosen = ChosenVariant();
     const NuvorID2 id = coupon->GetId();
-    const uint8_t body[14] = {uint8_t(id.type),      uint8_t(id.type >> 8), uint8_t(id.type >> 16),
-                              uint8_t(id.type >> 24), uint8_t(id.id),        uint8_t(id.id >> 8),
-                              uint8_t(id.id >> 16),  uint8_t(id.id >> 24),  uint8_t(coupon->GetInven()),
-                              uint8_t(coupon->GetSlot()), group, position, uint8_t(chosen), uint8_t(chosen >> 8)};
-    CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(kCouponOpcode, body, g_NullNuvorID2) == 0) slots->request.requestPending = 1;
+    lowering::ItemPlace place;
+    place.type = id.type;
+    place.id = id.id;
+    place.inven = uint8_t(coupon->GetInven());
+    place.slot = uint8_t(coupon->GetSlot());
+    if (SendStyleCoupon(place, group, position, chosen) == 0) slots->request.requestPending = 1;
 }
 
 void CUIStyleShopItem::OnCouponResult(int code) {

@@ -93,7 +93,6 @@ protected:
 class CUIStyleShop : public CStyleWindowBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 248;
-    static constexpr uint32_t kBuyOpcode = 0x1A0C;
     static constexpr int kVariantPrice = 9, kStylePrice = 10, kTotalPrice = 11;
 
     explicit CUIStyleShop(CUIMgr* manager);
@@ -128,7 +127,6 @@ private:
 class CUIStyleShopItem : public CStyleWindowBase {
 public:
     static constexpr int kWindowId = 343;
-    static constexpr uint32_t kCouponOpcode = 0x1A1D;
 
     explicit CUIStyleShopItem(CUIMgr* manager);
     // The coupon being used (kept by identity: the item may leave its slot meanwhile).

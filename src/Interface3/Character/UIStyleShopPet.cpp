@@ -22,6 +22,7 @@
 #include "Interface3/Character/UIStyleShop.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AppearanceRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
 #include "item/EquipManager.h"
@@ -34,6 +35,15 @@
 #include <cmath>
 
 namespace {
+
+lowering::ItemPlace PetStylePlace(const NuvorItem& item) {
+    lowering::ItemPlace place;
+    place.type = item.GetId().type;
+    place.id = item.GetId().id;
+    place.inven = uint8_t(item.GetInven());
+    place.slot = uint8_t(item.GetSlot());
+    return place;
+}
 
 constexpr int kPetStageOption = 41, kPetStyleOption = 60;
 constexpr int kSameStyleText = 5604, kRefusedPetText = 5829;
@@ -384,15 +394,7 @@ void CUIStyleShopPet::OnConfirm() {
     int group = 0, position = 0;
     NuvorItem* item = GetPetItem();
     if (!ChosenStyle(group, position) || !item) return;
-    uint8_t body[16];
-    le::PutU32(body, npcKey.id);
-    le::PutU32(body + 4, item->GetId().type);
-    le::PutU32(body + 8, item->GetId().id);
-    body[12] = uint8_t(item->GetInven());
-    body[13] = uint8_t(item->GetSlot());
-    body[14] = uint8_t(position);
-    body[15] = uint8_t(group);
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kBuyOpcode, body, g_NullNuvorID2);
+    SendPetStyleBuy(npcKey.id, PetStylePlace(*item), uint8_t(position), uint8_t(group));
 }
 
 // ---- the coupon window ----
@@ -419,19 +421,8 @@ void CUIStyleShopPetItem::OnConfirm() {
     NuvorItem* item = GetPetItem();
     int group = 0, position = 0;
     if (!ChosenStyle(group, position) || !item || !coupon) return;
-    uint8_t body[22];
-    le::PutU32(body, coupon->GetId().type);
-    le::PutU32(body + 4, coupon->GetId().id);
-    body[8] = uint8_t(coupon->GetInven());
-    body[9] = uint8_t(coupon->GetSlot());
-    le::PutU32(body + 10, item->GetId().type);
-    le::PutU32(body + 14, item->GetId().id);
-    body[18] = uint8_t(item->GetInven());
-    body[19] = uint8_t(item->GetSlot());
-    body[20] = uint8_t(position);
-    body[21] = uint8_t(group);
-    CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(kCouponOpcode, body, g_NullNuvorID2) == 0) slots->request.requestPending = 1;
+    if (SendPetStyleCoupon(PetStylePlace(*coupon), PetStylePlace(*item), uint8_t(position), uint8_t(group)) == 0)
+        slots->request.requestPending = 1;
 }
 
 void CUIStyleShopPetItem::OnCouponResult(int code) {

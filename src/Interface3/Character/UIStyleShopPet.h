@@ -86,7 +86,6 @@ protected:
 class CUIStyleShopPet : public CPetStyleWindowBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 249;
-    static constexpr uint32_t kBuyOpcode = 0x0116;
     static constexpr int kPriceText = 6;
     explicit CUIStyleShopPet(CUIMgr* manager);
     ~CUIStyleShopPet() override;
@@ -104,7 +103,6 @@ private:
 class CUIStyleShopPetItem : public CPetStyleWindowBase {
 public:
     static constexpr int kWindowId = 344;
-    static constexpr uint32_t kCouponOpcode = 0x011F;
     explicit CUIStyleShopPetItem(CUIMgr* manager);
     void SetCouponItem(const NuvorItem* coupon);
     void Deactivate() override;

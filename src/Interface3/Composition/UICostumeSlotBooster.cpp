@@ -8,6 +8,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/PetParty/PetServiceItems.h"
 #include "Network/Disposer.h"
+#include "Network/ItemUseRequests.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -88,10 +89,7 @@ bool CUICostumeSlotBooster::OnLButtonDblClk() {
         if (!GetControl(index)->OnLButtonDblClk()) continue;
         const int socket = index - kFirstSocketButton;
         if (!SocketOccupied(socket) || !costumeItem) continue;
-        ItemRequestBlock block;
-        block.Ref(costumeItem).U8(socket);
-        CDisposer* core = CDisposer::GetInstance();
-        if (core && core->SendProtocol(kRemoveOpcode, block.Data(), g_NullNuvorID2) == 0) SetRequestPending(true);
+        if (SendCostumeBoosterRemove(*costumeItem, uint8_t(socket)) == 0) SetRequestPending(true);
         return true;
     }
     return false;
@@ -157,10 +155,7 @@ void CUICostumeSlotBooster::SendInsert() {
         return;
     }
     boosterItem->inUse = true;
-    ItemRequestBlock block;
-    block.Ref(costumeItem).Ref(boosterItem).U8(targetSocket);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kInsertOpcode, block.Data(), g_NullNuvorID2) != 0) Reset();
+    if (SendCostumeBoosterInsert(*costumeItem, *boosterItem, uint8_t(targetSocket)) != 0) Reset();
 }
 
 void CUICostumeSlotBooster::OnInsertResult(const uint8_t* bytes, size_t size) {

@@ -14,7 +14,6 @@ class CUICostumeSlotBooster : public CUIBase, public UIRequestState, public UIPr
 public:
     static constexpr int kWindowId = 546;
     static constexpr int kExplainWindow = 545;
-    static constexpr uint32_t kInsertOpcode = 0x231D, kRemoveOpcode = 0x231E;
     static constexpr size_t kBoosterAnswerSize = 27;  // the answer to 0x231D
     static constexpr size_t kItemAnswerSize = 73;     // the answer to 0x231E
     static constexpr size_t kRecordAt = 12;           // the removed booster's record in the 0x231E answer

@@ -13,6 +13,7 @@
 #include "Interface3/Guild/UINewGuildViewUserLink.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Network/GuildRequests.h"
 #include "Text/FontClass.h"
 
 #include <algorithm>
@@ -220,8 +221,7 @@ void CUIGuildMemberPageBase::SendNamedMember() {
     const GuildMemberInfo* member = MemberNamed(m_typedName);
     if (!member) return Post(m_indexes.unknownNameText);
     const uint32_t id = member->characterId;
-    const uint8_t block[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
-    CUIGuildMemberMgr::SendRequest(0x210F, block);
+    SendOldGuildNamedMember(id);
 }
 
 void CUIGuildMemberPageBase::Update(float seconds) {
@@ -251,7 +251,7 @@ void CUIGuildMemberPageBase::Update(float seconds) {
     if (CUIChildDlg* dialog = m_manager->GetDisbandConfirm()) {
         dialog->Update(seconds);
         if (dialog->result == 0) return;
-        if (dialog->result == 1) CUIGuildMemberMgr::SendRequest(0x2102, nullptr);
+        if (dialog->result == 1) SendOldGuildDisband();
         m_manager->CloseDisbandConfirm();
     }
 }
@@ -590,9 +590,7 @@ bool CUIGuildMaster::OnPageButton(int index) {
                 Post(kNotMasterText);
                 return true;
             }
-            const uint8_t block[6] = {uint8_t(m_loaded), uint8_t(m_loaded >> 8), uint8_t(m_loaded >> 16),
-                                      uint8_t(m_loaded >> 24), RightsByte(), uint8_t(m_grade)};
-            CUIGuildMemberMgr::SendRequest(kSetMemberOpcode, block);
+            SendOldGuildSetMember(uint32_t(m_loaded), RightsByte(), uint8_t(m_grade));
             return true;
         }
         default: return false;

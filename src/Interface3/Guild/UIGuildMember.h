@@ -142,7 +142,6 @@ public:
     };
     static constexpr uint8_t kRightBits[5] = {0x20, 0x04, 0x40, 0x02, 0x80};
     static constexpr int kUnknownMemberText = 7645, kNotMasterText = 61021;
-    static constexpr uint32_t kSetMemberOpcode = 0x2113;
 
     explicit CUIGuildMaster(CUIGuildMemberMgr* manager);
 

@@ -16,7 +16,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
-#include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 
 #include <algorithm>
@@ -575,14 +575,7 @@ bool CUIGuildMemberMgr::HitLinkNode(int x, int y, const UIClipRect& area, const 
 // ---------------------------------------------------------------- helpers of the chart boxes
 
 bool CUIGuildMemberMgr::SendPlace(uint32_t characterId, int level, int slot) {
-    const uint8_t block[7] = {uint8_t(characterId), uint8_t(characterId >> 8), uint8_t(characterId >> 16),
-                              uint8_t(characterId >> 24), uint8_t(level), uint8_t(slot), uint8_t(slot >> 8)};
-    return SendRequest(kPlaceOpcode, block);
-}
-
-bool CUIGuildMemberMgr::SendRequest(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
+    return SendGuildChartPlace(characterId, uint8_t(level), uint16_t(slot)) == 0;
 }
 
 GuildMemberInfo* CUIGuildMemberMgr::CarriedMember() {

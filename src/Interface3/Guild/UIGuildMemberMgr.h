@@ -32,7 +32,6 @@ public:
     static constexpr int kTierRangeText = 1905216, kPositionRangeText = 1905217;
     static constexpr int kMasterDropText = 7713, kPlacedDropText = 7714, kTakeOffText = 7743;
     static constexpr int kTakeOffBox = 43;
-    static constexpr uint32_t kPlaceOpcode = 0x2111;
     static constexpr uint32_t kWhite = 0xFFFFFFFF, kGrey = 0xFF7F7F7F;
 
     explicit CUIGuildMemberMgr(CGuildWindowMgr3* owner);
@@ -132,8 +131,6 @@ public:
     const std::array<int, 3>& GetLinkSelection() const { return m_linkSelection; }
 
     // ---------------------------------------------------------------- chart helpers of the boxes
-    // A request of the guild's pages with its fixed argument block.
-    static bool SendRequest(uint32_t opcode, const uint8_t* block);
     // 0x2111 {character id, level, slot}; level and slot 0 take the member off the chart.
     static bool SendPlace(uint32_t characterId, int level, int slot);
     // The carried member dropped on a place: the master gives 7713, a member placed below level 1 at

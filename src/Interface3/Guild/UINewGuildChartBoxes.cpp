@@ -5,6 +5,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/GuildRequests.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ bool CUINewGuildRightMenu::OnLButtonUp() {
         case kGrant: {
             if (g_pGuildDataMgr && g_pGuildDataMgr->IsOwnMaster()) {
                 const uint32_t id = member->characterId;
-                const uint8_t block[6] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24),
-                                          kGrantRights, kGrantGrade};
-                CUIGuildMemberMgr::SendRequest(0x2113, block);
+                SendOldGuildSetMember(id, kGrantRights, kGrantGrade);
             } else {
                 hud::ChatLine(hud::GameText(kNotMasterText), 12);
             }

@@ -12,6 +12,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Network/BankRequests.h"
 #include "Network/Disposer.h"
 #include "Network/WorldMessageKit.h"
 #include "app/GameClientManager.h"
@@ -122,23 +123,19 @@ bool BankWindowCore::RefuseDeposit(const NuvorItem* item, bool withTradeRestrict
 }
 
 int BankWindowCore::SendMove(uint32_t itemId, int from, int to) const {
-    return worldmsg::Request().U32(npcKey.id).U32(itemId).U8(uint8_t(from)).U8(uint8_t(to)).Send(kMoveOpcode);
+    return SendBankItemMove(npcKey.id, itemId, uint8_t(from), uint8_t(to));
 }
 
 int BankWindowCore::SendSplit(uint32_t itemId, int from, int to, int64_t count) const {
-    if (count <= 0 || count > 255) return 1;
-    return worldmsg::Request().U32(npcKey.id).U32(itemId).U8(uint8_t(from)).U8(uint8_t(to)).U8(uint8_t(count))
-        .Send(kSplitOpcode);
+    return SendBankItemSplit(npcKey.id, itemId, uint8_t(from), uint8_t(to), count);
 }
 
 int BankWindowCore::SendMerge(uint32_t itemId, int from, int to, int64_t count) const {
-    if (count <= 0 || count > 255) return 1;
-    return worldmsg::Request().U32(npcKey.id).U32(itemId).U8(uint8_t(from)).U8(uint8_t(to)).U8(uint8_t(count))
-        .Send(kMergeOpcode);
+    return SendBankItemMerge(npcKey.id, itemId, uint8_t(from), uint8_t(to), count);
 }
 
 int BankWindowCore::SendSwap(int from, int to) const {
-    return worldmsg::Request().U32(npcKey.id).U8(uint8_t(from)).U8(uint8_t(to)).Send(kSwapOpcode);
+    return SendBankItemSwap(npcKey.id, uint8_t(from), uint8_t(to));
 }
 
 void BankWindowCore::OpenMoneyInput(int mode) {

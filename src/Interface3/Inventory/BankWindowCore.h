@@ -22,8 +22,6 @@ void PostBankError(int code, BankErrorTable table);
 class BankWindowCore : public NpcServiceWindow, public BankWindowMoney {
 public:
     static constexpr float kBankerRange = 1000.0f;
-    static constexpr uint32_t kMoveOpcode = 0x1D14, kSplitOpcode = 0x1D15, kMergeOpcode = 0x1D16,
-                              kSwapOpcode = 0x1D17;
 
     BankWindowCore();
     ~BankWindowCore() override;

@@ -95,6 +95,11 @@ int CItemInventory::SelectInventory(int inventory) {
     return -1;
 }
 
+void CItemInventory::OnModelChanged(int change) {
+    if (change != screens::kWantedBagChanged) return;
+    if (NuvorItemSlotManager* slots = Slots()) SelectInventory(slots->wantedBagInven);
+}
+
 void CItemInventory::ClearPickState() {
     m_pickItem = m_targetItem = nullptr;
     m_pickItemId = m_targetItemId = 0;

@@ -4,8 +4,10 @@
 // and turns whatever the cursor releases over it into an item request of the player's item slot
 // manager. It has no result entry: the slot manager applies every item answer and the window draws
 // the inventories from it every frame.
+#include "Interface/ModelChangeListener.h"
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/UIItemOpen.h"
+#include "utility/ScreenIds.h"
 
 #include <memory>
 
@@ -25,9 +27,9 @@ class CUINewGuildSendMoney;
 class NuvorItem;
 class NuvorItemSlotManager;
 
-class CItemInventory : public CUIBase {
+class CItemInventory : public CUIBase, public ModelChangeListener {
 public:
-    static constexpr int kWindowId = 1;
+    static constexpr int kWindowId = screens::kItemInventoryWindow;
     static constexpr int kBodyCount = 10;
     static constexpr int kNone = 255;
     // Message boxes during which the window takes no press or release.
@@ -62,6 +64,8 @@ public:
     // Shows an open inventory: the slot manager's current inventory and the body of its slot count
     // (another count keeps the body). The cursor drops what it carries. Always -1.
     int SelectInventory(int inventory);
+    // The bag the item model asks to be shown (NuvorItemSlotManager::wantedBagInven).
+    void OnModelChanged(int change) override;
     CInven* GetCurrentBody() const { return m_current; }
     CInven* GetBody(int index) const { return index >= 0 && index < kBodyCount ? m_bodies[size_t(index)] : nullptr; }
 

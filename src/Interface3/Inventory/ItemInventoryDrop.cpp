@@ -16,6 +16,8 @@
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 #include "Network/HonorRewardMessages.h"
+#include "Network/HonorRewardRequests.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Network/ItemMessages.h"
 #include "Network/Disposer.h"
@@ -138,12 +140,8 @@ bool CItemInventory::DropRewardOnCell() {
         auto* rewards = dynamic_cast<CUIHonorRewardWndManager*>(window);
         auto* item = static_cast<NuvorItem*>(mouse->GetPickedObject());
         if (rewards && item && g_pPlayerEntity)
-            worldmsg::Request()
-                .U32(rewards->GetCounterpartType())
-                .U32(rewards->GetCounterpartId())
-                .U32(g_pPlayerEntity->GetId())
-                .U32(item->GetId().id)
-                .Send(kHonorItemDecideOpcode);
+            SendHonorItemDecide(rewards->GetCounterpartType(), rewards->GetCounterpartId(), g_pPlayerEntity->GetId(),
+                                item->GetId().id);
         mouse->Clear();
         return true;
     }
@@ -483,9 +481,7 @@ void CItemInventory::DropMoney(int64_t amount) {
         Post(Text(5503), 6);
         return;
     }
-    const uint32_t value = uint32_t(amount);
-    const uint8_t body[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_ITEM_DROP_MONEY, body, NuvorID2());
+    SendDropMoney(uint32_t(amount));
 }
 
 void CItemInventory::DropItemOnGround(NuvorItem* item, int inventory, int slot, int count) {

@@ -11,11 +11,10 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/ItemInventory.h"
-#include "Network/Disposer.h"
+#include "Network/BankRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -33,13 +32,6 @@ void CostumeSound(const std::string& name) {
 }
 
 void CostumePost(int text, short type) { worldmsg::Post(worldmsg::Text(text), type); }
-
-bool SendItemRef(uint32_t opcode, NuvorItem* item) {
-    ItemRequestBlock block;
-    block.Ref(item);
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
-}
 
 }  // namespace
 
@@ -107,14 +99,14 @@ void CUICostumeBanker::SetSlotCountAndSecondPage(bool hasSecondPage, uint32_t ex
 
 bool CUICostumeBanker::UseSlotExpansionItem(NuvorItem* item) {
     if (!item) return false;
-    if (GetSlotCount() - kPageSlots < item->GetAttribute(IAT_SLOT_NUM)) return SendItemRef(kSlotExpansionOpcode, item);
+    if (GetSlotCount() - kPageSlots < item->GetAttribute(IAT_SLOT_NUM)) return SendCostumeSlotExpansion(*item) == 0;
     CostumePost(14012, 12);
     return false;
 }
 
 bool CUICostumeBanker::UseSecondPageItem(NuvorItem* item) {
     if (!item) return false;
-    if (GetSlotCount() == kFullSlots) return SendItemRef(kSecondPageOpcode, item);
+    if (GetSlotCount() == kFullSlots) return SendCostumeSecondPage(*item) == 0;
     CostumePost(14015, 12);
     return false;
 }
@@ -179,10 +171,9 @@ bool CUICostumeBanker::DropOnSlot(int index) {
     if (slots && slots->IsRequestPending()) return false;
     int sent = 1;
     if (!bankItems.GetItem(slot))
-        sent = worldmsg::Request().U32(npcKey.id).U32(carried->GetId().id).U8(uint8_t(source)).U8(uint8_t(slot))
-                   .Send(kMoveOpcode);
+        sent = SendCostumeBankMove(npcKey.id, carried->GetId().id, uint8_t(source), uint8_t(slot));
     else
-        sent = worldmsg::Request().U32(npcKey.id).U8(uint8_t(source)).U8(uint8_t(slot)).Send(kSwapOpcode);
+        sent = SendCostumeBankSwap(npcKey.id, uint8_t(source), uint8_t(slot));
     if (sent == 0) {
         if (slots) slots->request.requestPending = 1;
         CostumeSound(script->dropSound);

@@ -21,8 +21,6 @@ public:
     static constexpr int kFirstCell = 2, kCells = 54, kPageTab0 = 56, kPageTab1 = 57, kValidMark = 58,
                          kExpiredMark = 59, kExpiryText = 60, kExpiredCover = 61;
     static constexpr int kPageSlots = 54, kFullSlots = 108;
-    static constexpr uint32_t kMoveOpcode = 0x1D32, kSwapOpcode = 0x1D33, kSlotExpansionOpcode = 0x146F,
-                              kSecondPageOpcode = 0x1470;
 
     explicit CUICostumeBanker(CUIMgr* manager);
     ~CUICostumeBanker() override;

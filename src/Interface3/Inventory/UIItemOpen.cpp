@@ -8,6 +8,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -98,14 +99,11 @@ void CUIItemOpen::ChooseAll() {
 
 bool CUIItemOpen::SendTakeRequest() {
     if (m_pending) return false;
-    uint8_t indexes[kMaxEntries] = {};
-    int m = 0;
-    for (size_t i = 0; i < m_states.size() && m < kMaxEntries; ++i)
-        if (m_states[i] == kChosen) indexes[m++] = uint8_t(i);
-    if (m == 0) return false;
-    worldmsg::Request request;
-    request.U8(uint8_t(m)).Bytes(indexes, kMaxEntries);
-    if (request.Send(kOpenOpcode) != 0) return false;
+    std::vector<uint8_t> indexes;
+    for (size_t i = 0; i < m_states.size() && indexes.size() < size_t(kMaxEntries); ++i)
+        if (m_states[i] == kChosen) indexes.push_back(uint8_t(i));
+    if (indexes.empty()) return false;
+    if (SendItemOpenTake(indexes) != 0) return false;
     m_pending = 1;
     return true;
 }
@@ -150,10 +148,7 @@ void CUIItemOpen::FinishUse() {
 
 void CUIItemOpen::GiveUp() {
     if (!AllTaken()) {
-        worldmsg::Request request;
-        const uint8_t none[kMaxEntries] = {};
-        request.U8(0).Bytes(none, kMaxEntries);
-        request.Send(kOpenOpcode);
+        SendItemOpenTake({});
     }
     FinishUse();
     Done();

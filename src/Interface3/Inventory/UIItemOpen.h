@@ -17,7 +17,6 @@ class NuvorItem;
 class CUIItemOpen : public CUIBase {
 public:
     static constexpr int kWindowId = 413;
-    static constexpr uint32_t kOpenOpcode = 0x145A;
     static constexpr int kMaxEntries = 16;
     static constexpr size_t kRecordSize = 132;   // the 0x1459 record
     static constexpr size_t kRequestSize = 17;

@@ -12,11 +12,10 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
-#include "Network/Disposer.h"
+#include "Network/NpcServiceRequests.h"
 #include "Skill/SkillSlotManager.h"
 #include "Text/FontClass.h"
 #include "effectengine/CommandEffects.h"
-#include "item/ItemRequestBlock.h"
 #include "tables/ReservedDef.h"
 
 #include <algorithm>
@@ -243,10 +242,7 @@ bool CUISkillInit::OnLButtonUp() {
 
 void CUISkillInit::SendInitRequest() {
     const EntityKey& npc = m_manager->GetNpc();
-    ItemRequestBlock block;
-    block.U32(npc.type).U32(npc.id).U8(mode ? 1 : 0).U32(uint32_t(uint64_t(price)));
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) return;
+    if (SendSkillResetInfo(npc, mode ? 1 : 0, uint32_t(uint64_t(price))) != 0) return;
     m_manager->SetRequestPending(true);
     m_manager->StartGauge();
     if (CUIEffect_SF* progress = m_manager->ProgressWindow()) progress->Activate();
@@ -304,10 +300,7 @@ bool CUIStatInit::OnLButtonUp() {
 
 void CUIStatInit::SendInitRequest() {
     const EntityKey& npc = m_manager->GetNpc();
-    ItemRequestBlock block;
-    block.U32(npc.type).U32(npc.id).U32(uint32_t(mode)).U32(uint32_t(uint64_t(price)));
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) return;
+    if (SendStatResetInfo(npc, uint32_t(mode), uint32_t(uint64_t(price))) != 0) return;
     m_manager->SetRequestPending(true);
     m_manager->StartGauge();
     if (CUIEffect_SF* progress = m_manager->ProgressWindow()) progress->Activate();

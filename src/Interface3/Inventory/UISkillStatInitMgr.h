@@ -74,7 +74,6 @@ class CUISkillInit : public CUISkillStatInitPage {
 public:
     static constexpr const char* kLayout = "SkillStat_InitWindow1_new.ui";
     static constexpr size_t kControls = 8;
-    static constexpr uint32_t kOpcode = 0x1818;
     static constexpr size_t kAnswerSize = 183;
     explicit CUISkillInit(CUISkillStatInitMgr* manager);
     bool OnLButtonUp() override;
@@ -97,7 +96,6 @@ class CUIStatInit : public CUISkillStatInitPage {
 public:
     static constexpr const char* kLayout = "SkillStat_InitWindow2_new.ui";
     static constexpr size_t kControls = 12;
-    static constexpr uint32_t kOpcode = 0x181C;
     static constexpr size_t kAnswerSize = 198;
     explicit CUIStatInit(CUISkillStatInitMgr* manager);
     bool OnLButtonUp() override;

@@ -507,7 +507,7 @@ void MainInterfaceClass::RequestSave() {
     if (!g_pPlayerEntity) return;
     m_setFile->saveRequested = 1;
     g_ServerTime.RequestPending = 1;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(RCM_MAP_SERVER_TIME, nullptr, NuvorID2());
+    SendServerTimeRequest();
 }
 
 void MainInterfaceClass::CaptureWindowPositions() {

@@ -11,6 +11,7 @@
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 #include "Skill/PVPSystem.h"
 #include "tables/PortalMgr.h"
 
@@ -35,20 +36,16 @@ bool IsListedRevivePoint(int32_t point) {
 }  // namespace
 
 bool SendReviveRequest(int32_t point) {
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core) return false;
     SummonAnswer request;
     request.answer = 0;
     request.value = point;
     request.value2 = 0;
-    return core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &request, NuvorID2()) == 0;
+    return SendSummonAnswer(request) == 0;
 }
 
 bool SendReviveAtPoint(int32_t point) {
     if (!SendReviveRequest(point)) return false;
-    const uint32_t value = uint32_t(point);
-    const uint8_t notice[8] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24), 0, 0, 0, 0};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kReturnPointOpcode, notice, NuvorID2());
+    SendReturnPointNotice(point);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Interface3/MiniGame/UICardGameChats.h"
 #include "Interface3/MiniGame/UICardGamePages.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
+#include "Network/CardGameRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 
@@ -39,10 +40,6 @@ const CardChannelRow* CardChannelOf(int type) {
 }
 
 // A text cut to size bytes and padded with zeros.
-void PutCardText(std::vector<uint8_t>& body, const std::string& text, size_t size) {
-    for (size_t i = 0; i < size; ++i) body.push_back(i < text.size() ? uint8_t(text[i]) : 0);
-}
-
 }  // namespace
 
 CCardGameManager::CCardGameManager(CUICardGame* window)
@@ -77,12 +74,6 @@ void CCardGameManager::SetLock() {
     m_lockAge = 0.0f;
 }
 
-bool CCardGameManager::Send(uint32_t opcode, const std::vector<uint8_t>& body) {
-    worldmsg::Request request;
-    request.Bytes(body.data(), body.size());
-    return request.Send(opcode) == 0;
-}
-
 void CCardGameManager::Tick(float seconds) {
     if (m_lock) {
         m_lockAge += seconds;
@@ -95,75 +86,59 @@ void CCardGameManager::Tick(float seconds) {
 
 int CCardGameManager::RequestExit() {
     if (m_page != 1 || !m_window) return 1;
-    if (TakeLock()) Send(kExit, {0});
+    if (TakeLock()) SendCardGameExit();
     return m_window->Close();
 }
 
 void CCardGameManager::RequestMoneyExchange(int64_t amount) {
     if (!TakeLock()) return;
-    const uint64_t bits = uint64_t(amount);
-    worldmsg::Request().U32(uint32_t(bits)).U32(uint32_t(bits >> 32)).Send(kMoneyExchange);
+    SendCardMoneyExchange(amount);
 }
 
 void CCardGameManager::RequestEnterChannel(int type) {
     if (type < 1) return;
     SetLock();
     m_channelType = type;
-    Send(kEnterChannel, {uint8_t(type)});
+    SendCardEnterChannel(uint8_t(type));
 }
 
 void CCardGameManager::RequestWebRecharge(int64_t amount) {
     if (!TakeLock()) return;
-    const uint64_t bits = uint64_t(amount);
-    worldmsg::Request().U32(uint32_t(bits)).U32(uint32_t(bits >> 32)).Send(kWebRecharge);
+    SendCardWebRecharge(amount);
 }
 
 void CCardGameManager::RequestMoneyInfo() {
-    if (TakeLock()) Send(kMoneyInfo, {0});
+    if (TakeLock()) SendCardMoneyInfo();
 }
 
-void CCardGameManager::RequestLeaveChannel() { Send(kLeaveChannel, {0}); }
+void CCardGameManager::RequestLeaveChannel() { SendCardLeaveChannel(); }
 
 void CCardGameManager::RequestRoomList(int page, int filter) {
     if (m_channelType == 0 || !TakeLock()) return;
     const bool filtered = worldmsg::ContentOn(186) && (m_channelType == 3 || m_channelType == 6 || m_channelType == 9);
-    Send(kRoomList, {uint8_t(page), uint8_t(filtered ? filter : 0)});
+    SendCardRoomList(uint8_t(page), uint8_t(filtered ? filter : 0));
 }
 
 void CCardGameManager::RequestRoomInfo(int room) {
-    if (TakeLock()) Send(kRoomInfo, {uint8_t(room)});
+    if (TakeLock()) SendCardRoomInfo(uint8_t(room));
 }
 
 void CCardGameManager::RequestMakeRoom(const std::string& title, const std::string& password, int option,
                                        int64_t stake) {
     if (!TakeLock()) return;
-    std::vector<uint8_t> body;
-    const uint64_t bits = uint64_t(stake);
-    for (int i = 0; i < 8; ++i) body.push_back(uint8_t(bits >> (8 * i)));
-    body.push_back(password.empty() ? 0 : 1);
-    body.push_back(uint8_t(option));
-    PutCardText(body, password, 6);
-    body.push_back(0);
-    PutCardText(body, title, 50);
-    body.push_back(0);
-    Send(kMakeRoom, body);
+    SendCardMakeRoom(title, password, uint8_t(option), stake);
 }
 
 void CCardGameManager::RequestEnterRoom(int room, const std::string& password) {
     if (!TakeLock()) return;
-    std::vector<uint8_t> body;
-    PutCardText(body, password, 6);
-    body.push_back(0);
-    body.push_back(uint8_t(room));
-    body.push_back(uint8_t(uint16_t(room) >> 8));
-    Send(kEnterRoom, body);
+    SendCardEnterRoom(uint16_t(room), password);
 }
 
 void CCardGameManager::RequestQuickEnter() {
-    if (TakeLock()) Send(kQuickEnter, {0});
+    if (TakeLock()) SendCardQuickEnter();
 }
 
-void CCardGameManager::SendReserveLeave(bool on) { Send(kReserveLeave, {uint8_t(on ? 1 : 0)}); }
+void CCardGameManager::SendReserveLeave(bool on) { SendCardReserveLeave(on); }
 
 void CCardGameManager::SendBanish() {
     if (!m_rule || m_rule->banishTarget.entityId == 0) return;
@@ -172,29 +147,29 @@ void CCardGameManager::SendBanish() {
     std::snprintf(line, sizeof line, "[%d][%s] %s", int(target.gameNumber), m_rule->FindSeatName(target).c_str(),
                   worldmsg::Text(19029));
     m_rule->AddGameText(line, 15);
-    worldmsg::Request().U32(target.entityId).U32(target.gameNumber).Send(kBanish);
+    SendCardBanish(target.entityId, target.gameNumber);
 }
 
 void CCardGameManager::SendStartGame() {
-    if (TakeLock()) Send(kStartGame, {0});
+    if (TakeLock()) SendCardStartGame();
 }
 
-void CCardGameManager::SendBetBits(uint8_t bits) { Send(kBet, {bits}); }
+void CCardGameManager::SendBetBits(uint8_t bits) { SendCardBet(bits); }
 
 void CCardGameManager::SendCardChoice(uint8_t choice) {
-    if (TakeLock()) Send(kCardChoice, {choice});
+    if (TakeLock()) ::SendCardChoice(choice);
 }
 
 void CCardGameManager::RequestChannelInfo() {
-    if (TakeLock()) Send(kChannelInfo, {0});
+    if (TakeLock()) SendCardChannelInfo();
 }
 
 void CCardGameManager::RequestFreeRecharge() {
-    if (TakeLock()) Send(kFreeRecharge, {0});
+    if (TakeLock()) SendCardFreeRecharge();
 }
 
 void CCardGameManager::RequestRechargeInfo() {
-    if (TakeLock()) Send(kRechargeInfo, {0});
+    if (TakeLock()) SendCardRechargeInfo();
 }
 
 // The record: its first word names the partner, its text length (16 bits) sits at 13.
@@ -204,7 +179,7 @@ void CCardGameManager::SendOneToOneChat(const std::vector<uint8_t>& record) {
                            uint32_t(record[3]) << 24;
     const uint16_t length = uint16_t(record[13] | record[14] << 8);
     if (first == 0 || length == 0) return;
-    Send(kOneToOneChat, record);
+    SendCardOneToOneChat(record);
 }
 
 // ---- answers ----

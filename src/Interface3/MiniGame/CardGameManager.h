@@ -33,15 +33,6 @@ struct CardRoomInfo {
 
 class CCardGameManager {
 public:
-    enum Opcode : uint32_t {
-        kEnterCardGame = 808, kEnterChannel = 809, kLeaveChannel = 810, kRoomList = 811, kRoomInfo = 812,
-        kMakeRoom = 813, kEnterRoom = 814, kQuickEnter = 815, kPlayerJoined = 816, kReserveLeave = 817,
-        kPlayerLeft = 818, kRoleChanged = 819, kReady = 820, kStartGame = 821, kStartNotice = 822, kGiveCard = 823,
-        kSeatEvent = 825, kCardChoice = 826, kBettingBegin = 827, kBet = 828, kBetBroadcast = 829, kResult = 833,
-        kBanish = 834, kUnused838 = 838, kGiveCards = 840, kSubMode = 841, kWebRecharge = 842, kMoneyInfo = 843,
-        kSeatTimer = 844, kExit = 845, kFreeRecharge = 846, kNotice = 847, kUnused848 = 848, kRechargeInfo = 849,
-        kChannelInfo = 850, kMoneyExchange = 772, kOneToOneChat = 7978,
-    };
     static constexpr int kMaxRooms = 9;
     // The network core's request-lock time: a lock with no answer by then is let go.
     static constexpr float kLockSeconds = 40.0f;
@@ -134,7 +125,6 @@ private:
     // Guarded: false (nothing sent) while a request waits; otherwise the lock is set.
     bool TakeLock();
     void SetLock();
-    bool Send(uint32_t opcode, const std::vector<uint8_t>& body);
     void ShowPage(int page);
     int LobbyPageOf(int channelType) const;
 

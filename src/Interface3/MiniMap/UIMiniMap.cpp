@@ -32,6 +32,7 @@
 #include "Skill/SkillData.h"
 #include "app/ServerTime.h"
 #include "effectengine/BgmMgr.h"
+#include "item/PagedItemInven.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 
@@ -58,7 +59,7 @@ const char* const kControlNames[CUIMiniMap::kControlCount] = {
     "CO_GAMETIME_TEXT"};
 
 constexpr int kTutorialContent = 158, kSenseContent = 35, kWarMapContent = 106, kNoticeBarContent = 117, kBaccaratContent = 30,
-              kPrisonContent = 196, kOldPrisonContent = 64, kMusicContent = 1;
+              kPrisonContent = 196, kOldPrisonContent = 64, kMusicContent = 1, kMallContent = 77;
 constexpr int kSkillSenseKind = 49, kItemSenseKind = 76;
 constexpr uint16_t kSenseSkill = 1088;
 // Named apart from the control index kGameTimeText (59), which would otherwise hide it.
@@ -255,6 +256,17 @@ bool CUIMiniMap::HitTest() {
 }
 
 // ---------------------------------------------------------------- buttons
+
+void CUIMiniMap::OnModelChanged(int change) {
+    const CPlayer* player = g_pPlayerEntity;
+    if (change == screens::kWaitingEventItemsChanged) {
+        const CWaitingItemInven* items = player ? player->GetEventItemInventory() : nullptr;
+        items && items->GetCount() > 0 ? ShowEventButton() : HideEventButton();
+    } else if (change == screens::kWaitingMallItemsChanged) {
+        const CWaitingItemInven* items = player ? player->GetMallItemInventory() : nullptr;
+        hud::ContentOn(kMallContent) && items && items->GetCount() > 0 ? ShowMallButton() : HideMallButton();
+    }
+}
 
 void CUIMiniMap::ShowEventButton() {
     if (hud::ContentOn(kNoticeBarContent)) m_eventNotice = true;

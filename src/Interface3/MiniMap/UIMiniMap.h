@@ -6,9 +6,11 @@
 // music flag and open a few feature windows.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "EntityManager/NpcInfoManager.h"
+#include "Interface/ModelChangeListener.h"
 #include "Interface/UIBase.h"
 #include "Interface3/MiniMap/MapMarkRecord.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
 #include "utility/UIHelper.h"
 
 #include <cstdint>
@@ -97,9 +99,9 @@ struct StatueOwnersNotice {
     StatueOwnerNotice entries[kMaxEntries];
 };
 
-class CUIMiniMap : public CUIBase {
+class CUIMiniMap : public CUIBase, public ModelChangeListener {
 public:
-    static constexpr int kWindowId = 12;
+    static constexpr int kWindowId = screens::kMiniMapWindow;
     static constexpr int kControlCount = 60;
     static constexpr int kNoMapIndex = 921292129;
     enum Control {
@@ -131,6 +133,8 @@ public:
     void ApplyContentSwitches() override;
     bool HitTest() override;
 
+    // The waiting event and mall items' marks follow the local player's waiting item counts.
+    void OnModelChanged(int change) override;
     void ShowEventButton();
     void HideEventButton();
     void ShowMallButton();

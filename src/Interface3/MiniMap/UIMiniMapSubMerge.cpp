@@ -10,7 +10,7 @@
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Interface3/Quest/UIQuestAlarmList.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Network/Disposer.h"
+#include "Network/MiniMapRequests.h"
 #include "Interface3/Inventory/WaitingItemWindow.h"
 #include "app/GameClientManager.h"
 #include "app/ServiceCode.h"
@@ -24,7 +24,6 @@ namespace {
 constexpr int kMergedBarRecycleWindow = 477, kMergedBarRecycleResultWindow = 478, kMergedBarDungeonWindow = 416;
 constexpr int kMergedBarEventWindow = 246, kMergedBarMallWindow = 247;
 constexpr int kMergedBarPvPSelection = 528, kMergedBarPvPWindow = 515, kMergedBarPvPEntrance = 529;
-constexpr uint32_t kDungeonListRequest = 0x251A, kMailOpenRequest = 0x260C;
 constexpr int kMailServiceService = 7;
 
 }  // namespace
@@ -190,7 +189,7 @@ bool CUIMiniMapSubMerge::OnLButtonUp() {
         return true;
     case CO_RESTRICT:
         if (ui && ui->IsWindowOpen(kMergedBarDungeonWindow)) ui->ToggleWindow(kMergedBarDungeonWindow);
-        else if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kDungeonListRequest, nullptr, g_NullNuvorID2);
+        else SendIndunListRequest();
         return true;
     case CO_ARENA:
         OpenArena();
@@ -252,8 +251,7 @@ void CUIMiniMapSubMerge::OnLuckyNumberButton() {
         if (ui->IsWindowOpen(CUILuckyNumberDlg::kWindowId)) ui->CloseWindow(CUILuckyNumberDlg::kWindowId);
         ShowLuckyNumberNotice();
     } else if (!ui->IsWindowOpen(CUILuckyNumberDlg::kWindowId)) {
-        const uint8_t zero = 0;
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(CUILuckyNumberDlg::kEventOpcode, &zero, g_NullNuvorID2);
+        SendLuckyNumberEventRequest();
     } else {
         ui->CloseWindow(CUILuckyNumberDlg::kWindowId);
     }
@@ -367,10 +365,7 @@ bool CUIMiniMapSubMerge::OnMailButton() {
         KavelUIHelper::CUIMailSystem::SwitchMailTab(KavelUIHelper::CUIReceiveMail::kWindowId);
         return true;
     }
-    uint8_t body[8] = {};
-    const uint32_t id = g_pPlayerEntity ? g_pPlayerEntity->key.id : 0;
-    for (int i = 0; i < 4; ++i) body[i] = uint8_t(id >> (8 * i));
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kMailOpenRequest, body, g_NullNuvorID2);
+    SendMailOpenRequest(g_pPlayerEntity ? g_pPlayerEntity->key.id : 0);
     // The guard's limit in minutes is read as it starts: the reserved table may come after the bar.
     m_mailOpenTimer.Init(60.0f, 0.0f, float(reserved->GetInt(312, 137)));
     m_mailOpenTimer.running = true;

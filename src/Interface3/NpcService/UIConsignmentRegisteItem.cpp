@@ -14,6 +14,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -208,13 +209,7 @@ void CUIConsignmentRegisteItem::Register() {
     }
     heldPrice = price;
     const NuvorID2 id = m_held->GetId();
-    if (worldmsg::Request()
-            .U32(id.type)
-            .U32(id.id)
-            .U8(uint8_t(m_held->GetInven()))
-            .U8(uint8_t(m_held->GetSlot()))
-            .U64(uint64_t(price))
-            .Send(CUIConsignmentSellMgr::kRegisterOpcode) == 0)
+    if (SendConsignRegister(id.type, id.id, uint8_t(m_held->GetInven()), uint8_t(m_held->GetSlot()), price) == 0)
         requestPending = true;
 }
 
@@ -223,7 +218,7 @@ void CUIConsignmentRegisteItem::TakeBack() {
     NuvorItemSlotManager* slots = RegisterSlots();
     if (!entry || !entry->item || !slots || slots->IsRequestPending()) return;
     const NuvorID2 id = entry->item->GetId();
-    if (worldmsg::Request().U32(id.type).U32(id.id).Send(CUIConsignmentSellMgr::kCancelOpcode) != 0) return;
+    if (SendConsignCancel(id.type, id.id) != 0) return;
     // The network core ends this pending request with the answer.
     slots->request.requestPending = 1;
     requestPending = true;

@@ -12,6 +12,7 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/MiniGame/BaccaratData.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/ClientLoginInfo.h"
@@ -131,7 +132,7 @@ void CUIKavelBaduki::OpenExchangeInput(bool asked) {
 
 void CUIKavelBaduki::Exchange(int64_t amount) {
     if (!g_pPlayerEntity) return;
-    worldmsg::Request().U8(0).Send(kBalanceOpcode);
+    SendBoardGameBalanceRequest();
     CUIBaccaratData* data = BaccaratData();
     if (!data) return;
     if (amount == 0) return worldmsg::Post(worldmsg::Text(13056), 6);
@@ -210,7 +211,7 @@ void CUIKavelBaduki::PollBoardGame() {
 
 void CUIKavelBaduki::Activate() {
     m_active = true;
-    worldmsg::Request().U8(0).Send(kBalanceOpcode);
+    SendBoardGameBalanceRequest();
     SyncGameMoney();
     if (m_state->gameReturned.load() && !savedWindowMode && m_manager) {
         SwitchDisplay(false, savedWidth, savedHeight, savedDepth);

@@ -4,6 +4,7 @@
 // board-game balance. The board-game program runs from "\BoardGame\KavelBaduki\" under the data
 // root; a worker waits for it and the window comes back when it has ended.
 #include "Interface/UIBase.h"
+#include "Network/NpcServiceRequests.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     static constexpr int kControlCount = 7;
     static constexpr int kGameMoneyText = 4, kExchangedText = 5, kBoardMoneyText = 6;
     static constexpr int64_t kBoardMoneyLimit = 5000000000LL;
-    static constexpr uint32_t kBalanceOpcode = 0x0354;
+    static constexpr uint32_t kBalanceOpcode = kBoardGameBalanceOpcode;
     // The local setting that holds the board-game program's SHA-256 (hexadecimal).
     static constexpr const char* kDigestSetting = "KAVEL_BOARDGAME_SHA256";
 

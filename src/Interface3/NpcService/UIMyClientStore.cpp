@@ -16,6 +16,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/StoreMessages.h"
+#include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -48,10 +49,6 @@ bool IsUnsellableClass(int itemClass) {
         case 5: case 9: case 10: case 12: case 14: case 18: case 19: case 20: return true;
         default: return false;
     }
-}
-
-void PutLe(std::vector<uint8_t>& out, size_t at, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + size_t(i)] = uint8_t(value >> (8 * i));
 }
 
 }  // namespace
@@ -176,27 +173,6 @@ void CUIMyClientStore::ClosePriceInput() {
 
 // ---- requests ----
 
-std::vector<uint8_t> CUIMyClientStore::BuildOpenRequest(const std::string& title,
-                                                        const std::array<NuvorItem*, kSlots>& goods,
-                                                        const std::array<int64_t, kSlots>& prices) {
-    std::vector<uint8_t> body(size_t(kStoreOpenRequestSize), 0);
-    std::memcpy(body.data(), title.data(), std::min(title.size(), size_t(kMaxTitle)));
-    int count = 0;
-    for (int i = 0; i < kSlots; ++i) {
-        const NuvorItem* item = goods[size_t(i)];
-        if (!item) continue;
-        const size_t at = size_t(kStoreTitleField) + 1 + size_t(count) * size_t(kStoreOfferSize);
-        PutLe(body, at, item->GetId().id, 4);
-        body[at + 4] = uint8_t(item->inven);
-        body[at + 5] = uint8_t(item->slot);
-        body[at + 6] = uint8_t(i);
-        PutLe(body, at + 7, uint64_t(prices[size_t(i)]), 8);
-        ++count;
-    }
-    body[size_t(kStoreTitleField)] = uint8_t(count);
-    return body;
-}
-
 bool CUIMyClientStore::RequestOpenStall() {
     auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kTitleEdit));
     if (!edit) return false;
@@ -213,13 +189,17 @@ bool CUIMyClientStore::RequestOpenStall() {
         return false;
     }
     if (g_pPlayerEntity) g_pPlayerEntity->shopTitle = title;
-    const std::vector<uint8_t> body = BuildOpenRequest(title, m_goods, m_prices);
-    return worldmsg::Request().Bytes(body.data(), body.size()).Send(RCM_STORE_START) == 0;
+    // The listed goods in slot order, empty slots skipped.
+    std::vector<StoreOffer> offers;
+    for (int i = 0; i < kSlots; ++i)
+        if (const NuvorItem* item = m_goods[size_t(i)])
+            offers.push_back({item->GetId().id, uint8_t(item->inven), uint8_t(item->slot), uint8_t(i), m_prices[size_t(i)]});
+    return SendStoreStart(title, offers) == 0;
 }
 
 bool CUIMyClientStore::RequestCloseStall() {
     if (g_pPlayerEntity) g_pPlayerEntity->shopTitle.clear();
-    return worldmsg::Request().Send(RCM_STORE_STOP) == 0;
+    return SendStoreStop() == 0;
 }
 
 void CUIMyClientStore::TakeOffSelected() {
@@ -230,7 +210,7 @@ void CUIMyClientStore::TakeOffSelected() {
     if (!GetSelectedGoods()) return;
     NuvorItemSlotManager* slots = OwnStallSlots();
     if (!slots || slots->IsRequestPending()) return;
-    if (worldmsg::Request().U8(uint8_t(m_selected)).Send(RCM_STORE_REMOVE_ITEM) == 0) slots->request.requestPending = 1;
+    if (SendStoreRemoveItem(uint8_t(m_selected)) == 0) slots->request.requestPending = 1;
 }
 
 // ---- answers ----
@@ -319,12 +299,12 @@ bool CUIMyClientStore::CanOpen() {
 
 void CUIMyClientStore::Activate() {
     CUIBase::Activate();
-    if (!m_open) worldmsg::Request().Send(RCM_STORE_OPEN);
+    if (!m_open) SendStoreOpen();
 }
 
 void CUIMyClientStore::Deactivate() {
     CUIBase::Deactivate();
-    if (!m_open && worldmsg::Request().Send(RCM_STORE_CLOSE) == 0) hud::ChatLine(hud::GameText(2328), 6);
+    if (!m_open && SendStoreClose() == 0) hud::ChatLine(hud::GameText(2328), 6);
 }
 
 // ---- input ----

@@ -67,11 +67,6 @@ public:
     void ClearStall();
     static void ShowStoreError(int code);
 
-    // The 417-byte open request of a title and the listed goods (in slot order, empty slots skipped).
-    static std::vector<uint8_t> BuildOpenRequest(const std::string& title,
-                                                 const std::array<NuvorItem*, kSlots>& goods,
-                                                 const std::array<int64_t, kSlots>& prices);
-
     bool IsStallOpen() const { return m_open; }
     int GetGoodsCount() const { return m_goodsCount; }
     NuvorItem* GetGoods(int slot) const { return slot >= 0 && slot < kSlots ? m_goods[size_t(slot)] : nullptr; }

@@ -7,10 +7,9 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
-#include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"
-#include "item/ItemRequestBlock.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/ReservedDef.h"
 
@@ -111,12 +110,10 @@ bool CUINpcGuildManager::RequestFoundGuild() {
         if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowNameCheckError(code);
         return false;
     }
-    // The name field holds at most 17 characters and its terminator; the rest stays zero.
-    ItemRequestBlock block;
-    const size_t length = std::min<size_t>(std::strlen(name), kNameField - 1);
-    for (int i = 0; i < kNameField; ++i) block.U8(size_t(i) < length ? uint8_t(name[i]) : 0);
-    block.U32(npcKey.type).U32(npcKey.id);
-    uint32_t opcode = kFoundOpcode;
+    GuildFoundRequest request;
+    request.name = name;
+    request.npcType = npcKey.type;
+    request.npcId = npcKey.id;
     if (hud::ContentOn(kQuestSwitch)) {
         QuestSystemManager* quests = QuestSystemManager::GetInstance();
         const int quest = quests ? quests->GetCompletedGuildQuestId() : -1;
@@ -124,11 +121,10 @@ bool CUINpcGuildManager::RequestFoundGuild() {
             if (quests) quests->ShowTextBox(hud::GameText(kNoQuestText));
             return false;
         }
-        block.U32(uint32_t(quest));
-        opcode = kFoundWithQuestOpcode;
+        request.withQuest = true;
+        request.quest = uint32_t(quest);
     }
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(opcode, block.Data(), g_NullNuvorID2) != 0) return false;
+    if (SendGuildFound(request) != 0) return false;
     if (box) box->SetText("");
     return true;
 }

@@ -17,7 +17,6 @@ class CUINpcGuildManager : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 130;
     static constexpr size_t kControlCount = 3;
-    static constexpr uint32_t kFoundOpcode = 0x1C01, kFoundWithQuestOpcode = 0x2101;
     static constexpr int kNameField = 18, kMaxName = 14;
     static constexpr int kQuestSwitch = 97;
     static constexpr int kCostGroup = 14, kCostKey = 23;

@@ -8,10 +8,10 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Network/Disposer.h"
+#include "Network/NuvorID.h"
 #include "Network/NetGameFunction.h"
+#include "Network/NpcServiceRequests.h"
 #include "Text/FontClass.h"
-#include "item/ItemRequestBlock.h"
 #include "tables/PortalMgr.h"
 
 namespace {
@@ -41,10 +41,7 @@ bool CUIWarterTemple_Enter::RequestEnter() {
         hud::ChatLine(hud::GameText(kFeeMissingText), 12);
         return false;
     }
-    ItemRequestBlock block;
-    block.U32(npcKey.id).U32(0);
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kEnterOpcode, block.Data(), g_NullNuvorID2) == 0;
+    return SendWaterTempleEnter(npcKey.id) == 0;
 }
 
 void CUIWarterTemple_Enter::Teleport() {
@@ -74,8 +71,7 @@ void CUIWarterTemple_Enter::Teleport() {
     warp.valueA = player->revivePoint;
     warp.valueB = departure;
     // A failed report keeps the window: the player has moved here already and may press again.
-    CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(RCM_MAP_WARP, &warp, g_NullNuvorID2) == 0)
+    if (SendWarpRequest(warp) == 0)
         if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
 }
 

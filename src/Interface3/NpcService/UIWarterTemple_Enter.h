@@ -13,7 +13,6 @@ class CUIWarterTemple_Enter : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 314;
     static constexpr size_t kControlCount = 5;
-    static constexpr uint32_t kEnterOpcode = 0x1825;
     static constexpr int kRequestSize = 8;
     static constexpr int64_t kFee = 100000;
     static constexpr uint8_t kMoveKind = 16;

@@ -10,8 +10,8 @@
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorResult.h"
 #include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorStatus.h"
 #include "Interface3/PvpDungeon/UIPVPSelection.h"
-#include "Network/Disposer.h"
 #include "Network/WorldStateMessages.h"
+#include "Network/WorldStateRequests.h"
 #include "Text/FontClass.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -139,9 +139,7 @@ void CUIPVPBattlefieldForHonorEntrance::RequestEnter() {
         if (!text.empty()) hud::ChatLine(text, 6);
         return;
     }
-    static const uint8_t kBody[10] = {};
-    CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(kBattlefieldEnterOpcode, kBody, g_NullNuvorID2) == 0) m_requestPending = true;
+    if (SendBattlefieldEnter() == 0) m_requestPending = true;
 }
 
 bool CUIPVPBattlefieldForHonorEntrance::OnLButtonDown() {
@@ -339,8 +337,7 @@ bool CUIPVPBattlefieldForHonorResult::OnLButtonUp() {
         hud::ChatLine(hud::GameText(1600021), 6);
         return true;
     }
-    static const uint8_t kZero = 0;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kBattlefieldResultAckOpcode, &kZero, g_NullNuvorID2);
+    SendBattlefieldResultAck();
     CUIMgr* ui = Manager(m_manager);
     if (ui && ui->IsWindowOpen(kWindowId)) ui->CloseWindowLater(kWindowId);
     std::string stream = "power_pvp01.mp3";

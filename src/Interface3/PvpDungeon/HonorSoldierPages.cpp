@@ -7,6 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Network/HonorSoldierRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItemSlotManager.h"
 
@@ -47,13 +48,13 @@ void CUIHonorCommissionSoldier::Deactivate() {
 void CUIHonorCommissionSoldier::RequestList() {
     if (m_pending) return;
     m_pending = 1;
-    worldmsg::Request().U32(honor::LocalPlayerId()).Send(kListOpcode);
+    SendHonorSoldierList2Request(honor::LocalPlayerId());
 }
 
 void CUIHonorCommissionSoldier::RequestRemove(int32_t number) {
     if (m_pending) return;
     m_pending = 1;
-    worldmsg::Request().U32(uint32_t(number)).Send(kRemoveOpcode);
+    SendHonorSoldierRemove(number);
 }
 
 void CUIHonorCommissionSoldier::SetCommissionList(int count, const uint8_t* rows) {
@@ -169,7 +170,7 @@ void CUIHonorProgressSoldier::Deactivate() {
 void CUIHonorProgressSoldier::RequestList() {
     if (m_pending) return;
     m_pending = 1;
-    worldmsg::Request().U32(honor::LocalPlayerId()).Send(kListOpcode);
+    SendHonorCommissionListRequest(honor::LocalPlayerId());
 }
 
 void CUIHonorProgressSoldier::SetProgressList(int count, const uint8_t* rows) {
@@ -227,7 +228,7 @@ int CUIHonorProgressSoldier::SetPlayerOffline(uint32_t playerId) { return SetOnl
 void CUIHonorProgressSoldier::RequestClaim(int index) {
     if (index < 0 || index >= kRows || !m_rows[index].Used()) return;
     honor::PlaySound("tw_pvpwin.wav");
-    worldmsg::Request().U32(uint32_t(m_rows[index].number)).Send(kClaimOpcode);
+    SendHonorCommissionClaim(m_rows[index].number);
 }
 
 void CUIHonorProgressSoldier::OnClaimAnswer() {
@@ -243,7 +244,7 @@ int CUIHonorProgressSoldier::RequestRecall(int index) {
     if (slots && !slots->IsNotRiding()) return honor::Post(honor::Text(1400022), 12), 0;
     if (row.recallCount == 0) return honor::Post(honor::Text(2006099), 12), 0;
     if (row.online == 0) return honor::Post(honor::Text(7802), 12), 0;
-    worldmsg::Request().U32(row.playerId).U32(uint32_t(row.number)).Send(kRecallOpcode);
+    SendHonorRecall(row.playerId, row.number);
     return 1;
 }
 

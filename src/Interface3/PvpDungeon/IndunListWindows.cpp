@@ -15,6 +15,7 @@
 #include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunRankAlert.h"
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
+#include "Network/IndunRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
@@ -220,7 +221,7 @@ void CUIIndunList::ShowPage(int page) {
 bool CUIIndunList::RequestRoom(int row) {
     const IndunListEntry* entry = indunrooms::EntryAt(indunrooms::kRowsPerPage * m_page + row);
     if (!entry || row < 0 || row >= indunrooms::kRowsPerPage) return false;
-    return worldmsg::Request().U32(uint32_t(entry->roomId)).Send(kRoomOpcode) == 0;
+    return SendIndunRoomRequest(uint32_t(entry->roomId)) == 0;
 }
 
 bool CUIIndunList::OnLButtonDown() { return m_drag.Down(*this); }
@@ -304,14 +305,14 @@ bool CUIIndunRestrictDelete::SendReset() {
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     const NuvorItem* item = slots ? slots->request.useItem : nullptr;
     if (!item) return false;
-    return worldmsg::Request()
-               .U32(item->GetId().type)
-               .U32(item->GetId().id)
-               .U8(uint8_t(item->GetInven()))
-               .U8(uint8_t(item->GetSlot()))
-               .U32(uint32_t(entry->roomId))
-               .U8(entry->dungeonType)
-               .Send(kResetOpcode) == 0;
+    IndunTicketReset reset;
+    reset.itemType = item->GetId().type;
+    reset.itemId = item->GetId().id;
+    reset.inventory = uint8_t(item->GetInven());
+    reset.slot = uint8_t(item->GetSlot());
+    reset.roomId = uint32_t(entry->roomId);
+    reset.dungeonType = entry->dungeonType;
+    return SendIndunTicketReset(reset) == 0;
 }
 
 bool CUIIndunRestrictDelete::OnLButtonDown() { return m_drag.Down(*this); }

@@ -18,6 +18,7 @@
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorKillWindow.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Network/HonorSoldierRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "tables/PvPKillList.h"
@@ -79,12 +80,6 @@ bool ParseAmount(const std::string& typed, int64_t& amount) {
 // Refusals of the request dialog that have no text of their own in the result table.
 constexpr int kBadRewardText = 2006064, kNoTimeLimitText = 2006056;
 
-void SendBody(uint32_t opcode, uint32_t head, const MercenaryCommission& commission) {
-    uint8_t record[MercenaryCommission::kSize];
-    commission.Write(record);
-    worldmsg::Request().U32(head).Bytes(record, sizeof(record)).U16(0).U8(0).Send(opcode);
-}
-
 }  // namespace mercdlg
 
 
@@ -103,7 +98,7 @@ void CUIHonorSoldierListDlg::Activate() {
 void CUIHonorSoldierListDlg::RequestPage(int page) {
     if (m_pending) return;
     m_pending = true;
-    worldmsg::Request().U32(npcKey.type).U32(npcKey.id).U8(uint8_t(page)).Send(kListOpcode);
+    SendHonorSoldierListRequest(npcKey, uint8_t(page));
     if (auto* hub = mercdlg::Find<CUIHonorWindow>(CUIHonorWindow::kWindowId))
         if (CUIHonorBeenKilledWindow* killers = hub->GetBeenKilledPage()) killers->RequestHonorData();
 }
@@ -224,9 +219,7 @@ void CUIHonorSoldierRegisterDlg::Register() {
     std::string message = mercdlg::EditText(*this, kMessageEdit);
     if (message.size() > size_t(kMessageLength)) message.resize(size_t(kMessageLength));
     m_record.message = message;
-    uint8_t record[MercenaryRecord::kSize];
-    m_record.Write(record);
-    worldmsg::Request().U32(npcKey.type).U32(npcKey.id).Bytes(record, sizeof(record)).Send(kRegisterOpcode);
+    SendHonorSoldierRegister(npcKey, m_record);
 }
 
 bool CUIHonorSoldierRegisterDlg::OnLButtonUp() {
@@ -338,7 +331,7 @@ bool CUIHonorSoldierRequestDlg::SendRequest() {
     c.state = MercenaryCommission::kNew;
     c.count = uint8_t((counts ? counts->GetCurSel() : 0) + 1);
     m_commission = c;
-    mercdlg::SendBody(kRequestOpcode, uint32_t(m_record.id), c);
+    SendHonorCommissionRequest(uint32_t(m_record.id), c);
     m_timeLimit = mercdlg::RequestTimeLimit();
     m_elapsed = 0.0f;
     m_waiting = true;
@@ -350,7 +343,7 @@ void CUIHonorSoldierRequestDlg::WithdrawRequest() {
     c.guildId = m_record.guildId;
     c.guildName = m_record.guildName;
     c.state = MercenaryCommission::kWithdrawn;
-    mercdlg::SendBody(kWithdrawOpcode, uint32_t(m_record.id), c);
+    SendHonorCommissionWithdraw(uint32_t(m_record.id), c);
     m_waiting = false;
 }
 
@@ -464,9 +457,7 @@ void CUIHonorSoldierRevengeDlg::SetOffer(const uint8_t* offer) {
 void CUIHonorSoldierRevengeDlg::Answer(int32_t state) {
     MercenaryCommission c = m_commission;
     c.state = state;
-    uint8_t record[MercenaryCommission::kSize];
-    c.Write(record);
-    worldmsg::Request().Bytes(record, sizeof(record)).U16(m_echo16).U8(m_echo8).Send(kAnswerOpcode);
+    SendHonorRevengeAnswer(c, m_echo16, m_echo8);
     mercdlg::Close(kWindowId);
 }
 
@@ -547,10 +538,10 @@ bool CUIHonorSoldierGiveUpDlg::OnLButtonUp() {
         honor::PlaySound("click.wav");
         if (m_mode != 0) {
             honor::PlaySound("honor\\honor_relier_giveup.wav");
-            worldmsg::Request().U32(uint32_t(m_id)).U32(6).Send(kRequesterOpcode);
+            SendHonorCommissionState(uint32_t(m_id), 6);
         } else {
             honor::PlaySound("honor\\honor_mercenary_destruction.wav");
-            worldmsg::Request().U32(uint32_t(m_id)).U32(3).Send(kMercenaryOpcode);
+            SendHonorSoldierState(uint32_t(m_id), 3);
         }
         if (m_owner) m_owner->CloseGiveUpDialog();
         else Deactivate();

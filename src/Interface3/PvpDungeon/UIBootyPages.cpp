@@ -10,6 +10,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/PvpDungeon/UIBootyMgr.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Network/LootRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "item/ItemScript.h"
@@ -160,7 +161,7 @@ void CUIBooty_All::Activate() {
         ShowLootResult(2);
         return;
     }
-    if (worldmsg::Request().U8(0).Send(loot::kAllListOpcode) == 0) m_owner->isBusy = 1;
+    if (SendLootAllListRequest() == 0) m_owner->isBusy = 1;
 }
 
 void CUIBooty_All::SetItems(const uint8_t* answer) {
@@ -236,14 +237,14 @@ void CUIBootyListPage::RequestLists(bool fromStart) {
     bool sent = false;
     for (int l = 0; l < m_spec.lists; ++l) {
         const int page = fromStart || m_lists[l].page == 0 ? 1 : m_lists[l].page;
-        sent |= worldmsg::Request().U8(uint8_t(page)).U8(m_spec.kind[l]).Send(loot::kListOpcode) == 0;
+        sent |= SendLootListRequest(uint8_t(page), m_spec.kind[l]) == 0;
     }
     // Only a request that went out waits for an answer; a failed send leaves the pages free.
     if (sent) m_owner->isBusy = 1;
 }
 
 bool CUIBootyListPage::RequestListPage(uint8_t kind, int page) {
-    if (worldmsg::Request().U8(uint8_t(page)).U8(kind).Send(loot::kListOpcode) != 0) return false;
+    if (SendLootListRequest(uint8_t(page), kind) != 0) return false;
     m_owner->isBusy = 1;
     return true;
 }
@@ -287,7 +288,7 @@ void CUIBootyListPage::ClaimSelected() {
 }
 
 bool CUIBootyListPage::SendGetItem(uint32_t itemId) {
-    if (worldmsg::Request().U32(itemId).Send(loot::kGetItemOpcode) != 0) return false;
+    if (SendLootGetItem(itemId) != 0) return false;
     m_owner->isBusy = 1;
     return true;
 }

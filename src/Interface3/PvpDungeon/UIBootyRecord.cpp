@@ -2,6 +2,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/PvpDungeon/UIBootyMgr.h"
+#include "Network/LootRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "item/ItemScript.h"
@@ -39,7 +40,7 @@ void CUIBooty_Record::Activate() {
 }
 
 bool CUIBooty_Record::RequestRecordPage(int page) {
-    if (worldmsg::Request().U8(uint8_t(page)).Send(loot::kRecordOpcode) != 0) return false;
+    if (SendLootRecordRequest(uint8_t(page)) != 0) return false;
     m_owner->isBusy = 1;
     return true;
 }
@@ -79,10 +80,9 @@ void CUIBooty_Record::NextPage() {
 void CUIBooty_Record::ClaimRecords() {
     if (m_owner->isBusy) return ShowLootResult(2);
     if (m_rowCount == 0) return ShowLootResult(24);
-    worldmsg::Request request;
-    for (int i = 0; i < loot::kRecordRows; ++i) request.U32(i < m_rowCount ? m_rows[i].key : 0);
-    request.U32(uint32_t(m_rowCount));
-    if (request.Send(loot::kGetRecordOpcode) == 0) m_owner->isBusy = 1;
+    std::vector<uint32_t> keys;
+    for (int i = 0; i < m_rowCount && i < loot::kRecordRows; ++i) keys.push_back(m_rows[i].key);
+    if (SendLootGetRecords(keys) == 0) m_owner->isBusy = 1;
 }
 
 void CUIBooty_Record::OnGetRecordDone() {

@@ -2,7 +2,7 @@
 // Window 497, laid out by "KillingList_merce_B.ui": a page of the honor window listing the contracts
 // the local player holds as a mercenary (up to three).
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIHonorWindow;
 
@@ -10,7 +10,6 @@ class CUIHonorCommissionSoldier : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 497;
     static constexpr int kRows = 3;
-    static constexpr uint32_t kListOpcode = 0x1A3D, kRemoveOpcode = 0x1A42;
     enum Control {
         kTitle = 0, kKillersTab = 1, kProgressTab = 2, kClose = 3, kSecondNameFirst = 4, kGuildFirst = 7,
         kFirstNameFirst = 10, kStateFirst = 13, kRemoveFirst = 16, kMarkFirst = 19, kGiveUpFirst = 22,

@@ -2,7 +2,7 @@
 // Window 472, laid out by "KillingList_ranking_A.ui": the kill ranking, a page of the ranking
 // window. Its hundred rows are asked for once a run and paged here, ten a page (pages 1-based).
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIHonorMngRanking;
 
@@ -11,7 +11,6 @@ public:
     static constexpr int kWindowId = 472;
     static constexpr int kRows = 100, kRowsPerPage = 10;
     static constexpr int kRowBytes = kRows * KillRankEntry::kSize;
-    static constexpr uint32_t kRankingOpcode = 0x1462;
     enum Control {
         kTitle = 0, kMercenaryTab = 1, kClose = 2, kPageText = 3, kFirst = 4, kPrevious = 5, kNext = 6, kLast = 7,
         kBadgeFirst = 8, kRankFirst = 18, kMarkFirst = 28, kNameFirst = 38, kGuildFirst = 48, kValueFirst = 58,

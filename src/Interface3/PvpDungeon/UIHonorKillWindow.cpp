@@ -12,6 +12,7 @@
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Network/HonorRewardRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "app/ServerTime.h"
 #include "item/NuvorItemSlotManager.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kListOpcode = 0x1A30, kSummaryOpcode = 0x1464, kRecallOpcode = 0x1303;
 constexpr int kInfoWindow = 476, kHonorWindow = 136, kMiniStatusWindow = 8;
 constexpr int kPkLasting = 3;
 
@@ -62,8 +62,8 @@ void CUIHonorListPage::RecountPages() {
 }
 
 void CUIHonorListPage::SendListRequest(uint8_t kind) {
-    worldmsg::Request().U8(kind).Send(kListOpcode);
-    worldmsg::Request().U8(0).Send(kSummaryOpcode);
+    SendHonorKillListRequest(kind);
+    SendHonorStatusRequest();
 }
 
 void CUIHonorListPage::SetRect(int x, int y, int width, int height) {
@@ -396,7 +396,7 @@ bool CUIHonorBeenKilledWindow::OnLButtonUp() {
             const PvPKillEntry* entry = RowEntry(i - kRowButtonFirst);
             if (pvp && entry && pvp->GetRecallCharges(entry->Id()) != 0 && entry->IsOnline()) {
                 honor::PlaySound("click.wav");
-                worldmsg::Request().U32(entry->Id()).Send(kRecallOpcode);
+                SendHonorKillRecall(entry->Id());
                 pvp->recallValue = int32_t(entry->Id());
                 if (CUIMgr* ui = Ui()) ui->ToggleWindow(kHonorWindow);
             }

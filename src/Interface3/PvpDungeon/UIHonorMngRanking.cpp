@@ -5,6 +5,8 @@
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorKillRankingDlg.h"
 #include "Interface3/PvpDungeon/UIHonorSoldierRankingDlg.h"
+#include "Network/HonorRewardRequests.h"
+#include "Network/HonorSoldierRequests.h"
 #include "Network/WorldMessageKit.h"
 
 #include <string>
@@ -119,7 +121,7 @@ void CUIHonorKillRankingDlg::Activate() {
     if (m_requested != 0) return;
     m_requested = 1;
     const EntityKey key = m_owner ? m_owner->GetNpc() : EntityKey();
-    worldmsg::Request().U32(key.type).U32(key.id).Send(kRankingOpcode);
+    SendHonorKillRankingRequest(key);
 }
 
 void CUIHonorKillRankingDlg::SetRankingData(const uint8_t* rows, int32_t total) {
@@ -195,7 +197,7 @@ void CUIHonorSoldierRankingDlg::Activate() {
     if (m_requested) return;
     m_requested = true;
     const EntityKey key = m_owner ? m_owner->GetNpc() : EntityKey();
-    worldmsg::Request().U32(key.type).U32(key.id).Send(kRankingOpcode);
+    SendHonorSoldierRankingRequest(key);
 }
 
 void CUIHonorSoldierRankingDlg::SetRankingData(const uint8_t* rows, int count) {

@@ -3,7 +3,7 @@
 // the local player commissioned (up to twenty, five a page), with the tracked players' online state,
 // their recall and the claim of a finished contract.
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIHonorWindow;
 
@@ -11,7 +11,6 @@ class CUIHonorProgressSoldier : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 498;
     static constexpr int kRows = 20, kRowsPerPage = 5;
-    static constexpr uint32_t kListOpcode = 0x1A3A, kClaimOpcode = 0x1A40, kRecallOpcode = 0x131A;
     static constexpr uint32_t kOnlineColour = 0xFFFFFFFFu, kOfflineColour = 0xFF909090u;
     enum Control {
         kTitle = 0, kKillersTab = 1, kCommissionTab = 2, kClose = 3, kPageText = 4, kFirst = 5, kPrevious = 6,

@@ -4,6 +4,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
+#include "Network/HonorRewardRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/ServerTime.h"
@@ -186,7 +187,7 @@ int CUIHonorRewardAccWnd::CycleSeconds(int64_t serverTime) {
 
 void CUIHonorRewardAccWnd::RequestList() {
     const uint32_t id = honor::LocalPlayerId();
-    worldmsg::Request().U32(id).U32(id).Send(kListOpcode);
+    SendHonorRewardListRequest(id);
 }
 
 void CUIHonorRewardAccWnd::Activate() {
@@ -334,7 +335,7 @@ void CUIHonorRewardDecideWnd::OnAcceptAnswer(uint32_t low, uint32_t high) {
 }
 
 void CUIHonorRewardDecideWnd::Activate() {
-    worldmsg::Request().U32(honor::LocalPlayerId()).Send(kListOpcode);
+    SendHonorRewardDecideListRequest(honor::LocalPlayerId());
     CUIBase::Activate();
 }
 
@@ -353,7 +354,7 @@ bool CUIHonorRewardDecideWnd::OnLButtonUp() {
             // One request until its answer comes back.
             if (m_takeMoney == 0) {
                 m_takeMoney = 1;
-                worldmsg::Request().U32(honor::LocalPlayerId()).Send(kTakeMoneyOpcode);
+                SendHonorRewardTakeMoney(honor::LocalPlayerId());
             }
         } else {
             PageClick(i);

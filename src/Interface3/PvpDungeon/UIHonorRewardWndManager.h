@@ -60,7 +60,6 @@ public:
     static constexpr int kSlots = 30;
     static constexpr int kCycleGauge = 26, kCycleText = 27;
     static constexpr int kCycleSeconds = 1800;
-    static constexpr uint32_t kListOpcode = 0x1468;
 
     explicit CUIHonorRewardAccWnd(CUIHonorRewardWndManager* owner);
     ~CUIHonorRewardAccWnd() override;
@@ -96,7 +95,6 @@ public:
     static constexpr int kMaxItems = 60;
     static constexpr int kControls = 26;
     static constexpr int kTakeMoney = 25;
-    static constexpr uint32_t kListOpcode = 0x1469, kTakeMoneyOpcode = 0x146A;
 
     explicit CUIHonorRewardDecideWnd(CUIHonorRewardWndManager* owner);
     ~CUIHonorRewardDecideWnd() override;

@@ -8,7 +8,6 @@ class CUIHonorWindow;
 class CUIHonorSoldierGiveUpDlg : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 493;
-    static constexpr uint32_t kRequesterOpcode = 0x1A3B, kMercenaryOpcode = 0x1A3E;
     enum Control { kTitle = 0, kConfirm = 1, kCancel = 2, kQuestion = 3, kNote = 6 };
 
     explicit CUIHonorSoldierGiveUpDlg(CUIHonorWindow* owner);

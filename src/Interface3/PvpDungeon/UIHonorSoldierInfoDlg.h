@@ -2,7 +2,7 @@
 // Window 495, laid out by "KillingList_merce_popup_data.ui": one mercenary's record; leads to the
 // request dialog.
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIMgr;
 

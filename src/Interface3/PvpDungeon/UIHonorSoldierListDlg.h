@@ -3,7 +3,7 @@
 // page, asked of the server page by page with the broker's key.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIMgr;
 
@@ -11,7 +11,6 @@ class CUIHonorSoldierListDlg : public CUIMercenaryDialog, public NpcServiceWindo
 public:
     static constexpr int kWindowId = 496;
     static constexpr int kRows = 10;
-    static constexpr uint32_t kListOpcode = 0x1A32;
     enum Control {
         kTitle = 0, kClose = 1, kPageText = 2, kFirst = 3, kPrevious = 4, kNext = 5, kLast = 6, kNameFirst = 7,
         kGuildFirst = 17, kNumberFirst = 27, kMarkFirst = 37, kRowButtonFirst = 47,

@@ -2,7 +2,7 @@
 // Window 489, laid out by "KillingList_ranking_B.ui": the mercenary ranking, a page of the ranking
 // window, asked for on its first opening and paged here, ten a page (pages 0-based).
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIHonorMngRanking;
 
@@ -10,7 +10,6 @@ class CUIHonorSoldierRankingDlg : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 489;
     static constexpr int kRows = 100, kRowsPerPage = 10, kAnswerRows = 50;
-    static constexpr uint32_t kRankingOpcode = 0x1A31;
     enum Control {
         kTitle = 0, kKillTab = 1, kClose = 2, kPageText = 3, kFirst = 4, kPrevious = 5, kNext = 6, kLast = 7,
         kRankFirst = 8, kMarkFirst = 18, kNameFirst = 28, kGuildFirst = 38, kPointsFirst = 48, kBadgeFirst = 58,

@@ -3,14 +3,13 @@
 // mercenary at the broker, with a typed message.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 class CUIMgr;
 
 class CUIHonorSoldierRegisterDlg : public CUIMercenaryDialog, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 491;
-    static constexpr uint32_t kRegisterOpcode = 0x1A33;
     static constexpr int kMessageLength = 80;
     enum Control { kTitle = 0, kRegister = 1, kClose = 2, kMessageEdit = 3 };
 

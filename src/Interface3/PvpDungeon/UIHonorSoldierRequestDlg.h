@@ -2,7 +2,7 @@
 // Window 490, laid out by "KillingList_merce_popup_request.ui": commissions a mercenary against a
 // player of the been-killed list for a reward, then waits for the answer until the time limit.
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 #include <memory>
 
@@ -14,7 +14,6 @@ struct PvPKillEntry;
 class CUIHonorSoldierRequestDlg : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 490;
-    static constexpr uint32_t kRequestOpcode = 0x1A36, kWithdrawOpcode = 0x1A41;
     static constexpr int kBodySize = 147;
     enum Control { kTitle = 0, kSend = 1, kCancel = 2, kStateText = 3, kRewardLabel = 4, kRewardEdit = 5,
                    kTargetBox = 6, kCountBox = 7 };

@@ -2,7 +2,7 @@
 // Window 500, laid out by "KillingList_merce_popup_memorandum.ui": a commission as the mercenary
 // receives it, accepted or refused within the time limit.
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 #include <memory>
 
@@ -12,7 +12,6 @@ class CMoneyExplain;
 class CUIHonorSoldierRevengeDlg : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 500;
-    static constexpr uint32_t kAnswerOpcode = 0x1A38;
     static constexpr int kOfferSize = 143;
     enum Control { kTitle = 0, kAccept = 1, kRefuse = 2, kTarget = 3, kCount = 4, kReward = 5, kCountdown = 6,
                    kSpare = 7 };

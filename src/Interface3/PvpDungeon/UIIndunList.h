@@ -30,7 +30,6 @@ const IndunListEntry* EntryAt(int index);
 class CUIIndunList : public CUIBase {
 public:
     static constexpr int kWindowId = 416;
-    static constexpr uint32_t kRoomOpcode = 0x251B;
     explicit CUIIndunList(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 

@@ -11,7 +11,6 @@ class CUIMgr;
 class CUIIndunRestrictDelete : public CUIBase {
 public:
     static constexpr int kWindowId = 435;
-    static constexpr uint32_t kResetOpcode = 0x2528;
     static constexpr int kAskBoxKind = 76;
     explicit CUIIndunRestrictDelete(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }

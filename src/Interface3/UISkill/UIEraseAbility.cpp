@@ -7,6 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/SkillMessages.h"
+#include "Network/SkillRequests.h"
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
 #include "item/ItemAttributes.h"
@@ -185,16 +186,13 @@ void CUIEraseAbility::SendErase() {
     }
     CSkillSlotManager& skills = player->GetSkillSlots();
     const uint16_t affect = skills.IsAffected(kEraseAffect1) ? kEraseAffect1 : skills.IsAffected(kEraseAffect2) ? kEraseAffect2 : 0xFFFF;
-    uint8_t block[kEraseRequestSize] = {};
-    block[0] = uint8_t(affect);
-    block[1] = uint8_t(affect >> 8);
-    const NuvorID2& id = m_item->GetId();
-    for (int i = 0; i < 4; ++i) block[2 + i] = uint8_t(id.type >> (8 * i));
-    for (int i = 0; i < 4; ++i) block[6 + i] = uint8_t(id.id >> (8 * i));
-    block[10] = uint8_t(m_item->GetInven());
-    block[11] = uint8_t(m_item->GetSlot());
-    block[12] = uint8_t(m_mode);
-    SendSkillErase(block);
+    SkillEraseRequest request;
+    request.affect = affect;
+    request.item = m_item->GetId();
+    request.inventory = uint8_t(m_item->GetInven());
+    request.slot = uint8_t(m_item->GetSlot());
+    request.mode = uint8_t(m_mode);
+    SendSkillEraseRequest(request);
     if (m_manager) m_manager->CloseWindow(kWindowId);
 }
 

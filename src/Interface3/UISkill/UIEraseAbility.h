@@ -16,7 +16,6 @@ public:
     static constexpr int kWindowId = 181;
     static constexpr int kEraseItemKind = 115;
     static constexpr uint16_t kEraseAffect1 = 4133, kEraseAffect2 = 4152;
-    static constexpr int kEraseRequestSize = 13;
     static constexpr int kEraseAnswerSize = 182;
     // Controls of the layout.
     static constexpr int kTitle = 0, kClose1 = 1, kItemSlot = 4, kEraseButton = 5, kClose2 = 6, kModeBox1 = 7,

@@ -6,7 +6,9 @@
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/ProtocolData.h"
+#include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
+#include "item/PagedItemInven.h"
 
 #include "support/ClientProcess.h"
 #include "support/LeBytes.h"
@@ -140,6 +142,32 @@ TEST_F(MiniMapWindow, StatueNoticesAreReadWhole) {
     flagged.count = 3;
     map->UpdateStatueStates(&flagged);
     EXPECT_FALSE(map->IsStatueAreaLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+// The waiting item counts live in the local player's waiting inventories; a new count notifies the
+// minimap, which reads them (the mall mark also needs switch 77).
+TEST_F(MiniMapWindow, WaitingItemMarksFollowTheLocalPlayersWaitingCounts) {
+    contents.RegisterContent(77, 1, TAG_0_0_0_0, -1);
+    CPlayer player;
+    player.CreateEventItemInventory();
+    player.CreateMallItemInventory();
+    ASSERT_NE(player.GetMallItemInventory(), nullptr);
+    g_pPlayerEntity = &player;
+    player.GetEventItemInventory()->SetCount(2);
+    EXPECT_TRUE(Shown(CUIMiniMap::kEventButton));
+    EXPECT_FALSE(Shown(CUIMiniMap::kMallButton));
+    player.GetMallItemInventory()->SetCount(1);
+    EXPECT_TRUE(Shown(CUIMiniMap::kMallButton));
+    player.GetEventItemInventory()->SetCount(0);
+    EXPECT_FALSE(Shown(CUIMiniMap::kEventButton));
+    contents.RegisterContent(77, 0, TAG_0_0_0_0, -1);
+    player.GetMallItemInventory()->SetCount(3);
+    EXPECT_FALSE(Shown(CUIMiniMap::kMallButton));
+    g_pPlayerEntity = nullptr;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // window's commission and progress pages and the two ranking pages, on the game's own layouts.
 // Answers go in through the registered handlers with hand-written bodies; requests are read back
 // from the game-server double.
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 #include "Interface3/PvpDungeon/UIHonorCommissionSoldier.h"
 #include "Interface3/PvpDungeon/UIHonorKillRankingDlg.h"
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"

@@ -1,4 +1,4 @@
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 
 #include <cstring>
 

@@ -1,0 +1,26 @@
+#pragma once
+// Requests of the NPC services that windows and answered boxes send (the opcodes stand in
+// NpcServiceProtocols.h). Each writes its body field by field and returns 0 when the network core
+// took it, 1 when it did not.
+#include "Network/NuvorID.h"
+
+#include <cstdint>
+
+// 0x180E, 1 byte: 1 turns the player into an assassin, 0 turns the assassin back.
+int SendChangeAttitude(bool toAssassin);
+// 0x1818, 13 bytes: the NPC's key, u8 step, u32 value (the reset page asks with step 1, value 0).
+int SendSkillResetInfo(const EntityKey& npc, uint8_t step, uint32_t value);
+// 9 bytes each: the gathering object's key and u8 kind; 0x2301 for kinds 0-3, 0x230E for 0 and 5-9.
+int SendGatherKind(const EntityKey& object, uint8_t kind);
+int SendGatherKind2(const EntityKey& object, uint8_t kind);
+// 0x180D, 8 bytes: the revival point, four zeros (the point the player returns to).
+int SendReturnPointNotice(int32_t point);
+// 0x1825, 8 bytes: the water temple NPC's id, four zeros.
+int SendWaterTempleEnter(uint32_t npcId);
+// 0x181C, 16 bytes: the NPC's key, u32 the stat mode, u32 the price.
+int SendStatResetInfo(const EntityKey& npc, uint32_t mode, uint32_t price);
+// 0x0354, 1 byte (0): the board game's balance.
+constexpr uint32_t kBoardGameBalanceOpcode = 0x0354;
+int SendBoardGameBalanceRequest();
+// 0x2307, 1 byte (0): the recipe list of the player's craft.
+int SendRecipeListRequest();

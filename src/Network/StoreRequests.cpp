@@ -1,0 +1,36 @@
+#include "Network/StoreRequests.h"
+
+#include "Network/StoreMessages.h"
+#include "Network/WorldMessageKit.h"
+
+#include <algorithm>
+
+int SendStoreStart(const std::string& title, const std::vector<StoreOffer>& offers) {
+    worldmsg::Request body;
+    const size_t titleLength = std::min(title.size(), size_t(kStoreTitleField - 1));
+    body.Bytes(reinterpret_cast<const uint8_t*>(title.data()), titleLength).Zeros(size_t(kStoreTitleField) - titleLength);
+    const size_t count = std::min(offers.size(), size_t(kStoreOfferSlots));
+    body.U8(uint8_t(count));
+    for (size_t i = 0; i < count; ++i) {
+        const StoreOffer& offer = offers[i];
+        body.U32(offer.itemId).U8(offer.inventory).U8(offer.slot).U8(offer.stallSlot).U64(uint64_t(offer.price));
+    }
+    body.Zeros(size_t(kStoreOpenRequestSize) - body.Data().size());
+    return body.Send(RCM_STORE_START);
+}
+
+int SendStoreOpen() { return worldmsg::Request().Send(RCM_STORE_OPEN); }
+
+int SendStoreClose() { return worldmsg::Request().Send(RCM_STORE_CLOSE); }
+
+int SendStoreStop() { return worldmsg::Request().Send(RCM_STORE_STOP); }
+
+int SendStoreRemoveItem(uint8_t stallSlot) { return worldmsg::Request().U8(stallSlot).Send(RCM_STORE_REMOVE_ITEM); }
+
+int SendConsignRegister(uint32_t itemType, uint32_t itemId, uint8_t inventory, uint8_t slot, int64_t price) {
+    return worldmsg::Request().U32(itemType).U32(itemId).U8(inventory).U8(slot).U64(uint64_t(price)).Send(RCM_CONSIGN_REGISTER);
+}
+
+int SendConsignCancel(uint32_t itemType, uint32_t itemId) {
+    return worldmsg::Request().U32(itemType).U32(itemId).Send(RCM_CONSIGN_CANCEL);
+}

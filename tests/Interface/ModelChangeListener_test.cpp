@@ -1,0 +1,36 @@
+// The model's change notices reach the window of their id through the installed screen port; a window
+// of another id, or one that reads no notices, hears nothing.
+#include "Interface/ModelChangeListener.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIMgr.h"
+#include "utility/ScreenPort.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class NoticeWindow : public CUIBase, public ModelChangeListener {
+public:
+    explicit NoticeWindow(int id) : CUIBase(id) {}
+    void OnModelChanged(int change) override { changes.push_back(change); }
+    std::vector<int> changes;
+};
+
+TEST(ModelChangeNotices, ReachOnlyTheWindowOfTheirId) {
+    CUIMgr ui{false};
+    auto* first = new NoticeWindow(901);
+    auto* second = new NoticeWindow(902);
+    ui.AddWindow(first);
+    ui.AddWindow(second);
+    ui.AddWindow(new CUIBase(903));
+    screens::NotifyChanged(901, 4);
+    screens::NotifyChanged(901, 5);
+    screens::NotifyChanged(903, 6);  // a window that reads no notices
+    screens::NotifyChanged(904, 7);  // no such window
+    EXPECT_EQ(first->changes, (std::vector<int>{4, 5}));
+    EXPECT_TRUE(second->changes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The typed requests windows send, byte for byte at the game-server double, for those whose bodies no
+// window or message test already pins.
+#include "Network/Disposer.h"
+#include "Network/AppearanceRequests.h"
+#include "Network/CardGameRequests.h"
+#include "Network/HonorRewardRequests.h"
+#include "Network/HonorSoldierRequests.h"
+#include "Network/InvitationRequests.h"
+#include "Network/ProtocolData.h"
+#include "Network/ProtocolRegistration.h"
+#include "Network/SkillRequests.h"
+#include "support/ClientLink.h"
+#include "support/GameServerDouble.h"
+#include "support/LeBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> RequestBody(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+
+class WindowRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto registrar : ProtocolRegistrars()) registrar(core);
+        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    }
+
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    kit::GameServerDouble server;
+};
+
+TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
+    struct Case {
+        const char* name;
+        std::function<int()> send;
+        uint32_t opcode;
+        std::vector<uint8_t> body;
+    };
+    lowering::ItemPlace coupon, pet;
+    coupon.type = 0x2C0005;
+    coupon.id = 71;
+    coupon.inven = 1;
+    coupon.slot = 4;
+    pet.type = 0x330001;
+    pet.id = 72;
+    pet.inven = 2;
+    pet.slot = 9;
+    SkillEraseRequest erase;
+    erase.affect = 4133;
+    erase.item = NuvorID2(0x2C0001, 0x0A0B0C0D);
+    erase.inventory = 2;
+    erase.slot = 17;
+    erase.mode = 1;
+    const std::vector<Case> cases = {
+        {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
+         RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
+        {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
+         RequestBody(kit::LeBytes().U16(4133).U32(0x2C0001).U32(0x0A0B0C0D).U8(2).U8(17).U8(1))},
+        {"mercenary reward claim", [] { return SendHonorCommissionClaim(77); }, 0x1A40, RequestBody(kit::LeBytes().U32(77))},
+        {"honor rewards to decide", [] { return SendHonorRewardDecideListRequest(500); }, 0x1469,
+         RequestBody(kit::LeBytes().U32(500))},
+        {"card money recharged on the web", [] { return SendCardWebRecharge(0x0102030405060708); }, 0x034A,
+         RequestBody(kit::LeBytes().U64(0x0102030405060708))},
+        {"card room made with a password", [] { return SendCardMakeRoom("Room", "pw", 2, 5000); }, 0x032D,
+         RequestBody(kit::LeBytes().U64(5000).U8(1).U8(2).Text("pw", 6).U8(0).Text("Room", 50).U8(0))},
+        {"card room made without one, its title cut at 50", [] { return SendCardMakeRoom(std::string(60, 'r'), "", 0, 1); },
+         0x032D, RequestBody(kit::LeBytes().U64(1).U8(0).U8(0).Zeros(7).Text(std::string(50, 'r'), 50).U8(0))},
+        {"pet style bought", [&] { return SendPetStyleBuy(900, pet, 3, 2); }, 0x0116,
+         RequestBody(kit::LeBytes().U32(900).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
+         RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.send(), 0);
+        const auto frames = kit::TakeSentFrames(core, server, 1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].opcode, c.opcode);
+        EXPECT_EQ(frames[0].body, c.body);
+    }
+}
+
+}  // namespace
