@@ -3,6 +3,7 @@
 #include "DemoRules.h"
 #include "Social.h"
 #include "SocialRequests.h"
+#include "Town.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -246,6 +247,7 @@ bool Session::MapLogin() {
         record.inventory = i.place;
         record.slot = i.slot;
         record.stack = i.stack;
+        record.options = ItemOptions(store, i.id);
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();
@@ -310,6 +312,7 @@ void Session::EnterWorld() {
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
     ShareGuild(hub, store, me.id);
     LoadRelations(*this, me.id);
+    EnterTown(*this);
 }
 
 Presence Session::Seen() const {
@@ -480,6 +483,7 @@ void Session::MonsterDied(Monster& m) {
     Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();
+    FirstWolfKilled(*this);
 }
 
 void Session::GainExperience(uint64_t amount) {

@@ -21,6 +21,7 @@
 #include "Session.h"
 #include "SocialRequests.h"
 #include "SocialStore.h"
+#include "Town.h"
 #include "WorldStore.h"
 
 #include "support/GameServerDouble.h"
@@ -176,6 +177,10 @@ int main(int argc, char** argv) {
     demo::MakeResidents(store);
     if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store)) {
         std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
+        return 1;
+    }
+    if (!demo::MakeTownTables(store)) {
+        std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
