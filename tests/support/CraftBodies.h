@@ -5,8 +5,10 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -74,6 +76,47 @@ inline std::vector<uint8_t> AchieveCompleteAnswer(uint8_t result, uint32_t id, u
 }
 // 0x1A24, 5 bytes: result, i32 achievement id.
 inline std::vector<uint8_t> AchieveAcceptAnswer(uint8_t result, int32_t id) { return BytesOf(LeBytes().U8(result).I32(id)); }
+// 0x1A25, 5 bytes: result, u32 achievement id.
+inline std::vector<uint8_t> AchieveDropAnswer(uint8_t result, uint32_t id) { return BytesOf(LeBytes().U8(result).U32(id)); }
+// 0x1A26, 7 bytes: u32 achievement id, u8 objective index, u16 count.
+inline std::vector<uint8_t> AchieveCountNotice(uint32_t id, uint8_t index, uint16_t count) {
+    return BytesOf(LeBytes().U32(id).U8(index).U16(count));
+}
+// 0x1A28, 6 bytes: result, u32 achievement id, u8 objective index.
+inline std::vector<uint8_t> AchieveObjectiveDoneAnswer(uint8_t result, uint32_t id, uint8_t index) {
+    return BytesOf(LeBytes().U8(result).U32(id).U8(index));
+}
+// 0x1A2A, 181 bytes: result, u32 title id, the 176-byte status record.
+inline std::vector<uint8_t> SetTitleAnswer(uint8_t result, uint32_t title, const std::vector<uint8_t>& status) {
+    LeBytes b(181);
+    b.At(0).U8(result).U32(title).Bytes(std::string(status.begin(), status.begin() + long(std::min<size_t>(status.size(), 176))));
+    return BytesOf(b);
+}
+// 0x1A2B, 13 bytes: result, the player's type word and id, u32 title id.
+inline std::vector<uint8_t> TitleNotice(uint8_t result, uint32_t type, uint32_t id, uint32_t title) {
+    return BytesOf(LeBytes().U8(result).U32(type).U32(id).U32(title));
+}
+// 0xD113 (map login), 14,705 bytes: result, i32 count, 21-byte entries {i32 id, u8, i32 completion time}.
+inline std::vector<uint8_t> AchieveListAnswer(const std::vector<std::pair<uint32_t, uint32_t>>& claimed) {
+    LeBytes b(14705);
+    b.At(0).U8(0).I32(int32_t(claimed.size()));
+    for (size_t i = 0; i < claimed.size() && i < 700; ++i) b.At(5 + 21 * i).U32(claimed[i].first).U8(0).U32(claimed[i].second);
+    return BytesOf(b);
+}
+// 0xD114 (map login), 1,909 bytes: result, i32 count, 4 bytes, 95-byte entries {i32 id, u8 0, 2 bytes,
+// objective records of 5 bytes from +7: u16 count, u8 done, u16 seconds left}.
+struct AchieveProgressEntry {
+    uint32_t id;
+    uint16_t count;
+    bool done;
+};
+inline std::vector<uint8_t> AchieveProgressAnswer(const std::vector<AchieveProgressEntry>& entries) {
+    LeBytes b(1909);
+    b.At(0).U8(0).I32(int32_t(entries.size()));
+    for (size_t i = 0; i < entries.size() && i < 20; ++i)
+        b.At(9 + 95 * i).U32(entries[i].id).U8(0).At(9 + 95 * i + 7).U16(entries[i].count).U8(entries[i].done ? 1 : 0);
+    return BytesOf(b);
+}
 // 0x1A2D, 4 bytes: the achievement the window selects.
 inline std::vector<uint8_t> AchieveSelectNotice(uint32_t id) { return BytesOf(LeBytes().U32(id)); }
 

@@ -172,8 +172,25 @@ TEST(DemoTown, AProductionTakesItsMaterialsAndFeeAndPutsTheSwordInTheBagsInOneSt
     EXPECT_EQ(product[9 + 50], 1) << "in the bags";
     // Ore went from the first stack (2) and one from the second: the first stack's slot is free again.
     EXPECT_EQ(product[9 + 51], ore1.slot);
-    ASSERT_TRUE(link.Next(0x1A27, achievement));
-    EXPECT_EQ(kit::LeView(achievement).U32(1), 5004u) << "the first craft's achievement";
+    // The first craft's achievement counts the production; met, confirmed, claimed once, its title shown.
+    ASSERT_TRUE(link.Next(0x1A26, achievement));
+    EXPECT_EQ(achievement, (std::vector<uint8_t>{0x8C, 0x13, 0, 0, 0, 1, 0})) << "5004, objective 0, count 1";
+    EXPECT_EQ(Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004))).at(0), 1) << "not confirmed yet";
+    EXPECT_EQ(Ask(link, 0x1A28, Body(kit::LeBytes().U32(5003).U8(0))).at(0), 1) << "no wolf killed";
+    EXPECT_EQ(Ask(link, 0x1A28, Body(kit::LeBytes().U32(5004).U8(0))), (std::vector<uint8_t>{0, 0x8C, 0x13, 0, 0, 0}));
+    EXPECT_EQ(Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2004))).at(0), 1) << "the title before the claim";
+    const std::vector<uint8_t> claimed = Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004)));
+    ASSERT_EQ(claimed.size(), 9u);
+    EXPECT_EQ(claimed[0], 0);
+    EXPECT_EQ(kit::LeView(claimed).U32(1), 5004u);
+    EXPECT_EQ(Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004))).at(0), 1) << "claimed once";
+    EXPECT_EQ(Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2005))).at(0), 1) << "the wolf's title is not earned";
+    const std::vector<uint8_t> title = Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2004)));
+    ASSERT_EQ(title.size(), 181u);
+    EXPECT_EQ(title[0], 0);
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(link.Next(0x1A2B, shown));
+    EXPECT_EQ(kit::LeView(shown).U32(9), 2004u);
     // Nothing left to make a second one: the coal is gone.
     EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 2);
     EXPECT_EQ(ore2.result, 0);

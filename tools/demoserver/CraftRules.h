@@ -101,7 +101,23 @@ constexpr uint8_t kWeaponLevelOption = 85;  // the reinforcement level's option 
 constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // item errors
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
 
-// ---- Achievements of first acts (questAch.tsv), awarded once each.
+// ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
+// server; the title (Achieve.tsv) is the player's once claimed.
 constexpr uint32_t kFirstWolfAchievement = 5003, kFirstCraftAchievement = 5004;
+struct AchievementRule {
+    uint32_t id;
+    int32_t count;
+    uint32_t title;
+};
+inline const std::vector<AchievementRule>& Achievements() {
+    static const std::vector<AchievementRule> all = {{kFirstWolfAchievement, 1, 2005}, {kFirstCraftAchievement, 1, 2004}};
+    return all;
+}
+inline const AchievementRule* FindAchievement(uint32_t id) {
+    for (const AchievementRule& a : Achievements())
+        if (a.id == id) return &a;
+    return nullptr;
+}
+constexpr uint8_t kAchieveRefused = 1;  // the achievement answers' refusal (text 1100019)
 
 }  // namespace demo::rules

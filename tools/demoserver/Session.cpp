@@ -252,6 +252,7 @@ bool Session::MapLogin() {
     }
     scene.status = StatusRecord();
     SceneGuild(store, me.id, scene.guildId, scene.guildName);
+    AchievementLists(store, me.id, scene.achieveList, scene.achieveProgress);
     scene.friends = FriendEntries(*this);
     scene.blocks = BlockEntries(*this);
     kit::MapLoginScript script(server, scene);

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
+#include <map>
 
 namespace demo {
 
@@ -29,7 +31,8 @@ bool MakeTownTables(WorldStore& store) {
                             "CREATE TABLE IF NOT EXISTS item_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL,"
                             " attempts INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS achievements (owner INTEGER NOT NULL REFERENCES characters(id)"
-                            " ON DELETE CASCADE, id INTEGER NOT NULL, PRIMARY KEY (owner, id));",
+                            " ON DELETE CASCADE, id INTEGER NOT NULL, count INTEGER NOT NULL, state INTEGER NOT NULL,"
+                            " time INTEGER NOT NULL, PRIMARY KEY (owner, id));",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -75,26 +78,32 @@ Level LevelOf(WorldStore& store, uint32_t item) {
     return l;
 }
 
-bool Earned(WorldStore& store, int32_t owner, uint32_t id) {
-    bool earned = false;
+// An achievement's progress: the objective's count, its state (counted, confirmed, claimed) and
+// the time it was claimed.
+struct Progress {
+    int32_t count = 0;
+    uint8_t state = 0;
+    uint32_t time = 0;
+};
+constexpr uint8_t kCounting = 0, kConfirmed = 1, kClaimed = 2;
+
+std::map<uint32_t, Progress> ProgressOf(WorldStore& store, int32_t owner) {
+    std::map<uint32_t, Progress> all;
     store.InTransaction([&](sqlite3* db) {
-        Statement q(db, "SELECT 1 FROM achievements WHERE owner = ? AND id = ?");
-        q.Bind(1, int64_t(owner)).Bind(2, int64_t(id));
-        earned = q.Step() == SQLITE_ROW;
+        Statement q(db, "SELECT id, count, state, time FROM achievements WHERE owner = ? ORDER BY id");
+        q.Bind(1, int64_t(owner));
+        while (q.Step() == SQLITE_ROW) all[uint32_t(q.Int(0))] = Progress{int32_t(q.Int(1)), uint8_t(q.Int(2)), uint32_t(q.Int(3))};
         return true;
     });
-    return earned;
+    return all;
 }
 
-std::vector<uint32_t> AchievementsOf(WorldStore& store, int32_t owner) {
-    std::vector<uint32_t> ids;
-    store.InTransaction([&](sqlite3* db) {
-        Statement q(db, "SELECT id FROM achievements WHERE owner = ? ORDER BY id");
-        q.Bind(1, int64_t(owner));
-        while (q.Step() == SQLITE_ROW) ids.push_back(uint32_t(q.Int(0)));
-        return true;
+bool WriteProgress(WorldStore& store, int32_t owner, uint32_t id, const Progress& p) {
+    return store.InTransaction([&](sqlite3* db) {
+        Statement w(db, "INSERT OR REPLACE INTO achievements (owner, id, count, state, time) VALUES (?, ?, ?, ?, ?)");
+        return w.Bind(1, int64_t(owner)).Bind(2, int64_t(id)).Bind(3, int64_t(p.count)).Bind(4, int64_t(p.state))
+            .Bind(5, int64_t(p.time)).Run();
     });
-    return ids;
 }
 
 kit::QrItemBytes Record(WorldStore& store, const Item& i) {
@@ -169,17 +178,66 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
     return ok;
 }
 
-// ---- Achievements: awarded once, by the act; the window takes the completion as its answer.
-void Award(Session& s, uint32_t id, const char* what) {
-    if (Earned(s.store, s.me.id, id)) return;
-    const bool stored = s.store.InTransaction([&](sqlite3* db) {
-        Statement w(db, "INSERT OR IGNORE INTO achievements (owner, id) VALUES (?, ?)");
-        return w.Bind(1, int64_t(s.me.id)).Bind(2, int64_t(id)).Run();
-    });
-    if (!stored) return;
-    s.Send(0x1A27, kit::AchieveCompleteAnswer(0, id, 0));
-    s.Send(0x1A2D, kit::AchieveSelectNotice(id));
-    Log("%s earned the achievement %u (%s)", s.me.name.c_str(), id, what);
+// ---- Achievements of first acts: every character has them under way from the start; the act
+// counts the objective (the count notice), the client reports it met and the server confirms it, and
+// the player claims it in the achievement window: the title is the player's.
+void Count(Session& s, uint32_t id, const char* what) {
+    const rules::AchievementRule* rule = rules::FindAchievement(id);
+    Progress p = ProgressOf(s.store, s.me.id)[id];
+    if (!rule || p.state != kCounting || p.count >= rule->count) return;
+    ++p.count;
+    if (!WriteProgress(s.store, s.me.id, id, p)) return;
+    s.Send(0x1A26, kit::AchieveCountNotice(id, 0, uint16_t(p.count)));
+    Log("%s counts %d of the achievement %u (%s)", s.me.name.c_str(), p.count, id, what);
+}
+
+// 0x1A28: the objective met, as the server counted it.
+const char* AchieveObjectiveDone(Session& s, const kit::LeView& in) {
+    const uint32_t id = in.U32(0);
+    const rules::AchievementRule* rule = in.Has(0, 5) ? rules::FindAchievement(id) : nullptr;
+    Progress p = ProgressOf(s.store, s.me.id)[id];
+    const bool ok = rule && in.U8(4) == 0 && p.state == kCounting && p.count >= rule->count &&
+                    WriteProgress(s.store, s.me.id, id, Progress{p.count, kConfirmed, 0});
+    s.Send(0x1A28, kit::AchieveObjectiveDoneAnswer(ok ? 0 : rules::kAchieveRefused, id, in.U8(4)));
+    return ok ? "achievement objective confirmed" : "achievement objective refused";
+}
+
+// 0x1A27: the claim of a confirmed achievement: it is the player's, with its title.
+const char* AchieveClaim(Session& s, const kit::LeView& in) {
+    const uint32_t id = in.U32(0);
+    const rules::AchievementRule* rule = in.Has(0, 32) ? rules::FindAchievement(id) : nullptr;
+    const Progress p = ProgressOf(s.store, s.me.id)[id];
+    const uint32_t now = uint32_t(std::time(nullptr));
+    const bool ok = rule && p.state == kConfirmed && WriteProgress(s.store, s.me.id, id, Progress{p.count, kClaimed, now});
+    s.Send(0x1A27, kit::AchieveCompleteAnswer(ok ? 0 : rules::kAchieveRefused, id, ok ? now : 0));
+    if (ok) Log("%s earned the achievement %u and its title %u", s.me.name.c_str(), id, rule->title);
+    return ok ? "achievement claimed" : "achievement claim refused";
+}
+
+// 0x1A24 / 0x1A25: the first acts are under way from the start: taking one again is answered, giving
+// one up is refused.
+const char* AchieveAccept(Session& s, const kit::LeView& in) {
+    const uint32_t id = in.U32(0);
+    const bool ok = in.Has(0, 4) && rules::FindAchievement(id) && ProgressOf(s.store, s.me.id)[id].state != kClaimed;
+    s.Send(0x1A24, kit::AchieveAcceptAnswer(ok ? 0 : rules::kAchieveRefused, int32_t(id)));
+    return ok ? "achievement accept" : "achievement accept refused";
+}
+
+const char* AchieveDrop(Session& s, const kit::LeView& in) {
+    s.Send(0x1A25, kit::AchieveDropAnswer(rules::kAchieveRefused, in.U32(0)));
+    return "achievement drop refused: the first acts stay";
+}
+
+// 0x1A2A: a title of a claimed achievement (0: none) shown before the name.
+const char* SetTitle(Session& s, const kit::LeView& in) {
+    const uint32_t title = in.U32(0);
+    bool ok = in.Has(0, 4) && title == 0;
+    for (const auto& [id, p] : ProgressOf(s.store, s.me.id))
+        if (const rules::AchievementRule* rule = rules::FindAchievement(id))
+            ok = ok || (in.Has(0, 4) && p.state == kClaimed && rule->title == title);
+    s.Send(0x1A2A, kit::SetTitleAnswer(ok ? 0 : rules::kAchieveRefused, title, s.StatusRecord()));
+    if (ok) s.Send(0x1A2B, kit::TitleNotice(0, s.me.type, uint32_t(s.me.id), title));
+    return ok ? "title" : "title refused";
 }
 
 // ---- Crafts ----
@@ -281,7 +339,7 @@ const char* Produce(Session& s, const kit::LeView& in) {
     s.Send(0x230A, kit::CraftStartAnswer(0, std::vector<uint8_t>(r->steps, 1)));
     s.Send(0x230B, kit::CraftResultAnswer(0, r->craftExperience * c.made, 1, Record(s.store, made)));
     Log("%s made item %u (type %u) from recipe 0x%X", s.me.name.c_str(), made.id, made.type, r->recipe);
-    Award(s, rules::kFirstCraftAchievement, "the first production");
+    Count(s, rules::kFirstCraftAchievement, "the first production");
     return "production";
 }
 
@@ -423,8 +481,6 @@ void EnterTown(Session& s) {
     const Crafts c = CraftsOf(s.store, s.me.id);
     if (c.craft) s.Send(0x230E, kit::CraftKindAnswer(0, c.craft));
     if (c.gathering) s.Send(0x2301, kit::GatherKindAnswer(0, c.gathering, 0));
-    // The achievements earned, in the achievement window.
-    for (uint32_t id : AchievementsOf(s.store, s.me.id)) s.Send(0x1A27, kit::AchieveCompleteAnswer(0, id, 0));
 }
 
 bool TownShopSells(Session& s, uint32_t npcType, uint32_t npcId, uint32_t goods, int count) {
@@ -433,7 +489,21 @@ bool TownShopSells(Session& s, uint32_t npcType, uint32_t npcId, uint32_t goods,
            std::find(sold.begin(), sold.end(), goods) != sold.end() && count >= 1 && count <= rules::kMaterialStack;
 }
 
-void FirstWolfKilled(Session& s) { Award(s, rules::kFirstWolfAchievement, "the first wolf"); }
+void FirstWolfKilled(Session& s) { Count(s, rules::kFirstWolfAchievement, "a wolf"); }
+
+void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& completed, std::vector<uint8_t>& underWay) {
+    const std::map<uint32_t, Progress> all = ProgressOf(store, owner);
+    std::vector<std::pair<uint32_t, uint32_t>> claimed;
+    std::vector<kit::AchieveProgressEntry> open;
+    for (const rules::AchievementRule& rule : rules::Achievements()) {
+        auto at = all.find(rule.id);
+        const Progress p = at == all.end() ? Progress{} : at->second;
+        if (p.state == kClaimed) claimed.push_back({rule.id, p.time});
+        else open.push_back({rule.id, uint16_t(p.count), p.state == kConfirmed});
+    }
+    completed = kit::AchieveListAnswer(claimed);
+    underWay = kit::AchieveProgressAnswer(open);
+}
 
 const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
@@ -448,6 +518,11 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x143B: return Compose(s, opcode, in);
         case 0x2309: return Extract(s, in);
         case 0x1453: return Reinforce(s, in);
+        case 0x1A24: return AchieveAccept(s, in);
+        case 0x1A25: return AchieveDrop(s, in);
+        case 0x1A27: return AchieveClaim(s, in);
+        case 0x1A28: return AchieveObjectiveDone(s, in);
+        case 0x1A2A: return SetTitle(s, in);
         default: break;
     }
     for (const Refused& r : kRefused)

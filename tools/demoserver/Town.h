@@ -21,7 +21,9 @@ const char* HandleTownRequest(Session& session, uint16_t opcode, const std::vect
 std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t itemId);
 // The town's shop (the supplier, standing near) sells count of the goods (at most a stack).
 bool TownShopSells(Session& session, uint32_t npcType, uint32_t npcId, uint32_t goods, int count);
-// A first act of the character (a wolf killed): its achievement, once.
+// A first act of the character (a wolf killed): its achievement's count.
 void FirstWolfKilled(Session& session);
+// The map login's achievement lists: the claimed ones, and those under way with their counts.
+void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& completed, std::vector<uint8_t>& underWay);
 
 }  // namespace demo
