@@ -120,4 +120,14 @@ inline std::vector<uint8_t> AchieveProgressAnswer(const std::vector<AchieveProgr
 // 0x1A2D, 4 bytes: the achievement the window selects.
 inline std::vector<uint8_t> AchieveSelectNotice(uint32_t id) { return BytesOf(LeBytes().U32(id)); }
 
+// 0x1B09, 62 bytes: result, the made item's QR_ITEM.
+inline std::vector<uint8_t> GmMakeItemAnswer(uint8_t result, const QrItemBytes& item) {
+    return BytesOf(LeBytes(62).At(0).U8(result).Bytes(item.Bytes()));
+}
+// 0x1B06, 25 bytes: result, six i32: players, maximum clients, shop clients, monsters, items, magic boxes.
+inline std::vector<uint8_t> GmServerInfoAnswer(uint8_t result, int32_t players, int32_t maxClients, int32_t monsters,
+                                               int32_t items) {
+    return BytesOf(LeBytes().U8(result).I32(players).I32(maxClients).I32(0).I32(monsters).I32(items).I32(0));
+}
+
 }  // namespace kit

@@ -248,3 +248,73 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
 }
 
 }  // namespace
+
+namespace {
+
+// The GM account's gate login: its account number (2), its key and its ID, as the web login gave them.
+std::vector<uint8_t> GmGateLogin() {
+    return Body(kit::LeBytes(71).At(0).U32(2).Text("demo-gm-key-0123456789abcdefghijklmno", 37).At(43).Text("gm", 21));
+}
+
+TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    // The web login knows the GM account and gives it its own key and number.
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp", "id=gm&passwd=gm").rfind("demo-gm-key-0123456789abcdefghijklmno|2|", 0), 0u);
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp", "id=gm&passwd=demo"), "-3");
+
+    GameLink link(kit::GatePort(demo));
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(link.Ask(0x2001, {}, answer));
+    ASSERT_TRUE(link.Ask(0xE001, GmGateLogin(), answer));
+    ASSERT_TRUE(link.Ask(0xE002, {}, answer));
+    const kit::LeView list(answer);
+    ASSERT_EQ(list.I32(4), 1) << "the GM's one character";
+    EXPECT_EQ(list.Text(16, 21), "Warden");
+    const int32_t warden = list.I32(12);
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(warden)), answer));
+    EXPECT_EQ(answer.at(1), 13) << "the game-master authority";
+    ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
+
+    // Item creation by name ("_" for a blank), at most a stack.
+    auto make = [&](const std::string& name, uint32_t count) {
+        return Body(kit::LeBytes(165).At(0).Text(name, 161).U32(count));
+    };
+    std::vector<uint8_t> made = Ask(link, 0x1B09, make("Iron_Ore", 3));
+    ASSERT_EQ(made.size(), 62u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(kit::LeView(made).U32(1), kOre);
+    EXPECT_EQ(made[1 + 52], 3);
+    EXPECT_EQ(Ask(link, 0x1B09, make("dragon", 1)).at(0), 1) << "no such item";
+    EXPECT_EQ(Ask(link, 0x1B09, make("coal", 21)).at(0), 1) << "more than a stack";
+    // A notice reaches the GM itself (and every player).
+    ASSERT_TRUE(link.Send(0x1F09, Body(kit::LeBytes().U8(1).U16(5).Text("Hello", 5))));
+    std::vector<uint8_t> notice;
+    ASSERT_TRUE(link.Next(0x1F0A, notice));
+    EXPECT_EQ(notice, Body(kit::LeBytes().U8(1).U16(5).Text("Hello", 5)));
+    // A wolf summoned stands beside the GM.
+    EXPECT_EQ(Ask(link, 0x1B01, Body(kit::LeBytes(29).At(0).Text("wolf", 29))), (std::vector<uint8_t>{0}));
+    EXPECT_EQ(Ask(link, 0x1B01, Body(kit::LeBytes(29).At(0).Text("Mira", 29))), (std::vector<uint8_t>{1}));
+    const std::vector<uint8_t> info = Ask(link, 0x1B06, {});
+    ASSERT_EQ(info.size(), 25u);
+    EXPECT_EQ(info[0], 0);
+    EXPECT_EQ(kit::LeView(info).I32(13), 3) << "the wolves";
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+TEST(DemoTown, APlayersGmCommandsAreRefusedAndChangeNothing) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Plain", why)) << why;
+    GameLink& link = *game.link;
+    EXPECT_EQ(Ask(link, 0x1B09, Body(kit::LeBytes(165).At(0).Text("coal", 161).U32(1))).at(0), 1);
+    EXPECT_EQ(Ask(link, 0x1B01, Body(kit::LeBytes(29).At(0).Text("wolf", 29))).at(0), 1);
+    EXPECT_EQ(Ask(link, 0x1B06, {}).at(0), 1);
+    ASSERT_TRUE(link.Send(0x1F09, Body(kit::LeBytes().U8(1).U16(5).Text("Hello", 5))));
+    std::vector<uint8_t> notice;
+    EXPECT_FALSE(link.Next(0x1F0A, notice, 500));
+    EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("GM notice refused: not a GM") != std::string::npos; }, 3000));
+}
+
+}  // namespace

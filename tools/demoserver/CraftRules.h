@@ -120,4 +120,33 @@ inline const AchievementRule* FindAchievement(uint32_t id) {
 }
 constexpr uint8_t kAchieveRefused = 1;  // the achievement answers' refusal (text 1100019)
 
+
+// ---- The GM account: `gm` / `gm`, beside the demo account; its character Warden (made with the
+// world) plays with the game-master authority the client's GM commands need. The web login gives it
+// its own key and account number, which the gate checks.
+constexpr const char* kGmAccount = "gm";
+constexpr const char* kGmPassword = "gm";
+constexpr const char* kGmCharacter = "Warden";
+constexpr const char* kGmKeyPrefix = "demo-gm-key-";
+constexpr const char* kGmLoginKey = "demo-gm-key-0123456789abcdefghijklmno";  // 37 characters
+constexpr uint32_t kGmAccountNumber = 2;
+constexpr uint8_t kGmAuthority = 13;  // a game master: the GM commands up to item creation and notices
+constexpr uint8_t kGmRefused = 1;     // a GM answer's refusal (a player that is not a GM)
+
+// What the GM's item command makes, by name (in any case; "_" for a blank), at most a stack.
+struct GmItem {
+    const char* name;
+    uint32_t type;
+    uint8_t stack;
+};
+inline const std::vector<GmItem>& GmItems() {
+    static const std::vector<GmItem> items = {
+        {"red potion", 0x2B0001, 10},   {"town scroll", 0x2E0001, 1},  {"short sword", 3001, 1},
+        {"training sword", 3002, 1},    {"iron ore", kIronOreType, 20}, {"coal", kCoalType, 20},
+        {"whetstone", kWhetstoneType, 20}, {"reinforce stone", kReinforceStoneType, 20},
+    };
+    return items;
+}
+constexpr const char* kGmSummonWolf = "wolf";  // the summon command's one creature
+
 }  // namespace demo::rules

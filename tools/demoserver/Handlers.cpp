@@ -4,6 +4,7 @@
 #include "DemoRules.h"
 #include "Session.h"
 #include "Social.h"
+#include "Gm.h"
 #include "Town.h"
 
 #include "support/EntityMessageBodies.h"
@@ -548,6 +549,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x280C: return BattlefieldEntry(s, in);
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
+            if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;
             return HandleSocialRequest(s, opcode, body);
     }
 }

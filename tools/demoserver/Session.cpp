@@ -1,8 +1,10 @@
 #include "Session.h"
 
+#include "CraftRules.h"
 #include "DemoRules.h"
 #include "Social.h"
 #include "SocialRequests.h"
+#include "Gm.h"
 #include "Town.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -186,6 +188,7 @@ bool Session::Gate() {
                 what = "hello";
                 break;
             case 0xE001:
+                if (IsGmGateLogin(frame.body)) account = rules::kGmAccount;
                 Send(0xE001, {0, 0, 0, 0, 0});
                 what = "gate login";
                 break;
@@ -230,6 +233,7 @@ bool Session::MapLogin() {
     scene.name = me.name;
     scene.typeWord = me.type;
     scene.level = me.level;
+    scene.authorityLevel = AuthorityOf(account);
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
     scene.completedQuests.clear();
