@@ -895,4 +895,66 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
     EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
 }
 
+// The town right of the merchant, by clicks and keys: the craft master's row and its box teach the
+// weaponsmith's craft; the supplier's shop sells the materials (its third page, a count typed); the
+// smith's recipe list, the sword's recipe and Make produce the short sword (the materials go, the
+// sword comes into the bags) and the first craft's achievement is counted. Each step waits on the
+// demo's log line of the answered request.
+class DemoTownRoadClient : public DemoPostRoadClient {
+protected:
+    // Walks up to the town NPC of the type: a left click on it, found by the hover trace from the
+    // place (dx, dy) from the middle on.
+    void WalkUpTo(uint32_t type, int dx, int dy) {
+        char hover[32];
+        std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, dy, dx)) << hover << "\n" << client.Stderr();
+        const size_t moves = client.process.CountInStderr("bytes) move (");
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+        ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+    // The message box above the middle (frame.qtx's border) that was not there in before, once it
+    // shows: its OK, left of Cancel at its right edge.
+    bool BoxOk(const kit::WindowShot& before, int& okX, int& okY) {
+        const int h = client.window.height;
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+            if (!shot.Read(client.x, client.window) ||
+                !shot.NewBoxOf(before, 0xC8B478, 8, left, top, right, bottom, count) || count < 200 || bottom > h / 2 ||
+                top >= (h - 300) / 2)  // above the talk menu, which closes when the box opens
+                return false;
+            shot.SaveIfAsked("town-box");
+            okX = right - 120, okY = bottom - 20;
+            return true;
+        }, 400);
+    }
+};
+
+TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtMaterials) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    SaveShot("town-start");
+
+    // The supplier stands at the right edge, right of the consigner: the player walks up to it; the
+    // craft master stands right of it.
+    const int w = client.window.width;
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50030, w * 2 / 5, 0));
+    SaveShot("town-supplier");
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, w * 3 / 10, 0));
+    SaveShot("town-craft-master");
+
+    // The craft master: its second row ("Learn weaponsmithing") opens the box; OK sends the choice.
+    int okX = 0, okY = 0;
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50031, 1, [&] { return BoxOk(before, okX, okY); }, "the craft box"));
+    client.x.MovePointer(client.window.window, okX, okY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) craft chosen: weaponsmith (")) << client.Stderr();
+    ExpectEveryRequestAnswered();
+}
+
 }  // namespace

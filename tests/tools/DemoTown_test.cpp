@@ -57,8 +57,8 @@ std::vector<uint8_t> Recipe(uint32_t id) { return Body(kit::LeBytes().U32(id)); 
 struct Place {
     float dx, dz;
 };
-const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {380, -260}}, {kSmith, {530, -60}},
-                                         {kReinforcer, {530, -260}}, {kComposer, {680, -60}}, {kExtractor, {680, -260}}};
+const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
+                                         {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;

@@ -8,8 +8,8 @@
 
 namespace demo::rules {
 
-// ---- The town: right of the merchant, from the start point (x right, z ahead), clear of the way
-// ahead to the wolves and of the consigner. Entity ids 630-659 are the town's.
+// ---- The town: right of the merchant, in three rows from the start point (x right, z ahead), the
+// first row side by side as the player sees it, clear of the way ahead to the wolves and of the consigner. Entity ids 630-659 are the town's.
 struct TownNpc {
     uint32_t type, id;
     float dx, dz;
@@ -18,20 +18,20 @@ struct TownNpc {
 inline const std::vector<TownNpc>& Town() {
     static const std::vector<TownNpc> town = {
         {0x50030, 630, 380, -60, "the supplier: the training sword, ore, coal, whetstones and reinforcement stones"},
-        {0x50031, 631, 380, -260, "the craft master: the weaponsmith's craft (and giving it up)"},
-        {0x5000D, 632, 530, -60, "the smith: the weapon recipes and their production"},
-        {0x50012, 633, 530, -260, "the reinforcer: reinforcement with stones"},
-        {0x50015, 634, 680, -60, "the composer: weapon composition"},
-        {0x50017, 635, 680, -260, "the extractor: equipment extraction"},
-        {0x5001A, 636, 830, -60, "the option composer: option items and the ascent skill"},
-        {0x50018, 637, 830, -260, "the lowerer: enchant lowering"},
-        {0x50032, 638, 380, -460, "the gathering master: the miner's craft"},
-        {0x5000E, 639, 530, -460, "the refiner: processing ore"},
-        {0x5000F, 640, 680, -460, "the resetter: the stat point reset"},
-        {0x50019, 642, 380, -660, "the transcendence keeper: the transcendence mall"},
-        {0x50013, 643, 530, -660, "the status exchanger: the status exchange"},
-        {0x5000A, 644, 680, -660, "the ticket ferryman: the ticket window"},
-        {0x50010, 645, 830, -660, "the loot keeper: the loot boxes"},
+        {0x50031, 631, 530, -60, "the craft master: the weaponsmith's craft (and giving it up)"},
+        {0x5000D, 632, 680, -60, "the smith: the weapon recipes and their production"},
+        {0x50012, 633, 830, -60, "the reinforcer: reinforcement with stones"},
+        {0x50015, 634, 980, -60, "the composer: weapon composition"},
+        {0x50017, 635, 380, -300, "the extractor: equipment extraction"},
+        {0x5001A, 636, 530, -300, "the option composer: option items and the ascent skill"},
+        {0x50018, 637, 680, -300, "the lowerer: enchant lowering"},
+        {0x50032, 638, 830, -300, "the gathering master: the miner's craft"},
+        {0x5000E, 639, 980, -300, "the refiner: processing ore"},
+        {0x5000F, 640, 380, -540, "the resetter: the stat point reset"},
+        {0x50019, 642, 530, -540, "the transcendence keeper: the transcendence mall"},
+        {0x50013, 643, 680, -540, "the status exchanger: the status exchange"},
+        {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
+        {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
     };
     return town;
 }
