@@ -902,6 +902,9 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
 // demo's log line of the answered request.
 class DemoTownRoadClient : public DemoPostRoadClient {
 protected:
+    struct RoadBox {
+        int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    };
     // Walks up to the town NPC of the type: a left click on it, found by the hover trace from the
     // place (dx, dy) from the middle on.
     void WalkUpTo(uint32_t type, int dx, int dy) {
@@ -930,6 +933,27 @@ protected:
             return true;
         }, 400);
     }
+    // The shop's goods in the cell, then Buy; a count typed into the count box for stacked goods.
+    void BuyInShop(const Rect& shop, int cell, const char* count) {
+        const size_t buys = client.process.CountInStderr("bytes) buy (");
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38 * cell, shop.y + 56, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        if (count) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Type(client, {count, "Return"});
+        }
+        ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
+    }
+    // The box of the crafting windows' frame colour (craft_frame.qtx) at least minWidth wide.
+    bool CraftFrame(RoadBox& box, int minWidth, int maxWidth) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(0x22463C, 3, box.left, box.top, box.right, box.bottom, box.count) &&
+                   box.right - box.left + 1 >= minWidth && box.right - box.left + 1 <= maxWidth;
+        }, 5000);
+    }
 };
 
 TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtMaterials) {
@@ -942,6 +966,40 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     const int w = client.window.width;
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50030, w * 2 / 5, 0));
     SaveShot("town-supplier");
+
+    // The supplier's trade row opens its shop (the page frame 0x2E3446); the materials are on its
+    // second page (the first page button, at 12, 262): three iron ore, one coal.
+    Rect shop{};
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50030, 1, [&] {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            for (int y = 0; y < shot.height; ++y) {
+                int run = 0;
+                for (int x = 0; x < shot.width - 300; ++x) {
+                    run = kit::WindowShot::Near(shot.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
+                    if (run == 200) {
+                        shop = Rect{x - 199, y, 260, 330};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 400);
+    }, "the supplier's shop"));
+    SaveShot("town-shop");
+    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 39, shop.y + 273, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("town-shop-materials");
+    ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 0, "3"));
+    ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 1, "1"));
+    EXPECT_NE(client.Stderr().find("walks to"), std::string::npos);
+    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 220, shop.y + 311, 1));  // Close
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The inventory the shop opened, at the right edge, goes with I.
+    if (kit::WindowShot::Near(Picture(client, Rect{w - 150, 300, 1, 1}).at(0), 0x262D3C, 6)) Type(client, {"i"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("town-shopped");
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, w * 3 / 10, 0));
     SaveShot("town-craft-master");
 
@@ -954,6 +1012,33 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
     ASSERT_TRUE(WaitForTrace("bytes) craft chosen: weaponsmith (")) << client.Stderr();
+
+    // The smith, right of the craft master: its recipe row lists the weaponsmith's recipes (the recipe
+    // list window, 361); the first category, the sword's recipe and OK ask for its state and open the
+    // recipe window; Make produces the sword from the bought materials.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x5000D, w * 3 / 10, 0));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x5000D, 1, "bytes) recipe list ("));
+    RoadBox sort;
+    ASSERT_TRUE(CraftFrame(sort, 300, 2000)) << client.Stderr();
+    SaveShot("town-recipes");
+    ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 20, sort.top + 60, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 150, sort.top + 168, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 40, sort.top + 354, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) recipe state (")) << client.Stderr();
+    RoadBox recipe;
+    ASSERT_TRUE(CraftFrame(recipe, 280, 310)) << client.Stderr();
+    SaveShot("town-recipe");
+    client.x.MovePointer(client.window.window, recipe.left + 50, recipe.top + 330);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, recipe.left + 50, recipe.top + 330, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) production (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest made item \d+ \(type 3001\) from recipe 0x4B0010)")))
+        << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("counts 1 of the achievement 5004")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    SaveShot("town-made");
     ExpectEveryRequestAnswered();
 }
 

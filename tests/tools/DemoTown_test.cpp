@@ -205,7 +205,8 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
     ASSERT_TRUE(game.Start("Reiner", why)) << why;
     GameLink& link = *game.link;
     ASSERT_TRUE(GoTo(game, kSupplier));
-    const Bought sword = Buy(link, kSupplier, 630, kTrainingSword, 1), stones = Buy(link, kSupplier, 630, kStone, 2);
+    EXPECT_EQ(Buy(link, kSupplier, 630, kTrainingSword, 1).result, 1) << "the merchant's";
+    const Bought sword = Buy(link, 0x50003, 603, kTrainingSword, 1), stones = Buy(link, kSupplier, 630, kStone, 2);
     ASSERT_EQ(stones.result, 0);
     auto request = [&](uint32_t type, uint32_t id, uint8_t slot) {
         return Body(kit::LeBytes(33).At(0).U32(type).U32(id).U8(1).U8(slot));

@@ -17,7 +17,7 @@ struct TownNpc {
 };
 inline const std::vector<TownNpc>& Town() {
     static const std::vector<TownNpc> town = {
-        {0x50030, 630, 380, -60, "the supplier: the training sword, ore, coal, whetstones and reinforcement stones"},
+        {0x50030, 630, 380, -60, "the supplier: ore, coal, whetstones and reinforcement stones"},
         {0x50031, 631, 530, -60, "the craft master: the weaponsmith's craft (and giving it up)"},
         {0x5000D, 632, 680, -60, "the smith: the weapon recipes and their production"},
         {0x50012, 633, 830, -60, "the reinforcer: reinforcement with stones"},
@@ -40,13 +40,13 @@ constexpr uint32_t kCraftMasterType = 0x50031, kGatherMasterType = 0x50032;
 constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerType = 0x50015, kExtractorType = 0x50017;
 constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
 
-// What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
+// What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice; the training sword is
+// the merchant's.
 constexpr uint32_t kTrainingSwordType = 3002;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201;
 inline const std::vector<uint32_t>& SupplierGoods() {
-    static const std::vector<uint32_t> goods = {kTrainingSwordType, kIronOreType, kCoalType, kWhetstoneType,
-                                                kReinforceStoneType};
+    static const std::vector<uint32_t> goods = {kIronOreType, kCoalType, kWhetstoneType, kReinforceStoneType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
