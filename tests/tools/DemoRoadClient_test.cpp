@@ -1037,8 +1037,24 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest made item \d+ \(type 3001\) from recipe 0x4B0010)")))
         << client.Stderr();
     ASSERT_TRUE(WaitForTrace("counts 1 of the achievement 5004")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+
+    // The client reports the achievement met; the server confirms it and its box (0x94AC24) shows
+    // "First craft" with its title; OK claims it.
+    ASSERT_TRUE(WaitForTrace("bytes) achievement objective confirmed (")) << client.Stderr();
+    RoadBox box;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.BoxOf(0x94AC24, 4, box.left, box.top, box.right, box.bottom, box.count) &&
+               box.count > 5000;
+    }, 10000)) << client.Stderr();
     SaveShot("town-made");
+    const int boxOkX = (box.left + box.right) / 2, boxOkY = box.bottom - 20;
+    client.x.MovePointer(client.window.window, boxOkX, boxOkY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, boxOkX, boxOkY, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) achievement claimed (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("earned the achievement 5004 and its title 2004"), std::string::npos);
+    SaveShot("town-claimed");
     ExpectEveryRequestAnswered();
 }
 
