@@ -169,9 +169,12 @@ protected:
 
         // The demo account typed as a person does: ID, Tab, password, Return.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        Type(client, {"d", "e", "m", "o", "Tab"});
+        std::vector<const char*> id = account;
+        id.push_back("Tab");
+        Type(client, id);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Type(client, {"d", "e", "m", "o", "Return"});
+        id.back() = "Return";
+        Type(client, id);
         ASSERT_TRUE(WaitForTrace("server list: 2 rows")) << client.Stderr();
 
         // The server choice: the first of its two game servers, then Connect (the wide layout when its content switch is on).
@@ -349,6 +352,8 @@ protected:
 
     kit::TempDataRoot root;
     kit::ShownClient client;
+    // The account typed at the login (ID and password alike), one key a letter.
+    std::vector<const char*> account = {"d", "e", "m", "o"};
 };
 
 // The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
@@ -1055,6 +1060,34 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(WaitForTrace("bytes) achievement claimed (")) << client.Stderr();
     EXPECT_NE(client.Stderr().find("earned the achievement 5004 and its title 2004"), std::string::npos);
     SaveShot("town-claimed");
+    ExpectEveryRequestAnswered();
+}
+
+// The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash
+// commands typed in the chat line are answered: an item made into its bags, a wolf summoned beside
+// it, a notice that shows in the GM notice box.
+class DemoGmRoadClient : public DemoRoadClient {};
+
+TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
+    account = {"g", "m"};
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    EXPECT_NE(client.Stderr().find("character Warden entered the game"), std::string::npos) << client.Stderr();
+    kit::TypeChatLine(client, "/create coal 3");
+    ASSERT_TRUE(WaitForTrace("bytes) GM item (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("GM Warden made 3 of item 3084546"), std::string::npos);
+    kit::TypeChatLine(client, "/summon wolf");
+    ASSERT_TRUE(WaitForTrace("bytes) GM summon (")) << client.Stderr();
+    const int w = client.window.width, h = client.window.height;
+    kit::TypeChatLine(client, "/notice welcome to the town");
+    ASSERT_TRUE(WaitForTrace("bytes) GM notice (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("GM Warden announces: welcome to the town"), std::string::npos);
+    // The GM notice box (its blue, 0x1E4682) opens at the upper left with the line.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
+    }, 5000));
+    SaveShot("gm-notice");
     ExpectEveryRequestAnswered();
 }
 
