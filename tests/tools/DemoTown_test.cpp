@@ -183,6 +183,9 @@ TEST(DemoTown, AProductionTakesItsMaterialsAndFeeAndPutsTheSwordInTheBagsInOneSt
     ASSERT_EQ(claimed.size(), 9u);
     EXPECT_EQ(claimed[0], 0);
     EXPECT_EQ(kit::LeView(claimed).U32(1), 5004u);
+    std::vector<uint8_t> reward;
+    ASSERT_TRUE(link.Next(0x1504, reward)) << "the claim's training sword";
+    EXPECT_EQ(kit::LeView(reward).U32(5), kTrainingSword);
     EXPECT_EQ(Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004))).at(0), 1) << "claimed once";
     EXPECT_EQ(Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2005))).at(0), 1) << "the wolf's title is not earned";
     const std::vector<uint8_t> title = Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2004)));

@@ -40,8 +40,7 @@ constexpr uint32_t kCraftMasterType = 0x50031, kGatherMasterType = 0x50032;
 constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerType = 0x50015, kExtractorType = 0x50017;
 constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
 
-// What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice; the training sword is
-// the merchant's.
+// What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
 constexpr uint32_t kTrainingSwordType = 3002;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201;
@@ -108,9 +107,12 @@ struct AchievementRule {
     uint32_t id;
     int32_t count;
     uint32_t title;
+    uint32_t reward;  // an item given with the claim (0: none)
 };
+// The first craft gives the training sword the reinforcer takes (the shops cannot list it).
 inline const std::vector<AchievementRule>& Achievements() {
-    static const std::vector<AchievementRule> all = {{kFirstWolfAchievement, 1, 2005}, {kFirstCraftAchievement, 1, 2004}};
+    static const std::vector<AchievementRule> all = {{kFirstWolfAchievement, 1, 2005, 0},
+                                                     {kFirstCraftAchievement, 1, 2004, kTrainingSwordType}};
     return all;
 }
 inline const AchievementRule* FindAchievement(uint32_t id) {

@@ -208,10 +208,21 @@ const char* AchieveClaim(Session& s, const kit::LeView& in) {
     const rules::AchievementRule* rule = in.Has(0, 32) ? rules::FindAchievement(id) : nullptr;
     const Progress p = ProgressOf(s.store, s.me.id)[id];
     const uint32_t now = uint32_t(std::time(nullptr));
-    const bool ok = rule && p.state == kConfirmed && WriteProgress(s.store, s.me.id, id, Progress{p.count, kClaimed, now});
+    // Its reward item, when it has one, comes into the bags in the same step.
+    const Character before = s.me;
+    Item reward;
+    bool ok = rule && p.state == kConfirmed && (!rule->reward || PutInBags(s, rule->reward, 1, reward));
+    ok = ok && Commit(s, before, [&](sqlite3* db) {
+             Statement w(db, "INSERT OR REPLACE INTO achievements (owner, id, count, state, time) VALUES (?, ?, ?, ?, ?)");
+             return w.Bind(1, int64_t(s.me.id)).Bind(2, int64_t(id)).Bind(3, int64_t(p.count)).Bind(4, int64_t(kClaimed))
+                 .Bind(5, int64_t(now)).Run();
+         });
+    if (!ok) s.me = before;
     s.Send(0x1A27, kit::AchieveCompleteAnswer(ok ? 0 : rules::kAchieveRefused, id, ok ? now : 0));
-    if (ok) Log("%s earned the achievement %u and its title %u", s.me.name.c_str(), id, rule->title);
-    return ok ? "achievement claimed" : "achievement claim refused";
+    if (!ok) return "achievement claim refused";
+    if (rule->reward) s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), Record(s.store, reward)));
+    Log("%s earned the achievement %u and its title %u", s.me.name.c_str(), id, rule->title);
+    return "achievement claimed";
 }
 
 // 0x1A24 / 0x1A25: the first acts are under way from the start: taking one again is answered, giving
