@@ -904,7 +904,9 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
 // second page, a count typed); the craft master's row and its box teach the weaponsmith's craft; the
 // smith's recipe list, the sword's recipe and Make produce the short sword (the materials and the fee
 // go, the sword comes into the bags) and the first craft's achievement is counted, confirmed and
-// claimed. Each step waits on the demo's log line of the answered request.
+// claimed (its training sword comes into the bags); the reinforcer's window takes the training sword
+// carried onto it and Reinforce raises it with the bought stone. Each step waits on the demo's log
+// line of the answered request.
 class DemoTownRoadClient : public DemoPostRoadClient {
 protected:
     struct RoadBox {
@@ -1078,6 +1080,53 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
 
     // The claim put the training sword (the reinforcer's) into the bags.
     ASSERT_TRUE(WaitForTrace("earned the achievement 5004")) << client.Stderr();
+    RoadBox reward;
+    if (kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(0xAC2494, 4, reward.left, reward.top, reward.right, reward.bottom, reward.count) &&
+                   reward.count > 5000;
+        }, 3000)) {
+        const int rewardOkX = (reward.left + reward.right) / 2, rewardOkY = reward.bottom - 20;
+        client.x.MovePointer(client.window.window, rewardOkX, rewardOkY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(client.x.Click(client.window.window, rewardOkX, rewardOkY, 1));
+    }
+    // The gauge (360 wide) runs its steps, then the result window (200 x 140, centred over it, its OK at
+    // 70, 104) shows the sword; OK closes both, and the client asks the clock again.
+    RoadBox gauge;
+    ASSERT_TRUE(CraftFrame(gauge, 340, 380)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10000));
+    SaveShot("town-result");
+    const size_t watches = client.process.CountInStderr("bytes) watch time (");
+    const int resultOkX = gauge.left + 80 + 100, resultOkY = gauge.top + 20 + 115;
+    client.x.MovePointer(client.window.window, resultOkX, resultOkY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, resultOkX, resultOkY, 1));
+    ASSERT_TRUE(WaitForMore("bytes) watch time (", watches)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The reinforcer, right of the smith: its row opens the reinforcement window (reinforce_frame.qtx,
+    // 0x3C2864, 240 wide); the training sword (bag slot 3, three cells right of the potions) carried
+    // onto its work slot (102, 50) and Reinforce (85, 166) raise it with the bought stone.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50012, w * 3 / 10, 0));
+    RoadBox frame;
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50012, 1, [&] {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(0x3C2864, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+                   frame.right - frame.left + 1 >= 236;
+        }, 400);
+    }, "the reinforcement window"));
+    Type(client, {"i"});
+    int potionX = 0, potionY = 0;
+    ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
+    SaveShot("town-reinforce");
+    ASSERT_NO_FATAL_FAILURE(Carry(potionX + 120, potionY, frame.left + 102 + 18, frame.top + 50 + 18));
+    ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 85 + 35, frame.top + 166 + 12, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) reinforcement: success (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("Guest reinforced the training sword: success, level 1"), std::string::npos);
     ExpectEveryRequestAnswered();
 }
 
