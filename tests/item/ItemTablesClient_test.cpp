@@ -37,14 +37,15 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
         // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe; the titles the three sample
-        // ones; the attendance cards and lucky number events also card 7 and event 7 of the event windows;
+        // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 36 records"
                               : name == "ItemScroll.bin"                                                   ? ": 5 records"
-                              : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "Achieve.bin" || name == "ItemMall.bin" ||
+                              : name == "Achieve.bin"                                                      ? ": 5 records"
+                              : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "ItemMall.bin" ||
                                         name == "Attendance.bin" ||
                                         name == "LuckyNumber.bin" || name == "statexchange.bin"
                                   ? ": 3 records"

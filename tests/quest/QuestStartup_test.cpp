@@ -67,7 +67,7 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     const std::string err = client.Stderr();
-    const size_t questLine = err.find("quest.bin: 2 records"), achieveLine = err.find("questAch.bin: 2 records");
+    const size_t questLine = err.find("quest.bin: 2 records"), achieveLine = err.find("questAch.bin: 4 records");
     EXPECT_NE(questLine, std::string::npos) << err;
     EXPECT_NE(achieveLine, std::string::npos) << err;
     EXPECT_LT(questLine, achieveLine);  // the quest file first, then the achievements

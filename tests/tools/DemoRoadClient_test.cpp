@@ -169,9 +169,12 @@ protected:
 
         // The demo account typed as a person does: ID, Tab, password, Return.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        Type(client, {"d", "e", "m", "o", "Tab"});
+        std::vector<const char*> id = account;
+        id.push_back("Tab");
+        Type(client, id);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Type(client, {"d", "e", "m", "o", "Return"});
+        id.back() = "Return";
+        Type(client, id);
         ASSERT_TRUE(WaitForTrace("server list: 2 rows")) << client.Stderr();
 
         // The server choice: the first of its two game servers, then Connect (the wide layout when its content switch is on).
@@ -353,6 +356,8 @@ protected:
 
     kit::TempDataRoot root;
     kit::ShownClient client;
+    // The account typed at the login (ID and password alike), one key a letter.
+    std::vector<const char*> account = {"d", "e", "m", "o"};
 };
 
 // The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
@@ -1037,6 +1042,264 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     SaveShot("demo-connection-lost");
     EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
+}
+
+// The town right of the merchant, by clicks and keys: the supplier's shop sells the materials (its
+// second page, a count typed); the craft master's row and its box teach the weaponsmith's craft; the
+// smith's recipe list, the sword's recipe and Make produce the short sword (the materials and the fee
+// go, the sword comes into the bags) and the first craft's achievement is counted, confirmed and
+// claimed (its training sword comes into the bags); the reinforcer's window takes the training sword
+// carried onto it and Reinforce raises it with the bought stone. Each step waits on the demo's log
+// line of the answered request.
+class DemoTownRoadClient : public DemoPostRoadClient {
+protected:
+    struct RoadBox {
+        int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    };
+    // Walks up to the town NPC of the type: a left click on it, found by the hover trace from the
+    // place (dx, dy) from the middle on.
+    void WalkUpTo(uint32_t type, int dx, int dy) {
+        char hover[32];
+        std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, dy, dx)) << hover << "\n" << client.Stderr();
+        const size_t moves = client.process.CountInStderr("bytes) move (");
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+        ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+    // The message box above the middle (frame.qtx's border) that was not there in before, once it
+    // shows: its OK, left of Cancel at its right edge.
+    bool BoxOk(const kit::WindowShot& before, int& okX, int& okY) {
+        const int w = client.window.width, h = client.window.height;
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            // Looked for in the middle half, above the talk menu (which closes when the box opens).
+            int left = w, top = h, right = -1, bottom = -1, count = 0;
+            for (int y = 0; y < (h - 300) / 2; ++y)
+                for (int x = w / 4; x < w * 3 / 4; ++x)
+                    if (kit::WindowShot::Near(shot.At(x, y), 0xC8B478, 8) && !kit::WindowShot::Near(before.At(x, y), 0xC8B478, 8)) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                        ++count;
+                    }
+            if (count < 200 || right - left < 150) return false;
+            shot.SaveIfAsked("town-box");
+            okX = right - 120, okY = bottom - 20;
+            return true;
+        }, 400);
+    }
+    // The shop's Close, and the inventory it opened at the right edge with I.
+    void CloseShopAndBags(const Rect& shop) {
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 220, shop.y + 311, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (kit::WindowShot::Near(Picture(client, Rect{client.window.width - 150, 300, 1, 1}).at(0), 0x262D3C, 6))
+            Type(client, {"i"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    // The shop's goods in the cell, then Buy; a count typed into the count box for stacked goods.
+    void BuyInShop(const Rect& shop, int cell, const char* count) {
+        const size_t buys = client.process.CountInStderr("bytes) buy (");
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38 * cell, shop.y + 56, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        if (count) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Type(client, {count, "Return"});
+        }
+        ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
+    }
+    // The box of the crafting windows' frame colour (craft_frame.qtx) at least minWidth wide.
+    bool CraftFrame(RoadBox& box, int minWidth, int maxWidth) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(0x22463C, 3, box.left, box.top, box.right, box.bottom, box.count) &&
+                   box.right - box.left + 1 >= minWidth && box.right - box.left + 1 <= maxWidth;
+        }, 5000);
+    }
+};
+
+TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtMaterials) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    SaveShot("town-start");
+
+    const int w = client.window.width;
+
+    // The supplier stands at the right edge, right of the consigner: the player walks up to it; the
+    // craft master stands right of it.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50030, w * 2 / 5, 0));
+    SaveShot("town-supplier");
+
+    // The supplier's trade row opens its shop (the page frame 0x2E3446); the materials are on its
+    // second page (the first page button, at 12, 262): three iron ore, one coal.
+    Rect shop{};
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50030, 1, [&] {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            for (int y = 0; y < shot.height; ++y) {
+                int run = 0;
+                for (int x = 0; x < shot.width - 300; ++x) {
+                    run = kit::WindowShot::Near(shot.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
+                    if (run == 200) {
+                        shop = Rect{x - 199, y, 260, 330};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 400);
+    }, "the supplier's shop"));
+    SaveShot("town-shop");
+    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 39, shop.y + 273, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("town-shop-materials");
+    ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 0, "3"));
+    ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 1, "1"));
+    ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 3, "1"));  // a reinforcement stone
+    ASSERT_NO_FATAL_FAILURE(CloseShopAndBags(shop));
+    SaveShot("town-shopped");
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, w * 3 / 10, 0));
+    SaveShot("town-craft-master");
+
+    // The craft master: its second row ("Learn weaponsmithing") opens the box; OK sends the choice.
+    int okX = 0, okY = 0;
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50031, 1, [&] { return BoxOk(before, okX, okY); }, "the craft box"));
+    client.x.MovePointer(client.window.window, okX, okY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) craft chosen: weaponsmith (")) << client.Stderr();
+
+    // The smith, right of the craft master: its recipe row lists the weaponsmith's recipes (the recipe
+    // list window, 361); the first category, the sword's recipe and OK ask for its state and open the
+    // recipe window; Make produces the sword from the bought materials.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x5000D, w * 3 / 10, 0));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x5000D, 1, "bytes) recipe list ("));
+    RoadBox sort;
+    ASSERT_TRUE(CraftFrame(sort, 300, 2000)) << client.Stderr();
+    SaveShot("town-recipes");
+    ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 20, sort.top + 60, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 150, sort.top + 168, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 40, sort.top + 354, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) recipe state (")) << client.Stderr();
+    RoadBox recipe;
+    ASSERT_TRUE(CraftFrame(recipe, 280, 310)) << client.Stderr();
+    SaveShot("town-recipe");
+    client.x.MovePointer(client.window.window, recipe.left + 50, recipe.top + 330);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, recipe.left + 50, recipe.top + 330, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) production (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest made item \d+ \(type 3001\) from recipe 0x4B0010)")))
+        << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("counts 1 of the achievement 5004")) << client.Stderr();
+
+    // The client reports the achievement met and the server confirms it; the client claims it (its
+    // box, 0x94AC24, shows "First craft" with its title; OK claims it when the client has not yet).
+    ASSERT_TRUE(WaitForTrace("bytes) achievement objective confirmed (")) << client.Stderr();
+    RoadBox box;
+    bool claimed = false;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        claimed = client.process.CountInStderr("bytes) achievement claimed (") > 0;
+        return claimed || (shot.Read(client.x, client.window) &&
+                           shot.BoxOf(0x94AC24, 4, box.left, box.top, box.right, box.bottom, box.count) && box.count > 5000);
+    }, 10000)) << client.Stderr();
+    SaveShot("town-made");
+    if (!claimed) {
+        const int boxOkX = (box.left + box.right) / 2, boxOkY = box.bottom - 20;
+        client.x.MovePointer(client.window.window, boxOkX, boxOkY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(client.x.Click(client.window.window, boxOkX, boxOkY, 1));
+    }
+    ASSERT_TRUE(WaitForTrace("bytes) achievement claimed (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("earned the achievement 5004 and its title 2004"), std::string::npos);
+    SaveShot("town-claimed");
+
+    // The claim put the training sword (the reinforcer's) into the bags.
+    ASSERT_TRUE(WaitForTrace("earned the achievement 5004")) << client.Stderr();
+    RoadBox reward;
+    if (kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(0xAC2494, 4, reward.left, reward.top, reward.right, reward.bottom, reward.count) &&
+                   reward.count > 5000;
+        }, 3000)) {
+        const int rewardOkX = (reward.left + reward.right) / 2, rewardOkY = reward.bottom - 20;
+        client.x.MovePointer(client.window.window, rewardOkX, rewardOkY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(client.x.Click(client.window.window, rewardOkX, rewardOkY, 1));
+    }
+    // The gauge (360 wide) runs its steps, then the result window (200 x 140, centred over it, its OK at
+    // 70, 104) shows the sword; OK closes both, and the client asks the clock again.
+    RoadBox gauge;
+    ASSERT_TRUE(CraftFrame(gauge, 340, 380)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10000));
+    SaveShot("town-result");
+    const size_t watches = client.process.CountInStderr("bytes) watch time (");
+    const int resultOkX = gauge.left + 80 + 100, resultOkY = gauge.top + 20 + 115;
+    client.x.MovePointer(client.window.window, resultOkX, resultOkY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.Click(client.window.window, resultOkX, resultOkY, 1));
+    ASSERT_TRUE(WaitForMore("bytes) watch time (", watches)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The reinforcer, right of the smith: its row opens the reinforcement window (reinforce_frame.qtx,
+    // 0x3C2864, 240 wide); the training sword (bag slot 3, three cells right of the potions) carried
+    // onto its work slot (102, 50) and Reinforce (85, 166) raise it with the bought stone.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50012, w * 3 / 10, 0));
+    RoadBox frame;
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50012, 1, [&] {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(0x3C2864, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+                   frame.right - frame.left + 1 >= 236;
+        }, 400);
+    }, "the reinforcement window"));
+    Type(client, {"i"});
+    int potionX = 0, potionY = 0;
+    ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
+    SaveShot("town-reinforce");
+    ASSERT_NO_FATAL_FAILURE(Carry(potionX + 120, potionY, frame.left + 102 + 18, frame.top + 50 + 18));
+    ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 85 + 35, frame.top + 166 + 12, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) reinforcement: success (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("Guest reinforced the training sword: success, level 1"), std::string::npos);
+    ExpectEveryRequestAnswered();
+}
+
+// The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash
+// commands typed in the chat line are answered: an item made into its bags, a wolf summoned beside
+// it, a notice that shows in the GM notice box.
+class DemoGmRoadClient : public DemoRoadClient {};
+
+TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
+    account = {"g", "m"};
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    EXPECT_NE(client.Stderr().find("character Warden entered the game"), std::string::npos) << client.Stderr();
+    kit::TypeChatLine(client, "/create coal 3");
+    ASSERT_TRUE(WaitForTrace("bytes) GM item (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("GM Warden made 3 of item 3084546"), std::string::npos);
+    kit::TypeChatLine(client, "/summon wolf");
+    ASSERT_TRUE(WaitForTrace("bytes) GM summon (")) << client.Stderr();
+    const int w = client.window.width, h = client.window.height;
+    kit::TypeChatLine(client, "/notice welcome to the town");
+    ASSERT_TRUE(WaitForTrace("bytes) GM notice (")) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("GM Warden announces: welcome to the town"), std::string::npos);
+    // The GM notice box (its blue, 0x1E4682) opens at the upper left with the line.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
+    }, 5000));
+    SaveShot("gm-notice");
+    ExpectEveryRequestAnswered();
 }
 
 }  // namespace

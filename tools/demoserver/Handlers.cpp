@@ -4,6 +4,8 @@
 #include "DemoRules.h"
 #include "Session.h"
 #include "Social.h"
+#include "Gm.h"
+#include "Town.h"
 
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -109,8 +111,10 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const int64_t price = rules::kBuyPrice * count;
     const int slot = s.me.FreeSlot(kBag);
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
-    const bool ok = in.Has(0, 20) && in.U32(0) == kMerchantType && in.U32(4) == kMerchantId && goods != 0 &&
-                    count <= 99 && s.me.money >= price && slot >= 0 && (item.id = s.store.NewItemId()) != 0;
+    const bool seller = (in.U32(0) == kMerchantType && in.U32(4) == kMerchantId) ||
+                        TownShopSells(s, in.U32(0), in.U32(4), goods, count);
+    const bool ok = in.Has(0, 20) && seller && goods != 0 && count <= 99 && s.me.money >= price && slot >= 0 &&
+                    (item.id = s.store.NewItemId()) != 0;
     if (ok) {
         s.me.money -= price;
         s.me.items.push_back(item);
@@ -543,7 +547,10 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1D34: return CostumePeriod(s, in);
         case 0x1849: return Attendance(s, in);
         case 0x280C: return BattlefieldEntry(s, in);
-        default: return HandleSocialRequest(s, opcode, body);
+        default:
+            if (const char* town = HandleTownRequest(s, opcode, body)) return town;
+            if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;
+            return HandleSocialRequest(s, opcode, body);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "Session.h"
 
+#include "CraftRules.h"
 #include "DemoRules.h"
 #include "Social.h"
 #include "SocialRequests.h"
+#include "Gm.h"
+#include "Town.h"
 #include "Trade.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -186,6 +189,7 @@ bool Session::Gate() {
                 what = "hello";
                 break;
             case 0xE001:
+                if (IsGmGateLogin(frame.body)) account = rules::kGmAccount;
                 Send(0xE001, {0, 0, 0, 0, 0});
                 what = "gate login";
                 break;
@@ -230,6 +234,7 @@ bool Session::MapLogin() {
     scene.name = me.name;
     scene.typeWord = me.type;
     scene.level = me.level;
+    scene.authorityLevel = AuthorityOf(account);
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
     scene.completedQuests.clear();
@@ -247,10 +252,12 @@ bool Session::MapLogin() {
         record.inventory = i.place;
         record.slot = i.slot;
         record.stack = i.stack;
+        record.options = ItemOptions(store, i.id);
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();
     SceneGuild(store, me.id, scene.guildId, scene.guildName);
+    AchievementLists(store, me.id, scene.achieveList, scene.achieveProgress);
     scene.friends = FriendEntries(*this);
     scene.blocks = BlockEntries(*this);
     kit::MapLoginScript script(server, scene);
@@ -311,6 +318,7 @@ void Session::EnterWorld() {
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
     ShareGuild(hub, store, me.id);
     LoadRelations(*this, me.id);
+    EnterTown(*this);
 }
 
 Presence Session::Seen() const {
@@ -482,6 +490,7 @@ void Session::MonsterDied(Monster& m) {
     Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();
+    FirstWolfKilled(*this);
 }
 
 void Session::GainExperience(uint64_t amount) {

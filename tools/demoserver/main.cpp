@@ -16,12 +16,14 @@
 // the service is busy, and a further connection to a taken server is closed at once. SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
+#include "Gm.h"
 #include "Hub.h"
 #include "Residents.h"
 #include "Trade.h"
 #include "Session.h"
 #include "SocialRequests.h"
 #include "SocialStore.h"
+#include "Town.h"
 #include "WorldStore.h"
 
 #include "support/GameServerDouble.h"
@@ -121,13 +123,17 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
             // No security code on this server: the client goes on with the plain login.
             body = "-202";
         } else if (EndsWith(path, "/KavelAuth/Login3.asp")) {
-            const bool known = FormValue(request.body, "id") == options.id &&
-                               FormValue(request.body, "passwd") == options.password;
+            const bool gm = demo::IsGmLoginAnswer(FormValue(request.body, "id"), FormValue(request.body, "passwd"));
+            const bool known = gm || (FormValue(request.body, "id") == options.id &&
+                                      FormValue(request.body, "passwd") == options.password);
             bool free = false;
             for (const auto& slot : slots) free = free || !slot->busy;
             // The key (37 characters), the account number and the service tag; -3 is a wrong ID or
             // password for the client.
-            body = !known ? "-3" : !free ? kLoginBusy : std::string("demo-login-key-0123456789abcdefghijklm|1|") + kServiceTag;
+            body = !known ? "-3"
+                   : !free ? kLoginBusy
+                   : gm    ? demo::GmLoginAnswer() + kServiceTag
+                           : std::string("demo-login-key-0123456789abcdefghijklm|1|") + kServiceTag;
             if (known && !free) Log("login refused: %d clients play, as many as this server takes", options.maxClients);
         } else if (EndsWith(path, "/KavelAuth/ServerList5.asp") || EndsWith(path, "/KavelAuth/ServerListall5.asp")) {
             // name|host|port|server id A|server id B|kind|load|flag|state|description, one after the
@@ -177,6 +183,10 @@ int main(int argc, char** argv) {
     demo::MakeResidents(store);
     if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store) || !demo::StockTrader(store)) {
         std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
+        return 1;
+    }
+    if (!demo::MakeTownTables(store) || !demo::MakeGmAccount(store)) {
+        std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");

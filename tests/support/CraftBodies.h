@@ -1,0 +1,133 @@
+#pragma once
+// Answer bodies of the crafting, processing, composition, extraction and reinforcement messages and
+// of the achievement and GM messages, laid out from their byte tables, for the game-server double
+// and the demo world to send.
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+// 0x2301, 4 bytes: result, gathering kind, i16 proficiency.
+inline std::vector<uint8_t> GatherKindAnswer(uint8_t result, uint8_t kind, int16_t proficiency) {
+    return BytesOf(LeBytes().U8(result).U8(kind).I16(proficiency));
+}
+// 0x230E, 2 bytes: result, second gathering kind (the craft).
+inline std::vector<uint8_t> CraftKindAnswer(uint8_t result, uint8_t kind) { return BytesOf(LeBytes().U8(result).U8(kind)); }
+// 0x2307, 1,602 bytes: result, a byte, up to 399 u32 recipe ids from +2 (0: none), u16 at +1600.
+inline std::vector<uint8_t> RecipeListAnswer(uint8_t result, const std::vector<uint32_t>& recipes) {
+    LeBytes b(1602);
+    b.At(0).U8(result).U8(0);
+    for (size_t i = 0; i < recipes.size() && i < 399; ++i) b.At(2 + 4 * i).U32(recipes[i]);
+    return BytesOf(b);
+}
+// 0x2308, 13 bytes: result, u32 not read, i32 last production time, i32 productions counted.
+inline std::vector<uint8_t> RecipeStateAnswer(uint8_t result, int32_t lastProduction, int32_t counted) {
+    return BytesOf(LeBytes(13).At(0).U8(result).At(5).I32(lastProduction).I32(counted));
+}
+// 0x1827, 4 bytes: the server's clock (seconds).
+inline std::vector<uint8_t> WatchTimeAnswer(uint32_t clock) { return BytesOf(LeBytes().U32(clock)); }
+// 0x230A, 102 bytes: result, step count (at most 99), the steps' outcomes (1 success).
+inline std::vector<uint8_t> CraftStartAnswer(uint8_t result, const std::vector<uint8_t>& steps) {
+    LeBytes b(102);
+    b.At(0).U8(result).U8(uint8_t(steps.size() > 99 ? 99 : steps.size()));
+    for (size_t i = 0; i < steps.size() && i < 99; ++i) b.At(2 + i).U8(steps[i]);
+    return BytesOf(b);
+}
+// 0x230B, 70 bytes: result, i32 craft experience, i32 craft level, the product's QR_ITEM at +9.
+inline std::vector<uint8_t> CraftResultAnswer(uint8_t result, int32_t experience, int32_t level, const QrItemBytes& product) {
+    return BytesOf(LeBytes(70).At(0).U8(result).I32(experience).I32(level).Bytes(product.Bytes()));
+}
+// 0x1427 (64 bytes: result, 2 bytes, QR_ITEM at +3) and 0x143B (67 bytes: result, 5 bytes, QR_ITEM
+// at +6): a composition's product. Result 2 is the success.
+inline std::vector<uint8_t> ComposeAnswer(bool extended, uint8_t result, const QrItemBytes& product) {
+    LeBytes b(extended ? 67 : 64);
+    b.At(0).U8(result).At(extended ? 6 : 3).Bytes(product.Bytes());
+    return BytesOf(b);
+}
+// 0x2309, 1,161 bytes: result, record count, up to 19 QR_ITEM records of what the extraction gave.
+inline std::vector<uint8_t> ExtractionAnswer(uint8_t result, const std::vector<QrItemBytes>& records) {
+    LeBytes b(1161);
+    b.At(0).U8(result).U8(uint8_t(records.size() > 19 ? 19 : records.size()));
+    for (size_t i = 0; i < records.size() && i < 19; ++i) b.At(2 + 61 * i).Bytes(records[i].Bytes());
+    return BytesOf(b);
+}
+// 0x1453, 24 bytes: result, success flag, destroyed flag, the reinforced item's inventory and slot at
+// +11, the side item's at +21 (255: none), the new level at +23.
+inline std::vector<uint8_t> ReinforceAnswer(uint8_t result, bool success, bool destroyed, uint8_t inventory, uint8_t slot,
+                                            uint8_t level) {
+    return BytesOf(LeBytes(24).At(0).U8(result).U8(success ? 1 : 0).U8(destroyed ? 1 : 0).At(11).U8(inventory).U8(slot)
+                       .At(21).U8(255).U8(255).U8(level));
+}
+// A refusal of the given size: the result byte first, the rest zero.
+inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
+    std::vector<uint8_t> body(size, 0);
+    if (!body.empty()) body[0] = result;
+    return body;
+}
+// 0x1A27, 9 bytes: result, u32 achievement id, u32 value.
+inline std::vector<uint8_t> AchieveCompleteAnswer(uint8_t result, uint32_t id, uint32_t value) {
+    return BytesOf(LeBytes().U8(result).U32(id).U32(value));
+}
+// 0x1A24, 5 bytes: result, i32 achievement id.
+inline std::vector<uint8_t> AchieveAcceptAnswer(uint8_t result, int32_t id) { return BytesOf(LeBytes().U8(result).I32(id)); }
+// 0x1A25, 5 bytes: result, u32 achievement id.
+inline std::vector<uint8_t> AchieveDropAnswer(uint8_t result, uint32_t id) { return BytesOf(LeBytes().U8(result).U32(id)); }
+// 0x1A26, 7 bytes: u32 achievement id, u8 objective index, u16 count.
+inline std::vector<uint8_t> AchieveCountNotice(uint32_t id, uint8_t index, uint16_t count) {
+    return BytesOf(LeBytes().U32(id).U8(index).U16(count));
+}
+// 0x1A28, 6 bytes: result, u32 achievement id, u8 objective index.
+inline std::vector<uint8_t> AchieveObjectiveDoneAnswer(uint8_t result, uint32_t id, uint8_t index) {
+    return BytesOf(LeBytes().U8(result).U32(id).U8(index));
+}
+// 0x1A2A, 181 bytes: result, u32 title id, the 176-byte status record.
+inline std::vector<uint8_t> SetTitleAnswer(uint8_t result, uint32_t title, const std::vector<uint8_t>& status) {
+    LeBytes b(181);
+    b.At(0).U8(result).U32(title).Bytes(std::string(status.begin(), status.begin() + long(std::min<size_t>(status.size(), 176))));
+    return BytesOf(b);
+}
+// 0x1A2B, 13 bytes: result, the player's type word and id, u32 title id.
+inline std::vector<uint8_t> TitleNotice(uint8_t result, uint32_t type, uint32_t id, uint32_t title) {
+    return BytesOf(LeBytes().U8(result).U32(type).U32(id).U32(title));
+}
+// 0xD113 (map login), 14,705 bytes: result, i32 count, 21-byte entries {i32 id, u8, i32 completion time}.
+inline std::vector<uint8_t> AchieveListAnswer(const std::vector<std::pair<uint32_t, uint32_t>>& claimed) {
+    LeBytes b(14705);
+    b.At(0).U8(0).I32(int32_t(claimed.size()));
+    for (size_t i = 0; i < claimed.size() && i < 700; ++i) b.At(5 + 21 * i).U32(claimed[i].first).U8(0).U32(claimed[i].second);
+    return BytesOf(b);
+}
+// 0xD114 (map login), 1,909 bytes: result, i32 count, 4 bytes, 95-byte entries {i32 id, u8 0, 2 bytes,
+// objective records of 5 bytes from +7: u16 count, u8 done, u16 seconds left}.
+struct AchieveProgressEntry {
+    uint32_t id;
+    uint16_t count;
+    bool done;
+};
+inline std::vector<uint8_t> AchieveProgressAnswer(const std::vector<AchieveProgressEntry>& entries) {
+    LeBytes b(1909);
+    b.At(0).U8(0).I32(int32_t(entries.size()));
+    for (size_t i = 0; i < entries.size() && i < 20; ++i)
+        b.At(9 + 95 * i).U32(entries[i].id).U8(0).At(9 + 95 * i + 7).U16(entries[i].count).U8(entries[i].done ? 1 : 0);
+    return BytesOf(b);
+}
+// 0x1A2D, 4 bytes: the achievement the window selects.
+inline std::vector<uint8_t> AchieveSelectNotice(uint32_t id) { return BytesOf(LeBytes().U32(id)); }
+
+// 0x1B09, 62 bytes: result, the made item's QR_ITEM.
+inline std::vector<uint8_t> GmMakeItemAnswer(uint8_t result, const QrItemBytes& item) {
+    return BytesOf(LeBytes(62).At(0).U8(result).Bytes(item.Bytes()));
+}
+// 0x1B06, 25 bytes: result, six i32: players, maximum clients, shop clients, monsters, items, magic boxes.
+inline std::vector<uint8_t> GmServerInfoAnswer(uint8_t result, int32_t players, int32_t maxClients, int32_t monsters,
+                                               int32_t items) {
+    return BytesOf(LeBytes().U8(result).I32(players).I32(maxClients).I32(0).I32(monsters).I32(items).I32(0));
+}
+
+}  // namespace kit

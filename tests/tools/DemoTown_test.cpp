@@ -1,0 +1,324 @@
+// The demo world's town over the wire: its NPCs appear with the world; the supplier sells the
+// materials near it only; the craft master teaches the weaponsmith's craft; the smith lists its
+// recipes and makes the short sword from its materials for its fee (materials and fee gone, the
+// sword in the bags, the first craft's achievement) and refuses an unknown recipe, missing materials
+// and too little money, changing nothing; the reinforcer raises the training sword's level with one
+// stone and refuses without a stone; the composer and the extractor answer; the level is kept.
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kit::Body;
+using kit::GameLink;
+using kit::InGame;
+
+constexpr uint32_t kSupplier = 0x50030, kCraftMaster = 0x50031, kSmith = 0x5000D, kReinforcer = 0x50012,
+                   kComposer = 0x50015, kExtractor = 0x50017;
+constexpr uint32_t kOre = 0x2F1101, kCoal = 0x2F1102, kWhetstone = 0x2F1103, kStone = 0x2F1201, kTrainingSword = 3002;
+constexpr uint32_t kSwordRecipe = 0x4B0010;
+
+struct Bought {
+    uint8_t result = 0xEE;
+    uint32_t id = 0;
+    uint8_t slot = 0;
+    int64_t money = 0;
+};
+
+Bought Buy(GameLink& link, uint32_t npc, uint32_t npcId, uint32_t goods, uint8_t count) {
+    std::vector<uint8_t> answer;
+    Bought b;
+    if (!link.Ask(0x1513, Body(kit::LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(count)), answer) ||
+        answer.size() != 70)
+        return b;
+    const kit::LeView in(answer);
+    b.result = answer[0];
+    b.id = in.U32(5);
+    b.slot = answer[1 + 51];
+    b.money = in.I64(62);
+    return b;
+}
+
+std::vector<uint8_t> Ask(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> answer;
+    return link.Ask(opcode, body, answer) ? answer : std::vector<uint8_t>{0xEE};
+}
+
+std::vector<uint8_t> Recipe(uint32_t id) { return Body(kit::LeBytes().U32(id)); }
+
+// A town NPC's place, from the start point.
+struct Place {
+    float dx, dz;
+};
+const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
+                                         {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}}};
+
+bool GoTo(InGame& game, uint32_t npc) {
+    const InGame start;
+    return game.MoveTo(start.x + kTown.at(npc).dx, start.z + kTown.at(npc).dz + 60);
+}
+// Back at the start point, out of every town NPC's reach.
+bool GoHome(InGame& game) {
+    const InGame start;
+    return game.MoveTo(start.x, start.z);
+}
+
+TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Walker", why)) << why;
+    std::map<uint32_t, uint32_t> seen;  // type -> id
+    std::vector<uint8_t> body;
+    while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
+    for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u})
+        EXPECT_TRUE(seen.count(type)) << std::hex << type;
+    EXPECT_EQ(seen[kSupplier], 630u);
+    EXPECT_EQ(seen[kSmith], 632u);
+}
+
+TEST(DemoTown, TheSmithMakesTheShortSwordFromItsMaterialsAndRefusesWhatItCannotMake) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Smithy", why)) << why;
+    GameLink& link = *game.link;
+
+    // The supplier sells only near it, at most a stack.
+    EXPECT_EQ(Buy(link, kSupplier, 630, kOre, 3).result, 1) << "far from the supplier";
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    EXPECT_EQ(Buy(link, kSupplier, 630, kOre, 21).result, 1) << "more than a stack";
+    EXPECT_EQ(Buy(link, kSupplier, 630, 0x2F1A20, 1).result, 1) << "not the supplier's goods";
+    EXPECT_EQ(Buy(link, kSupplier, 631, kOre, 1).result, 1) << "another NPC's id";
+    const Bought ore = Buy(link, kSupplier, 630, kOre, 3);
+    ASSERT_EQ(ore.result, 0);
+    EXPECT_EQ(ore.money, 10000 - 300);
+
+    // Without a craft the smith lists nothing and makes nothing.
+    ASSERT_TRUE(GoTo(game, kSmith));
+    EXPECT_EQ(Ask(link, 0x2307, {0}).at(0), 7) << "not the player's craft";
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 7);
+
+    // The craft master teaches the weaponsmith (kind 5) only, only near it and by its own id.
+    ASSERT_TRUE(GoHome(game));
+    EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(5))).at(0), 1) << "far from it";
+    ASSERT_TRUE(GoTo(game, kCraftMaster));
+    EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(6))).at(0), 1) << "not taught";
+    EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(632).U8(5))).at(0), 1) << "another NPC's id";
+    EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(5))),
+              (std::vector<uint8_t>{0, 5}));
+
+    // The recipe list: the short sword's recipe first.
+    ASSERT_TRUE(GoTo(game, kSmith));
+    std::vector<uint8_t> list = Ask(link, 0x2307, {0});
+    ASSERT_EQ(list.size(), 1602u);
+    EXPECT_EQ(list[0], 0);
+    EXPECT_EQ(kit::LeView(list).U32(2), kSwordRecipe);
+    EXPECT_EQ(kit::LeView(list).U32(6), 0u);
+    EXPECT_EQ(Ask(link, 0x2308, Recipe(kSwordRecipe)).size(), 13u);
+    EXPECT_EQ(Ask(link, 0x2308, Recipe(0x4B9999)).at(0), 1);
+    EXPECT_EQ(Ask(link, 0x1827, {}).size(), 4u);
+
+    // Refusals change nothing: an unknown recipe, a short body, missing coal, too little money.
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(0x4B9999)).at(0), 1) << "no such recipe";
+    EXPECT_EQ(Ask(link, 0x230A, {0x10, 0x00}).at(0), 1) << "a short body";
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 2) << "no coal";
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    ASSERT_EQ(Buy(link, kSupplier, 630, kCoal, 1).result, 0);
+    // Whetstones spend the purse down to nothing (9,600 - 4 x 2,000 - 1,600).
+    for (uint8_t count : {20, 20, 20, 20, 16})
+        ASSERT_EQ(Buy(link, kSupplier, 630, kWhetstone, count).result, 0) << int(count);
+    ASSERT_TRUE(GoTo(game, kSmith));
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 9) << "the fee is not there";
+    // Away from the smith nothing is made either.
+    ASSERT_TRUE(GoHome(game));
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 1) << "away from the smith";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+TEST(DemoTown, AProductionTakesItsMaterialsAndFeeAndPutsTheSwordInTheBagsInOneStep) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Maker", why)) << why;
+    GameLink& link = *game.link;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    const Bought ore1 = Buy(link, kSupplier, 630, kOre, 2), ore2 = Buy(link, kSupplier, 630, kOre, 2),
+                 coal = Buy(link, kSupplier, 630, kCoal, 1);
+    ASSERT_EQ(coal.result, 0);
+    ASSERT_TRUE(GoTo(game, kCraftMaster));
+    ASSERT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(5))).at(0), 0);
+    ASSERT_TRUE(GoTo(game, kSmith));
+    ASSERT_TRUE(link.Send(0x230A, Recipe(kSwordRecipe)));
+    std::vector<uint8_t> money, start, product, achievement;
+    ASSERT_TRUE(link.Next(0x1506, money));
+    EXPECT_EQ(kit::LeView(money).I64(9), 10000 - 500 - 50);
+    ASSERT_TRUE(link.Next(0x230A, start));
+    ASSERT_EQ(start.size(), 102u);
+    EXPECT_EQ(start[0], 0);
+    EXPECT_EQ(start[1], 3) << "the recipe's steps";
+    EXPECT_EQ(start[2], 1);
+    EXPECT_EQ(start[4], 1);
+    ASSERT_TRUE(link.Next(0x230B, product));
+    ASSERT_EQ(product.size(), 70u);
+    EXPECT_EQ(product[0], 0);
+    const kit::LeView made(product);
+    EXPECT_EQ(made.U32(9), 3001u) << "the short sword";
+    EXPECT_EQ(product[9 + 50], 1) << "in the bags";
+    // Ore went from the first stack (2) and one from the second: the first stack's slot is free again.
+    EXPECT_EQ(product[9 + 51], ore1.slot);
+    // The first craft's achievement counts the production; met, confirmed, claimed once, its title shown.
+    ASSERT_TRUE(link.Next(0x1A26, achievement));
+    EXPECT_EQ(achievement, (std::vector<uint8_t>{0x8C, 0x13, 0, 0, 0, 1, 0})) << "5004, objective 0, count 1";
+    EXPECT_EQ(Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004))).at(0), 1) << "not confirmed yet";
+    EXPECT_EQ(Ask(link, 0x1A28, Body(kit::LeBytes().U32(5003).U8(0))).at(0), 1) << "no wolf killed";
+    EXPECT_EQ(Ask(link, 0x1A28, Body(kit::LeBytes().U32(5004).U8(0))), (std::vector<uint8_t>{0, 0x8C, 0x13, 0, 0, 0}));
+    EXPECT_EQ(Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2004))).at(0), 1) << "the title before the claim";
+    const std::vector<uint8_t> claimed = Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004)));
+    ASSERT_EQ(claimed.size(), 9u);
+    EXPECT_EQ(claimed[0], 0);
+    EXPECT_EQ(kit::LeView(claimed).U32(1), 5004u);
+    std::vector<uint8_t> reward;
+    ASSERT_TRUE(link.Next(0x1504, reward)) << "the claim's training sword";
+    EXPECT_EQ(kit::LeView(reward).U32(5), kTrainingSword);
+    EXPECT_EQ(Ask(link, 0x1A27, Body(kit::LeBytes(32).At(0).U32(5004))).at(0), 1) << "claimed once";
+    EXPECT_EQ(Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2005))).at(0), 1) << "the wolf's title is not earned";
+    const std::vector<uint8_t> title = Ask(link, 0x1A2A, Body(kit::LeBytes().U32(2004)));
+    ASSERT_EQ(title.size(), 181u);
+    EXPECT_EQ(title[0], 0);
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(link.Next(0x1A2B, shown));
+    EXPECT_EQ(kit::LeView(shown).U32(9), 2004u);
+    // Nothing left to make a second one: the coal is gone.
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 2);
+    EXPECT_EQ(ore2.result, 0);
+    const std::string log = game.demo.process.Stderr();
+    EXPECT_NE(log.find("made item"), std::string::npos);
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Reiner", why)) << why;
+    GameLink& link = *game.link;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    EXPECT_EQ(Buy(link, kSupplier, 630, kTrainingSword, 1).result, 1) << "the merchant's";
+    const Bought sword = Buy(link, 0x50003, 603, kTrainingSword, 1), stones = Buy(link, kSupplier, 630, kStone, 2);
+    ASSERT_EQ(stones.result, 0);
+    auto request = [&](uint32_t type, uint32_t id, uint8_t slot) {
+        return Body(kit::LeBytes(33).At(0).U32(type).U32(id).U8(1).U8(slot));
+    };
+    ASSERT_TRUE(GoHome(game));
+    EXPECT_EQ(Ask(link, 0x1453, request(kTrainingSword, sword.id, sword.slot)).at(0), 7) << "far from the reinforcer";
+    ASSERT_TRUE(GoTo(game, kReinforcer));
+    EXPECT_EQ(Ask(link, 0x1453, request(kStone, stones.id, stones.slot)).at(0), 7) << "a stone is not reinforced";
+    EXPECT_EQ(Ask(link, 0x1453, request(kTrainingSword, sword.id, uint8_t(sword.slot + 1))).at(0), 7) << "wrong slot";
+    for (uint8_t level : {1, 2}) {
+        const std::vector<uint8_t> a = Ask(link, 0x1453, request(kTrainingSword, sword.id, sword.slot));
+        ASSERT_EQ(a.size(), 24u);
+        EXPECT_EQ(a[0], 0);
+        EXPECT_EQ(a[1], 1) << "levels below 3 always succeed";
+        EXPECT_EQ(a[2], 0) << "nothing is destroyed";
+        EXPECT_EQ(a[11], 1);
+        EXPECT_EQ(a[12], sword.slot);
+        EXPECT_EQ(a[23], level);
+    }
+    EXPECT_EQ(Ask(link, 0x1453, request(kTrainingSword, sword.id, sword.slot)).at(0), 8) << "no stone left";
+
+    // The extractor gives ore for a weapon; the composer refuses a pair it has no recipe for.
+    ASSERT_TRUE(GoTo(game, kComposer));
+    auto compose = [&](uint32_t aType, uint32_t aId, uint8_t aSlot, uint32_t bType, uint32_t bId, uint8_t bSlot) {
+        return Body(kit::LeBytes(62).At(0).U32(kComposer).U32(634).U32(0).U32(aType).U32(aId).U8(1).U8(aSlot)
+                        .U32(bType).U32(bId).U8(1).U8(bSlot));
+    };
+    EXPECT_EQ(Ask(link, 0x1427, compose(kTrainingSword, sword.id, sword.slot, kTrainingSword, sword.id, sword.slot)).at(0), 1);
+    ASSERT_TRUE(GoTo(game, kExtractor));
+    const std::vector<uint8_t> extracted =
+        Ask(link, 0x2309, Body(kit::LeBytes(18).At(0).U32(kTrainingSword).U32(sword.id).U8(1).U8(sword.slot)));
+    ASSERT_EQ(extracted.size(), 1161u);
+    EXPECT_EQ(extracted[0], 0);
+    EXPECT_EQ(extracted[1], 1);
+    EXPECT_EQ(kit::LeView(extracted).U32(2), kOre);
+    EXPECT_EQ(extracted[2 + 52], 2) << "two ore";
+    EXPECT_EQ(Ask(link, 0x2309, Body(kit::LeBytes(18).At(0).U32(kTrainingSword).U32(sword.id).U8(1).U8(sword.slot))).at(0), 1)
+        << "the sword is gone";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The GM account's gate login: its account number (2), its key and its ID, as the web login gave them.
+std::vector<uint8_t> GmGateLogin() {
+    return Body(kit::LeBytes(71).At(0).U32(2).Text("demo-gm-key-0123456789abcdefghijklmno", 37).At(43).Text("gm", 21));
+}
+
+TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    // The web login knows the GM account and gives it its own key and number.
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp", "id=gm&passwd=gm").rfind("demo-gm-key-0123456789abcdefghijklmno|2|", 0), 0u);
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp", "id=gm&passwd=demo"), "-3");
+
+    GameLink link(kit::GatePort(demo));
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(link.Ask(0x2001, {}, answer));
+    ASSERT_TRUE(link.Ask(0xE001, GmGateLogin(), answer));
+    ASSERT_TRUE(link.Ask(0xE002, {}, answer));
+    const kit::LeView list(answer);
+    ASSERT_EQ(list.I32(4), 1) << "the GM's one character";
+    EXPECT_EQ(list.Text(16, 21), "Warden");
+    const int32_t warden = list.I32(12);
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(warden)), answer));
+    EXPECT_EQ(answer.at(1), 13) << "the game-master authority";
+    ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
+
+    // Item creation by name ("_" for a blank), at most a stack.
+    auto make = [&](const std::string& name, uint32_t count) {
+        return Body(kit::LeBytes(165).At(0).Text(name, 161).U32(count));
+    };
+    std::vector<uint8_t> made = Ask(link, 0x1B09, make("Iron_Ore", 3));
+    ASSERT_EQ(made.size(), 62u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(kit::LeView(made).U32(1), kOre);
+    EXPECT_EQ(made[1 + 52], 3);
+    EXPECT_EQ(Ask(link, 0x1B09, make("dragon", 1)).at(0), 1) << "no such item";
+    EXPECT_EQ(Ask(link, 0x1B09, make("coal", 21)).at(0), 1) << "more than a stack";
+    // A notice reaches the GM itself (and every player).
+    ASSERT_TRUE(link.Send(0x1F09, Body(kit::LeBytes().U8(1).U16(5).Text("Hello", 5))));
+    std::vector<uint8_t> notice;
+    ASSERT_TRUE(link.Next(0x1F0A, notice));
+    EXPECT_EQ(notice, Body(kit::LeBytes().U8(1).U16(5).Text("Hello", 5)));
+    // A wolf summoned stands beside the GM.
+    EXPECT_EQ(Ask(link, 0x1B01, Body(kit::LeBytes(29).At(0).Text("wolf", 29))), (std::vector<uint8_t>{0}));
+    EXPECT_EQ(Ask(link, 0x1B01, Body(kit::LeBytes(29).At(0).Text("Mira", 29))), (std::vector<uint8_t>{1}));
+    const std::vector<uint8_t> info = Ask(link, 0x1B06, {});
+    ASSERT_EQ(info.size(), 25u);
+    EXPECT_EQ(info[0], 0);
+    EXPECT_EQ(kit::LeView(info).I32(13), 3) << "the wolves";
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+TEST(DemoTown, APlayersGmCommandsAreRefusedAndChangeNothing) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Plain", why)) << why;
+    GameLink& link = *game.link;
+    EXPECT_EQ(Ask(link, 0x1B09, Body(kit::LeBytes(165).At(0).Text("coal", 161).U32(1))).at(0), 1);
+    EXPECT_EQ(Ask(link, 0x1B01, Body(kit::LeBytes(29).At(0).Text("wolf", 29))).at(0), 1);
+    EXPECT_EQ(Ask(link, 0x1B06, {}).at(0), 1);
+    ASSERT_TRUE(link.Send(0x1F09, Body(kit::LeBytes().U8(1).U16(5).Text("Hello", 5))));
+    std::vector<uint8_t> notice;
+    EXPECT_FALSE(link.Next(0x1F0A, notice, 500));
+    EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("GM notice refused: not a GM") != std::string::npos; }, 3000));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#pragma once
+// The town's rules (docs/demo-world.md, "The town"): who stands where and what each sells, the
+// crafts and their recipes (from the sample tables: ItemRecipe, itemrecipeinfo, RecipeList), the
+// composition, extraction and reinforcement the demo plays, and its refusals.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace demo::rules {
+
+// ---- The town: right of the merchant, in three rows from the start point (x right, z ahead), the
+// first row side by side as the player sees it, clear of the way ahead to the wolves and of the consigner. Entity ids 630-659 are the town's.
+struct TownNpc {
+    uint32_t type, id;
+    float dx, dz;
+    const char* offers;  // for the log and the guide to the town
+};
+inline const std::vector<TownNpc>& Town() {
+    static const std::vector<TownNpc> town = {
+        {0x50030, 630, 380, -60, "the supplier: ore, coal, whetstones and reinforcement stones"},
+        {0x50031, 631, 530, -60, "the craft master: the weaponsmith's craft (and giving it up)"},
+        {0x5000D, 632, 680, -60, "the smith: the weapon recipes and their production"},
+        {0x50012, 633, 830, -60, "the reinforcer: reinforcement with stones"},
+        {0x50015, 634, 980, -60, "the composer: weapon composition"},
+        {0x50017, 635, 380, -300, "the extractor: equipment extraction"},
+        {0x5001A, 636, 530, -300, "the option composer: option items and the ascent skill"},
+        {0x50018, 637, 680, -300, "the lowerer: enchant lowering"},
+        {0x50032, 638, 830, -300, "the gathering master: the miner's craft"},
+        {0x5000E, 639, 980, -300, "the refiner: processing ore"},
+        {0x5000F, 640, 380, -540, "the resetter: the stat point reset"},
+        {0x50019, 642, 530, -540, "the transcendence keeper: the transcendence mall"},
+        {0x50013, 643, 680, -540, "the status exchanger: the status exchange"},
+        {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
+        {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
+    };
+    return town;
+}
+constexpr uint32_t kSupplierType = 0x50030, kSupplierId = 630;
+constexpr uint32_t kCraftMasterType = 0x50031, kGatherMasterType = 0x50032;
+constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerType = 0x50015, kExtractorType = 0x50017;
+constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
+
+// What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
+constexpr uint32_t kTrainingSwordType = 3002;
+constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
+constexpr uint32_t kReinforceStoneType = 0x2F1201;
+inline const std::vector<uint32_t>& SupplierGoods() {
+    static const std::vector<uint32_t> goods = {kIronOreType, kCoalType, kWhetstoneType, kReinforceStoneType};
+    return goods;
+}
+constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
+
+// ---- Crafts (the second gathering kinds of the craft master's box): 5 the weaponsmith; the first
+// kinds (the gathering master's): 1 the miner. Giving a craft up costs kGiveUpCraftFee.
+constexpr uint8_t kWeaponsmith = 5, kMiner = 1;
+constexpr int64_t kGiveUpCraftFee = 100;  // ReservedDef.tsv group 7, index 11
+
+// A recipe: its product from its materials, in production steps that all succeed (the demo's
+// rule), for a fee.
+struct RecipeRule {
+    uint32_t recipe;
+    uint8_t craft;  // the craft that knows it
+    uint32_t product;
+    std::vector<std::pair<uint32_t, uint8_t>> materials;  // type, count
+    uint8_t steps;
+    int32_t craftExperience;
+};
+inline const std::vector<RecipeRule>& Recipes() {
+    static const std::vector<RecipeRule> recipes = {
+        {0x4B0010, kWeaponsmith, 3001, {{kIronOreType, 3}, {kCoalType, 1}}, 3, 50},  // the short sword
+    };
+    return recipes;
+}
+inline const RecipeRule* FindRecipe(uint32_t recipe) {
+    for (const RecipeRule& r : Recipes())
+        if (r.recipe == recipe) return &r;
+    return nullptr;
+}
+constexpr int64_t kCraftFee = 50;  // each production
+
+// The processing errors the craft answers carry (the client's process error texts).
+constexpr uint8_t kCraftUnknownRecipe = 1, kCraftNoMaterials = 2, kCraftNotYourCraft = 7, kCraftBagsFull = 8,
+                  kCraftNoMoney = 9;
+
+// ---- Composition (ItemCombination.tsv row 2003): the short sword and the training sword make the
+// rare sword. The composition answer's success code is 2, its refusal 1.
+constexpr uint32_t kRareSwordType = 3950;
+constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
+
+// ---- Extraction: a weapon of the shop or the smith gives back two iron ore.
+inline bool Extractable(uint32_t type) { return type == 3001 || type == 3002 || type == 2622441 || type == kRareSwordType; }
+constexpr uint8_t kExtractedOre = 2;
+constexpr uint8_t kExtractRefused = 1;
+
+// ---- Reinforcement (itemreinforce.tsv: the training sword, one stone an attempt). The demo's rule:
+// levels 0 to 2 always succeed, higher ones succeed when the attempt number (kept per item) is odd;
+// a failure keeps the level and the sword (nothing is destroyed); the highest level is 10.
+constexpr uint8_t kReinforceMax = 10;
+constexpr uint8_t kWeaponLevelOption = 85;  // the reinforcement level's option for weapons
+constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // item errors
+inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
+
+// ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
+// server; the title (Achieve.tsv) is the player's once claimed.
+constexpr uint32_t kFirstWolfAchievement = 5003, kFirstCraftAchievement = 5004;
+struct AchievementRule {
+    uint32_t id;
+    int32_t count;
+    uint32_t title;
+    uint32_t reward;  // an item given with the claim (0: none)
+};
+// The first craft gives the training sword the reinforcer takes (the shops cannot list it).
+inline const std::vector<AchievementRule>& Achievements() {
+    static const std::vector<AchievementRule> all = {{kFirstWolfAchievement, 1, 2005, 0},
+                                                     {kFirstCraftAchievement, 1, 2004, kTrainingSwordType}};
+    return all;
+}
+inline const AchievementRule* FindAchievement(uint32_t id) {
+    for (const AchievementRule& a : Achievements())
+        if (a.id == id) return &a;
+    return nullptr;
+}
+constexpr uint8_t kAchieveRefused = 1;  // the achievement answers' refusal (text 1100019)
+
+
+// ---- The GM account: `gm` / `gm`, beside the demo account; its character Warden (made with the
+// world) plays with the game-master authority the client's GM commands need. The web login gives it
+// its own key and account number, which the gate checks.
+constexpr const char* kGmAccount = "gm";
+constexpr const char* kGmPassword = "gm";
+constexpr const char* kGmCharacter = "Warden";
+constexpr const char* kGmKeyPrefix = "demo-gm-key-";
+constexpr const char* kGmLoginKey = "demo-gm-key-0123456789abcdefghijklmno";  // 37 characters
+constexpr uint32_t kGmAccountNumber = 2;
+constexpr uint8_t kGmAuthority = 13;  // a game master: the GM commands up to item creation and notices
+constexpr uint8_t kGmRefused = 1;     // a GM answer's refusal (a player that is not a GM)
+
+// What the GM's item command makes, by name (in any case; "_" for a blank), at most a stack.
+struct GmItem {
+    const char* name;
+    uint32_t type;
+    uint8_t stack;
+};
+inline const std::vector<GmItem>& GmItems() {
+    static const std::vector<GmItem> items = {
+        {"red potion", 0x2B0001, 10},   {"town scroll", 0x2E0001, 1},  {"short sword", 3001, 1},
+        {"training sword", 3002, 1},    {"iron ore", kIronOreType, 20}, {"coal", kCoalType, 20},
+        {"whetstone", kWhetstoneType, 20}, {"reinforce stone", kReinforceStoneType, 20},
+    };
+    return items;
+}
+constexpr const char* kGmSummonWolf = "wolf";  // the summon command's one creature
+
+}  // namespace demo::rules

@@ -1,0 +1,547 @@
+// The town's services. Each request is checked for its length, its NPC (standing near the player),
+// its item ids against the character's bags and its recipe against the town's own table; a refused
+// request gets its answer's error and changes nothing. A step that moves items or money writes the
+// character and the town's tables in one transaction.
+#include "Town.h"
+
+#include "CraftRules.h"
+#include "DemoRules.h"
+#include "Session.h"
+#include "StoreStatement.h"
+
+#include "support/CraftBodies.h"
+#include "support/EntityMessageBodies.h"
+#include "support/ItemKit.h"
+#include "support/LeBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <map>
+
+namespace demo {
+
+bool MakeTownTables(WorldStore& store) {
+    return store.InTransaction([](sqlite3* db) {
+        return sqlite3_exec(db,
+                            "CREATE TABLE IF NOT EXISTS town_crafts (owner INTEGER PRIMARY KEY REFERENCES characters(id)"
+                            " ON DELETE CASCADE, craft INTEGER NOT NULL, gathering INTEGER NOT NULL,"
+                            " made INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS item_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL,"
+                            " attempts INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS achievements (owner INTEGER NOT NULL REFERENCES characters(id)"
+                            " ON DELETE CASCADE, id INTEGER NOT NULL, count INTEGER NOT NULL, state INTEGER NOT NULL,"
+                            " time INTEGER NOT NULL, PRIMARY KEY (owner, id));",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+}
+
+namespace {
+
+// The character's crafts: the craft (second gathering kind), the gathering kind, productions made.
+struct Crafts {
+    uint8_t craft = 0, gathering = 0;
+    int32_t made = 0;
+};
+
+Crafts CraftsOf(WorldStore& store, int32_t owner) {
+    Crafts c;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT craft, gathering, made FROM town_crafts WHERE owner = ?");
+        q.Bind(1, int64_t(owner));
+        if (q.Step() == SQLITE_ROW) c = Crafts{uint8_t(q.Int(0)), uint8_t(q.Int(1)), int32_t(q.Int(2))};
+        return true;
+    });
+    return c;
+}
+
+bool WriteCrafts(sqlite3* db, int32_t owner, const Crafts& c) {
+    Statement w(db, "INSERT OR REPLACE INTO town_crafts (owner, craft, gathering, made) VALUES (?, ?, ?, ?)");
+    return w.Bind(1, int64_t(owner)).Bind(2, int64_t(c.craft)).Bind(3, int64_t(c.gathering)).Bind(4, int64_t(c.made)).Run();
+}
+
+// An item's reinforcement level and the attempts made on it.
+struct Level {
+    uint8_t level = 0;
+    uint32_t attempts = 0;
+};
+
+Level LevelOf(WorldStore& store, uint32_t item) {
+    Level l;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT level, attempts FROM item_levels WHERE item = ?");
+        q.Bind(1, int64_t(item));
+        if (q.Step() == SQLITE_ROW) l = Level{uint8_t(q.Int(0)), uint32_t(q.Int(1))};
+        return true;
+    });
+    return l;
+}
+
+// An achievement's progress: the objective's count, its state (counted, confirmed, claimed) and
+// the time it was claimed.
+struct Progress {
+    int32_t count = 0;
+    uint8_t state = 0;
+    uint32_t time = 0;
+};
+constexpr uint8_t kCounting = 0, kConfirmed = 1, kClaimed = 2;
+
+std::map<uint32_t, Progress> ProgressOf(WorldStore& store, int32_t owner) {
+    std::map<uint32_t, Progress> all;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT id, count, state, time FROM achievements WHERE owner = ? ORDER BY id");
+        q.Bind(1, int64_t(owner));
+        while (q.Step() == SQLITE_ROW) all[uint32_t(q.Int(0))] = Progress{int32_t(q.Int(1)), uint8_t(q.Int(2)), uint32_t(q.Int(3))};
+        return true;
+    });
+    return all;
+}
+
+bool WriteProgress(WorldStore& store, int32_t owner, uint32_t id, const Progress& p) {
+    return store.InTransaction([&](sqlite3* db) {
+        Statement w(db, "INSERT OR REPLACE INTO achievements (owner, id, count, state, time) VALUES (?, ?, ?, ?, ?)");
+        return w.Bind(1, int64_t(owner)).Bind(2, int64_t(id)).Bind(3, int64_t(p.count)).Bind(4, int64_t(p.state))
+            .Bind(5, int64_t(p.time)).Run();
+    });
+}
+
+kit::QrItemBytes Record(WorldStore& store, const Item& i) {
+    kit::QrItemBytes r;
+    r.type = i.type, r.id = i.id, r.inventory = i.place, r.slot = i.slot, r.stack = i.stack;
+    r.options = ItemOptions(store, i.id);
+    return r;
+}
+
+// The NPC of the type stands in the town near the player, and the request names it (when it does).
+bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType = 0, uint32_t namedId = 0) {
+    for (const rules::TownNpc& n : rules::Town())
+        if (n.type == type && (namedType == 0 || (namedType == n.type && namedId == n.id)) &&
+            std::hypot(s.startX + n.dx - s.me.x, s.startZ + n.dz - s.me.z) <= rules::kServiceReach)
+            return true;
+    return false;
+}
+
+// The bag item an item reference {type, id, inventory, slot} at the offset names; null when the
+// reference does not match the bags.
+Item* BagItem(Session& s, const kit::LeView& in, size_t at) {
+    Item* item = in.Has(at, 10) ? s.me.FindItem(in.U32(at + 4)) : nullptr;
+    return item && item->type == in.U32(at) && item->place == kBag && in.U8(at + 8) == kBag && item->slot == in.U8(at + 9)
+               ? item
+               : nullptr;
+}
+
+int CountInBags(const Character& c, uint32_t type) {
+    int n = 0;
+    for (const Item& i : c.items)
+        if (i.place == kBag && i.type == type) n += i.stack;
+    return n;
+}
+
+// Takes count of the type from the bags, slot by slot (as the client's window takes them).
+void TakeFromBags(Character& c, uint32_t type, int count) {
+    std::vector<Item*> stacks;
+    for (Item& i : c.items)
+        if (i.place == kBag && i.type == type) stacks.push_back(&i);
+    std::sort(stacks.begin(), stacks.end(), [](const Item* a, const Item* b) { return a->slot < b->slot; });
+    std::vector<uint32_t> gone;
+    for (Item* i : stacks) {
+        if (count <= 0) break;
+        const int used = std::min<int>(count, i->stack);
+        i->stack = uint8_t(i->stack - used);
+        count -= used;
+        if (i->stack == 0) gone.push_back(i->id);
+    }
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
+                                 [&](const Item& i) { return std::find(gone.begin(), gone.end(), i.id) != gone.end(); }),
+                  c.items.end());
+}
+
+// A new bag item in the first free slot; false when the bags are full or no id is left.
+bool PutInBags(Session& s, uint32_t type, uint8_t stack, Item& made) {
+    const int slot = s.me.FreeSlot(kBag);
+    const uint32_t id = slot >= 0 ? s.store.NewItemId() : 0;
+    if (!id) return false;
+    made = Item{id, type, kBag, uint8_t(slot), stack};
+    s.me.items.push_back(made);
+    return true;
+}
+
+// Saves the character with the further steps in one transaction; on failure the character in play
+// goes back to before.
+bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps = nullptr) {
+    const bool ok = s.store.InTransaction([&](sqlite3* db) { return s.store.Save(s.me) && (!steps || steps(db)); });
+    if (!ok) {
+        Log("the world could not be saved: %s", s.store.LastError().c_str());
+        s.me = before;
+    }
+    return ok;
+}
+
+// ---- Achievements of first acts: every character has them under way from the start; the act
+// counts the objective (the count notice), the client reports it met and the server confirms it, and
+// the player claims it in the achievement window: the title is the player's.
+void Count(Session& s, uint32_t id, const char* what) {
+    const rules::AchievementRule* rule = rules::FindAchievement(id);
+    Progress p = ProgressOf(s.store, s.me.id)[id];
+    if (!rule || p.state != kCounting || p.count >= rule->count) return;
+    ++p.count;
+    if (!WriteProgress(s.store, s.me.id, id, p)) return;
+    s.Send(0x1A26, kit::AchieveCountNotice(id, 0, uint16_t(p.count)));
+    Log("%s counts %d of the achievement %u (%s)", s.me.name.c_str(), p.count, id, what);
+}
+
+// 0x1A28: the objective met, as the server counted it.
+const char* AchieveObjectiveDone(Session& s, const kit::LeView& in) {
+    const uint32_t id = in.U32(0);
+    const rules::AchievementRule* rule = in.Has(0, 5) ? rules::FindAchievement(id) : nullptr;
+    Progress p = ProgressOf(s.store, s.me.id)[id];
+    const bool ok = rule && in.U8(4) == 0 && p.state == kCounting && p.count >= rule->count &&
+                    WriteProgress(s.store, s.me.id, id, Progress{p.count, kConfirmed, 0});
+    s.Send(0x1A28, kit::AchieveObjectiveDoneAnswer(ok ? 0 : rules::kAchieveRefused, id, in.U8(4)));
+    return ok ? "achievement objective confirmed" : "achievement objective refused";
+}
+
+// 0x1A27: the claim of a confirmed achievement: it is the player's, with its title.
+const char* AchieveClaim(Session& s, const kit::LeView& in) {
+    const uint32_t id = in.U32(0);
+    const rules::AchievementRule* rule = in.Has(0, 32) ? rules::FindAchievement(id) : nullptr;
+    const Progress p = ProgressOf(s.store, s.me.id)[id];
+    const uint32_t now = uint32_t(std::time(nullptr));
+    // Its reward item, when it has one, comes into the bags in the same step.
+    const Character before = s.me;
+    Item reward;
+    bool ok = rule && p.state == kConfirmed && (!rule->reward || PutInBags(s, rule->reward, 1, reward));
+    ok = ok && Commit(s, before, [&](sqlite3* db) {
+             Statement w(db, "INSERT OR REPLACE INTO achievements (owner, id, count, state, time) VALUES (?, ?, ?, ?, ?)");
+             return w.Bind(1, int64_t(s.me.id)).Bind(2, int64_t(id)).Bind(3, int64_t(p.count)).Bind(4, int64_t(kClaimed))
+                 .Bind(5, int64_t(now)).Run();
+         });
+    if (!ok) s.me = before;
+    s.Send(0x1A27, kit::AchieveCompleteAnswer(ok ? 0 : rules::kAchieveRefused, id, ok ? now : 0));
+    if (!ok) return "achievement claim refused";
+    if (rule->reward) s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), Record(s.store, reward)));
+    Log("%s earned the achievement %u and its title %u", s.me.name.c_str(), id, rule->title);
+    return "achievement claimed";
+}
+
+// 0x1A24 / 0x1A25: the first acts are under way from the start: taking one again is answered, giving
+// one up is refused.
+const char* AchieveAccept(Session& s, const kit::LeView& in) {
+    const uint32_t id = in.U32(0);
+    const bool ok = in.Has(0, 4) && rules::FindAchievement(id) && ProgressOf(s.store, s.me.id)[id].state != kClaimed;
+    s.Send(0x1A24, kit::AchieveAcceptAnswer(ok ? 0 : rules::kAchieveRefused, int32_t(id)));
+    return ok ? "achievement accept" : "achievement accept refused";
+}
+
+const char* AchieveDrop(Session& s, const kit::LeView& in) {
+    s.Send(0x1A25, kit::AchieveDropAnswer(rules::kAchieveRefused, in.U32(0)));
+    return "achievement drop refused: the first acts stay";
+}
+
+// 0x1A2A: a title of a claimed achievement (0: none) shown before the name.
+const char* SetTitle(Session& s, const kit::LeView& in) {
+    const uint32_t title = in.U32(0);
+    bool ok = in.Has(0, 4) && title == 0;
+    for (const auto& [id, p] : ProgressOf(s.store, s.me.id))
+        if (const rules::AchievementRule* rule = rules::FindAchievement(id))
+            ok = ok || (in.Has(0, 4) && p.state == kClaimed && rule->title == title);
+    s.Send(0x1A2A, kit::SetTitleAnswer(ok ? 0 : rules::kAchieveRefused, title, s.StatusRecord()));
+    if (ok) s.Send(0x1A2B, kit::TitleNotice(0, s.me.type, uint32_t(s.me.id), title));
+    return ok ? "title" : "title refused";
+}
+
+// ---- Crafts ----
+
+// 0x230E: the craft master's box: kind 5 (the weaponsmith) is taken, kind 0 gives the craft up for a fee.
+const char* ChooseCraft(Session& s, const kit::LeView& in) {
+    const uint8_t kind = in.U8(8);
+    Crafts c = CraftsOf(s.store, s.me.id);
+    uint8_t result = 0;
+    if (!in.Has(0, 9) || !AtTownNpc(s, rules::kCraftMasterType, in.U32(0), in.U32(4))) result = rules::kCraftUnknownRecipe;
+    else if (kind != rules::kWeaponsmith && kind != 0) result = rules::kCraftUnknownRecipe;
+    else if (kind == 0 && s.me.money < rules::kGiveUpCraftFee) result = rules::kCraftNoMoney;
+    if (result == 0) {
+        const Character before = s.me;
+        c.craft = kind;
+        if (kind == 0) s.me.money -= rules::kGiveUpCraftFee;
+        if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c); })) result = rules::kCraftUnknownRecipe;
+        else if (kind == 0) s.Send(0x1506, kit::MoneyNotice(0, -rules::kGiveUpCraftFee, s.me.money));
+    }
+    s.Send(0x230E, kit::CraftKindAnswer(result, result == 0 ? kind : 0));
+    return result ? "craft choice refused" : kind ? "craft chosen: weaponsmith" : "craft given up";
+}
+
+// 0x2301: the gathering master's box: kind 1 (the miner), or 0 for a fee.
+const char* ChooseGathering(Session& s, const kit::LeView& in) {
+    const uint8_t kind = in.U8(8);
+    Crafts c = CraftsOf(s.store, s.me.id);
+    uint8_t result = 0;
+    if (!in.Has(0, 9) || !AtTownNpc(s, rules::kGatherMasterType, in.U32(0), in.U32(4))) result = rules::kCraftUnknownRecipe;
+    else if (kind != rules::kMiner && kind != 0) result = rules::kCraftUnknownRecipe;
+    else if (kind == 0 && s.me.money < rules::kGiveUpCraftFee) result = rules::kCraftNoMoney;
+    if (result == 0) {
+        const Character before = s.me;
+        c.gathering = kind;
+        if (kind == 0) s.me.money -= rules::kGiveUpCraftFee;
+        if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c); })) result = rules::kCraftUnknownRecipe;
+        else if (kind == 0) s.Send(0x1506, kit::MoneyNotice(0, -rules::kGiveUpCraftFee, s.me.money));
+    }
+    s.Send(0x2301, kit::GatherKindAnswer(result, result == 0 ? kind : 0, 0));
+    return result ? "gathering choice refused" : kind ? "gathering chosen: miner" : "gathering given up";
+}
+
+// 0x2307: the recipes of the player's craft, at the smith.
+const char* RecipeList(Session& s, const kit::LeView& in) {
+    const Crafts c = CraftsOf(s.store, s.me.id);
+    std::vector<uint32_t> recipes;
+    for (const rules::RecipeRule& r : rules::Recipes())
+        if (r.craft == c.craft) recipes.push_back(r.recipe);
+    uint8_t result = 0;
+    if (!in.Has(0, 1) || !AtTownNpc(s, rules::kSmithType)) result = rules::kCraftUnknownRecipe;
+    else if (c.craft == 0 || recipes.empty()) result = rules::kCraftNotYourCraft;
+    s.Send(0x2307, kit::RecipeListAnswer(result, result == 0 ? recipes : std::vector<uint32_t>{}));
+    return result ? "recipe list refused" : "recipe list";
+}
+
+// 0x2308: a recipe of the player's craft: its state (no reuse time; the demo's recipes are not used up).
+const char* RecipeState(Session& s, const kit::LeView& in) {
+    const rules::RecipeRule* r = in.Has(0, 4) ? rules::FindRecipe(in.U32(0)) : nullptr;
+    const bool ok = r && r->craft == CraftsOf(s.store, s.me.id).craft;
+    s.Send(0x2308, kit::RecipeStateAnswer(ok ? 0 : rules::kCraftUnknownRecipe, 0, 0));
+    return ok ? "recipe state" : "recipe state refused";
+}
+
+// 0x1827: the server's clock for the production windows.
+const char* WatchTime(Session& s, const kit::LeView&) {
+    s.Send(0x1827, kit::WatchTimeAnswer(uint32_t(std::time(nullptr))));
+    return "watch time";
+}
+
+// 0x230A: a production: the recipe of the player's craft, at the smith, with its materials in the
+// bags and the fee in the purse. The materials and the fee go, the product comes, in one step; every
+// production step succeeds.
+const char* Produce(Session& s, const kit::LeView& in) {
+    const rules::RecipeRule* r = in.Has(0, 4) ? rules::FindRecipe(in.U32(0)) : nullptr;
+    Crafts c = CraftsOf(s.store, s.me.id);
+    uint8_t result = 0;
+    if (!r || !AtTownNpc(s, rules::kSmithType)) result = rules::kCraftUnknownRecipe;
+    else if (r->craft != c.craft) result = rules::kCraftNotYourCraft;
+    else if (std::any_of(r->materials.begin(), r->materials.end(),
+                         [&](const auto& m) { return CountInBags(s.me, m.first) < m.second; }))
+        result = rules::kCraftNoMaterials;
+    else if (s.me.money < rules::kCraftFee) result = rules::kCraftNoMoney;
+    Item made;
+    const Character before = s.me;
+    if (result == 0) {
+        for (const auto& [type, count] : r->materials) TakeFromBags(s.me, type, count);
+        s.me.money -= rules::kCraftFee;
+        ++c.made;
+        if (!PutInBags(s, r->product, 1, made)) result = rules::kCraftBagsFull;
+        else if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c); })) result = rules::kCraftBagsFull;
+    }
+    if (result != 0) {
+        s.me = before;
+        s.Send(0x230A, kit::CraftStartAnswer(result, {}));
+        Log("%s's production of recipe 0x%X refused: %u", s.me.name.c_str(), in.U32(0), unsigned(result));
+        return "production refused";
+    }
+    s.Send(0x1506, kit::MoneyNotice(0, -rules::kCraftFee, s.me.money));
+    s.Send(0x230A, kit::CraftStartAnswer(0, std::vector<uint8_t>(r->steps, 1)));
+    s.Send(0x230B, kit::CraftResultAnswer(0, r->craftExperience * c.made, 1, Record(s.store, made)));
+    Log("%s made item %u (type %u) from recipe 0x%X", s.me.name.c_str(), made.id, made.type, r->recipe);
+    Count(s, rules::kFirstCraftAchievement, "the first production");
+    return "production";
+}
+
+// ---- Composition, extraction, reinforcement ----
+
+// 0x1427 / 0x143B: the short sword and the training sword, at the composer, make the rare sword.
+const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool extended = opcode == 0x143B;
+    Item* a = in.Has(0, 62) ? BagItem(s, in, 12) : nullptr;
+    Item* b = in.Has(0, 62) ? BagItem(s, in, 22) : nullptr;
+    const bool pair = a && b && a != b &&
+                      ((a->type == 3001 && b->type == rules::kTrainingSwordType) ||
+                       (a->type == rules::kTrainingSwordType && b->type == 3001));
+    Item made;
+    const Character before = s.me;
+    bool ok = pair && AtTownNpc(s, rules::kComposerType, in.U32(0), in.U32(4));
+    if (ok) {
+        const uint32_t first = a->id, second = b->id;
+        s.me.items.erase(std::remove_if(s.me.items.begin(), s.me.items.end(),
+                                        [&](const Item& i) { return i.id == first || i.id == second; }),
+                         s.me.items.end());
+        ok = PutInBags(s, rules::kRareSwordType, 1, made) && Commit(s, before);
+    }
+    if (!ok) {
+        s.me = before;
+        s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeRefused, kit::QrItemBytes()));
+        return "composition refused";
+    }
+    s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeDone, Record(s.store, made)));
+    Log("%s composed the rare sword %u", s.me.name.c_str(), made.id);
+    return "composition";
+}
+
+// 0x2309: a weapon, at the extractor, gives back iron ore.
+const char* Extract(Session& s, const kit::LeView& in) {
+    Item* item = in.Has(0, 18) ? BagItem(s, in, 0) : nullptr;
+    Item ore;
+    const Character before = s.me;
+    bool ok = item && rules::Extractable(item->type) && AtTownNpc(s, rules::kExtractorType);
+    if (ok) {
+        const uint32_t gone = item->id;
+        s.me.items.erase(std::remove_if(s.me.items.begin(), s.me.items.end(), [&](const Item& i) { return i.id == gone; }),
+                         s.me.items.end());
+        ok = PutInBags(s, rules::kIronOreType, rules::kExtractedOre, ore) && Commit(s, before);
+    }
+    if (!ok) {
+        s.me = before;
+        s.Send(0x2309, kit::ExtractionAnswer(rules::kExtractRefused, {}));
+        return "extraction refused";
+    }
+    s.Send(0x2309, kit::ExtractionAnswer(0, {Record(s.store, ore)}));
+    return "extraction";
+}
+
+// 0x1453: the reinforced item (the training sword) and one reinforcement stone, at the reinforcer.
+// Nothing more than the one stone is ever taken; a failure keeps the level.
+const char* Reinforce(Session& s, const kit::LeView& in) {
+    Item* work = in.Has(0, 33) ? BagItem(s, in, 0) : nullptr;
+    const Level level = work ? LevelOf(s.store, work->id) : Level{};
+    uint8_t result = 0;
+    if (!work || work->type != rules::kTrainingSwordType || level.level >= rules::kReinforceMax ||
+        !AtTownNpc(s, rules::kReinforcerType))
+        result = rules::kReinforceNotReinforceable;
+    else if (CountInBags(s.me, rules::kReinforceStoneType) < 1)
+        result = rules::kReinforceNoStone;
+    const uint8_t place = work ? work->place : 0, slot = work ? work->slot : 0;
+    Level next = level;
+    bool success = false;
+    if (result == 0) {
+        const Character before = s.me;
+        ++next.attempts;
+        success = rules::ReinforceSucceeds(level.level, next.attempts);
+        if (success) ++next.level;
+        const uint32_t item = work->id;
+        TakeFromBags(s.me, rules::kReinforceStoneType, 1);
+        if (!Commit(s, before, [&](sqlite3* db) {
+                Statement w(db, "INSERT OR REPLACE INTO item_levels (item, level, attempts) VALUES (?, ?, ?)");
+                return w.Bind(1, int64_t(item)).Bind(2, int64_t(next.level)).Bind(3, int64_t(next.attempts)).Run();
+            }))
+            result = rules::kReinforceNotReinforceable;
+    }
+    s.Send(0x1453, kit::ReinforceAnswer(result, success, false, place, slot, result == 0 ? next.level : level.level));
+    if (result) return "reinforcement refused";
+    Log("%s reinforced the training sword: %s, level %u", s.me.name.c_str(), success ? "success" : "failure",
+        unsigned(next.level));
+    return success ? "reinforcement: success" : "reinforcement: failure";
+}
+
+// The town's other processing windows: the demo has no such service yet, and says so with each
+// answer's refusal (its size, result 1).
+struct Refused {
+    uint16_t opcode;
+    size_t size;
+    const char* what;
+};
+constexpr Refused kRefused[] = {
+    {0x1403, 25, "enchant lowering refused: none in the demo"},
+    {0x142E, 22, "enchant lowering refused: none in the demo"},
+    {0x1404, 34, "rank lowering refused: none in the demo"},
+    {0x1405, 34, "rank lowering refused: none in the demo"},
+    {0x1406, 34, "rank lowering refused: none in the demo"},
+    {0x1407, 34, "rank lowering refused: none in the demo"},
+    {0x142F, 21, "ability lowering refused: none in the demo"},
+    {0x1430, 21, "ability lowering refused: none in the demo"},
+    {0x1431, 21, "ability lowering refused: none in the demo"},
+    {0x1432, 21, "ability lowering refused: none in the demo"},
+    {0x1428, 308, "multi composition refused: none in the demo"},
+    {0x143C, 311, "multi composition refused: none in the demo"},
+    {0x1429, 64, "upgrade composition refused: none in the demo"},
+    {0x143D, 64, "upgrade composition refused: none in the demo"},
+    {0x1440, 62, "option composition refused: none in the demo"},
+    {0x1442, 63, "ascent skill refused: none in the demo"},
+    {0x1D29, 613, "potion composition refused: none in the demo"},
+    {0x1D2C, 614, "potion composition refused: none in the demo"},
+    {0x1458, 1, "binding release refused: none in the demo"},
+    {0x1467, 62, "recycling refused: none in the demo"},
+    {0x146C, 67, "recycling refused: none in the demo"},
+    {0x1472, 23, "safe reinforcement refused: none in the demo"},
+    {0x230F, 34, "equipment reinforcement refused: none in the demo"},
+    {0x2310, 27, "slot booster refused: none in the demo"},
+    {0x2320, 27, "slot booster refused: none in the demo"},
+    {0x231F, 82, "transcendence stone refused: none in the demo"},
+    {0x2322, 2, "transcendence refused: none in the demo"},
+    {0x2324, 86, "accessory change refused: none in the demo"},
+};
+
+}  // namespace
+
+std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t itemId) {
+    const Level l = LevelOf(store, itemId);
+    if (l.level == 0) return {};
+    return {{rules::kWeaponLevelOption, int16_t(l.level)}};
+}
+
+void EnterTown(Session& s) {
+    for (const rules::TownNpc& n : rules::Town())
+        s.Send(0x1202, kit::EntityAppearBody(n.type, n.id, s.startX + n.dx, s.startY, s.startZ + n.dz, 100, 1));
+    // The crafts the character took, as their choices' answers tell them.
+    const Crafts c = CraftsOf(s.store, s.me.id);
+    if (c.craft) s.Send(0x230E, kit::CraftKindAnswer(0, c.craft));
+    if (c.gathering) s.Send(0x2301, kit::GatherKindAnswer(0, c.gathering, 0));
+}
+
+bool TownShopSells(Session& s, uint32_t npcType, uint32_t npcId, uint32_t goods, int count) {
+    const auto& sold = rules::SupplierGoods();
+    return npcType == rules::kSupplierType && npcId == rules::kSupplierId && AtTownNpc(s, npcType) &&
+           std::find(sold.begin(), sold.end(), goods) != sold.end() && count >= 1 && count <= rules::kMaterialStack;
+}
+
+void FirstWolfKilled(Session& s) { Count(s, rules::kFirstWolfAchievement, "a wolf"); }
+
+void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& completed, std::vector<uint8_t>& underWay) {
+    const std::map<uint32_t, Progress> all = ProgressOf(store, owner);
+    std::vector<std::pair<uint32_t, uint32_t>> claimed;
+    std::vector<kit::AchieveProgressEntry> open;
+    for (const rules::AchievementRule& rule : rules::Achievements()) {
+        auto at = all.find(rule.id);
+        const Progress p = at == all.end() ? Progress{} : at->second;
+        if (p.state == kClaimed) claimed.push_back({rule.id, p.time});
+        else open.push_back({rule.id, uint16_t(p.count), p.state == kConfirmed});
+    }
+    completed = kit::AchieveListAnswer(claimed);
+    underWay = kit::AchieveProgressAnswer(open);
+}
+
+const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    const kit::LeView in(body);
+    switch (opcode) {
+        case 0x230E: return ChooseCraft(s, in);
+        case 0x2301: return ChooseGathering(s, in);
+        case 0x2307: return RecipeList(s, in);
+        case 0x2308: return RecipeState(s, in);
+        case 0x1827: return WatchTime(s, in);
+        case 0x230A: return Produce(s, in);
+        case 0x1427:
+        case 0x143B: return Compose(s, opcode, in);
+        case 0x2309: return Extract(s, in);
+        case 0x1453: return Reinforce(s, in);
+        case 0x1A24: return AchieveAccept(s, in);
+        case 0x1A25: return AchieveDrop(s, in);
+        case 0x1A27: return AchieveClaim(s, in);
+        case 0x1A28: return AchieveObjectiveDone(s, in);
+        case 0x1A2A: return SetTitle(s, in);
+        default: break;
+    }
+    for (const Refused& r : kRefused)
+        if (r.opcode == opcode) {
+            s.Send(opcode, kit::RefusalOfSize(r.size, 1));
+            return r.what;
+        }
+    return nullptr;
+}
+
+}  // namespace demo
