@@ -94,6 +94,17 @@ bool ScreenWindowOpen(int windowId) {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui && ui->IsWindowOpen(windowId);
 }
+bool ScreenWindowExists(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui && ui->FindWindowById(windowId);
+}
+bool TellScreenWindow(int windowId, int change) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    CUIBase* window = ui ? ui->FindWindowById(windowId) : nullptr;
+    if (!window) return false;
+    if (auto* listener = dynamic_cast<screens::ModelListener*>(window)) listener->OnModelChanged(change);
+    return true;
+}
 void CloseScreenWindowLater(int windowId) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(windowId);
 }
@@ -149,6 +160,8 @@ bool ScreenHasBoxOfKind(int kind) {
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;
     port.isWindowOpen = &ScreenWindowOpen;
+    port.windowExists = &ScreenWindowExists;
+    port.windowChanged = &TellScreenWindow;
     port.closeWindowLater = &CloseScreenWindowLater;
     port.toggleInterfaceShown = &ToggleScreenInterfaceShown;
     port.showBox = &ShowScreenBox;

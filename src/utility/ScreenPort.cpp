@@ -1,9 +1,14 @@
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 
+#include <cstring>
+#include <map>
+#include <utility>
+
 namespace screens {
 namespace {
 ScreenPort g_port;
+std::map<std::pair<int, int>, std::vector<uint8_t>> g_answers;
 }  // namespace
 
 void SetScreenPort(const ScreenPort& port) { g_port = port; }
@@ -28,6 +33,8 @@ void ToggleWindow(int windowId) {
     if (g_port.toggleWindow) g_port.toggleWindow(windowId);
 }
 bool IsWindowOpen(int windowId) { return g_port.isWindowOpen && g_port.isWindowOpen(windowId); }
+bool WindowExists(int windowId) { return g_port.windowExists && g_port.windowExists(windowId); }
+bool TellWindow(int windowId, int change) { return g_port.windowChanged && g_port.windowChanged(windowId, change); }
 void CloseWindowLater(int windowId) {
     if (g_port.closeWindowLater) g_port.closeWindowLater(windowId);
 }
@@ -64,6 +71,35 @@ bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, 
     if (!message.empty()) box.moreLines.push_back(message);
     box.cancel = true;
     return ShowBox(box);
+}
+
+void KeepAnswer(int windowId, int change, const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t>& kept = g_answers[{windowId, change}];
+    if (bytes) kept.assign(bytes, bytes + size);
+    else kept.clear();
+}
+void KeepAnswer(int windowId, int change, int value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    KeepAnswer(windowId, change, bytes, sizeof value);
+}
+std::span<const uint8_t> KeptAnswer(int windowId, int change) {
+    const auto it = g_answers.find({windowId, change});
+    if (it == g_answers.end()) return {};
+    return it->second;
+}
+int KeptValue(int windowId, int change) {
+    const std::span<const uint8_t> kept = KeptAnswer(windowId, change);
+    int value = 0;
+    if (kept.size() == sizeof value) std::memcpy(&value, kept.data(), sizeof value);
+    return value;
+}
+bool Deliver(int windowId, int change, const uint8_t* bytes, size_t size) {
+    KeepAnswer(windowId, change, bytes, size);
+    return TellWindow(windowId, change);
+}
+bool Deliver(int windowId, int change, int value) {
+    KeepAnswer(windowId, change, value);
+    return TellWindow(windowId, change);
 }
 
 }  // namespace screens
