@@ -13,6 +13,7 @@ constexpr short kChatCombat = 9;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kCompositionWindow = 38;
 constexpr int kAssassinKillPointWindow = 375;
+constexpr int kRollingBannerWindow = 405;
 constexpr int kIndunPartyListWindow = 419;
 constexpr int kIndunInvenAlertWindow = 427;  // the dungeon bag holds something
 
