@@ -16,6 +16,14 @@ constexpr int kAssassinKillPointWindow = 375;
 constexpr int kRollingBannerWindow = 405;
 constexpr int kIndunPartyListWindow = 419;
 constexpr int kIndunInvenAlertWindow = 427;  // the dungeon bag holds something
+constexpr int kIndunPointMallWindow = 430;
+constexpr int kIndunRankWindow = 431;
+constexpr int kIndunRankSubWindow = 432;
+constexpr int kIndunRankAlertWindow = 433;
+constexpr int kIndunRestrictDeleteWindow = 435;
+
+// Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
+constexpr int kPartyChanged = 1000;
 
 // Message boxes.
 constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes
