@@ -3,6 +3,9 @@
 // auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
 // and fishing items.
 #include "Network/ItemUseMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
+#include "EntityObject/CharacterBoard.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
@@ -12,7 +15,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIStandardWindowBase.h"
-#include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Character/UIAutoSystem.h"
 #include "Interface3/Character/UIAutoSystem2.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -229,14 +231,15 @@ void UaStatReset(const MessageBody& body, bool withStack) {
     if (result != 0 || body.U8(192 + shift) == 0 || !g_pPlayerEntity) return;
     CPlayer& player = *g_pPlayerEntity;
     ApplyItemAnswerStatus(body, 12 + shift);
-    if (auto* window = worldmsg::FindWindow<CCharacterWindowManager>()) {
-        CCharacterWindowManager::BaseStats stats;
+    if (screens::WindowExists(screens::kCharacterWindow)) {
+        PlayerBaseStats stats;
         const CharacterStatusRecord* status = player.GetStatus();
         stats.statPoints = status ? status->statPoints : 0;
         stats.skillPoints = status ? status->skillPoints : 0;
         for (int i = 0; i < 6; ++i) stats.base[i] = int16_t(body.U16(193 + shift + 2 * i));
         stats.level = status ? status->level : 0;
-        window->SetBaseStats(player.key.type, stats);
+        GetCharacterBoard() = {player.key.type, stats};
+        screens::TellWindow(screens::kCharacterWindow, character::kBaseStats);
     }
     UaPlayerEffect(7, 74);
 }
