@@ -14,25 +14,13 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIStandardWindowBase.h"
 #include "Interface3/Character/UIAutoSystem.h"
 #include "Interface3/Character/UIAutoSystem2.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
-#include "Interface3/Composition/ItemReinforceWindowManager.h"
-#include "Interface3/Composition/TrinityItemReinforceWinManager.h"
-#include "Interface3/Composition/UISafeReinforceDlg.h"
-#include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
-#include "Interface3/Inventory/PointResetItemUse.h"
-#include "Interface3/Inventory/UIDownEnchant.h"
-#include "Interface3/Inventory/UIDownEnchantItem.h"
-#include "Interface3/Inventory/UIPointResetMgr.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/MainInterface/UICronChangeWindow.h"
-#include "Interface3/MainInterface/UIMagicBox.h"
 #include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -135,10 +123,9 @@ int Unflat_ItemMagicBoxOpen(CProtocolData* packet) {
         return 0;
     }
     if (NuvorItemSlotManager* slots = UaSlots()) slots->BoxKeyUsed(body.U32(13));
-    auto* window = worldmsg::FindWindow<CUIMagicBox>();
-    if (body.U8(CUIMagicBox::kCountAt) != 0 && window) {
-        window->SetContents(body.Bytes(0), kMagicBoxOpenAnswerSize);
-        CUIMgr::GetInstance()->OpenWindow(CUIMagicBox::kWindowId, 0);
+    if (body.U8(itemuse::kMagicBoxCountAt) != 0 && screens::WindowExists(screens::kMagicBoxWindow)) {
+        screens::Deliver(screens::kMagicBoxWindow, itemuse::kMagicBoxContents, body.Bytes(0), kMagicBoxOpenAnswerSize);
+        screens::OpenWindow(screens::kMagicBoxWindow);
         worldmsg::PlaySound("open_box.wav");
     }
     return 0;
@@ -166,7 +153,7 @@ int Unflat_ItemMagicBoxClosed(CProtocolData* packet) {
     if (UaNoticeShort(body, RCM_ITEM_MAGIC_BOX_CLOSED, kMagicBoxClosedNoticeSize)) return 1;
     if (EntityObjectClass* box = UaMagicBoxEntity(body, 0)) {
         worldmsg::RequestState(box, 0xD0003);
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIMagicBox::kWindowId);
+        screens::CloseWindow(screens::kMagicBoxWindow);
     }
     return 0;
 }
@@ -207,8 +194,7 @@ int Unflat_ItemPointResetInfo(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_ITEM_POINT_RESET_INFO, kPointResetInfoSize)) return 1;
     if (NuvorItemSlotManager* slots = UaSlots()) slots->ClearPendingRequest();
     // The window keeps the answer until its reel and its four seconds have run out.
-    if (auto* window = worldmsg::FindWindow<CUIPointResetMgr>())
-        window->StoreCompositionResult(body.Bytes(0), size_t(kPointResetInfoSize));
+    screens::Deliver(screens::kPointResetWindow, itemuse::kPointResetAnswer, body.Bytes(0), size_t(kPointResetInfoSize));
     return 0;
 }
 
@@ -216,7 +202,8 @@ namespace {
 // The stat reset answers (0x1417 at base 0, 0x1433 one byte shorter with no stack byte).
 // Window 24's use ends first (it plays and posts the outcome), then the item's.
 void UaEndPointResetUse(int result, bool shown) {
-    if (auto* use = worldmsg::FindWindow<CPointResetItemUse>()) use->OnUseResult(result, result == 0 && shown);
+    const uint8_t ended[2] = {uint8_t(result), uint8_t(result == 0 && shown)};
+    screens::Deliver(screens::kPointResetItemUseWindow, itemuse::kPointResetUseEnded, ended, sizeof ended);
 }
 
 void UaStatReset(const MessageBody& body, bool withStack) {
@@ -356,8 +343,7 @@ int Unflat_ItemCronChange(CProtocolData* packet) {
     const int32_t result = body.I32(0);
     if (result != 0) NuvorItemManager::ShowError(result);
     // The exchanged item may leave the bags below: the window lets go of it first.
-    if (auto* window = worldmsg::FindWindow<CUICronChangeWindow>(); window && result == 0 && worldmsg::ContentOn(107))
-        window->ForgetPlacedItem();
+    if (result == 0 && worldmsg::ContentOn(107)) screens::TellWindow(screens::kCronChangeWindow, itemuse::kCronExchanged);
     if (NuvorItemSlotManager* slots = UaSlots())
         slots->ExchangeMoneyResult(result == 0, body.U8(4), body.U8(5), body.U8(6), int64_t(body.U64(7)));
     return 0;
@@ -373,7 +359,7 @@ int Unflat_ItemUseGuildPoint(CProtocolData* packet) {
         result != 0)
         return 0;
     if (GuildDataManager* guild = g_pGuildDataMgr) guild->SetGuildPoints(body.I32(12));
-    if (auto* window = worldmsg::FindWindow<CGuildWindowMgr3>()) window->RefreshSkillPage();
+    screens::TellWindow(screens::kGuildWindow, screens::kGuildChanged);
     return 0;
 }
 
@@ -522,19 +508,15 @@ int Unflat_MallEnchantItem(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (slots) slots->SetInteractionState(0);
     const int result = body.U8(0);
-    auto* window = worldmsg::FindWindow<CUIDownEnchantItem>();
     if (result != 0) {
         UaLoweringRefused(result);
         // The window empties its cell and keeps the lowering item for another try.
-        if (window) window->Reset();
-        else if (slots) slots->ReleaseUseItem();
+        if (!screens::TellWindow(screens::kDownEnchantItemWindow, itemuse::kLoweringFailed) && slots)
+            slots->ReleaseUseItem();
         return 0;
     }
-    if (window) {
-        window->OnDownEnchantItemResult(body.Bytes(0), size_t(kMallEnchantAnswerSize));
-        // The answer uses the lowering item up: the window lets go of it first.
-        window->SetItem(nullptr);
-    }
+    // The answer uses the lowering item up: the window lets go of it first.
+    screens::Deliver(screens::kDownEnchantItemWindow, itemuse::kLoweringAnswer, body.Bytes(0), size_t(kMallEnchantAnswerSize));
     if (slots) slots->MallEnchantResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     return 0;
 }
@@ -553,19 +535,19 @@ bool UaLoweringResult(const MessageBody& body) {
 // 22-31) is used up whichever panel took the answer.
 int Unflat_DownEnchant(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    constexpr int kWindow = screens::kDownEnchantWindow;
     // A cut answer ends the waiting panel as a refusal would: it must not wait for ever.
     if (UaNoticeShort(body, lowering::kRankDownOpcode, int32_t(lowering::DownEnchantAnswer::kSize))) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
     lowering::DownEnchantAnswer answer;
     answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) window->OnDownEnchantResult(answer);
+    screens::Deliver(kWindow, itemuse::kLoweringAnswer, body.Bytes(0), size_t(body.Size()));
     QR_ITEM stone;
     stone.type = answer.booster.type, stone.id = answer.booster.id, stone.inventory = answer.booster.inven,
     stone.slot = answer.booster.slot;
@@ -575,70 +557,64 @@ int Unflat_DownEnchant(CProtocolData* packet) {
 
 namespace {
 // 0x142F-0x1432, 21 bytes: the short answer forms, to the rank panel or the stat panel's slot.
-int Unflat_DownEnchantItemForm(CProtocolData* packet, uint32_t opcode, void (CDownEnchantMgr::*entry)(const lowering::DownEnchantShortAnswer&)) {
+int Unflat_DownEnchantItemForm(CProtocolData* packet, uint32_t opcode, itemuse::Change change) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    constexpr int kWindow = screens::kDownEnchantWindow;
     if (UaNoticeShort(body, opcode, int32_t(lowering::DownEnchantShortAnswer::kSize))) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
-    lowering::DownEnchantShortAnswer answer;
-    answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) (window->*entry)(answer);
+    screens::Deliver(kWindow, change, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 }  // namespace
 int Unflat_RankDownItem(CProtocolData* p) {
-    return Unflat_DownEnchantItemForm(p, lowering::kRankDownItemOpcode, &CDownEnchantMgr::OnRankDownItemResult);
+    return Unflat_DownEnchantItemForm(p, lowering::kRankDownItemOpcode, itemuse::kRankDownItem);
 }
 int Unflat_StrengthDownItem(CProtocolData* p) {
-    return Unflat_DownEnchantItemForm(p, lowering::kStrengthDownItemOpcode, &CDownEnchantMgr::OnStrengthDownItemResult);
+    return Unflat_DownEnchantItemForm(p, lowering::kStrengthDownItemOpcode, itemuse::kStrengthDownItem);
 }
 int Unflat_DexterityDownItem(CProtocolData* p) {
-    return Unflat_DownEnchantItemForm(p, lowering::kDexterityDownItemOpcode, &CDownEnchantMgr::OnDexterityDownItemResult);
+    return Unflat_DownEnchantItemForm(p, lowering::kDexterityDownItemOpcode, itemuse::kDexterityDownItem);
 }
 int Unflat_IntelligenceDownItem(CProtocolData* p) {
     return Unflat_DownEnchantItemForm(p, lowering::kIntelligenceDownItemOpcode,
-                                      &CDownEnchantMgr::OnIntelligenceDownItemResult);
+                                      itemuse::kIntelligenceDownItem);
 }
 
 // 0x1403, 25 bytes: the equip level lowering of window 39.
 int Unflat_LevelDown(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    constexpr int kWindow = screens::kLevelDownWindow;
     if (UaNoticeShort(body, lowering::kLevelDownOpcode, int32_t(lowering::LevelDownAnswer::kSize))) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
-    lowering::LevelDownAnswer answer;
-    answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) window->OnDownEnchantResult(answer);
+    screens::Deliver(kWindow, itemuse::kLoweringAnswer, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
 // 0x142E, 22 bytes: its answer form.
 int Unflat_LevelDownConserve(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    constexpr int kWindow = screens::kLevelDownWindow;
     if (UaNoticeShort(body, lowering::kLevelDownConserveOpcode, int32_t(lowering::LevelDownShortAnswer::kSize))) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
-    lowering::LevelDownShortAnswer answer;
-    answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) window->OnConserveResult(answer);
+    screens::Deliver(kWindow, itemuse::kConserveAnswer, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
@@ -651,12 +627,10 @@ int Unflat_ItemReinforce(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_ITEM_REINFORCE, kReinforceAnswerSize)) return 1;
     NuvorItemSlotManager* slots = UaSlots();
     const NuvorItem* work = slots ? slots->GetItem(body.U8(11), body.U8(12)) : nullptr;
-    CReinforceWinManagerBase* window = nullptr;
-    if (work && reinforce::IsTrinityKind(work->GetAttribute(0))) window = worldmsg::FindWindow<CTrinityItemReinforceWinManager>();
-    else window = worldmsg::FindWindow<CItemReinforceWindowManager>();
-    if (window) {
-        window->OnReinforceAnswer(body.Bytes(0), size_t(kReinforceAnswerSize));
-    } else if (slots && slots->request.opcode == RCM_ITEM_REINFORCE) {
+    const int window = work && itemuse::IsTrinityKind(work->GetAttribute(0)) ? screens::kTrinityReinforceWindow
+                                                                             : screens::kReinforceWindow;
+    if (!screens::Deliver(window, itemuse::kReinforceAnswer, body.Bytes(0), size_t(kReinforceAnswerSize)) && slots &&
+        slots->request.opcode == RCM_ITEM_REINFORCE) {
         // Nobody will apply it: the request must not stay pending.
         slots->SetInteractionState(0);
         slots->ClearPendingRequest();
@@ -674,17 +648,16 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
         ticket->OnAnswer(body.Bytes(0));
         return 0;
     }
-    auto* window = worldmsg::FindWindow<CUISafeReinforceDlg>();
     NuvorItemSlotManager* slots = UaSlots();
-    if (!window) {
+    if (!screens::WindowExists(screens::kSafeReinforceWindow)) {
         if (slots && slots->request.opcode == RCM_ITEM_SAFE_REINFORCE) {
             slots->SetInteractionState(0);
             slots->ClearPendingRequest();
         }
         return 0;
     }
-    if (body.U8(0) != 0) window->OnSafeReinforceError(body.U8(0));
-    else window->OnSafeReinforceAnswer(body.Bytes(0), size_t(kSafeReinforceAnswerSize));
+    screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
+                     size_t(kSafeReinforceAnswerSize));
     return 0;
 }
 

@@ -11,12 +11,20 @@ constexpr short kChatCombat = 9;
 
 // Windows by their registry id.
 constexpr int kTargetWindow = 20;  // the target's gauge
+constexpr int kPointResetItemUseWindow = 24;
 constexpr int kCompositionWindow = 38;
-constexpr int kAssassinKillPointWindow = 375;
+constexpr int kLevelDownWindow = 39;
+constexpr int kDownEnchantWindow = 40;
+constexpr int kMagicBoxWindow = 41;
+constexpr int kPointResetWindow = 231;
 constexpr int kGmBlackPointWindow = 274;
+constexpr int kGuildWindow = 287;
+constexpr int kCronChangeWindow = 305;
+constexpr int kDownEnchantItemWindow = 310;
 constexpr int kCharacterWindow = 339;
+constexpr int kAssassinKillPointWindow = 375;
+constexpr int kReinforceWindow = 392;
 constexpr int kRollingBannerWindow = 405;
-constexpr int kAchieveTitleWindow = 445;
 constexpr int kIndunPartyListWindow = 419;
 constexpr int kIndunInvenAlertWindow = 427;  // the dungeon bag holds something
 constexpr int kIndunPointMallWindow = 430;
@@ -24,9 +32,13 @@ constexpr int kIndunRankWindow = 431;
 constexpr int kIndunRankSubWindow = 432;
 constexpr int kIndunRankAlertWindow = 433;
 constexpr int kIndunRestrictDeleteWindow = 435;
+constexpr int kAchieveTitleWindow = 445;
+constexpr int kTrinityReinforceWindow = 555;
+constexpr int kSafeReinforceWindow = 571;
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
+constexpr int kGuildChanged = 1001;
 
 // Message boxes.
 constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes
