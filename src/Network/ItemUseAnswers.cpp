@@ -14,13 +14,9 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Character/UIAutoSystem.h"
-#include "Interface3/Character/UIAutoSystem2.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -71,17 +67,8 @@ void UaPlayerEffect(int group, int entry) {
     if (g_pPlayerEntity) StartEffectOn(g_pPlayerEntity, FindCatalogEffect(group, entry));
 }
 
-// Window 257 in the form switch 138 selects.
-CUIAutoChallengeBase* UaAutoSystem() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    CUIBase* window = ui ? ui->FindWindowById(CUIAutoChallengeBase::kWindowId) : nullptr;
-    if (worldmsg::ContentOn(138)) return dynamic_cast<CUIAutoSystem2*>(window);
-    return dynamic_cast<CUIAutoSystem*>(window);
-}
-
-void UaToggle(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(id);
-}
+// Window 257 (in the form switch 138 selects).
+constexpr int kAutoWindow = screens::kAutoSystemWindow;
 
 // A box entity (kind 49) that is in the scene.
 EntityObjectClass* UaMagicBoxEntity(const MessageBody& body, int32_t at) {
@@ -289,34 +276,31 @@ int Unflat_AutoSystemSettings(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_AUTO_SYSTEM_SETTINGS, kAutoSystemSettingsAnswerSize)) return 1;
     const int result = body.U8(0);
     if (result != 0) {
-        if (CUIAutoChallengeBase* window = UaAutoSystem()) window->ShowVerdict(result, body.U32(1), body.U32(5));
+        itemuse::AutoSystemBoard& board = itemuse::GetAutoSystemBoard();
+        board.verdict = result, board.value = body.U32(1), board.characterId = body.U32(5);
+        screens::TellWindow(kAutoWindow, itemuse::kAutoVerdict);
         return 0;
     }
     NuvorItemManager::PostLine(NuvorItemManager::Text(1900017), 12);
     if (worldmsg::ContentOn(138) && g_pPlayerEntity && body.U32(5) != g_pPlayerEntity->GetCharacterId())
-        UaToggle(CUIAutoChallengeBase::kWindowId);
+        screens::ToggleWindow(kAutoWindow);
     return 0;
 }
 
 int Unflat_AutoSystemState(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaNoticeShort(body, RCM_AUTO_SYSTEM_STATE, kAutoSystemStateSize)) return 1;
-    CUIAutoChallengeBase* window = UaAutoSystem();
-    if (window) {
-        const std::vector<uint8_t> notice = worldmsg::Whole(body, kAutoSystemStateSize);
-        window->SetChallenge(notice.data(), notice.size());
-        // A new challenge shows the window: an open one stays open with its timers reset.
-        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(CUIAutoChallengeBase::kWindowId))
-            ui->OpenWindow(CUIAutoChallengeBase::kWindowId, 0);
-    }
+    const std::vector<uint8_t> notice = worldmsg::Whole(body, kAutoSystemStateSize);
+    // A new challenge shows the window: an open one stays open with its timers reset.
+    if (screens::Deliver(kAutoWindow, itemuse::kAutoChallenge, notice.data(), notice.size()) &&
+        !screens::IsWindowOpen(kAutoWindow))
+        screens::OpenWindow(kAutoWindow);
     if (!worldmsg::ContentOn(138)) return 0;
     NuvorItemManager::PostLine(std::string(NuvorItemManager::Text(1899996)) + NuvorItemManager::Text(1899997) +
                                    NuvorItemManager::Text(1899998),
                                9);
-    MainInterfaceClass* main = GetMainInterface();
-    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr)
-        displayer->ShowMessage(NuvorItemManager::Text(1899994), 6.0f, 6);
-    if (auto* newer = dynamic_cast<CUIAutoSystem2*>(window)) newer->SetAnnouncePending();
+    screens::ShowCentreLine(NuvorItemManager::Text(1899994), 6.0f, 6);
+    screens::TellWindow(kAutoWindow, itemuse::kAutoAnnounce);
     return 0;
 }
 
@@ -325,7 +309,8 @@ int Unflat_AutoSystemCount(CProtocolData* packet) {
     if (UaNoticeShort(body, RCM_AUTO_SYSTEM_COUNT, kAutoSystemCountSize)) return 1;
     const int16_t count = int16_t(body.U16(0));
     if (!worldmsg::ContentOn(138) || count <= 0) return 0;
-    if (CUIAutoChallengeBase* window = UaAutoSystem()) window->count = count;
+    itemuse::GetAutoSystemBoard().count = count;
+    screens::TellWindow(kAutoWindow, itemuse::kAutoCount);
     if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>()) {
         char line[512];
         std::snprintf(line, sizeof line, "%s %d %s", NuvorItemManager::Text(1899991), 10 - int(count),
@@ -659,6 +644,11 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
                      size_t(kSafeReinforceAnswerSize));
     return 0;
+}
+
+itemuse::AutoSystemBoard& itemuse::GetAutoSystemBoard() {
+    static AutoSystemBoard board;
+    return board;
 }
 
 void RegisterItemUseAnswers(CDisposer& core) {

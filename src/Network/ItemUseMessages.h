@@ -123,6 +123,16 @@ enum Change : int {
     kIntelligenceDownItem,
     kConserveAnswer,
 };
+// What window 257 (the challenge against automatic play) is told: a refused answer's verdict, a new
+// challenge (the notice kept whole), the count of challenges and the announcement of the newer form.
+enum AutoSystemChange : int { kAutoVerdict = 100, kAutoChallenge, kAutoCount, kAutoAnnounce };
+struct AutoSystemBoard {
+    int verdict = 0;
+    uint32_t value = 0;
+    uint32_t characterId = 0;
+    int16_t count = 0;
+};
+AutoSystemBoard& GetAutoSystemBoard();
 // The open answer's byte that counts the box's records (none: nothing to show).
 constexpr int kMagicBoxCountAt = 19;
 // Trinity items reinforce in their own window.

@@ -9,6 +9,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "app/ContentsManager.h"
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
@@ -75,6 +77,12 @@ void PostScreenResult(screens::ResultTable table, int code) {
         case screens::ResultTable::Action: chat->ShowActionResult(code); break;
         case screens::ResultTable::GuildRequest: chat->ShowGuildRequestResult(code); break;
     }
+}
+
+void ShowScreenCentreLine(const std::string& text, float seconds, int font) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr)
+        displayer->ShowMessage(text.c_str(), seconds, font);
 }
 
 void MuteScreenChat(int minutes) {
@@ -155,6 +163,7 @@ bool ScreenHasBoxOfKind(int kind) {
     screens::ScreenPort port;
     port.postLine = &PostScreenLine;
     port.postResult = &PostScreenResult;
+    port.showCentreLine = &ShowScreenCentreLine;
     port.muteChat = &MuteScreenChat;
     port.openWindow = &OpenScreenWindow;
     port.closeWindow = &CloseScreenWindow;

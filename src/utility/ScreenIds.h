@@ -17,6 +17,7 @@ constexpr int kLevelDownWindow = 39;
 constexpr int kDownEnchantWindow = 40;
 constexpr int kMagicBoxWindow = 41;
 constexpr int kPointResetWindow = 231;
+constexpr int kAutoSystemWindow = 257;
 constexpr int kGmBlackPointWindow = 274;
 constexpr int kGuildWindow = 287;
 constexpr int kCronChangeWindow = 305;

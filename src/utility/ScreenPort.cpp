@@ -20,6 +20,9 @@ void PostLine(const std::string& text, short type) {
 void PostResult(ResultTable table, int code) {
     if (g_port.postResult) g_port.postResult(table, code);
 }
+void ShowCentreLine(const std::string& text, float seconds, int font) {
+    if (g_port.showCentreLine) g_port.showCentreLine(text, seconds, font);
+}
 void MuteChat(int minutes) {
     if (g_port.muteChat) g_port.muteChat(minutes);
 }

@@ -58,6 +58,8 @@ struct ScreenPort {
     void (*postLine)(const std::string& text, short type) = nullptr;
     // The text of a result code from one of the chat's result tables, posted as that table posts it.
     void (*postResult)(ResultTable table, int code) = nullptr;
+    // A timed line at the screen's middle (the quest item displayer's), in a font, for some seconds.
+    void (*showCentreLine)(const std::string& text, float seconds, int font) = nullptr;
     // The chat refuses the player's lines for some minutes (a game master's mute).
     void (*muteChat)(int minutes) = nullptr;
     // Windows by their registry id.
@@ -91,6 +93,7 @@ const ScreenPort& GetScreenPort();
 // The port's entries, called safely (nothing when the entry is empty).
 void PostLine(const std::string& text, short type);
 void PostResult(ResultTable table, int code);
+void ShowCentreLine(const std::string& text, float seconds, int font);
 void MuteChat(int minutes);
 void OpenWindow(int windowId, int param = 0);
 void CloseWindow(int windowId);

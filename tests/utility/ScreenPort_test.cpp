@@ -89,6 +89,7 @@ TEST(ScreenPort, EveryProgramOnTheGameStartsWithTheWindowsBehindThePort) {
     EXPECT_NE(installed.isWindowOpen, nullptr);
     EXPECT_NE(installed.windowChanged, nullptr);
     EXPECT_NE(installed.windowExists, nullptr);
+    EXPECT_NE(installed.showCentreLine, nullptr);
     EXPECT_NE(installed.showBox, nullptr);
     EXPECT_NE(installed.closeBoxes, nullptr);
 }
