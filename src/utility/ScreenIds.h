@@ -11,19 +11,23 @@ constexpr short kChatCombat = 9;
 
 // Windows by their registry id.
 constexpr int kTargetWindow = 20;  // the target's gauge
+constexpr int kPartyWindow = 15;
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kCompositionWindow = 38;
 constexpr int kLevelDownWindow = 39;
 constexpr int kDownEnchantWindow = 40;
 constexpr int kMagicBoxWindow = 41;
+constexpr int kPartyKillCountWindow = 84;
 constexpr int kPointResetWindow = 231;
 constexpr int kAutoSystemWindow = 257;
 constexpr int kGmBlackPointWindow = 274;
 constexpr int kGuildWindow = 287;
 constexpr int kCronChangeWindow = 305;
 constexpr int kDownEnchantItemWindow = 310;
+constexpr int kPartyMatchingWindow = 315;
 constexpr int kCharacterWindow = 339;
 constexpr int kAssassinKillPointWindow = 375;
+constexpr int kPartyLootDivisionWindow = 382;
 constexpr int kReinforceWindow = 392;
 constexpr int kRollingBannerWindow = 405;
 constexpr int kIndunPartyListWindow = 419;
@@ -34,6 +38,7 @@ constexpr int kIndunRankSubWindow = 432;
 constexpr int kIndunRankAlertWindow = 433;
 constexpr int kIndunRestrictDeleteWindow = 435;
 constexpr int kAchieveTitleWindow = 445;
+constexpr int kQuestInfosWindow = 458;
 constexpr int kTrinityReinforceWindow = 555;
 constexpr int kSafeReinforceWindow = 571;
 

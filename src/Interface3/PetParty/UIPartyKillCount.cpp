@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPartyKillCount.h"
+#include "Network/PartyMessages.h"
 
 #include "Interface/UIControlTextBox.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -61,4 +62,8 @@ void CUIPartyKillCount::Show() {
 bool CUIPartyKillCount::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
     return HitTest();
+}
+
+void CUIPartyKillCount::OnModelChanged(int change) {
+    if (change == party::kKillCount) SetKillCount(screens::KeptValue(kWindowId, change));
 }
