@@ -13,6 +13,7 @@ constexpr short kChatCombat = 9;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPartyWindow = 15;
 constexpr int kPointResetItemUseWindow = 24;
+constexpr int kTalkWindow = 25;  // the one-to-one talks
 constexpr int kCompositionWindow = 38;
 constexpr int kLevelDownWindow = 39;
 constexpr int kDownEnchantWindow = 40;
