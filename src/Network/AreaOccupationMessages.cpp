@@ -24,7 +24,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -226,7 +225,7 @@ int Unflat_AreaWarApplyAllRates(CProtocolData* packet) {
         CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
         return 0;
     }
-    hud::ChatLine(hud::GameText(70327), 6);
+    worldmsg::Post(worldmsg::Text(70327), 6);
     war->RequestKindRates();
     return 0;
 }
@@ -238,7 +237,7 @@ int Unflat_AreaWarResult(CProtocolData* packet) {
     if (!player) return 0;
     if (player->targetSelect) player->targetSelect->StopAttack();
     const bool won = player->GetGuildId() != 0 && body.U32(0) == player->GetGuildId();
-    hud::PlayUiSound(won ? "tw_win.wav" : "tw_fail.wav");
+    worldmsg::PlaySound(won ? "tw_win.wav" : "tw_fail.wav");
     if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(won ? 21 : 17);
     return 0;
 }
@@ -250,16 +249,16 @@ int Unflat_AreaWarFlags(CProtocolData* packet) {
     if (g_pGuildDataMgr) g_pGuildDataMgr->guildFlags = bits;
     std::string line;
     for (int area = 0; area < 3; ++area)
-        if (bits >> area & 1) line += std::string(hud::GameText(70275 + area)) + " ";
-    line += hud::GameText(70273);
-    hud::ChatLine(line, 6);
+        if (bits >> area & 1) line += std::string(worldmsg::Text(70275 + area)) + " ";
+    line += worldmsg::Text(70273);
+    worldmsg::Post(line, 6);
     return 0;
 }
 
 int Unflat_AreaWarNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarNoticeOpcode, 1)) return 1;
-    hud::ChatLine(hud::GameText(70267), 6);
+    worldmsg::Post(worldmsg::Text(70267), 6);
     return 0;
 }
 
@@ -275,16 +274,16 @@ int Unflat_AreaWarDestroyed(CProtocolData* packet) {
     if (auto* registering = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>())
         if (registering->IsActive() && NuvorID2(registering->targetType, registering->targetId) == destroyed)
             registering->CloseLater();
-    std::string line = script->Name + " " + hud::GameText(2404);
-    hud::ChatLine(line, 12);
+    std::string line = script->Name + " " + worldmsg::Text(2404);
+    worldmsg::Post(line, 12);
     const uint32_t own = player->GetGuildId();
     if (own != 0 && attacker == own) {
-        line = hud::GameText(2402);
-        if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->ShowTimedNotice(script->Name + hud::GameText(70310), 6.0f);
+        line = worldmsg::Text(2402);
+        if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->ShowTimedNotice(script->Name + worldmsg::Text(70310), 6.0f);
     }
-    if (own != 0 && owner == own) line = hud::GameText(2403);
-    hud::ChatLine(line, 12);
-    hud::PlayUiSound("hb_destroy.wav");
+    if (own != 0 && owner == own) line = worldmsg::Text(2403);
+    worldmsg::Post(line, 12);
+    worldmsg::PlaySound("hb_destroy.wav");
     return 0;
 }
 
@@ -292,7 +291,7 @@ int Unflat_AreaWarKill(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarKillOpcode, 1)) return 1;
     if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetKillCount(score->GetKillCount() + 1);
-    hud::PlayUiSound("tw_pvpwin.wav");
+    worldmsg::PlaySound("tw_pvpwin.wav");
     return 0;
 }
 
@@ -406,7 +405,7 @@ int Unflat_AreaWarEnter(CProtocolData* packet) {
     if (ShortOf(body, kAreaWarEnterOpcode, kAreaWarEnterSize)) return 1;
     const uint8_t code = body.U8(0);
     if (code == 207 || code == 208) {
-        hud::ChatLine(hud::GameText(code == 207 ? 1920120 : 1931053), 6);
+        worldmsg::Post(worldmsg::Text(code == 207 ? 1920120 : 1931053), 6);
         return 0;
     }
     if (auto* entrance = worldmsg::FindWindow<CUIAreaOccupyGuildWarEntrance>()) entrance->OnEnterAnswer(code);

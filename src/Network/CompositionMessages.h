@@ -15,4 +15,23 @@ enum class CompositionCodes { Combine, Upgrade, Single, Always };
 // Always: every code goes to the result entry, whose window handles an error code itself.
 bool DecideCompositionAnswer(CompositionCodes codes, uint8_t* record, size_t size);
 
+// What window 38 is told: the answer for one of its result entries (the answer's record is kept for
+// it), or the failure (its code kept as a value).
+namespace composition {
+enum Change : int {
+    kFailed,
+    kWeaponShield,
+    kWeaponShieldEx,
+    kArmor,
+    kArmorEx,
+    kPotion,
+    kPotionEx,
+    kPotionSingle,
+    kUpgrade,
+    kUpgradeEx,
+    kAscentSkill,
+    kOptionItem,
+};
+}  // namespace composition
+
 void RegisterCompositionProtocols(CDisposer& core);

@@ -1,4 +1,7 @@
 #include "Network/EntityStateMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
+#include "EntityObject/CharacterBoard.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 
 #include "Interface3/Chat/UIPvPRecallRecharge.h"
@@ -12,7 +15,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "app/ContentsManager.h"
-#include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/EntityRequests.h"
 #include "item/NuvorItem.h"
@@ -371,9 +373,7 @@ int Unflat_CharacterStatus(CProtocolData* packet) {
     for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) message.words[i] = body.U32(4 * i);
     g_pPlayerEntity->ApplyCharacterStatus(&message);
     // The character window's status page shows the record just received.
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* window = dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId)))
-            window->RefreshStatSheet(*g_pPlayerEntity);
+    screens::TellWindow(screens::kCharacterWindow, character::kStatusRecord);
     return 0;
 }
 

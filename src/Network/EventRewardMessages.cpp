@@ -1,9 +1,9 @@
 #include "Network/EventRewardMessages.h"
+#include "Network/WorldMessageKit.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/MainInterface/UIExpUpToken.h"
 #include "Network/MessageBody.h"
@@ -16,6 +16,7 @@
 #include "rules/UIAttendanceDlg.h"
 #include "rules/UILuckyNumberDlg.h"
 #include "rules/UILuckyRewardDlg.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +47,7 @@ void Open(int id) {
 // "%s %d %s" of two game texts around a number, as the auto-check lines are printed.
 std::string AroundNumber(int before, int number, int after) {
     char line[1024];
-    std::snprintf(line, sizeof line, "%s %d %s", hud::GameText(before), number, hud::GameText(after));
+    std::snprintf(line, sizeof line, "%s %d %s", worldmsg::Text(before), number, worldmsg::Text(after));
     return line;
 }
 
@@ -167,8 +168,8 @@ int Unflat_ThemeParkDrop(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_THEME_PARK_DROP, kDropSize)) return 0;
     const uint32_t code = body.U32(0);
-    if (code == 2923592 || code == 2923593) hud::PlayUiSound("ThemePark_Event_Drop.wav");
-    else if (code >= 2923594 && code <= 2923597) hud::PlayUiSound("ThemePark_Event_Drop_2.wav");
+    if (code == 2923592 || code == 2923593) worldmsg::PlaySound("ThemePark_Event_Drop.wav");
+    else if (code >= 2923594 && code <= 2923597) worldmsg::PlaySound("ThemePark_Event_Drop_2.wav");
     return 0;
 }
 
@@ -176,7 +177,7 @@ int Unflat_BattlePoint(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_BATTLE_POINT, kBattlePointSize)) return 0;
     if (body.U8(0) != 0) {
-        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->ShowServiceResult(body.U8(0));
+        screens::PostResult(screens::ResultTable::Service, body.U8(0));
         return 0;
     }
     if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->FindWindowById(kBattlePointWindow)) ui->OpenWindowLater(kBattlePointWindow);
@@ -207,8 +208,8 @@ int Unflat_AutoCheck(CProtocolData* packet) {
     }
     const int used = body.U8(5);
     if (body.I32(1) <= 0 || used < 1 || used > 10) return 0;
-    hud::ChatLine(hud::GameText(1920104), 6);
-    hud::ChatLine(AroundNumber(1920116, 10 - used, 1920117), 6);
+    worldmsg::Post(worldmsg::Text(1920104), 6);
+    worldmsg::Post(AroundNumber(1920116, 10 - used, 1920117), 6);
     return 0;
 }
 
@@ -221,7 +222,7 @@ int Unflat_AutoCheckStart(CProtocolData* packet) {
     std::string line;
     if (kind == 1) line = AroundNumber(1900044, body.I32(1), 1900045);
     else if (kind == 2) line = AroundNumber(1900046, body.I32(1), 1900045);
-    hud::ChatLine(line, 12);
+    worldmsg::Post(line, 12);
     return 0;
 }
 
@@ -229,7 +230,7 @@ int Unflat_AutoCheckTime(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_AUTO_CHECK_TIME, kAutoCheckTimeSize)) return 0;
     StoreAutoCheck(body.U8(0), body.I32(1));
-    hud::ChatLine(AroundNumber(1900048, body.I32(1), 9502), 12);
+    worldmsg::Post(AroundNumber(1900048, body.I32(1), 9502), 12);
     return 0;
 }
 
@@ -238,10 +239,10 @@ int Unflat_RegionNotice(CProtocolData* packet) {
     if (EventRewardShort(body, RCM_MAP_REGION_NOTICE, kRegionNoticeSize)) return 0;
     static constexpr int kTexts[10] = {3736, 3737, 3738, 3739, 3741, 3742, 3743, 3744, 3745, 3746};
     const int kind = body.U8(0);
-    std::string line = kind < 10 ? hud::GameText(kTexts[kind]) : "";
+    std::string line = kind < 10 ? worldmsg::Text(kTexts[kind]) : "";
     char value[32];
     std::snprintf(value, sizeof value, " [ %d ]", body.I32(1));
-    hud::ChatLine(line + value, 6);
+    worldmsg::Post(line + value, 6);
     return 0;
 }
 

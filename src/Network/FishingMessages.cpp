@@ -1,8 +1,9 @@
 #include "Network/FishingMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniGame/FishManager.h"
-#include "Interface3/MiniGame/UIFishing.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -82,7 +83,8 @@ int Unflat_Cast(CProtocolData* packet) {
     }
     CFishManager* fishing = LocalFishing();
     if (!fishing) return 0;
-    if (CUIFishing* window = worldmsg::FindWindow<CUIFishing>()) window->SetupGauge(body.I32(1), body.I32(5), body.I32(9));
+    LastFishingGauge() = {body.I32(1), body.I32(5), body.I32(9)};
+    screens::TellWindow(screens::kFishingWindow, fishing::kGauge);
     fishing->answerPending = 1;
     fishing->OnCastStart();
     return 0;
@@ -116,6 +118,11 @@ int Unflat_StopNotice(CProtocolData* packet) {
 }
 
 }  // namespace
+
+FishingGauge& LastFishingGauge() {
+    static FishingGauge gauge;
+    return gauge;
+}
 
 void RegisterFishingProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;

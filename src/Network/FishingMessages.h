@@ -26,4 +26,15 @@ enum : int32_t {
     kFishingBiteSize = 6,
 };
 
+// The cast answer's gauge for the fishing window (250): kept here, then the window told.
+struct FishingGauge {
+    int a = 0;
+    int b = 0;
+    int seconds = 0;
+};
+FishingGauge& LastFishingGauge();
+namespace fishing {
+enum Change : int { kGauge };
+}  // namespace fishing
+
 void RegisterFishingProtocols(CDisposer& core);

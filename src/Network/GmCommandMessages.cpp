@@ -1,12 +1,11 @@
 #include "Network/GmCommandMessages.h"
+#include "utility/ScreenIds.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/UIGMBlackPoint.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -335,9 +334,7 @@ int Unflat_GmTargetValue(CProtocolData* packet) {
 int Unflat_GmBlackPoint(CProtocolData* packet) {
     MessageBody body(packet);
     if (GmShort(body, kGmBlackPointOpcode, 5) || body.U8(0) != 0) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CUIGMBlackPoint*>(ui->FindWindowById(CUIGMBlackPoint::kWindowId)) : nullptr)
-        window->SetPoints(int32_t(body.U32(1)));
+    screens::Deliver(screens::kGmBlackPointWindow, gm::kBlackPoints, int(body.U32(1)));
     return 0;
 }
 

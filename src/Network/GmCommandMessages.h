@@ -45,4 +45,9 @@ inline constexpr int32_t kGmListDumpEntries = 60;
 inline constexpr int32_t kGmTripleDumpSize = 71;
 
 // Registers every kind of the group (and the guild-war request) with the core.
+// What the black-point window (274) is told: the points an answer named (kept as a value).
+namespace gm {
+enum Change : int { kBlackPoints };
+}  // namespace gm
+
 void RegisterGmCommandProtocols(CDisposer& core);

@@ -1,7 +1,6 @@
 #include "Network/HonorRewardMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/UIHonorKillRankingDlg.h"
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"

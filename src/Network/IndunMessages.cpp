@@ -2,11 +2,6 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
-#include "Interface3/PvpDungeon/UIIndunPartyList.h"
-#include "Interface3/PvpDungeon/UIIndunPointMall.h"
-#include "Interface3/PvpDungeon/UIIndunRank.h"
-#include "Interface3/PvpDungeon/UIIndunRankAlert.h"
-#include "Interface3/PvpDungeon/UIIndunRankSub.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -297,13 +292,14 @@ int Flat_IndunPointShop(CProtocolData* packet, const void* block) {
 int Unflat_IndunPointShop(CProtocolData* packet) {
     if (g_pNetLocker) g_pNetLocker->Unlock(0x251C);
     MessageBody body(packet);
-    auto* mall = worldmsg::FindWindow<CUIIndunPointMall>();
-    if (IndunShort(body, 0x251C, 73) || !mall) return kNotHandled;
+    if (IndunShort(body, 0x251C, 73) || !screens::WindowExists(screens::kIndunPointMallWindow)) return kNotHandled;
     // u32 result, the bought item's record, the new 64-bit point balance.
-    QR_ITEM record;
-    QR_ITEM::Read(body.Bytes(4), QR_ITEM::kSize, record);
-    mall->ClearPending();
-    mall->OnBuyResult(body.U32(0), record, int64_t(body.U64(65)));
+    IndunBoard::Purchase& purchase = GetIndunBoard().purchase;
+    purchase.item = QR_ITEM();
+    QR_ITEM::Read(body.Bytes(4), QR_ITEM::kSize, purchase.item);
+    purchase.code = body.U32(0);
+    purchase.points = int64_t(body.U64(65));
+    screens::TellWindow(screens::kIndunPointMallWindow, indun::kPurchase);
     return 0;
 }
 
@@ -323,25 +319,25 @@ int Unflat_IndunEntityMark(CProtocolData* packet) {
 }
 
 // The ranking answers open their windows, then fill them.
-template <typename Window, typename Fill>
-int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size, Fill fill) {
+int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int windowId, std::vector<uint8_t>& kept,
+                   indun::Change change) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<Window>();
-    if (IndunShort(body, opcode, size) || !window) return kNotHandled;
-    OpenIndunWindow(Window::kWindowId);
-    (window->*fill)(worldmsg::Whole(body, size));
+    if (IndunShort(body, opcode, size) || !screens::WindowExists(windowId)) return kNotHandled;
+    OpenIndunWindow(windowId);
+    kept = worldmsg::Whole(body, size);
+    screens::TellWindow(windowId, change);
     return 0;
 }
 int Unflat_IndunRankSub(CProtocolData* packet) {
-    return ShowRankRecord<CUIIndunRankSub>(packet, 0x2523, 168, &CUIIndunRankSub::FillOwnResult);
+    return ShowRankRecord(packet, 0x2523, 168, screens::kIndunRankSubWindow, GetIndunBoard().ownResult, indun::kOwnResult);
 }
 // 0x2525: the name is read at most its 21 bytes; the window opens, then shows the notice.
 int Unflat_IndunRankAlert(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CUIIndunRankAlert>();
-    if (IndunShort(body, 0x2525, 27) || !window) return kNotHandled;
-    OpenIndunWindow(CUIIndunRankAlert::kWindowId);
-    window->Show(body.Text(4, 21), int16_t(body.U16(25)));
+    if (IndunShort(body, 0x2525, 27) || !screens::WindowExists(screens::kIndunRankAlertWindow)) return kNotHandled;
+    OpenIndunWindow(screens::kIndunRankAlertWindow);
+    GetIndunBoard().rankAlert = {body.Text(4, 21), int16_t(body.U16(25))};
+    screens::TellWindow(screens::kIndunRankAlertWindow, indun::kRankAlert);
     return 0;
 }
 
@@ -411,7 +407,7 @@ int Unflat_IndunEnterParty(CProtocolData* packet) {
     }
     if (screens::IsWindowOpen(kPartyListWindow)) screens::CloseWindow(kPartyListWindow);
     screens::OpenWindow(kPartyListWindow);
-    if (auto* partyList = worldmsg::FindWindow<CUIIndunPartyList>()) partyList->Refresh();
+    screens::TellWindow(screens::kIndunPartyListWindow, screens::kPartyChanged);
     // A member who is not the leader is asked to join (box 77 answers with 0x2502).
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (!party || !party->IsInParty() || party->IsLeader(g_pPlayerEntity->key.id)) return 0;
@@ -448,7 +444,7 @@ int Unflat_IndunMissionResult(CProtocolData* packet) {
 }
 
 int Unflat_IndunRank(CProtocolData* packet) {
-    return ShowRankRecord<CUIIndunRank>(packet, 0x2521, 1039, &CUIIndunRank::FillRanks);
+    return ShowRankRecord(packet, 0x2521, 1039, screens::kIndunRankWindow, GetIndunBoard().ranks, indun::kRanks);
 }
 
 int Unflat_IndunLeavePosition(CProtocolData* packet) {
@@ -457,6 +453,11 @@ int Unflat_IndunLeavePosition(CProtocolData* packet) {
     if (IndunShort(body, 0x2507, 12) || !dungeon) return kNotHandled;
     dungeon->OnLeavePosition(body.F32(0), body.F32(4), body.F32(8));
     return 0;
+}
+
+IndunBoard& GetIndunBoard() {
+    static IndunBoard board;
+    return board;
 }
 
 void RegisterIndunProtocols(CDisposer& core) {

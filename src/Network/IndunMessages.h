@@ -1,11 +1,37 @@
 #pragma once
 // The instance-dungeon answers of group 0x25 that drive the game frame's dungeon object: the entry
 // chain, the stage events, the elemental steps and the mission kind's answers.
+#include "item/QrItem.h"
+
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CDisposer;
 class MessageBody;
 class CProtocolData;
+
+// What the dungeon windows read of the answers: the point shop's purchase (window 430), the ranking
+// records (431, 432) and the new rank's notice (433). Each answer is kept here, then its window told.
+struct IndunBoard {
+    struct Purchase {
+        uint32_t code = 0;
+        QR_ITEM item;
+        int64_t points = 0;
+    } purchase;
+    std::vector<uint8_t> ranks;      // 0x2521's record, whole
+    std::vector<uint8_t> ownResult;  // 0x2523's record, whole
+    struct RankAlert {
+        std::string name;
+        int rank = 0;
+    } rankAlert;
+};
+IndunBoard& GetIndunBoard();
+
+// What the dungeon windows are told.
+namespace indun {
+enum Change : int { kPurchase, kRanks, kOwnResult, kRankAlert };
+}  // namespace indun
 
 void RegisterIndunProtocols(CDisposer& core);
 // Answers registered with their requests elsewhere (the NPC menu's rows).

@@ -1,7 +1,7 @@
 #include "Network/ItemRepairMessages.h"
+#include "Network/WorldMessageKit.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -36,7 +36,7 @@ void ApplyDurabilities(const MessageBody& in, int32_t at, int count, int most) {
 void ShowItemError(int code) {
     char text[64];
     std::snprintf(text, sizeof text, "Undefined Error CUIRepair : [%d]", code);
-    hud::ChatLine(text, 12);
+    worldmsg::Post(text, 12);
 }
 
 }  // namespace
@@ -54,18 +54,18 @@ int Unflat_ItemRepair(CProtocolData* packet) {
     }
     if (mode == 0) {
         ApplyDurabilities(in, 24, 1, kRepairEntries);
-        hud::ChatLine(hud::GameText(kRepairTextOne), 6);
+        worldmsg::Post(worldmsg::Text(kRepairTextOne), 6);
         return 0;
     }
     ApplyDurabilities(in, 24, count, kRepairEntries);
     if (mode == 1) {
-        hud::ChatLine(hud::GameText(kRepairTextAll), 6);
+        worldmsg::Post(worldmsg::Text(kRepairTextAll), 6);
     } else if (mode == 2 && slots && repairItem) {
         // A stack of one is deleted, never left at 0.
         const int stack = repairItem->GetAttribute(IAT_CUR_STACK);
         if (stack > 1) repairItem->SetCurStack(stack - 1, "Repair by Item Result");
         else slots->DeleteSlotItem(repairItem, 16392, "Network/NetGameFunction2", "Repair by Item Result");
-        hud::ChatLine(hud::GameText(kRepairTextByItem), 6);
+        worldmsg::Post(worldmsg::Text(kRepairTextByItem), 6);
     }
     if (slots) slots->UpdateWeight();
     return 0;

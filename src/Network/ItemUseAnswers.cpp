@@ -3,6 +3,9 @@
 // auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
 // and fishing items.
 #include "Network/ItemUseMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
+#include "EntityObject/CharacterBoard.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
@@ -11,26 +14,9 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIStandardWindowBase.h"
-#include "Interface3/Character/CharacterWindowManager.h"
-#include "Interface3/Character/UIAutoSystem.h"
-#include "Interface3/Character/UIAutoSystem2.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
-#include "Interface3/Composition/ItemReinforceWindowManager.h"
-#include "Interface3/Composition/TrinityItemReinforceWinManager.h"
-#include "Interface3/Composition/UISafeReinforceDlg.h"
-#include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/Inventory/ItemInventory.h"
-#include "Interface3/Inventory/PointResetItemUse.h"
-#include "Interface3/Inventory/UIDownEnchant.h"
-#include "Interface3/Inventory/UIDownEnchantItem.h"
-#include "Interface3/Inventory/UIPointResetMgr.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/MainInterface/UICronChangeWindow.h"
-#include "Interface3/MainInterface/UIMagicBox.h"
 #include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
@@ -81,17 +67,8 @@ void UaPlayerEffect(int group, int entry) {
     if (g_pPlayerEntity) StartEffectOn(g_pPlayerEntity, FindCatalogEffect(group, entry));
 }
 
-// Window 257 in the form switch 138 selects.
-CUIAutoChallengeBase* UaAutoSystem() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    CUIBase* window = ui ? ui->FindWindowById(CUIAutoChallengeBase::kWindowId) : nullptr;
-    if (worldmsg::ContentOn(138)) return dynamic_cast<CUIAutoSystem2*>(window);
-    return dynamic_cast<CUIAutoSystem*>(window);
-}
-
-void UaToggle(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(id);
-}
+// Window 257 (in the form switch 138 selects).
+constexpr int kAutoWindow = screens::kAutoSystemWindow;
 
 // A box entity (kind 49) that is in the scene.
 EntityObjectClass* UaMagicBoxEntity(const MessageBody& body, int32_t at) {
@@ -133,10 +110,9 @@ int Unflat_ItemMagicBoxOpen(CProtocolData* packet) {
         return 0;
     }
     if (NuvorItemSlotManager* slots = UaSlots()) slots->BoxKeyUsed(body.U32(13));
-    auto* window = worldmsg::FindWindow<CUIMagicBox>();
-    if (body.U8(CUIMagicBox::kCountAt) != 0 && window) {
-        window->SetContents(body.Bytes(0), kMagicBoxOpenAnswerSize);
-        CUIMgr::GetInstance()->OpenWindow(CUIMagicBox::kWindowId, 0);
+    if (body.U8(itemuse::kMagicBoxCountAt) != 0 && screens::WindowExists(screens::kMagicBoxWindow)) {
+        screens::Deliver(screens::kMagicBoxWindow, itemuse::kMagicBoxContents, body.Bytes(0), kMagicBoxOpenAnswerSize);
+        screens::OpenWindow(screens::kMagicBoxWindow);
         worldmsg::PlaySound("open_box.wav");
     }
     return 0;
@@ -164,7 +140,7 @@ int Unflat_ItemMagicBoxClosed(CProtocolData* packet) {
     if (UaNoticeShort(body, RCM_ITEM_MAGIC_BOX_CLOSED, kMagicBoxClosedNoticeSize)) return 1;
     if (EntityObjectClass* box = UaMagicBoxEntity(body, 0)) {
         worldmsg::RequestState(box, 0xD0003);
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIMagicBox::kWindowId);
+        screens::CloseWindow(screens::kMagicBoxWindow);
     }
     return 0;
 }
@@ -205,8 +181,7 @@ int Unflat_ItemPointResetInfo(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_ITEM_POINT_RESET_INFO, kPointResetInfoSize)) return 1;
     if (NuvorItemSlotManager* slots = UaSlots()) slots->ClearPendingRequest();
     // The window keeps the answer until its reel and its four seconds have run out.
-    if (auto* window = worldmsg::FindWindow<CUIPointResetMgr>())
-        window->StoreCompositionResult(body.Bytes(0), size_t(kPointResetInfoSize));
+    screens::Deliver(screens::kPointResetWindow, itemuse::kPointResetAnswer, body.Bytes(0), size_t(kPointResetInfoSize));
     return 0;
 }
 
@@ -214,7 +189,8 @@ namespace {
 // The stat reset answers (0x1417 at base 0, 0x1433 one byte shorter with no stack byte).
 // Window 24's use ends first (it plays and posts the outcome), then the item's.
 void UaEndPointResetUse(int result, bool shown) {
-    if (auto* use = worldmsg::FindWindow<CPointResetItemUse>()) use->OnUseResult(result, result == 0 && shown);
+    const uint8_t ended[2] = {uint8_t(result), uint8_t(result == 0 && shown)};
+    screens::Deliver(screens::kPointResetItemUseWindow, itemuse::kPointResetUseEnded, ended, sizeof ended);
 }
 
 void UaStatReset(const MessageBody& body, bool withStack) {
@@ -229,14 +205,15 @@ void UaStatReset(const MessageBody& body, bool withStack) {
     if (result != 0 || body.U8(192 + shift) == 0 || !g_pPlayerEntity) return;
     CPlayer& player = *g_pPlayerEntity;
     ApplyItemAnswerStatus(body, 12 + shift);
-    if (auto* window = worldmsg::FindWindow<CCharacterWindowManager>()) {
-        CCharacterWindowManager::BaseStats stats;
+    if (screens::WindowExists(screens::kCharacterWindow)) {
+        PlayerBaseStats stats;
         const CharacterStatusRecord* status = player.GetStatus();
         stats.statPoints = status ? status->statPoints : 0;
         stats.skillPoints = status ? status->skillPoints : 0;
         for (int i = 0; i < 6; ++i) stats.base[i] = int16_t(body.U16(193 + shift + 2 * i));
         stats.level = status ? status->level : 0;
-        window->SetBaseStats(player.key.type, stats);
+        GetCharacterBoard() = {player.key.type, stats};
+        screens::TellWindow(screens::kCharacterWindow, character::kBaseStats);
     }
     UaPlayerEffect(7, 74);
 }
@@ -299,34 +276,31 @@ int Unflat_AutoSystemSettings(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_AUTO_SYSTEM_SETTINGS, kAutoSystemSettingsAnswerSize)) return 1;
     const int result = body.U8(0);
     if (result != 0) {
-        if (CUIAutoChallengeBase* window = UaAutoSystem()) window->ShowVerdict(result, body.U32(1), body.U32(5));
+        itemuse::AutoSystemBoard& board = itemuse::GetAutoSystemBoard();
+        board.verdict = result, board.value = body.U32(1), board.characterId = body.U32(5);
+        screens::TellWindow(kAutoWindow, itemuse::kAutoVerdict);
         return 0;
     }
     NuvorItemManager::PostLine(NuvorItemManager::Text(1900017), 12);
     if (worldmsg::ContentOn(138) && g_pPlayerEntity && body.U32(5) != g_pPlayerEntity->GetCharacterId())
-        UaToggle(CUIAutoChallengeBase::kWindowId);
+        screens::ToggleWindow(kAutoWindow);
     return 0;
 }
 
 int Unflat_AutoSystemState(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaNoticeShort(body, RCM_AUTO_SYSTEM_STATE, kAutoSystemStateSize)) return 1;
-    CUIAutoChallengeBase* window = UaAutoSystem();
-    if (window) {
-        const std::vector<uint8_t> notice = worldmsg::Whole(body, kAutoSystemStateSize);
-        window->SetChallenge(notice.data(), notice.size());
-        // A new challenge shows the window: an open one stays open with its timers reset.
-        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(CUIAutoChallengeBase::kWindowId))
-            ui->OpenWindow(CUIAutoChallengeBase::kWindowId, 0);
-    }
+    const std::vector<uint8_t> notice = worldmsg::Whole(body, kAutoSystemStateSize);
+    // A new challenge shows the window: an open one stays open with its timers reset.
+    if (screens::Deliver(kAutoWindow, itemuse::kAutoChallenge, notice.data(), notice.size()) &&
+        !screens::IsWindowOpen(kAutoWindow))
+        screens::OpenWindow(kAutoWindow);
     if (!worldmsg::ContentOn(138)) return 0;
     NuvorItemManager::PostLine(std::string(NuvorItemManager::Text(1899996)) + NuvorItemManager::Text(1899997) +
                                    NuvorItemManager::Text(1899998),
                                9);
-    MainInterfaceClass* main = GetMainInterface();
-    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr)
-        displayer->ShowMessage(NuvorItemManager::Text(1899994), 6.0f, 6);
-    if (auto* newer = dynamic_cast<CUIAutoSystem2*>(window)) newer->SetAnnouncePending();
+    screens::ShowCentreLine(NuvorItemManager::Text(1899994), 6.0f, 6);
+    screens::TellWindow(kAutoWindow, itemuse::kAutoAnnounce);
     return 0;
 }
 
@@ -335,7 +309,8 @@ int Unflat_AutoSystemCount(CProtocolData* packet) {
     if (UaNoticeShort(body, RCM_AUTO_SYSTEM_COUNT, kAutoSystemCountSize)) return 1;
     const int16_t count = int16_t(body.U16(0));
     if (!worldmsg::ContentOn(138) || count <= 0) return 0;
-    if (CUIAutoChallengeBase* window = UaAutoSystem()) window->count = count;
+    itemuse::GetAutoSystemBoard().count = count;
+    screens::TellWindow(kAutoWindow, itemuse::kAutoCount);
     if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>()) {
         char line[512];
         std::snprintf(line, sizeof line, "%s %d %s", NuvorItemManager::Text(1899991), 10 - int(count),
@@ -353,8 +328,7 @@ int Unflat_ItemCronChange(CProtocolData* packet) {
     const int32_t result = body.I32(0);
     if (result != 0) NuvorItemManager::ShowError(result);
     // The exchanged item may leave the bags below: the window lets go of it first.
-    if (auto* window = worldmsg::FindWindow<CUICronChangeWindow>(); window && result == 0 && worldmsg::ContentOn(107))
-        window->ForgetPlacedItem();
+    if (result == 0 && worldmsg::ContentOn(107)) screens::TellWindow(screens::kCronChangeWindow, itemuse::kCronExchanged);
     if (NuvorItemSlotManager* slots = UaSlots())
         slots->ExchangeMoneyResult(result == 0, body.U8(4), body.U8(5), body.U8(6), int64_t(body.U64(7)));
     return 0;
@@ -370,7 +344,7 @@ int Unflat_ItemUseGuildPoint(CProtocolData* packet) {
         result != 0)
         return 0;
     if (GuildDataManager* guild = g_pGuildDataMgr) guild->SetGuildPoints(body.I32(12));
-    if (auto* window = worldmsg::FindWindow<CGuildWindowMgr3>()) window->RefreshSkillPage();
+    screens::TellWindow(screens::kGuildWindow, screens::kGuildChanged);
     return 0;
 }
 
@@ -519,19 +493,15 @@ int Unflat_MallEnchantItem(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (slots) slots->SetInteractionState(0);
     const int result = body.U8(0);
-    auto* window = worldmsg::FindWindow<CUIDownEnchantItem>();
     if (result != 0) {
         UaLoweringRefused(result);
         // The window empties its cell and keeps the lowering item for another try.
-        if (window) window->Reset();
-        else if (slots) slots->ReleaseUseItem();
+        if (!screens::TellWindow(screens::kDownEnchantItemWindow, itemuse::kLoweringFailed) && slots)
+            slots->ReleaseUseItem();
         return 0;
     }
-    if (window) {
-        window->OnDownEnchantItemResult(body.Bytes(0), size_t(kMallEnchantAnswerSize));
-        // The answer uses the lowering item up: the window lets go of it first.
-        window->SetItem(nullptr);
-    }
+    // The answer uses the lowering item up: the window lets go of it first.
+    screens::Deliver(screens::kDownEnchantItemWindow, itemuse::kLoweringAnswer, body.Bytes(0), size_t(kMallEnchantAnswerSize));
     if (slots) slots->MallEnchantResult(0, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     return 0;
 }
@@ -550,19 +520,19 @@ bool UaLoweringResult(const MessageBody& body) {
 // 22-31) is used up whichever panel took the answer.
 int Unflat_DownEnchant(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    constexpr int kWindow = screens::kDownEnchantWindow;
     // A cut answer ends the waiting panel as a refusal would: it must not wait for ever.
     if (UaNoticeShort(body, lowering::kRankDownOpcode, int32_t(lowering::DownEnchantAnswer::kSize))) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
     lowering::DownEnchantAnswer answer;
     answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) window->OnDownEnchantResult(answer);
+    screens::Deliver(kWindow, itemuse::kLoweringAnswer, body.Bytes(0), size_t(body.Size()));
     QR_ITEM stone;
     stone.type = answer.booster.type, stone.id = answer.booster.id, stone.inventory = answer.booster.inven,
     stone.slot = answer.booster.slot;
@@ -572,70 +542,64 @@ int Unflat_DownEnchant(CProtocolData* packet) {
 
 namespace {
 // 0x142F-0x1432, 21 bytes: the short answer forms, to the rank panel or the stat panel's slot.
-int Unflat_DownEnchantItemForm(CProtocolData* packet, uint32_t opcode, void (CDownEnchantMgr::*entry)(const lowering::DownEnchantShortAnswer&)) {
+int Unflat_DownEnchantItemForm(CProtocolData* packet, uint32_t opcode, itemuse::Change change) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CDownEnchantMgr>();
+    constexpr int kWindow = screens::kDownEnchantWindow;
     if (UaNoticeShort(body, opcode, int32_t(lowering::DownEnchantShortAnswer::kSize))) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->OnDownEnchantFailed();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
-    lowering::DownEnchantShortAnswer answer;
-    answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) (window->*entry)(answer);
+    screens::Deliver(kWindow, change, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 }  // namespace
 int Unflat_RankDownItem(CProtocolData* p) {
-    return Unflat_DownEnchantItemForm(p, lowering::kRankDownItemOpcode, &CDownEnchantMgr::OnRankDownItemResult);
+    return Unflat_DownEnchantItemForm(p, lowering::kRankDownItemOpcode, itemuse::kRankDownItem);
 }
 int Unflat_StrengthDownItem(CProtocolData* p) {
-    return Unflat_DownEnchantItemForm(p, lowering::kStrengthDownItemOpcode, &CDownEnchantMgr::OnStrengthDownItemResult);
+    return Unflat_DownEnchantItemForm(p, lowering::kStrengthDownItemOpcode, itemuse::kStrengthDownItem);
 }
 int Unflat_DexterityDownItem(CProtocolData* p) {
-    return Unflat_DownEnchantItemForm(p, lowering::kDexterityDownItemOpcode, &CDownEnchantMgr::OnDexterityDownItemResult);
+    return Unflat_DownEnchantItemForm(p, lowering::kDexterityDownItemOpcode, itemuse::kDexterityDownItem);
 }
 int Unflat_IntelligenceDownItem(CProtocolData* p) {
     return Unflat_DownEnchantItemForm(p, lowering::kIntelligenceDownItemOpcode,
-                                      &CDownEnchantMgr::OnIntelligenceDownItemResult);
+                                      itemuse::kIntelligenceDownItem);
 }
 
 // 0x1403, 25 bytes: the equip level lowering of window 39.
 int Unflat_LevelDown(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    constexpr int kWindow = screens::kLevelDownWindow;
     if (UaNoticeShort(body, lowering::kLevelDownOpcode, int32_t(lowering::LevelDownAnswer::kSize))) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
-    lowering::LevelDownAnswer answer;
-    answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) window->OnDownEnchantResult(answer);
+    screens::Deliver(kWindow, itemuse::kLoweringAnswer, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
 // 0x142E, 22 bytes: its answer form.
 int Unflat_LevelDownConserve(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = worldmsg::FindWindow<CUIDownEnchant>();
+    constexpr int kWindow = screens::kLevelDownWindow;
     if (UaNoticeShort(body, lowering::kLevelDownConserveOpcode, int32_t(lowering::LevelDownShortAnswer::kSize))) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 1;
     }
     if (UaLoweringResult(body)) {
-        if (window) window->Reset();
+        screens::TellWindow(kWindow, itemuse::kLoweringFailed);
         return 0;
     }
-    lowering::LevelDownShortAnswer answer;
-    answer.Read(body.Bytes(0), size_t(body.Size()));
-    if (window) window->OnConserveResult(answer);
+    screens::Deliver(kWindow, itemuse::kConserveAnswer, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
@@ -648,12 +612,10 @@ int Unflat_ItemReinforce(CProtocolData* packet) {
     if (UaAnswerShort(body, RCM_ITEM_REINFORCE, kReinforceAnswerSize)) return 1;
     NuvorItemSlotManager* slots = UaSlots();
     const NuvorItem* work = slots ? slots->GetItem(body.U8(11), body.U8(12)) : nullptr;
-    CReinforceWinManagerBase* window = nullptr;
-    if (work && reinforce::IsTrinityKind(work->GetAttribute(0))) window = worldmsg::FindWindow<CTrinityItemReinforceWinManager>();
-    else window = worldmsg::FindWindow<CItemReinforceWindowManager>();
-    if (window) {
-        window->OnReinforceAnswer(body.Bytes(0), size_t(kReinforceAnswerSize));
-    } else if (slots && slots->request.opcode == RCM_ITEM_REINFORCE) {
+    const int window = work && itemuse::IsTrinityKind(work->GetAttribute(0)) ? screens::kTrinityReinforceWindow
+                                                                             : screens::kReinforceWindow;
+    if (!screens::Deliver(window, itemuse::kReinforceAnswer, body.Bytes(0), size_t(kReinforceAnswerSize)) && slots &&
+        slots->request.opcode == RCM_ITEM_REINFORCE) {
         // Nobody will apply it: the request must not stay pending.
         slots->SetInteractionState(0);
         slots->ClearPendingRequest();
@@ -671,18 +633,22 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
         ticket->OnAnswer(body.Bytes(0));
         return 0;
     }
-    auto* window = worldmsg::FindWindow<CUISafeReinforceDlg>();
     NuvorItemSlotManager* slots = UaSlots();
-    if (!window) {
+    if (!screens::WindowExists(screens::kSafeReinforceWindow)) {
         if (slots && slots->request.opcode == RCM_ITEM_SAFE_REINFORCE) {
             slots->SetInteractionState(0);
             slots->ClearPendingRequest();
         }
         return 0;
     }
-    if (body.U8(0) != 0) window->OnSafeReinforceError(body.U8(0));
-    else window->OnSafeReinforceAnswer(body.Bytes(0), size_t(kSafeReinforceAnswerSize));
+    screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
+                     size_t(kSafeReinforceAnswerSize));
     return 0;
+}
+
+itemuse::AutoSystemBoard& itemuse::GetAutoSystemBoard() {
+    static AutoSystemBoard board;
+    return board;
 }
 
 void RegisterItemUseAnswers(CDisposer& core) {

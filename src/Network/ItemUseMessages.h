@@ -103,6 +103,41 @@ enum : int32_t {
 // the local player is asked with a box of this kind (the summon question's refusal kind) showing
 // the user's name followed by the question text, then the message text.
 constexpr int kItemTargetBoxKind = 22;
+
+// What the windows that asked are told of the item use answers (the answer kept for them whole unless
+// said otherwise): the magic box (41), the point reset (231) and its item (24), the cron exchange (305),
+// reinforcement (392, Trinity items 555; the safe form 571) and lowering (40, 39, 310).
+namespace itemuse {
+enum Change : int {
+    kMagicBoxContents,
+    kPointResetAnswer,
+    kPointResetUseEnded,  // {result, shown}
+    kCronExchanged,       // the placed item is let go (nothing kept)
+    kReinforceAnswer,
+    kSafeReinforceAnswer,  // its code first
+    kLoweringFailed,       // the waiting try ends (nothing kept)
+    kLoweringAnswer,       // 40: the rank and stat answer; 39: the level answer; 310: the mall enchant answer
+    kRankDownItem,
+    kStrengthDownItem,
+    kDexterityDownItem,
+    kIntelligenceDownItem,
+    kConserveAnswer,
+};
+// What window 257 (the challenge against automatic play) is told: a refused answer's verdict, a new
+// challenge (the notice kept whole), the count of challenges and the announcement of the newer form.
+enum AutoSystemChange : int { kAutoVerdict = 100, kAutoChallenge, kAutoCount, kAutoAnnounce };
+struct AutoSystemBoard {
+    int verdict = 0;
+    uint32_t value = 0;
+    uint32_t characterId = 0;
+    int16_t count = 0;
+};
+AutoSystemBoard& GetAutoSystemBoard();
+// The open answer's byte that counts the box's records (none: nothing to show).
+constexpr int kMagicBoxCountAt = 19;
+// Trinity items reinforce in their own window.
+inline bool IsTrinityKind(int kind) { return kind >= 228 && kind <= 235; }
+}  // namespace itemuse
 constexpr int kItemTargetQuestionText = 56, kItemTargetMessageText = 24;
 constexpr uint32_t kItemTargetPoseState = 0x40001;
 

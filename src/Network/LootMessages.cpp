@@ -1,7 +1,8 @@
 #include "Network/LootMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/PvpDungeon/UIBootyMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -12,13 +13,10 @@
 
 namespace {
 
-using worldmsg::FindWindow;
-
-// The manager of a whole answer body; null (the answer dropped) when the body is short or the
-// window does not exist.
-CUIBootyMgr* Target(const MessageBody& body, uint32_t opcode, int32_t size) {
-    if (MessageBodyTooShort(body, opcode, size, "Loot Box Error")) return nullptr;
-    return FindWindow<CUIBootyMgr>();
+// A whole answer body, kept for the loot window and the window told; dropped when the body is short.
+void HandLootAnswer(const MessageBody& body, uint32_t opcode, int32_t size, loot::Change change) {
+    if (MessageBodyTooShort(body, opcode, size, "Loot Box Error")) return;
+    screens::Deliver(screens::kLootWindow, change, body.Bytes(0), size_t(body.Size()));
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ int Unflat_LootNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, loot::kNoticeOpcode, loot::kNoticeSize, "Loot Box Error")) return 0;
     if (body.U8(0) != 0) {
-        if (FindWindow<CUIBootyMgr>()) ShowLootResult(body.U8(0));
+        screens::Deliver(screens::kLootWindow, loot::kRefused, int(body.U8(0)));
         return 0;
     }
     CItemScriptManager* scripts = GetItemScriptManager();
@@ -42,32 +40,31 @@ int Unflat_LootNotice(CProtocolData* packet) {
 
 int Unflat_LootList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (CUIBootyMgr* m = Target(body, loot::kListOpcode, loot::kListAnswerSize)) m->OnListAnswer(body.Bytes(0));
+    HandLootAnswer(body, loot::kListOpcode, loot::kListAnswerSize, loot::kList);
     return 0;
 }
 
 int Unflat_LootRecord(CProtocolData* packet) {
     MessageBody body(packet);
-    if (CUIBootyMgr* m = Target(body, loot::kRecordOpcode, loot::kRecordAnswerSize)) m->OnRecordAnswer(body.Bytes(0));
+    HandLootAnswer(body, loot::kRecordOpcode, loot::kRecordAnswerSize, loot::kRecord);
     return 0;
 }
 
 int Unflat_LootAllList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (CUIBootyMgr* m = Target(body, loot::kAllListOpcode, loot::kAllListAnswerSize)) m->OnAllListAnswer(body.Bytes(0));
+    HandLootAnswer(body, loot::kAllListOpcode, loot::kAllListAnswerSize, loot::kAllList);
     return 0;
 }
 
 int Unflat_LootGetItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (CUIBootyMgr* m = Target(body, loot::kGetItemOpcode, loot::kGetItemAnswerSize)) m->OnGetItemAnswer(body.Bytes(0));
+    HandLootAnswer(body, loot::kGetItemOpcode, loot::kGetItemAnswerSize, loot::kGetItem);
     return 0;
 }
 
 int Unflat_LootGetRecord(CProtocolData* packet) {
     MessageBody body(packet);
-    if (CUIBootyMgr* m = Target(body, loot::kGetRecordOpcode, loot::kGetRecordAnswerSize))
-        m->OnGetRecordAnswer(body.Bytes(0));
+    HandLootAnswer(body, loot::kGetRecordOpcode, loot::kGetRecordAnswerSize, loot::kGetRecord);
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #include "Network/MiniMapProtocols.h"
+#include "Network/WorldMessageKit.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/IndunMessages.h"
@@ -93,8 +93,8 @@ int Unflat_StatueAttack(CProtocolData* body) {
     if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow())
         score->OnStatueAttacked(uint32_t(notice.statueId));
     if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->OnAttackAlert(&notice);
-    hud::PlayUiSound("hb_attack.wav");
-    hud::ChatLine(hud::GameText(2137), 6);
+    worldmsg::PlaySound("hb_attack.wav");
+    worldmsg::Post(worldmsg::Text(2137), 6);
     return 0;
 }
 

@@ -12,14 +12,12 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Skill/PartyMgr.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/PvpDungeon/UIIndunPartyList.h"
-#include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/IndunTables.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <algorithm>
@@ -45,7 +43,7 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
     }
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (CPartyMember* member = party ? party->FindMember(body.U32(2)) : nullptr) member->dungeonState = body.U8(1);
-    if (auto* partyList = worldmsg::FindWindow<CUIIndunPartyList>()) partyList->Refresh();
+    screens::TellWindow(screens::kIndunPartyListWindow, screens::kPartyChanged);
     return 0;
 }
 
@@ -115,7 +113,7 @@ int Unflat_IndunTicket(CProtocolData* packet) {
         slots->PetFeedResult(body.U8(0), record);
     } else if (kind == 217) {
         slots->PetFeedItem2Result(body.U8(0), record);
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(CUIIndunRestrictDelete::kWindowId);
+        screens::CloseWindowLater(screens::kIndunRestrictDeleteWindow);
     } else {
         slots->ReleaseUseItem();
     }
@@ -129,7 +127,7 @@ int Unflat_IndunTicketList(CProtocolData* packet) {
     if (MessageBodyTooShort(body, kMsgBoxIndunTicketListOpcode, 28, "RCM_INDUN_TICKET_LIST")) return 1;
     const int result = body.U8(0);
     if (result == 0 && FillIndunList(body, true) > 0) {
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIIndunRestrictDelete::kWindowId, 0);
+        screens::OpenWindow(screens::kIndunRestrictDeleteWindow);
         return 0;
     }
     if (result == 0) {

@@ -1,8 +1,9 @@
 #include "Network/NetGameFunction.h"
+#include "Network/QuestProgressMessages.h"
+#include "utility/ScreenIds.h"
 
 #include "EntityObject/PvPBattlefieldState.h"
 
-#include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/GuildMessages.h"
 
 #include "Interface/UIMgr.h"
@@ -820,9 +821,7 @@ int Unflat_AchieveProgressList(CProtocolData* packet) {
                 }
     }
     // The title window builds its lists once both achievement lists are in, whatever the result.
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* titles = dynamic_cast<CUIAchieveTitleDlg*>(ui->FindWindowById(CUIAchieveTitleDlg::kWindowId)))
-            titles->OnLoginListsReady();
+    screens::TellWindow(screens::kAchieveTitleWindow, achieve::kLoginListsReady);
     TryLoginStepByStep();
     return 0;
 }

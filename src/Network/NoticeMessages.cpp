@@ -1,7 +1,6 @@
 #include "Network/NoticeMessages.h"
 
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/RollingBanner.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
@@ -74,10 +73,8 @@ int Unflat_NoticeProtocolError(CProtocolData* packet) {
 
 int Unflat_RollingBanner(CProtocolData* packet) {
     MessageBody body(packet);
-    if (MessageBodyTooShort(body, RCM_ROLLING_BANNER, CRollingBanner::kNoticeSize, "Rolling Banner")) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* banner = ui ? dynamic_cast<CRollingBanner*>(ui->FindWindowById(CRollingBanner::kWindowId)) : nullptr)
-        banner->SetBanners(body.Bytes(0), size_t(body.Size()));
+    if (MessageBodyTooShort(body, RCM_ROLLING_BANNER, kRollingBannerNoticeSize, "Rolling Banner")) return 0;
+    screens::Deliver(screens::kRollingBannerWindow, notices::kBannersChanged, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 

@@ -13,7 +13,12 @@ enum : uint32_t {
     RCM_ROLLING_BANNER = 0x1834,
 };
 
-enum : int32_t { kPlayPeriodNoticeSize = 21 };
+enum : int32_t { kPlayPeriodNoticeSize = 21, kRollingBannerNoticeSize = 2843 };
+
+// What window 405 is told: the banner list came (the notice is kept for it whole).
+namespace notices {
+enum Change : int { kBannersChanged };
+}
 
 // Set by a quiet play-period notice; the mini map shows its period mark while it is set.
 extern bool g_PlayPeriodQuiet;
@@ -21,7 +26,7 @@ extern bool g_PlayPeriodQuiet;
 int Unflat_NoticeBox(CProtocolData* packet);
 int Unflat_NoticePlayPeriod(CProtocolData* packet);
 int Unflat_NoticeProtocolError(CProtocolData* packet);
-// The rolling banner's list, handed whole to window 405.
+// The rolling banner's list, kept whole for window 405.
 int Unflat_RollingBanner(CProtocolData* packet);
 
 void RegisterNoticeProtocols(CDisposer& core);

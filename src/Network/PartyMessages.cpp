@@ -1,4 +1,5 @@
 #include "Network/PartyMessages.h"
+#include "utility/ScreenIds.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -7,11 +8,6 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Chat/UIFriendORGuildList.h"
-#include "Interface3/Chat/UIPartyMatchingMgr.h"
-#include "Interface3/PetParty/UIPartyBootyDivision.h"
-#include "Interface3/PetParty/UIPartyKillCount.h"
-#include "Interface3/PetParty/UIPartyWindow.h"
-#include "Interface3/Quest/UIQuestInfos.h"
 #include "Network/MessageBody.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
@@ -43,15 +39,7 @@ void Voice(const char* name) {
 // The local player's party; null without a local player (such messages are ignored).
 CPartyMgr* LocalParty() { return g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr; }
 
-template <class W>
-W* Window() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<W*>(ui->FindWindowById(W::kWindowId)) : nullptr;
-}
-
-void SetKillCount(int value) {
-    if (auto* kills = Window<CUIPartyKillCount>()) kills->SetKillCount(value);
-}
+void SetKillCount(int value) { screens::Deliver(screens::kPartyKillCountWindow, party::kKillCount, value); }
 
 int ApplyList(CProtocolData* packet, bool extended) {
     const MessageBody in(packet);
@@ -74,7 +62,7 @@ int ApplyList(CProtocolData* packet, bool extended) {
 }
 
 void MatchingError(int code) {
-    if (auto* matching = Window<CUIPartyMatchingMgr>()) matching->ShowError(code);
+    screens::Deliver(screens::kPartyMatchingWindow, party::kMatchingError, code);
 }
 
 }  // namespace
@@ -143,7 +131,7 @@ int Unflat_PartyDisbanded(CProtocolData* packet) {
 int Unflat_PartyDistribution(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1) || !g_pPlayerEntity) return 0;
-    if (auto* window = Window<CUIPartyWindow>()) window->OnDistributionModeNotice(in.U8(0));
+    screens::Deliver(screens::kPartyWindow, party::kLootMode, int(in.U8(0)));
     return 0;
 }
 
@@ -193,14 +181,14 @@ int Unflat_PartyMatchingList(CProtocolData* packet) {
     // A short page keeps the entries that arrived whole.
     if (!in.Has(0, 1)) return 0;
     if (in.U8(0) != 0) return MatchingError(in.U8(0)), 0;
-    const int32_t size = in.Size() < int32_t(MatchingPage::kSize) ? in.Size() : int32_t(MatchingPage::kSize);
-    if (auto* matching = Window<CUIPartyMatchingMgr>()) matching->ApplyList(in.Bytes(0), size_t(size));
+    const int32_t size = in.Size() < kPartyMatchingPageSize ? in.Size() : kPartyMatchingPageSize;
+    screens::Deliver(screens::kPartyMatchingWindow, party::kMatchingList, in.Bytes(0), size_t(size));
     return 0;
 }
 
 int Unflat_PartyMatchingSummon(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (!in.Has(0, 1) || !Window<CUIPartyMatchingMgr>()) return 0;
+    if (!in.Has(0, 1) || !screens::WindowExists(screens::kPartyMatchingWindow)) return 0;
     if (in.U8(0) != 0) MatchingError(in.U8(0));
     else PostPartyLine(PartyText(61083), 12);
     return 0;
@@ -208,16 +196,14 @@ int Unflat_PartyMatchingSummon(CProtocolData* packet) {
 
 int Unflat_PartyLootStake(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (in.Has(0, 1) && in.U8(0) != 0 && Window<CUIPartyBootyDivision>()) CUIPartyBootyDivision::ShowError(in.U8(0));
+    if (in.Has(0, 1) && in.U8(0) != 0) screens::Deliver(screens::kPartyLootDivisionWindow, party::kLootError, int(in.U8(0)));
     return 0;
 }
 
 int Unflat_PartyLootList(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (MessageBodyTooShort(in, kPartyLootListOpcode, int32_t(CUIPartyBootyDivision::kNoticeSize), "loot division"))
-        return 0;
-    if (auto* division = Window<CUIPartyBootyDivision>())
-        division->ApplyDivisionNotice(in.Bytes(0), size_t(in.Size()));
+    if (MessageBodyTooShort(in, kPartyLootListOpcode, kPartyLootListSize, "loot division")) return 0;
+    screens::Deliver(screens::kPartyLootDivisionWindow, party::kLootDivision, in.Bytes(0), size_t(in.Size()));
     return 0;
 }
 
@@ -248,19 +234,17 @@ int Unflat_PartySummonRequest(CProtocolData* packet) {
 // A quest share offer or its error (13 bytes) and a member's answer (9 bytes) go to window 458.
 int Unflat_PartyQuestShare(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (MessageBodyTooShort(in, KavelUIHelper::CUIQuestInfos::kShareOpcode, KavelUIHelper::CUIQuestInfos::kShareNoticeSize,
-                            "party quest share"))
-        return 0;
-    if (auto* infos = Window<KavelUIHelper::CUIQuestInfos>()) infos->OnShareRequestNotice(in.Bytes(0));
+    if (MessageBodyTooShort(in, kPartyQuestShareOpcode, kPartyQuestShareSize, "party quest share")) return 0;
+    screens::Deliver(screens::kQuestInfosWindow, party::kQuestShareOffer, in.Bytes(0), size_t(kPartyQuestShareSize));
     return 0;
 }
 
 int Unflat_PartyQuestShareReply(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (MessageBodyTooShort(in, KavelUIHelper::CUIQuestInfos::kShareReplyOpcode,
-                            KavelUIHelper::CUIQuestInfos::kShareReplyNoticeSize, "party quest share reply"))
+    if (MessageBodyTooShort(in, kPartyQuestShareReplyOpcode, kPartyQuestShareReplySize, "party quest share reply"))
         return 0;
-    if (auto* infos = Window<KavelUIHelper::CUIQuestInfos>()) infos->OnShareAnswerNotice(in.Bytes(0));
+    screens::Deliver(screens::kQuestInfosWindow, party::kQuestShareAnswer, in.Bytes(0),
+                     size_t(kPartyQuestShareReplySize));
     return 0;
 }
 
@@ -286,7 +270,7 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1718, Flat_Bytes4, nullptr, f);
     RegisterProtocolKind(core, 0x171A, nullptr, Unflat_PartySummonRequest, f);
     RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
-    RegisterProtocolKind(core, KavelUIHelper::CUIQuestInfos::kShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare, f);
-    RegisterProtocolKind(core, KavelUIHelper::CUIQuestInfos::kShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
+    RegisterProtocolKind(core, kPartyQuestShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare, f);
+    RegisterProtocolKind(core, kPartyQuestShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
     // kFindPlayerOpcode (0x1002) is the friend request by name: the messenger registers it with its answer.
 }

@@ -11,6 +11,28 @@ struct PartyMemberRecord;
 constexpr uint32_t kPartyListOpcode = 0x1703, kPartyListExOpcode = 0x1715, kPartyLootListOpcode = 0x1717;
 constexpr int kPartyMemberRecordSize = 56, kPartyListSize = 340, kPartyListExSize = 345;
 
+// The quest share offer (or its error) and a member's answer, for window 458; the loot division notice
+// for window 382.
+constexpr uint32_t kPartyQuestShareOpcode = 0x171C, kPartyQuestShareReplyOpcode = 0x171D;
+constexpr int kPartyQuestShareSize = 13, kPartyQuestShareReplySize = 9, kPartyLootListSize = 1201;
+// The matching list answer (0x1710), its longest form.
+constexpr int kPartyMatchingPageSize = 728;
+
+// What the party windows are told (notices kept whole, codes and modes kept as values): the kill count
+// (84), party matching (315), the loot mode (15), loot division (382) and quest sharing (458).
+namespace party {
+enum Change : int {
+    kKillCount,
+    kMatchingError,
+    kMatchingList,
+    kLootMode,
+    kLootError,
+    kLootDivision,
+    kQuestShareOffer,
+    kQuestShareAnswer,
+};
+}  // namespace party
+
 void RegisterPartyProtocols(CDisposer& core);
 
 // The 56-byte member record at at (the caller checked the size).

@@ -1,4 +1,7 @@
 #include "Network/PvPActionMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
+#include "EntityObject/CharacterBoard.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
@@ -6,7 +9,6 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Chat/UIPvPRecallRecharge.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
@@ -189,9 +191,7 @@ int Unflat_CharOption(CProtocolData* packet) {
     const uint32_t bits = body.U32(1);
     g_pPlayerEntity->SetCharacterOptions(bits);
     ApplyCostumeOptions(g_pPlayerEntity, bits);
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* character = dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId)))
-            character->GetCostumePage().SetCostumeView(bits != 0);
+    screens::Deliver(screens::kCharacterWindow, character::kCostumeView, int(bits != 0));
     Post(Text(5619), 12);
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "Network/QuestProgressMessages.h"
+#include "utility/ScreenPort.h"
+#include "utility/ScreenIds.h"
+#include "EntityObject/CharacterBoard.h"
 
 #include "EntityObject/Biotic.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/CharacterWindowManager.h"
-#include "Interface3/Quest/UIAchieveTitleDlg.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -107,9 +107,11 @@ int Unflat_QuestRanking(CProtocolData* packet) {
 namespace {
 
 // The title window owns the achievement answers; without it they are not for this client state.
-CUIAchieveTitleDlg* AchieveWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIAchieveTitleDlg*>(ui->FindWindowById(CUIAchieveTitleDlg::kWindowId)) : nullptr;
+bool AchieveWindow() { return screens::WindowExists(screens::kAchieveTitleWindow); }
+
+void TellAchieveWindow(achieve::Change change, int32_t id, int32_t completionTime = 0) {
+    LastAchieveAnswer() = {id, completionTime};
+    screens::TellWindow(screens::kAchieveTitleWindow, change);
 }
 
 }  // namespace
@@ -126,11 +128,11 @@ int Unflat_AchieveObjectiveDone(CProtocolData* packet) {
 int Unflat_AchieveAccept(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kAchieveAcceptOpcode, 5, "achievement accept")) return 0;
-    CUIAchieveTitleDlg* window = AchieveWindow();
+    const bool window = AchieveWindow();
     AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
     if (!window || !achievements) return 0;
     achievements->ClearCompletionQueued();
-    if (body.U8(0) == 0) window->OnStartAnswer(body.I32(1));
+    if (body.U8(0) == 0) TellAchieveWindow(achieve::kStarted, body.I32(1));
     else ShowAchieveResultError(body.U8(0));
     return 0;
 }
@@ -138,10 +140,10 @@ int Unflat_AchieveAccept(CProtocolData* packet) {
 int Unflat_AchieveDrop(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kAchieveDropOpcode, 5, "achievement drop")) return 0;
-    CUIAchieveTitleDlg* window = AchieveWindow();
+    const bool window = AchieveWindow();
     AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
     if (!window || !achievements) return 0;
-    if (body.U8(0) == 0) window->OnGiveUpAnswer(body.I32(1));
+    if (body.U8(0) == 0) TellAchieveWindow(achieve::kGivenUp, body.I32(1));
     else ShowAchieveResultError(body.U8(0));
     achievements->ClearCompletionQueued();
     return 0;
@@ -159,11 +161,11 @@ int Unflat_AchieveObjectiveCount(CProtocolData* packet) {
 int Unflat_AchieveComplete(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kAchieveCompleteOpcode, 9, "achievement complete")) return 0;
-    CUIAchieveTitleDlg* window = AchieveWindow();
+    const bool window = AchieveWindow();
     AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
     if (!window || !achievements) return 0;
     if (body.U8(0) == 0) {
-        window->OnClaimAnswer(body.I32(1), body.I32(5));
+        TellAchieveWindow(achieve::kClaimed, body.I32(1), body.I32(5));
     } else {
         ShowAchieveResultError(body.U8(0));
         // A refused claim leaves the queue so that the objective reports resume.
@@ -176,7 +178,7 @@ int Unflat_AchieveComplete(CProtocolData* packet) {
 int Unflat_AchieveRemoved(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kAchieveRemovedOpcode, 4, "achievement removed")) return 0;
-    if (CUIAchieveTitleDlg* window = AchieveWindow()) window->OnAchievementRemoved(body.I32(0));
+    if (AchieveWindow()) TellAchieveWindow(achieve::kRemoved, body.I32(0));
     return 0;
 }
 
@@ -186,7 +188,7 @@ int Unflat_SetTitle(CProtocolData* packet) {
     if (MessageBodyTooShort(body, kSetTitleOpcode, kSize, "set title")) return 0;
     if (body.U8(0) != 0) return 0;
     const int32_t titleId = body.I32(1);
-    if (CCharacterStatusWindow* status = CCharacterStatusWindow::Find()) status->SelectTitle(titleId);
+    screens::Deliver(screens::kCharacterWindow, character::kTitleSelected, int(titleId));
     CPlayer* local = g_pPlayerEntity;
     if (!local) return 0;
     CharacterStatusMessage message;
@@ -204,6 +206,11 @@ int Unflat_SetTitleNotice(CProtocolData* packet) {
     if (EntityObjectClass* entity = worldmsg::Find(worldmsg::KeyAt(body, 1)))
         entity->SetTitle(EntityObjectClass::GetTitleNameById(titleId), titleId);
     return 0;
+}
+
+AchieveAnswer& LastAchieveAnswer() {
+    static AchieveAnswer answer;
+    return answer;
 }
 
 void RegisterQuestProgressProtocols(CDisposer& core) {

@@ -43,4 +43,15 @@ int Unflat_AchieveRemoved(CProtocolData* packet);
 int Unflat_SetTitle(CProtocolData* packet);
 int Unflat_SetTitleNotice(CProtocolData* packet);
 
+// The title window's (445) achievement answers: the achievement a start, give-up, claim or removal
+// names, and a claim's completion time; kept here, then the window told.
+struct AchieveAnswer {
+    int32_t id = 0;
+    int32_t completionTime = 0;
+};
+AchieveAnswer& LastAchieveAnswer();
+namespace achieve {
+enum Change : int { kStarted, kGivenUp, kClaimed, kRemoved, kLoginListsReady };
+}  // namespace achieve
+
 void RegisterQuestProgressProtocols(CDisposer& core);

@@ -1,4 +1,7 @@
 #include "Network/StatusHudProtocols.h"
+#include "utility/ScreenIds.h"
+#include "EntityObject/CharacterBoard.h"
+#include "EntityObject/CharacterStatSheet.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
@@ -11,7 +14,6 @@
 #include "Network/WorldMessageKit.h"
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Character/CharacterWindowManager.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/UILevelUp.h"
 #include "Interface3/NpcService/UINpcMenu.h"
@@ -74,7 +76,7 @@ int Unflat_CharStatusUpdate(CProtocolData* body) {
     if (CUIMgr* ui = CUIMgr::GetInstance())
         if (auto* sheet = dynamic_cast<CUICharacterInfoWindow*>(ui->FindWindowById(CUICharacterInfoWindow::kWindowId)))
             sheet->ClearStatRequestPending();
-    if (CCharacterStatusWindow* page = CCharacterStatusWindow::Find()) page->ClearPending();
+    screens::TellWindow(screens::kCharacterWindow, character::kStatAnswered);
     uint8_t bytes[kBodySize];
     if (!body || body->ReadBytes(kBodySize, bytes) != 0) return 0;
     const EntityKey key(le::U32(bytes), le::U32(bytes + 4));
@@ -121,11 +123,6 @@ CharacterStatusMessage StatusBlockAt(const MessageBody& body, int32_t at) {
     CharacterStatusMessage block;
     for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) block.words[i] = body.U32(at + 4 * i);
     return block;
-}
-
-CCharacterWindowManager* CharacterWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId)) : nullptr;
 }
 
 void HandBaseStats(const CPlayer& player, const MessageBody& body, int32_t record) {
@@ -265,7 +262,7 @@ int Unflat_CharLevel(CProtocolData* packet) {
     CharacterStatusRecord* status = entity->GetStatus();
     const int32_t level = body.I32(12), statPoints = body.I32(16);
     const bool local = g_pPlayerEntity && entity == g_pPlayerEntity;
-    CCharacterWindowManager* window = CharacterWindow();
+    const bool window = screens::WindowExists(screens::kCharacterWindow);
     if (local) {
         char line[512];
         if (level < 116) {
@@ -313,11 +310,13 @@ int Unflat_CharLevel(CProtocolData* packet) {
     if (g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshQuestTracker();
     if (window) {
-        CCharacterWindowManager::BaseStats stats = window->GetBaseStats();
+        CharacterBoard& board = GetCharacterBoard();
+        PlayerBaseStats& stats = board.baseStats;
         stats.statPoints = status ? status->statPoints : stats.statPoints;
         stats.skillPoints = status ? status->skillPoints : stats.skillPoints;
         stats.level = status ? status->level : stats.level;
-        window->SetBaseStats(entity->key.type, stats);
+        board.typeWord = entity->key.type;
+        screens::TellWindow(screens::kCharacterWindow, character::kBaseStats);
     }
     if (ContentOn(158)) OpenWindow(CUILevelUp::kWindowId);
     return 0;
@@ -442,13 +441,13 @@ int Unflat_ClassGauge(CProtocolData* packet) {
 
 // The 192-byte record's points and base stats for the status page.
 void HandStatusRecordStats(const CPlayer& player, const uint8_t* record) {
-    CCharacterWindowManager* window = CharacterWindow();
-    if (!window) return;
-    CCharacterWindowManager::BaseStats stats;
+    if (!screens::WindowExists(screens::kCharacterWindow)) return;
+    PlayerBaseStats stats;
     stats.statPoints = int16_t(record[176] | record[177] << 8);
     const CharacterStatusRecord* status = const_cast<CPlayer&>(player).GetStatus();
     stats.skillPoints = status ? status->skillPoints : 0;
     for (int i = 0; i < 6; ++i) stats.base[i] = int16_t(record[180 + 2 * i] | record[181 + 2 * i] << 8);
     stats.level = status ? status->level : 0;
-    window->SetBaseStats(player.key.type, stats);
+    GetCharacterBoard() = {player.key.type, stats};
+    screens::TellWindow(screens::kCharacterWindow, character::kBaseStats);
 }

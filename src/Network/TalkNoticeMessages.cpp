@@ -1,8 +1,8 @@
 #include "Network/TalkNoticeMessages.h"
+#include "utility/ScreenIds.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Chat/UIOneToOneChatMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/ChatProtocols.h"
 #include "Network/MessageBody.h"
@@ -147,27 +147,30 @@ int Unflat_GuildRelationReset(CProtocolData* packet) {
 
 // ---------------------------------------------------------------- the talk
 
+void TellTalks(talk::Change change, TalkNotice notice) {
+    if (!screens::WindowExists(screens::kTalkWindow)) return;
+    LastTalkNotice() = std::move(notice);
+    screens::TellWindow(screens::kTalkWindow, change);
+}
+
 // 26 bytes: result, partner id, partner name.
 int Unflat_TalkOpen(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
-    if (talks && body.Has(0, 26)) talks->OnInviteAnswer(body.U8(0), body.U32(1), body.Text(5, kTalkName));
+    if (body.Has(0, 26)) TellTalks(talk::kInviteAnswer, {body.U8(0), body.U32(1), body.Text(5, kTalkName), {}});
     return 0;
 }
 
 // 25 bytes: inviter id, inviter name.
 int Unflat_TalkInvitation(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
-    if (talks && body.Has(0, 25)) talks->OnWhisperInvite(body.U32(0), body.Text(4, kTalkName));
+    if (body.Has(0, 25)) TellTalks(talk::kInvitation, {0, body.U32(0), body.Text(4, kTalkName), {}});
     return 0;
 }
 
 // 9 bytes: result, partner id, 4 bytes not read.
 int Unflat_TalkReply(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
-    if (talks && body.Has(0, 5)) talks->OnInviteAccepted(body.U8(0), body.U32(1));
+    if (body.Has(0, 5)) TellTalks(talk::kInviteAccepted, {body.U8(0), body.U32(1), {}, {}});
     return 0;
 }
 
@@ -175,24 +178,27 @@ int Unflat_TalkReply(CProtocolData* packet) {
 // negative or runs past the body drops the line; a longer text than the line buffer is cut.
 int Unflat_TalkLine(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
-    if (!talks || !body.Has(0, 53)) return 0;
+    if (!body.Has(0, 53)) return 0;
     const int16_t length = int16_t(body.U16(51));
     if (length < 0 || !body.Has(53, length)) return 0;
     const std::string text(body.Raw(53), size_t(std::min<int>(length, kTalkLineTextMax)));
-    talks->OnWhisperLine(body.U32(1), body.Text(5, kTalkName), text.c_str());
+    TellTalks(talk::kLine, {0, body.U32(1), body.Text(5, kTalkName), text.c_str()});
     return 0;
 }
 
 // 6 bytes: result, a byte not used, partner id.
 int Unflat_TalkClose(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
-    if (talks && body.Has(0, 6) && body.U8(0) == 0) talks->OnPartnerLeft(body.U32(2));
+    if (body.Has(0, 6) && body.U8(0) == 0) TellTalks(talk::kPartnerLeft, {0, body.U32(2), {}, {}});
     return 0;
 }
 
 }  // namespace
+
+TalkNotice& LastTalkNotice() {
+    static TalkNotice notice;
+    return notice;
+}
 
 void RegisterTalkNoticeProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
@@ -203,11 +209,11 @@ void RegisterTalkNoticeProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1F12, nullptr, Unflat_GuildMemberLeft, f);
     RegisterProtocolKind(core, 0x1F13, nullptr, Unflat_GuildAllied, f);
     RegisterProtocolKind(core, 0x1F14, nullptr, Unflat_GuildAllianceEnded, f);
-    RegisterProtocolKind(core, CUIOneToOneChatMgr::kOpenOpcode, Flat_Bytes21, Unflat_TalkOpen, f);
+    RegisterProtocolKind(core, kTalkOpenOpcode, Flat_Bytes21, Unflat_TalkOpen, f);
     RegisterProtocolKind(core, 0x1F17, nullptr, Unflat_TalkInvitation, f);
-    RegisterProtocolKind(core, CUIOneToOneChatMgr::kReplyOpcode, Flat_Bytes5, Unflat_TalkReply, f);
-    RegisterProtocolKind(core, CUIOneToOneChatMgr::kLineOpcode, Flat_ChatShortLine, Unflat_TalkLine, f);
-    RegisterProtocolKind(core, CUIOneToOneChatMgr::kCloseOpcode, Flat_Bytes4, Unflat_TalkClose, f);
+    RegisterProtocolKind(core, kTalkReplyOpcode, Flat_Bytes5, Unflat_TalkReply, f);
+    RegisterProtocolKind(core, kTalkLineOpcode, Flat_ChatShortLine, Unflat_TalkLine, f);
+    RegisterProtocolKind(core, kTalkCloseOpcode, Flat_Bytes4, Unflat_TalkClose, f);
     RegisterProtocolKind(core, 0x1F1E, nullptr, Unflat_GuildMemberSeceded, f);
     RegisterProtocolKind(core, 0x1F1F, nullptr, Unflat_GuildRelationAdded, f);
     RegisterProtocolKind(core, 0x1F20, nullptr, Unflat_GuildRelationRemoved, f);

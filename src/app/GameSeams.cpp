@@ -6,10 +6,11 @@
 #include "Network/NuvorID.h"
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/ModelChangeListener.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "app/ContentsManager.h"
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
@@ -78,6 +79,12 @@ void PostScreenResult(screens::ResultTable table, int code) {
     }
 }
 
+void ShowScreenCentreLine(const std::string& text, float seconds, int font) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr)
+        displayer->ShowMessage(text.c_str(), seconds, font);
+}
+
 void MuteScreenChat(int minutes) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->StartChatMute(minutes);
 }
@@ -94,6 +101,17 @@ void ToggleScreenWindow(int windowId) {
 bool ScreenWindowOpen(int windowId) {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui && ui->IsWindowOpen(windowId);
+}
+bool ScreenWindowExists(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui && ui->FindWindowById(windowId);
+}
+bool TellScreenWindow(int windowId, int change) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    CUIBase* window = ui ? ui->FindWindowById(windowId) : nullptr;
+    if (!window) return false;
+    if (auto* listener = dynamic_cast<screens::ModelListener*>(window)) listener->OnModelChanged(change);
+    return true;
 }
 void CloseScreenWindowLater(int windowId) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(windowId);
@@ -140,21 +158,19 @@ bool ScreenHasBoxOfKind(int kind) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     return boxes && boxes->HasBoxOfKind(kind);
 }
-void NotifyScreenChanged(int windowId, int change) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* listener = ui ? dynamic_cast<ModelChangeListener*>(ui->FindWindowById(windowId)) : nullptr)
-        listener->OnModelChanged(change);
-}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
     port.postLine = &PostScreenLine;
     port.postResult = &PostScreenResult;
+    port.showCentreLine = &ShowScreenCentreLine;
     port.muteChat = &MuteScreenChat;
     port.openWindow = &OpenScreenWindow;
     port.closeWindow = &CloseScreenWindow;
     port.toggleWindow = &ToggleScreenWindow;
     port.isWindowOpen = &ScreenWindowOpen;
+    port.windowExists = &ScreenWindowExists;
+    port.windowChanged = &TellScreenWindow;
     port.closeWindowLater = &CloseScreenWindowLater;
     port.toggleInterfaceShown = &ToggleScreenInterfaceShown;
     port.showBox = &ShowScreenBox;
@@ -162,7 +178,6 @@ void NotifyScreenChanged(int windowId, int change) {
     port.closeBoxes = &CloseScreenBoxes;
     port.closeBoxOfKind = &CloseScreenBoxOfKind;
     port.hasBoxOfKind = &ScreenHasBoxOfKind;
-    port.notifyChanged = &NotifyScreenChanged;
     screens::SetScreenPort(port);
     return true;
 }();

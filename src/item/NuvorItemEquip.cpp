@@ -680,5 +680,5 @@ int NuvorItemSlotManager::CheckAmmunition(NuvorItem* weapon) {
 
 void NuvorItemSlotManager::ShowBag(int inven) {
     wantedBagInven = inven;
-    screens::NotifyChanged(screens::kItemInventoryWindow, screens::kWantedBagChanged);
+    screens::TellWindow(screens::kItemInventoryWindow, screens::kWantedBagChanged);
 }

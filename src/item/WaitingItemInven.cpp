@@ -39,7 +39,7 @@ void CWaitingItemInven::SetCount(int count) {
 }
 
 void CWaitingItemInven::UpdateMark() const {
-    screens::NotifyChanged(screens::kMiniMapWindow,
+    screens::TellWindow(screens::kMiniMapWindow,
                            m_kind.mall ? screens::kWaitingMallItemsChanged : screens::kWaitingEventItemsChanged);
 }
 

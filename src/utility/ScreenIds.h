@@ -13,15 +13,49 @@ constexpr short kChatCombat = 9;
 constexpr int kItemInventoryWindow = 1;
 constexpr int kMiniMapWindow = 12;
 constexpr int kTargetWindow = 20;  // the target's gauge
+constexpr int kPartyWindow = 15;
+constexpr int kPointResetItemUseWindow = 24;
+constexpr int kTalkWindow = 25;  // the one-to-one talks
+constexpr int kCompositionWindow = 38;
+constexpr int kLevelDownWindow = 39;
+constexpr int kDownEnchantWindow = 40;
+constexpr int kMagicBoxWindow = 41;
+constexpr int kPartyKillCountWindow = 84;
+constexpr int kPointResetWindow = 231;
+constexpr int kFishingWindow = 250;
+constexpr int kAutoSystemWindow = 257;
+constexpr int kGmBlackPointWindow = 274;
+constexpr int kGuildWindow = 287;
+constexpr int kCronChangeWindow = 305;
+constexpr int kDownEnchantItemWindow = 310;
+constexpr int kPartyMatchingWindow = 315;
+constexpr int kCharacterWindow = 339;
+constexpr int kLootWindow = 341;
 constexpr int kAssassinKillPointWindow = 375;
+constexpr int kPartyLootDivisionWindow = 382;
+constexpr int kReinforceWindow = 392;
+constexpr int kRollingBannerWindow = 405;
 constexpr int kIndunPartyListWindow = 419;
 constexpr int kIndunInvenAlertWindow = 427;  // the dungeon bag holds something
+constexpr int kIndunPointMallWindow = 430;
+constexpr int kIndunRankWindow = 431;
+constexpr int kIndunRankSubWindow = 432;
+constexpr int kIndunRankAlertWindow = 433;
+constexpr int kIndunRestrictDeleteWindow = 435;
+constexpr int kAchieveTitleWindow = 445;
+constexpr int kQuestInfosWindow = 458;
+constexpr int kTrinityReinforceWindow = 555;
+constexpr int kSafeReinforceWindow = 571;
+
+// Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
+constexpr int kPartyChanged = 1000;
+constexpr int kGuildChanged = 1001;
 
 // Message boxes.
 constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes
 constexpr int kInformationBoxKind = 9;  // OK alone: it only tells
 
-// Change kinds of the model's notices (screens::NotifyChanged): what the window reads again.
+// Change kinds of the model's notices (screens::TellWindow): what the window reads again.
 enum ModelChange : int {
     kWaitingEventItemsChanged = 1,  // the local player's waiting event items (the minimap's event mark)
     kWaitingMallItemsChanged = 2,   // the local player's waiting mall items (the minimap's mall mark)

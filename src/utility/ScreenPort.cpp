@@ -1,9 +1,14 @@
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 
+#include <cstring>
+#include <map>
+#include <utility>
+
 namespace screens {
 namespace {
 ScreenPort g_port;
+std::map<std::pair<int, int>, std::vector<uint8_t>> g_answers;
 }  // namespace
 
 void SetScreenPort(const ScreenPort& port) { g_port = port; }
@@ -14,6 +19,9 @@ void PostLine(const std::string& text, short type) {
 }
 void PostResult(ResultTable table, int code) {
     if (g_port.postResult) g_port.postResult(table, code);
+}
+void ShowCentreLine(const std::string& text, float seconds, int font) {
+    if (g_port.showCentreLine) g_port.showCentreLine(text, seconds, font);
 }
 void MuteChat(int minutes) {
     if (g_port.muteChat) g_port.muteChat(minutes);
@@ -28,6 +36,8 @@ void ToggleWindow(int windowId) {
     if (g_port.toggleWindow) g_port.toggleWindow(windowId);
 }
 bool IsWindowOpen(int windowId) { return g_port.isWindowOpen && g_port.isWindowOpen(windowId); }
+bool WindowExists(int windowId) { return g_port.windowExists && g_port.windowExists(windowId); }
+bool TellWindow(int windowId, int change) { return g_port.windowChanged && g_port.windowChanged(windowId, change); }
 void CloseWindowLater(int windowId) {
     if (g_port.closeWindowLater) g_port.closeWindowLater(windowId);
 }
@@ -47,9 +57,6 @@ void CloseAllBoxesOfKind(int kind) {
 }
 bool CloseBoxOfKind(int kind) { return g_port.closeBoxOfKind && g_port.closeBoxOfKind(kind); }
 bool HasBoxOfKind(int kind) { return g_port.hasBoxOfKind && g_port.hasBoxOfKind(kind); }
-void NotifyChanged(int windowId, int change) {
-    if (g_port.notifyChanged) g_port.notifyChanged(windowId, change);
-}
 bool ShowInformationBox(const std::string& text, BoxPlace place) {
     Box box;
     box.windowId = kSystemBoxWindow;
@@ -67,6 +74,35 @@ bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, 
     if (!message.empty()) box.moreLines.push_back(message);
     box.cancel = true;
     return ShowBox(box);
+}
+
+void KeepAnswer(int windowId, int change, const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t>& kept = g_answers[{windowId, change}];
+    if (bytes) kept.assign(bytes, bytes + size);
+    else kept.clear();
+}
+void KeepAnswer(int windowId, int change, int value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    KeepAnswer(windowId, change, bytes, sizeof value);
+}
+std::span<const uint8_t> KeptAnswer(int windowId, int change) {
+    const auto it = g_answers.find({windowId, change});
+    if (it == g_answers.end()) return {};
+    return it->second;
+}
+int KeptValue(int windowId, int change) {
+    const std::span<const uint8_t> kept = KeptAnswer(windowId, change);
+    int value = 0;
+    if (kept.size() == sizeof value) std::memcpy(&value, kept.data(), sizeof value);
+    return value;
+}
+bool Deliver(int windowId, int change, const uint8_t* bytes, size_t size) {
+    KeepAnswer(windowId, change, bytes, size);
+    return TellWindow(windowId, change);
+}
+bool Deliver(int windowId, int change, int value) {
+    KeepAnswer(windowId, change, value);
+    return TellWindow(windowId, change);
 }
 
 }  // namespace screens

@@ -5,11 +5,23 @@
 // into every program built on the game); an empty entry does nothing (a closed window, no line).
 #include "Network/NuvorID.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace screens {
+
+// A window that shows a piece of the model derives from this as well: the screens hand it the change
+// kinds the model tells its registry id (each message group names its kinds in its own header), and the
+// window reads the model again (the answer kept for it, the model class it shows).
+class ModelListener {
+public:
+    virtual ~ModelListener() = default;
+    virtual void OnModelChanged(int change) = 0;
+};
 
 // Result texts the chat posts by a result code (each table of codes has its own wording).
 enum class ResultTable { General, Service, Whisper, Action, GuildRequest };
@@ -46,6 +58,8 @@ struct ScreenPort {
     void (*postLine)(const std::string& text, short type) = nullptr;
     // The text of a result code from one of the chat's result tables, posted as that table posts it.
     void (*postResult)(ResultTable table, int code) = nullptr;
+    // A timed line at the screen's middle (the quest item displayer's), in a font, for some seconds.
+    void (*showCentreLine)(const std::string& text, float seconds, int font) = nullptr;
     // The chat refuses the player's lines for some minutes (a game master's mute).
     void (*muteChat)(int minutes) = nullptr;
     // Windows by their registry id.
@@ -53,6 +67,11 @@ struct ScreenPort {
     void (*closeWindow)(int windowId) = nullptr;
     void (*toggleWindow)(int windowId) = nullptr;
     bool (*isWindowOpen)(int windowId) = nullptr;
+    // Whether the window of an id exists (made, open or not).
+    bool (*windowExists)(int windowId) = nullptr;
+    // Tell the window of an id that a piece of the model it shows changed; false when no such window
+    // exists, so nobody reads the change.
+    bool (*windowChanged)(int windowId, int change) = nullptr;
     // At the windows' next update: for a window that may be the one now closing.
     void (*closeWindowLater)(int windowId) = nullptr;
     // The whole interface shown or hidden (the free camera's view).
@@ -66,9 +85,6 @@ struct ScreenPort {
     void (*closeBoxes)(int windowId, int kind, bool all) = nullptr;
     bool (*closeBoxOfKind)(int kind) = nullptr;
     bool (*hasBoxOfKind)(int kind) = nullptr;
-    // A piece of the model a window shows changed (a change kind of ScreenIds.h): the window of that id,
-    // when it exists, reads the model again. The model keeps the data; the window only reads it.
-    void (*notifyChanged)(int windowId, int change) = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -77,11 +93,14 @@ const ScreenPort& GetScreenPort();
 // The port's entries, called safely (nothing when the entry is empty).
 void PostLine(const std::string& text, short type);
 void PostResult(ResultTable table, int code);
+void ShowCentreLine(const std::string& text, float seconds, int font);
 void MuteChat(int minutes);
 void OpenWindow(int windowId, int param = 0);
 void CloseWindow(int windowId);
 void ToggleWindow(int windowId);
 bool IsWindowOpen(int windowId);
+bool WindowExists(int windowId);
+bool TellWindow(int windowId, int change);
 void CloseWindowLater(int windowId);
 void ToggleInterfaceShown();
 bool ShowBox(const Box& box);
@@ -91,11 +110,22 @@ void CloseBoxes(int windowId, int kind, bool all = true);
 void CloseAllBoxesOfKind(int kind);
 bool CloseBoxOfKind(int kind);
 bool HasBoxOfKind(int kind);
-void NotifyChanged(int windowId, int change);
 // A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
 // line, then a further message line when not empty, with OK and Cancel.
 // The information box (OK alone) with a text.
 bool ShowInformationBox(const std::string& text, BoxPlace place = BoxPlace::Own);
 bool ShowQuestionBox(int kind, const EntityKey& owner, const std::string& line, const std::string& message);
+
+// The answers the model keeps for the windows that asked: the record of the last answer of each change
+// kind, by the window's id, kept until the next one of that kind. A handler keeps the record and tells
+// the window; the window reads it here when told.
+void KeepAnswer(int windowId, int change, const uint8_t* bytes, size_t size);
+void KeepAnswer(int windowId, int change, int value);
+std::span<const uint8_t> KeptAnswer(int windowId, int change);
+// The value kept with KeepAnswer(id, change, value) (0 when none).
+int KeptValue(int windowId, int change);
+// Keep the record (or the value) and tell the window: false when the window does not exist.
+bool Deliver(int windowId, int change, const uint8_t* bytes, size_t size);
+bool Deliver(int windowId, int change, int value = 0);
 
 }  // namespace screens

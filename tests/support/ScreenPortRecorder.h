@@ -1,7 +1,8 @@
 #pragma once
 // A recording screen port for model tests: installed for the recorder's life in place of the
-// windows, it keeps every line posted, every result code, every window asked for and every message box
-// shown and still standing, every change notice, and answers "is it open" from what it was told.
+// windows, it keeps every line posted, every result code, every window asked for, every change told to a
+// window and every message box shown and still standing, and answers "is it open" from what it was told
+// ("does it exist" from the ids a test puts in `existing`).
 #include "utility/ScreenPort.h"
 
 #include <set>
@@ -30,6 +31,11 @@ public:
             if (!s_current->open.erase(id)) s_current->open.insert(id);
         };
         port.isWindowOpen = [](int id) { return s_current->open.count(id) != 0; };
+        port.windowExists = [](int id) { return s_current->existing.count(id) != 0; };
+        port.windowChanged = [](int id, int change) {
+            s_current->changes.push_back({id, change});
+            return s_current->existing.count(id) != 0;
+        };
         port.showBox = [](const screens::Box& box) { return s_current->boxes.push_back(box), true; };
         port.closeBoxes = [](int windowId, int kind, bool all) {
             auto& boxes = s_current->boxes;
@@ -53,7 +59,6 @@ public:
                 if (box.kind == kind) return true;
             return false;
         };
-        port.notifyChanged = [](int windowId, int change) { s_current->changes.push_back({windowId, change}); };
         screens::SetScreenPort(port);
     }
     ~ScreenPortRecorder() {
@@ -66,8 +71,9 @@ public:
     std::vector<Line> lines;
     std::vector<std::pair<screens::ResultTable, int>> results;
     std::set<int> open;
-    std::vector<screens::Box> boxes;
+    std::set<int> existing;
     std::vector<std::pair<int, int>> changes;  // window id, change kind
+    std::vector<screens::Box> boxes;
 
 private:
     inline static ScreenPortRecorder* s_current = nullptr;

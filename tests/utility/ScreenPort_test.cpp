@@ -33,6 +33,25 @@ TEST(ScreenPort, WindowsAreOpenedClosedAndToggledByTheirId) {
     EXPECT_EQ(port.open, std::set<int>{275});
 }
 
+TEST(ScreenPort, AnAnswerKeptForAWindowIsReadThereAndTheWindowIsToldOnlyWhenItExists) {
+    kit::ScreenPortRecorder port;
+    const uint8_t record[] = {0, 7, 9};
+    EXPECT_FALSE(screens::Deliver(38, 3, record, sizeof record));
+    port.existing.insert(38);
+    EXPECT_TRUE(screens::Deliver(38, 4, 12));
+    EXPECT_EQ(port.changes, (std::vector<std::pair<int, int>>{{38, 3}, {38, 4}}));
+    const std::span<const uint8_t> kept = screens::KeptAnswer(38, 3);
+    EXPECT_EQ(std::vector<uint8_t>(kept.begin(), kept.end()), (std::vector<uint8_t>{0, 7, 9}));
+    EXPECT_EQ(screens::KeptValue(38, 4), 12);
+    EXPECT_EQ(screens::KeptValue(38, 3), 0);  // a record, not a value
+    EXPECT_TRUE(screens::KeptAnswer(39, 3).empty());
+    const uint8_t shorter[] = {5};
+    screens::Deliver(38, 3, shorter, sizeof shorter);
+    EXPECT_EQ(screens::KeptAnswer(38, 3).size(), 1u);
+    EXPECT_TRUE(screens::WindowExists(38));
+    EXPECT_FALSE(screens::WindowExists(39));
+}
+
 TEST(ScreenPort, AModelsBoxArrivesWithItsLinesAndIsClosedByItsKind) {
     kit::ScreenPortRecorder port;
     QuestSystemManager quests("/nonexistent");
@@ -68,6 +87,9 @@ TEST(ScreenPort, EveryProgramOnTheGameStartsWithTheWindowsBehindThePort) {
     EXPECT_NE(installed.postLine, nullptr);
     EXPECT_NE(installed.openWindow, nullptr);
     EXPECT_NE(installed.isWindowOpen, nullptr);
+    EXPECT_NE(installed.windowChanged, nullptr);
+    EXPECT_NE(installed.windowExists, nullptr);
+    EXPECT_NE(installed.showCentreLine, nullptr);
     EXPECT_NE(installed.showBox, nullptr);
     EXPECT_NE(installed.closeBoxes, nullptr);
 }

@@ -147,8 +147,27 @@ void CCharacterWindowManager::RefreshStatSheet(const CBiotic& character) {
     m_status->SetBaseStats(character.key.type, status->level, record);
 }
 
+void CCharacterWindowManager::OnModelChanged(int change) {
+    switch (change) {
+        case character::kBaseStats: {
+            const CharacterBoard board = GetCharacterBoard();
+            SetBaseStats(board.typeWord, board.baseStats);
+            break;
+        }
+        case character::kStatusRecord:
+            if (g_pPlayerEntity) RefreshStatSheet(*g_pPlayerEntity);
+            break;
+        case character::kTitleSelected: m_status->SelectTitle(screens::KeptValue(kWindowId, change)); break;
+        case character::kStatAnswered: m_status->ClearPending(); break;
+        case character::kCostumeView: m_costume->SetCostumeView(screens::KeptValue(kWindowId, change) != 0); break;
+        default: break;
+    }
+}
+
 void CCharacterWindowManager::SetBaseStats(uint32_t typeWord, const BaseStats& stats) {
-    m_baseStats = stats;
+    CharacterBoard& board = GetCharacterBoard();
+    board.typeWord = typeWord;
+    board.baseStats = stats;
     const int16_t record[8] = {stats.statPoints, stats.skillPoints, stats.base[0], stats.base[1],
                                stats.base[2],    stats.base[3],     stats.base[4], stats.base[5]};
     m_status->SetBaseStats(typeWord, stats.level, record);

@@ -3,7 +3,10 @@
 // (equipment, costume, craft, collection) chosen by the status page's tabs. The window manager sees
 // only this window; the pages are inner windows it owns, places, draws and feeds with input.
 #include "EntityObject/CharacterStatSheet.h"
+#include "EntityObject/CharacterBoard.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Character/CharacterPages.h"
 #include "Interface3/Character/CharacterStatusWindow.h"
 
@@ -14,9 +17,11 @@
 class CBiotic;
 class CUIMgr;
 
-class CCharacterWindowManager : public CUIBase {
+class CCharacterWindowManager : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 339;
+    static constexpr int kWindowId = screens::kCharacterWindow;
+    // The character board's changes and the player's own, read from the model when told.
+    void OnModelChanged(int change) override;
     // Page codes of SelectPage.
     // The bind-on-equip question of a drop.
     static constexpr int kBindBoxKind = 61;
@@ -70,16 +75,11 @@ public:
     // The status page's sheet, refilled from the character's received status record.
     void RefreshStatSheet(const CBiotic& character);
     const CharacterStatSheet& GetStatSheet() const { return m_status->GetStatSheet(); }
-    // The status page's base stats as the status answers hand them: unspent stat points, skill
-    // points, the six base values b0..b5 in record order, and the level.
-    struct BaseStats {
-        int16_t statPoints = 0;
-        int16_t skillPoints = 0;
-        int16_t base[6] = {};
-        int16_t level = 0;
-    };
+    // The status page's base stats as the status answers hand them (kept on the model's character
+    // board): unspent stat points, skill points, the six base values b0..b5 in record order, and the level.
+    using BaseStats = PlayerBaseStats;
     void SetBaseStats(uint32_t typeWord, const BaseStats& stats);
-    const BaseStats& GetBaseStats() const { return m_baseStats; }
+    const BaseStats& GetBaseStats() const { return GetCharacterBoard().baseStats; }
 
 private:
     CUIMgr* m_manager;
@@ -92,6 +92,5 @@ private:
     int m_activeTab = 52;
     int m_hoveredSlot = -1;
     int m_dropTarget = -1;
-    BaseStats m_baseStats;
     int m_shownValues[2] = {};
 };

@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIAutoSystem.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EngineLib/Src/render/CompressedBlock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -200,6 +201,20 @@ void CUIAutoSystem::ShowVerdict(int result, uint32_t, uint32_t) {
             Toggle();
             PostRefusedText();
             break;
+        default: break;
+    }
+}
+
+void CUIAutoChallengeBase::OnModelChanged(int change) {
+    const itemuse::AutoSystemBoard& board = itemuse::GetAutoSystemBoard();
+    switch (change) {
+        case itemuse::kAutoVerdict: ShowVerdict(board.verdict, board.value, board.characterId); break;
+        case itemuse::kAutoChallenge: {
+            const std::span<const uint8_t> notice = screens::KeptAnswer(kWindowId, change);
+            SetChallenge(notice.data(), notice.size());
+            break;
+        }
+        case itemuse::kAutoCount: count = board.count; break;
         default: break;
     }
 }

@@ -3,6 +3,8 @@
 // content the player types back (0x1420). Two forms share the id: CUIAutoSystem ("Auto_2.ui",
 // switch 57) and CUIAutoSystem2 ("Auto_2_New.ui", switch 138).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +15,11 @@ class CUIControlEditBox;
 class NuvorTexture2;
 
 // What both forms share: the picture, the challenge, the tint it is drawn in, the answer.
-class CUIAutoChallengeBase : public CUIBase {
+class CUIAutoChallengeBase : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 257;
+    static constexpr int kWindowId = screens::kAutoSystemWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kAnswerOpcode = 0x1420;
     static constexpr size_t kNoticeSize = 8012;
     static constexpr size_t kAnswerSize = 169;

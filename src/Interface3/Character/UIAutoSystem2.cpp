@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIAutoSystem2.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "Interface/EditControl.h"
@@ -185,4 +186,9 @@ void CUIAutoSystem2::ShowVerdict(int result, uint32_t, uint32_t) {
         case 154: PostText(1702001, 12); break;
         default: break;
     }
+}
+
+void CUIAutoSystem2::OnModelChanged(int change) {
+    if (change == itemuse::kAutoAnnounce) SetAnnouncePending();
+    else CUIAutoChallengeBase::OnModelChanged(change);
 }

@@ -17,6 +17,8 @@ public:
     bool OnMouseMove() override;
     void ProcessEditText() override;
     void ShowVerdict(int result, uint32_t value, uint32_t characterId) override;
+    // The newer form hears the challenge handler's announcement as well.
+    void OnModelChanged(int change) override;
 
     // The challenge handler's announcement is due 5 seconds after the window opens.
     void SetAnnouncePending() { m_announcePending = true; }

@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
+#include "Network/TalkNoticeMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/EditControl.h"
@@ -542,4 +543,16 @@ void CUIOneToOneChatMgr::OnResolutionChanged() {
 
 void CUIOneToOneChatMgr::ResetPosition() {
     for (CUIOneToOneChatWindow* window : m_open) window->ResetPosition();
+}
+
+void CUIOneToOneChatMgr::OnModelChanged(int change) {
+    const TalkNotice& notice = LastTalkNotice();
+    switch (change) {
+        case talk::kInviteAnswer: OnInviteAnswer(notice.result, notice.partnerId, notice.name); break;
+        case talk::kInvitation: OnWhisperInvite(notice.partnerId, notice.name); break;
+        case talk::kInviteAccepted: OnInviteAccepted(notice.result, notice.partnerId); break;
+        case talk::kLine: OnWhisperLine(notice.partnerId, notice.name, notice.text); break;
+        case talk::kPartnerLeft: OnPartnerLeft(notice.partnerId); break;
+        default: break;
+    }
 }

@@ -5,6 +5,9 @@
 // the partner's name (0x1F16), the invited side gets a blinking icon (0x1F17) and answers from an
 // accept dialog (0x1F18); lines go both ways as 0x1F19; closing sends 0x1F1A.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/TalkNoticeMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,12 +84,14 @@ private:
     static int s_blinkFrames;
 };
 
-class CUIOneToOneChatMgr : public CUIBase {
+class CUIOneToOneChatMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 25;
+    static constexpr int kWindowId = screens::kTalkWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kMaxOpened = 5, kMiniMapWindow = 12;
-    static constexpr uint32_t kOpenOpcode = 0x1F16, kReplyOpcode = 0x1F18, kLineOpcode = 0x1F19,
-                              kCloseOpcode = 0x1F1A;
+    static constexpr uint32_t kOpenOpcode = kTalkOpenOpcode, kReplyOpcode = kTalkReplyOpcode,
+                              kLineOpcode = kTalkLineOpcode, kCloseOpcode = kTalkCloseOpcode;
 
     explicit CUIOneToOneChatMgr(CUIMgr* manager);
     ~CUIOneToOneChatMgr() override;

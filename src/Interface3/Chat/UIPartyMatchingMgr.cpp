@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "Network/PartyMessages.h"
 
 #include "EntityObject/ClientPvPSystem.h"
 #include "Frame/GameDocFrame.h"
@@ -912,4 +913,13 @@ void CUIPartyMatchingMgr::OnResolutionChanged() {
 void CUIPartyMatchingMgr::ResetPosition() {
     ApplyAnchor(GetAnchorKind());
     PlaceChildren();
+}
+
+void CUIPartyMatchingMgr::OnModelChanged(int change) {
+    if (change == party::kMatchingError) {
+        ShowError(screens::KeptValue(kWindowId, change));
+    } else if (change == party::kMatchingList) {
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+        ApplyList(kept.data(), kept.size());
+    }
 }

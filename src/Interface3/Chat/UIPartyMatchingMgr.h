@@ -4,6 +4,9 @@
 // two pages (the player list and the help page) and two pop-ups (registration and invitation), of
 // which at most one of each is open, plus the confirmation of withdrawing the registration.
 #include "Interface/UIBase.h"
+#include "Network/PartyMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +30,7 @@ struct MatchingEntry {
 
 // The list answer (0x1710, 728 bytes): result, band, page, page count, entry count, 10 entries.
 struct MatchingPage {
-    static constexpr size_t kSize = 728, kHeader = 8, kEntrySize = 72;
+    static constexpr size_t kSize = kPartyMatchingPageSize, kHeader = 8, kEntrySize = 72;
     static constexpr int kMaxEntries = 10;
     uint8_t result = 0, category = 0;
     uint16_t page = 0, pageCount = 0, entryCount = 0;
@@ -172,9 +175,11 @@ private:
     CUIPartyMatchingMgr* m_owner;
 };
 
-class CUIPartyMatchingMgr : public CUIBase {
+class CUIPartyMatchingMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 315;
+    static constexpr int kWindowId = screens::kPartyMatchingWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kConfirmId = 134, kConfirmText = 61080;
     enum Page { kListPage = 0, kHelpPage = 1, kNoPage = 2 };
     enum Popup { kRegisterPopup = 0, kInvitePopup = 1, kNoPopup = 2 };

@@ -9,6 +9,7 @@
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "Network/CompositionMessages.h"
 #include "item/ClientSetItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
@@ -309,6 +310,28 @@ bool CCompositionWindowMgr::OnAscentSkillResult(const uint8_t* record, size_t si
 bool CCompositionWindowMgr::OnOptionItemResult(const uint8_t* record, size_t size) {
     if (m_optionItem && m_current == GetTab(12)) m_optionItem->OnResult(record, size);
     return true;
+}
+
+void CCompositionWindowMgr::OnModelChanged(int change) {
+    using Entry = bool (CCompositionWindowMgr::*)(const uint8_t*, size_t);
+    Entry entry = nullptr;
+    switch (change) {
+        case composition::kFailed: OnCompositionFailed(screens::KeptValue(kWindowId, change)); return;
+        case composition::kWeaponShield: entry = &CCompositionWindowMgr::OnWeaponShieldResult; break;
+        case composition::kWeaponShieldEx: entry = &CCompositionWindowMgr::OnWeaponShieldResultEx; break;
+        case composition::kArmor: entry = &CCompositionWindowMgr::OnArmorResult; break;
+        case composition::kArmorEx: entry = &CCompositionWindowMgr::OnArmorResultEx; break;
+        case composition::kPotion: entry = &CCompositionWindowMgr::OnPotionResult; break;
+        case composition::kPotionEx: entry = &CCompositionWindowMgr::OnPotionResultEx; break;
+        case composition::kPotionSingle: entry = &CCompositionWindowMgr::OnPotionSingleResult; break;
+        case composition::kUpgrade: entry = &CCompositionWindowMgr::OnUpgradeResult; break;
+        case composition::kUpgradeEx: entry = &CCompositionWindowMgr::OnUpgradeResultEx; break;
+        case composition::kAscentSkill: entry = &CCompositionWindowMgr::OnAscentSkillResult; break;
+        case composition::kOptionItem: entry = &CCompositionWindowMgr::OnOptionItemResult; break;
+        default: return;
+    }
+    const std::span<const uint8_t> record = screens::KeptAnswer(kWindowId, change);
+    (this->*entry)(record.data(), record.size());
 }
 
 bool CCompositionWindowMgr::OnCompositionFailed(int code) {

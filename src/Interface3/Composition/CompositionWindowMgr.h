@@ -5,6 +5,8 @@
 // current tab only.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +31,9 @@ public:
     virtual void OnMsgBoxCancel() {}
 };
 
-class CCompositionWindowMgr : public CUIBase, public NpcServiceWindow {
+class CCompositionWindowMgr : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 38;
+    static constexpr int kWindowId = screens::kCompositionWindow;
     static constexpr int kTabs = 12;
     static constexpr float kGaugeSeconds = 4.0f;
     static constexpr float kNpcRange = 1000.0f;
@@ -92,6 +94,8 @@ public:
     bool OnAscentSkillResult(const uint8_t* record, size_t size);
     bool OnOptionItemResult(const uint8_t* record, size_t size);
     bool OnCompositionFailed(int code);
+    // A composition answer the model kept for this window: to its result entry, or its failure.
+    void OnModelChanged(int change) override;
 
     // The recipe tables file their lists by the result's item script: they are read once the item
     // scripts exist (the window factory runs before them); null until then.

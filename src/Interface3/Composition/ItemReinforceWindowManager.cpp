@@ -1,4 +1,5 @@
 #include "Interface3/Composition/ItemReinforceWindowManager.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
@@ -674,4 +675,10 @@ void CReinforceWinManagerBase::Deactivate() {
     if (m_current) m_current->Deactivate();
     m_roulette->Deactivate();
     CUIBase::Deactivate();
+}
+
+void CReinforceWinManagerBase::OnModelChanged(int change) {
+    if (change != itemuse::kReinforceAnswer) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(GetId(), change);
+    OnReinforceAnswer(kept.data(), kept.size());
 }

@@ -5,6 +5,9 @@
 // CTrinityItemReinforceWinManager (555) is its twin on the same base.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NuvorID.h"
 
 #include <cstddef>
@@ -27,7 +30,7 @@ constexpr int kKindTrinityMaterial = 242;
 constexpr int kContentTicket = 223;
 // The reinforcement level's option: 85 for kinds 1-12 and 233-235, else 86.
 int LevelOption(int kind);
-inline bool IsTrinityKind(int kind) { return kind >= 228 && kind <= 235; }
+using itemuse::IsTrinityKind;
 // The local player's item slot manager; null without a local player.
 NuvorItemSlotManager* Slots();
 // A held item by identity (null once it is gone), an item by its place, an item's kind.
@@ -93,8 +96,10 @@ public:
         : CReinforceChildWindow(owner, kPremiumEx, "ex_2-2.ui", 30) {}
 };
 
-class CReinforceWinManagerBase : public CUIBase, public NpcServiceWindow {
+class CReinforceWinManagerBase : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x1453;
     static constexpr size_t kRequestSize = 33;
     static constexpr size_t kAnswerSize = 24;
@@ -201,7 +206,7 @@ private:
 
 class CItemReinforceWindowManager : public CReinforceWinManagerBase {
 public:
-    static constexpr int kWindowId = 392;
+    static constexpr int kWindowId = screens::kReinforceWindow;
     explicit CItemReinforceWindowManager(CUIMgr* manager);
 
 protected:

@@ -2,6 +2,7 @@
 // Window 555: the reinforcement of Trinity items (kinds 228-235), the twin of window 392 without
 // option choice and tickets; Trinity weapons take a kind-242 material within its bounds.
 #include "Interface3/Composition/ItemReinforceWindowManager.h"
+#include "utility/ScreenIds.h"
 
 class CUITrinityNormalReinforceWin : public CUINormalReinforceWindow {
 public:
@@ -27,7 +28,7 @@ bool IsTrinityReinforceableItem(const NuvorItem* item);
 
 class CTrinityItemReinforceWinManager : public CReinforceWinManagerBase {
 public:
-    static constexpr int kWindowId = 555;
+    static constexpr int kWindowId = screens::kTrinityReinforceWindow;
     static constexpr int kBoundsText = 3959;
     explicit CTrinityItemReinforceWinManager(CUIMgr* manager);
     // Mode 1 is the Premium window; every other mode the Normal one.

@@ -1,4 +1,5 @@
 #include "Interface3/Composition/UISafeReinforceDlg.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
@@ -266,4 +267,12 @@ void CUISafeReinforceDlg::Deactivate() {
     }
     ForgetAll();
     CUIBase::Deactivate();
+}
+
+void CUISafeReinforceDlg::OnModelChanged(int change) {
+    if (change != itemuse::kSafeReinforceAnswer) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (kept.empty()) return;
+    if (kept[0] != 0) OnSafeReinforceError(kept[0]);
+    else OnSafeReinforceAnswer(kept.data(), kept.size());
 }

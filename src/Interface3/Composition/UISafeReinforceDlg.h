@@ -3,6 +3,8 @@
 // dropped item by one step. Sends 0x1472, runs the gauge and window 239, then writes the level the
 // server answered, removes the scroll and closes.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <cstddef>
@@ -18,9 +20,11 @@ class CUIGauge;
 class CUIEffect_SF;
 class NuvorItem;
 
-class CUISafeReinforceDlg : public CUIBase {
+class CUISafeReinforceDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 571;
+    static constexpr int kWindowId = screens::kSafeReinforceWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 5;
     static constexpr uint32_t kOpcode = 0x1472;
     static constexpr size_t kRequestSize = 21;

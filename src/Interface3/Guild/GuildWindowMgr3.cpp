@@ -129,3 +129,7 @@ void CGuildWindowMgr3::ReloadMemberRights() {
 void CGuildWindowMgr3::RefreshSkillPage() {
     if (skillPage) skillPage->Refresh();
 }
+
+void CGuildWindowMgr3::OnModelChanged(int change) {
+    if (change == screens::kGuildChanged) RefreshSkillPage();
+}

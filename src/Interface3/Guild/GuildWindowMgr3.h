@@ -4,6 +4,8 @@
 // 295), shows one of them and routes input, update and drawing to it; moving it moves them all. A
 // player without a guild sees only the help page.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Guild/UIGuildMsgManager.h"
 
 #include <cstdint>
@@ -14,9 +16,11 @@ class CUIGuildMemberMgr;
 class CUIGuildSkill;
 class CUIGuildHelp;
 
-class CGuildWindowMgr3 : public CUIBase, public UIWindowGroup {
+class CGuildWindowMgr3 : public CUIBase, public UIWindowGroup, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 287;
+    static constexpr int kWindowId = screens::kGuildWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     enum PageId { kMemberPage = 288, kMessagePage = 291, kSkillPage = 294, kHelpPage = 295 };
     static constexpr int kNoGuildText = 1015, kNoSkillPageText = 106;
 

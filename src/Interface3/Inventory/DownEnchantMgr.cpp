@@ -1,4 +1,5 @@
 #include "Interface3/Inventory/DownEnchantMgr.h"
+#include "Network/ItemUseMessages.h"
 
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/AbilityDown.h"
@@ -147,4 +148,29 @@ void CDownEnchantMgr::OnIntelligenceDownItemResult(const lowering::DownEnchantSh
 void CDownEnchantMgr::OnDownEnchantFailed() {
     if (StatCurrent()) m_statPanel->Reset();
     else if (RankCurrent()) m_rankPanel->Reset();
+}
+
+void CDownEnchantMgr::OnModelChanged(int change) {
+    if (change == itemuse::kLoweringFailed) {
+        OnDownEnchantFailed();
+        return;
+    }
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (change == itemuse::kLoweringAnswer) {
+        lowering::DownEnchantAnswer answer;
+        answer.Read(kept.data(), kept.size());
+        OnDownEnchantResult(answer);
+        return;
+    }
+    void (CDownEnchantMgr::*entry)(const lowering::DownEnchantShortAnswer&) = nullptr;
+    switch (change) {
+        case itemuse::kRankDownItem: entry = &CDownEnchantMgr::OnRankDownItemResult; break;
+        case itemuse::kStrengthDownItem: entry = &CDownEnchantMgr::OnStrengthDownItemResult; break;
+        case itemuse::kDexterityDownItem: entry = &CDownEnchantMgr::OnDexterityDownItemResult; break;
+        case itemuse::kIntelligenceDownItem: entry = &CDownEnchantMgr::OnIntelligenceDownItemResult; break;
+        default: return;
+    }
+    lowering::DownEnchantShortAnswer answer;
+    answer.Read(kept.data(), kept.size());
+    (this->*entry)(answer);
 }

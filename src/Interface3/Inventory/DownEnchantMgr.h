@@ -5,6 +5,8 @@
 // lowering runs). The answers of 0x1404-0x1407 and 0x142F-0x1432 reach the panels through it.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/LoweringMessages.h"
 
 #include <memory>
@@ -16,9 +18,11 @@ class CAbilityDown;
 class CRankDown;
 class CEnchantDownPanel;
 
-class CDownEnchantMgr : public CUIBase, public NpcServiceWindow {
+class CDownEnchantMgr : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 40;
+    static constexpr int kWindowId = screens::kDownEnchantWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr float kReach = 1000.0f;
 
     explicit CDownEnchantMgr(CUIMgr* manager);

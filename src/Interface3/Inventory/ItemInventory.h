@@ -4,7 +4,7 @@
 // and turns whatever the cursor releases over it into an item request of the player's item slot
 // manager. It has no result entry: the slot manager applies every item answer and the window draws
 // the inventories from it every frame.
-#include "Interface/ModelChangeListener.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/UIItemOpen.h"
 #include "utility/ScreenIds.h"
@@ -27,7 +27,7 @@ class CUINewGuildSendMoney;
 class NuvorItem;
 class NuvorItemSlotManager;
 
-class CItemInventory : public CUIBase, public ModelChangeListener {
+class CItemInventory : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kItemInventoryWindow;
     static constexpr int kBodyCount = 10;

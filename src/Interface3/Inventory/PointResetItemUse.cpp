@@ -1,4 +1,5 @@
 #include "Interface3/Inventory/PointResetItemUse.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -120,4 +121,10 @@ void CPointResetItemUse::Deactivate() {
 void CPointResetItemUse::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);
     if (m_gauge) m_gauge->SetRect(m_gauge->GetX(), m_gauge->GetY(), 0, 0);
+}
+
+void CPointResetItemUse::OnModelChanged(int change) {
+    if (change != itemuse::kPointResetUseEnded) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (kept.size() == 2) OnUseResult(kept[0], kept[1] != 0);
 }

@@ -3,6 +3,8 @@
 // request for the item where it lies now; an answer or a cancel ends the use, and an answer that does
 // not come within ten seconds of the request cancels it.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -11,9 +13,11 @@
 class CUIMgr;
 class CUIGauge;
 
-class CPointResetItemUse : public CUIBase {
+class CPointResetItemUse : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 24;
+    static constexpr int kWindowId = screens::kPointResetItemUseWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr float kGaugeSeconds = 3.0f;
     static constexpr float kAnswerSeconds = 10.0f;
     static constexpr int kCancelledCode = 84;

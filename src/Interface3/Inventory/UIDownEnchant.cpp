@@ -1,4 +1,5 @@
 #include "Interface3/Inventory/UIDownEnchant.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -382,4 +383,21 @@ void CUIDownEnchant::Show() {
     if (m_dialog) m_dialog->Show();
     if (m_gauge) m_gauge->Show();
     if (CUIEffect_SF* reel = Reel(); reel && reel->IsActive()) reel->Show();
+}
+
+void CUIDownEnchant::OnModelChanged(int change) {
+    if (change == itemuse::kLoweringFailed) {
+        Reset();
+        return;
+    }
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (change == itemuse::kLoweringAnswer) {
+        lowering::LevelDownAnswer answer;
+        answer.Read(kept.data(), kept.size());
+        OnDownEnchantResult(answer);
+    } else if (change == itemuse::kConserveAnswer) {
+        lowering::LevelDownShortAnswer answer;
+        answer.Read(kept.data(), kept.size());
+        OnConserveResult(answer);
+    }
 }

@@ -5,6 +5,8 @@
 // both have ended. Controls: 0 drag, 1 and 3 close, 2 OK, 4-6 the cells, 7-9 their prices.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/LoweringMessages.h"
 
 #include <cstdint>
@@ -17,9 +19,11 @@ class CUIEffect_SF;
 class CMoneyExplain;
 class NuvorItem;
 
-class CUIDownEnchant : public CUIBase, public NpcServiceWindow {
+class CUIDownEnchant : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 39;
+    static constexpr int kWindowId = screens::kLevelDownWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 10;
     enum Control { kDrag = 0, kClose = 1, kOk = 2, kClose2 = 3, kFirstCell = 4, kFirstPrice = 7 };
 

@@ -1,4 +1,5 @@
 #include "Interface3/Inventory/UIDownEnchantItem.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -309,4 +310,15 @@ void CUIDownEnchantItem::Deactivate() {
         m_gauge.reset();
     }
     CUIBase::Deactivate();
+}
+
+void CUIDownEnchantItem::OnModelChanged(int change) {
+    if (change == itemuse::kLoweringFailed) {
+        Reset();
+        return;
+    }
+    if (change != itemuse::kLoweringAnswer) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    OnDownEnchantItemResult(kept.data(), kept.size());
+    SetItem(nullptr);
 }

@@ -5,6 +5,8 @@
 // have run out. The held item (UIHeldItem) is the lowering item. Controls: 0 drag, 1 and 3 close,
 // 2 OK, 4 the target cell, 5 the lowering item's effect text.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIWindowStates.h"
 
 #include <array>
@@ -17,9 +19,11 @@ class CUIGauge;
 class CUIEffect_SF;
 class NuvorItem;
 
-class CUIDownEnchantItem : public CUIBase, public UIHeldItem {
+class CUIDownEnchantItem : public CUIBase, public UIHeldItem, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 310;
+    static constexpr int kWindowId = screens::kDownEnchantItemWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 6;
     static constexpr uint32_t kRequestOpcode = 0x1441;
     static constexpr size_t kAnswerSize = 72;

@@ -1,4 +1,5 @@
 #include "Interface3/Inventory/UIPointResetMgr.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
@@ -402,4 +403,10 @@ void CUIPointResetMgr::Deactivate() {
 void CUIPointResetMgr::SetRect(int x, int y, int, int) {
     MoveSubWindows(x, y);
     if (m_gauge) m_gauge->SetRect(m_gauge->GetX(), m_gauge->GetY(), 0, 0);
+}
+
+void CUIPointResetMgr::OnModelChanged(int change) {
+    if (change != itemuse::kPointResetAnswer) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    StoreCompositionResult(kept.data(), kept.size());
 }

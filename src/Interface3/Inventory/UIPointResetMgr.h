@@ -4,6 +4,8 @@
 // the progress reel (window 239) before its answer is applied.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIWindowStates.h"
 #include "Network/NuvorID.h"
 #include "item/QrItem.h"
@@ -57,7 +59,7 @@ private:
 
 class CUISkillPointReset : public CUIPointResetPage {
 public:
-    static constexpr int kWindowId = 232;
+    static constexpr int kWindowId = screens::kPointResetWindow;
     explicit CUISkillPointReset(CUIPointResetMgr* manager);
 };
 
@@ -67,9 +69,11 @@ public:
     explicit CUIStatPointReset(CUIPointResetMgr* manager);
 };
 
-class CUIPointResetMgr : public CUIBase, public UIRequestState, public NpcServiceWindow {
+class CUIPointResetMgr : public CUIBase, public UIRequestState, public NpcServiceWindow, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 231;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr float kGaugeSeconds = 4.0f;
     static constexpr uint32_t kOpcode = 0x1416;
     static constexpr size_t kRequestSize = 33;

@@ -12,6 +12,12 @@ CRollingBanner::CRollingBanner(CUIMgr* manager) : CUIBase(kWindowId), m_manager(
     m_y = GetScreenHeight() - 70;
 }
 
+void CRollingBanner::OnModelChanged(int change) {
+    if (change != notices::kBannersChanged) return;
+    const std::span<const uint8_t> notice = screens::KeptAnswer(kWindowId, change);
+    SetBanners(notice.data(), notice.size());
+}
+
 void CRollingBanner::SetBanners(const uint8_t* notice, size_t size) {
     for (Slot& slot : m_slots) slot = Slot{};
     if (!notice || size < size_t(kNoticeSize)) return;

@@ -3,6 +3,9 @@
 // scrolled right to left along the bottom of the screen one at a time. It counts and scrolls only
 // while open; the window manager opens it when content switch 217 is on.
 #include "Interface/UIBase.h"
+#include "Network/NoticeMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -11,11 +14,11 @@
 
 class CUIMgr;
 
-class CRollingBanner : public CUIBase {
+class CRollingBanner : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 405;
+    static constexpr int kWindowId = screens::kRollingBannerWindow;
     static constexpr int kSlots = 14;
-    static constexpr int kNoticeSize = 2843;
+    static constexpr int kNoticeSize = kRollingBannerNoticeSize;
     static constexpr int kEntrySize = 203, kTextSize = 201;
     static constexpr int kFont = 4, kColourIndex = 44;
     static constexpr int kScrollStep = 2;
@@ -35,6 +38,8 @@ public:
 
     // The 0x1834 notice, kNoticeSize bytes: the slots are set anew; what scrolls now goes on.
     void SetBanners(const uint8_t* notice, size_t size);
+    // The banner list the model kept for the window.
+    void OnModelChanged(int change) override;
 
     void Update(float seconds) override;
     void Show() override;

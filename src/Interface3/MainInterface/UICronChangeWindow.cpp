@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UICronChangeWindow.h"
+#include "Network/ItemUseMessages.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -117,4 +118,8 @@ void CUICronChangeWindow::Show() {
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (ui && ui->GetFocusWindow() == this && cell->IsMouseOver())
         items->ShowItemInfo(placedItem, false, false, false, false, 0, 0);
+}
+
+void CUICronChangeWindow::OnModelChanged(int change) {
+    if (change == itemuse::kCronExchanged) ForgetPlacedItem();
 }

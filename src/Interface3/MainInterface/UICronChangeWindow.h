@@ -3,15 +3,19 @@
 // (0x1439). The placed item carries its in-trade mark until it leaves the cell.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUICronChangeWindow : public CUIBase, public NpcServiceWindow {
+class CUICronChangeWindow : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 305;
+    static constexpr int kWindowId = screens::kCronChangeWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kExchangeOpcode = 0x1439;
     static constexpr int kControlCount = 5;
     static constexpr int kExchangeItemClass = 113;

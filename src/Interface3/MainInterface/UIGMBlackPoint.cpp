@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UIGMBlackPoint.h"
+#include "Network/GmCommandMessages.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
@@ -145,4 +146,8 @@ bool CUIGMBlackPoint::Apply() {
     ClearEdit();
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
     return true;
+}
+
+void CUIGMBlackPoint::OnModelChanged(int change) {
+    if (change == gm::kBlackPoints) SetPoints(screens::KeptValue(kWindowId, change));
 }

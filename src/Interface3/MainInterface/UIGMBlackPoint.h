@@ -3,6 +3,8 @@
 // chosen kind. Controls: 0 title bar (drag), 1 and 3 cancel, 2 apply, 4 the current points, 5 the
 // target's name, 6 the server's name, 7 the combo box of kinds, 8 the points' edit box.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +16,11 @@ class CUIMgr;
 class EntityObjectClass;
 class TableRecord;
 
-class CUIGMBlackPoint : public CUIBase {
+class CUIGMBlackPoint : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 274;
+    static constexpr int kWindowId = screens::kGmBlackPointWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kRequestOpcode = 0x1B23;
     static constexpr size_t kRequestSize = 26;
     static constexpr size_t kNameBytes = 20;

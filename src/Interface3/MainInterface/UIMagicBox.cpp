@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UIMagicBox.h"
+#include "Network/ItemUseMessages.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -254,4 +255,10 @@ bool CUIMagicBox::OnMouseWheel(int delta) {
             bar->ScrollDown();
     }
     return false;
+}
+
+void CUIMagicBox::OnModelChanged(int change) {
+    if (change != itemuse::kMagicBoxContents) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    SetContents(kept.data(), int(kept.size()));
 }

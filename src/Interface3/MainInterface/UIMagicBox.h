@@ -3,6 +3,9 @@
 // Six places shown three at a time; one item is taken by double-click or dragged out, all of them by
 // the take-all button. The window closes itself once the player walks away from the box.
 #include "Interface/UIBase.h"
+#include "Network/ItemUseMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <array>
@@ -11,13 +14,15 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIMagicBox : public CUIBase {
+class CUIMagicBox : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 41;
+    static constexpr int kWindowId = screens::kMagicBoxWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 10;
     static constexpr int kPlaces = 6, kVisible = 3;
     // The open answer: the box identity at 1, the item count at 19, 61-byte item records from 20.
-    static constexpr int kIdentityAt = 1, kCountAt = 19, kRecordsAt = 20, kAnswerRecords = 10;
+    static constexpr int kIdentityAt = 1, kCountAt = itemuse::kMagicBoxCountAt, kRecordsAt = 20, kAnswerRecords = 10;
     // Farther than this from the box the window closes.
     static constexpr float kReach = 1000.0f;
     static constexpr uint32_t kCloseOpcode = 0x140F, kTakeAllOpcode = 0x1412;

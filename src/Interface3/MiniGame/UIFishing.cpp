@@ -1,4 +1,5 @@
 #include "Interface3/MiniGame/UIFishing.h"
+#include "Network/FishingMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
@@ -334,4 +335,10 @@ void CUIFishing::Show() {
     if (bait && items && slot->IsMouseOver() && m_manager && m_manager->GetFocusWindow() == this)
         items->ShowItemInfo(bait, false, false, false, false, 0, 0);
     if (CFishManager* fishing = Fishing(); fishing && fishing->messageDisplay) fishing->messageDisplay->Draw();
+}
+
+void CUIFishing::OnModelChanged(int change) {
+    if (change != fishing::kGauge) return;
+    const FishingGauge& gauge = LastFishingGauge();
+    SetupGauge(gauge.a, gauge.b, gauge.seconds);
 }

@@ -3,6 +3,8 @@
 // the timing gauge played after a bite (a line marker running up and down the track, a catch zone
 // creeping along it, a time bar running out).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -10,9 +12,11 @@ class CUIMgr;
 class CFishManager;
 class NuvorItem;
 
-class CUIFishing : public CUIBase {
+class CUIFishing : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 250;
+    static constexpr int kWindowId = screens::kFishingWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 13;
     static constexpr int kBaitKind = 87;
     enum Control {

@@ -6,7 +6,7 @@
 // music flag and open a few feature windows.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "EntityManager/NpcInfoManager.h"
-#include "Interface/ModelChangeListener.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIBase.h"
 #include "Interface3/MiniMap/MapMarkRecord.h"
 #include "Network/NuvorID.h"
@@ -99,7 +99,7 @@ struct StatueOwnersNotice {
     StatueOwnerNotice entries[kMaxEntries];
 };
 
-class CUIMiniMap : public CUIBase, public ModelChangeListener {
+class CUIMiniMap : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kMiniMapWindow;
     static constexpr int kControlCount = 60;

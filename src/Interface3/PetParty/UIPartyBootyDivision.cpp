@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/PartyMessages.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -607,4 +608,13 @@ void CUIPartyBootyDivision::Deactivate() {
     m_active = false;
     Reset();
     StopMusic();
+}
+
+void CUIPartyBootyDivision::OnModelChanged(int change) {
+    if (change == party::kLootError) {
+        ShowError(screens::KeptValue(kWindowId, change));
+    } else if (change == party::kLootDivision) {
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+        ApplyDivisionNotice(kept.data(), kept.size());
+    }
 }

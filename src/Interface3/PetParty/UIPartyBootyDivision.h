@@ -4,6 +4,9 @@
 // and the server names the winners (phases 4-6); phase 12 ends it. Each change goes to the server
 // with 0x1716 and the server answers every member with the six seats (0x1717).
 #include "Interface/UIBase.h"
+#include "Network/PartyMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -26,14 +29,16 @@ struct BootySeat {
     void Clear();
 };
 
-class CUIPartyBootyDivision : public CUIBase {
+class CUIPartyBootyDivision : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 382;
+    static constexpr int kWindowId = screens::kPartyLootDivisionWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kSeats = 6;
     static constexpr int kStakeSlots = 3;
     static constexpr size_t kControls = 88;
     static constexpr size_t kRequestSize = 199;
-    static constexpr size_t kNoticeSize = 1201, kEntrySize = 200;
+    static constexpr size_t kNoticeSize = kPartyLootListSize, kEntrySize = 200;
     static constexpr uint8_t kStartKind = 7;
     static constexpr int kNoticeFrames = 50;
     static constexpr float kStakeSeconds = 30.0f, kCardSeconds = 10.0f;

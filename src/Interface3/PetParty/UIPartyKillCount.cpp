@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPartyKillCount.h"
+#include "Network/PartyMessages.h"
 
 #include "Interface/UIControlTextBox.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -66,4 +67,8 @@ void CUIPartyKillCount::SetRect(int x, int y, int width, int height) {
 bool CUIPartyKillCount::OnMouseMove() {
     for (CUIControlBase* control : m_controls) control->OnMouseMove();
     return HitTest();
+}
+
+void CUIPartyKillCount::OnModelChanged(int change) {
+    if (change == party::kKillCount) SetKillCount(screens::KeptValue(kWindowId, change));
 }

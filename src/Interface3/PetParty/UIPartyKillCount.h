@@ -3,15 +3,19 @@
 // with a sound one kill before each multiple of 25, and the name of the distribution mode. The
 // mini party member status places it below itself and draws it.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CUIPartyKillCount : public CUIBase {
+class CUIPartyKillCount : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 84;
+    static constexpr int kWindowId = screens::kPartyKillCountWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 2;
     static constexpr uint32_t kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 

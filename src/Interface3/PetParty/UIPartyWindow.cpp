@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPartyWindow.h"
+#include "Network/PartyMessages.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -368,4 +369,8 @@ void CUIPartyWindow::Deactivate() {
     m_active = false;
     CloseItemDivision();
     CloseFindDialog();
+}
+
+void CUIPartyWindow::OnModelChanged(int change) {
+    if (change == party::kLootMode) OnDistributionModeNotice(screens::KeptValue(kWindowId, change));
 }

@@ -4,6 +4,8 @@
 // Its buttons invite, leave, expel, hand over the leadership, choose the distribution mode, start a
 // loot division, target a row's member and search a member.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +18,11 @@ class NetEntityClass2;
 class CUIChildDlg;
 class CUIPartyItemDivisionWindow;
 
-class CUIPartyWindow : public CUIBase {
+class CUIPartyWindow : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 15;
+    static constexpr int kWindowId = screens::kPartyWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 57;
     static constexpr uint32_t kFindPlayerOpcode = 0x1002;
     static constexpr int kFindNameLength = 20;

@@ -14,6 +14,7 @@
 #include "Interface3/PvpDungeon/UIIndunMemberList.h"
 #include "Interface3/PvpDungeon/UIIndunPartyList.h"
 #include "Interface3/PvpDungeon/UIIndunRankAlert.h"
+#include "Network/IndunMessages.h"
 #include "Interface3/PvpDungeon/UIIndunRestrictDelete.h"
 #include "Network/IndunRequests.h"
 #include "Network/WorldMessageKit.h"
@@ -534,4 +535,14 @@ void CUIIndunRankAlert::Activate() {
 void CUIIndunRankAlert::Deactivate() {
     CUIBase::Deactivate();
     m_elapsed = 0.0f;
+}
+
+void CUIIndunPartyList::OnModelChanged(int change) {
+    if (change == screens::kPartyChanged) Refresh();
+}
+
+void CUIIndunRankAlert::OnModelChanged(int change) {
+    if (change != indun::kRankAlert) return;
+    const IndunBoard::RankAlert& alert = GetIndunBoard().rankAlert;
+    Show(alert.name, alert.rank);
 }

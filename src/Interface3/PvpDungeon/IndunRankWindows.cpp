@@ -1,6 +1,7 @@
 // The dungeon rank (431) and the own party's result below it (432): values drawn in digit pictures,
 // clear times, members with the leader first, and the comment line of a ranked party's leader.
 #include "Interface3/PvpDungeon/IndunRankRecords.h"
+#include "Network/IndunMessages.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunRank.h"
 #include "Interface3/PvpDungeon/UIIndunRankSub.h"
@@ -314,4 +315,12 @@ bool CUIIndunRankSub::OnLButtonUp() {
         if (CUIMgr* ui = RankUi()) ui->CloseWindowLater(kWindowId);
     });
     return false;
+}
+
+void CUIIndunRank::OnModelChanged(int change) {
+    if (change == indun::kRanks) FillRanks(GetIndunBoard().ranks);
+}
+
+void CUIIndunRankSub::OnModelChanged(int change) {
+    if (change == indun::kOwnResult) FillOwnResult(GetIndunBoard().ownResult);
 }

@@ -263,3 +263,21 @@ void CUIBootyMgr::OnGetRecordAnswer(const uint8_t* body) {
     }
     if (CUIBooty_Record* record = RecordPage()) record->OnGetRecordDone();
 }
+
+void CUIBootyMgr::OnModelChanged(int change) {
+    if (change == loot::kRefused) {
+        ShowLootResult(screens::KeptValue(kWindowId, change));
+        return;
+    }
+    void (CUIBootyMgr::*entry)(const uint8_t*) = nullptr;
+    switch (change) {
+        case loot::kList: entry = &CUIBootyMgr::OnListAnswer; break;
+        case loot::kRecord: entry = &CUIBootyMgr::OnRecordAnswer; break;
+        case loot::kAllList: entry = &CUIBootyMgr::OnAllListAnswer; break;
+        case loot::kGetItem: entry = &CUIBootyMgr::OnGetItemAnswer; break;
+        case loot::kGetRecord: entry = &CUIBootyMgr::OnGetRecordAnswer; break;
+        default: return;
+    }
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (!kept.empty()) (this->*entry)(kept.data());
+}

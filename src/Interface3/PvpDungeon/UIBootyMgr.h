@@ -4,8 +4,11 @@
 // window operations to it. It keeps what the pages share (the keeper's key, the one-request flag,
 // the hovered item) and takes the group-0x24 answers for them.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/LootRequests.h"
+#include "Network/LootMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,18 +24,7 @@ class CUIBootyMgr;
 std::string LootResultText(int code);
 void ShowLootResult(int code);
 
-// Sizes of the loot bodies.
 namespace loot {
-constexpr int32_t kEntrySize = 164;
-constexpr int32_t kEntries = 6;
-constexpr int32_t kListAnswerSize = 5 + kEntries * kEntrySize;  // 989
-constexpr int32_t kRecordRowSize = 40;
-constexpr int32_t kRecordAnswerSize = 4 + kRecordRows * kRecordRowSize;  // 404
-constexpr int32_t kAllItems = 30;
-constexpr int32_t kAllListAnswerSize = 2 + kAllItems * 61;  // 1832
-constexpr int32_t kGetItemAnswerSize = 62;
-constexpr int32_t kGetRecordAnswerSize = 18;
-constexpr int32_t kNoticeSize = 9;
 // The time columns: "%d/%d,%d:%d" in local time (0/0,-1:-1 when it cannot be converted).
 std::string StampText(uint32_t seconds);
 }  // namespace loot
@@ -249,9 +241,11 @@ private:
     uint64_t m_total = 0;
 };
 
-class CUIBootyMgr : public CUIBase, public NpcServiceWindow {
+class CUIBootyMgr : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 341;
+    static constexpr int kWindowId = screens::kLootWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kPages = 7;
     enum Page : int { kAll = 0, kPerson = 1, kGuild = 2, kRecord = 3, kHelp = 4, kAuto = 5, kAssassin = 6 };
 

@@ -2,14 +2,17 @@
 // Window 419, laid out by "edungeon_Partylist.ui" (45 controls): the local party's members and
 // whether each is ready to enter the dungeon.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/PvpDungeon/IndunWindowDrag.h"
 #include "utility/ScreenIds.h"
 
 class CUIMgr;
 
-class CUIIndunPartyList : public CUIBase {
+class CUIIndunPartyList : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kIndunPartyListWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 45;
     // Images 9..32 in six groups of four: not ready, ready, leader, declined.
     enum Control { kClose1 = 1, kClose2 = 2, kFirstImage = 9, kFirstNumber = 33, kFirstName = 39 };

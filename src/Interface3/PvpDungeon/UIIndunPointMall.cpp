@@ -1,4 +1,5 @@
 #include "Interface3/PvpDungeon/UIIndunPointMall.h"
+#include "Network/IndunMessages.h"
 
 #include "EntityObject/DungeonPoints.h"
 #include "EntityObject/PlayerEntity.h"
@@ -391,4 +392,11 @@ void CUIIndunPointMall::SetPosition(int x, int y) {
     m_y = y;
     UpdateChildPositions();
     CentreResult();
+}
+
+void CUIIndunPointMall::OnModelChanged(int change) {
+    if (change != indun::kPurchase) return;
+    const IndunBoard::Purchase& purchase = GetIndunBoard().purchase;
+    ClearPending();
+    OnBuyResult(purchase.code, purchase.item, purchase.points);
 }

@@ -2,6 +2,8 @@
 // Window 430, laid out by "EDungeon_mall.ui" (61 controls): the shop in which the player spends
 // dungeon points on the goods of trade mall 5, up to 20 tabs of ten goods a page, one unit a buy.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +16,11 @@ class CPointMallPages;
 class NuvorItem;
 struct QR_ITEM;
 
-class CUIIndunPointMall : public CUIBase {
+class CUIIndunPointMall : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 430;
+    static constexpr int kWindowId = screens::kIndunPointMallWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 61;
     static constexpr int32_t kMallNumber = 5;
     static constexpr int kTabs = 20;

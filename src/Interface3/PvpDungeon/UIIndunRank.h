@@ -2,6 +2,8 @@
 // Window 431, laid out by "edungeon_roulette_rank.ui": the five best parties of a dungeon, and the
 // comment line the leader of a ranked party writes.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/PvpDungeon/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
@@ -12,9 +14,11 @@
 
 class CUIMgr;
 
-class CUIIndunRank : public CUIBase {
+class CUIIndunRank : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 431;
+    static constexpr int kWindowId = screens::kIndunRankWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 72;
     static constexpr uint32_t kCommentOpcode = 0x2524;
     static constexpr size_t kCommentMax = 40;

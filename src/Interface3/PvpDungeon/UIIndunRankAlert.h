@@ -2,15 +2,19 @@
 // Window 433, laid out by "edungeon_rank.ui" (7 controls): a short notice that a party reached rank
 // 1..6 (images 0-5, text 6), closing itself 3 seconds after it opened.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CUIIndunRankAlert : public CUIBase {
+class CUIIndunRankAlert : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 433;
+    static constexpr int kWindowId = screens::kIndunRankAlertWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 7;
     static constexpr int kNoticeText = 6;
     static constexpr float kDisplaySeconds = 3.0f;

@@ -2,6 +2,8 @@
 // Window 432, laid out by "edungeon_roulette_rank1.ui": the player's own party result, attached below
 // window 431.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/PvpDungeon/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 
@@ -10,9 +12,11 @@
 
 class CUIMgr;
 
-class CUIIndunRankSub : public CUIBase {
+class CUIIndunRankSub : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 432;
+    static constexpr int kWindowId = screens::kIndunRankSubWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 25;
     enum Control {
         kClose = 1, kValue1 = 2, kValue2 = 3, kLeaderName = 4, kRemaining = 10, kFirstDigit = 11,

@@ -2,6 +2,7 @@
 // Window 435, laid out by "edungeon_list.ui" (32 controls): the rooms whose entry restriction the
 // item in use can reset; a row button asks (message box 76) and OK sends the reset (0x2528).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 #include "Interface3/PvpDungeon/IndunWindowDrag.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ class CUIMgr;
 
 class CUIIndunRestrictDelete : public CUIBase {
 public:
-    static constexpr int kWindowId = 435;
+    static constexpr int kWindowId = screens::kIndunRestrictDeleteWindow;
     static constexpr int kAskBoxKind = 76;
     explicit CUIIndunRestrictDelete(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }

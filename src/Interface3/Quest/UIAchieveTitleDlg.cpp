@@ -1,4 +1,5 @@
 #include "Interface3/Quest/UIAchieveTitleDlg.h"
+#include "Network/QuestProgressMessages.h"
 
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
@@ -424,5 +425,17 @@ void CUIAchieveTitleDlg::Show() {
             if (auto* button = dynamic_cast<CUIControlButton*>(control))
                 button->SetHighlight(m_rowLook[size_t(index - kFirstRow)] != 0);
         DrawControl(control);
+    }
+}
+
+void CUIAchieveTitleDlg::OnModelChanged(int change) {
+    const AchieveAnswer& answer = LastAchieveAnswer();
+    switch (change) {
+        case achieve::kStarted: OnStartAnswer(answer.id); break;
+        case achieve::kGivenUp: OnGiveUpAnswer(answer.id); break;
+        case achieve::kClaimed: OnClaimAnswer(answer.id, answer.completionTime); break;
+        case achieve::kRemoved: OnAchievementRemoved(answer.id); break;
+        case achieve::kLoginListsReady: OnLoginListsReady(); break;
+        default: break;
     }
 }

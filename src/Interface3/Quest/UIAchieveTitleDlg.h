@@ -4,6 +4,8 @@
 // opens its explanation (window 446); the window keeps the completed titles the character status
 // page offers, and the achievement answers reach the achievement manager through it.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +15,11 @@
 class CUIMgr;
 class CQuestInfo;
 
-class CUIAchieveTitleDlg : public CUIBase {
+class CUIAchieveTitleDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 445;
+    static constexpr int kWindowId = screens::kAchieveTitleWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 64;
     static constexpr int kCategories = 9, kNoCategory = 9, kRowsPerPage = 5;
     static constexpr uint32_t kStartOpcode = 0x1A24, kGiveUpOpcode = 0x1A25;

@@ -1,4 +1,5 @@
 #include "Interface3/Quest/UIQuestInfos.h"
+#include "Network/PartyMessages.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -489,3 +490,10 @@ void CUIQuestInfos::OnShareAnswerNotice(const uint8_t* body) {
 
 
 }  // namespace KavelUIHelper
+
+void KavelUIHelper::CUIQuestInfos::OnModelChanged(int change) {
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (kept.empty()) return;
+    if (change == party::kQuestShareOffer) OnShareRequestNotice(kept.data());
+    else if (change == party::kQuestShareAnswer) OnShareAnswerNotice(kept.data());
+}

@@ -6,6 +6,9 @@
 // find or walk to the giving character and close it; the two share notices reach it.
 #include "utility/UIHelperBase.h"
 #include "utility/UIReportCtrl.h"
+#include "Network/PartyMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <set>
@@ -23,11 +26,13 @@ inline constexpr int kQuestNpcBoxKind = 79;
 // Walks to the character of an entity template (the box of kind 79 confirmed).
 void GotoQuestNpc(int32_t templateId);
 
-class CUIQuestInfos : public UIHelperTableWindow<CUIQuestInfos>, public UIHelperReportCtrl {
+class CUIQuestInfos : public UIHelperTableWindow<CUIQuestInfos>, public UIHelperReportCtrl, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 458;
-    static constexpr uint32_t kShareOpcode = 0x171C, kShareReplyOpcode = 0x171D;
-    static constexpr int kShareNoticeSize = 13, kShareReplyNoticeSize = 9;
+    static constexpr int kWindowId = screens::kQuestInfosWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
+    static constexpr uint32_t kShareOpcode = kPartyQuestShareOpcode, kShareReplyOpcode = kPartyQuestShareReplyOpcode;
+    static constexpr int kShareNoticeSize = kPartyQuestShareSize, kShareReplyNoticeSize = kPartyQuestShareReplySize;
     static constexpr int kRewardSlots = 8;
     enum Control { kClose = 1, kSummary = 2, kShare = 3, kGiveUp = 4, kCloseLower = 5, kNpc = 6, kFirstReward = 7,
                    kName = 15, kRaces = 16, kRequiredLevel = 17, kQuestLevel = 18, kNpcName = 19, kTimeLimit = 20,

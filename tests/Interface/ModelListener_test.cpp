@@ -1,6 +1,5 @@
-// The model's change notices reach the window of their id through the installed screen port; a window
+// The model's change notices (screens::TellWindow) reach the window of their id through the installed screen port; a window
 // of another id, or one that reads no notices, hears nothing.
-#include "Interface/ModelChangeListener.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
@@ -11,7 +10,7 @@
 
 namespace {
 
-class NoticeWindow : public CUIBase, public ModelChangeListener {
+class NoticeWindow : public CUIBase, public screens::ModelListener {
 public:
     explicit NoticeWindow(int id) : CUIBase(id) {}
     void OnModelChanged(int change) override { changes.push_back(change); }
@@ -25,10 +24,10 @@ TEST(ModelChangeNotices, ReachOnlyTheWindowOfTheirId) {
     ui.AddWindow(first);
     ui.AddWindow(second);
     ui.AddWindow(new CUIBase(903));
-    screens::NotifyChanged(901, 4);
-    screens::NotifyChanged(901, 5);
-    screens::NotifyChanged(903, 6);  // a window that reads no notices
-    screens::NotifyChanged(904, 7);  // no such window
+    screens::TellWindow(901, 4);
+    screens::TellWindow(901, 5);
+    screens::TellWindow(903, 6);  // a window that reads no notices
+    screens::TellWindow(904, 7);  // no such window
     EXPECT_EQ(first->changes, (std::vector<int>{4, 5}));
     EXPECT_TRUE(second->changes.empty());
 }

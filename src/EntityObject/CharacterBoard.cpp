@@ -1,0 +1,6 @@
+#include "EntityObject/CharacterBoard.h"
+
+CharacterBoard& GetCharacterBoard() {
+    static CharacterBoard board;
+    return board;
+}
