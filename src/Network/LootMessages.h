@@ -1,5 +1,7 @@
 #pragma once
 // Opcode group 0x24: the loot boxes of the loot manager window (341) and the loot notice.
+#include "Network/LootRequests.h"
+
 #include <cstdint>
 
 class CDisposer;
@@ -18,7 +20,6 @@ constexpr int32_t kEntrySize = 164;
 constexpr int32_t kEntries = 6;
 constexpr int32_t kListAnswerSize = 5 + kEntries * kEntrySize;  // 989
 constexpr int32_t kRecordRowSize = 40;
-constexpr int32_t kRecordRows = 10;
 constexpr int32_t kRecordAnswerSize = 4 + kRecordRows * kRecordRowSize;  // 404
 constexpr int32_t kAllItems = 30;
 constexpr int32_t kAllListAnswerSize = 2 + kAllItems * 61;  // 1832
@@ -26,12 +27,6 @@ constexpr int32_t kGetItemAnswerSize = 62;
 constexpr int32_t kGetRecordAnswerSize = 18;
 constexpr int32_t kNoticeSize = 9;
 constexpr int32_t kGetRecordRequestSize = 44;
-constexpr uint32_t kNoticeOpcode = 0x2401;
-constexpr uint32_t kListOpcode = 0x2402;
-constexpr uint32_t kRecordOpcode = 0x2403;
-constexpr uint32_t kAllListOpcode = 0x2404;
-constexpr uint32_t kGetItemOpcode = 0x2405;
-constexpr uint32_t kGetRecordOpcode = 0x2406;
 
 // What the loot window (341) is told: a refusal's code (kept as a value), or an answer kept whole.
 enum Change : int { kRefused, kList, kRecord, kAllList, kGetItem, kGetRecord };
