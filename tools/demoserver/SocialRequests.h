@@ -31,7 +31,7 @@ int MarketSearchPage(WorldStore& store, const std::string& target, std::string& 
 void SocialTurn(Session& session);
 // Tells the shared world the character's guild as stored (guild chat reaches the mates it names).
 void ShareGuild(Hub& hub, WorldStore& store, int32_t character);
-// The character's guild for the map login's scene (left as they are without one).
-void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName);
+// The character's guild and grade for the map login's scene (left as they are without one).
+void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName, uint8_t& grade);
 
 }  // namespace demo
