@@ -15,10 +15,12 @@ class WorldStore;
 const char* HandleMailRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 const char* HandleGuildRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 const char* HandleMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+// Quest sharing in a party (PartyQuests.cpp).
+const char* HandlePartyQuestRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 
 // All of them: "not answered" when none takes the opcode (the last of the chain Social.h starts).
 inline const char* HandleMailGuildMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
-    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest})
+    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandlePartyQuestRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }
