@@ -136,6 +136,13 @@ inline std::vector<uint8_t> GuildMemberListBody(const std::vector<std::string>& 
     return BytesOf(b);
 }
 
+// 0x2106, 55 bytes: a member who joined: its id, kind word, name (21), level, 3 bytes, the guild's id
+// and name (18).
+inline std::vector<uint8_t> MemberJoinedNotice(uint32_t member, uint32_t kindWord, const std::string& name, uint8_t level,
+                                               int32_t guild, const std::string& guildName) {
+    return BytesOf(LeBytes().U32(member).U32(kindWord).Text(name, 21).U8(level).Zeros(3).I32(guild).Text(guildName, 18));
+}
+
 // 0x2103, 245 bytes: guild id, name (18), notice (101), second text (101), two values, guild-skill
 // points, flag A, grade authority, allied guild id, flag B, flags C.
 inline std::vector<uint8_t> FullGuildRecordBody(int32_t guild, const std::string& name, const std::string& notice,

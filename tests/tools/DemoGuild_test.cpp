@@ -93,11 +93,7 @@ TEST(DemoGuild, TheRegistrarsCharterBringsLevel30AndFoundsOneGuildUnderTheClient
     ASSERT_TRUE(link.Next(0x2103, answer));
     ASSERT_EQ(answer.size(), 245u);
     EXPECT_EQ(kit::LeView(answer).Text(4, 18), "Abcdefghijklmn");
-    ASSERT_TRUE(link.Next(0x2104, answer));
-    ASSERT_EQ(answer.size(), 7842u);
-    EXPECT_EQ(answer[0], 1) << "the founder alone";
-    EXPECT_EQ(kit::LeView(answer).Text(2 + 12, 21), "Hero");
-    EXPECT_EQ(answer[2 + 34], 5);
+    EXPECT_FALSE(link.Next(0x2104, answer, 300)) << "the client makes the founder's member record itself";
     // A resident in view invited from the player's menu on it (0x1C04) accepts at once: the inviter
     // hears the reply; an invitation under another inviter's id is refused the same way.
     std::vector<uint8_t> seen;
@@ -111,6 +107,23 @@ TEST(DemoGuild, TheRegistrarsCharterBringsLevel30AndFoundsOneGuildUnderTheClient
     EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U8(0).U8(1).U32(tamsin).U32(0)));
     ASSERT_TRUE(link.Ask(0x1C26, {}, answer));
     EXPECT_EQ(kit::LeView(answer).U16(1), 2) << "Hero and Tamsin";
+    // The guild window's invitation of a character in view (0x210D): Bram joins at once and the
+    // inviter hears of its new member; one already in a guild is refused with the answer's code.
+    ASSERT_TRUE(link.Next(0x1209, seen, 5000, [](const kit::LeView& v) { return v.Text(51, 21) == "Bram"; }));
+    const uint32_t bram = kit::LeView(seen).U32(4);
+    ASSERT_TRUE(link.Send(0x210D, Body(kit::LeBytes().U32(bram))));
+    ASSERT_TRUE(link.Next(0x2106, answer));
+    ASSERT_EQ(answer.size(), 55u);
+    EXPECT_EQ(kit::LeView(answer).U32(0), bram);
+    EXPECT_EQ(kit::LeView(answer).Text(8, 21), "Bram");
+    EXPECT_EQ(kit::LeView(answer).Text(37, 18), "Abcdefghijklmn");
+    EXPECT_EQ(Ask1(link, 0x210D, Body(kit::LeBytes().U32(bram))), 12) << "already in a guild";
+    // Its relations: no allies.
+    ASSERT_TRUE(link.Ask(0x1C25, Body(kit::LeBytes().I32(hero.id)), answer));
+    ASSERT_EQ(answer.size(), 331u);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_EQ(kit::LeView(answer).I32(1), hero.id);
+    EXPECT_EQ(answer[5], 0);
     // The charter is spent with the founding.
     EXPECT_EQ(Ask1(link, 0x1C02, {}), 0);
     EXPECT_EQ(Ask1(link, 0x2101, FoundWithCharter("Candles")), 158);

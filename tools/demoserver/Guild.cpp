@@ -48,7 +48,7 @@ std::vector<uint8_t> MemberList(Session& s, const Guild& g) {
 
 // What the player's client learns when its guild changes: the guild on its character, its grade,
 // the guild's information.
-void TellGuild(Session& s) {
+void TellGuild(Session& s, bool withMembers = true) {
     ShareGuild(s.hub, s.store, s.me.id);
     Guild g;
     uint8_t grade = 0;
@@ -57,7 +57,7 @@ void TellGuild(Session& s) {
         s.Send(0x1C15, {grade});
         s.Send(0x1C03, Info(s, g));
         s.Send(0x2103, kit::FullGuildRecordBody(g.id, g.name, g.notice));
-        s.Send(0x2104, MemberList(s, g));
+        if (withMembers) s.Send(0x2104, MemberList(s, g));
     } else {
         s.Send(0x210A, kit::PlayerGuildNotice(uint32_t(s.me.id), 0, ""));
     }
@@ -103,9 +103,10 @@ uint8_t FoundAtRegistrar(Session& s, const kit::LeView& in, const std::string& n
     return FoundGuild(s.store, g, after) ? 0 : rules::kGuildNameRefused;  // the name was taken meanwhile
 }
 
-void Founded(Session& s, const std::string& name) {
+// The client that founded with the charter makes the founder's member record itself.
+void Founded(Session& s, const std::string& name, bool withMembers) {
     s.Send(0x1506, kit::MoneyNotice(0, -rules::kGuildFoundCost, s.me.money));
-    TellGuild(s);
+    TellGuild(s, withMembers);
     Log("%s founded the guild %s", s.me.name.c_str(), name.c_str());
 }
 
@@ -117,7 +118,7 @@ const char* Found(Session& s, const kit::LeView& in) {
     if (!code) s.me = after;
     s.Send(0x1C01, Result(code));
     if (code) return "guild founding refused";
-    Founded(s, name);
+    Founded(s, name, true);
     return "guild founded";
 }
 
@@ -136,7 +137,7 @@ const char* FoundWithQuest(Session& s, const kit::LeView& in) {
     if (!code) s.me = after;
     s.Send(0x2101, kit::BytesOf(kit::LeBytes().U8(code).I32(quest)));
     if (code) return "guild founding refused";
-    Founded(s, name);
+    Founded(s, name, false);
     return "guild founded";
 }
 
@@ -225,6 +226,35 @@ const char* InviteById(Session& s, const kit::LeView& in) {
         s.Send(0x1C05, kit::BytesOf(kit::LeBytes().U8(code).U8(code ? 0 : 1).I32(id).U32(0)));
     if (code) return "guild invitation refused";
     return resident ? "guild invitation accepted" : "guild invitation";
+}
+
+// 0x210D: the invited character's id (the guild window's invitation of a character in view). A
+// resident joins at once: the inviter's client hears of the new member (0x2106); a refusal is the
+// answer's code.
+const char* OldInvite(Session& s, const kit::LeView& in) {
+    Character invited;
+    bool resident = false;
+    uint8_t code = rules::kGuildNotFound;
+    if (in.Has(0, 4) && s.store.Load(in.I32(0), invited)) code = Invite(s, invited.id, invited.name, resident);
+    if (code) {
+        s.Send(0x210D, kit::BytesOf(kit::LeBytes().U8(code).U32(0)));
+        return "guild invitation refused";
+    }
+    if (!resident) return "guild invitation";
+    Guild g;
+    uint8_t grade = 0;
+    if (GuildOf(s.store, s.me.id, g, grade))
+        s.Send(0x2106, kit::MemberJoinedNotice(uint32_t(invited.id), invited.type, invited.name,
+                                               uint8_t(std::min<int>(invited.level, 255)), g.id, g.name));
+    return "guild invitation accepted";
+}
+
+// 0x1C25: a guild's relations; the demo's guilds have no allies.
+const char* Relations(Session& s, const kit::LeView& in) {
+    Guild g;
+    const bool known = in.Has(0, 4) && FindGuild(s.store, in.I32(0), g);
+    s.Send(0x1C25, kit::GuildRelationsBody(known ? g.id : 0, {}, 0, {}, known ? 0 : rules::kGuildNotFound));
+    return known ? "guild relations" : "guild relations: no such guild";
 }
 
 // 0x1C05: reply, own id, inviter's id.
@@ -420,6 +450,8 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
         case 0x1C03: return GetInfo(s, in);
         case 0x1C04: return InviteById(s, in);
         case 0x1C05: return InviteReply(s, in);
+        case 0x210D: return OldInvite(s, in);
+        case 0x1C25: return Relations(s, in);
         case 0x1C06: return Leave(s, in);
         case 0x1C07: return Expel(s, in);
         case 0x1C08:

@@ -9,12 +9,14 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/BugReport.h"
 #include "item/ItemRequestBlock.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/ReservedDef.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -68,10 +70,15 @@ void CUINpcGuildManager::CloseLater() {
 void CUINpcGuildManager::Activate() {
     CUIBase::Activate();
     const CPlayer* player = g_pPlayerEntity;
+    char trace[96];
     if (!hud::ContentOn(kQuestSwitch) && player && player->guildLevel < 3) {
+        std::snprintf(trace, sizeof trace, "guild founding window refused: guild level %d", player->guildLevel);
+        DeveloperTrace(trace);
         if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(kGradeRefused);
         CloseLater();
+        return;
     }
+    DeveloperTrace("guild founding window open");
 }
 
 void CUINpcGuildManager::Deactivate() {
