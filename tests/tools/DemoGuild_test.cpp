@@ -124,6 +124,24 @@ TEST(DemoGuild, TheRegistrarsCharterBringsLevel30AndFoundsOneGuildUnderTheClient
     EXPECT_EQ(answer[0], 0);
     EXPECT_EQ(kit::LeView(answer).I32(1), hero.id);
     EXPECT_EQ(answer[5], 0);
+    // The guild warehouse keeps the guild's money: any member puts it in, the master takes it out, each
+    // within what there is (the client's guild results 105 and 106); it keeps no items.
+    const auto money = [&](uint16_t opcode, int64_t amount) {
+        return link.Ask(opcode, Body(kit::LeBytes().U32(0).I64(amount)), answer) ? answer : std::vector<uint8_t>();
+    };
+    EXPECT_EQ(money(0x1D23, 2000), Body(kit::LeBytes().U8(0).I64(2000)));
+    ASSERT_TRUE(link.Next(0x1506, answer));
+    EXPECT_EQ(kit::LeView(answer).I64(9), 3000) << "the purse";
+    EXPECT_EQ(money(0x1D23, 3001).at(0), 105);
+    EXPECT_EQ(money(0x1D23, -1).at(0), 105);
+    EXPECT_EQ(money(0x1D24, 500), Body(kit::LeBytes().U8(0).I64(1500)));
+    EXPECT_EQ(money(0x1D24, 1501).at(0), 106);
+    ASSERT_TRUE(link.Ask(0x1D20, Body(kit::LeBytes().U32(0).U8(151)), answer));
+    ASSERT_EQ(answer.size(), 1841u);
+    EXPECT_EQ(kit::LeView(answer).I64(1), 1500);
+    EXPECT_EQ(answer[9], 151);
+    EXPECT_EQ(answer[10], 0) << "no items";
+    EXPECT_EQ(Ask1(link, 0x1D21, Body(kit::LeBytes().U32(2001).U32(1).U8(1).U8(0).U8(151).U8(0))), 11);
     // The charter is spent with the founding.
     EXPECT_EQ(Ask1(link, 0x1C02, {}), 0);
     EXPECT_EQ(Ask1(link, 0x2101, FoundWithCharter("Candles")), 158);

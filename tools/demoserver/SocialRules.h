@@ -89,5 +89,10 @@ constexpr uint16_t kGuildFoundLevel = 30;
 constexpr float kRegistrarTalkDistance = 1000.0f;
 constexpr int32_t kCharterQuest = 3;
 constexpr uint8_t kGuildLevelTooLow = 20, kGuildNoCharter = 158;
+// The guild warehouse keeper (the sample guild warehouse NPC) keeps the guild's money: any member puts
+// money in, the master takes it out. Its refusals: too little in the purse, too little in the guild,
+// not the master (the client's guild results 105, 106, 110).
+constexpr uint32_t kWarehouseKeeperType = 0x5001E, kWarehouseKeeperId = 621;
+constexpr uint8_t kGuildPurseShort = 105, kGuildFundsShort = 106, kGuildNotMaster = 110;
 
 }  // namespace demo::rules
