@@ -142,6 +142,20 @@ TEST(DemoGuild, TheRegistrarsCharterBringsLevel30AndFoundsOneGuildUnderTheClient
     EXPECT_EQ(answer[9], 151);
     EXPECT_EQ(answer[10], 0) << "no items";
     EXPECT_EQ(Ask1(link, 0x1D21, Body(kit::LeBytes().U32(2001).U32(1).U8(1).U8(0).U8(151).U8(0))), 11);
+    // Guild skill points: bought by the master with the guild's money at GuildSkillBuyMoney.tsv's price
+    // for the points held (2001 for the first).
+    const auto points = [&](uint8_t kind) {
+        return link.Ask(0x212B, Body(kit::LeBytes().U8(kind).I64(0)), answer) ? answer : std::vector<uint8_t>();
+    };
+    EXPECT_EQ(points(0), Body(kit::LeBytes().U8(0).U8(0).I32(0).U32(0)));
+    EXPECT_EQ(points(1).at(0), 106) << "1,500 in the guild";
+    EXPECT_EQ(money(0x1D23, 1000).at(0), 0);
+    EXPECT_EQ(points(1), Body(kit::LeBytes().U8(0).U8(1).I32(1).U32(0)));
+    ASSERT_TRUE(link.Next(0x2129, answer));
+    EXPECT_EQ(kit::LeView(answer).I32(4), 1);
+    EXPECT_EQ(points(0), Body(kit::LeBytes().U8(0).U8(0).I32(1).U32(0)));
+    EXPECT_EQ(money(0x1D24, 500).at(0), 106) << "499 left in the guild";
+    EXPECT_EQ(points(2).at(0), 11) << "no guild points on this server";
     // The charter is spent with the founding.
     EXPECT_EQ(Ask1(link, 0x1C02, {}), 0);
     EXPECT_EQ(Ask1(link, 0x2101, FoundWithCharter("Candles")), 158);

@@ -17,10 +17,13 @@ const char* HandleGuildRequest(Session& session, uint16_t opcode, const kit::LeV
 const char* HandleMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 // Quest sharing in a party (PartyQuests.cpp).
 const char* HandlePartyQuestRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+// Guild skill points (GuildSkills.cpp).
+const char* HandleGuildSkillRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 
 // All of them: "not answered" when none takes the opcode (the last of the chain Social.h starts).
 inline const char* HandleMailGuildMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
-    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandlePartyQuestRequest})
+    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandlePartyQuestRequest,
+                         HandleGuildSkillRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }

@@ -94,5 +94,11 @@ constexpr uint8_t kGuildLevelTooLow = 20, kGuildNoCharter = 158;
 // not the master (the client's guild results 105, 106, 110).
 constexpr uint32_t kWarehouseKeeperType = 0x5001E, kWarehouseKeeperId = 621;
 constexpr uint8_t kGuildPurseShort = 105, kGuildFundsShort = 106, kGuildNotMaster = 110;
+// A guild skill point's price by the points the guild holds (data/tables/GuildSkillBuyMoney.tsv's
+// BuyMoney, row by row); -1 beyond the table.
+inline int64_t GuildSkillPointPrice(int32_t held) {
+    constexpr int64_t kPrices[] = {2001, 2002};
+    return held >= 0 && size_t(held) < sizeof kPrices / sizeof kPrices[0] ? kPrices[held] : -1;
+}
 
 }  // namespace demo::rules
