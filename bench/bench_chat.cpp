@@ -1,7 +1,10 @@
 // Broadcast chat lines through the sink into the six default chat tabs (each filters, recolours,
 // wraps and trims at 500 rows), against six plain tabs doing that work on the same lines (every line
 // into every tab, cut into rows of the same width, 500 rows kept in a deque of strings), and against
-// appending the same lines to six of the project's list boxes.
+// appending the same lines to six of the project's list boxes. The crowd's load: a second of chat
+// from 50 characters at 5 lines a second each, with the 15 frames of the tabs' update and drawing
+// that a client at its lowest allowed rate (15 a second) runs in that second; its counter
+// chat_time_per_frame is what the chat adds to each of those frames (the whole frame has 66.7 ms).
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -73,6 +76,77 @@ void BM_SinkIntoSixTabs(benchmark::State& state) {
 }
 BENCHMARK(BM_SinkIntoSixTabs)->Unit(benchmark::kMillisecond);
 
+constexpr int kSpeakers = 50, kLinesPerSpeaker = 5, kLowestFrameRate = 15;
+
+void BM_FiftySpeakersForASecondWithFifteenFrames(benchmark::State& state) {
+    kit::FixedFontFactory::Reset();
+    CVariableManagerClass vars;
+    kit::TextInputRig rig;
+    kit::CursorState cursor;
+    kit::TextQueue queue;
+    kit::UiImages images;
+    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    kit::ScriptedClock scripted;
+    ResetPerformanceTimer();
+    NuvorSystemClass clock;
+    clock.GetElapsedTime();
+    CContentsManager contents;
+    kit::ChatTexts texts{36, 46, 47, 114, 115, 524, 528, 3043, 100067};
+    kit::WriteChatTabLayouts(images.root);
+    CUIMgr ui(false);
+    auto tabs = std::make_unique<CUIChatWindow2Mgr>(&ui);
+    ui.AddWindow(tabs.get());
+    tabs->CreateDefaultTabs();
+    ui.OpenWindow(tabs->GetId(), 0);
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    // Each speaker's lines as the chat shows them: its name, then the line.
+    std::vector<std::string> said;
+    const std::vector<std::string> lines = Lines();
+    for (int speaker = 0; speaker < kSpeakers; ++speaker)
+        for (int l = 0; l < kLinesPerSpeaker; ++l)
+            said.push_back("Speaker" + std::to_string(speaker) + " : " + lines[size_t(speaker * kLinesPerSpeaker + l) % lines.size()]);
+    const size_t perFrame = said.size() / kLowestFrameRate + 1;
+    for (auto _ : state) {
+        size_t next = 0;
+        for (int frame = 0; frame < kLowestFrameRate; ++frame) {
+            for (size_t i = 0; i < perFrame && next < said.size(); ++i, ++next) sink.AddMessage(said[next], 0);
+            tabs->Update(1.0f / kLowestFrameRate);
+            tabs->Show();
+        }
+        benchmark::DoNotOptimize(tabs->GetMainChatWindow()->GetChatList()->GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(said.size()));
+    // Seconds the chat adds to each frame (the whole frame has 1/15 s at the lowest allowed rate).
+    state.counters["chat_time_per_frame"] =
+        benchmark::Counter(double(state.iterations()) * kLowestFrameRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ui.RemoveWindow(tabs.get());
+    tabs.reset();
+    ResetPerformanceTimer();
+}
+BENCHMARK(BM_FiftySpeakersForASecondWithFifteenFrames)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same second's lines into six plain tabs.
+void BM_PlainSixTabsForASecond(benchmark::State& state) {
+    const size_t rowChars = size_t(300 / kit::FixedMetricFont::kNarrowAdvance);
+    std::vector<std::deque<std::string>> tabs(6);
+    std::vector<std::string> said;
+    const std::vector<std::string> lines = Lines();
+    for (int speaker = 0; speaker < kSpeakers; ++speaker)
+        for (int l = 0; l < kLinesPerSpeaker; ++l)
+            said.push_back("Speaker" + std::to_string(speaker) + " : " + lines[size_t(speaker * kLinesPerSpeaker + l) % lines.size()]);
+    for (auto _ : state) {
+        for (const std::string& line : said)
+            for (auto& tab : tabs)
+                for (size_t at = 0; at < line.size(); at += rowChars) {
+                    tab.emplace_back(line, at, rowChars);
+                    if (tab.size() > 500) tab.pop_front();
+                }
+        benchmark::DoNotOptimize(tabs[0].size());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(said.size()));
+}
+BENCHMARK(BM_PlainSixTabsForASecond)->Unit(benchmark::kMillisecond);
+
 void BM_SixPlainListBoxes(benchmark::State& state) {
     kit::FixedFontFactory::Reset();
     CVariableManagerClass vars;
@@ -115,3 +189,4 @@ BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
 
 KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 8.7);
 KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 16);
+KAVEL_BENCH_PAIR("BM_FiftySpeakersForASecondWithFifteenFrames", "BM_PlainSixTabsForASecond", 6);

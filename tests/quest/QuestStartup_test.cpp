@@ -19,7 +19,7 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     // What the tool wrote from data/quest reads back as the source says.
     CQuestInfoMap quests, achievements;
     ASSERT_EQ(quests.Load((root.Path() + "/data/quest.bin").c_str(), 1), 1);
-    ASSERT_EQ(quests.GetCount(), 2);
+    ASSERT_EQ(quests.GetCount(), 3);
     const CQuestInfo* wolves = quests.Find(2);
     ASSERT_NE(wolves, nullptr);
     EXPECT_EQ(wolves->GetName(), "Wolves at the mill");
@@ -29,6 +29,12 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     EXPECT_EQ(wolves->GetTimeLimit(), 30);
     EXPECT_EQ(quests.Find(1)->GetTimeLimit(), -1);
     EXPECT_EQ(*quests.FindNpcQuests(0x50003), (std::vector<int32_t>{1, 2}));
+    // The guild registrar's charter is the one guild founding quest.
+    const CQuestInfo* charter = quests.Find(3);
+    ASSERT_NE(charter, nullptr);
+    EXPECT_TRUE(charter->IsGuildCreationQuest());
+    EXPECT_FALSE(wolves->IsGuildCreationQuest());
+    EXPECT_EQ(*quests.FindNpcQuests(0x5003E), (std::vector<int32_t>{3}));
     // The objectives and the dialog files the records name; the files lie in the game folder.
     const CQuestInfo* letter = quests.Find(1);
     ASSERT_EQ(letter->GetObjectiveCount(), 1);
@@ -67,7 +73,7 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     const std::string err = client.Stderr();
-    const size_t questLine = err.find("quest.bin: 2 records"), achieveLine = err.find("questAch.bin: 4 records");
+    const size_t questLine = err.find("quest.bin: 3 records"), achieveLine = err.find("questAch.bin: 4 records");
     EXPECT_NE(questLine, std::string::npos) << err;
     EXPECT_NE(achieveLine, std::string::npos) << err;
     EXPECT_LT(questLine, achieveLine);  // the quest file first, then the achievements

@@ -5,6 +5,7 @@
 #include "support/LeBytes.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,38 @@ inline std::string MemberInfoBytes(uint32_t kindWord, uint32_t id, const std::st
                                    uint8_t authority, uint8_t chartLevel = 0, int16_t chartIndex = 0) {
     return LeBytes().U32(id).U32(kindWord).U32(id).Text(name, 21).U8(30).U8(grade).U8(authority).I32(0).I32(0)
         .U8(chartLevel).I16(chartIndex).U8(1).U8(1).Str();
+}
+
+// A 49-byte guild member record of 0x2104: guild id, kind word, character id, name (21), level,
+// grade, authority bits, contribution (i64), chart level, chart index (i16), online, second value.
+inline std::string GuildMemberRecordBytes(uint32_t guild, uint32_t kindWord, uint32_t id, const std::string& name,
+                                          uint8_t level, uint8_t grade, uint8_t authority, bool online) {
+    return LeBytes().U32(guild).U32(kindWord).U32(id).Text(name, 21).U8(level).U8(grade).U8(authority).I64(0)
+        .U8(0).I16(0).U8(online ? 1 : 0).U8(1).Str();
+}
+
+// 0x2104, 7,842 bytes: entry count, last-page flag, 160 member record slots.
+inline std::vector<uint8_t> GuildMemberListBody(const std::vector<std::string>& records, bool lastPage) {
+    LeBytes b(7842);
+    b.At(0).U8(uint8_t(std::min<size_t>(records.size(), 160))).U8(lastPage ? 1 : 0);
+    for (size_t i = 0; i < records.size() && i < 160; ++i) b.At(2 + 49 * i).Bytes(records[i]);
+    return BytesOf(b);
+}
+
+// 0x2106, 55 bytes: a member who joined: its id, kind word, name (21), level, 3 bytes, the guild's id
+// and name (18).
+inline std::vector<uint8_t> MemberJoinedNotice(uint32_t member, uint32_t kindWord, const std::string& name, uint8_t level,
+                                               int32_t guild, const std::string& guildName) {
+    return BytesOf(LeBytes().U32(member).U32(kindWord).Text(name, 21).U8(level).Zeros(3).I32(guild).Text(guildName, 18));
+}
+
+// 0x2103, 245 bytes: guild id, name (18), notice (101), second text (101), two values, guild-skill
+// points, flag A, grade authority, allied guild id, flag B, flags C.
+inline std::vector<uint8_t> FullGuildRecordBody(int32_t guild, const std::string& name, const std::string& notice,
+                                                uint32_t skillPoints = 0, int32_t ally = 0) {
+    LeBytes b(245);
+    b.At(0).I32(guild).Text(name, 18).Text(notice, 101).Text("", 101).U32(0).U32(0).U32(skillPoints).U8(0).U8(0).I32(ally);
+    return BytesOf(b);
 }
 
 // 0x1C03, 168 bytes: result, kind (0 own guild, 1 the ally), master id, guild name (18), master

@@ -115,7 +115,7 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
             for (int32_t id : s.acceptedQuests) b.I32(id).Zeros(91);
             return Bytes(b, 2859);
         case 0xD109:
-            b.At(4).U8(1).U8(0).U8(0).U32(s.guildId).U32(s.allyGuildId).Text(s.guildName, 34);
+            b.At(4).U8(s.guildGrade).U8(0).U8(0).U32(s.guildId).U32(s.allyGuildId).Text(s.guildName, 34);
             return Bytes(b, 49);
         case 0xD10A:
             b.U8(0);

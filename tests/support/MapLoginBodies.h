@@ -40,6 +40,8 @@ struct MapLoginScene {
     std::string guildName;
     uint32_t guildId = 0;
     uint32_t allyGuildId = 0;
+    // The login's guild block: the player's grade in its guild.
+    uint8_t guildGrade = 1;
     // The login relations (0xD10B): the guilds at war with the player's guild and with its ally,
     // each with the guild allied to it.
     std::vector<std::pair<int32_t, int32_t>> guildWars, allyGuildWars;

@@ -1299,6 +1299,119 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
         return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
     }, 5000));
     SaveShot("gm-notice");
+// The guild road by clicks and keys: the guild registrar (between the banker and the postman) gives
+// its charter from its menu; a click on it signs the charter and Complete brings level 30; its menu's
+// guild row then opens the founding window, where a typed name and the confirmation found the guild.
+class DemoGuildRoadClient : public DemoPostRoadClient {
+protected:
+    static constexpr const char* kRegistrar = "entity 0x0005003E";
+    // The registrar's talk menu (NpcTalk.ui, 260 x 300, centred) by a right click on it.
+    void OpenTheRegistrarsMenu(Rect& menu) {
+        int x = 0, y = 0;
+        menu = Centred(260, 300, 0, 0, 260, 300);
+        const Rect at = menu;
+        ASSERT_TRUE(kit::PointAtHover(client, kRegistrar, x, y, 0, -client.window.width / 5)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, at), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
+                                    5000)) << client.Stderr();
+    }
+};
+
+TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClicksAndKeys) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    const int w = client.window.width, h = client.window.height;
+    const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};  // the quest window: centred, 53 above the foot
+    auto changed = [&](const Rect& r, const std::vector<uint32_t>& before) {
+        const auto now = Picture(client, r);
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+        return double(differ) / double(std::max<size_t>(1, now.size()));
+    };
+
+    // The charter: its row (below the guild row) from the menu's foot up, Accept.
+    Rect menu{};
+    ASSERT_NO_FATAL_FAILURE(OpenTheRegistrarsMenu(menu));
+    SaveShot("demo-guild-menu");
+    const auto without = Picture(client, dialog);
+    bool shown = false;
+    for (int row = 250; row > 30 && !shown; row -= 8) {
+        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
+        shown = kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 400);
+    }
+    ASSERT_TRUE(shown) << client.Stderr();
+    SaveShot("demo-guild-charter-offer");
+    // Accepted within the registrar's reach, the charter is signed at once (the client reports its
+    // objective); the quest window then offers Complete.
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
+    ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    SaveShot("demo-guild-charter-signed");
+    ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
+    ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("reached level 30")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
+    // 240 x 120, centred): the name typed into its box, Enter, and the confirmation's OK.
+    ASSERT_NO_FATAL_FAILURE(OpenTheRegistrarsMenu(menu));
+    bool opened = false;
+    for (int row = 32; row < 240 && !opened; row += 6) {
+        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
+        opened = client.process.WaitForStderr("guild founding window open", 400);
+    }
+    ASSERT_TRUE(opened) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-guild-found-window");
+    const Rect found = Centred(240, 120, 0, 0, 240, 120);
+    Press(Rect{found.x + 30, found.y + 40, 180, 18});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type(client, {"L", "a", "n", "t", "e", "r", "n", "s", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    SaveShot("demo-guild-confirm");
+    // The confirmation stands centred at y 200 (dark, over the light sky): OK is the left of its two
+    // buttons at its foot, right-aligned.
+    int left = w / 2, right = w / 2, bottom = 220;  // within its frame, below its top border
+    kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        const auto dark = [&](int px, int py) { const uint32_t p = shot.At(px, py); return (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF) < 90; };
+        left = right = w / 2, bottom = 220;
+        while (right + 1 < w && dark(right + 1, 250)) ++right;
+        while (left > 0 && dark(left - 1, 250)) --left;
+        // Down its left margin, left of the text.
+        while (bottom + 1 < h && dark(left + 3, bottom + 1)) ++bottom;
+        return right > w / 2 + 40 && bottom > 240;
+    }, 5000);
+    ASSERT_GT(right, w / 2 + 40) << "no confirmation";
+    ASSERT_GT(bottom, 240) << "no confirmation";
+    client.x.MovePointer(client.window.window, right - 101, bottom - 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.Click(client.window.window, right - 101, bottom - 16, 1));  // OK
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    SaveShot("demo-guild-ok");
+    ASSERT_TRUE(WaitForTrace("bytes) guild founded (")) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    SaveShot("demo-guild-founded");
+
+    // The guild window (G, its member page at the right) lists the founder's row in the own row's
+    // yellow; "/g " carries a line on the guild channel, which the demo delivers to the guild.
+    const Rect members{w - 210, 300, 200, 60};
+    const auto yellow = [&] {
+        size_t n = 0;
+        for (uint32_t p : Picture(client, members)) n += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) < 100;
+        return n;
+    };
+    const size_t before = yellow();
+    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
+    EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20; }, 5000)) << "no member row in the guild window";
+    SaveShot("demo-guild-window");
+    kit::TypeChatLine(client, "/g hello guild");
+    const std::regex guildLine(R"(game 0x1F07 \(\d+ bytes\) chat \()");
+    ASSERT_TRUE(kit::Eventually([&] { return std::regex_search(client.Stderr(), guildLine); }, kStepWaitMs)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveShot("demo-guild-chat");
     ExpectEveryRequestAnswered();
 }
 

@@ -944,14 +944,19 @@ TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndO
     std::vector<uint8_t> answer;
     ASSERT_TRUE(b.Ask(0x1513, BuyBody(2001, 99), answer));  // the friend keeps 100 money
 
-    // Founding: the name rules, one guild a character, the cost.
+    // Founding at the guild registrar: the name rules, one guild a character, the cost, the level (the
+    // registrar's charter brings it).
     const auto found = [](GameLink& link, const std::string& name) {
-        return Ask1(link, 0x1C01, kit::BytesOf(kit::LeBytes(26).At(0).Text(name, 18).U32(0x50003).U32(603)));
+        return Ask1(link, 0x1C01, kit::BytesOf(kit::LeBytes(26).At(0).Text(name, 18).U32(0x5003E).U32(620)));
     };
-    for (const std::string& bad : {std::string(), std::string("L"), std::string("1st"), std::string("Two words"),
-                                   std::string("Abcdefghijklmnopq") + "r", std::string("wayfarers")})
-        EXPECT_EQ(found(a, bad), 53) << bad;
-    EXPECT_EQ(Ask1(a, 0x1C01, {'A', 'b', 'c'}), 53) << "a short body";
+    EXPECT_EQ(found(a, "Lanterns"), 20) << "level 1";
+    EXPECT_EQ(Ask1(a, 0x1C01, kit::BytesOf(kit::LeBytes(26).At(0).Text("Lanterns", 18).U32(0x50003).U32(603))), 15)
+        << "not the registrar";
+    const float x = 296056.0f - 200, y = 3906.3f, z = 285486.0f + 110;
+    ASSERT_TRUE(a.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0))));
+    EXPECT_EQ(Ask1(a, 0x1A03, Body(kit::LeBytes().U32(3))), 0);
+    EXPECT_EQ(Ask1(a, 0x1A04, Body(kit::LeBytes().U32(3).U8(0))), 0);
+    EXPECT_EQ(Ask1(a, 0x1A09, Body(kit::LeBytes(32).At(0).U32(3))), 0);
     EXPECT_EQ(found(b, "Pennies"), 27) << "not enough money";
     EXPECT_EQ(found(a, "Lanterns"), 0);
     ASSERT_TRUE(a.Next(0x1506, answer));

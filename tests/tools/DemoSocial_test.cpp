@@ -407,4 +407,47 @@ TEST_F(DemoSocial, PartyMatchingListsTheRegisteredPlayersAndTheResidentsLookingF
     EXPECT_EQ(listed(*berit.link), (std::vector<std::string>{"Tamsin", "Bram"}));
 }
 
+// Quest sharing: Anna offers the letter quest she took to her party; Tamsin takes it at once, Berit is
+// asked and takes it (then has it as if taken from the merchant); a quest not taken, or outside a
+// party, is refused with the sharing notice's error.
+TEST_F(DemoSocial, AQuestSharedInThePartyIsOfferedToPlayersTakenByResidentsAndEachAnswerReachesTheSharer) {
+    const uint32_t tamsin = anna.Sees("Tamsin");
+    ASSERT_NE(anna.Sees("Berit"), 0u);
+    std::vector<uint8_t> b;
+    const auto share = [&](uint32_t word, int32_t quest) {
+        return anna.link->Send(0x171C, Body(kit::LeBytes().U32(word).I32(quest)));
+    };
+    ASSERT_TRUE(anna.link->Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    ASSERT_EQ(b.at(0), 0);
+    ASSERT_TRUE(share(0, 1));
+    ASSERT_TRUE(anna.link->Next(0x171C, b)) << "not in a party";
+    EXPECT_EQ(b, Body(kit::LeBytes().I32(anna.id).I32(anna.id).I32(1).U8(1)));
+
+    ASSERT_TRUE(anna.link->Send(0x170C, Body(kit::LeBytes().U32(uint32_t(anna.id)).Text("Tamsin", 21))));
+    ASSERT_TRUE(anna.link->Next(0x1703, b));
+    ASSERT_TRUE(anna.link->Send(0x1701, Body(kit::LeBytes().U32(uint32_t(anna.id)).U32(uint32_t(berit.id)))));
+    ASSERT_TRUE(berit.link->Next(0x1701, b));
+    ASSERT_TRUE(berit.link->Send(0x1702, Body(kit::LeBytes().U8(1).U32(uint32_t(anna.id)).U32(uint32_t(berit.id)))));
+    ASSERT_TRUE(berit.link->Next(0x1703, b));
+
+    const uint32_t word = uint32_t(anna.id);  // the party's word is its leader's id
+    ASSERT_TRUE(share(word, 2));
+    ASSERT_TRUE(anna.link->Next(0x171C, b)) << "a quest not taken";
+    EXPECT_EQ(b.back(), 1);
+    ASSERT_TRUE(share(word, 1));
+    ASSERT_TRUE(anna.link->Next(0x171D, b));
+    EXPECT_EQ(b, Body(kit::LeBytes().U32(tamsin).I32(1).U8(1))) << "Tamsin takes it at once";
+    ASSERT_TRUE(berit.link->Next(0x171C, b));
+    EXPECT_EQ(b, Body(kit::LeBytes().I32(anna.id).I32(0).I32(1).U8(0))) << "Berit is asked";
+    ASSERT_TRUE(berit.link->Send(0x171D, Body(kit::LeBytes().U32(word).I32(1).U8(0))));
+    ASSERT_TRUE(anna.link->Next(0x171D, b));
+    EXPECT_EQ(b, Body(kit::LeBytes().I32(berit.id).I32(1).U8(1)));
+    ASSERT_TRUE(berit.link->Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
+    EXPECT_EQ(b.at(0), 1) << "Berit has the quest already";
+    // An answer is taken once.
+    ASSERT_TRUE(berit.link->Send(0x171D, Body(kit::LeBytes().U32(word).I32(1).U8(0))));
+    EXPECT_FALSE(anna.link->Next(0x171D, b, 500));
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
 }  // namespace

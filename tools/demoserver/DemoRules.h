@@ -122,11 +122,15 @@ struct QuestRule {
     uint64_t experience;
     int64_t money;
     std::vector<std::pair<uint32_t, uint8_t>> items;  // item type, count
+    float reach = kTalkReach;   // how near the completer a go-to objective is met
 };
 inline const std::vector<QuestRule>& Quests() {
     static const std::vector<QuestRule> quests = {
         {1, 0x50003, 0x50004, 1, false, 0, 1, 120, 50, {{2001, 1}, {3001, 2}, {2002, 5}}},
         {2, 0x50003, 0x50003, 5, true, 0x40001, 5, 800, 300, {}},
+        // The guild charter: the guild registrar (0x5003E) gives and takes it, signed within the client's
+        // talk distance of it; experience to level 30.
+        {3, 0x5003E, 0x5003E, 1, false, 0, 1, 43500, 0, {}, 1000.0f},
     };
     return quests;
 }

@@ -7,6 +7,7 @@
 #include "SocialRequests.h"
 #include "SocialRules.h"
 #include "SocialStore.h"
+#include "WordFilter.h"
 
 #include "support/GuildBodies.h"
 #include "support/ItemKit.h"
@@ -35,9 +36,19 @@ std::vector<uint8_t> Info(Session& s, const Guild& g) {
     return info.Bytes();
 }
 
+// 0x2104: every member as the guild window of the newer kind lists it.
+std::vector<uint8_t> MemberList(Session& s, const Guild& g) {
+    std::vector<std::string> records;
+    for (const GuildMember& m : GuildMembers(s.store, g.id))
+        records.push_back(kit::GuildMemberRecordBytes(uint32_t(g.id), m.type, uint32_t(m.id), m.name,
+                                                      uint8_t(std::min<int>(m.level, 255)), m.grade,
+                                                      m.grade == kGradeMaster ? 0xFF : 4, Online(s, m)));
+    return kit::GuildMemberListBody(records, true);
+}
+
 // What the player's client learns when its guild changes: the guild on its character, its grade,
 // the guild's information.
-void TellGuild(Session& s) {
+void TellGuild(Session& s, bool withMembers = true) {
     ShareGuild(s.hub, s.store, s.me.id);
     Guild g;
     uint8_t grade = 0;
@@ -45,6 +56,8 @@ void TellGuild(Session& s) {
         s.Send(0x210A, kit::PlayerGuildNotice(uint32_t(s.me.id), g.id, g.name));
         s.Send(0x1C15, {grade});
         s.Send(0x1C03, Info(s, g));
+        s.Send(0x2103, kit::FullGuildRecordBody(g.id, g.name, g.notice));
+        if (withMembers) s.Send(0x2104, MemberList(s, g));
     } else {
         s.Send(0x210A, kit::PlayerGuildNotice(uint32_t(s.me.id), 0, ""));
     }
@@ -71,29 +84,60 @@ std::vector<std::string> MemberRecords(Session& s, const Guild& g, int16_t& onli
     return records;
 }
 
+// The founding checks of 0x1C01 and 0x2101: the name, the registrar (within the client's talk
+// distance), no guild yet, a free name, the cost and the level. 0: the guild is founded and stored.
+uint8_t FoundAtRegistrar(Session& s, const kit::LeView& in, const std::string& name, Character& after) {
+    Guild g;
+    uint8_t grade = 0;
+    if (!rules::GuildNameAllowed(name) || HoldsListedWord(name)) return rules::kGuildNameRefused;
+    if (in.U32(18) != rules::kRegistrarType || in.U32(22) != rules::kRegistrarId ||
+        !s.NearNpc(rules::kRegistrarType, rules::kRegistrarTalkDistance))
+        return rules::kGuildNotFound;
+    if (GuildOf(s.store, s.me.id, g, grade)) return rules::kGuildAlreadyIn;
+    if (FindGuildByName(s.store, name, g)) return rules::kGuildNameRefused;
+    if (s.me.money < rules::kGuildFoundCost) return rules::kGuildNoMoney;
+    if (s.me.level < rules::kGuildFoundLevel) return rules::kGuildLevelTooLow;
+    after.money -= rules::kGuildFoundCost;
+    g = Guild();
+    g.name = name;
+    return FoundGuild(s.store, g, after) ? 0 : rules::kGuildNameRefused;  // the name was taken meanwhile
+}
+
+// The client that founded with the charter makes the founder's member record itself.
+void Founded(Session& s, const std::string& name, bool withMembers) {
+    s.Send(0x1506, kit::MoneyNotice(0, -rules::kGuildFoundCost, s.me.money));
+    TellGuild(s, withMembers);
+    Log("%s founded the guild %s", s.me.name.c_str(), name.c_str());
+}
+
 // 0x1C01: name (18), the guild NPC's id.
 const char* Found(Session& s, const kit::LeView& in) {
     const std::string name = in.Text(0, 18);
-    Guild g;
-    uint8_t grade = 0;
-    uint8_t code = 0;
-    if (!in.Has(0, 26) || !rules::GuildNameAllowed(name)) code = rules::kGuildNameRefused;
-    else if (GuildOf(s.store, s.me.id, g, grade)) code = rules::kGuildAlreadyIn;
-    else if (FindGuildByName(s.store, name, g)) code = rules::kGuildNameRefused;
-    else if (s.me.money < rules::kGuildFoundCost) code = rules::kGuildNoMoney;
-    if (code == 0) {
-        Character after = s.me;
-        after.money -= rules::kGuildFoundCost;
-        g = Guild();
-        g.name = name;
-        if (FoundGuild(s.store, g, after)) s.me = after;
-        else code = rules::kGuildNameRefused;  // the name was taken meanwhile
-    }
+    Character after = s.me;
+    const uint8_t code = in.Has(0, 26) ? FoundAtRegistrar(s, in, name, after) : rules::kGuildNameRefused;
+    if (!code) s.me = after;
     s.Send(0x1C01, Result(code));
     if (code) return "guild founding refused";
-    s.Send(0x1506, kit::MoneyNotice(0, -rules::kGuildFoundCost, s.me.money));
-    TellGuild(s);
-    Log("%s founded the guild %s", s.me.name.c_str(), name.c_str());
+    Founded(s, name, true);
+    return "guild founded";
+}
+
+// 0x2101: name (18), the guild NPC's id, the guild founding quest the player finished. The quest is
+// spent: it may be taken again for another guild (the client sets it back to not done).
+const char* FoundWithQuest(Session& s, const kit::LeView& in) {
+    const std::string name = in.Text(0, 18);
+    const int32_t quest = in.I32(26);
+    const auto done = s.me.quests.find(quest);
+    Character after = s.me;
+    uint8_t code = rules::kGuildNameRefused;
+    if (in.Has(0, 30)) {
+        if (quest != rules::kCharterQuest || done == s.me.quests.end() || !done->second.done) code = rules::kGuildNoCharter;
+        else if (after.quests.erase(quest), true) code = FoundAtRegistrar(s, in, name, after);
+    }
+    if (!code) s.me = after;
+    s.Send(0x2101, kit::BytesOf(kit::LeBytes().U8(code).I32(quest)));
+    if (code) return "guild founding refused";
+    Founded(s, name, false);
     return "guild founded";
 }
 
@@ -134,27 +178,83 @@ const char* GetInfo(Session& s, const kit::LeView& in) {
     return "guild info";
 }
 
-// 0x1C08 / 0x1C1C: a master or officer invites a character by name. A resident accepts at once; a
-// player is asked (its session tells it of the invitation).
-const char* InviteByName(Session& s, uint16_t opcode, const kit::LeView& in) {
-    const std::string name = in.Text(0, 21);
+// A master or officer invites a character: a resident without a guild accepts at once, a player is
+// asked (its session tells it of the invitation). 0 or the refusal's code; resident tells which.
+uint8_t Invite(Session& s, int32_t id, const std::string& exact, bool& resident) {
     Guild g, theirs;
     uint8_t grade = 0, theirGrade = 0;
-    int32_t id = 0;
-    std::string exact;
-    uint8_t code = in.Has(0, 21) ? Mine(s, g, grade) : rules::kGuildNotFound;
+    uint8_t code = Mine(s, g, grade);
     if (!code && grade < kGradeOfficer) code = rules::kGuildNotAllowed;
-    if (!code && (name.empty() || name.size() > rules::kMailNameMax || !FindCharacter(s.store, name, id, exact) || id == s.me.id))
-        code = rules::kGuildNotFound;
+    if (!code && (id == 0 || id == s.me.id)) code = rules::kGuildNotFound;
     if (!code && GuildOf(s.store, id, theirs, theirGrade)) code = rules::kGuildAlreadyIn;
-    const bool resident = !code && IsResident(s.store, id);
+    resident = !code && IsResident(s.store, id);
     if (!code && !(resident ? JoinGuild(s.store, g.id, id, kGradeMember) : AddGuildInvite(s.store, g.id, id, s.me.id)))
         code = rules::kGuildNotFound;
-    s.Send(opcode, Result9(code));
-    if (code) return "guild invitation refused";
+    if (code) return code;
     if (resident) ShareGuild(s.hub, s.store, id);
     Log("%s invited %s to %s%s", s.me.name.c_str(), exact.c_str(), g.name.c_str(), resident ? ": accepted" : "");
+    return 0;
+}
+
+// 0x1C08 / 0x1C1C: a master or officer invites a character by name.
+const char* InviteByName(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const std::string name = in.Text(0, 21);
+    int32_t id = 0;
+    std::string exact;
+    bool resident = false;
+    Guild g;
+    uint8_t grade = 0;
+    uint8_t code = in.Has(0, 21) ? Mine(s, g, grade) : rules::kGuildNotFound;
+    if (!code && grade < kGradeOfficer) code = rules::kGuildNotAllowed;
+    if (!code && (name.empty() || name.size() > rules::kMailNameMax || !FindCharacter(s.store, name, id, exact)))
+        code = rules::kGuildNotFound;
+    if (!code) code = Invite(s, id, exact, resident);
+    s.Send(opcode, Result9(code));
+    if (code) return "guild invitation refused";
     return resident ? "guild invitation accepted" : "guild invitation";
+}
+
+// 0x1C04: invited character's id, own id (from the player's menu on a character in view). A resident
+// accepts at once: the inviter hears its reply (0x1C05); a refusal comes the same way.
+const char* InviteById(Session& s, const kit::LeView& in) {
+    const int32_t id = in.I32(0);
+    Character invited;
+    bool resident = false;
+    uint8_t code = rules::kGuildNotFound;
+    if (in.Has(0, 8) && in.U32(4) == uint32_t(s.me.id) && s.store.Load(id, invited)) code = Invite(s, id, invited.name, resident);
+    if (code || resident)
+        s.Send(0x1C05, kit::BytesOf(kit::LeBytes().U8(code).U8(code ? 0 : 1).I32(id).U32(0)));
+    if (code) return "guild invitation refused";
+    return resident ? "guild invitation accepted" : "guild invitation";
+}
+
+// 0x210D: the invited character's id (the guild window's invitation of a character in view). A
+// resident joins at once: the inviter's client hears of the new member (0x2106); a refusal is the
+// answer's code.
+const char* OldInvite(Session& s, const kit::LeView& in) {
+    Character invited;
+    bool resident = false;
+    uint8_t code = rules::kGuildNotFound;
+    if (in.Has(0, 4) && s.store.Load(in.I32(0), invited)) code = Invite(s, invited.id, invited.name, resident);
+    if (code) {
+        s.Send(0x210D, kit::BytesOf(kit::LeBytes().U8(code).U32(0)));
+        return "guild invitation refused";
+    }
+    if (!resident) return "guild invitation";
+    Guild g;
+    uint8_t grade = 0;
+    if (GuildOf(s.store, s.me.id, g, grade))
+        s.Send(0x2106, kit::MemberJoinedNotice(uint32_t(invited.id), invited.type, invited.name,
+                                               uint8_t(std::min<int>(invited.level, 255)), g.id, g.name));
+    return "guild invitation accepted";
+}
+
+// 0x1C25: a guild's relations; the demo's guilds have no allies.
+const char* Relations(Session& s, const kit::LeView& in) {
+    Guild g;
+    const bool known = in.Has(0, 4) && FindGuild(s.store, in.I32(0), g);
+    s.Send(0x1C25, kit::GuildRelationsBody(known ? g.id : 0, {}, 0, {}, known ? 0 : rules::kGuildNotFound));
+    return known ? "guild relations" : "guild relations: no such guild";
 }
 
 // 0x1C05: reply, own id, inviter's id.
@@ -227,7 +327,7 @@ const char* SetNotice(Session& s, const kit::LeView& in) {
     const std::string notice = in.Text(0, 101);
     uint8_t code = in.Has(0, 101) ? Mine(s, g, grade) : rules::kGuildNotFound;
     if (!code && grade < kGradeOfficer) code = rules::kGuildNotAllowed;
-    if (!code && !rules::TypedTextAllowed(notice, rules::kGuildNoticeMax, false)) code = rules::kGuildNameRefused;
+    if (!code && (!rules::TypedTextAllowed(notice, rules::kGuildNoticeMax, false) || HoldsListedWord(notice))) code = rules::kGuildNameRefused;
     g.notice = notice;
     if (!code && !SaveGuild(s.store, g, nullptr)) code = rules::kGuildNotFound;
     s.Send(0x1C0B, Result(code));
@@ -328,6 +428,46 @@ const char* SendMoney(Session& s, const kit::LeView& in) {
     return code ? "guild money refused" : "guild money";
 }
 
+// The guild warehouse (at the guild warehouse keeper) keeps the guild's money; it keeps no items.
+// 0x1D20: a value of the window, the page code: the page (always empty) and the guild's money.
+const char* WarehouseOpen(Session& s, const kit::LeView& in) {
+    Guild g;
+    uint8_t grade = 0;
+    const uint8_t code = in.Has(0, 5) ? Mine(s, g, grade) : rules::kGuildNotFound;
+    kit::LeBytes b(1841);
+    b.At(0).U8(code).U64(code ? 0 : uint64_t(g.money)).U8(in.U8(4)).U8(0);
+    s.Send(0x1D20, kit::BytesOf(b));
+    return code ? "guild warehouse refused" : "guild warehouse";
+}
+
+// 0x1D21 / 0x1D22: items are not kept here; the answer refuses and nothing moves.
+const char* WarehouseItem(Session& s, uint16_t opcode, const kit::LeView& in) {
+    s.Send(opcode, kit::BytesOf(kit::LeBytes().U8(rules::kGuildNotAllowed).U32(in.U32(4)).U8(0).U8(0)));
+    return "guild warehouse item refused: it keeps money only";
+}
+
+// 0x1D23 (any member, from the purse) / 0x1D24 (the master, to the purse): a value, the amount.
+const char* WarehouseMoney(Session& s, uint16_t opcode, const kit::LeView& in) {
+    Guild g;
+    uint8_t grade = 0;
+    const int64_t amount = in.I64(4);
+    const bool deposit = opcode == 0x1D23;
+    uint8_t code = in.Has(0, 12) ? Mine(s, g, grade) : rules::kGuildNotFound;
+    if (!code && !(amount > 0 && amount <= rules::kMoneyMax)) code = deposit ? rules::kGuildPurseShort : rules::kGuildFundsShort;
+    if (!code && deposit && amount > s.me.money) code = rules::kGuildPurseShort;
+    if (!code && !deposit && g.master != s.me.id) code = rules::kGuildNotMaster;
+    if (!code && !deposit && amount > g.money) code = rules::kGuildFundsShort;
+    Character after = s.me;
+    after.money += deposit ? -amount : amount;
+    g.money += deposit ? amount : -amount;
+    if (!code && !SaveGuild(s.store, g, &after)) code = rules::kGuildNotFound;
+    if (!code) s.me = after;
+    s.Send(opcode, kit::BytesOf(kit::LeBytes().U8(code).U64(code ? 0 : uint64_t(g.money))));
+    if (code) return "guild warehouse money refused";
+    s.Send(0x1506, kit::MoneyNotice(0, deposit ? -amount : amount, s.me.money));
+    return deposit ? "guild money deposited" : "guild money withdrawn";
+}
+
 // 0x212A: a guild's name, master and funds.
 const char* Summary(Session& s, const kit::LeView& in) {
     Guild g;
@@ -345,9 +485,13 @@ const char* Summary(Session& s, const kit::LeView& in) {
 const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& in) {
     switch (opcode) {
         case 0x1C01: return Found(s, in);
+        case 0x2101: return FoundWithQuest(s, in);
         case 0x1C02: return Dissolve(s, in);
         case 0x1C03: return GetInfo(s, in);
+        case 0x1C04: return InviteById(s, in);
         case 0x1C05: return InviteReply(s, in);
+        case 0x210D: return OldInvite(s, in);
+        case 0x1C25: return Relations(s, in);
         case 0x1C06: return Leave(s, in);
         case 0x1C07: return Expel(s, in);
         case 0x1C08:
@@ -363,6 +507,11 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
         case 0x1C18: return RankInfo(s, in);
         case 0x1C20: return List(s, in);
         case 0x2124: return SendMoney(s, in);
+        case 0x1D20: return WarehouseOpen(s, in);
+        case 0x1D21:
+        case 0x1D22: return WarehouseItem(s, opcode, in);
+        case 0x1D23:
+        case 0x1D24: return WarehouseMoney(s, opcode, in);
         case 0x212A: return Summary(s, in);
         default: return nullptr;
     }
@@ -375,10 +524,10 @@ void ShareGuild(Hub& hub, WorldStore& store, int32_t character) {
     hub.SetGuild(character, GuildOf(store, character, g, grade) ? uint32_t(g.id) : 0);
 }
 
-void SceneGuild(WorldStore& store, int32_t character, uint32_t& id, std::string& name) {
+void SceneGuild(WorldStore& store, int32_t character, uint32_t& id, std::string& name, uint8_t& grade) {
     Guild g;
-    uint8_t grade = 0;
-    if (GuildOf(store, character, g, grade)) id = uint32_t(g.id), name = g.name;
+    uint8_t stored = 0;
+    if (GuildOf(store, character, g, stored)) id = uint32_t(g.id), name = g.name, grade = stored;
 }
 
 }  // namespace demo

@@ -450,7 +450,7 @@ const char* QuestObjective(Session& s, const kit::LeView& in) {
     auto it = in.Has(0, 5) ? s.me.quests.find(id) : s.me.quests.end();
     const rules::QuestRule* rule = rules::FindQuest(id);
     if (it != s.me.quests.end() && rule && !rule->kill && !it->second.done && it->second.progress < rule->count &&
-        s.NearNpc(rule->completer, rules::kTalkReach)) {
+        s.NearNpc(rule->completer, rule->reach)) {
         it->second.progress = rule->count;
         s.Save();
     }

@@ -8,6 +8,7 @@
 #include "SocialRequests.h"
 #include "SocialRules.h"
 #include "SocialStore.h"
+#include "WordFilter.h"
 
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -158,6 +159,7 @@ const char* SendMail(Session& s, const kit::LeView& in) {
         !rules::TypedTextAllowed(mail.title, rules::kMailTitleMax, false) ||
         !rules::TypedTextAllowed(mail.body, rules::kMailBodyMax, true))
         return refuse(rules::kMailFailed, "a text too long or not printable");
+    if (HoldsListedWord(mail.title)) return refuse(rules::kMailFailed, "a listed word in the title");
     std::string toName;
     if (!FindCharacter(s.store, to, mail.owner, toName)) return refuse(rules::kMailNoSuchCharacter, "no such character");
     if (mail.owner == s.me.id) return refuse(rules::kMailCannotReceive, "to oneself");

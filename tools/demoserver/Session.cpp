@@ -3,10 +3,12 @@
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Social.h"
+#include "SocialRules.h"
 #include "SocialRequests.h"
 #include "Gm.h"
 #include "Town.h"
 #include "Trade.h"
+#include "WordFilter.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -28,9 +30,13 @@ constexpr uint32_t kMoneyLootType = 0xB0000;
 constexpr uint32_t kItemLootType = 0xB0001;
 constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
-// who takes the letter, the postman (the mail row) and the consigner (the consignment market).
+// who takes the letter, the postman (the mail row), the consigner (the consignment market), the
+// guild registrar (the guild founding row, between the banker and the postman) and the guild
+// warehouse keeper (the guild's money, behind the postman).
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 0, -250},
-                          {0x50007, 607, -260, 200}, {0x50020, 609, 250, 450}};
+                          {0x50007, 607, -260, 200}, {0x50020, 609, 250, 450},
+                          {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
+                          {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330}};
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
@@ -154,7 +160,7 @@ void Session::CreateCharacter(const std::vector<uint8_t>& body) {
     c.variant = in.U8(26);
     // A human of the sample models when the type is not a player's (kind 3).
     if ((c.type >> 16) != 3) c.type = kDefaultPlayerType;
-    if (!in.Has(0, 31) || !rules::NameAllowed(c.name)) result = rules::kCreateNameRefused;
+    if (!in.Has(0, 31) || !rules::NameAllowed(c.name) || HoldsListedWord(c.name)) result = rules::kCreateNameRefused;
     else if (store.Characters(account).size() >= size_t(rules::kMaxCharacters)) result = rules::kCreateAccountFull;
     else if (store.NameTaken(c.name)) result = rules::kCreateNameTaken;
     if (result == 0 && !MakeCharacter(store, c)) result = -100;  // the server is busy
@@ -256,7 +262,7 @@ bool Session::MapLogin() {
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();
-    SceneGuild(store, me.id, scene.guildId, scene.guildName);
+    SceneGuild(store, me.id, scene.guildId, scene.guildName, scene.guildGrade);
     AchievementLists(store, me.id, scene.achieveList, scene.achieveProgress);
     scene.friends = FriendEntries(*this);
     scene.blocks = BlockEntries(*this);

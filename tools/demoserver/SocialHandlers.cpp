@@ -4,6 +4,7 @@
 #include "DemoRules.h"
 #include "Session.h"
 #include "Social.h"
+#include "WordFilter.h"
 
 #include "support/LeBytes.h"
 #include "support/SocialBodies.h"
@@ -46,6 +47,13 @@ uint16_t ChatTypeOf(uint16_t opcode) {
     }
 }
 
+// A line with a listed word reaches nobody; the speaker is told why.
+bool RefusedForWords(Session& s, const std::string& text) {
+    if (!HoldsListedWord(text)) return false;
+    s.Send(0x1F0A, kit::ServerNotice(kNoticePlain, kListedWordNotice));
+    return true;
+}
+
 void TellRefusal(Session& s, const std::string& why) {
     const char* text = why == "not in a party" ? kNoParty : why == "no game room" ? kNoRoom
                      : why == "not in a guild" ? kNoGuild : nullptr;
@@ -63,6 +71,7 @@ const char* ChatLine(Session& s, uint16_t opcode, const kit::LeView& in) {
     const auto begin = in.Bytes().begin() + 11;
     const std::string text(begin, begin + long(textLength));
     const std::vector<uint8_t> links(begin + long(textLength), begin + long(textLength + linkLength));
+    if (RefusedForWords(s, text)) return "chat refused: a listed word";
     std::string why;
     if (!s.hub.Say(s.me.id, ChatTypeOf(opcode), text, kinds, links, why)) {
         TellRefusal(s, why);
@@ -78,6 +87,7 @@ const char* ShortChatLine(Session& s, uint16_t opcode, const kit::LeView& in) {
     if (in.U32(0) != uint32_t(s.me.id)) return "chat refused: another sender";
     if (textLength == 0 || textLength > Hub::kTextMax || !in.Has(6, textLength)) return "chat refused: too long";
     const std::string text(in.Bytes().begin() + 6, in.Bytes().begin() + 6 + long(textLength));
+    if (RefusedForWords(s, text)) return "chat refused: a listed word";
     std::string why;
     if (opcode == 0x1F29 || !s.hub.Say(s.me.id, ChatTypeOf(opcode), text, nullptr, {}, why)) {
         TellRefusal(s, opcode == 0x1F29 ? "no game room" : why);
@@ -101,6 +111,7 @@ const char* Whisper(Session& s, const kit::LeView& in) {
     const auto begin = in.Bytes().begin() + 32;
     const std::string text(begin, begin + long(textLength));
     const std::vector<uint8_t> links(begin + long(textLength), begin + long(textLength + linkLength));
+    if (RefusedForWords(s, text)) return "whisper refused: a listed word";
     const uint8_t result = s.hub.Whisper(s.me.id, to, text, kinds, links);
     if (result) {
         s.Send(0x1F05, kit::WhisperAnswer(result, uint32_t(s.me.id), s.me.name, 0, to));
@@ -151,6 +162,7 @@ const char* TalkLine(Session& s, const kit::LeView& in) {
     const size_t textLength = in.U16(4);
     if (textLength == 0 || textLength > Hub::kTextMax || !in.Has(6, textLength)) return "talk line refused: too long";
     const std::string text(in.Bytes().begin() + 6, in.Bytes().begin() + 6 + long(textLength));
+    if (RefusedForWords(s, text)) return "talk line refused: a listed word";
     if (s.hub.TalkLine(s.me.id, in.I32(0), text)) {
         s.Send(0x1F1A, kit::TalkCloseAnswer(0, in.U32(0)));  // the partner is gone
         return "talk line refused: no such talk";

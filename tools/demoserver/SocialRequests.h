@@ -17,10 +17,15 @@ const char* HandleGuildRequest(Session& session, uint16_t opcode, const kit::LeV
 const char* HandleMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 // Player trade and street stalls (Trade.cpp).
 const char* HandleTradeRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+// Quest sharing in a party (PartyQuests.cpp).
+const char* HandlePartyQuestRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+// Guild skill points (GuildSkills.cpp).
+const char* HandleGuildSkillRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 
 // All of them: "not answered" when none takes the opcode (the last of the chain Social.h starts).
 inline const char* HandleMailGuildMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
-    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandleTradeRequest})
+    for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandleTradeRequest,
+                         HandlePartyQuestRequest, HandleGuildSkillRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }
@@ -33,7 +38,7 @@ int MarketSearchPage(WorldStore& store, const std::string& target, std::string& 
 void SocialTurn(Session& session);
 // Tells the shared world the character's guild as stored (guild chat reaches the mates it names).
 void ShareGuild(Hub& hub, WorldStore& store, int32_t character);
-// The character's guild for the map login's scene (left as they are without one).
-void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName);
+// The character's guild and grade for the map login's scene (left as they are without one).
+void SceneGuild(WorldStore& store, int32_t character, uint32_t& guildId, std::string& guildName, uint8_t& grade);
 
 }  // namespace demo

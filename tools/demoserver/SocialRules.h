@@ -30,11 +30,12 @@ inline bool TypedTextAllowed(const std::string& text, size_t max, bool lines) {
 }
 
 // Guilds: founding costs what the client's guild window asks (KEY_CREATE_GUILD of ReservedDef.tsv);
-// a name of 2 to 17 letters and digits (the window lets 14 be typed), starting with a letter, not
-// used by another guild in any case; a notice of at most 100 characters. Masters and officers
-// (grade 4) invite, expel and write the notice; the master promotes, demotes and dissolves.
+// a name as the client's own name check takes it: 4 to 14 letters and digits, not digits only (and no
+// listed word, WordFilter.h), not used by another guild in any case; a notice of at most 100
+// characters. Masters and officers (grade 4) invite, expel and write the notice; the master promotes,
+// demotes and dissolves.
 constexpr int64_t kGuildFoundCost = 5000;
-constexpr size_t kGuildNameMin = 2, kGuildNameMax = 17, kGuildNoticeMax = 100;
+constexpr size_t kGuildNameMin = 4, kGuildNameMax = 14, kGuildNoticeMax = 100;
 constexpr const char* kResidentGuild = "Wayfarers";
 // The guild answers' codes (the client's guild result texts): not found, not allowed (not the
 // master or an officer), already in a guild, no guild, not enough money, a name that cannot be used.
@@ -43,10 +44,13 @@ constexpr uint8_t kGuildNotFound = 15, kGuildNotAllowed = 11, kGuildAlreadyIn = 
 
 inline bool GuildNameAllowed(const std::string& name) {
     if (name.size() < kGuildNameMin || name.size() > kGuildNameMax) return false;
-    if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) return false;
-    for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-    return true;
+    bool letter = false;
+    for (char c : name) {
+        const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alpha && !(c >= '0' && c <= '9')) return false;
+        letter = letter || alpha;
+    }
+    return letter;
 }
 
 // The market (consignment): a seller lists up to 36 items from the bags, each for a price of 1 to
@@ -72,6 +76,29 @@ inline std::string ItemNameOf(uint32_t type) {
     for (const ItemName& n : kItemNames)
         if (n.type == type) return n.name;
     return {};
+}
+
+// The guild registrar: the guild NPC of the sample tables (job 1281, the guild founding row) in town.
+// The client offers that row from level 30 and founds a guild with a finished guild founding quest:
+// the registrar's charter (quest 3 of data/quest/quest.tsv: talk to the registrar; its experience
+// brings a new character to level 30). Founding asks for the registrar within the client's talk
+// distance and the level too, refused with the guild results "not found" and the level's own code;
+// without the charter done, the quest's code.
+constexpr uint32_t kRegistrarType = 0x5003E, kRegistrarId = 620;
+constexpr uint16_t kGuildFoundLevel = 30;
+constexpr float kRegistrarTalkDistance = 1000.0f;
+constexpr int32_t kCharterQuest = 3;
+constexpr uint8_t kGuildLevelTooLow = 20, kGuildNoCharter = 158;
+// The guild warehouse keeper (the sample guild warehouse NPC) keeps the guild's money: any member puts
+// money in, the master takes it out. Its refusals: too little in the purse, too little in the guild,
+// not the master (the client's guild results 105, 106, 110).
+constexpr uint32_t kWarehouseKeeperType = 0x5001E, kWarehouseKeeperId = 621;
+constexpr uint8_t kGuildPurseShort = 105, kGuildFundsShort = 106, kGuildNotMaster = 110;
+// A guild skill point's price by the points the guild holds (data/tables/GuildSkillBuyMoney.tsv's
+// BuyMoney, row by row); -1 beyond the table.
+inline int64_t GuildSkillPointPrice(int32_t held) {
+    constexpr int64_t kPrices[] = {2001, 2002};
+    return held >= 0 && size_t(held) < sizeof kPrices / sizeof kPrices[0] ? kPrices[held] : -1;
 }
 
 }  // namespace demo::rules

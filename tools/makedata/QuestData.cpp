@@ -5,7 +5,8 @@
 // 7 completion) and the objectives as "goto:NPC:1:TEXT[:INTRO:AGAIN];kill:MONSTER:COUNT:TEXT;..." (a goto
 // may name its introduction and re-introduction dialog files). Two more optional cells: the reward
 // items as "CHOICES|ITEM:COUNT[:CODE=VALUE...],..." (CHOICES the number the player picks, up to 10
-// pairs an item) and the special reward as "KIND:VALUE".
+// pairs an item) and the special reward as "KIND:VALUE". A last optional cell of a quest, 1, marks a
+// guild founding quest (the founding window asks for one done).
 #include "QuestData.h"
 
 #include "platform/FileSystem.h"
@@ -189,7 +190,7 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
     std::string line;
     bool header = false;
     std::vector<std::vector<std::string>> rows;
-    const size_t columns = kind == 1 ? 18 : 16;
+    const size_t columns = kind == 1 ? 19 : 16;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -282,7 +283,11 @@ bool MakeQuestData(const std::string& tsv, int kind, std::vector<uint8_t>& bytes
             out.Text(c[12]);
             out.Text(c[13]);
         }
-        out.Zeros(1 + 3 + 39);
+        // The version-25 flag, the three version-26 flags (the second: a guild founding quest), the
+        // version-27 blocks.
+        out.Zeros(1 + 1);
+        out.Int(kind == 1 && num(c[18]) == 1 ? 1 : 0, 1);
+        out.Zeros(1 + 39);
     }
     bytes = std::move(out.bytes);
     return true;

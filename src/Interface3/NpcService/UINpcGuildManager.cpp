@@ -9,11 +9,13 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/GuildRequests.h"
 #include "Text/FontClass.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/BugReport.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/ReservedDef.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -67,10 +69,15 @@ void CUINpcGuildManager::CloseLater() {
 void CUINpcGuildManager::Activate() {
     CUIBase::Activate();
     const CPlayer* player = g_pPlayerEntity;
+    char trace[96];
     if (!hud::ContentOn(kQuestSwitch) && player && player->guildLevel < 3) {
+        std::snprintf(trace, sizeof trace, "guild founding window refused: guild level %d", player->guildLevel);
+        DeveloperTrace(trace);
         if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(kGradeRefused);
         CloseLater();
+        return;
     }
+    DeveloperTrace("guild founding window open");
 }
 
 void CUINpcGuildManager::Deactivate() {
