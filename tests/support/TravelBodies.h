@@ -43,6 +43,11 @@ inline std::vector<uint8_t> WarpAnswer(uint8_t code, float x, float y, float z) 
     return BytesOf(LeBytes().U8(code).U8(0).F32(x).F32(y).F32(z));
 }
 
+// 0x1E0D notice (20 bytes): an entity (type, id) moved to a position by the server.
+inline std::vector<uint8_t> EntityTeleportBody(uint32_t type, uint32_t id, float x, float y, float z) {
+    return BytesOf(LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z));
+}
+
 // 0x1414 request (18 bytes): the item (type, id, inventory, slot), the target's type and id.
 inline std::vector<uint8_t> ScrollUseBody(uint32_t type, uint32_t id, uint8_t inventory, uint8_t slot, uint32_t targetType,
                                           uint32_t targetId) {

@@ -291,8 +291,14 @@ protected:
             opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
         }
         ASSERT_TRUE(opened) << client.Stderr();
-        Rect shop{};
-        ASSERT_TRUE(kit::Eventually([&] {
+        ASSERT_TRUE(ShopShown(shopAt, 5000)) << client.Stderr();
+        SaveShot("demo-shop");
+    }
+
+    // The shop window (260 x 330, its top a run of its frame colour 0x2E3446) left of the inventory;
+    // false when it does not show within the time.
+    bool ShopShown(Rect& shop, int timeoutMs) {
+        return kit::Eventually([&] {
             kit::WindowShot s;
             if (!s.Read(client.x, client.window)) return false;
             for (int y = 0; y < s.height; ++y) {
@@ -306,9 +312,7 @@ protected:
                 }
             }
             return false;
-        }, 5000)) << client.Stderr();
-        SaveShot("demo-shop");
-        shopAt = shop;
+        }, timeoutMs);
     }
 
     // The goods of the shop's first page in the given cell (0: the short sword, 1: the practice blade),
@@ -893,6 +897,107 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     SaveShot("demo-connection-lost");
     EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
+}
+
+// The travel road, by clicks and keys: the map key shows the Meadow's map picture with its name; the
+// travel merchant (left of the banker) sells the Hillside scroll; double-clicked in the bags it takes the
+// player to the Hillside (the client places it there, loads that map piece and reports; the demo
+// answers), and the world map, opened there, follows to the Hillside's map picture; the town scroll,
+// double-clicked, brings the player home and that report is answered too. (The world map's own Go
+// button needs content switch 221, off in the demo's service: it sends nothing.)
+class DemoTravelRoadClient : public DemoPostRoadClient {
+protected:
+    static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
+    // The shop of an NPC (the type, on the side of the screen), its page buttons (58 apart from 38 x
+    // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
+    void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold) {
+        Rect shop{};
+        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, [&] { return ShopShown(shop, 400); }, "the shop"));
+        auto goodsShown = [&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
+        };
+        for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 500); ++turn)
+            ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
+        SaveShot("travel-shop");
+        ASSERT_TRUE(kit::Eventually(goodsShown, 500)) << "no goods on the shop's pages";
+        const size_t buys = client.process.CountInStderr(sold);
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        // Goods sold in stacks ask for the count first: 1 and Enter.
+        if (!kit::Eventually([&] { return client.process.CountInStderr(sold) > buys; }, 1500)) Type(client, {"1", "Return"});
+        ASSERT_TRUE(WaitForMore(sold, buys)) << client.Stderr();
+    }
+    // The centres of the item icons (the sample icon's colour) in the inventory at the right edge, in
+    // reading order.
+    std::vector<std::pair<int, int>> BagIcons() {
+        std::vector<std::pair<int, int>> icons;
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return icons;
+        const int w = client.window.width, h = client.window.height;
+        for (int top = 0; top < h - 32; ++top)
+            for (int left = w - 301; left < w - 32; ++left) {
+                bool known = false;
+                for (const auto& [x, y] : icons) known = known || (std::abs(x - left - 12) < 24 && std::abs(y - top - 12) < 24);
+                if (!known && kit::WindowShot::Near(shot.At(left, top), kIconColour, 8) &&
+                    shot.CountIn(kIconColour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4)
+                    icons.emplace_back(left + 12, top + 12);
+            }
+        return icons;
+    }
+    // The world map (640 x 620, centred): its top left corner.
+    int MapX() const { return client.window.width / 2 - 320; }
+    int MapY() const { return client.window.height / 2 - 310; }
+    bool MapPictureShows(uint32_t colour, int x, int y) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(colour, 8, x, y, 20, 20) >= 400;
+        }, 8000);
+    }
+};
+
+TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTownScrollHome) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    // The map key: the Meadow's tile with its picture (open meadow at (400, 400) of the map area at
+    // (91, 71)) and its name written on it; the key again closes it.
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+    const int mx = MapX(), my = MapY();
+    ASSERT_TRUE(MapPictureShows(kMeadowColour, mx + 91 + 390, my + 71 + 390)) << client.Stderr();
+    SaveShot("travel-map");
+    EXPECT_GT(Lighter(Picture(client, Rect{mx + 91 + 180, my + 71 + 218, 152, 32}), 200), 200u) << "no name on the map";
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(0x50066, -1, "travel merchant: buy ("));
+    // The bags (open beside the shop): the potions, the town scroll, the Hillside scroll; a double click
+    // on it: it is used, the player placed at the portal on the Hillside (its map piece, next to the
+    // meadow's, was loaded with it); the demo answers the report.
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 3; }, 5000)) << icons.size();
+    EXPECT_GE(client.process.CountInStderr("world: map piece 1-0 loaded"), 1u) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
+    ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) Hillside scroll (")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("teleport: placed at 300000, 240000 (portal 2)")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: teleport (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
+    SaveShot("travel-hillside");
+    // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills.
+    ASSERT_TRUE(client.x.Click(client.window.window, client.window.width / 2, client.window.height / 3, 1));
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+    EXPECT_TRUE(MapPictureShows(kHillColour, mx + 92 + 270, my + 70 + 310)) << client.Stderr();
+    SaveShot("travel-hillside-map");
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+
+    // Home: a double click on the town scroll (the second icon).
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 2; }, 5000)) << icons.size();
+    const size_t placed = client.process.CountInStderr("teleport: placed at ");
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[1].first, icons[1].second));
+    ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) town scroll (")) << client.Stderr();
+    ASSERT_TRUE(WaitForMore("teleport: placed at ", placed)) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: home by the town scroll (")) << client.Stderr();
+    SaveShot("travel-home");
+    ExpectEveryRequestAnswered();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The demo world's travel, as a client's bytes: the travel merchant sells the travel scroll, the
-// scroll's teleport (its use, then the client's warp report naming the world map's portal) puts the
-// character on the Hillside, which it is still on after a restart; the town scroll brings it home
-// and its report is answered. Warps to unknown places, without a scroll or away from the portal are
-// refused with the character sent back; map memos are kept, refused when they clash or overflow.
+// The demo world's travel, as a client's bytes: the travel merchant sells the Hillside scroll, whose
+// teleport (its use, then the client's warp report naming the scroll's portal) puts the character on
+// the Hillside, which it is still on after a restart; the town scroll brings it home and its report
+// is answered. Warps to unknown places, without a scroll or away from the portal are refused with the
+// character sent back; map memos are kept, refused when they clash or overflow.
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
 #include "support/TravelBodies.h"
@@ -26,33 +26,33 @@ using kit::InGame;
 using kit::StopWith;
 
 constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660;
-constexpr uint32_t kTravelScroll = 0x2E0004, kTownScroll = 0x2E0001;
+constexpr uint32_t kHillsideScroll = 0x2E0004, kTownScroll = 0x2E0001;
 constexpr uint8_t kRefused = 31;
 
 std::vector<uint8_t> BuyAt(uint32_t npc, uint32_t npcId, uint32_t goods, uint8_t count) {
     return Body(kit::LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(count));
 }
 
-// A bought travel scroll: its item id and bag slot.
+// A bought Hillside scroll: its item id and bag slot.
 bool BuyScroll(GameLink& link, uint32_t& id, uint8_t& slot) {
     std::vector<uint8_t> b;
-    if (!link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kTravelScroll, 1), b) || b.at(0) != 0) return false;
+    if (!link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kHillsideScroll, 1), b) || b.at(0) != 0) return false;
     id = kit::LeView(b).U32(5);
     slot = b.at(1 + 51);
     return true;
 }
 
-// The world map's teleport: the scroll used, then the client's report of where it put the player.
+// The scroll's teleport: the scroll used, then the client's report of where it put the player.
 std::vector<uint8_t> Teleport(GameLink& link, uint32_t scroll, uint8_t slot, int32_t id, float x, float z, int32_t portal,
                               uint8_t kind = 0) {
     std::vector<uint8_t> b;
-    if (!link.Ask(0x1414, kit::ScrollUseBody(kTravelScroll, scroll, 1, slot, 0x30180, uint32_t(id)), b) || b.at(0) != 0)
+    if (!link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, slot, 0x30180, uint32_t(id)), b) || b.at(0) != 0)
         return {};
     if (!link.Ask(0x8002, kit::WarpRequestBody(x, 3906.0f, z, kind, portal), b)) return {};
     return b;
 }
 
-TEST(DemoTravel, TheTravelScrollTakesThePlayerToTheHillsideKeptAfterARestartAndTheTownScrollBringsItHome) {
+TEST(DemoTravel, TheHillsideScrollTakesThePlayerToTheHillsideKeptAfterARestartAndTheTownScrollBringsItHome) {
     DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({}, why)) << why;
@@ -72,17 +72,19 @@ TEST(DemoTravel, TheTravelScrollTakesThePlayerToTheHillsideKeptAfterARestartAndT
         EXPECT_EQ(slot, 2) << "after the potions and the town scroll";
         ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, 0x3001, 1), b));
         EXPECT_EQ(b.at(0), 1) << "not the travel merchant's goods";
-        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, 603, kTravelScroll, 1), b));
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, 603, kHillsideScroll, 1), b));
         EXPECT_EQ(b.at(0), 1) << "under another NPC's id";
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, kHillsideScroll, 1), b));
+        EXPECT_EQ(b.at(0), 1) << "not the pet keeper's goods";
         EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 100) << "one scroll paid";
 
-        b = Teleport(link, scroll, slot, id, 1010.0f, 990.0f, 1);
+        b = Teleport(link, scroll, slot, id, 300010.0f, 239990.0f, 2);
         ASSERT_EQ(b.size(), 14u);
         EXPECT_EQ(b.at(0), 0) << "the report answered as it is";
         // On the Hillside a walk stays on the Hillside.
-        ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(1010).F32(3906).F32(990).F32(1500).F32(3906)
-                                                .F32(1500).U32(0).U32(0))));
-        EXPECT_NE(demo.process.Stderr().find("Rover arrived on the Hillside (portal 1)"), std::string::npos);
+        ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(300010).F32(3906).F32(239990).F32(301500)
+                                                .F32(3906).F32(230000).U32(0).U32(0))));
+        EXPECT_NE(demo.process.Stderr().find("Rover arrived on the Hillside (portal 2)"), std::string::npos);
         ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("Rover walks to") != std::string::npos; }, 3000))
             << demo.process.Stderr();
     }
@@ -95,8 +97,8 @@ TEST(DemoTravel, TheTravelScrollTakesThePlayerToTheHillsideKeptAfterARestartAndT
     ASSERT_TRUE(link.Gate(listed));
     std::vector<uint8_t> b;
     ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
-    EXPECT_EQ(kit::LeView(b).F32(80), 1500.0f);
-    EXPECT_EQ(kit::LeView(b).F32(88), 1500.0f);
+    EXPECT_EQ(kit::LeView(b).F32(80), 301500.0f);
+    EXPECT_EQ(kit::LeView(b).F32(88), 230000.0f);
     ASSERT_TRUE(link.Ask(0xD102, {0}, b));
     const kit::LeView page(b);
     ASSERT_EQ(page.U32(6 + 61), kTownScroll);
@@ -119,7 +121,7 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
     GameLink& link = *game.link;
     std::vector<uint8_t> b;
     // No scroll used: even the known teleport is refused, the player sent back to the start point.
-    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(1000, 3906, 1000, 0, 1), b));
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300000, 3906, 240000, 0, 2), b));
     ASSERT_EQ(b.size(), 14u);
     EXPECT_EQ(b.at(0), kRefused);
     EXPECT_EQ(kit::LeView(b).F32(2), 296056.0f);
@@ -130,8 +132,10 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
         int32_t portal;
         const char* what;
     };
-    for (const Case& c : {Case{1000, 1000, 0, 99, "an unknown portal"}, Case{9000, 9000, 0, 1, "away from the portal"},
-                          Case{1000, 1000, 4, 1, "another warp kind"}}) {
+    for (const Case& c : {Case{1000, 1000, 0, 1, "another portal than the scroll's"},
+                          Case{300000, 240000, 0, 99, "an unknown portal"},
+                          Case{300000, 250000, 0, 2, "away from the portal"},
+                          Case{300000, 240000, 4, 2, "another warp kind"}}) {
         uint32_t scroll = 0;
         uint8_t slot = 0;
         ASSERT_TRUE(BuyScroll(link, scroll, slot)) << c.what;
@@ -140,18 +144,28 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
         EXPECT_EQ(b.at(0), kRefused) << c.what;
         EXPECT_EQ(kit::LeView(b).F32(2), 296056.0f) << c.what;
     }
-    // A scroll is not used for another's item, from the bank, or twice before its report.
+    // A scroll is not used when it is not the player's, not where the request says, or while another
+    // teleport waits for its report.
     uint32_t scroll = 0;
     uint8_t slot = 0;
     ASSERT_TRUE(BuyScroll(link, scroll, slot));
-    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kTravelScroll, scroll + 1000, 1, slot, 0x30180, uint32_t(game.id)), b));
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll + 1000, 1, slot, 0x30180, uint32_t(game.id)), b));
     EXPECT_EQ(b.at(0), 1) << "no such item";
-    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kTravelScroll, scroll, 1, uint8_t(slot + 1), 0x30180, uint32_t(game.id)), b));
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, uint8_t(slot + 1), 0x30180, uint32_t(game.id)), b));
     EXPECT_EQ(b.at(0), 1) << "not in that slot";
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kHillsideScroll, 2), b));
+    ASSERT_EQ(b.at(0), 0);
+    scroll = kit::LeView(b).U32(5);
+    slot = b.at(1 + 51);
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(11), 1) << "one of the two left";
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 1) << "a teleport waits for its report";
     ASSERT_TRUE(link.Ask(0x1414, {1, 2, 3}, b));
     EXPECT_EQ(b.at(0), 1) << "a short body";
     // The moves of a player on the meadow stay there.
-    ASSERT_TRUE(game.MoveTo(1000.0f, 1000.0f));
+    ASSERT_TRUE(game.MoveTo(300000.0f, 240000.0f));
     ASSERT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("refused: off the map piece") != std::string::npos; }, 3000));
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }

@@ -79,7 +79,11 @@ const char* Move(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 28) || s.Dead()) return "refused: short or dead";
     const float x = in.F32(16), y = in.F32(20), z = in.F32(24);
     // A move off the player's map piece, or far off the meadow (a forged body), is not taken.
-    if (!rules::MoveStaysOnPiece(s.me.x, s.me.z, x, y, z, s.startX, s.startZ)) return "refused: off the map piece";
+    if (!rules::MoveStaysOnPiece(s.me.x, s.me.z, x, y, z, s.startX, s.startZ)) {
+        Log("%s: a move from %.0f, %.0f to %.0f, %.0f refused", s.me.name.c_str(), double(s.me.x), double(s.me.z),
+            double(x), double(z));
+        return "refused: off the map piece";
+    }
     s.me.x = x, s.me.y = y, s.me.z = z;
     s.hub.Walk(s.me.id, in.U32(0), x, y, z);
     Log("%s walks to %.0f, %.0f from the start", s.me.name.c_str(), double(x - s.startX), double(z - s.startZ));

@@ -107,36 +107,39 @@ const char* MemoChange(Session& s, uint16_t opcode, const kit::LeView& in) {
     return code ? refused[opcode - 0x1E01] : done[opcode - 0x1E01];
 }
 
-// 0x1414 with a travel scroll: one is used up and the teleport chosen on the world map is due; the
-// client moves the player and reports where (0x8002).
-const char* UseTravelScroll(Session& s, const kit::LeView& in) {
+// 0x1414 with a teleport item: one is used up and its teleport is due; the client moves the player
+// and reports where (0x8002).
+const char* UseTeleportItem(Session& s, const rules::TeleportItemRule& rule, const kit::LeView& in) {
     Item* item = in.Has(0, 18) ? s.me.FindItem(in.U32(4)) : nullptr;
     kit::ItemPartBytes part{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0};
-    const bool ok = item && item->type == rules::kTravelScrollType && item->place == kBag && in.U8(8) == kBag &&
-                    item->slot == in.U8(9) && !s.Dead() && !s.travel.teleportDue;
+    const bool ok = item && item->type == rule.type && item->place == kBag && in.U8(8) == kBag &&
+                    item->slot == in.U8(9) && !s.Dead() && s.travel.duePortal == 0;
     if (!ok) {
         s.Send(0x1414, kit::ItemUsedAnswer(kItemRefused, part));
-        return "travel scroll refused";
+        return "Hillside scroll refused";
     }
     part.stack = uint8_t(item->stack - 1);
     if (part.stack) item->stack = part.stack;
     else s.me.items.erase(s.me.items.begin() + (item - s.me.items.data()));
     s.attackTarget = 0;
-    s.travel.teleportDue = true;
+    s.travel.duePortal = rule.portal;
     s.Save();
     s.Send(0x1414, kit::ItemUsedAnswer(0, part));
-    return "travel scroll";
+    return "Hillside scroll";
 }
 
-// 0x8002: the client's report of where a teleport put the player. After a travel scroll it must name
-// a teleport of the world and lie near its portal; after the town scroll the world has put the
-// player home already. Anything else sends the player back to where the world keeps it.
+// 0x8002: the client's report of where a teleport put the player. After a teleport item it must name
+// the item's teleport and lie near its portal; after
+// the town scroll the world has put the player home already. Anything else sends the player back to
+// where the world keeps it.
 const char* Warp(Session& s, const kit::LeView& in) {
     const float x = in.F32(0), y = in.F32(4), z = in.F32(8);
     const uint8_t kind = in.U8(12);
     const int32_t portal = in.I32(13);
-    const bool teleport = s.travel.teleportDue, home = s.travel.homeDue;
-    s.travel.teleportDue = s.travel.homeDue = false;
+    const int32_t due = s.travel.duePortal;
+    const bool teleport = due != 0 && due == portal, home = s.travel.homeDue;
+    s.travel.duePortal = 0;
+    s.travel.homeDue = false;
     if (!in.Has(0, 21)) {
         s.Send(0x8002, kit::WarpAnswer(rules::kWarpRefused, s.me.x, s.me.y, s.me.z));
         return "warp refused: short";
@@ -149,31 +152,33 @@ const char* Warp(Session& s, const kit::LeView& in) {
     const bool near = rule && std::isfinite(y) && std::hypot(x - rule->x, z - rule->z) <= rules::kArrivalReach;
     if (!teleport || kind != 0 || !near || s.Dead()) {
         Log("%s: warp to %.0f, %.0f (kind %u, portal %d) refused: %s", s.me.name.c_str(), double(x), double(z), kind,
-            portal, !teleport ? "no teleport due" : !rule ? "an unknown place" : "not at the portal");
+            portal, !rule ? "an unknown place" : !teleport ? "no teleport to it due" : "not at the portal");
         s.Send(0x8002, kit::WarpAnswer(rules::kWarpRefused, s.me.x, s.me.y, s.me.z));
         return "warp refused";
     }
     s.me.x = x, s.me.y = y, s.me.z = z;
     s.Save();
     s.hub.Walk(s.me.id, 0x60006, x, y, z);
+    // The world's own word that the player stands there: the client ends any walk it had going.
+    s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, y, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, y, z));
     Log("%s arrived on the %s (portal %d)", s.me.name.c_str(), rule->piece, portal);
     return "warp answered: teleport";
 }
 
-// 0x1513 / 0x1515 at the travel merchant: its goods at their prices into the next free bag slot.
-const char* TravelBuy(Session& s, uint16_t opcode, const kit::LeView& in) {
+// 0x1513 / 0x1515 at a travel person's shop: its goods at their prices into the next free bag slot.
+const char* TravelBuy(Session& s, uint16_t opcode, const rules::TravelPersonRule& seller, const kit::LeView& in) {
     const uint32_t goods = in.U32(8);
     const int count = std::max<int>(1, in.U8(16));
     const rules::GoodsRule* rule = nullptr;
     for (const rules::GoodsRule& g : rules::TravelGoods())
-        if (g.type == goods) rule = &g;
+        if (g.npcType == seller.type && g.type == goods) rule = &g;
     const int slot = s.me.FreeSlot(kBag);
     const int64_t price = rule ? rule->price * count : 0;
-    const float nx = s.startX + rules::kTravelMerchantDx, nz = s.startZ + rules::kTravelMerchantDz;
+    const float nx = s.startX + seller.dx, nz = s.startZ + seller.dz;
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
-    const bool ok = in.Has(0, 20) && in.U32(4) == rules::kTravelMerchantId && rule && count <= 10 &&
-                    s.me.money >= price && slot >= 0 && std::hypot(s.me.x - nx, s.me.z - nz) <= kShopReach &&
+    const bool ok = in.Has(0, 20) && in.U32(4) == seller.id && rule && count <= 10 && s.me.money >= price &&
+                    slot >= 0 && std::hypot(s.me.x - nx, s.me.z - nz) <= kShopReach &&
                     (item.id = s.store.NewItemId()) != 0;
     if (ok) {
         s.me.money -= price;
@@ -184,7 +189,8 @@ const char* TravelBuy(Session& s, uint16_t opcode, const kit::LeView& in) {
     record.type = item.type, record.id = item.id, record.inventory = item.place, record.slot = item.slot;
     record.stack = item.stack;
     s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, record, s.me.money));
-    if (ok) Log("%s bought %d of %#x at the travel merchant for %lld", s.me.name.c_str(), count, goods, (long long)price);
+    if (ok) Log("%s bought %d of %#x for %lld", s.me.name.c_str(), count, goods, (long long)price);
+    if (seller.type == rules::kPetKeeperType) return ok ? "pet keeper: buy" : "pet keeper: buy refused";
     return ok ? "travel merchant: buy" : "travel merchant: buy refused";
 }
 
@@ -201,9 +207,8 @@ bool MakeTravelTables(WorldStore& store) {
 }
 
 void ShowTravelPeople(Session& s) {
-    s.Send(0x1202, kit::EntityAppearBody(rules::kTravelMerchantType, rules::kTravelMerchantId,
-                                         s.startX + rules::kTravelMerchantDx, s.startY,
-                                         s.startZ + rules::kTravelMerchantDz, 100, 1));
+    for (const rules::TravelPersonRule& p : rules::TravelPeople())
+        s.Send(0x1202, kit::EntityAppearBody(p.type, p.id, s.startX + p.dx, s.startY, s.startZ + p.dz, 100, 1));
 }
 
 const char* HandleTravelRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
@@ -214,9 +219,15 @@ const char* HandleTravelRequest(Session& s, uint16_t opcode, const std::vector<u
         case 0x1E02:
         case 0x1E04: return MemoChange(s, opcode, in);
         case 0x8002: return Warp(s, in);
-        case 0x1414: return in.U32(0) == rules::kTravelScrollType ? UseTravelScroll(s, in) : nullptr;
+        case 0x1414: {
+            const rules::TeleportItemRule* item = rules::FindTeleportItem(in.U32(0));
+            return item ? UseTeleportItem(s, *item, in) : nullptr;
+        }
         case 0x1513:
-        case 0x1515: return in.U32(0) == rules::kTravelMerchantType ? TravelBuy(s, opcode, in) : nullptr;
+        case 0x1515:
+            for (const rules::TravelPersonRule& p : rules::TravelPeople())
+                if (in.U32(0) == p.type) return TravelBuy(s, opcode, p, in);
+            return nullptr;
         default: return nullptr;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The demo world's travel rules (docs/demo-world.md, "Maps and travel"): its map pieces, the
-// teleports its world map answers, the travel scroll, the map memos and the travel merchant.
+// teleports it answers, the Hillside scroll, the map memos and the travel people.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,7 +15,7 @@ struct MapPieceRule {
     int tileX, tileZ;
 };
 inline const std::vector<MapPieceRule>& MapPieces() {
-    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 0, 0}};
+    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}};
     return pieces;
 }
 // The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
@@ -34,8 +34,8 @@ inline bool MoveStaysOnPiece(float fromX, float fromZ, float x, float y, float z
     return piece != PieceAt(startX, startZ) || (std::fabs(x - startX) <= 20000 && std::fabs(z - startZ) <= 20000);
 }
 
-// The world map's teleports (its "Go" button on the meadow's map): the portal's unique value (the
-// client names the destination by it) and where that portal stands (data/world/region/portals.txt).
+// The teleports of the world: the portal's unique value (the client names the destination by it) and
+// where that portal stands (data/world/region/portals.txt).
 // The client puts the player on the ground near the portal and reports where; the report must lie
 // within kArrivalReach of it.
 struct TeleportRule {
@@ -44,7 +44,7 @@ struct TeleportRule {
     float x, z;
 };
 inline const std::vector<TeleportRule>& Teleports() {
-    static const std::vector<TeleportRule> teleports = {{1, "Hillside", 1000.0f, 1000.0f}};
+    static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f}};
     return teleports;
 }
 inline const TeleportRule* FindTeleport(int32_t portal) {
@@ -53,9 +53,20 @@ inline const TeleportRule* FindTeleport(int32_t portal) {
     return nullptr;
 }
 constexpr float kArrivalReach = 600.0f;
-// The travel scroll (ItemScroll.tsv: kind 43, attribute 88 = 257): used from the world map, it takes
-// the player to the teleport chosen there; one is used up each time.
-constexpr uint32_t kTravelScrollType = 0x2E0004;
+// The items that teleport (ItemScroll.tsv), one used up each time: the Hillside scroll (kind 43, to
+// PORTAL_H02) takes the player to the Hillside from anywhere. (The world map's own teleport buttons
+// need content switch 221, which the demo's service has off: they send nothing.)
+constexpr uint32_t kHillsideScrollType = 0x2E0004;
+struct TeleportItemRule {
+    uint32_t type;
+    int32_t portal;
+};
+inline const TeleportItemRule* FindTeleportItem(uint32_t type) {
+    static const std::vector<TeleportItemRule> items = {{kHillsideScrollType, 2}};
+    for (const TeleportItemRule& i : items)
+        if (i.type == type) return &i;
+    return nullptr;
+}
 // The warp answer's refusal: the player goes back to where the world keeps it ("The recall is not
 // allowed here.").
 constexpr uint8_t kWarpRefused = 31;
@@ -68,16 +79,29 @@ constexpr uint16_t kMemoMapSize = 512;
 constexpr uint8_t kMemoFailed = 1, kMemoTaken = 2, kMemoFull = 5, kMemoNotDeleted = 6, kMemoListFailed = 7,
                   kMemoNotChanged = 8;
 
-// The travel merchant beside the start point (behind and left, clear of the other people's ways):
-// a shop (NPC.tsv job 257) of the travel scroll and the teleport pet (ItemTrade.tsv).
+// The travel people beside the start point, left of the banker and a little nearer the camera, clear
+// of the others' ways: the travel merchant (NPC.tsv job 261: the Hillside scroll on its scroll page) and
+// the pet keeper (job 263: the teleport pet on its first page; ItemTrade.tsv).
+struct TravelPersonRule {
+    uint32_t type, id;
+    float dx, dz;  // from the start point
+};
 constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
-constexpr float kTravelMerchantDx = -150.0f, kTravelMerchantDz = -300.0f;
+constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
+inline const std::vector<TravelPersonRule>& TravelPeople() {
+    static const std::vector<TravelPersonRule> people = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
+                                                         {kPetKeeperType, kPetKeeperId, -150.0f, -180.0f}};
+    return people;
+}
+constexpr uint32_t kTeleportPetType = 0x3E0003;
 struct GoodsRule {
+    uint32_t npcType;
     uint32_t type;
     int64_t price;
 };
 inline const std::vector<GoodsRule>& TravelGoods() {
-    static const std::vector<GoodsRule> goods = {{kTravelScrollType, 100}, {0x3E0003, 1000}};
+    static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
+                                                 {kPetKeeperType, kTeleportPetType, 1000}};
     return goods;
 }
 

@@ -24,7 +24,7 @@ constexpr uint32_t kTownColour = 0x8036D8;   // WorldMap_Einhorn.ui
 constexpr uint32_t kSearchColour = 0xD8A836; // WorldMap_NPC_1.ui
 constexpr uint32_t kMarkColour = 0xFF00FF;   // "WorldMap_Arrow.qtx", the search result's mark
 // The map pictures (data/textures/bitmaps/interface4/WorldMap/*.qtx.map).
-constexpr uint32_t kMeadowColour = 0x5C9646, kHillsideColour = 0x828C50, kSeaColour = 0x284678;
+constexpr uint32_t kMeadowColour = 0x5C9646, kHillsideColour = 0x547838, kSeaColour = 0x284678;
 constexpr uint32_t kArrowColour = 0xFAE61E;  // 250 230 30
 constexpr uint32_t kFrameBorder = 0xC8B478;  // the buttons' frame picture
 constexpr int kTolerance = 8;
@@ -155,8 +155,8 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kWorldColour, wx, wy, 8000)) << client.Stderr();
     shot.SaveIfAsked("worldmap-world");
-    // The whole-world picture (at (96, 40)): the Hillside of tile (0, 0) beside the sea.
-    EXPECT_GE(shot.CountIn(kHillsideColour, kTolerance, wx + 96 + 50, wy + 40 + 530, 20, 20), 400);
+    // The whole-world picture (at (96, 40)): the Hillside of tile (1, 0) beside the sea.
+    EXPECT_GE(shot.CountIn(kHillsideColour, kTolerance, wx + 96 + 150, wy + 40 + 530, 20, 20), 400);
     EXPECT_GE(shot.CountIn(kSeaColour, kTolerance, wx + 96 + 60, wy + 40 + 400, 20, 20), 400);
     EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
     // The arrow on the continent: x 139 + 103 * (1 + 0.129), y 597 - 100 * (1 + 0.089).
