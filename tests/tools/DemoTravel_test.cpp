@@ -4,6 +4,7 @@
 // is answered. Warps to unknown places, without a scroll or away from the portal are refused with the
 // character sent back; map memos are kept, refused when they clash or overflow.
 #include "support/DemoServerLink.h"
+#include "support/ItemPetBodies.h"
 #include "support/LeBytes.h"
 #include "support/TravelBodies.h"
 
@@ -200,6 +201,97 @@ TEST(DemoTravel, MapMemosAreKeptAndRefusedWhenTheyClashOverflowOrAreNotThere) {
     ASSERT_TRUE(link.Ask(0x1E03, Body(kit::LeBytes().I32(game.id + 1)), b));
     EXPECT_EQ(b.at(0), 7) << "another's list";
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+// The teleport pet and its food from the pet keeper; the pet summoned from its item, asked for its
+// state, fed once (a fed pet takes no more), dismissed, summoned again after a restart with what it
+// ate kept; its carry takes the player to the Hillside. Commands for an item that is not the player's
+// pet, or a pet that is not out, are refused.
+TEST(DemoTravel, TheTeleportPetIsSummonedFedKeptAndCarriesItsOwnerAndCommandsForAnotherItemAreRefused) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    int32_t id = 0;
+    kit::PetItemRef pet{0x3E0003, 0, 1, 0};
+    std::vector<uint8_t> b;
+    {
+        GameLink link(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        ASSERT_TRUE(link.Gate(listed) && link.Create("Keeper", id) == 0 && link.Enter(id, money)) << demo.process.Stderr();
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, 0x3E0003, 1), b));
+        ASSERT_EQ(b.at(0), 0);
+        pet.id = kit::LeView(b).U32(5);
+        pet.slot = b.at(1 + 51);
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, 0x2F1001, 2), b));
+        ASSERT_EQ(b.at(0), 0);
+        const kit::PetItemRef food{0x2F1001, kit::LeView(b).U32(5), 1, b.at(1 + 51)};
+        EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 1000 - 40);
+
+        // Not out yet: no state, no food, no dismissal; not a pet: no summons.
+        ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1);
+        ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
+        EXPECT_EQ(b.at(0), 1) << "no pet to eat it";
+        ASSERT_TRUE(link.Ask(0x0103, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1);
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(food), b));
+        EXPECT_EQ(b.at(0), 1) << "food is no pet";
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody({0x3E0003, pet.id + 1000, 1, pet.slot}), b));
+        EXPECT_EQ(b.at(0), 1) << "not the player's item";
+        ASSERT_TRUE(link.Ask(0x0102, {1, 2, 3}, b));
+        EXPECT_EQ(b.at(0), 1) << "short";
+
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+        ASSERT_EQ(b.size(), 17u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).U32(5), pet.id);
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1) << "already out";
+        ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
+        ASSERT_EQ(b.size(), 8u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).U32(4), 45u);
+        ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
+        EXPECT_EQ(b.at(0), 1) << "a fed pet eats no more";
+        ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+        ASSERT_EQ(b.size(), 38u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).I32(10), 45);
+        EXPECT_GT(kit::LeView(b).I32(32), 0) << "fed for a while";
+
+        // Its carry: ready, then to the Hillside's portal; the client's report of the place is taken.
+        ASSERT_TRUE(link.Ask(0x0107, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b, std::vector<uint8_t>{0});
+        ASSERT_TRUE(link.Ask(0x0108, kit::PetRefBody(pet), b));
+        ASSERT_EQ(b.size(), 13u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).F32(1), 300000.0f);
+        EXPECT_EQ(kit::LeView(b).F32(9), 240000.0f);
+        ASSERT_TRUE(link.Ask(0x1B02, Body(kit::LeBytes().F32(300000).F32(3906).F32(240000)), b));
+        EXPECT_EQ(b, std::vector<uint8_t>{0});
+        ASSERT_TRUE(link.Ask(0x1B02, Body(kit::LeBytes().F32(300000).F32(3906).F32(240000)), b));
+        EXPECT_EQ(b, std::vector<uint8_t>{1}) << "no carry due";
+        ASSERT_TRUE(link.Ask(0x0103, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 0);
+        ASSERT_TRUE(link.Ask(0x0108, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1) << "a pet put away carries nobody";
+    }
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // The next run: on the Hillside with the pet; what it ate is kept.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
+    EXPECT_EQ(kit::LeView(b).F32(88), 240000.0f);
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+    EXPECT_EQ(kit::LeView(b).I32(10), 45);
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
 }
 
 }  // namespace

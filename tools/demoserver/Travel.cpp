@@ -212,6 +212,7 @@ void ShowTravelPeople(Session& s) {
 }
 
 const char* HandleTravelRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandlePetRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x1E03: return MemoList(s, in);

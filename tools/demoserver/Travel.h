@@ -14,7 +14,16 @@ class WorldStore;
 struct TravelState {
     int32_t duePortal = 0;     // a teleport item was used: the portal the report must name (0: none)
     bool homeDue = false;      // the town scroll was used: the world already put the player home
+    uint32_t petOut = 0;       // the item id of the pet that follows the player (0: none)
+    bool carryDue = false;     // the pet carries the player: the client reports the place next
+    float carryX = 0, carryZ = 0;
 };
+
+// Makes the pet table when the world has none yet; false with the store's error.
+bool MakePetTables(WorldStore& store);
+// The item-pet requests and the position report after the pet's carry: what the request was, or
+// nullptr when the opcode is not one of theirs.
+const char* HandlePetRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
 
 // Makes the memo table when the world has none yet; false with the store's error.
 bool MakeTravelTables(WorldStore& store);

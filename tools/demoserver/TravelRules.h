@@ -101,8 +101,28 @@ struct GoodsRule {
 };
 inline const std::vector<GoodsRule>& TravelGoods() {
     static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
-                                                 {kPetKeeperType, kTeleportPetType, 1000}};
+                                                 {kPetKeeperType, kTeleportPetType, 1000},
+                                                 {kPetKeeperType, 0x2F1001, 20}};
     return goods;
 }
+
+}  // namespace demo::rules
+
+namespace demo::rules {
+
+// Item pets. The teleport pet (ItemPet.tsv: item 0x3E0003, kind 68) comes from the pet keeper; pet
+// items are of category 0x3E. Its food (ItemEtc.tsv 0x2F1001, kind 71, from the pet keeper too) gives
+// 45 feed experience a piece and keeps it fed for 60 minutes (no food is taken while it is fed); 100,
+// 200 and 300 feed experience make levels 1 to 3. Its ability: it carries its owner between the
+// Meadow's start point and the Hillside's portal. The answers' general refusal is code 1.
+constexpr uint32_t kPetItemCategory = 0x3E;
+constexpr uint32_t kPetFoodType = 0x2F1001;
+constexpr int32_t kPetFoodExperience = 45;
+constexpr int kPetFedMinutes = 60;
+constexpr uint8_t kPetRefused = 1;
+inline uint8_t PetLevel(int32_t feedExperience) {
+    return uint8_t(feedExperience >= 300 ? 3 : feedExperience >= 200 ? 2 : feedExperience >= 100 ? 1 : 0);
+}
+constexpr float kPetCarryReach = 600.0f;  // the owner's report of where the pet put it
 
 }  // namespace demo::rules
