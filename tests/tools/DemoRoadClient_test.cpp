@@ -903,19 +903,21 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
 // travel merchant (left of the banker) sells the Hillside scroll; double-clicked in the bags it takes the
 // player to the Hillside (the client places it there, loads that map piece and reports; the demo
 // answers), and the world map, opened there, follows to the Hillside's map picture; the town scroll,
-// double-clicked, brings the player home and that report is answered too. (The world map's own Go
-// button needs content switch 221, off in the demo's service: it sends nothing.)
+// double-clicked, brings the player home and that report is answered too; the pet keeper's teleport
+// pet, double-clicked in the bags, is summoned (its status shows) and put away again. (The world
+// map's own Go button needs content switch 221, off in the demo's service: it sends nothing.)
 class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
+    static constexpr uint32_t kPetIconColour = 0x28C8DC;
     // The shop of an NPC (the type, on the side of the screen), its page buttons (58 apart from 38 x
     // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
-    void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold) {
+    void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold, uint32_t icon = kIconColour) {
         Rect shop{};
         ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, [&] { return ShopShown(shop, 400); }, "the shop"));
         auto goodsShown = [&] {
             kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
+            return shot.Read(client.x, client.window) && shot.CountIn(icon, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
         };
         for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 500); ++turn)
             ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
@@ -929,9 +931,9 @@ protected:
         if (!kit::Eventually([&] { return client.process.CountInStderr(sold) > buys; }, 1500)) Type(client, {"1", "Return"});
         ASSERT_TRUE(WaitForMore(sold, buys)) << client.Stderr();
     }
-    // The centres of the item icons (the sample icon's colour) in the inventory at the right edge, in
-    // reading order.
-    std::vector<std::pair<int, int>> BagIcons() {
+    // The centres of the item icons (the sample icon's colour, or another) in the inventory at the
+    // right edge, in reading order.
+    std::vector<std::pair<int, int>> BagIcons(uint32_t colour = kIconColour) {
         std::vector<std::pair<int, int>> icons;
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return icons;
@@ -940,8 +942,8 @@ protected:
             for (int left = w - 301; left < w - 32; ++left) {
                 bool known = false;
                 for (const auto& [x, y] : icons) known = known || (std::abs(x - left - 12) < 24 && std::abs(y - top - 12) < 24);
-                if (!known && kit::WindowShot::Near(shot.At(left, top), kIconColour, 8) &&
-                    shot.CountIn(kIconColour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4)
+                if (!known && kit::WindowShot::Near(shot.At(left, top), colour, 8) &&
+                    shot.CountIn(colour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4)
                     icons.emplace_back(left + 12, top + 12);
             }
         return icons;
@@ -957,7 +959,7 @@ protected:
     }
 };
 
-TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTownScrollHome) {
+TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScrollHomeAndThePet) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     // The map key: the Meadow's tile with its picture (open meadow at (400, 400) of the map area at
@@ -997,6 +999,21 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTown
     ASSERT_TRUE(WaitForMore("teleport: placed at ", placed)) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: home by the town scroll (")) << client.Stderr();
     SaveShot("travel-home");
+
+    // The pet keeper's teleport pet (its icon 0x28C8DC in the bags), double-clicked: summoned, the mini
+    // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(0x50008, -1, "pet keeper: buy (", kPetIconColour));
+    std::vector<std::pair<int, int>> pets;
+    ASSERT_TRUE(kit::Eventually([&] { return !(pets = BagIcons(kPetIconColour)).empty(); }, 5000)) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
+    ASSERT_TRUE(WaitForTrace("game 0x0102 (10 bytes) pet summoned (")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(0x221E30, 4, 0, 131, 180, 30) > 2000;
+    }, 5000)) << "no pet status";
+    SaveShot("travel-pet");
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
+    ASSERT_TRUE(WaitForTrace("game 0x0103 (10 bytes) pet dismissed (")) << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 
