@@ -436,16 +436,19 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         kit::WindowShot shot;
         ASSERT_TRUE(shot.Read(client.x, client.window));
         shot.SaveIfAsked("demo-npc");
-        // The body: rows with a long run of its green (a stray pixel of a gauge is no body).
+        // The body: rows with a long run of its green (a stray pixel of a gauge, or the letters of the
+        // names over the people's heads, are no body).
         int left = w, right = -1, top = h;
         for (int y = h / 4; y < h; ++y) {
-            int count = 0, rowLeft = w, rowRight = -1;
+            int run = 0, longest = 0, rowLeft = w, rowRight = -1;
             for (int x = 0; x < w; ++x)
                 if (NearLit(shot.At(x, y), 0x1F4726, 10)) {
-                    ++count;
+                    longest = std::max(longest, ++run);
                     rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
+                } else {
+                    run = 0;
                 }
-            if (count < 30) continue;
+            if (longest < 15) continue;
             left = std::min(left, rowLeft), right = std::max(right, rowRight), top = std::min(top, y);
         }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
@@ -909,12 +912,17 @@ TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
 class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
-    static constexpr uint32_t kPetIconColour = 0x28C8DC;
+    static constexpr uint32_t kPetIconColour = 0x28C8DC, kFoodIconColour = 0xF0DC28;
     // The shop of an NPC (the type, on the side of the screen), its page buttons (58 apart from 38 x
     // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
     void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold, uint32_t icon = kIconColour) {
         Rect shop{};
         ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, [&] { return ShopShown(shop, 400); }, "the shop"));
+        ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, sold, icon));
+    }
+    // In an open shop: the page buttons tried until the first cell shows goods of the icon's colour,
+    // those goods and Buy.
+    void BuyFirstGoodsIn(const Rect& shop, const std::string& sold, uint32_t icon) {
         auto goodsShown = [&] {
             kit::WindowShot shot;
             return shot.Read(client.x, client.window) && shot.CountIn(icon, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
@@ -1002,7 +1010,12 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScr
 
     // The pet keeper's teleport pet (its icon 0x28C8DC in the bags), double-clicked: summoned, the mini
     // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
-    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(0x50008, -1, "pet keeper: buy (", kPetIconColour));
+    // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
+    Rect shop{};
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50008, -1, [&] { return ShopShown(shop, 400); }, "the pet keeper's shop"));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kFoodIconColour));
+    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38, shop.y + 273, 1));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kPetIconColour));
     std::vector<std::pair<int, int>> pets;
     ASSERT_TRUE(kit::Eventually([&] { return !(pets = BagIcons(kPetIconColour)).empty(); }, 5000)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
@@ -1012,6 +1025,21 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScr
         return shot.Read(client.x, client.window) && shot.CountIn(0x221E30, 4, 0, 131, 180, 30) > 2000;
     }, 5000)) << "no pet status";
     SaveShot("travel-pet");
+    // A click on the status opens the pet's own window (240 x 330, its frame 0x221E30) and asks for
+    // the pet's state.
+    const size_t infos = client.process.CountInStderr("game 0x0101 (10 bytes) pet info (");
+    ASSERT_TRUE(client.x.Click(client.window.window, 90, 150, 1));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y = 0; y + 330 <= shot.height; y += 2)
+            for (int x = 0; x + 240 <= shot.width; x += 2)
+                if (shot.CountIn(0x221E30, 4, x + 60, y + 290, 40, 8) == 320 && shot.CountIn(0x221E30, 4, x, y + 320, 8, 8) == 64)
+                    return true;
+        return false;
+    }, 5000)) << "no pet window";
+    SaveShot("travel-pet-window");
+    EXPECT_GT(client.process.CountInStderr("game 0x0101 (10 bytes) pet info ("), infos > 0 ? infos - 1 : 0);
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
     ASSERT_TRUE(WaitForTrace("game 0x0103 (10 bytes) pet dismissed (")) << client.Stderr();
     ExpectEveryRequestAnswered();
