@@ -450,6 +450,9 @@ bool ClientWorldClass::LoadTile(int32_t x, int32_t y, int radius, const Vector3&
     }
     LoadTileEntities(x, y, TileName(x, y) + "Sound.eti");
     terrain->FindPiece(x, y);  // a piece already there counts as used now
+    char line[48];
+    std::snprintf(line, sizeof line, "world: map piece %d-%d loaded", int(x), int(y));
+    DeveloperTrace(line);
     return true;
 }
 

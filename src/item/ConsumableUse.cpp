@@ -28,6 +28,7 @@
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/ServerTime.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/BugReport.h"
 #include "effectengine/CommandEffects.h"
 #include "item/ItemAttributes.h"
@@ -458,13 +459,19 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
             arrival.valueB = 0;
             SendWarpRequest(arrival);
             if (worldMap) worldMap->teleportSending = false;
+            char line[96];
+            std::snprintf(line, sizeof line, "teleport: placed at %.0f, %.0f (portal %d)", double(ground.x),
+                          double(ground.z), int(portalValue));
+            DeveloperTrace(line);
         } else {
             ConsumeReport(kItemBugKey, "Use Scroll Item Position Error",
                           found ? "%s --> Height yPos -10 : Use Scroll Item Position Error ( x : %f ,  y : %f ,  z : %f )"
                                 : "%s --> Terrain height check : Use Scroll Item Position Error ( x : %f ,  y : %f ,  z : %f )",
                           name, double(ground.x), double(ground.y), double(ground.z));
+            DeveloperTrace(found ? "teleport: not placed, the ground lies too high" : "teleport: not placed, no ground there");
         }
     } else if (!cellValid) {
+        DeveloperTrace("teleport: not placed, the place is outside the region grid");
         ConsumeReport(kItemBugKey, "Use Scroll Item Position Error",
                       "%s --> InvalidPostion : Use Scroll Item Position Error ( x : %f ,  y : %f ,  z : %f )", name,
                       double(to.x), double(to.y), double(to.z));
@@ -472,6 +479,7 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
         ConsumeReport(kItemBugKey, "Use Scroll Item Position Error",
                       "%s --> Zero Position : Use Scroll Item Position Error ( x : %f ,  y : %f ,  z : %f )", name,
                       double(to.x), double(to.y), double(to.z));
+        DeveloperTrace("teleport: not placed, no place known for it");
     }
     // The scroll is used up whether or not the player could be moved.
     const int left = useStack ? stack : item->GetAttribute(IAT_CUR_STACK) - 1;

@@ -43,7 +43,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 36 records"
-                              : name == "ItemScroll.bin"                                                   ? ": 5 records"
+                              : name == "ItemScroll.bin"                                                   ? ": 6 records"
                               : name == "Achieve.bin"                                                      ? ": 5 records"
                               : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "ItemMall.bin" ||
                                         name == "Attendance.bin" ||

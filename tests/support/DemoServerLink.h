@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,6 +66,12 @@ struct DemoServer {
         return result == 0 ? std::string(answer) : "transport " + std::to_string(result);
     }
 };
+
+// Stops the server with the signal and waits for it to end; false when it did not.
+inline bool StopWith(DemoServer& demo, int signal) {
+    int code = -1;
+    return ::kill(demo.process.Pid(), signal) == 0 && demo.process.WaitForExit(5000, code);
+}
 
 inline int Connect(uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

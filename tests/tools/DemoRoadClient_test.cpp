@@ -298,8 +298,14 @@ protected:
             opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
         }
         ASSERT_TRUE(opened) << client.Stderr();
-        Rect shop{};
-        ASSERT_TRUE(kit::Eventually([&] {
+        ASSERT_TRUE(ShopShown(shopAt, 5000)) << client.Stderr();
+        SaveShot("demo-shop");
+    }
+
+    // The shop window (260 x 330, its top a run of its frame colour 0x2E3446) left of the inventory;
+    // false when it does not show within the time.
+    bool ShopShown(Rect& shop, int timeoutMs) {
+        return kit::Eventually([&] {
             kit::WindowShot s;
             if (!s.Read(client.x, client.window)) return false;
             for (int y = 0; y < s.height; ++y) {
@@ -313,9 +319,7 @@ protected:
                 }
             }
             return false;
-        }, 5000)) << client.Stderr();
-        SaveShot("demo-shop");
-        shopAt = shop;
+        }, timeoutMs);
     }
 
     // The goods of the shop's first page in the given cell (0: the short sword, 1: the practice blade),
@@ -459,16 +463,19 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         kit::WindowShot shot;
         ASSERT_TRUE(shot.Read(client.x, client.window));
         shot.SaveIfAsked("demo-npc");
-        // The body: rows with a long run of its green (a stray pixel of a gauge is no body).
+        // The body: rows with a long run of its green (a stray pixel of a gauge, or the letters of the
+        // names over the people's heads, are no body).
         int left = w, right = -1, top = h;
         for (int y = h / 4; y < h; ++y) {
-            int count = 0, rowLeft = w, rowRight = -1;
+            int run = 0, longest = 0, rowLeft = w, rowRight = -1;
             for (int x = 0; x < w; ++x)
                 if (NearLit(shot.At(x, y), 0x1F4726, 10)) {
-                    ++count;
+                    longest = std::max(longest, ++run);
                     rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
+                } else {
+                    run = 0;
                 }
-            if (count < 30) continue;
+            if (longest < 15) continue;
             left = std::min(left, rowLeft), right = std::max(right, rowRight), top = std::min(top, y);
         }
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
@@ -1412,6 +1419,146 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(kit::Eventually([&] { return std::regex_search(client.Stderr(), guildLine); }, kStepWaitMs)) << client.Stderr();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("demo-guild-chat");
+// The travel road, by clicks and keys: the map key shows the Meadow's map picture with its name; the
+// travel merchant (left of the banker) sells the Hillside scroll; double-clicked in the bags it takes the
+// player to the Hillside (the client places it there, loads that map piece and reports; the demo
+// answers), and the world map, opened there, follows to the Hillside's map picture; the town scroll,
+// double-clicked, brings the player home and that report is answered too; the pet keeper's teleport
+// pet, double-clicked in the bags, is summoned (its status shows) and put away again. (The world
+// map's own Go button needs content switch 221, off in the demo's service: it sends nothing.)
+class DemoTravelRoadClient : public DemoPostRoadClient {
+protected:
+    static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
+    static constexpr uint32_t kPetIconColour = 0x28C8DC, kFoodIconColour = 0xF0DC28;
+    // The shop of an NPC (the type, on the side of the screen), its page buttons (58 apart from 38 x
+    // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
+    void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold, uint32_t icon = kIconColour) {
+        Rect shop{};
+        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, [&] { return ShopShown(shop, 400); }, "the shop"));
+        ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, sold, icon));
+    }
+    // In an open shop: the page buttons tried until the first cell shows goods of the icon's colour,
+    // those goods and Buy.
+    void BuyFirstGoodsIn(const Rect& shop, const std::string& sold, uint32_t icon) {
+        auto goodsShown = [&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(icon, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
+        };
+        for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 500); ++turn)
+            ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
+        SaveShot("travel-shop");
+        ASSERT_TRUE(kit::Eventually(goodsShown, 500)) << "no goods on the shop's pages";
+        const size_t buys = client.process.CountInStderr(sold);
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        // Goods sold in stacks ask for the count first: 1 and Enter.
+        if (!kit::Eventually([&] { return client.process.CountInStderr(sold) > buys; }, 1500)) Type(client, {"1", "Return"});
+        ASSERT_TRUE(WaitForMore(sold, buys)) << client.Stderr();
+    }
+    // The centres of the item icons (the sample icon's colour, or another) in the inventory at the
+    // right edge, in reading order.
+    std::vector<std::pair<int, int>> BagIcons(uint32_t colour = kIconColour) {
+        std::vector<std::pair<int, int>> icons;
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return icons;
+        const int w = client.window.width, h = client.window.height;
+        for (int top = 0; top < h - 32; ++top)
+            for (int left = w - 301; left < w - 32; ++left) {
+                bool known = false;
+                for (const auto& [x, y] : icons) known = known || (std::abs(x - left - 12) < 24 && std::abs(y - top - 12) < 24);
+                if (!known && kit::WindowShot::Near(shot.At(left, top), colour, 8) &&
+                    shot.CountIn(colour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4)
+                    icons.emplace_back(left + 12, top + 12);
+            }
+        return icons;
+    }
+    // The world map (640 x 620, centred): its top left corner.
+    int MapX() const { return client.window.width / 2 - 320; }
+    int MapY() const { return client.window.height / 2 - 310; }
+    bool MapPictureShows(uint32_t colour, int x, int y) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(colour, 8, x, y, 20, 20) >= 400;
+        }, 8000);
+    }
+};
+
+TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScrollHomeAndThePet) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    // The map key: the Meadow's tile with its picture (open meadow at (400, 400) of the map area at
+    // (91, 71)) and its name written on it; the key again closes it.
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+    const int mx = MapX(), my = MapY();
+    ASSERT_TRUE(MapPictureShows(kMeadowColour, mx + 91 + 390, my + 71 + 390)) << client.Stderr();
+    SaveShot("travel-map");
+    EXPECT_GT(Lighter(Picture(client, Rect{mx + 91 + 180, my + 71 + 218, 152, 32}), 200), 200u) << "no name on the map";
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(0x50066, -1, "travel merchant: buy ("));
+    // The bags (open beside the shop): the potions, the town scroll, the Hillside scroll; a double click
+    // on it: it is used, the player placed at the portal on the Hillside (its map piece, next to the
+    // meadow's, was loaded with it); the demo answers the report.
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 3; }, 5000)) << icons.size();
+    EXPECT_GE(client.process.CountInStderr("world: map piece 1-0 loaded"), 1u) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
+    ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) Hillside scroll (")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("teleport: placed at 300000, 240000 (portal 2)")) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: teleport (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
+    SaveShot("travel-hillside");
+    // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills.
+    ASSERT_TRUE(client.x.Click(client.window.window, client.window.width / 2, client.window.height / 3, 1));
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+    EXPECT_TRUE(MapPictureShows(kHillColour, mx + 92 + 270, my + 70 + 310)) << client.Stderr();
+    SaveShot("travel-hillside-map");
+    kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+
+    // Home: a double click on the town scroll (the second icon).
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 2; }, 5000)) << icons.size();
+    const size_t placed = client.process.CountInStderr("teleport: placed at ");
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[1].first, icons[1].second));
+    ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) town scroll (")) << client.Stderr();
+    ASSERT_TRUE(WaitForMore("teleport: placed at ", placed)) << client.Stderr();
+    ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: home by the town scroll (")) << client.Stderr();
+    SaveShot("travel-home");
+
+    // The pet keeper's teleport pet (its icon 0x28C8DC in the bags), double-clicked: summoned, the mini
+    // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
+    // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
+    Rect shop{};
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50008, -1, [&] { return ShopShown(shop, 400); }, "the pet keeper's shop"));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kFoodIconColour));
+    ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38, shop.y + 273, 1));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kPetIconColour));
+    std::vector<std::pair<int, int>> pets;
+    ASSERT_TRUE(kit::Eventually([&] { return !(pets = BagIcons(kPetIconColour)).empty(); }, 5000)) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
+    ASSERT_TRUE(WaitForTrace("game 0x0102 (10 bytes) pet summoned (")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(0x221E30, 4, 0, 131, 180, 30) > 2000;
+    }, 5000)) << "no pet status";
+    SaveShot("travel-pet");
+    // A click on the status opens the pet's own window (240 x 330, its frame 0x221E30) and asks for
+    // the pet's state.
+    const size_t infos = client.process.CountInStderr("game 0x0101 (10 bytes) pet info (");
+    ASSERT_TRUE(client.x.Click(client.window.window, 90, 150, 1));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y = 0; y + 330 <= shot.height; y += 2)
+            for (int x = 0; x + 240 <= shot.width; x += 2)
+                if (shot.CountIn(0x221E30, 4, x + 60, y + 290, 40, 8) == 320 && shot.CountIn(0x221E30, 4, x, y + 320, 8, 8) == 64)
+                    return true;
+        return false;
+    }, 5000)) << "no pet window";
+    SaveShot("travel-pet-window");
+    EXPECT_GT(client.process.CountInStderr("game 0x0101 (10 bytes) pet info ("), infos > 0 ? infos - 1 : 0);
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
+    ASSERT_TRUE(WaitForTrace("game 0x0103 (10 bytes) pet dismissed (")) << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 

@@ -50,6 +50,7 @@ using kit::GameLink;
 using kit::GateOnceFree;
 using kit::GatePort;
 using kit::InGame;
+using kit::StopWith;
 
 std::string WorldFile(const DemoServer& demo) { return demo.root.UserDataDir() + "/kavel/demo/world.sqlite"; }
 
@@ -139,10 +140,6 @@ std::vector<std::string> Names(const std::map<int32_t, std::string>& characters)
     return names;
 }
 
-bool StopWith(DemoServer& demo, int signal) {
-    int code = -1;
-    return ::kill(demo.process.Pid(), signal) == 0 && demo.process.WaitForExit(5000, code);
-}
 
 
 TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBeginsAnew) {

@@ -53,8 +53,9 @@ namespace {
 
 // A skin picture of the game folder read back: the Targa after the qtx's three stamp bytes, as
 // 0xAARRGGBB words, top row first.
-std::vector<uint32_t> SkinPicture(const kit::TempDataRoot& root, const std::string& name, uint32_t& width, uint32_t& height) {
-    const std::string bytes = root.ReadFile("bitmaps/interface4/skin/" + name);
+std::vector<uint32_t> InterfacePicture(const kit::TempDataRoot& root, const std::string& path, uint32_t& width,
+                                       uint32_t& height) {
+    const std::string bytes = root.ReadFile(path);
     gfx::ImageData image;
     if (bytes.size() < 3 || !gfx::ReadTarga(reinterpret_cast<const uint8_t*>(bytes.data()) + 3, bytes.size() - 3, image))
         return {};
@@ -66,6 +67,10 @@ std::vector<uint32_t> SkinPicture(const kit::TempDataRoot& root, const std::stri
         pixels[i] = uint32_t(level[i * 4]) | uint32_t(level[i * 4 + 1]) << 8 | uint32_t(level[i * 4 + 2]) << 16 |
                     uint32_t(level[i * 4 + 3]) << 24;
     return pixels;
+}
+
+std::vector<uint32_t> SkinPicture(const kit::TempDataRoot& root, const std::string& name, uint32_t& width, uint32_t& height) {
+    return InterfacePicture(root, "bitmaps/interface4/skin/" + name, width, height);
 }
 
 TEST(MakeTex, TheSkinFileDrawsEachPictureAtItsSizeInItsStyle) {
@@ -122,6 +127,51 @@ TEST(MakeTex, ABadSkinLineIsRefusedWithItsLineAndTheRestIsDrawn) {
     EXPECT_NE(log.find("test.skin:4: expected"), std::string::npos) << log;
     EXPECT_TRUE(root.Exists("bitmaps/interface4/skin/ok_10x10.qtx"));
     EXPECT_FALSE(root.Exists("bitmaps/interface4/out.qtx"));
+}
+
+// A map picture: shapes over the fill in their order, and labels in capitals on a dark outline.
+TEST(MakeTex, AMapPictureIsDrawnFromItsShapesAndLabels) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/interface4/WorldMap/test.qtx.map",
+                   "# a test map\n"
+                   "size 40 30\n"
+                   "fill 10 120 20\n"
+                   "rect 30 0 10 10 200 0 0\n"
+                   "disc 5 25 3 0 0 200\n"
+                   "line 0 15 39 15 1 90 90 90\n"
+                   "label 20 2 1 255 255 255 Ti\n");
+    const std::string command =
+        kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> map = InterfacePicture(root, "bitmaps/interface4/WorldMap/test.qtx", w, h);
+    ASSERT_EQ(map.size(), 40u * 30u);
+    auto at = [&](int x, int y) { return map[size_t(y) * 40 + size_t(x)]; };
+    EXPECT_EQ(at(1, 1), 0xFF0A7814u);
+    EXPECT_EQ(at(35, 5), 0xFFC80000u);
+    EXPECT_EQ(at(5, 25), 0xFF0000C8u);
+    EXPECT_EQ(at(20, 15), 0xFF5A5A5Au);
+    // "TI" is 11 dots wide, centred on 20: the T's bar is the top row from x 15, its stem at x 17,
+    // the dark outline one dot round it.
+    EXPECT_EQ(at(15, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(at(17, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(at(14, 2), 0xFF101010u);
+    EXPECT_EQ(at(15, 3), 0xFF101010u);
+}
+
+TEST(MakeTex, ABadMapPictureLineIsRefusedWithItsLine) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/interface4/WorldMap/bad.qtx.map", "size 10 10\nlabel 5 1 1 255 255 255 A*B\n");
+    root.WriteFile("src/textures/bitmaps/interface4/WorldMap/nosize.qtx.map", "fill 1 2 3\n");
+    root.WriteFile("src/textures/bitmaps/interface4/WorldMap/huge.qtx.map", "size 9000 10\n");
+    const std::string command = kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() +
+                                " > " + root.Path() + "/log 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string log = root.ReadFile("log");
+    EXPECT_NE(log.find("bad.qtx.map: line 2: a label holds"), std::string::npos) << log;
+    EXPECT_NE(log.find("nosize.qtx.map: line 1: \"size\" comes first"), std::string::npos) << log;
+    EXPECT_NE(log.find("huge.qtx.map: line 1: \"size WIDTH HEIGHT\""), std::string::npos) << log;
+    EXPECT_FALSE(root.Exists("bitmaps/interface4/WorldMap/bad.qtx"));
 }
 
 }  // namespace

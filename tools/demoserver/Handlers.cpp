@@ -6,6 +6,7 @@
 #include "Social.h"
 #include "Gm.h"
 #include "Town.h"
+#include "TravelRules.h"
 
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
@@ -79,9 +80,12 @@ const char* MoveValue(Session& s, const kit::LeView& in) {
 const char* Move(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 28) || s.Dead()) return "refused: short or dead";
     const float x = in.F32(16), y = in.F32(20), z = in.F32(24);
-    // A move far off the meadow (a forged body) is not taken.
-    if (!(std::fabs(x - s.startX) <= 20000 && std::fabs(z - s.startZ) <= 20000 && std::isfinite(y)))
-        return "refused: off the meadow";
+    // A move off the player's map piece, or far off the meadow (a forged body), is not taken.
+    if (!rules::MoveStaysOnPiece(s.me.x, s.me.z, x, y, z, s.startX, s.startZ)) {
+        Log("%s: a move from %.0f, %.0f to %.0f, %.0f refused", s.me.name.c_str(), double(s.me.x), double(s.me.z),
+            double(x), double(z));
+        return "refused: off the map piece";
+    }
     s.me.x = x, s.me.y = y, s.me.z = z;
     s.hub.Walk(s.me.id, in.U32(0), x, y, z);
     Log("%s walks to %.0f, %.0f from the start", s.me.name.c_str(), double(x - s.startX), double(z - s.startZ));
@@ -222,6 +226,7 @@ const char* UseScroll(Session& s, const kit::LeView& in) {
     }
     part.stack = UseOne(s, *item);
     s.attackTarget = 0;
+    s.travel.homeDue = true;  // the client reports its warp home next
     s.Send(0x1414, kit::ItemUsedAnswer(0, part));
     s.ReviveAt(s.startX, s.startY, s.startZ);  // saves
     return "town scroll";
@@ -508,6 +513,7 @@ const char* BattlefieldEntry(Session& s, const kit::LeView&) {
 }
 
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);

@@ -305,6 +305,7 @@ void Session::EnterWorld() {
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     for (const NpcPlace& n : kNpcs)
         Send(0x1202, kit::EntityAppearBody(n.type, n.id, startX + n.dx, startY, startZ + n.dz, 100, 1));
+    ShowTravelPeople(*this);
     monsters.clear();
     uint32_t id = 801;
     for (const auto& home : kWolfHomes) {

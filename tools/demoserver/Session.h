@@ -3,6 +3,7 @@
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
 #include "Hub.h"
+#include "Travel.h"
 #include "World.h"
 #include "WorldStore.h"
 
@@ -84,6 +85,7 @@ public:
     uint32_t sequence = 1;
     uint32_t nextLootKey = 1;
     bool findable = true;  // the messenger's search finds the player
+    TravelState travel;    // a scroll's teleport waiting for the client's report
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).

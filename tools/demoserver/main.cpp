@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
     if (!note.empty()) Log("%s", note.c_str());
     demo::MakeSampleCharacters(store, options.id);
     demo::MakeResidents(store);
-    if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store) || !demo::StockTrader(store)) {
+    if (!demo::MakeSocialTables(store) || !demo::MakeResidentsHoldings(store) || !demo::StockTrader(store) ||
+        !demo::MakeTravelTables(store) || !demo::MakePetTables(store)) {
         std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
         return 1;
     }

@@ -9,8 +9,11 @@
 // A <name>.qtx.glyphs holding "HEIGHT WIDTH..." becomes a bitmap-font interface image of that
 // height: one glyph per width, side by side, each closed by an opaque black marker pixel in the top
 // row (the rest of that row white) and filled with a light pattern below it.
+// A <name>.qtx.map is a map picture drawn from shapes and labels (MapPicture.h), written as an
+// interface image like a <name>.qtx.ppm.
 // A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
 // as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
+#include "MapPicture.h"
 #include "platform/gfx/TextureFile.h"
 
 #include <algorithm>
@@ -460,13 +463,14 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const bool solid = entry.path().extension() == ".solid";
         const bool glyphs = entry.path().extension() == ".glyphs";
+        const bool map = entry.path().extension() == ".map";
         if (entry.is_regular_file() && entry.path().extension() == ".skin") {
             const fs::path folder = game / fs::relative(entry.path().parent_path(), source);
             fs::create_directories(folder);
             failures += MakeSkin(entry.path(), folder);
             continue;
         }
-        if (!entry.is_regular_file() || (entry.path().extension() != ".ppm" && !solid && !glyphs)) continue;
+        if (!entry.is_regular_file() || (entry.path().extension() != ".ppm" && !solid && !glyphs && !map)) continue;
         const std::string kind = solid ? entry.path().stem().extension().string() : ".dds";
         if (kind != ".dds" && kind != ".qtx" && kind != ".emp") {
             std::fprintf(stderr, "kavel-maketex: %s: a .solid picture is named NAME.qtx.solid or NAME.emp.solid\n",
@@ -477,7 +481,8 @@ int main(int argc, char** argv) {
         gfx::ImageData image;
         std::string error;
         bool targa = false;
-        const bool read = glyphs  ? ReadGlyphs(entry.path(), image, error)
+        const bool read = map     ? ReadMapPicture(entry.path(), image, error)
+                          : glyphs  ? ReadGlyphs(entry.path(), image, error)
                           : solid ? ReadSolid(entry.path(), image, error, targa)
                                   : ReadPlainPpm(entry.path(), image, error);
         if (!read) {
@@ -486,7 +491,7 @@ int main(int argc, char** argv) {
             continue;
         }
         fs::path target = game / fs::relative(entry.path(), source);
-        target.replace_extension("");  // the source's ".ppm", ".solid" or ".glyphs"
+        target.replace_extension("");  // the source's ".ppm", ".solid", ".glyphs" or ".map"
         std::vector<uint8_t> dds;
         if (solid) {
             if (kind == ".emp") {

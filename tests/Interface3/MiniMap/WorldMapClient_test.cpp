@@ -23,6 +23,8 @@ constexpr uint32_t kWorldColour = 0xD83636;  // WorldMap_1.ui
 constexpr uint32_t kTownColour = 0x8036D8;   // WorldMap_Einhorn.ui
 constexpr uint32_t kSearchColour = 0xD8A836; // WorldMap_NPC_1.ui
 constexpr uint32_t kMarkColour = 0xFF00FF;   // "WorldMap_Arrow.qtx", the search result's mark
+// The map pictures (data/textures/bitmaps/interface4/WorldMap/*.qtx.map).
+constexpr uint32_t kMeadowColour = 0x5C9646, kHillsideColour = 0x547838, kSeaColour = 0x284678;
 constexpr uint32_t kArrowColour = 0xFAE61E;  // 250 230 30
 constexpr uint32_t kFrameBorder = 0xC8B478;  // the buttons' frame picture
 constexpr int kTolerance = 8;
@@ -80,8 +82,9 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
-    // The demo server's start point on the meadow of tile 1-1, whose region grid the sample has.
-    road.scene.x = 296056.0f;
+    // 4,096 east of the demo server's start point on the meadow of tile 1-1, whose region grid the
+    // sample has: the marks of the people at the start point (drawn over the player) lie 8 cells west.
+    road.scene.x = 300152.0f;
     road.scene.y = 3916.0f;
     road.scene.z = 285486.0f;
     std::string why;
@@ -97,13 +100,17 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     const bool opened = WaitForPicture(client, shot, kTileColour, wx, wy, 10000);
     shot.SaveIfAsked("worldmap-tile");
     ASSERT_TRUE(opened) << client.Stderr();
+    // The meadow's map picture lies under the map area (origin (91, 71)): open meadow at (400, 400)
+    // and the name "MEADOW" in white around (256, 234).
+    EXPECT_GE(shot.CountIn(kMeadowColour, kTolerance, wx + 91 + 390, wy + 71 + 390, 20, 20), 400);
+    EXPECT_GT(LightPixels(shot, wx + 91 + 180, wy + 71 + 218, 152, 32), 200) << "no name on the map";
     // The title box (400 x 16 at (100, 2)) holds "[ Meadow ]".
     EXPECT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) && LightPixels(shot, wx + 100, wy + 2, 400, 16) > 10;
     }, 4000)) << "no title";
-    // The player (296056, 285486) stands on cell 66 of row 512 - 45: the map origin is the map box
+    // The player (300152, 285486) stands on cell 74 of row 512 - 45: the map origin is the map box
     // (0, 20) plus (91, 51).
-    const int ax = wx + 91 + 66, ay = wy + 20 + 51 + 467;
+    const int ax = wx + 91 + 74, ay = wy + 20 + 51 + 467;
     EXPECT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) && shot.CountIn(kArrowColour, kTolerance, ax - 10, ay - 10, 21, 21) > 20;
     }, 4000)) << ax << "," << ay;
@@ -148,6 +155,9 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     ClickAt(client, wx + 44, wy + 61);
     ASSERT_TRUE(WaitForPicture(client, shot, kWorldColour, wx, wy, 8000)) << client.Stderr();
     shot.SaveIfAsked("worldmap-world");
+    // The whole-world picture (at (96, 40)): the Hillside of tile (1, 0) beside the sea.
+    EXPECT_GE(shot.CountIn(kHillsideColour, kTolerance, wx + 96 + 150, wy + 40 + 530, 20, 20), 400);
+    EXPECT_GE(shot.CountIn(kSeaColour, kTolerance, wx + 96 + 60, wy + 40 + 400, 20, 20), 400);
     EXPECT_EQ(shot.CountIn(kTileColour, kTolerance, wx, wy, 640, kLayoutHeight), 0);
     // The arrow on the continent: x 139 + 103 * (1 + 0.129), y 597 - 100 * (1 + 0.089).
     EXPECT_TRUE(kit::Eventually([&] {

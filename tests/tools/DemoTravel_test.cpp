@@ -1,0 +1,297 @@
+// The demo world's travel, as a client's bytes: the travel merchant sells the Hillside scroll, whose
+// teleport (its use, then the client's warp report naming the scroll's portal) puts the character on
+// the Hillside, which it is still on after a restart; the town scroll brings it home and its report
+// is answered. Warps to unknown places, without a scroll or away from the portal are refused with the
+// character sent back; map memos are kept, refused when they clash or overflow.
+#include "support/DemoServerLink.h"
+#include "support/ItemPetBodies.h"
+#include "support/LeBytes.h"
+#include "support/TravelBodies.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kit::Body;
+using kit::DemoServer;
+using kit::GameLink;
+using kit::GatePort;
+using kit::InGame;
+using kit::StopWith;
+
+constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660;
+constexpr uint32_t kHillsideScroll = 0x2E0004, kTownScroll = 0x2E0001;
+constexpr uint8_t kRefused = 31;
+
+std::vector<uint8_t> BuyAt(uint32_t npc, uint32_t npcId, uint32_t goods, uint8_t count) {
+    return Body(kit::LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(count));
+}
+
+// A bought Hillside scroll: its item id and bag slot.
+bool BuyScroll(GameLink& link, uint32_t& id, uint8_t& slot) {
+    std::vector<uint8_t> b;
+    if (!link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kHillsideScroll, 1), b) || b.at(0) != 0) return false;
+    id = kit::LeView(b).U32(5);
+    slot = b.at(1 + 51);
+    return true;
+}
+
+// The scroll's teleport: the scroll used, then the client's report of where it put the player.
+std::vector<uint8_t> Teleport(GameLink& link, uint32_t scroll, uint8_t slot, int32_t id, float x, float z, int32_t portal,
+                              uint8_t kind = 0) {
+    std::vector<uint8_t> b;
+    if (!link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, slot, 0x30180, uint32_t(id)), b) || b.at(0) != 0)
+        return {};
+    if (!link.Ask(0x8002, kit::WarpRequestBody(x, 3906.0f, z, kind, portal), b)) return {};
+    return b;
+}
+
+TEST(DemoTravel, TheHillsideScrollTakesThePlayerToTheHillsideKeptAfterARestartAndTheTownScrollBringsItHome) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    int32_t id = 0;
+    {
+        GameLink link(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        ASSERT_TRUE(link.Gate(listed) && link.Create("Rover", id) == 0 && link.Enter(id, money)) << demo.process.Stderr();
+        // The travel merchant stands beside the start point.
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == kTravelMerchant; }));
+        EXPECT_EQ(kit::LeView(b).U32(4), kTravelMerchantId);
+        uint32_t scroll = 0;
+        uint8_t slot = 0;
+        ASSERT_TRUE(BuyScroll(link, scroll, slot));
+        EXPECT_EQ(slot, 2) << "after the potions and the town scroll";
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, 0x3001, 1), b));
+        EXPECT_EQ(b.at(0), 1) << "not the travel merchant's goods";
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, 603, kHillsideScroll, 1), b));
+        EXPECT_EQ(b.at(0), 1) << "under another NPC's id";
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, kHillsideScroll, 1), b));
+        EXPECT_EQ(b.at(0), 1) << "not the pet keeper's goods";
+        EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 100) << "one scroll paid";
+
+        b = Teleport(link, scroll, slot, id, 300010.0f, 239990.0f, 2);
+        ASSERT_EQ(b.size(), 14u);
+        EXPECT_EQ(b.at(0), 0) << "the report answered as it is";
+        // On the Hillside a walk stays on the Hillside.
+        ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(300010).F32(3906).F32(239990).F32(301500)
+                                                .F32(3906).F32(230000).U32(0).U32(0))));
+        EXPECT_NE(demo.process.Stderr().find("Rover arrived on the Hillside (portal 2)"), std::string::npos);
+        ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("Rover walks to") != std::string::npos; }, 3000))
+            << demo.process.Stderr();
+    }
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // The next run: the character is where it walked, on the Hillside; the town scroll takes it home.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
+    EXPECT_EQ(kit::LeView(b).F32(80), 301500.0f);
+    EXPECT_EQ(kit::LeView(b).F32(88), 230000.0f);
+    ASSERT_TRUE(link.Ask(0xD102, {0}, b));
+    const kit::LeView page(b);
+    ASSERT_EQ(page.U32(6 + 61), kTownScroll);
+    const uint32_t town = page.U32(6 + 61 + 4);
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kTownScroll, town, 1, 1, 0x30180, uint32_t(id)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Next(0x1206, b));
+    EXPECT_EQ(kit::LeView(b).F32(20), 296056.0f);
+    // The client reports the town portal it put the player on; the world put it home already.
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300000.0f, 3906.0f, 300000.0f, 0, 0), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
+TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsThePlayerBack) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Stayer", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    // No scroll used: even the known teleport is refused, the player sent back to the start point.
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300000, 3906, 240000, 0, 2), b));
+    ASSERT_EQ(b.size(), 14u);
+    EXPECT_EQ(b.at(0), kRefused);
+    EXPECT_EQ(kit::LeView(b).F32(2), 296056.0f);
+    EXPECT_EQ(kit::LeView(b).F32(10), 285486.0f);
+    struct Case {
+        float x, z;
+        uint8_t kind;
+        int32_t portal;
+        const char* what;
+    };
+    for (const Case& c : {Case{1000, 1000, 0, 1, "another portal than the scroll's"},
+                          Case{300000, 240000, 0, 99, "an unknown portal"},
+                          Case{300000, 250000, 0, 2, "away from the portal"},
+                          Case{300000, 240000, 4, 2, "another warp kind"}}) {
+        uint32_t scroll = 0;
+        uint8_t slot = 0;
+        ASSERT_TRUE(BuyScroll(link, scroll, slot)) << c.what;
+        b = Teleport(link, scroll, slot, game.id, c.x, c.z, c.portal, c.kind);
+        ASSERT_EQ(b.size(), 14u) << c.what;
+        EXPECT_EQ(b.at(0), kRefused) << c.what;
+        EXPECT_EQ(kit::LeView(b).F32(2), 296056.0f) << c.what;
+    }
+    // A scroll is not used when it is not the player's, not where the request says, or while another
+    // teleport waits for its report.
+    uint32_t scroll = 0;
+    uint8_t slot = 0;
+    ASSERT_TRUE(BuyScroll(link, scroll, slot));
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll + 1000, 1, slot, 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 1) << "no such item";
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, uint8_t(slot + 1), 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 1) << "not in that slot";
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kHillsideScroll, 2), b));
+    ASSERT_EQ(b.at(0), 0);
+    scroll = kit::LeView(b).U32(5);
+    slot = b.at(1 + 51);
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(11), 1) << "one of the two left";
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 1) << "a teleport waits for its report";
+    ASSERT_TRUE(link.Ask(0x1414, {1, 2, 3}, b));
+    EXPECT_EQ(b.at(0), 1) << "a short body";
+    // The moves of a player on the meadow stay there.
+    ASSERT_TRUE(game.MoveTo(300000.0f, 240000.0f));
+    ASSERT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("refused: off the map piece") != std::string::npos; }, 3000));
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+TEST(DemoTravel, MapMemosAreKeptAndRefusedWhenTheyClashOverflowOrAreNotThere) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Noter", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    auto ask = [&](uint16_t opcode, const std::vector<uint8_t>& body) {
+        return link.Ask(opcode, body, b) && b.size() == 1 ? int(b[0]) : -1;
+    };
+    EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({200, 200, 1, "camp"})), 0);
+    EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({200, 200, 1, "again"})), 2) << "a memo stands there";
+    EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({513, 200, 1, "off"})), 1) << "off the map";
+    EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({10, 10, 1, ""})), 1) << "no text";
+    EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({10, 10, 1, std::string(31, 'a')})), 1) << "no terminator";
+    EXPECT_EQ(ask(0x1E01, {1, 2, 3}), 1) << "short";
+    EXPECT_EQ(ask(0x1E04, kit::MemoRequestBody({200, 200, 1, "camp by the wolves"})), 0);
+    EXPECT_EQ(ask(0x1E04, kit::MemoRequestBody({201, 200, 1, "nothing here"})), 8);
+    EXPECT_EQ(ask(0x1E02, kit::MemoDeleteBody(201, 200, 1)), 6);
+    for (uint16_t i = 1; i < 15; ++i) EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({i, i, 2, "m"})), 0) << i;
+    EXPECT_EQ(ask(0x1E01, kit::MemoRequestBody({100, 100, 2, "sixteenth"})), 5) << "fifteen at most";
+    EXPECT_EQ(ask(0x1E02, kit::MemoDeleteBody(1, 1, 2)), 0);
+    // The list: the fourteen left, the first with its changed text.
+    ASSERT_TRUE(link.Ask(0x1E03, Body(kit::LeBytes().I32(game.id)), b));
+    ASSERT_EQ(b.size(), 587u);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 14);
+    EXPECT_EQ(kit::LeView(b).Text(2 + 8, 31), "camp by the wolves");
+    ASSERT_TRUE(link.Ask(0x1E03, Body(kit::LeBytes().I32(game.id + 1)), b));
+    EXPECT_EQ(b.at(0), 7) << "another's list";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+// The teleport pet and its food from the pet keeper; the pet summoned from its item, asked for its
+// state, fed once (a fed pet takes no more), dismissed, summoned again after a restart with what it
+// ate kept; its carry takes the player to the Hillside. Commands for an item that is not the player's
+// pet, or a pet that is not out, are refused.
+TEST(DemoTravel, TheTeleportPetIsSummonedFedKeptAndCarriesItsOwnerAndCommandsForAnotherItemAreRefused) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    int32_t id = 0;
+    kit::PetItemRef pet{0x3E0003, 0, 1, 0};
+    std::vector<uint8_t> b;
+    {
+        GameLink link(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        ASSERT_TRUE(link.Gate(listed) && link.Create("Keeper", id) == 0 && link.Enter(id, money)) << demo.process.Stderr();
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, 0x3E0003, 1), b));
+        ASSERT_EQ(b.at(0), 0);
+        pet.id = kit::LeView(b).U32(5);
+        pet.slot = b.at(1 + 51);
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, 0x2F1001, 2), b));
+        ASSERT_EQ(b.at(0), 0);
+        const kit::PetItemRef food{0x2F1001, kit::LeView(b).U32(5), 1, b.at(1 + 51)};
+        EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 1000 - 40);
+
+        // Not out yet: no state, no food, no dismissal; not a pet: no summons.
+        ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1);
+        ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
+        EXPECT_EQ(b.at(0), 1) << "no pet to eat it";
+        ASSERT_TRUE(link.Ask(0x0103, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1);
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(food), b));
+        EXPECT_EQ(b.at(0), 1) << "food is no pet";
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody({0x3E0003, pet.id + 1000, 1, pet.slot}), b));
+        EXPECT_EQ(b.at(0), 1) << "not the player's item";
+        ASSERT_TRUE(link.Ask(0x0102, {1, 2, 3}, b));
+        EXPECT_EQ(b.at(0), 1) << "short";
+
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+        ASSERT_EQ(b.size(), 17u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).U32(5), pet.id);
+        ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1) << "already out";
+        ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
+        ASSERT_EQ(b.size(), 8u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).U32(4), 45u);
+        ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
+        EXPECT_EQ(b.at(0), 1) << "a fed pet eats no more";
+        ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+        ASSERT_EQ(b.size(), 38u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).I32(10), 45);
+        EXPECT_GT(kit::LeView(b).I32(32), 0) << "fed for a while";
+
+        // Its carry: ready, then to the Hillside's portal; the client's report of the place is taken.
+        ASSERT_TRUE(link.Ask(0x0107, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b, std::vector<uint8_t>{0});
+        ASSERT_TRUE(link.Ask(0x0108, kit::PetRefBody(pet), b));
+        ASSERT_EQ(b.size(), 13u);
+        EXPECT_EQ(b.at(0), 0);
+        EXPECT_EQ(kit::LeView(b).F32(1), 300000.0f);
+        EXPECT_EQ(kit::LeView(b).F32(9), 240000.0f);
+        ASSERT_TRUE(link.Ask(0x1B02, Body(kit::LeBytes().F32(300000).F32(3906).F32(240000)), b));
+        EXPECT_EQ(b, std::vector<uint8_t>{0});
+        ASSERT_TRUE(link.Ask(0x1B02, Body(kit::LeBytes().F32(300000).F32(3906).F32(240000)), b));
+        EXPECT_EQ(b, std::vector<uint8_t>{1}) << "no carry due";
+        ASSERT_TRUE(link.Ask(0x0103, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 0);
+        ASSERT_TRUE(link.Ask(0x0108, kit::PetRefBody(pet), b));
+        EXPECT_EQ(b.at(0), 1) << "a pet put away carries nobody";
+    }
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // The next run: on the Hillside with the pet; what it ate is kept.
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
+    EXPECT_EQ(kit::LeView(b).F32(88), 240000.0f);
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+    EXPECT_EQ(kit::LeView(b).I32(10), 45);
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Item pets: summoned from their item in the bags, dismissed, fed, asked for their state, and the
+// teleport pet's carry. Each request checks its body's length and that the item is the player's own
+// pet (or food) where the request says; a refused one gets code 1 and changes nothing.
+#include "DemoRules.h"
+#include "Session.h"
+#include "StoreStatement.h"
+#include "Travel.h"
+#include "TravelRules.h"
+
+#include "support/ItemPetBodies.h"
+#include "support/LeBytes.h"
+#include "support/TravelBodies.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace demo {
+namespace {
+
+struct PetState {
+    int32_t feed = 0;         // feed experience
+    int64_t fedUntil = 0;     // seconds since the epoch
+};
+
+bool LoadPet(WorldStore& store, uint32_t item, PetState& out) {
+    bool found = false;
+    store.InTransaction([&](sqlite3* db) {
+        Statement s(db, "SELECT feed, fed_until FROM item_pets WHERE item = ?1");
+        s.Bind(1, int64_t(item));
+        if (s.Step() == SQLITE_ROW) out = PetState{int32_t(s.Int(0)), s.Int(1)}, found = true;
+        return true;
+    });
+    return found;
+}
+
+// The pet's state and the player's bags (the food taken) in one transaction.
+bool SavePet(Session& s, uint32_t item, const PetState& pet) {
+    return s.store.InTransaction([&](sqlite3* db) {
+        Statement put(db, "INSERT OR REPLACE INTO item_pets (item, owner, feed, fed_until) VALUES (?1, ?2, ?3, ?4)");
+        return put.Bind(1, int64_t(item)).Bind(2, int64_t(s.me.id)).Bind(3, int64_t(pet.feed)).Bind(4, pet.fedUntil).Run() &&
+               s.store.Save(s.me);
+    });
+}
+
+kit::PetItemRef RefOf(const kit::LeView& in) { return {in.U32(0), in.U32(4), in.U8(8), in.U8(9)}; }
+
+// The bag item the reference names, when it is the player's and lies where the reference says.
+Item* BagItem(Session& s, const kit::LeView& in) {
+    Item* item = in.Has(0, 10) ? s.me.FindItem(in.U32(4)) : nullptr;
+    return item && item->type == in.U32(0) && item->place == kBag && in.U8(8) == kBag && item->slot == in.U8(9) ? item
+                                                                                                             : nullptr;
+}
+
+bool IsPetItem(const Item& item) { return (item.type >> 16) == rules::kPetItemCategory; }
+
+// The pet that follows the player, named by the request's reference.
+bool IsPetOut(Session& s, const kit::LeView& in) {
+    const Item* item = BagItem(s, in);
+    return item && s.travel.petOut != 0 && item->id == s.travel.petOut;
+}
+
+const char* Summon(Session& s, const kit::LeView& in) {
+    const Item* item = BagItem(s, in);
+    const bool ok = item && IsPetItem(*item) && s.travel.petOut == 0 && !s.Dead();
+    if (ok) {
+        PetState pet;
+        if (!LoadPet(s.store, item->id, pet) && !SavePet(s, item->id, pet)) {
+            s.Send(0x0102, kit::PetSummonAnswer(rules::kPetRefused, RefOf(in), 0));
+            return "pet summon refused: the world could not be saved";
+        }
+        s.travel.petOut = item->id;
+    }
+    s.Send(0x0102, kit::PetSummonAnswer(ok ? 0 : rules::kPetRefused, RefOf(in), 1));
+    return ok ? "pet summoned" : "pet summon refused";
+}
+
+const char* Dismiss(Session& s, const kit::LeView& in) {
+    const bool ok = IsPetOut(s, in);
+    if (ok) s.travel.petOut = 0, s.travel.carryDue = false;
+    s.Send(0x0103, kit::PetDismissAnswer(ok ? 0 : rules::kPetRefused, RefOf(in)));
+    return ok ? "pet dismissed" : "pet dismiss refused";
+}
+
+const char* Info(Session& s, const kit::LeView& in) {
+    PetState pet;
+    if (!IsPetOut(s, in) || !LoadPet(s.store, s.travel.petOut, pet)) {
+        s.Send(0x0101, kit::PetInfoAnswer(rules::kPetRefused, 0, 0, 0, 0, 0, 0));
+        return "pet info refused";
+    }
+    const int64_t fedLeft = std::max<int64_t>(0, pet.fedUntil - int64_t(std::time(nullptr)));
+    s.Send(0x0101, kit::PetInfoAnswer(0, rules::PetLevel(pet.feed), 0, pet.feed, 0, int32_t(fedLeft * 1000), 0));
+    return "pet info";
+}
+
+// 0x0104: food from the bags for the pet that follows; one piece is eaten.
+const char* Feed(Session& s, const kit::LeView& in) {
+    Item* food = BagItem(s, in);
+    PetState pet;
+    const int64_t now = int64_t(std::time(nullptr));
+    const bool ok = food && food->type == rules::kPetFoodType && s.travel.petOut != 0 &&
+                    LoadPet(s.store, s.travel.petOut, pet) && pet.fedUntil <= now;
+    if (!ok) {
+        s.Send(0x0104, kit::PetFoodAnswer(rules::kPetRefused, 0));
+        return "pet food refused";
+    }
+    pet.feed += rules::kPetFoodExperience;
+    pet.fedUntil = now + rules::kPetFedMinutes * 60;
+    if (food->stack > 1) --food->stack;
+    else s.me.items.erase(s.me.items.begin() + (food - s.me.items.data()));
+    if (!SavePet(s, s.travel.petOut, pet)) {
+        s.store.Load(s.me.id, s.me);  // the bags as the world still keeps them
+        s.Send(0x0104, kit::PetFoodAnswer(rules::kPetRefused, 0));
+        return "pet food refused: the world could not be saved";
+    }
+    s.Send(0x0104, kit::PetFoodAnswer(0, uint32_t(pet.feed)));
+    Log("%s fed the pet: %d feed experience, level %u", s.me.name.c_str(), pet.feed, unsigned(rules::PetLevel(pet.feed)));
+    return "pet fed";
+}
+
+// 0x0107 (the pet readies its carry) and 0x010A (the carry called off).
+const char* CarryReady(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool ok = IsPetOut(s, in) && !s.Dead();
+    if (opcode == 0x010A && ok) s.travel.carryDue = false;
+    s.Send(opcode, kit::PetCodeAnswer(ok ? 0 : rules::kPetRefused));
+    if (opcode == 0x010A) return ok ? "pet carry called off" : "pet carry refused";
+    return ok ? "pet ready to carry" : "pet carry refused";
+}
+
+// 0x0108: the teleport pet carries its owner: from the Meadow to the Hillside's portal, from the
+// Hillside to the start point. The client moves the player and reports the place (0x1B02).
+const char* Carry(Session& s, const kit::LeView& in) {
+    const rules::MapPieceRule* piece = rules::PieceAt(s.me.x, s.me.z);
+    const rules::TeleportRule* hillside = rules::FindTeleport(2);
+    if (!IsPetOut(s, in) || s.Dead() || !piece || !hillside) {
+        s.Send(0x0108, kit::PetMoveAnswer(rules::kPetRefused, 0, 0));
+        return "pet carry refused";
+    }
+    const bool home = piece != rules::PieceAt(s.startX, s.startZ);
+    s.travel.carryX = home ? s.startX : hillside->x;
+    s.travel.carryZ = home ? s.startZ : hillside->z;
+    s.travel.carryDue = true;
+    s.Send(0x0108, kit::PetMoveAnswer(0, s.travel.carryX, s.travel.carryZ));
+    return home ? "pet carries the player home" : "pet carries the player to the Hillside";
+}
+
+// 0x1B02: the client's report of where the pet put the player: taken when a carry is due and the
+// place lies near where the pet went.
+const char* PositionReport(Session& s, const kit::LeView& in) {
+    const float x = in.F32(0), y = in.F32(4), z = in.F32(8);
+    const bool ok = in.Has(0, 12) && s.travel.carryDue && std::isfinite(y) &&
+                    std::hypot(x - s.travel.carryX, z - s.travel.carryZ) <= rules::kPetCarryReach;
+    s.travel.carryDue = false;
+    if (!ok) {
+        s.Send(0x1B02, {rules::kPetRefused});
+        return "position report refused";
+    }
+    s.me.x = x, s.me.y = y, s.me.z = z;
+    s.Save();
+    s.hub.Walk(s.me.id, 0x60006, x, y, z);
+    s.Send(0x1B02, {0});
+    return "position report: carried by the pet";
+}
+
+}  // namespace
+
+bool MakePetTables(WorldStore& store) {
+    return store.InTransaction([](sqlite3* db) {
+        return sqlite3_exec(db,
+                            "CREATE TABLE IF NOT EXISTS item_pets (item INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
+                            " REFERENCES characters(id) ON DELETE CASCADE, feed INTEGER NOT NULL,"
+                            " fed_until INTEGER NOT NULL);",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+}
+
+const char* HandlePetRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    const kit::LeView in(body);
+    switch (opcode) {
+        case 0x0101: return Info(s, in);
+        case 0x0102: return Summon(s, in);
+        case 0x0103: return Dismiss(s, in);
+        case 0x0104: return Feed(s, in);
+        case 0x0107:
+        case 0x010A: return CarryReady(s, opcode, in);
+        case 0x0108: return Carry(s, in);
+        case 0x1B02: return PositionReport(s, in);
+        default: return nullptr;
+    }
+}
+
+}  // namespace demo

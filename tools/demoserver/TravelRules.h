@@ -1,0 +1,128 @@
+#pragma once
+// The demo world's travel rules (docs/demo-world.md, "Maps and travel"): its map pieces, the
+// teleports it answers, the Hillside scroll, the map memos and the travel people.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace demo::rules {
+
+// The world is cut into map pieces (tiles) of 262,144 units; a character is on the piece its
+// position lies on, so the piece is kept with the position.
+constexpr float kTileSize = 262144.0f;
+struct MapPieceRule {
+    const char* name;
+    int tileX, tileZ;
+};
+inline const std::vector<MapPieceRule>& MapPieces() {
+    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}};
+    return pieces;
+}
+// The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
+inline const MapPieceRule* PieceAt(float x, float z) {
+    if (!std::isfinite(x) || !std::isfinite(z) || x < 0 || z < 0) return nullptr;
+    const int tx = int(x / kTileSize), tz = int(z / kTileSize);
+    for (const MapPieceRule& p : MapPieces())
+        if (p.tileX == tx && p.tileZ == tz) return &p;
+    return nullptr;
+}
+
+// A move of the player's own stays on its map piece; on the meadow within 20,000 of the start point.
+inline bool MoveStaysOnPiece(float fromX, float fromZ, float x, float y, float z, float startX, float startZ) {
+    const MapPieceRule* piece = PieceAt(fromX, fromZ);
+    if (!piece || !std::isfinite(y) || PieceAt(x, z) != piece) return false;
+    return piece != PieceAt(startX, startZ) || (std::fabs(x - startX) <= 20000 && std::fabs(z - startZ) <= 20000);
+}
+
+// The teleports of the world: the portal's unique value (the client names the destination by it) and
+// where that portal stands (data/world/region/portals.txt).
+// The client puts the player on the ground near the portal and reports where; the report must lie
+// within kArrivalReach of it.
+struct TeleportRule {
+    int32_t portal;
+    const char* piece;
+    float x, z;
+};
+inline const std::vector<TeleportRule>& Teleports() {
+    static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f}};
+    return teleports;
+}
+inline const TeleportRule* FindTeleport(int32_t portal) {
+    for (const TeleportRule& t : Teleports())
+        if (t.portal == portal) return &t;
+    return nullptr;
+}
+constexpr float kArrivalReach = 600.0f;
+// The items that teleport (ItemScroll.tsv), one used up each time: the Hillside scroll (kind 43, to
+// PORTAL_H02) takes the player to the Hillside from anywhere. (The world map's own teleport buttons
+// need content switch 221, which the demo's service has off: they send nothing.)
+constexpr uint32_t kHillsideScrollType = 0x2E0004;
+struct TeleportItemRule {
+    uint32_t type;
+    int32_t portal;
+};
+inline const TeleportItemRule* FindTeleportItem(uint32_t type) {
+    static const std::vector<TeleportItemRule> items = {{kHillsideScrollType, 2}};
+    for (const TeleportItemRule& i : items)
+        if (i.type == type) return &i;
+    return nullptr;
+}
+// The warp answer's refusal: the player goes back to where the world keeps it ("The recall is not
+// allowed here.").
+constexpr uint8_t kWarpRefused = 31;
+
+// Map memos: at most 15 a character (the list answer's size), each at a point of a map (0..512 both
+// ways) with a text of 1 to 30 characters. Refusals: the memo answers' codes (1 not saved, 2 a memo
+// already stands there, 5 no more room, 6 not deleted, 7 the list not read, 8 not changed).
+constexpr int kMaxMemos = 15;
+constexpr uint16_t kMemoMapSize = 512;
+constexpr uint8_t kMemoFailed = 1, kMemoTaken = 2, kMemoFull = 5, kMemoNotDeleted = 6, kMemoListFailed = 7,
+                  kMemoNotChanged = 8;
+
+// The travel people beside the start point, left of the banker and a little nearer the camera, clear
+// of the others' ways: the travel merchant (NPC.tsv job 261: the Hillside scroll on its scroll page) and
+// the pet keeper (job 263: the teleport pet on its first page; ItemTrade.tsv).
+struct TravelPersonRule {
+    uint32_t type, id;
+    float dx, dz;  // from the start point
+};
+constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
+constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
+inline const std::vector<TravelPersonRule>& TravelPeople() {
+    static const std::vector<TravelPersonRule> people = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
+                                                         {kPetKeeperType, kPetKeeperId, -150.0f, -180.0f}};
+    return people;
+}
+constexpr uint32_t kTeleportPetType = 0x3E0003;
+struct GoodsRule {
+    uint32_t npcType;
+    uint32_t type;
+    int64_t price;
+};
+inline const std::vector<GoodsRule>& TravelGoods() {
+    static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
+                                                 {kPetKeeperType, kTeleportPetType, 1000},
+                                                 {kPetKeeperType, 0x2F1001, 20}};
+    return goods;
+}
+
+}  // namespace demo::rules
+
+namespace demo::rules {
+
+// Item pets. The teleport pet (ItemPet.tsv: item 0x3E0003, kind 68) comes from the pet keeper; pet
+// items are of category 0x3E. Its food (ItemEtc.tsv 0x2F1001, kind 71, from the pet keeper too) gives
+// 45 feed experience a piece and keeps it fed for 60 minutes (no food is taken while it is fed); 100,
+// 200 and 300 feed experience make levels 1 to 3. Its ability: it carries its owner between the
+// Meadow's start point and the Hillside's portal. The answers' general refusal is code 1.
+constexpr uint32_t kPetItemCategory = 0x3E;
+constexpr uint32_t kPetFoodType = 0x2F1001;
+constexpr int32_t kPetFoodExperience = 45;
+constexpr int kPetFedMinutes = 60;
+constexpr uint8_t kPetRefused = 1;
+inline uint8_t PetLevel(int32_t feedExperience) {
+    return uint8_t(feedExperience >= 300 ? 3 : feedExperience >= 200 ? 2 : feedExperience >= 100 ? 1 : 0);
+}
+constexpr float kPetCarryReach = 600.0f;  // the owner's report of where the pet put it
+
+}  // namespace demo::rules

@@ -1,0 +1,167 @@
+#include "MapPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// A 5 x 7 capital font: each glyph is seven rows of five bits, the high bit on the left.
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+constexpr Glyph kFont[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+    {'\'', {0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
+};
+
+const Glyph* FindGlyph(char c) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (const Glyph& g : kFont)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+class Picture {
+public:
+    Picture(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0xFF000000u) {}
+    void Put(int x, int y, uint32_t rgb) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | rgb;
+    }
+    void Rect(int x, int y, int w, int h, uint32_t rgb) {
+        for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
+            for (int col = std::max(0, x); col < std::min(width, x + w); ++col) Put(col, row, rgb);
+    }
+    void Disc(int cx, int cy, int r, uint32_t rgb) {
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r) Put(cx + x, cy + y, rgb);
+    }
+    void Line(int x0, int y0, int x1, int y1, int thickness, uint32_t rgb) {
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int s = 0; s <= steps; ++s) {
+            const int x = x0 + (x1 - x0) * s / std::max(1, steps), y = y0 + (y1 - y0) * s / std::max(1, steps);
+            Disc(x, y, thickness / 2, rgb);
+        }
+    }
+    // Text centred on x with its top at y, each font dot a scale x scale square, on a dark outline
+    // so that it reads on any ground.
+    void Label(int x, int y, int scale, uint32_t rgb, const std::string& text) {
+        const int advance = 6 * scale, left = x - (int(text.size()) * advance - scale) / 2;
+        for (const bool outline : {true, false})
+            for (size_t i = 0; i < text.size(); ++i) {
+                const Glyph* g = FindGlyph(text[i]);
+                if (!g) continue;
+                for (int row = 0; row < 7; ++row)
+                    for (int col = 0; col < 5; ++col) {
+                        if (!(g->rows[row] & (0x10 >> col))) continue;
+                        const int px = left + int(i) * advance + col * scale, py = y + row * scale;
+                        if (outline) Rect(px - 1, py - 1, scale + 2, scale + 2, 0x101010);
+                        else Rect(px, py, scale, scale, rgb);
+                    }
+            }
+    }
+    void Into(gfx::ImageData& image) const {
+        std::vector<uint8_t> level(pixels.size() * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            for (int k = 0; k < 4; ++k) level[i * 4 + size_t(k)] = uint8_t(pixels[i] >> (8 * k));
+        image.format = gfx::fmt::A8R8G8B8;
+        image.width = uint32_t(width);
+        image.height = uint32_t(height);
+        image.levels.assign(1, std::move(level));
+    }
+
+    int width, height;
+    std::vector<uint32_t> pixels;
+};
+
+bool Colour(std::istream& in, uint32_t& rgb) {
+    int c[3];
+    if (!(in >> c[0] >> c[1] >> c[2])) return false;
+    for (int v : c)
+        if (v < 0 || v > 255) return false;
+    rgb = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | uint32_t(c[2]);
+    return true;
+}
+
+}  // namespace
+
+bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read";
+        return false;
+    }
+    std::unique_ptr<Picture> picture;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        auto fail = [&](const char* what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (word == "size") {
+            int w = 0, h = 0;
+            if (picture || !(in >> w >> h) || w < 1 || h < 1 || w > 2048 || h > 2048)
+                return fail("\"size WIDTH HEIGHT\" (1..2048) comes first, once");
+            picture = std::make_unique<Picture>(w, h);
+            continue;
+        }
+        if (!picture) return fail("\"size\" comes first");
+        uint32_t rgb = 0;
+        int x = 0, y = 0, a = 0, b = 0, c = 0;
+        if (word == "fill") {
+            if (!Colour(in, rgb)) return fail("fill RED GREEN BLUE");
+            picture->Rect(0, 0, picture->width, picture->height, rgb);
+        } else if (word == "rect") {
+            if (!(in >> x >> y >> a >> b) || !Colour(in, rgb)) return fail("rect X Y WIDTH HEIGHT RED GREEN BLUE");
+            picture->Rect(x, y, a, b, rgb);
+        } else if (word == "disc") {
+            if (!(in >> x >> y >> a) || a < 0 || a > 2048 || !Colour(in, rgb)) return fail("disc X Y RADIUS RED GREEN BLUE");
+            picture->Disc(x, y, a, rgb);
+        } else if (word == "line") {
+            if (!(in >> x >> y >> a >> b >> c) || c < 1 || c > 64 || !Colour(in, rgb))
+                return fail("line X0 Y0 X1 Y1 THICKNESS (1..64) RED GREEN BLUE");
+            picture->Line(x, y, a, b, c, rgb);
+        } else if (word == "label") {
+            std::string text;
+            if (!(in >> x >> y >> a) || a < 1 || a > 16 || !Colour(in, rgb) || !std::getline(in >> std::ws, text) || text.empty())
+                return fail("label X Y SCALE (1..16) RED GREEN BLUE TEXT");
+            for (char ch : text)
+                if (!FindGlyph(ch)) return fail("a label holds letters, digits, spaces and - . ' only");
+            picture->Label(x, y, a, rgb, text);
+        } else {
+            return fail("unknown word (size, fill, rect, disc, line, label)");
+        }
+    }
+    if (!picture) {
+        error = "no \"size\" line";
+        return false;
+    }
+    picture->Into(image);
+    return true;
+}
