@@ -1306,6 +1306,9 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
         return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
     }, 5000));
     SaveShot("gm-notice");
+    ExpectEveryRequestAnswered();
+}
+
 // The guild road by clicks and keys: the guild registrar (between the banker and the postman) gives
 // its charter from its menu; a click on it signs the charter and Complete brings level 30; its menu's
 // guild row then opens the founding window, where a typed name and the confirmation found the guild.
@@ -1419,6 +1422,9 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(kit::Eventually([&] { return std::regex_search(client.Stderr(), guildLine); }, kStepWaitMs)) << client.Stderr();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("demo-guild-chat");
+    ExpectEveryRequestAnswered();
+}
+
 // The travel road, by clicks and keys: the map key shows the Meadow's map picture with its name; the
 // travel merchant (left of the banker) sells the Hillside scroll; double-clicked in the bags it takes the
 // player to the Hillside (the client places it there, loads that map piece and reports; the demo
