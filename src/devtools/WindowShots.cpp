@@ -11,6 +11,7 @@
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/SmallExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
@@ -160,6 +161,8 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
         const CUIFlexibleSizeWindow* frame = tip->GetFrame();
         return frame && requested ? Rect{frame->GetX(), frame->GetY(), frame->GetWidth(), frame->GetHeight()} : Rect{};
     }
+    // The skill explanation draws nothing until a skill's icon names its skill.
+    if (const auto* skill = dynamic_cast<const CSkillExplain*>(&window); skill && skill->GetSkill() < 0) return Rect{};
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
     // Holders that draw nothing themselves: the observers' war view, the card games, the honor hub and

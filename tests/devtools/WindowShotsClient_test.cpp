@@ -235,6 +235,14 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     ASSERT_TRUE(road.server.SendFrame(0x1715, kit::PartyListAnswer({self, ann, bo}, 0, true, 7)));
     EXPECT_TRUE(Shoot(83));
     EXPECT_TRUE(Shoot(84, "83"));  // drawn under the members' status
+
+    // The right button on the menu bar's character button (the bar lies along the bottom left, the
+    // button 32 x 32 at 38, 2): the menu explanation with the button's picture and the window's title.
+    client.x.MovePointer(client.window.window, 54, settled.height - 18);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, 54, settled.height - 18, 3);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(Shoot(46));
     // A count-down the server starts.
     ASSERT_TRUE(road.server.SendFrame(0x212F, {30}));
     EXPECT_TRUE(Shoot(468));
@@ -327,7 +335,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 24}) {
+    for (int id : {83, 84, 468, 87, 24, 46}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }
