@@ -10,8 +10,11 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
+#include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/SmallExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/MiniGame/UICardGame.h"
@@ -158,6 +161,8 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
         const CUIFlexibleSizeWindow* frame = tip->GetFrame();
         return frame && requested ? Rect{frame->GetX(), frame->GetY(), frame->GetWidth(), frame->GetHeight()} : Rect{};
     }
+    // The skill explanation draws nothing until a skill's icon names its skill.
+    if (const auto* skill = dynamic_cast<const CSkillExplain*>(&window); skill && skill->GetSkill() < 0) return Rect{};
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
     // Holders that draw nothing themselves: the observers' war view, the card games, the honor hub and
@@ -168,6 +173,8 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
     if (const auto* honor = dynamic_cast<const CUIHonorWindow*>(&window)) page = honor->GetCurrentPage();
     if (const auto* composition = dynamic_cast<const CCompositionWindowMgr*>(&window)) page = composition->GetCurrent();
     if (const auto* chat = dynamic_cast<const CUIChatWindow2Mgr*>(&window)) page = chat->FindTabWindow(0);
+    // A point reset item in use shows its gauge.
+    if (const auto* use = dynamic_cast<const CPointResetItemUse*>(&window)) page = use->GetGauge();
     if (page && page->GetWidth() > 0 && page->GetHeight() > 0)
         return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
     // The count-down shows itself in its child dialog.
@@ -224,7 +231,8 @@ void CWindowShots::ServeRequest(gfx::RenderDevice& device, const std::string& fo
     }
     CUIBase* window = ui.FindWindowById(m_request);
     const Rect rect = !m_requestRect.Empty() ? m_requestRect : window ? SubjectOf(*window, true) : Rect{};
-    const bool shown = ui.IsWindowOpen(m_requestHost) || dynamic_cast<const CUIInfoBoxBase*>(window);
+    const auto* use = dynamic_cast<const CPointResetItemUse*>(window);
+    const bool shown = ui.IsWindowOpen(m_requestHost) || dynamic_cast<const CUIInfoBoxBase*>(window) || (use && use->IsBusy());
     const bool ready = window && shown && !rect.Empty();
     m_readyFrames = ready ? m_readyFrames + 1 : 0;
     if (m_readyFrames <= kFramesBeforeShot && std::chrono::steady_clock::now() - m_requestStart < kRequestWait) return;

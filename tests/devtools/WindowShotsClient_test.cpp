@@ -163,7 +163,12 @@ std::string Trimmed(std::string text) {
 }
 
 constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword (data/tables/ItemWeapon.tsv)
+constexpr uint32_t kResetScroll = 0x2C044D, kResetScrollId = 0x96;  // the stat reset scroll (ItemEtc.tsv, kind 54)
+constexpr uint32_t kTownScroll = 0x2E0001, kHumanTownScroll = 0x2E0005;         // portal scrolls (ItemScroll.tsv)
+constexpr uint16_t kPortalWarp = 4115;                                          // the warp skill (skill.tsv)
 constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
+constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
+constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
 
 // The session of the pictures: the sample character with a sword in the bag.
 class WindowShotsClient : public ::testing::Test {
@@ -171,9 +176,22 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = 0x30180;  // a class the reset scroll's kind allows
         kit::QrItemBytes sword;
         sword.type = kSword, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.attribute6 = 15;
         road.scene.items.push_back(sword.Bytes());
+        // Beside it, a stat reset scroll: its use shows window 24's gauge.
+        kit::QrItemBytes scroll;
+        scroll.type = kResetScroll, scroll.id = kResetScrollId, scroll.inventory = 1, scroll.slot = 1, scroll.stack = 1;
+        road.scene.items.push_back(scroll.Bytes());
+        // Portal scrolls for the party of three, and the warp skill that lists them (window 180).
+        uint8_t slot = 2;
+        for (uint32_t type : {kTownScroll, kHumanTownScroll}) {
+            kit::QrItemBytes portal;
+            portal.type = type, portal.id = 0x97 + slot, portal.inventory = 1, portal.slot = slot++, portal.stack = 5;
+            road.scene.items.push_back(portal.Bytes());
+        }
+        road.scene.skills.push_back(kPortalWarp);
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
             << why;
@@ -217,6 +235,14 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     ASSERT_TRUE(road.server.SendFrame(0x1715, kit::PartyListAnswer({self, ann, bo}, 0, true, 7)));
     EXPECT_TRUE(Shoot(83));
     EXPECT_TRUE(Shoot(84, "83"));  // drawn under the members' status
+
+    // The right button on the menu bar's character button (the bar lies along the bottom left, the
+    // button 32 x 32 at 38, 2): the menu explanation with the button's picture and the window's title.
+    client.x.MovePointer(client.window.window, 54, settled.height - 18);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, 54, settled.height - 18, 3);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(Shoot(46));
     // A count-down the server starts.
     ASSERT_TRUE(road.server.SendFrame(0x212F, {30}));
     EXPECT_TRUE(Shoot(468));
@@ -230,15 +256,42 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(kit::Eventually([&] {
         return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
     }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
+    // The sword, the reset scroll and the two portal scrolls lie side by side in the first row.
+    EXPECT_LT(b - t, 3 * kIconHalf) << "the bag's first four slots are not in one row";
+    const int rowY = (t + b) / 2, swordX = l + kIconHalf, scrollX = swordX + (r - l + 1 - 2 * kIconHalf) / 3;
     client.x.MovePointer(client.window.window, 5, 5);
     kit::WaitForStillScreen(client, bag, 5000);
-    client.x.MovePointer(client.window.window, (l + r) / 2, (t + b) / 2);
+    client.x.MovePointer(client.window.window, swordX, rowY);
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot tip;
         return tip.Read(client.x, client.window) && tip.ChangedCells(bag, 8).size() > 6;
     }, 6000)) << "no tool tip over the sword";
     EXPECT_TRUE(Shoot(87));
     client.x.MovePointer(client.window.window, 5, 5);
+
+    // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
+    // the use request (0x1417: no error, the scroll, none left, success).
+    kit::WaitForStillScreen(client, bag, 5000);
+    client.x.DoubleClick(client.window.window, scrollX, rowY, 1);
+    int bl = 0, bt = 0, br = 0, bb = 0, faces = 0;
+    kit::WindowShot asked;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return asked.Read(client.x, client.window) && asked.NewBoxOf(bag, kButtonFace, 4, bl, bt, br, bb, faces) &&
+               br - bl >= 130;
+    }, 10000)) << "no question for the reset scroll";
+    client.x.MovePointer(client.window.window, bl + 30, (bt + bb) / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, bl + 30, (bt + bb) / 2, 1);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(Shoot(24));
+    EXPECT_TRUE(kit::Eventually([&] {
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x1417) return true;
+        return false;
+    }, 10000)) << "no use request";
+    ASSERT_TRUE(road.server.SendFrame(0x1417, kit::ToVector(kit::LeBytes(205).At(0).U8(0).U32(kResetScroll)
+                                                                .U32(kResetScrollId).U8(1).U8(1).U8(0)
+                                                                .At(188).I32(5).U8(1).Str())));
     Key("i");
 
     // Then every window alone.
@@ -282,7 +335,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87}) {
+    for (int id : {83, 84, 468, 87, 24, 46}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }

@@ -23,6 +23,9 @@ CExplainWindowBase::CExplainWindowBase(int windowId, CUIMgr* manager, const char
     m_y = GetScreenHeight() / 2 - m_height / 2;
     UpdateChildPositions();
     m_frame = std::make_unique<CUIFlexibleSizeWindow>();
+    // The pieces kept by their image ids too: a picture registered after the window was made is
+    // found when the frame is drawn.
+    if (m_frame->SetPiecesFromLayout(*this, 0, m_x, m_y, m_width, m_height)) return;
     auto size = [this](int index, bool width) {
         const CUIControlBase* image = GetImageControl(index);
         return image ? (width ? image->GetWidth() : image->GetHeight()) : 0;
