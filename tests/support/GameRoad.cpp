@@ -85,6 +85,10 @@ void TypeKeys(ShownClient& client, const std::string& keys) {
 
 constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
+// A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
+// after every key before it.
+void LetATickPass(ShownClient& client) { PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+
 }  // namespace
 
 void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
@@ -131,8 +135,8 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         why = "the login window is not drawn\n" + client.Stderr();
         return false;
     }
-    // The ID box takes the keyboard as the window opens; a person looks before typing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The ID box takes the keyboard as the window opens: one input tick with the window up.
+    LetATickPass(client);
     if (typeLoginInOneBurst) {
         std::vector<std::string> keys;
         for (char c : typedId) keys.emplace_back(1, c);
@@ -147,8 +151,9 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         web.WaitForRequests(1, kStepWaitMs);
     } else {
         TypeKeys(client, typedId);
-        PressKey(client, "Tab");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The password box has the keyboard once a tick has passed after the Tab's.
+        PressKeyAndWaitTaken(client, "Tab", "raw key DIK 0x0F down");
+        LetATickPass(client);
         TypeKeys(client, typedPassword);
         PressKey(client, "Return");
     }
@@ -317,14 +322,6 @@ void PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
     PressKey(client, key);
     Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
-
-namespace {
-
-// A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
-// after every key before it.
-void LetATickPass(ShownClient& client) { PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
-
-}  // namespace
 
 void TypeChatLine(ShownClient& client, const std::string& line) {
     PressKeyAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
