@@ -103,14 +103,12 @@ protected:
                                                             .U32(uint32_t(road.scene.characterId)).I32(level).I32(0)
                                                             .U16(0).U16(0).I32(100).I32(100).I32(50).I32(50))));
     }
-    // Right-clicks down the middle of the screen until the menu opens over the NPC at the player's feet.
+    // Finds the merchant at the player's feet with the pointer and right-clicks it once: its menu opens.
     bool OpenTheMenu(const std::vector<uint32_t>& empty) {
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
-            if (kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400)) return true;
-        }
-        return false;
+        int x = 0, y = 0;
+        if (!kit::PointAtTrace(road.client, "hover entity 0x00050003 603\n", x, y)) return false;
+        if (!road.client.x.Click(road.client.window.window, x, y, 3)) return false;
+        return kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 5000);
     }
     // The rows of the menu's list that carry text: the first and last line of each band of lines
     // that differ from the list's background.
@@ -156,6 +154,7 @@ protected:
 
 TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     SetPlayerLevel(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(Count(kOpenMark), 0);
     const auto emptyMenu = Picture(menu);
     const auto& scene = road.scene;
