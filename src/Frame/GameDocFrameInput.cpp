@@ -580,6 +580,8 @@ void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3&
 }
 
 void GameDocFrameClass::UpdateCursor() {
+    // A tick on nothing ends the traced rest: coming back to the same entity is traced again.
+    if (m_hovered.IsNull()) m_tracedHover = EntityKey();
     m_hovered = EntityKey();
     if (!g_pPlayerEntity || g_pPlayerEntity->IsDeadState()) return;
     if (m_autoRun) {

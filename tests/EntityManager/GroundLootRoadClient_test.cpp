@@ -64,7 +64,7 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     // lies takes nothing.
     const int cx = client.window.width / 2, cy = client.window.height / 2;
     ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + 40, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + 40, 1));
     EXPECT_FALSE(client.process.WaitForStderr("item_pouch.qbf", 1500));
     EXPECT_FALSE(Sent(road, 0x1504));
@@ -73,7 +73,6 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     ASSERT_TRUE(road.server.SendFrame(0x1206, Bytes(kit::LeBytes()
                                                         .U32(0).U32(0x30180).U32(uint32_t(s.characterId)).I32(500)
                                                         .I32(500).F32(s.x).F32(s.y).F32(s.z))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // The server's word that the wolf fell to an affect (50 bytes: event 6, the wolf's key, the
     // affect record of skill 101, result 3): it dies (0x80001) and its loot appears on that frame,
@@ -84,15 +83,15 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     ASSERT_TRUE(client.process.WaitForStderr("item_pouch.qbf: ", 15000)) << client.Stderr();
     EXPECT_TRUE(client.process.WaitForStderr("ground item b0001:801 released", 2000));
 
-    // Two clicks on the pouch (the first selects it, the second takes it): at the player's feet,
-    // below the camera's look point, until the request goes out.
+    // Two clicks on the pouch (the first selects it, the second takes it), found with the pointer at
+    // the player's feet below the camera's look point: the request goes out.
+    int px = 0, py = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover item 0x000B0001 801\n", px, py, 130)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, px, py, 1));
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, px, py, 1));
     std::vector<uint8_t> pickUp;
-    for (int dy : {140, 130, 150, 120, 160, 110, 100}) {
-        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 1));
-        if (kit::Eventually([&] { return Sent(road, 0x1504, &pickUp); }, 1500)) break;
-    }
+    EXPECT_TRUE(kit::Eventually([&] { return Sent(road, 0x1504, &pickUp); }, 5000)) << client.Stderr();
     const std::vector<uint8_t> expected = {0x01, 0x00, 0x0B, 0x00, 0x21, 0x03, 0x00, 0x00};  // 0xB0001, 801
     EXPECT_EQ(pickUp, expected) << client.Stderr();
 

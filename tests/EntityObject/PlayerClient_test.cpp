@@ -61,15 +61,17 @@ TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutRe
     // Walks away from the local player in three steps.
     float x = other.x;
     for (int step = 0; step < 3; ++step) {
+        // The server's pace of a walking player's moves, not a wait on the client.
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ASSERT_TRUE(road.server.SendFrame(
             kMove, kit::MoveBody(kHumanMale, kOtherId, 0x60007, x, other.y, other.z, x + 200.0f, other.y, other.z)));
         x += 200.0f;
     }
-    // Then it attacks (an attack result with no targets, 368 bytes).
+    // Then, at the same pace, it attacks (an attack result with no targets, 368 bytes).
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const std::string attack = kit::LeBytes(368).At(0).U32(kHumanMale).U32(kOtherId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(0).Str();
     ASSERT_TRUE(road.server.SendFrame(kNetCommand, std::vector<uint8_t>(attack.begin(), attack.end())));
+    // Proves two seconds of frames after it bring no report and no end.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     // Still running its frames.
     int code = 0;

@@ -45,7 +45,6 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_TRUE(Type("/nft enable", [&] { return Logged("Test intialized"); })) << road.client.Stderr();
     }
     void TearDown() override { road.client.process.Kill(); }
@@ -55,14 +54,11 @@ protected:
         const auto lines = kit::TestLogLines(root, kLog);
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    // Types the line (again when a key was lost) until done answers true.
+    // Types the line once, as a person does; done answers true once it was taken.
     template <typename Done>
     bool Type(const std::string& line, Done done) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            kit::TypeChatLine(road.client, line);
-            if (kit::Eventually(done, 3000)) return true;
-        }
-        return false;
+        kit::TypeChatLine(road.client, line);
+        return kit::Eventually(done, 10000);
     }
 
     kit::TempDataRoot root;

@@ -103,14 +103,12 @@ protected:
                                                             .U32(uint32_t(road.scene.characterId)).I32(level).I32(0)
                                                             .U16(0).U16(0).I32(100).I32(100).I32(50).I32(50))));
     }
-    // Right-clicks down the middle of the screen until the menu opens over the NPC at the player's feet.
+    // Finds the merchant at the player's feet with the pointer and right-clicks it once: its menu opens.
     bool OpenTheMenu(const std::vector<uint32_t>& empty) {
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
-            if (kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400)) return true;
-        }
-        return false;
+        int x = 0, y = 0;
+        if (!kit::PointAtTrace(road.client, "hover entity 0x00050003 603\n", x, y)) return false;
+        if (!road.client.x.Click(road.client.window.window, x, y, 3)) return false;
+        return kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 5000);
     }
     // The rows of the menu's list that carry text: the first and last line of each band of lines
     // that differ from the list's background.
@@ -142,9 +140,8 @@ protected:
         const auto& scene = road.scene;
         if (!road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z))) return false;
         if (!kit::Eventually([&] { return Count(kOpenMark) > 20; }, 5000) || !OpenTheMenu(emptyMenu)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const auto bands = TextBands();
-        if (bands.size() < 2) return false;
+        std::vector<std::pair<int, int>> bands;
+        if (!kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, 3000)) return false;
         const auto quest = bands.back();
         if (!road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1)) return false;
         return kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, 3000);
@@ -170,9 +167,9 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
 
     // Its talk menu: the greeting and trade rows, then the one quest row, "[1] A letter for the gate".
     ASSERT_TRUE(OpenTheMenu(emptyMenu)) << road.client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::pair<int, int>> bands;
+    EXPECT_TRUE(kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, 3000));
     SaveShot("quest-menu");
-    const auto bands = TextBands();
     ASSERT_GE(bands.size(), 2u);
     const auto quest = bands.back();
     // The row opens window 139 with the quest's offer: its text beside the merchant's portrait, which
@@ -195,12 +192,14 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A03).has_value(); }, 3000)) << road.client.Stderr();
     EXPECT_EQ(*Sent(0x1A03), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 152, offer.y + 280, 1));
+    // Proves nothing more is sent in the half second after the second press.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(SentCount(0x1A03), 1u);
     EXPECT_GT(CountIn(kTalkPortrait, portrait), kPortraitPixels * 9 / 10);
 
     // The guide the letter goes to stands a little way off, with no mark yet.
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 604, scene.x + 300.0f, scene.y, scene.z)));
+    // Proves no mark comes over the guide in the frames after it appears.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(Count(kHandInMark), 0);
 
@@ -215,6 +214,7 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     SaveShot("quest-accepted");
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 406, offer.y + 14, 1));
     EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) == 0; }, 3000));
+    // Proves the closed dialog brings no open mark back in the frames after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("quest-dialog-closed");
     EXPECT_EQ(Count(kOpenMark), 0);

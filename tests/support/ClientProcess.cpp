@@ -1,5 +1,7 @@
 #include "support/ClientProcess.h"
 
+#include "support/GameRoad.h"
+
 #include "support/TestKit.h"
 
 #include <X11/Xatom.h>
@@ -814,6 +816,7 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
     WindowShot next;
     return Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
+        // Proves the screen stays the same for half a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return next.Read(client.x, client.window) && next.rgb == shot.rgb;
     }, timeoutMs);
@@ -825,6 +828,9 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy, int dx) {
     const int w = client.window.width, h = client.window.height;
+    // From the window's corner: a pointer already resting on the figure was traced before the search.
+    client.x.MovePointer(client.window.window, 1, 1);
+    LetATickPass(client);
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
@@ -832,7 +838,10 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
             const size_t before = client.process.CountInStderr(trace);
             client.x.MovePointer(client.window.window, x, y);
-            if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 60)) return true;
+            // The input tick after the move has picked what lies under the pointer: a slow frame
+            // cannot make the search pass the figure by.
+            LetATickPass(client);
+            if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20)) return true;
         }
     return false;
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kStepWaitMs = 30000;
 constexpr const char* kSetFileLaidOut = "set file: answer laid out";
+constexpr const char* kSetFileOnScreen = "set file: laid-out interface on screen";
 
 // Waits for the first frame with that opcode among the client's frames.
 bool WaitForOpcode(GameServerDouble& server, uint16_t opcode, int timeoutMs) {
@@ -87,6 +88,8 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
+void LetATickPass(ShownClient& client) { PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+
 void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
 
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
@@ -131,8 +134,8 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         why = "the login window is not drawn\n" + client.Stderr();
         return false;
     }
-    // The ID box takes the keyboard as the window opens; a person looks before typing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The ID box takes the keyboard as the window opens: one input tick with the window up.
+    LetATickPass(client);
     if (typeLoginInOneBurst) {
         std::vector<std::string> keys;
         for (char c : typedId) keys.emplace_back(1, c);
@@ -147,8 +150,9 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         web.WaitForRequests(1, kStepWaitMs);
     } else {
         TypeKeys(client, typedId);
-        PressKey(client, "Tab");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The password box has the keyboard once a tick has passed after the Tab's.
+        PressKeyAndWaitTaken(client, "Tab", "raw key DIK 0x0F down");
+        LetATickPass(client);
         TypeKeys(client, typedPassword);
         PressKey(client, "Return");
     }
@@ -263,6 +267,7 @@ bool GameRoad::WalkIntoGameFrame(const TempDataRoot& root, std::string& why, con
 
 bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answer) {
     const size_t before = client.process.CountInStderr(kSetFileLaidOut);
+    const size_t shownBefore = client.process.CountInStderr(kSetFileOnScreen);
     if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, answer)) {
         why = "no set-file time request\n" + client.Stderr();
         return false;
@@ -271,6 +276,11 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
     // taken before the client has read it would be undone by it, on a loaded machine seconds later.
     if (!Eventually([&] { return client.process.CountInStderr(kSetFileLaidOut) > before; }, kStepWaitMs)) {
         why = "the set-file answer was never laid out\n" + client.Stderr();
+        return false;
+    }
+    // A test's first look at the screen sees the new layout.
+    if (!Eventually([&] { return client.process.CountInStderr(kSetFileOnScreen) > shownBefore; }, kStepWaitMs)) {
+        why = "the laid-out interface was never drawn\n" + client.Stderr();
         return false;
     }
     return true;
@@ -317,14 +327,6 @@ void PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
     PressKey(client, key);
     Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
-
-namespace {
-
-// A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
-// after every key before it.
-void LetATickPass(ShownClient& client) { PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
-
-}  // namespace
 
 void TypeChatLine(ShownClient& client, const std::string& line) {
     PressKeyAndWaitTaken(client, "Return", "raw key DIK 0x1C down");

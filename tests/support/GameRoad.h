@@ -38,7 +38,7 @@ public:
     // Answers the set-file time request the game entry sends (0x1A2E) with code 0, no copy of the
     // server's: the client lays out its own file, or opens the default windows without one. Tests
     // that look at the game screen's windows call it once in the game frame. An answer given (code
-    // 200 and the server's copy) goes out instead.
+    // 200 and the server's copy) goes out instead. True once the laid-out interface was on the screen.
     bool OpenInterface(std::string& why, const std::vector<uint8_t>& answer = {0});
     // The server's copy of a set file for OpenInterface (code 200, then 2,500 bytes) that shows
     // quick-slot bar 0 at 5 % x 12 % of the client window, with the slots given. Bar0X/Bar0Y: its
@@ -114,6 +114,9 @@ void PressKey(ShownClient& client, const std::string& key);
 // The same, then waited for until the client has taken it: pressNote is the trace line a generated
 // game folder's client writes for the press ("raw key DIK 0x17 down" for I).
 void PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote);
+// A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
+// after every key and pointer move before it.
+void LetATickPass(ShownClient& client);
 // As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
 // their key names), Enter sends it.
 void TypeChatLine(ShownClient& client, const std::string& line);

@@ -393,6 +393,11 @@ void MainInterfaceClass::Show() {
         }
     }
     StepGradeNotice(plat::TickCount());
+    // The second drawing after a layout: the first has been presented.
+    if (m_showsSinceLayout >= 0 && ++m_showsSinceLayout == 2) {
+        DeveloperTrace("set file: laid-out interface on screen\n");
+        m_showsSinceLayout = -1;
+    }
 }
 
 void MainInterfaceClass::DrawZoneCountdown(std::string label, float seconds, float limit) {
@@ -445,6 +450,7 @@ void MainInterfaceClass::StepWarMusic(int warState) {
 
 void MainInterfaceClass::LoadSetFile(uint8_t code, const uint8_t* copy, size_t size) {
     if (!g_pPlayerEntity) return;
+    m_showsSinceLayout = 0;
     const std::string path = SetFilePath();
     if (code == kSetFileCopyCode && copy) {
         size = std::min(size, SetFileManager::kServerCopySize);

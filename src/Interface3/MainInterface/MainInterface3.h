@@ -128,6 +128,8 @@ private:
     bool m_ownsUi = false, m_ownsIcons = false;
     CUIChildDlg* m_pendingDialog = nullptr;
     std::unique_ptr<SetFileManager> m_setFile;
+    // Drawings since the set file was last laid out; -1 once that layout has been on screen.
+    int m_showsSinceLayout = -1;
     ResHandle m_gradeImages[3];
     uint32_t m_gradeLastShown = 0;
     uint32_t m_gradeDuration = kGradeDuration;

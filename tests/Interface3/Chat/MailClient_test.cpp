@@ -41,7 +41,6 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         W = road.client.window.width;
         H = road.client.window.height;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
     void TearDown() override { road.client.process.Kill(); }
 

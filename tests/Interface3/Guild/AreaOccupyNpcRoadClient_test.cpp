@@ -405,16 +405,14 @@ TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     // M in the war room opens the war map (78, 240 x 200, centred); the master's double click in its
     // map box (224 x 148 from 8, 24) sends the point in the box: x 112, y 74.
     road.server.ClearReceived();
-    kit::PressKey(road.client, "m");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The map opens on the tick that takes the key.
+    kit::PressKeyAndWaitTaken(road.client, "m", "raw key DIK 0x32 down");
+    kit::LetATickPass(road.client);
     const int mapX = (w - 240) / 2, mapY = (road.client.window.height - 200) / 2;
-    bool clicked = false;
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        road.client.x.MovePointer(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        road.client.x.DoubleClick(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
-        clicked = Asked(0x2224, 3000);
-    }
+    road.client.x.MovePointer(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74);
+    kit::LetATickPass(road.client);
+    road.client.x.DoubleClick(road.client.window.window, mapX + 8 + 112, mapY + 24 + 74, 1);
+    const bool clicked = Asked(0x2224, 5000);
     if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked("areawar-map");
     ASSERT_TRUE(clicked) << road.client.Stderr();
     EXPECT_EQ(Find(0x2224)->body, (std::vector<uint8_t>{112, 0, 74, 0}));

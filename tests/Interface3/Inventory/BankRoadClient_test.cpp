@@ -61,7 +61,6 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         empty = Picture(menu);
     }
     void TearDown() override { road.client.process.Kill(); }

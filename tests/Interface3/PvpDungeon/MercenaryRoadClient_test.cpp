@@ -52,7 +52,6 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Box{(w - 260) / 2, (h - 300) / 2, (w - 260) / 2 + 259, (h - 300) / 2 + 299, 0};  // NpcTalk.ui
         const auto& s = road.scene;
