@@ -195,6 +195,9 @@ public:
     void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t value);
     void SetMoveTarget(const Vector3& target) { SetMoveTarget(target.x, target.y, target.z, moveTargetFlag, pathMovePhase); }
     void StopInPlace() { SetMoveTarget(position.x, position.y, position.z, 0, 1); }
+    // Placed elsewhere by a teleport: the walk toward what was selected, or the attack on it, ends
+    // (it stands where the player was, perhaps on another map piece).
+    void EndApproachAfterTeleport();
     void StopInPlaceInScene();  // and where the scene graph keeps it
     void ShowStateAnimation(uint32_t shown);
     void LeaveStateActions();

@@ -327,6 +327,15 @@ void NetEntityClass2::MoveIntoSkillRange(const EntityObjectClass* target, uint16
     MoveNear(target, r - 50.0f);
 }
 
+void NetEntityClass2::EndApproachAfterTeleport() {
+    if (targetSelect) {
+        targetSelect->StopAttack();
+        targetSelect->ClearPendingTarget();
+        targetSelect->ClearTargetId();
+    }
+    StopInPlace();
+}
+
 void NetEntityClass2::ApproachSelectedTarget() {
     if (!IsLocalPlayer() || gatheringPhase != 0 || !targetSelect) return;
     EntityObjectClass* selected = Find(targetSelect->GetTargetId());

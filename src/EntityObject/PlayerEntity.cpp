@@ -230,6 +230,7 @@ void CPlayer::TeleportLocalPlayer(const Vector3& to) {
     if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(this, target.x, target.y, target.z);
     else position = target;
     serverPosition = position;
+    EndApproachAfterTeleport();
 }
 
 bool CPlayer::WarpTo(Vector3& point) {

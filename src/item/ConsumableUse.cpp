@@ -450,6 +450,7 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
             else
                 player->position = ground;
             player->serverPosition = player->position;
+            player->EndApproachAfterTeleport();
             WarpRequest arrival;
             arrival.x = ground.x;
             arrival.y = ground.y;

@@ -1509,22 +1509,40 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScr
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 3; }, 5000)) << icons.size();
     EXPECT_GE(client.process.CountInStderr("world: map piece 1-0 loaded"), 1u) << client.Stderr();
+    // The walk up to the travel merchant has ended (no move reported for a second and a half): a scroll
+    // used mid-walk lets the walk go on toward the merchant after the teleport, off the Hillside.
+    ASSERT_TRUE(kit::Eventually([&] {
+        const size_t moves = client.process.CountInStderr("bytes) move (");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return client.process.CountInStderr("bytes) move (") == moves;
+    }, 15000));
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
     ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) Hillside scroll (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("teleport: placed at 300000, 240000 (portal 2)")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: teleport (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
     SaveShot("travel-hillside");
-    // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills.
-    ASSERT_TRUE(client.x.Click(client.window.window, client.window.width / 2, client.window.height / 3, 1));
+    // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills. The click that
+    // gives the keys to the game lands on the Hillside's ground just left of the player: one higher up
+    // can reach the meadow's piece beyond the horizon, a walk the demo refuses.
+    ASSERT_TRUE(client.x.Click(client.window.window, client.window.width / 2 - client.window.width / 10,
+                               client.window.height * 11 / 20, 1));
     kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
     EXPECT_TRUE(MapPictureShows(kHillColour, mx + 92 + 270, my + 70 + 310)) << client.Stderr();
     SaveShot("travel-hillside-map");
     kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
+    // The map gone from the screen before the bags are clicked (a click on its last frame is its own).
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kHillColour, 8, mx + 92 + 270, my + 70 + 310, 20, 20) < 400;
+    }, 5000));
 
     // Home: a double click on the town scroll (the second icon).
     ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 2; }, 5000)) << icons.size();
     const size_t placed = client.process.CountInStderr("teleport: placed at ");
+    // Scrolls of one kind share their cool-down (the Hillside scroll's attribute 23: 1.999 s from its
+    // use): the town scroll is used once it has run out, as a person would wait for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[1].first, icons[1].second));
     ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) town scroll (")) << client.Stderr();
     ASSERT_TRUE(WaitForMore("teleport: placed at ", placed)) << client.Stderr();
