@@ -52,6 +52,7 @@ bool SkinWindow::Create(const std::string& title, int width, int height, bool bo
             return false;
         }
         m_videoStarted = true;
+        GuardDisplayErrors();
     }
     if (g_wakeEvent.load() == 0) g_wakeEvent = SDL_RegisterEvents(1);
     width = width > 0 ? width : 1;

@@ -352,9 +352,28 @@ void EnableThreadedDisplay() {
 // thread may still draw to the window being torn down; its error is dropped so the exit keeps
 // its own code. Any other error goes to the handler that was there (SDL's, then Xlib's).
 using XErrorHandlerFn = int (*)(void*, void*);
+// Xlib's XErrorEvent, field for field (the platform does not include Xlib's headers: their macros
+// clash with the platform's names), and the codes it is tested for.
+struct XErrorRecord {
+    int type;
+    void* display;
+    unsigned long resourceId;
+    unsigned long serial;
+    unsigned char errorCode;
+    unsigned char requestCode;
+    unsigned char minorCode;
+};
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kXSendEvent = 25;
 XErrorHandlerFn g_previousXErrorHandler = nullptr;
 int XErrorDuringExit(void* display, void* event) {
     if (IsExiting()) return 0;
+    // SDL wakes a thread waiting for events by sending an event to one of the windows; when another
+    // thread destroys that window in the same moment, the send fails. Nothing was lost: the waiting
+    // thread's wait ends by its timeout.
+    if (const auto* e = static_cast<const XErrorRecord*>(event);
+        e && e->errorCode == kBadWindow && e->requestCode == kXSendEvent)
+        return 0;
     return g_previousXErrorHandler ? g_previousXErrorHandler(display, event) : 0;
 }
 // The X server went away (the desktop closed, the server killed). Xlib would call exit after this
@@ -367,17 +386,17 @@ int DisplayLost(void*) {
     (void)written;
     std::_Exit(kDisplayLostExitCode);
 }
+// Each start of video installs SDL's handler afresh (and its end puts back the one before), so ours
+// goes on top again after every start.
 void InstallXHandlers() {
-    static const bool done = [] {
-        if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL)) {
-            if (auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler")))
-                g_previousXErrorHandler = set(&XErrorDuringExit);
-            if (auto set = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(dlsym(x11, "XSetIOErrorHandler")))
-                set(&DisplayLost);
-        }
-        return true;
-    }();
-    (void)done;
+    static void* const x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (!x11) return;
+    if (auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler"))) {
+        const XErrorHandlerFn previous = set(&XErrorDuringExit);
+        if (previous != &XErrorDuringExit) g_previousXErrorHandler = previous;
+    }
+    if (auto set = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(dlsym(x11, "XSetIOErrorHandler")))
+        set(&DisplayLost);
 }
 
 class SdlBackend final : public WindowBackend {
@@ -766,6 +785,11 @@ void TakeRawPart(const QueuedMessage& q, const WindowMessage& addressed) {
 }  // namespace
 
 void PrepareThreadedDisplay() { EnableThreadedDisplay(); }
+
+void GuardDisplayErrors() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) InstallXHandlers();
+}
 
 WindowHandle MainWindow::Create(const std::string& title, int clientWidth, int clientHeight, WindowProcedure procedure) {
     WindowState& s = State();

@@ -334,6 +334,10 @@ bool IsMessagePassEnded();
 // Tells Xlib, before video starts, that several threads talk to the display (windows of our own
 // that start video call it first).
 void PrepareThreadedDisplay();
+// After video has started: the display's errors go through the platform's handlers (an exit under
+// way or a wake-up sent to a window just destroyed does not end the process; a lost display does,
+// with its own code).
+void GuardDisplayErrors();
 
 // The exit code of a client whose X server went away under it (the display connection is lost:
 // the process ends at once, with a line on standard error, and tears nothing down on it).

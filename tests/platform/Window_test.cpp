@@ -2,8 +2,10 @@
 
 #include "platform/DirectInput.h"
 #include "platform/EditWindow.h"
+#include "platform/SkinWindow.h"
 #include "support/ClientProcess.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -537,3 +539,26 @@ TEST(RealWindow, HasTheExactClientSizeAndANativeWindow) {
 }
 
 }  // namespace
+
+// A thread waiting for events is woken by an event sent to one of the windows; when another thread
+// destroys that window in the same moment the send fails, which Xlib's own handler answers by
+// ending the process.
+TEST(RealWindow, AnEventSentToAWindowJustDestroyedDoesNotEndTheProcess) {
+    kit::UseOwnDisplay();
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) GTEST_SKIP() << "no DISPLAY";
+    plat::SkinWindow skin;
+    ASSERT_TRUE(skin.Create("wake", 40, 30, false));
+    Display* d = XOpenDisplay(name);
+    ASSERT_NE(d, nullptr);
+    const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = gone;
+    ev.xclient.format = 32;
+    XSendEvent(d, gone, False, NoEventMask, &ev);
+    XSync(d, False);  // the error arrives here
+    XCloseDisplay(d);
+    SUCCEED();
+}
