@@ -44,25 +44,38 @@ std::vector<std::string> Lines() {
     return lines;
 }
 
-void BM_SinkIntoSixTabs(benchmark::State& state) {
-    kit::FixedFontFactory::Reset();
+// The six default chat tabs in a window manager, on fixed-width fonts and a scripted clock.
+struct ChatTabsRig {
+    ChatTabsRig() {
+        clock.GetElapsedTime();
+        kit::WriteChatTabLayouts(images.root);
+        ui.AddWindow(tabs.get());
+        tabs->CreateDefaultTabs();
+    }
+    ~ChatTabsRig() {
+        ui.RemoveWindow(tabs.get());
+        tabs.reset();
+        ResetPerformanceTimer();
+    }
+    int reset = (kit::FixedFontFactory::Reset(), 0);
     CVariableManagerClass vars;
-    kit::TextInputRig rig;
+    kit::TextInputRig input;
     kit::CursorState cursor;
     kit::TextQueue queue;
     kit::UiImages images;
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
     kit::ScriptedClock scripted;
-    ResetPerformanceTimer();
+    int timerReset = (ResetPerformanceTimer(), 0);
     NuvorSystemClass clock;
-    clock.GetElapsedTime();
     CContentsManager contents;
     kit::ChatTexts texts{36, 46, 47, 114, 115, 524, 528, 3043, 100067};
-    kit::WriteChatTabLayouts(images.root);
-    CUIMgr ui(false);
-    auto tabs = std::make_unique<CUIChatWindow2Mgr>(&ui);
-    ui.AddWindow(tabs.get());
-    tabs->CreateDefaultTabs();
+    CUIMgr ui{false};
+    std::unique_ptr<CUIChatWindow2Mgr> tabs = std::make_unique<CUIChatWindow2Mgr>(&ui);
+};
+
+void BM_SinkIntoSixTabs(benchmark::State& state) {
+    ChatTabsRig rig;
+    CUIChatWindow2Mgr* tabs = rig.tabs.get();
     CChatWindows& sink = *CChatWindows::GetInstance();
     const std::vector<std::string> lines = Lines();
     for (auto _ : state) {
@@ -70,34 +83,15 @@ void BM_SinkIntoSixTabs(benchmark::State& state) {
         benchmark::DoNotOptimize(tabs->GetMainChatWindow()->GetChatList()->GetCount());
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    ui.RemoveWindow(tabs.get());
-    tabs.reset();
-    ResetPerformanceTimer();
 }
 BENCHMARK(BM_SinkIntoSixTabs)->Unit(benchmark::kMillisecond);
 
 constexpr int kSpeakers = 50, kLinesPerSpeaker = 5, kLowestFrameRate = 15;
 
 void BM_FiftySpeakersForASecondWithFifteenFrames(benchmark::State& state) {
-    kit::FixedFontFactory::Reset();
-    CVariableManagerClass vars;
-    kit::TextInputRig rig;
-    kit::CursorState cursor;
-    kit::TextQueue queue;
-    kit::UiImages images;
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
-    kit::ScriptedClock scripted;
-    ResetPerformanceTimer();
-    NuvorSystemClass clock;
-    clock.GetElapsedTime();
-    CContentsManager contents;
-    kit::ChatTexts texts{36, 46, 47, 114, 115, 524, 528, 3043, 100067};
-    kit::WriteChatTabLayouts(images.root);
-    CUIMgr ui(false);
-    auto tabs = std::make_unique<CUIChatWindow2Mgr>(&ui);
-    ui.AddWindow(tabs.get());
-    tabs->CreateDefaultTabs();
-    ui.OpenWindow(tabs->GetId(), 0);
+    ChatTabsRig rig;
+    CUIChatWindow2Mgr* tabs = rig.tabs.get();
+    rig.ui.OpenWindow(tabs->GetId(), 0);
     CChatWindows& sink = *CChatWindows::GetInstance();
     // Each speaker's lines as the chat shows them: its name, then the line.
     std::vector<std::string> said;
@@ -119,9 +113,6 @@ void BM_FiftySpeakersForASecondWithFifteenFrames(benchmark::State& state) {
     // Seconds the chat adds to each frame (the whole frame has 1/15 s at the lowest allowed rate).
     state.counters["chat_time_per_frame"] =
         benchmark::Counter(double(state.iterations()) * kLowestFrameRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ui.RemoveWindow(tabs.get());
-    tabs.reset();
-    ResetPerformanceTimer();
 }
 BENCHMARK(BM_FiftySpeakersForASecondWithFifteenFrames)->Unit(benchmark::kMillisecond);
 

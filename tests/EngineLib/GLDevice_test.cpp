@@ -24,6 +24,22 @@ using namespace gfx;
 
 namespace {
 
+// A white quad over the whole 64 x 64 target, already transformed, with texture coordinates.
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+constexpr ScreenVertex kScreenQuad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
+                                         {64, 64, 0.5f, 1, ~0u, 1, 1}};
+// Draws it with depth and culling off; the caller has chosen the textures and the program.
+Result DrawScreenQuad(RenderDevice& gl) {
+    gl.SetRenderState(rs::ZEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetFVF(0x144);
+    return gl.DrawPrimitiveUP(prim::TriangleStrip, 2, kScreenQuad, sizeof(ScreenVertex));
+}
+
 void ExpectFaded(uint32_t px, uint32_t base, int alpha) {
     for (int shift : {16, 8, 0}) {
         int b = int((base >> shift) & 0xFF);
@@ -216,23 +232,13 @@ void main() {
 }
 )", error);
     ASSERT_NE(program, 0u) << error;
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-        float u, v;
-    };
-    const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
-                            {64, 64, 0.5f, 1, ~0u, 1, 1}};
-    gl.SetRenderState(rs::ZEnable, 0);
-    gl.SetRenderState(rs::CullMode, cull::None);
     gl.SetTexture(3, volume);
     gl.SetPixelProgram(program);
-    gl.SetFVF(0x144);
     std::vector<uint32_t> pixels;
     for (uint32_t z = 0; z < 4; ++z) {
         const float slice[4] = {(float(z) + 0.5f) / 4.0f, 0, 0, 0};
         gl.SetProgramConstant("gSlice", slice, 1);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
         ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
         EXPECT_EQ(pixels[0] & 0xFFFFFFu, slices[z]) << "slice " << z;
     }
@@ -271,23 +277,13 @@ void main() {
 }
 )", error);
     ASSERT_NE(program, 0u) << error;
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-        float u, v;
-    };
-    const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
-                            {64, 64, 0.5f, 1, ~0u, 1, 1}};
-    gl.SetRenderState(rs::ZEnable, 0);
-    gl.SetRenderState(rs::CullMode, cull::None);
     gl.SetTexture(2, cube);
     gl.SetPixelProgram(program);
-    gl.SetFVF(0x144);
     const float directions[6][4] = {{1, 0, 0, 0}, {-1, 0, 0, 0}, {0, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}};
     std::vector<uint32_t> pixels;
     for (uint32_t f = 0; f < 6; ++f) {
         gl.SetProgramConstant("gDirection", directions[f], 1);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
         ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
         EXPECT_EQ(pixels[0] & 0xFFFFFFu, faces[f]) << "face " << f;
     }
@@ -315,18 +311,10 @@ TEST(GLDevice, PassProgramsOfOneSourceAreOneProgramLinkedOnItsFirstDraw) {
     EXPECT_EQ(gl.CreatePixelProgram("void main() { fragColor = notDeclared; }\n", error), 0u);
     EXPECT_FALSE(error.empty());
 
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-    };
-    const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u}, {64, 0, 0.5f, 1, ~0u}, {0, 64, 0.5f, 1, ~0u}, {64, 64, 0.5f, 1, ~0u}};
-    gl.SetRenderState(rs::ZEnable, 0);
-    gl.SetRenderState(rs::CullMode, cull::None);
-    gl.SetFVF(0x44);
     std::vector<uint32_t> pixels;
     for (const auto& [program, colour] : {std::pair{first, 0x00FF00u}, std::pair{other, 0x0000FFu}, std::pair{first, 0x00FF00u}}) {
         gl.SetPixelProgram(program);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
         ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
         EXPECT_EQ(pixels[0] & 0xFFFFFFu, colour) << "program " << program;
     }
@@ -354,18 +342,8 @@ TEST(GLDevice, AnUploadedPictureReadsBackAsItWasWrittenAndTakesChanges) {
             if (level == 0) written.assign(static_cast<uint8_t*>(box.bits), static_cast<uint8_t*>(box.bits) + size);
             picture->UnlockRect(level);
         }
-        struct Vertex {
-            float x, y, z, rhw;
-            uint32_t colour;
-            float u, v;
-        };
-        const Vertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0}, {0, 64, 0.5f, 1, ~0u, 0, 1},
-                                {64, 64, 0.5f, 1, ~0u, 1, 1}};
-        gl.SetRenderState(rs::ZEnable, 0);
-        gl.SetRenderState(rs::CullMode, cull::None);
         gl.SetTexture(0, picture);
-        gl.SetFVF(0x144);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
         EXPECT_EQ(picture->LevelData(0), written) << "format " << format;
         EXPECT_EQ(picture->LevelData(1)[5], uint8_t(5 * 7 + 1)) << "format " << format;
 
@@ -378,7 +356,7 @@ TEST(GLDevice, AnUploadedPictureReadsBackAsItWasWrittenAndTakesChanges) {
         gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
         gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
         gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(Vertex)), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
         std::vector<uint32_t> pixels;
         ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
         EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFFFFFFu) << "format " << format;
@@ -427,12 +405,6 @@ TEST(GLDevice, EveryEffectFileCompilesItsPassPrograms) {
     }
     EXPECT_EQ(gl.GetPixelProgram(), before);
 }
-
-struct ScreenVertex {
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
 
 // The receivers' program lays the shadow picture (bound through the pass's sampler) only where
 // their coordinates fall inside it; the sky's program colours the dome as the daylight model does.
@@ -511,9 +483,7 @@ TEST(GLDevice, ShadowReceiverAndSkyProgramsDrawWhatTheirModelsSay) {
     set("gPreetham.a_exposure", exposure, 1);
     ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFFC0C0C0u, 1.0f, 0), result::Ok);
     sky.BeginTechnique("DM1");
-    const ScreenVertex quad[4] = {{0, 0, 0.5f, 1, ~0u, 0, 0}, {64, 0, 0.5f, 1, ~0u, 1, 0},
-                                  {0, 64, 0.5f, 1, ~0u, 0, 1}, {64, 64, 0.5f, 1, ~0u, 1, 1}};
-    ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, quad, sizeof(ScreenVertex)), result::Ok);
+    ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, kScreenQuad, sizeof(ScreenVertex)), result::Ok);
     sky.EndTechnique();
     ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
     float rgb[3];
