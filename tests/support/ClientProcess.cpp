@@ -830,7 +830,9 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     const int w = client.window.width, h = client.window.height;
     // From the window's corner: a pointer already resting on the figure was traced before the search.
     client.x.MovePointer(client.window.window, 1, 1);
-    LetATickPass(client);
+    // A client that takes no input (it ended, or hangs) ends the search at once rather than after
+    // every place of it has waited out its tick.
+    if (!LetATickPass(client)) return false;
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
@@ -840,7 +842,7 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
             client.x.MovePointer(client.window.window, x, y);
             // The input tick after the move has picked what lies under the pointer: a slow frame
             // cannot make the search pass the figure by.
-            LetATickPass(client);
+            if (!LetATickPass(client)) return false;
             if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20)) return true;
         }
     return false;

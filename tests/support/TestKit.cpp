@@ -25,9 +25,26 @@ TempDataRoot::TempDataRoot() {
     plat::SetUserDirsOverride(UserDataDir(), UserConfigDir());
 }
 
+namespace {
+// A client that crashed in a test wrote its report (with the backtrace) into the user folder, which
+// goes with the root: it is shown first, so that the test's output says where the client failed.
+void ShowCrashReports(const std::string& root) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() != "kamini.dmp") continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::fprintf(stderr, "client crash report %s:\n%s\n", it->path().c_str(), text.str().c_str());
+    }
+}
+}  // namespace
+
 TempDataRoot::~TempDataRoot() {
     plat::SetGameFolderOverride("");
     plat::SetUserDirsOverride("", "");
+    ShowCrashReports(m_path);
     std::error_code ec;
     fs::remove_all(m_path, ec);
 }
