@@ -17,6 +17,7 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/IconMgr.h"
 #include "Interface/CursorManagerClass.h"
+#include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
 #include "Interface/MousePicker.h"
@@ -243,9 +244,20 @@ void GameDocFrameClass::OnChar(uintptr_t wParam, intptr_t lParam) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OnChar(int(wParam), int(lParam));
 }
 
-void GameDocFrameClass::OnLButtonDown(uintptr_t, intptr_t) {
+namespace {
+// A left press or double click ends every text input before the windows see it (a click on an input
+// begins it again): typing stops where the player clicks. With Shift held the chat line stays open,
+// so a Shift-click can put an item's link into it.
+void EndTypingUnlessShift(uintptr_t buttons) {
+    if (buttons & plat::MK_SHIFT) return;
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->EndAllInputs();
+}
+}  // namespace
+
+void GameDocFrameClass::OnLButtonDown(uintptr_t wParam, intptr_t) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!g_pPlayerEntity || !ui) return;
+    EndTypingUnlessShift(wParam);
     if (GuardMouse(true)) return;
     if (HandsHeld()) return;
     ClearTookClick();
@@ -304,8 +316,10 @@ void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
     }
 }
 
-void GameDocFrameClass::OnLButtonDblClk(uintptr_t, intptr_t) {
-    if (GuardMouse(true) || !g_pPlayerEntity) return;
+void GameDocFrameClass::OnLButtonDblClk(uintptr_t wParam, intptr_t) {
+    if (!g_pPlayerEntity) return;
+    EndTypingUnlessShift(wParam);
+    if (GuardMouse(true)) return;
     ClearTookClick();
     if (m_mainInterface && m_mainInterface->OnLButtonDblClk()) MarkTookClick();
     if (WindowTookClick()) {
@@ -403,6 +417,7 @@ void GameDocFrameClass::TalkToNpc(EntityObjectClass* npc) {
 
 void GameDocFrameClass::OnRButtonDblClk(uintptr_t, intptr_t) {
     if (!g_pPlayerEntity) return;
+    EndTypingUnlessShift(0);
     ClearTookClick();
     if (m_mainInterface) m_mainInterface->OnRButtonDblClk();
 }

@@ -1,7 +1,9 @@
 // The real client in the game frame: a text box typed into gives the keys back to the game when its
-// window closes. The trade search (F) focuses its search box as it opens; after typing into it and
-// closing the window by its X, or by Enter and F, the inventory's hot key (I) opens the inventory
-// instead of typing into a box nobody sees. The chat line still opens and sends on Enter afterwards.
+// window closes or when the player clicks the world. The trade search (F) focuses its search box as
+// it opens; after typing into it and closing the window by its X, or by Enter and F, the inventory's
+// hot key (I) opens the inventory instead of typing into a box nobody sees. The chat line still opens
+// and sends on Enter afterwards. A click on the ground beside the open search ends its typing too,
+// unless Shift is held.
 #include "support/GameRoad.h"
 #include "support/StallBodies.h"
 #include "support/TestKit.h"
@@ -72,7 +74,7 @@ protected:
     int searchX = 0, searchY = 0;
 };
 
-TEST_F(TypingFocusClient, AClosedWindowsTextBoxGivesTheHotKeysBackToTheGame) {
+TEST_F(TypingFocusClient, ATextBoxGivesTheHotKeysBackWhenItsWindowClosesOrTheWorldIsClicked) {
     // Typed into the search box, closed by its X: I opens the inventory.
     kit::PressKeyAndWaitTaken(client(), "f", "raw key DIK 0x21 down");
     ASSERT_TRUE(WaitSearch(true)) << client().Stderr();
@@ -114,6 +116,26 @@ TEST_F(TypingFocusClient, AClosedWindowsTextBoxGivesTheHotKeysBackToTheGame) {
                 return true;
         return false;
     }, 10000)) << client().Stderr();
+
+    // The search open and typed into; a Shift-click on the ground below it keeps the typing (I types
+    // into the box), a plain click ends it (I opens the inventory).
+    kit::PressKeyAndWaitTaken(client(), "f", "raw key DIK 0x21 down");
+    ASSERT_TRUE(WaitSearch(true)) << client().Stderr();
+    Click(searchX + 12 + 100, searchY + 30 + 10);
+    Type("sw");
+    const int groundX = client().window.width / 2 - 200, groundY = searchY + kSearchH + 40;
+    client().x.SendKey(client().window.window, "Shift_L", true);
+    Click(groundX, groundY);
+    client().x.SendKey(client().window.window, "Shift_L", false);
+    before = InventoryPicture();
+    kit::PressKeyAndWaitTaken(client(), "i", "raw key DIK 0x17 down");
+    EXPECT_FALSE(WaitInventoryChanged(before)) << "a Shift-click on the world ended the typing";
+    Click(groundX, groundY);
+    kit::LetATickPass(client());
+    before = InventoryPicture();
+    kit::PressKeyAndWaitTaken(client(), "i", "raw key DIK 0x17 down");
+    EXPECT_TRUE(WaitInventoryChanged(before)) << "a click on the world left the search box typing";
+    Shot("focus-after-world-click");
 }
 
 }  // namespace
