@@ -166,6 +166,7 @@ constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword (data/tab
 constexpr uint32_t kResetScroll = 0x2C044D, kResetScrollId = 0x96;  // the stat reset scroll (ItemEtc.tsv, kind 54)
 constexpr uint32_t kTownScroll = 0x2E0001, kHumanTownScroll = 0x2E0005;         // portal scrolls (ItemScroll.tsv)
 constexpr uint16_t kPortalWarp = 4115;                                          // the warp skill (skill.tsv)
+constexpr uint32_t kSetHood = 0x290101, kSetCoat = 0x290102;  // parts of the wanderer's set (ItemArmor.tsv)
 constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
 constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
@@ -192,6 +193,13 @@ protected:
             road.scene.items.push_back(portal.Bytes());
         }
         road.scene.skills.push_back(kPortalWarp);
+        // A piece of the wanderer's set in the bag, and another worn: its tool tip shows the set boxes.
+        kit::QrItemBytes hood;
+        hood.type = kSetHood, hood.id = 0xA0, hood.inventory = 1, hood.slot = slot;
+        road.scene.items.push_back(hood.Bytes());
+        kit::QrItemBytes coat;
+        coat.type = kSetCoat, coat.id = 0xA1, coat.inventory = 0, coat.slot = 1;  // equipment slot 1, the body
+        road.scene.items.push_back(coat.Bytes());
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
             << why;
@@ -256,9 +264,10 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(kit::Eventually([&] {
         return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
     }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
-    // The sword, the reset scroll and the two portal scrolls lie side by side in the first row.
-    EXPECT_LT(b - t, 3 * kIconHalf) << "the bag's first four slots are not in one row";
-    const int rowY = (t + b) / 2, swordX = l + kIconHalf, scrollX = swordX + (r - l + 1 - 2 * kIconHalf) / 3;
+    // The sword, the reset scroll, the two portal scrolls and the hood lie side by side in the first row.
+    EXPECT_LT(b - t, 3 * kIconHalf) << "the bag's first five slots are not in one row";
+    const int rowY = (t + b) / 2, swordX = l + kIconHalf, pitch = (r - l + 1 - 2 * kIconHalf) / 4;
+    const int scrollX = swordX + pitch, hoodX = swordX + 4 * pitch;
     client.x.MovePointer(client.window.window, 5, 5);
     kit::WaitForStillScreen(client, bag, 5000);
     client.x.MovePointer(client.window.window, swordX, rowY);
@@ -267,6 +276,12 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
         return tip.Read(client.x, client.window) && tip.ChangedCells(bag, 8).size() > 6;
     }, 6000)) << "no tool tip over the sword";
     EXPECT_TRUE(Shoot(87));
+    client.x.MovePointer(client.window.window, 5, 5);
+    // The pointer on the hood: beside its tool tip the set's parts (the coat worn) and its stages.
+    kit::WaitForStillScreen(client, bag, 5000);
+    client.x.MovePointer(client.window.window, hoodX, rowY);
+    EXPECT_TRUE(Shoot(443));
+    EXPECT_TRUE(Shoot(444));
     client.x.MovePointer(client.window.window, 5, 5);
 
     // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
@@ -335,7 +350,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 24, 46}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 24, 46}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }
