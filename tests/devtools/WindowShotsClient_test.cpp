@@ -309,6 +309,27 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
                                                                 .At(188).I32(5).U8(1).Str())));
     Key("i");
 
+    // The menu bar's skill button (its sixth, 110 px in) opens the skill tree ("Skill_H_1.ui", 140 px
+    // from the right edge, 40 down); the right button on the icon of its seventh row: the skill's
+    // explanation.
+    kit::WindowShot before;
+    kit::WaitForStillScreen(client, before, 5000);
+    client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
+    client.x.MovePointer(client.window.window, 5, 5);
+    const int treeX = settled.width - 140 - 256, treeY = 40, skillX = treeX + 8 + kIconHalf, skillY = treeY + 172 + kIconHalf;
+    kit::WindowShot tree;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return tree.Read(client.x, client.window) && tree.ChangedCells(before, 8).size() > 100;
+    }, 6000)) << "no skill window";
+    kit::WaitForStillScreen(client, tree, 5000);
+    tree.SaveIfAsked("shots-skill-tree");
+    client.x.MovePointer(client.window.window, skillX, skillY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, skillX, skillY, 3);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(Shoot(45));
+    client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
+
     // Then every window alone.
     root.WriteFile("shots/go", "");
     ASSERT_TRUE(client.process.WaitForStderr("window shots done", 240000)) << client.Stderr();
@@ -350,7 +371,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 443, 444, 24, 46}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 24, 46, 45}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }
