@@ -167,6 +167,10 @@ constexpr uint32_t kResetScroll = 0x2C044D, kResetScrollId = 0x96;  // the stat 
 constexpr uint32_t kTownScroll = 0x2E0001, kHumanTownScroll = 0x2E0005;         // portal scrolls (ItemScroll.tsv)
 constexpr uint16_t kPortalWarp = 4115;                                          // the warp skill (skill.tsv)
 constexpr uint32_t kSetHood = 0x290101, kSetCoat = 0x290102;  // parts of the wanderer's set (ItemArmor.tsv)
+constexpr uint32_t kSocketGloves = 0x290201, kSocketGlovesId = 0xA2;  // two socket places (ItemArmor.tsv)
+constexpr uint32_t kSocketMask = 3102, kSocketMaskId = 0xA3;            // kind 85, two fixed sockets (ItemCostume.tsv)
+constexpr uint32_t kRubyBooster = 0x4C0101;                             // ItemSocket.tsv
+constexpr int kCellPitchX = 40, kCellPitchY = 36;                       // the bag's cells ("inventory.txt")
 constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
 constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
@@ -200,6 +204,15 @@ protected:
         kit::QrItemBytes coat;
         coat.type = kSetCoat, coat.id = 0xA1, coat.inventory = 0, coat.slot = 1;  // equipment slot 1, the body
         road.scene.items.push_back(coat.Bytes());
+        // Beside the hood the studded gloves (two sockets open), then the festival mask (two fixed sockets)
+        // in the second row.
+        kit::QrItemBytes gloves;
+        gloves.type = kSocketGloves, gloves.id = kSocketGlovesId, gloves.inventory = 1, gloves.slot = slot + 1;
+        gloves.options = {{75, 1}};  // the socket number's first digit: 2
+        road.scene.items.push_back(gloves.Bytes());
+        kit::QrItemBytes mask;
+        mask.type = kSocketMask, mask.id = kSocketMaskId, mask.inventory = 1, mask.slot = slot + 2;
+        road.scene.items.push_back(mask.Bytes());
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
             << why;
@@ -264,10 +277,12 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(kit::Eventually([&] {
         return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
     }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
-    // The sword, the reset scroll, the two portal scrolls and the hood lie side by side in the first row.
-    EXPECT_LT(b - t, 3 * kIconHalf) << "the bag's first five slots are not in one row";
-    const int rowY = (t + b) / 2, swordX = l + kIconHalf, pitch = (r - l + 1 - 2 * kIconHalf) / 4;
-    const int scrollX = swordX + pitch, hoodX = swordX + 4 * pitch;
+    // The sword, the reset scroll, the two portal scrolls, the hood and the gloves fill the first row,
+    // the mask begins the second.
+    EXPECT_EQ(b - t + 1, kCellPitchY + 2 * kIconHalf) << "the bag's first seven slots are not in two rows";
+    EXPECT_EQ(r - l + 1, 5 * kCellPitchX + 2 * kIconHalf) << "the bag's first row is not six wide";
+    const int rowY = t + kIconHalf, swordX = l + kIconHalf;
+    const int scrollX = swordX + kCellPitchX, hoodX = swordX + 4 * kCellPitchX, glovesX = swordX + 5 * kCellPitchX;
     client.x.MovePointer(client.window.window, 5, 5);
     kit::WaitForStillScreen(client, bag, 5000);
     client.x.MovePointer(client.window.window, swordX, rowY);
@@ -283,6 +298,32 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(Shoot(443));
     EXPECT_TRUE(Shoot(444));
     client.x.MovePointer(client.window.window, 5, 5);
+    // The pointer on a socketed item: its tool tip asks the server for its sockets (0x2311); once the
+    // answer (a ruby booster in the first socket) shows in the tool tip, the right button opens the
+    // socket explanation.
+    auto socketExplanation = [&](uint32_t type, uint32_t id, int x, int y, int window) {
+        kit::WaitForStillScreen(client, bag, 5000);
+        road.server.ClearReceived();
+        client.x.MovePointer(client.window.window, x, y);
+        EXPECT_TRUE(kit::Eventually([&] {
+            for (const auto& frame : road.server.Received())
+                if (frame.opcode == 0x2311) return true;
+            return false;
+        }, 5000)) << "no socket request for " << window;
+        kit::WindowShot asked;
+        kit::WaitForStillScreen(client, asked, 5000);
+        ASSERT_TRUE(road.server.SendFrame(0x2311, kit::ToVector(kit::SocketAnswerBody(
+                                                      0, type, id, 2, {{0, int32_t(kRubyBooster), 1}, {1, 0, 0}}))));
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot now;
+            return now.Read(client.x, client.window) && now.ChangedCells(asked, 8).size() > 2;
+        }, 5000)) << "the tool tip did not show the sockets of " << window;
+        client.x.Click(client.window.window, x, y, 3);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(window));
+    };
+    socketExplanation(kSocketGloves, kSocketGlovesId, glovesX, rowY, 367);
+    socketExplanation(kSocketMask, kSocketMaskId, swordX, rowY + kCellPitchY, 545);
 
     // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
     // the use request (0x1417: no error, the scroll, none left, success).
@@ -371,7 +412,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 443, 444, 24, 46, 45}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }
