@@ -170,6 +170,7 @@ constexpr uint32_t kSetHood = 0x290101, kSetCoat = 0x290102;  // parts of the wa
 constexpr uint32_t kSocketGloves = 0x290201, kSocketGlovesId = 0xA2;  // two socket places (ItemArmor.tsv)
 constexpr uint32_t kSocketMask = 3102, kSocketMaskId = 0xA3;            // kind 85, two fixed sockets (ItemCostume.tsv)
 constexpr uint32_t kRubyBooster = 0x4C0101;                             // ItemSocket.tsv
+constexpr uint32_t kInviter = 601;                                      // a whisper's partner
 constexpr int kCellPitchX = 40, kCellPitchY = 36;                       // the bag's cells ("inventory.txt")
 constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
 constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
@@ -371,6 +372,47 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(Shoot(45));
     client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
 
+    // A whisper: the server's invitation (0x1F17 from Ann) blinks an icon; its click asks to accept,
+    // OK sends the acceptance (0x1F18), and the server's answer opens the conversation; Ann's first
+    // line comes in (0x1F19).
+    kit::WindowShot quiet;
+    kit::WaitForStillScreen(client, quiet, 5000);
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x1F17, kit::ToVector(kit::LeBytes().U32(kInviter).Text("Ann", 21).Str())));
+    std::vector<std::pair<int, int>> icon;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot now;
+        return now.Read(client.x, client.window) && !(icon = now.ChangedCells(quiet, 8)).empty();
+    }, 5000)) << "no whisper icon";
+    if (!icon.empty()) {
+        client.x.MovePointer(client.window.window, icon[0].first, icon[0].second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, icon[0].first, icon[0].second, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        int ql = 0, qt = 0, qr = 0, qb = 0, okFaces = 0;
+        kit::WindowShot invited;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return invited.Read(client.x, client.window) && invited.NewBoxOf(quiet, kButtonFace, 4, ql, qt, qr, qb, okFaces) &&
+                   qr - ql >= 100;  // OK and Cancel
+        }, 5000)) << "no question for the whisper";
+        client.x.MovePointer(client.window.window, ql + 30, (qt + qb) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, ql + 30, (qt + qb) / 2, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(kit::Eventually([&] {
+            for (const auto& frame : road.server.Received())
+                if (frame.opcode == 0x1F18) return true;
+            return false;
+        }, 5000)) << "no acceptance";
+        ASSERT_TRUE(road.server.SendFrame(0x1F18, kit::ToVector(kit::LeBytes(9).At(0).U8(0).U32(kInviter).U32(0).Str())));
+        // Ann's first line.
+        const std::string hello = "Hello! Shall we hunt wolves?";
+        ASSERT_TRUE(road.server.SendFrame(0x1F19, kit::ToVector(kit::LeBytes().U8(0).U32(kInviter).Text("Ann", 21).U32(0)
+                                                                     .Text(road.scene.name, 21).I16(int16_t(hello.size()))
+                                                                     .Bytes(hello).Str())));
+        EXPECT_TRUE(Shoot(25));
+    }
+
     // Then every window alone.
     root.WriteFile("shots/go", "");
     ASSERT_TRUE(client.process.WaitForStderr("window shots done", 240000)) << client.Stderr();
@@ -412,7 +454,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }
