@@ -8,6 +8,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Interface3/Chat/UIOneToOneChatMgr.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
@@ -166,13 +167,16 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
     // Holders that draw nothing themselves: the observers' war view, the card games, the honor hub and
-    // composition show their current page, the chat its main tab.
+    // composition show their current page, the chat its main tab, the whispers their top window.
     const CUIBase* page = nullptr;
     if (const auto* war = dynamic_cast<const CUIObserverGuildWarMgr*>(&window)) page = war->GetCurrentPage();
     if (const auto* cards = dynamic_cast<const CUICardGame*>(&window)) page = cards->GetCurrentPage();
     if (const auto* honor = dynamic_cast<const CUIHonorWindow*>(&window)) page = honor->GetCurrentPage();
     if (const auto* composition = dynamic_cast<const CCompositionWindowMgr*>(&window)) page = composition->GetCurrent();
     if (const auto* chat = dynamic_cast<const CUIChatWindow2Mgr*>(&window)) page = chat->FindTabWindow(0);
+    // The whispers' holder: its top whisper window.
+    if (const auto* whispers = dynamic_cast<const CUIOneToOneChatMgr*>(&window); whispers && !whispers->Windows().empty())
+        page = whispers->Windows().back();
     // A point reset item in use shows its gauge.
     if (const auto* use = dynamic_cast<const CPointResetItemUse*>(&window)) page = use->GetGauge();
     if (page && page->GetWidth() > 0 && page->GetHeight() > 0)

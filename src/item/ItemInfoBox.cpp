@@ -441,7 +441,7 @@ void TimeLines(Builder& b) {
             const int64_t E = int64_t(b.item->expireTime);
             int64_t S;
             if (E > 0)
-                S = timeMode == 100 ? E - int64_t(b.item->stampTime) : E - int64_t(GetPerformanceTime());
+                S = timeMode == kStampTimeMode ? E - int64_t(b.item->stampTime) : E - int64_t(GetPerformanceTime());
             else if (ContentOn(154))
                 S = (T - kTimerNone) * 60 - int64_t(Pair(b.item, kOptionUsedSecondsLow, kOptionUsedSecondsHigh));
             else

@@ -3,12 +3,15 @@
 // texts of the time lines and the item-kind groups the sections test.
 #include <cstdint>
 
+// The time mode of an item counted from its stamp time: one the player does not hold yet.
+constexpr int kStampTimeMode = 100;
+
 struct ItemInfoOptions {
     bool buyMode = false;          // the price line shows the buying price
     bool showPrice = false;        // a price line is wanted at all
     bool showSecondPrice = false;  // adds the line of text 8014
     bool feedPreview = false;      // pet values before and after feeding
-    int timeMode = -1;             // 100 counts a use-time item from its stamp time
+    int timeMode = -1;             // kStampTimeMode counts a use-time item from its stamp time
     int currency = 0;              // 0 money, 1-7 the other payment kinds of special shops
 };
 

@@ -15,6 +15,7 @@
 #include "Network/NetLocker.h"
 #include "Interface/UIControlBase.h"
 #include "item/ItemAttributes.h"
+#include "item/ItemInfoBox.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -346,9 +347,10 @@ void NuvorItemManager::ShowSetItemInfo(const NuvorItem* item, int a, int b) {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!g_pPlayerEntity || !item || !ui) return;
     if (!ui->FindWindowById(CUIInfoBoxSetItem::kWindowId)) return;
-    // The set box lists the parts of set a; b is the caller's time mode.
-    (void)b;
     ui->OpenWindow(CUIInfoBoxSetItem::kWindowId, a);
+    // b is the caller's time mode: a stamped item (100) is one the player does not hold yet, a preview.
+    if (auto* box = dynamic_cast<CUIInfoBoxSetItem*>(ui->FindWindowById(CUIInfoBoxSetItem::kWindowId)))
+        box->FillSetParts(item, a, b == kStampTimeMode);
 }
 
 void NuvorItemManager::ShowSetItemOptionInfo(const NuvorItem* item, int a) {
@@ -356,6 +358,8 @@ void NuvorItemManager::ShowSetItemOptionInfo(const NuvorItem* item, int a) {
     if (!g_pPlayerEntity || !item || !ui) return;
     if (!ui->FindWindowById(CUIInfoBoxSetItemOption::kWindowId)) return;
     ui->OpenWindow(CUIInfoBoxSetItemOption::kWindowId, a);
+    if (auto* box = dynamic_cast<CUIInfoBoxSetItemOption*>(ui->FindWindowById(CUIInfoBoxSetItemOption::kWindowId)))
+        box->FillSetOptions(item, a);
 }
 
 int NuvorItemManager::AddScriptAttributeLine(const CItemScript* script, CUIInfoBox* box, int attribute) {

@@ -166,6 +166,12 @@ constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword (data/tab
 constexpr uint32_t kResetScroll = 0x2C044D, kResetScrollId = 0x96;  // the stat reset scroll (ItemEtc.tsv, kind 54)
 constexpr uint32_t kTownScroll = 0x2E0001, kHumanTownScroll = 0x2E0005;         // portal scrolls (ItemScroll.tsv)
 constexpr uint16_t kPortalWarp = 4115;                                          // the warp skill (skill.tsv)
+constexpr uint32_t kSetHood = 0x290101, kSetCoat = 0x290102;  // parts of the wanderer's set (ItemArmor.tsv)
+constexpr uint32_t kSocketGloves = 0x290201, kSocketGlovesId = 0xA2;  // two socket places (ItemArmor.tsv)
+constexpr uint32_t kSocketMask = 3102, kSocketMaskId = 0xA3;            // kind 85, two fixed sockets (ItemCostume.tsv)
+constexpr uint32_t kRubyBooster = 0x4C0101;                             // ItemSocket.tsv
+constexpr uint32_t kInviter = 601;                                      // a whisper's partner
+constexpr int kCellPitchX = 40, kCellPitchY = 36;                       // the bag's cells ("inventory.txt")
 constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
 constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
@@ -192,6 +198,22 @@ protected:
             road.scene.items.push_back(portal.Bytes());
         }
         road.scene.skills.push_back(kPortalWarp);
+        // A piece of the wanderer's set in the bag, and another worn: its tool tip shows the set boxes.
+        kit::QrItemBytes hood;
+        hood.type = kSetHood, hood.id = 0xA0, hood.inventory = 1, hood.slot = slot;
+        road.scene.items.push_back(hood.Bytes());
+        kit::QrItemBytes coat;
+        coat.type = kSetCoat, coat.id = 0xA1, coat.inventory = 0, coat.slot = 1;  // equipment slot 1, the body
+        road.scene.items.push_back(coat.Bytes());
+        // Beside the hood the studded gloves (two sockets open), then the festival mask (two fixed sockets)
+        // in the second row.
+        kit::QrItemBytes gloves;
+        gloves.type = kSocketGloves, gloves.id = kSocketGlovesId, gloves.inventory = 1, gloves.slot = slot + 1;
+        gloves.options = {{75, 1}};  // the socket number's first digit: 2
+        road.scene.items.push_back(gloves.Bytes());
+        kit::QrItemBytes mask;
+        mask.type = kSocketMask, mask.id = kSocketMaskId, mask.inventory = 1, mask.slot = slot + 2;
+        road.scene.items.push_back(mask.Bytes());
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
             << why;
@@ -256,9 +278,12 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_TRUE(kit::Eventually([&] {
         return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
     }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
-    // The sword, the reset scroll and the two portal scrolls lie side by side in the first row.
-    EXPECT_LT(b - t, 3 * kIconHalf) << "the bag's first four slots are not in one row";
-    const int rowY = (t + b) / 2, swordX = l + kIconHalf, scrollX = swordX + (r - l + 1 - 2 * kIconHalf) / 3;
+    // The sword, the reset scroll, the two portal scrolls, the hood and the gloves fill the first row,
+    // the mask begins the second.
+    EXPECT_EQ(b - t + 1, kCellPitchY + 2 * kIconHalf) << "the bag's first seven slots are not in two rows";
+    EXPECT_EQ(r - l + 1, 5 * kCellPitchX + 2 * kIconHalf) << "the bag's first row is not six wide";
+    const int rowY = t + kIconHalf, swordX = l + kIconHalf;
+    const int scrollX = swordX + kCellPitchX, hoodX = swordX + 4 * kCellPitchX, glovesX = swordX + 5 * kCellPitchX;
     client.x.MovePointer(client.window.window, 5, 5);
     kit::WaitForStillScreen(client, bag, 5000);
     client.x.MovePointer(client.window.window, swordX, rowY);
@@ -268,6 +293,38 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     }, 6000)) << "no tool tip over the sword";
     EXPECT_TRUE(Shoot(87));
     client.x.MovePointer(client.window.window, 5, 5);
+    // The pointer on the hood: beside its tool tip the set's parts (the coat worn) and its stages.
+    kit::WaitForStillScreen(client, bag, 5000);
+    client.x.MovePointer(client.window.window, hoodX, rowY);
+    EXPECT_TRUE(Shoot(443));
+    EXPECT_TRUE(Shoot(444));
+    client.x.MovePointer(client.window.window, 5, 5);
+    // The pointer on a socketed item: its tool tip asks the server for its sockets (0x2311); once the
+    // answer (a ruby booster in the first socket) shows in the tool tip, the right button opens the
+    // socket explanation.
+    auto socketExplanation = [&](uint32_t type, uint32_t id, int x, int y, int window) {
+        kit::WaitForStillScreen(client, bag, 5000);
+        road.server.ClearReceived();
+        client.x.MovePointer(client.window.window, x, y);
+        EXPECT_TRUE(kit::Eventually([&] {
+            for (const auto& frame : road.server.Received())
+                if (frame.opcode == 0x2311) return true;
+            return false;
+        }, 5000)) << "no socket request for " << window;
+        kit::WindowShot asked;
+        kit::WaitForStillScreen(client, asked, 5000);
+        ASSERT_TRUE(road.server.SendFrame(0x2311, kit::ToVector(kit::SocketAnswerBody(
+                                                      0, type, id, 2, {{0, int32_t(kRubyBooster), 1}, {1, 0, 0}}))));
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot now;
+            return now.Read(client.x, client.window) && now.ChangedCells(asked, 8).size() > 2;
+        }, 5000)) << "the tool tip did not show the sockets of " << window;
+        client.x.Click(client.window.window, x, y, 3);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(window));
+    };
+    socketExplanation(kSocketGloves, kSocketGlovesId, glovesX, rowY, 367);
+    socketExplanation(kSocketMask, kSocketMaskId, swordX, rowY + kCellPitchY, 545);
 
     // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
     // the use request (0x1417: no error, the scroll, none left, success).
@@ -293,6 +350,68 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
                                                                 .U32(kResetScrollId).U8(1).U8(1).U8(0)
                                                                 .At(188).I32(5).U8(1).Str())));
     Key("i");
+
+    // The menu bar's skill button (its sixth, 110 px in) opens the skill tree ("Skill_H_1.ui", 140 px
+    // from the right edge, 40 down); the right button on the icon of its seventh row: the skill's
+    // explanation.
+    kit::WindowShot before;
+    kit::WaitForStillScreen(client, before, 5000);
+    client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
+    client.x.MovePointer(client.window.window, 5, 5);
+    const int treeX = settled.width - 140 - 256, treeY = 40, skillX = treeX + 8 + kIconHalf, skillY = treeY + 172 + kIconHalf;
+    kit::WindowShot tree;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return tree.Read(client.x, client.window) && tree.ChangedCells(before, 8).size() > 100;
+    }, 6000)) << "no skill window";
+    kit::WaitForStillScreen(client, tree, 5000);
+    tree.SaveIfAsked("shots-skill-tree");
+    client.x.MovePointer(client.window.window, skillX, skillY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, skillX, skillY, 3);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(Shoot(45));
+    client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
+
+    // A whisper: the server's invitation (0x1F17 from Ann) blinks an icon; its click asks to accept,
+    // OK sends the acceptance (0x1F18), and the server's answer opens the conversation; Ann's first
+    // line comes in (0x1F19).
+    kit::WindowShot quiet;
+    kit::WaitForStillScreen(client, quiet, 5000);
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x1F17, kit::ToVector(kit::LeBytes().U32(kInviter).Text("Ann", 21).Str())));
+    std::vector<std::pair<int, int>> icon;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot now;
+        return now.Read(client.x, client.window) && !(icon = now.ChangedCells(quiet, 8)).empty();
+    }, 5000)) << "no whisper icon";
+    if (!icon.empty()) {
+        client.x.MovePointer(client.window.window, icon[0].first, icon[0].second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, icon[0].first, icon[0].second, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        int ql = 0, qt = 0, qr = 0, qb = 0, okFaces = 0;
+        kit::WindowShot invited;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return invited.Read(client.x, client.window) && invited.NewBoxOf(quiet, kButtonFace, 4, ql, qt, qr, qb, okFaces) &&
+                   qr - ql >= 100;  // OK and Cancel
+        }, 5000)) << "no question for the whisper";
+        client.x.MovePointer(client.window.window, ql + 30, (qt + qb) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, ql + 30, (qt + qb) / 2, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(kit::Eventually([&] {
+            for (const auto& frame : road.server.Received())
+                if (frame.opcode == 0x1F18) return true;
+            return false;
+        }, 5000)) << "no acceptance";
+        ASSERT_TRUE(road.server.SendFrame(0x1F18, kit::ToVector(kit::LeBytes(9).At(0).U8(0).U32(kInviter).U32(0).Str())));
+        // Ann's first line.
+        const std::string hello = "Hello! Shall we hunt wolves?";
+        ASSERT_TRUE(road.server.SendFrame(0x1F19, kit::ToVector(kit::LeBytes().U8(0).U32(kInviter).Text("Ann", 21).U32(0)
+                                                                     .Text(road.scene.name, 21).I16(int16_t(hello.size()))
+                                                                     .Bytes(hello).Str())));
+        EXPECT_TRUE(Shoot(25));
+    }
 
     // Then every window alone.
     root.WriteFile("shots/go", "");
@@ -335,7 +454,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 24, 46}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }

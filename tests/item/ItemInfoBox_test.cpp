@@ -3,7 +3,11 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MainInterface/UIInfoBoxSetItem.h"
+#include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Text/FontClass.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
@@ -11,11 +15,15 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
 #include "support/ChatKit.h"
 #include "support/ItemKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
+#include "tables/CraftingTableSchemas.h"
 #include "tables/DataTableSchemas.h"
+#include "tables/EquipItemTableSchemas.h"
+#include "tables/TextMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +35,16 @@
 namespace {
 
 constexpr uint32_t kSword = 0x280001, kPetItem = 0x280002, kTimed = 0x280003, kPick = 0x280004,
-                   kPlainArmour = 0x290001;
+                   kPlainArmour = 0x290001, kHood = 0x290101, kCoat = 0x290102, kTrousers = 0x290103,
+                   kRing = 0x2A0101;
+constexpr int kSet = 7;
 
 // Every text the box may ask for, answering "T<id>".
 std::vector<int> BoxTexts() {
     std::vector<int> n = {517, 3020, 3025, 3026, 3028, 3036, 3037, 3041, 3042, 3402, 3414, 3456, 5036, 5050, 5056,
                           5057, 8011, 8012, 200019, 200023, 200050, 200051, 200052, 200055, 200057, 200059, 200060,
                           200000, 500011, 500012, 600025, 600027, 600028, 600029, 9000009, 1107, 6466, 6467,
-                          1905258, 7703};
+                          1905258, 7703, 200001, 200002, 200003, 200004, 2003000, 2003001};
     for (int t = 9000001; t <= 9000012; ++t) n.push_back(t);
     return n;
 }
@@ -80,6 +90,17 @@ struct InfoBoxLines : ::testing::Test {
         kit::AddItemRecord(w, weapons, int(kTimed), "Lamp", 40);
         kit::AddItemRecord(w, weapons, int(kPick), "Pick", 147);
         w.WriteTo(images.root, "data/ItemWeapon.bin");
+        // A set of a hood, a coat, trousers and a ring.
+        const TableLayout& armours = ItemArmorTableLayout();
+        kit::RecordFileBuilder a(armours);
+        kit::AddItemRecord(a, armours, int(kHood), "Hood", 15).Set("SetItemIndex", kSet);
+        kit::AddItemRecord(a, armours, int(kCoat), "Coat", 13).Set("SetItemIndex", kSet);
+        kit::AddItemRecord(a, armours, int(kTrousers), "Trousers", 14).Set("SetItemIndex", kSet);
+        a.WriteTo(images.root, "data/ItemArmor.bin");
+        const TableLayout& accessories = ItemAccessoryTableLayout();
+        kit::RecordFileBuilder r(accessories);
+        kit::AddItemRecord(r, accessories, int(kRing), "Ring", 19).Set("SetItemIndex", kSet);
+        r.WriteTo(images.root, "data/ItemAccessory.bin");
         items = std::make_unique<NuvorItemManager>(images.root.Path(), 0);
         player.key.type = 0x30181;
         player.status->level = 40;
@@ -231,6 +252,72 @@ TEST_F(InfoBoxLines, TypeInfoTimeBoxAndHints) {
 
     EXPECT_EQ(NuvorItemManager::GetGradeName(21), "ID_SPIRIT");
     EXPECT_EQ(NuvorItemManager::GetGradeName(15), "UNKNOWN!!");
+}
+
+// The set boxes beside the box: the parts of the hovered piece's set (the worn ones marked) and the
+// set's stages, marked once enough parts are worn; both stand left of the option box in turn.
+TEST_F(InfoBoxLines, ASetPieceListsItsSetsPartsAndStagesBesideTheBox) {
+    kit::RecordFileBuilder sets(ItemSetAdvanceTableLayout());
+    sets.Add().Set("Id", kSet).Set("Name", "Wanderer").Set("SET_TYPE", int64_t(0)).Set("SET_ITEM_NUM", 4)
+        .Set("Helmet", int(kHood)).Set("Up", int(kCoat)).Set("Down", int(kTrousers)).Set("ACC1", int(kRing))
+        .Set("ITEMSETTYPE0_0", 62).Set("ITEMSETVALUE0_0", 3).Set("ITEMSETTYPE0_1", 66).Set("ITEMSETVALUE0_1", 2)
+        .Set("ITEMSETTYPE0_2", 64).Set("ITEMSETVALUE0_2", int64_t(0))  // a zero value is no bonus
+        .Set("ITEMSETTYPE2_0", 62).Set("ITEMSETVALUE2_0", 1).Set("ITEMSETTYPE2_1", 63).Set("ITEMSETVALUE2_1", 1)
+        .Set("ITEMSETTYPE2_2", 64).Set("ITEMSETVALUE2_2", 1).Set("ITEMSETTYPE2_3", 65).Set("ITEMSETVALUE2_3", 1)
+        .Set("ITEMSETTYPE2_4", 66).Set("ITEMSETVALUE2_4", 1);
+    sets.WriteTo(images.root, "data/ItemSetAdvance.bin");
+    texts.Texts().AddTextRecord(CUIInfoBoxSetItem::kWornCountText, "Worn {0}/{1}", "", "", 0.0f);
+    ui.AddWindow(new CCompositionWindowMgr(&ui));
+    ui.AddWindow(new CItemExplain(&ui));
+    auto* parts = new CUIInfoBoxSetItem(&ui, 100, 100, 100, 100);
+    auto* stages = new CUIInfoBoxSetItemOption(&ui, 100, 100, 100, 100);
+    ui.AddWindow(parts);
+    ui.AddWindow(stages);
+    auto linesOf = [](const CUIInfoBoxBase* b) {
+        std::vector<std::pair<std::string, int>> out;
+        for (const InfoBoxLine& line : b->Lines()) out.emplace_back(line.text, line.colour);
+        return out;
+    };
+    auto show = [&](const NuvorItem* item, int timeMode) {
+        ui.CloseWindow(CUIInfoBoxSetItem::kWindowId);
+        ui.CloseWindow(CUIInfoBoxSetItemOption::kWindowId);
+        Show(item, timeMode);
+    };
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_TRUE(slots->SetItem(0, 1, Make(kCoat, 2).release(), nullptr));  // the coat is worn
+    auto hood = Make(kHood, 3);
+    ASSERT_EQ(hood->GetSetId(), kSet);
+
+    show(hood.get(), -1);
+    using Lines = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(linesOf(parts), (Lines{{"Wanderer", 15}, {"Hood", 20}, {"Coat", 17}, {"Trousers", 20}, {"Ring", 20},
+                                     {"Worn 1/4", 19}}));
+    EXPECT_EQ(linesOf(stages), (Lines{{"T2003000", 15},
+                                      {"2 T2003001  T200000 + 3,  T200001 + 2", 20},
+                                      {"4 T2003001  T200000 + 1,  T200004 + 1,  T200003 + 1", 20},
+                                      {"T200002 + 1,  T200001 + 1", 20}}));
+    // Beside one another from the left: the item box, the parts, the stages.
+    EXPECT_EQ(parts->GetX(), stages->GetX() - 20 - parts->GetWidth());
+    EXPECT_EQ(box->GetX(), parts->GetX() - 20 - box->GetWidth());
+
+    // Two parts worn reach the first stage.
+    ASSERT_TRUE(slots->SetItem(0, 2, Make(kTrousers, 4).release(), nullptr));
+    show(hood.get(), -1);
+    EXPECT_EQ(linesOf(parts).back(), (std::pair<std::string, int>{"Worn 2/4", 19}));
+    EXPECT_EQ(linesOf(stages)[1].second, 17);
+    EXPECT_EQ(linesOf(stages)[2].second, 20);
+    // A piece not yet held (stamped time mode) counts only itself.
+    show(hood.get(), kStampTimeMode);
+    EXPECT_EQ(linesOf(parts), (Lines{{"Wanderer", 15}, {"Hood", 17}, {"Coat", 20}, {"Trousers", 20}, {"Ring", 20},
+                                     {"Worn 1/4", 19}}));
+    // An item of no set opens neither box.
+    ui.CloseWindow(CUIInfoBoxSetItem::kWindowId);
+    ui.CloseWindow(CUIInfoBoxSetItemOption::kWindowId);
+    auto sword = Make(kSword);
+    Show(sword.get());
+    EXPECT_TRUE(parts->Lines().empty());
+    EXPECT_TRUE(stages->Lines().empty());
 }
 
 }  // namespace

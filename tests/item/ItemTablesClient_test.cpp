@@ -36,7 +36,8 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
-        // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe; the titles the three sample
+        // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe and the festival
+        // mask; the armours the wanderer's set (three parts) and the studded gloves; the sockets the ruby booster; the titles the three sample
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
@@ -44,8 +45,10 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 36 records"
                               : name == "ItemScroll.bin"                                                   ? ": 7 records"
+                              : name == "ItemArmor.bin"                                                    ? ": 6 records"
+                              : name == "ItemCostume.bin"                                                  ? ": 4 records"
                               : name == "Achieve.bin"                                                      ? ": 5 records"
-                              : name == "ItemPotion.bin" || name == "ItemCostume.bin" || name == "ItemMall.bin" ||
+                              : name == "ItemPotion.bin" || name == "ItemSocket.bin" || name == "ItemMall.bin" ||
                                         name == "Attendance.bin" ||
                                         name == "LuckyNumber.bin" || name == "statexchange.bin"
                                   ? ": 3 records"
