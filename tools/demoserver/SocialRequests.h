@@ -21,11 +21,14 @@ const char* HandleTradeRequest(Session& session, uint16_t opcode, const kit::LeV
 const char* HandlePartyQuestRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 // Guild skill points (GuildSkills.cpp).
 const char* HandleGuildSkillRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+// The guild warehouse's items (GuildWarehouse.cpp); whether a guild's warehouse holds any.
+const char* HandleGuildWarehouseRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+bool GuildWarehouseHolds(WorldStore& store, int32_t guild);
 
 // All of them: "not answered" when none takes the opcode (the last of the chain Social.h starts).
 inline const char* HandleMailGuildMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
     for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandleTradeRequest,
-                         HandlePartyQuestRequest, HandleGuildSkillRequest})
+                         HandlePartyQuestRequest, HandleGuildSkillRequest, HandleGuildWarehouseRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }

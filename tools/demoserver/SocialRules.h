@@ -101,4 +101,11 @@ inline int64_t GuildSkillPointPrice(int32_t held) {
     return held >= 0 && size_t(held) < sizeof kPrices / sizeof kPrices[0] ? kPrices[held] : -1;
 }
 
+// The guild warehouse's items: nine ordinary pages of 30 slots (page codes 151-159; the special
+// pages are not kept); any member puts a bag item in, the master and officers take one out (whole
+// stacks: a split or merge is refused as not allowed); a page of the other class is the client's guild
+// result 101. A guild whose warehouse holds items is not dissolved (not allowed).
+constexpr int kWarehouseSlots = 30;
+constexpr uint8_t kWarehousePageClass = 101, kWarehouseNoRestack = kGuildNotAllowed;
+
 }  // namespace demo::rules
