@@ -216,24 +216,6 @@ TEST(DemoGuild, ListedWordsAreRefusedInNamesChatGuildNoticesAndMailTitlesWithThe
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-// A world player at the registrar with the charter signed and rewarded: the founding answer's code.
-uint8_t FoundAGuild(kit::WorldPlayer& p, const std::string& name) {
-    GameLink& link = *p.link;
-    const bool signed_ = p.MoveTo(kRegistrarX, kRegistrarZ) && Ask1(link, 0x1A03, Body(kit::LeBytes().U32(3))) == 0 &&
-                         Ask1(link, 0x1A04, Body(kit::LeBytes().U32(3).U8(0))) == 0 &&
-                         Ask1(link, 0x1A09, Body(kit::LeBytes(32).At(0).U32(3))) == 0;
-    return signed_ ? Ask1(link, 0x2101, FoundWithCharter(name)) : 0xEE;
-}
-
-// The player invited by name (0x1C08) and its acceptance of the invitation its client is told of.
-bool InviteAndAccept(kit::WorldPlayer& master, kit::WorldPlayer& member) {
-    std::vector<uint8_t> answer;
-    if (!master.link->Ask(0x1C08, kit::BytesOf(kit::LeBytes(21).At(0).Text(member.name, 21)), answer) || answer.at(0) != 0)
-        return false;
-    if (!member.link->Next(0x1C04, answer, 5000) || kit::LeView(answer).I32(4) != master.id) return false;
-    return Ask1(*member.link, 0x1C05, Body(kit::LeBytes().U8(1).I32(member.id).I32(master.id))) == 0;
-}
-
 TEST(DemoGuild, TheWarehouseKeepsTheItemsAMemberPutsInAndTheMasterMovesAndTakesOut) {
     DemoServer demo;
     std::string why;
@@ -243,8 +225,8 @@ TEST(DemoGuild, TheWarehouseKeepsTheItemsAMemberPutsInAndTheMasterMovesAndTakesO
     kit::WorldPlayer master, member;
     ASSERT_TRUE(master.Enter(gates[0], "Keeper", why)) << why;
     ASSERT_TRUE(member.Enter(gates[1], "Porter", why)) << why;
-    ASSERT_EQ(FoundAGuild(master, "Lanterns"), 0);
-    ASSERT_TRUE(InviteAndAccept(master, member));
+    ASSERT_EQ(kit::FoundAGuild(master, "Lanterns"), 0);
+    ASSERT_TRUE(kit::InviteAndAccept(master, member));
     std::vector<uint8_t> answer;
     const kit::WorldPlayer::Carried potions = *member.Carrying(0x2B0001);  // two red potions, bag slot 0
     const kit::WorldPlayer::Carried scroll = *member.Carrying(0x2E0001);

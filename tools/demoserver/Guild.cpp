@@ -499,6 +499,14 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
 }
 
 
+void TellGuildAtEntry(Session& s) {
+    Guild g;
+    uint8_t grade = 0;
+    if (!GuildOf(s.store, s.me.id, g, grade)) return;
+    s.Send(0x2103, kit::FullGuildRecordBody(g.id, g.name, g.notice));
+    s.Send(0x2104, MemberList(s, g));
+}
+
 void ShareGuild(Hub& hub, WorldStore& store, int32_t character) {
     Guild g;
     uint8_t grade = 0;

@@ -324,6 +324,7 @@ void Session::EnterWorld() {
     m_inHub = hub.Join(Seen(), mailbox);
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
     ShareGuild(hub, store, me.id);
+    TellGuildAtEntry(*this);
     LoadRelations(*this, me.id);
     EnterTown(*this);
 }

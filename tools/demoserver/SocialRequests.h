@@ -39,6 +39,8 @@ int MarketSearchPage(WorldStore& store, const std::string& target, std::string& 
 
 // Between requests: what others did for the player reaches its client (guild invitations, sales).
 void SocialTurn(Session& session);
+// A member's client entering the world is told its guild's full record and member list.
+void TellGuildAtEntry(Session& session);
 // Tells the shared world the character's guild as stored (guild chat reaches the mates it names).
 void ShareGuild(Hub& hub, WorldStore& store, int32_t character);
 // The character's guild and grade for the map login's scene (left as they are without one).
