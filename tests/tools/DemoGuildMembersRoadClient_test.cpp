@@ -18,7 +18,7 @@ namespace {
 
 using kit::DemoAnswered;
 
-class DemoGuildMembersRoadClient : public ::testing::Test {
+class DemoGuildRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -51,6 +51,10 @@ protected:
     kit::DemoGameClient game;
     uint32_t wren = 0;
 };
+
+// The walks run as suites of their own, side by side.
+class DemoGuildMembersRoadClient : public DemoGuildRoad {};
+class DemoGuildWarehouseRoadClient : public DemoGuildRoad {};
 
 TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWindowListsHer) {
     ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
@@ -102,6 +106,64 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     }, 5000);
     game.SaveShot("guild-members-window");
     EXPECT_GE(lines, 2) << "the master and Wren in the member list";
+    ExpectEveryRequestAnswered();
+}
+
+// The guild warehouse keeper's menu opens the warehouse (its first page asked for and shown); the
+// red potions carried from the bags (I) onto its first slot are stored with the guild and show there;
+// carried back onto the bags they return to them and the slot is empty again.
+TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAndCarriedBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
+    // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
+    // asked for.
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001E", x, y, -h / 10, -w / 4)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
+    ASSERT_TRUE(kit::Eventually([&] {
+        std::vector<uint32_t> rgb;
+        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
+        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
+    }, 5000)) << client.Stderr();
+    bool opened = false;
+    for (int row = 32; row < 240 && !opened; row += 6) {
+        ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
+        opened = DemoAnswered(demo, "guild warehouse", 0, 400);
+    }
+    ASSERT_TRUE(opened) << demo.process.Stderr();
+    const auto openedAt = std::chrono::steady_clock::now();
+    game.SaveShot("guild-warehouse-open");
+
+    // The warehouse page (Guild_Npc_War_Bank_01.ui at 200, 120): its first slot at 214, 150.
+    const int slotX = 200 + 14 + 16, slotY = 120 + 30 + 16;
+    auto slotShows = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, slotX - 12, slotY - 12, 24, 24) > 24 * 24 * 3 / 4;
+    };
+    EXPECT_FALSE(slotShows()) << "the warehouse starts empty";
+    kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
+    std::vector<std::pair<int, int>> bags;
+    ASSERT_TRUE(kit::Eventually([&] { return !(bags = game.BagIcons()).empty(); }, 5000)) << "no items in the bags";
+    const auto [potionX, potionY] = bags.front();
+    // A page takes no drop for its first 3 seconds (the page's own rule, text 2125).
+    std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(3300));
+    ASSERT_TRUE(game.Carry(potionX, potionY, slotX, slotY));
+    ASSERT_TRUE(DemoAnswered(demo, "guild warehouse deposit")) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually(slotShows, 5000)) << "the potions do not show in the warehouse";
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() + 1 == bags.size(); }, 5000)) << "still in the bags";
+    game.SaveShot("guild-warehouse-deposited");
+
+    // Back onto the bags where they lay: the first free bag slot takes them.
+    ASSERT_TRUE(game.Carry(slotX, slotY, potionX, potionY));
+    ASSERT_TRUE(DemoAnswered(demo, "guild warehouse take")) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return !slotShows() && game.BagIcons().size() == bags.size(); }, 5000))
+        << "the potions did not come back";
+    game.SaveShot("guild-warehouse-taken");
     ExpectEveryRequestAnswered();
 }
 
