@@ -304,4 +304,87 @@ TEST(DemoGuild, TheWarehouseKeepsTheItemsAMemberPutsInAndTheMasterMovesAndTakesO
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
 }
 
+// The names on a guild-war list answer (0x1C21: 77-byte entries from 3; 0x1C22: 83-byte ones), with
+// the war state (0x1C21) or the share (0x1C22) after each.
+std::vector<std::pair<std::string, int>> WarRows(GameLink& link, uint16_t opcode, uint8_t kind) {
+    std::vector<uint8_t> answer;
+    std::vector<std::pair<std::string, int>> rows;
+    if (!link.Ask(opcode, {kind}, answer) || answer.size() < 3 || answer[0] != 0 || answer[1] != kind) return {{"refused", -1}};
+    const size_t size = opcode == 0x1C21 ? 77 : 83;
+    for (size_t i = 0; i < answer[2]; ++i) {
+        const kit::LeView v(answer);
+        rows.emplace_back(v.Text(3 + size * i + 4, 18), opcode == 0x1C21 ? v.U8(3 + size * i + 71) : v.U8(3 + size * i + 78));
+    }
+    return rows;
+}
+
+TEST(DemoGuild, OdoTakesAWarAtOnceAPlayersGuildIsAskedAndEachWarEndsWhenTheOtherSideTakesTheEnd) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const std::vector<uint16_t> gates = kit::GatePorts(demo);
+    kit::WorldPlayer a, b;
+    ASSERT_TRUE(a.Enter(gates[0], "Keeper", why)) << why;
+    ASSERT_TRUE(b.Enter(gates[1], "Porter", why)) << why;
+    ASSERT_EQ(kit::FoundAGuild(a, "Lanterns"), 0);
+    ASSERT_EQ(kit::FoundAGuild(b, "Candles"), 0);
+    GameLink& la = *a.link;
+    GameLink& lb = *b.link;
+    // The guild list offers every guild for a challenge (flag 71 of an entry), none for an alliance.
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(la.Ask(0x1C20, {}, answer));
+    int32_t wayfarers = 0;
+    for (size_t i = 0; i < answer.at(5); ++i) {
+        const kit::LeView v(answer);
+        EXPECT_EQ(v.U8(6 + 73 * i + 71), 1) << v.Text(6 + 73 * i + 4, 18);
+        EXPECT_EQ(v.U8(6 + 73 * i + 72), 0);
+        if (v.Text(6 + 73 * i + 4, 18) == "Wayfarers") wayfarers = v.I32(6 + 73 * i);
+    }
+    ASSERT_NE(wayfarers, 0);
+    const auto declare = [&](GameLink& link, int32_t guild, uint8_t percent) {
+        return kit::AskCode(link, 0x1C12, Body(kit::LeBytes(13).At(0).I32(guild).At(12).U8(percent)));
+    };
+    // Odo takes the challenge at once: the war runs (state 3) on the sent page and the situation page.
+    EXPECT_EQ(declare(la, wayfarers, 10), 0);
+    EXPECT_EQ(declare(la, wayfarers, 10), 108) << "already at war";
+    EXPECT_EQ(declare(la, a.id, 10), 50) << "its own guild";
+    EXPECT_EQ(declare(la, b.id, 0), 119);
+    EXPECT_EQ(declare(la, b.id, 101), 119);
+    EXPECT_EQ(declare(la, 424242, 10), 15);
+    using Rows = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(WarRows(la, 0x1C21, 1), (Rows{{"Wayfarers", 3}}));
+    EXPECT_EQ(WarRows(la, 0x1C22, 0), (Rows{{"Wayfarers", 10}}));
+    // A player's guild is asked: the challenge waits (state 1) on its received page; refused, it goes;
+    // accepted, the war runs for both.
+    EXPECT_EQ(declare(la, b.id, 20), 0);
+    EXPECT_EQ(declare(la, b.id, 20), 109) << "already asked";
+    EXPECT_EQ(WarRows(lb, 0x1C21, 0), (Rows{{"Lanterns", 1}}));
+    EXPECT_EQ(WarRows(lb, 0x1C22, 0), Rows{});
+    ASSERT_TRUE(lb.Ask(0x1C13, Body(kit::LeBytes().I32(a.id)), answer));
+    EXPECT_EQ(answer, std::vector<uint8_t>{1}) << "refused";
+    EXPECT_EQ(WarRows(lb, 0x1C21, 0), Rows{});
+    EXPECT_EQ(declare(la, b.id, 20), 0);
+    EXPECT_EQ(kit::AskCode(la, 0x1C14, Body(kit::LeBytes().I32(b.id).I64(0))), 15) << "not the challenged side";
+    EXPECT_EQ(kit::AskCode(lb, 0x1C14, Body(kit::LeBytes().I32(a.id).I64(0))), 0);
+    EXPECT_EQ(WarRows(la, 0x1C22, 0), (Rows{{"Wayfarers", 10}, {"Candles", 20}}));
+    EXPECT_EQ(WarRows(lb, 0x1C22, 0), (Rows{{"Lanterns", 20}}));
+    // Odo takes the end at once (his answer); the other master is asked by its client's box and its
+    // answer ends the war.
+    ASSERT_TRUE(la.Send(0x1C23, Body(kit::LeBytes().I32(wayfarers))));
+    ASSERT_TRUE(la.Next(0x1C24, answer));
+    EXPECT_EQ(answer, (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(WarRows(la, 0x1C22, 0), (Rows{{"Candles", 20}}));
+    ASSERT_TRUE(la.Send(0x1C23, Body(kit::LeBytes().I32(b.id))));
+    ASSERT_TRUE(lb.Next(0x1C23, answer, 5000));
+    ASSERT_EQ(answer.size(), 26u);
+    EXPECT_EQ(kit::LeView(answer).I32(0), a.id);
+    EXPECT_EQ(kit::LeView(answer).Text(4, 22), "Lanterns");
+    EXPECT_EQ(kit::AskCode(la, 0x1C24, Body(kit::LeBytes().I32(b.id).U8(1))), 15) << "its own offer";
+    ASSERT_TRUE(lb.Ask(0x1C24, Body(kit::LeBytes().I32(a.id).U8(1)), answer));
+    EXPECT_EQ(answer, (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(WarRows(la, 0x1C22, 0), Rows{});
+    EXPECT_EQ(WarRows(lb, 0x1C22, 0), Rows{});
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
 }  // namespace demo_guild_test

@@ -405,6 +405,7 @@ const char* List(Session& s, const kit::LeView&) {
         if (entries.size() == 50) break;
         kit::GuildListEntryBytes e;
         e.id = g.id, e.name = g.name, e.members = Funds(g);
+        e.openToChallenge = 1;  // every guild takes challenges (GuildWar.cpp); none takes alliances
         Character master;
         e.master = s.store.Load(g.master, master) ? master.name : std::string();
         entries.push_back(e);

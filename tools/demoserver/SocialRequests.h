@@ -24,11 +24,16 @@ const char* HandleGuildSkillRequest(Session& session, uint16_t opcode, const kit
 // The guild warehouse's items (GuildWarehouse.cpp); whether a guild's warehouse holds any.
 const char* HandleGuildWarehouseRequest(Session& session, uint16_t opcode, const kit::LeView& in);
 bool GuildWarehouseHolds(WorldStore& store, int32_t guild);
+// Guild wars at the guild war keeper (GuildWar.cpp); between requests, a master's client is asked
+// about a war's end the other master offered.
+const char* HandleGuildWarRequest(Session& session, uint16_t opcode, const kit::LeView& in);
+void GuildWarTurn(Session& session);
 
 // All of them: "not answered" when none takes the opcode (the last of the chain Social.h starts).
 inline const char* HandleMailGuildMarketRequest(Session& session, uint16_t opcode, const kit::LeView& in) {
     for (auto handler : {HandleMailRequest, HandleGuildRequest, HandleMarketRequest, HandleTradeRequest,
-                         HandlePartyQuestRequest, HandleGuildSkillRequest, HandleGuildWarehouseRequest})
+                         HandlePartyQuestRequest, HandleGuildSkillRequest, HandleGuildWarehouseRequest,
+                         HandleGuildWarRequest})
         if (const char* what = handler(session, opcode, in)) return what;
     return "not answered";
 }
