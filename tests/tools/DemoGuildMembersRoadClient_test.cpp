@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace demo_guild_members_test {
 
 using kit::DemoAnswered;
 
@@ -167,4 +167,4 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     ExpectEveryRequestAnswered();
 }
 
-}  // namespace
+}  // namespace demo_guild_members_test
