@@ -293,4 +293,29 @@ struct WorldPlayer {
     }
 };
 
+// The first answer byte of a request (0xEE when none came).
+inline uint8_t AskCode(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> answer;
+    return link.Ask(opcode, body, answer) && !answer.empty() ? answer[0] : 0xEE;
+}
+
+// A guild founded by a world player where it stands (within the registrar's reach, as the start point
+// is): the registrar's charter taken, signed and rewarded (level 30), then the founding with it. The
+// founding answer's code (0xEE when the charter was not done).
+inline uint8_t FoundAGuild(WorldPlayer& p, const std::string& name) {
+    GameLink& link = *p.link;
+    const bool charter = AskCode(link, 0x1A03, Body(LeBytes().U32(3))) == 0 &&
+                         AskCode(link, 0x1A04, Body(LeBytes().U32(3).U8(0))) == 0 &&
+                         AskCode(link, 0x1A09, Body(LeBytes(32).At(0).U32(3))) == 0;
+    return charter ? AskCode(link, 0x2101, Body(LeBytes(30).At(0).Text(name, 18).U32(0x5003E).U32(620).I32(3))) : 0xEE;
+}
+
+// A player invited by name (0x1C08) and its acceptance of the invitation its client is told of.
+inline bool InviteAndAccept(WorldPlayer& master, WorldPlayer& member) {
+    std::vector<uint8_t> answer;
+    if (AskCode(*master.link, 0x1C08, Body(LeBytes(21).At(0).Text(member.name, 21))) != 0) return false;
+    if (!member.link->Next(0x1C04, answer, 5000) || LeView(answer).I32(4) != master.id) return false;
+    return AskCode(*member.link, 0x1C05, Body(LeBytes().U8(1).I32(member.id).I32(master.id))) == 0;
+}
+
 }  // namespace kit

@@ -160,6 +160,11 @@ TEST(TextMgrFiles, RepositoryTextsImportAndLoad) {
     EXPECT_STRNE(texts.GetText(1905263), "");
     EXPECT_STRNE(texts.GetText(1905264), "");
     EXPECT_STREQ(texts.GetUIText(1), "OK");
+    // The texts the windows fill by number carry the table's own places ({0}), not a printf mark.
+    char line[256];
+    EXPECT_STREQ(texts.FormatText(1500288, line, sizeof line, "%u", 5000u), "Founding a guild costs 5000 money.");
+    EXPECT_STREQ(texts.FormatText(9000020, line, sizeof line, "%d", 2), "All 2 rewards are yours.");
+    EXPECT_STREQ(texts.FormatText(9000021, line, sizeof line, "%d", 1), "Choose 1 of the rewards.");
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ inline const QuestRule* FindQuest(int32_t id) {
 // invitation or refuse it. They keep to the left of the start point (past the banker), so that the
 // way right and ahead, to the merchant and the wolves, stays clear.
 constexpr const char* kResidentAccount = "demo residents";
-enum class Role : uint8_t { kTrader, kGuildmaster, kWanderer, kHunter };
+enum class Role : uint8_t { kTrader, kGuildmaster, kWanderer, kHunter, kGuildSeeker };
 struct ResidentRule {
     const char* name;
     uint32_t type;  // a player's type word
@@ -174,6 +174,9 @@ inline const std::vector<ResidentRule>& Residents() {
         {"Bram", 0x30180, Role::kHunter, -900, 400, {{-1100, 500}, {-900, 750}},
          "%s, the wolves are thick out here. Invite me and we hunt together.", 0,
          {"Three wolves today already."}, true},
+        // Wren stands still near the start point, in no guild: the first guild to invite her gets her.
+        {"Wren", 0x30104, Role::kGuildSeeker, -60, 250, {},
+         "%s, I am looking for a guild. Invite me if yours has room.", 0, {}, false},
     };
     return residents;
 }

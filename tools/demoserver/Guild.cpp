@@ -147,6 +147,7 @@ const char* Dissolve(Session& s, const kit::LeView&) {
     uint8_t grade = 0;
     uint8_t code = Mine(s, g, grade);
     if (!code && g.master != s.me.id) code = rules::kGuildNotAllowed;
+    if (!code && GuildWarehouseHolds(s.store, g.id)) code = rules::kGuildNotAllowed;  // its items would be lost
     Character after = s.me;
     after.money += g.money;
     const std::vector<int32_t> mates = code ? std::vector<int32_t>() : GuildMates(s.store, s.me.id);
@@ -404,6 +405,7 @@ const char* List(Session& s, const kit::LeView&) {
         if (entries.size() == 50) break;
         kit::GuildListEntryBytes e;
         e.id = g.id, e.name = g.name, e.members = Funds(g);
+        e.openToChallenge = 1;  // every guild takes challenges (GuildWar.cpp); none takes alliances
         Character master;
         e.master = s.store.Load(g.master, master) ? master.name : std::string();
         entries.push_back(e);
@@ -428,24 +430,7 @@ const char* SendMoney(Session& s, const kit::LeView& in) {
     return code ? "guild money refused" : "guild money";
 }
 
-// The guild warehouse (at the guild warehouse keeper) keeps the guild's money; it keeps no items.
-// 0x1D20: a value of the window, the page code: the page (always empty) and the guild's money.
-const char* WarehouseOpen(Session& s, const kit::LeView& in) {
-    Guild g;
-    uint8_t grade = 0;
-    const uint8_t code = in.Has(0, 5) ? Mine(s, g, grade) : rules::kGuildNotFound;
-    kit::LeBytes b(1841);
-    b.At(0).U8(code).U64(code ? 0 : uint64_t(g.money)).U8(in.U8(4)).U8(0);
-    s.Send(0x1D20, kit::BytesOf(b));
-    return code ? "guild warehouse refused" : "guild warehouse";
-}
-
-// 0x1D21 / 0x1D22: items are not kept here; the answer refuses and nothing moves.
-const char* WarehouseItem(Session& s, uint16_t opcode, const kit::LeView& in) {
-    s.Send(opcode, kit::BytesOf(kit::LeBytes().U8(rules::kGuildNotAllowed).U32(in.U32(4)).U8(0).U8(0)));
-    return "guild warehouse item refused: it keeps money only";
-}
-
+// The guild warehouse (at the guild warehouse keeper): its money here, its items in GuildWarehouse.cpp.
 // 0x1D23 (any member, from the purse) / 0x1D24 (the master, to the purse): a value, the amount.
 const char* WarehouseMoney(Session& s, uint16_t opcode, const kit::LeView& in) {
     Guild g;
@@ -507,9 +492,6 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
         case 0x1C18: return RankInfo(s, in);
         case 0x1C20: return List(s, in);
         case 0x2124: return SendMoney(s, in);
-        case 0x1D20: return WarehouseOpen(s, in);
-        case 0x1D21:
-        case 0x1D22: return WarehouseItem(s, opcode, in);
         case 0x1D23:
         case 0x1D24: return WarehouseMoney(s, opcode, in);
         case 0x212A: return Summary(s, in);
@@ -517,6 +499,14 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
     }
 }
 
+
+void TellGuildAtEntry(Session& s) {
+    Guild g;
+    uint8_t grade = 0;
+    if (!GuildOf(s.store, s.me.id, g, grade)) return;
+    s.Send(0x2103, kit::FullGuildRecordBody(g.id, g.name, g.notice));
+    s.Send(0x2104, MemberList(s, g));
+}
 
 void ShareGuild(Hub& hub, WorldStore& store, int32_t character) {
     Guild g;

@@ -36,7 +36,8 @@ constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 0, -250},
                           {0x50007, 607, -260, 200}, {0x50020, 609, 250, 450},
                           {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
-                          {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330}};
+                          {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},
+                          {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450}};
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
@@ -324,6 +325,7 @@ void Session::EnterWorld() {
     m_inHub = hub.Join(Seen(), mailbox);
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
     ShareGuild(hub, store, me.id);
+    TellGuildAtEntry(*this);
     LoadRelations(*this, me.id);
     EnterTown(*this);
 }
@@ -373,6 +375,7 @@ void Session::WorldTurn() {
     const Clock::time_point now = Clock::now();
     SocialTurn(*this);
     TradeTurn(*this);
+    GuildWarTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);

@@ -101,4 +101,21 @@ inline int64_t GuildSkillPointPrice(int32_t held) {
     return held >= 0 && size_t(held) < sizeof kPrices / sizeof kPrices[0] ? kPrices[held] : -1;
 }
 
+// The guild warehouse's items: nine ordinary pages of 30 slots (page codes 151-159; the special
+// pages are not kept); any member puts a bag item in, the master and officers take one out (whole
+// stacks: a split or merge is refused as not allowed); a page of the other class is the client's guild
+// result 101. A guild whose warehouse holds items is not dissolved (not allowed).
+constexpr int kWarehouseSlots = 30;
+constexpr uint8_t kWarehousePageClass = 101, kWarehouseNoRestack = kGuildNotAllowed;
+
+// Guild wars (the guild war keeper, the guild-war window): a master challenges another guild for a
+// share of 1 to 100 percent; Odo takes every challenge of the Wayfarers at once, a player master
+// accepts or refuses on the window's received page. A challenge waits in state 1, a war runs in state
+// 3 (the window's war state texts). Refusals (the client's guild results): the own guild 50, a
+// challenge already waiting 109, a war already running 108, a share out of range 119.
+constexpr uint32_t kWarKeeperType = 0x5001F, kWarKeeperId = 690;
+constexpr uint8_t kWarChallenged = 1, kWarRunning = 3;
+constexpr int32_t kWarPercentMin = 1, kWarPercentMax = 100;
+constexpr uint8_t kWarOwnGuild = 50, kWarAlreadyAsked = 109, kWarAtWar = 108, kWarBadPercent = 119;
+
 }  // namespace demo::rules

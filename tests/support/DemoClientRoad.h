@@ -1,0 +1,124 @@
+#pragma once
+// The real client in the demo world, the short way: kavel-demoserver started on a fresh world (see
+// DemoServerLink.h), and a client sent straight to one of its gates by the developer's gate setting
+// (no login or server-list windows) that starts the account's character of the given slot. The
+// world can be made ready beforehand through the server's own requests (a WorldPlayer on another
+// gate: a guild founded, a stall opened), so a walk begins where its own behaviour starts. The
+// pointer helpers act as a person's hand: an item carried between cells, an icon found in the bags.
+#include "support/ClientProcess.h"
+#include "support/DemoServerLink.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kit {
+
+// The sample item icon's colour (the generated game folder's icons).
+constexpr uint32_t kDemoIconColour = 0xE628C8;
+
+struct DemoGameClient {
+    TempDataRoot root;
+    ShownClient client;
+
+    ~DemoGameClient() {
+        if (client.window.pid > 0) ::kill(client.window.pid, SIGKILL);
+        if (client.process.Pid() > 0) client.process.Kill();
+    }
+    // The client at the gate (127.0.0.1:port) with the slot's character (1-4) in the game frame.
+    bool Enter(uint16_t gatePort, int slot, std::string& why, const std::string& extraConfig = {}) {
+        const std::string config = GateConfig("127.0.0.1:" + std::to_string(gatePort)) + "setvariable CharacterIndex " +
+                                   std::to_string(slot) + "\n" + extraConfig;
+        if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;
+        if (client.process.WaitForStderr("frame 3 current", 60000)) return true;
+        why = "not in the game frame\n" + client.Stderr();
+        return false;
+    }
+    void SaveShot(const std::string& name) {
+        WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
+    }
+    bool Press(int x, int y) { return client.x.Click(client.window.window, x, y, 1); }
+    void Type(const std::vector<const char*>& keys) {
+        for (const char* key : keys) {
+            client.x.SendKey(client.window.window, key, true);
+            client.x.SendKey(client.window.window, key, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    // A press on from, moves, the release on to: an item carried between two cells.
+    bool Carry(int fromX, int fromY, int toX, int toY) {
+        auto& x = client.x;
+        const unsigned long w = client.window.window;
+        x.MovePointer(w, fromX, fromY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!x.SendButton(w, fromX, fromY, 1, true)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 5; ++step) {
+            x.MovePointer(w, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const bool released = x.SendButton(w, toX, toY, 1, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        x.MovePointer(w, 5, 5);
+        return released;
+    }
+    // The middles of the item icons of the colour in the rectangle, in reading order.
+    std::vector<std::pair<int, int>> Icons(int left, int top, int width, int height, uint32_t colour = kDemoIconColour) {
+        std::vector<std::pair<int, int>> icons;
+        WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return icons;
+        for (int y = std::max(0, top); y < std::min(shot.height, top + height) - 24; ++y)
+            for (int x = std::max(0, left); x < std::min(shot.width, left + width) - 24; ++x) {
+                bool known = false;
+                for (const auto& [ix, iy] : icons) known = known || (std::abs(ix - x - 12) < 24 && std::abs(iy - y - 12) < 24);
+                if (!known && WindowShot::Near(shot.At(x, y), colour, 8) && shot.CountIn(colour, 8, x, y, 24, 24) > 24 * 24 * 3 / 4)
+                    icons.emplace_back(x + 12, y + 12);
+            }
+        return icons;
+    }
+    // A message box placed above the middle (frame.qtx's border, 0xC8B478) that was not there in
+    // before, once it shows: its OK, left of Cancel at its lower right. Looked for in the upper middle
+    // only: a tooltip may come and go elsewhere meanwhile.
+    bool MessageBoxOk(const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
+        const int w = client.window.width, h = client.window.height;
+        return Eventually([&] {
+            WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            int left = w, top = h, right = -1, bottom = -1, count = 0;
+            for (int y = 0; y < h / 2; ++y)
+                for (int x = w / 4; x < w * 3 / 4; ++x)
+                    if (WindowShot::Near(shot.At(x, y), 0xC8B478, 8) && !WindowShot::Near(before.At(x, y), 0xC8B478, 8)) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                        ++count;
+                    }
+            if (count < 200 || right - left < 150) return false;
+            okX = right - 120, okY = bottom - 20;
+            return true;
+        }, timeoutMs);
+    }
+    // The inventory at the right edge (I): the icons in its cells.
+    std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }
+};
+
+// The demo's log lines of a request answered with what ("game 0x1D21 (12 bytes) guild warehouse
+// deposit (") more than count times, within the wait.
+inline bool DemoAnswered(DemoServer& demo, const std::string& what, size_t count = 0, int timeoutMs = 20000) {
+    return Eventually([&] { return demo.process.CountInStderr(") " + what + " (") > count; }, timeoutMs);
+}
+
+// No request of the demo's log went unanswered.
+inline std::string DemoUnanswered(DemoServer& demo) {
+    const std::string log = demo.process.Stderr();
+    std::smatch line;
+    return std::regex_search(log, line, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")) ? line.str() : std::string();
+}
+
+}  // namespace kit

@@ -1,0 +1,170 @@
+// The demo world's guild by clicks, on a player whose guild is founded beforehand (the registrar's
+// charter and the founding, through the server's own requests, before the client comes; the
+// founding by clicks is DemoGuildRoadClient's): the player menu on Wren, the resident who waits for a
+// guild, invites her and she joins; the guild window lists her beside the master. At the guild
+// warehouse keeper a potion carried from the bags onto the warehouse page is stored with the guild
+// and carried back into the bags.
+#include "support/DemoClientRoad.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace demo_guild_members_test {
+
+using kit::DemoAnswered;
+
+class DemoGuildRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        ASSERT_TRUE(demo.Start({}, why)) << why;
+        gates = kit::GatePorts(demo);
+        ASSERT_EQ(gates.size(), 2u);
+    }
+    // The account's first character, Demo, founds the guild on the second gate and leaves it; then the
+    // client enters with it on the first. Wren's id: what the founder saw of her.
+    void EnterAsGuildMaster() {
+        std::string why;
+        {
+            kit::WorldPlayer founder;
+            ASSERT_TRUE(founder.Enter(gates[1], "Demo", why, false)) << why;
+            ASSERT_EQ(kit::FoundAGuild(founder, "Lanterns"), 0) << demo.process.Stderr();
+            wren = founder.Sees("Wren");
+            ASSERT_NE(wren, 0u) << "Wren never came";
+        }
+        ASSERT_TRUE(demo.process.WaitForStderr("client left", 10000)) << demo.process.Stderr();
+        ASSERT_TRUE(game.Enter(gates[0], 1, why)) << why;
+        ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("character Demo entered the game") == 2; }, 10000))
+            << demo.process.Stderr();
+    }
+    void ExpectEveryRequestAnswered() { EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr(); }
+
+    kit::DemoServer demo;
+    std::vector<uint16_t> gates;
+    kit::DemoGameClient game;
+    uint32_t wren = 0;
+};
+
+// The walks run as suites of their own, side by side.
+class DemoGuildMembersRoadClient : public DemoGuildRoad {};
+class DemoGuildWarehouseRoadClient : public DemoGuildRoad {};
+
+TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWindowListsHer) {
+    ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    game.SaveShot("guild-members-start");
+
+    // Wren under the pointer (the hover trace names her by id), right-clicked: the player menu (100
+    // wide, rows of 22 from 24 down, at the pointer); its fifth row asks to invite her to the guild.
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + std::to_string(wren) + "\n", x, y, -h / 10, -w / 10))
+        << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game.SaveShot("guild-members-menu");
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_TRUE(game.Press(x + 50, y + 24 + 4 * 22 + 10));
+    int okX = 0, okY = 0;
+    ASSERT_TRUE(game.MessageBoxOk(before, okX, okY)) << "no invitation box\n" << client.Stderr();
+    game.SaveShot("guild-members-box");
+    client.x.MovePointer(client.window.window, okX, okY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(game.Press(okX, okY));
+    ASSERT_TRUE(DemoAnswered(demo, "guild invitation accepted")) << demo.process.Stderr();
+    EXPECT_TRUE(demo.process.WaitForStderr("Demo invited Wren to Lanterns: accepted", 1000));
+
+    // G: the guild window (Guild members, centred) lists the master (told at entry) and Wren in its
+    // member list at its right: two lines of text.
+    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
+    const int listX = w / 2 + 310, listY = h / 2 + 30, listW = 170, listH = 80;
+    int lines = 0;
+    kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        lines = 0;
+        bool inLine = false;
+        for (int y = listY; y < listY + listH; ++y) {
+            int lit = 0;
+            for (int x = listX; x < listX + listW; ++x) {
+                const uint32_t p = shot.At(x, y);
+                lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
+            }
+            if (lit > 2 && !inLine) ++lines;
+            inLine = lit > 2;
+        }
+        return lines >= 2;
+    }, 5000);
+    game.SaveShot("guild-members-window");
+    EXPECT_GE(lines, 2) << "the master and Wren in the member list";
+    ExpectEveryRequestAnswered();
+}
+
+// The guild warehouse keeper's menu opens the warehouse (its first page asked for and shown); the
+// red potions carried from the bags (I) onto its first slot are stored with the guild and show there;
+// carried back onto the bags they return to them and the slot is empty again.
+TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAndCarriedBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
+    // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
+    // asked for.
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001E", x, y, -h / 10, -w / 4)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
+    ASSERT_TRUE(kit::Eventually([&] {
+        std::vector<uint32_t> rgb;
+        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
+        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
+    }, 5000)) << client.Stderr();
+    bool opened = false;
+    for (int row = 32; row < 240 && !opened; row += 6) {
+        ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
+        opened = DemoAnswered(demo, "guild warehouse", 0, 400);
+    }
+    ASSERT_TRUE(opened) << demo.process.Stderr();
+    const auto openedAt = std::chrono::steady_clock::now();
+    game.SaveShot("guild-warehouse-open");
+
+    // The warehouse page (Guild_Npc_War_Bank_01.ui at 200, 120): its first slot at 214, 150.
+    const int slotX = 200 + 14 + 16, slotY = 120 + 30 + 16;
+    auto slotShows = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, slotX - 12, slotY - 12, 24, 24) > 24 * 24 * 3 / 4;
+    };
+    EXPECT_FALSE(slotShows()) << "the warehouse starts empty";
+    kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
+    std::vector<std::pair<int, int>> bags;
+    ASSERT_TRUE(kit::Eventually([&] { return !(bags = game.BagIcons()).empty(); }, 5000)) << "no items in the bags";
+    const auto [potionX, potionY] = bags.front();
+    // A page takes no drop for its first 3 seconds (the page's own rule, text 2125).
+    std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(3300));
+    ASSERT_TRUE(game.Carry(potionX, potionY, slotX, slotY));
+    ASSERT_TRUE(DemoAnswered(demo, "guild warehouse deposit")) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually(slotShows, 5000)) << "the potions do not show in the warehouse";
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() + 1 == bags.size(); }, 5000)) << "still in the bags";
+    game.SaveShot("guild-warehouse-deposited");
+
+    // Back onto the bags where they lay: the first free bag slot takes them.
+    ASSERT_TRUE(game.Carry(slotX, slotY, potionX, potionY));
+    ASSERT_TRUE(DemoAnswered(demo, "guild warehouse take")) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return !slotShows() && game.BagIcons().size() == bags.size(); }, 5000))
+        << "the potions did not come back";
+    game.SaveShot("guild-warehouse-taken");
+    ExpectEveryRequestAnswered();
+}
+
+}  // namespace demo_guild_members_test
