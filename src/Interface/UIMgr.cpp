@@ -156,15 +156,15 @@ void CUIMgr::OpenWindow(int id, int param) {
 }
 
 void CUIMgr::CloseWindow(int id) {
-    for (size_t i = 0; i < m_openWindows.size(); ++i)
-        if (m_openWindows[i]->GetId() == id) {
-            CUIBase* window = m_openWindows[i];
-            window->Deactivate();
-            m_openWindows.erase(m_openWindows.begin() + std::ptrdiff_t(i));
-            // A closed window's text box gives the keys back to the game.
-            if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->ReleaseFocusOf(*window);
-            return;
-        }
+    const auto open = std::find_if(m_openWindows.begin(), m_openWindows.end(), [id](const CUIBase* w) { return w->GetId() == id; });
+    if (open == m_openWindows.end()) return;
+    CUIBase* window = *open;
+    window->Deactivate();
+    // Deactivating may close or open other windows (or this one): its place is looked up again.
+    const auto still = std::find(m_openWindows.begin(), m_openWindows.end(), window);
+    if (still != m_openWindows.end()) m_openWindows.erase(still);
+    // A closed window's text box gives the keys back to the game.
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->ReleaseFocusOf(*window);
 }
 
 void CUIMgr::ToggleWindow(int id) {

@@ -160,8 +160,10 @@ void AchieveSystemManager::OnTimer() {
     // A tick may end an achievement's clock; walk a copy.
     std::vector<QuestSystem*> accepted;
     for (const auto& quest : m_accepted) accepted.push_back(quest.get());
+    // Looked for by address: an achievement that went during the walk is not touched again.
     for (QuestSystem* quest : accepted)
-        if (FindAcceptedQuest(quest->GetQuestId()) == quest) quest->OnTimer();
+        if (std::any_of(m_accepted.begin(), m_accepted.end(), [quest](const auto& held) { return held.get() == quest; }))
+            quest->OnTimer();
 }
 
 // ---- lists ----

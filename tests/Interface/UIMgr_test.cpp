@@ -576,6 +576,40 @@ TEST(UIMgr, AWindowDeletedAtTheEndNoLongerAnswersTheLookupsOfTheOthers) {
     EXPECT_EQ(found, (std::vector<bool>{true, false}));
 }
 
+// A window that closes another as it closes, as the production result closes its gauge.
+class ClosingWindow : public CUIBase {
+public:
+    ClosingWindow(CUIMgr& ui, int id, int other) : CUIBase(id), m_ui(ui), m_other(other) {}
+    void Deactivate() override {
+        CUIBase::Deactivate();
+        m_ui.CloseWindow(m_other);
+    }
+
+private:
+    CUIMgr& m_ui;
+    int m_other;
+};
+
+TEST(UIMgr, AWindowThatClosesAnotherAsItClosesLeavesTheOpenListWhole) {
+    // The other window opened before it (twice), opened after it, and not open.
+    struct Case {
+        std::vector<int> opened;
+        int closer, other;
+        std::vector<int> left;
+    };
+    for (const Case& c : {Case{{911, 912, 913}, 912, 911, {913}}, Case{{912, 911, 913}, 912, 911, {913}},
+                          Case{{912, 913, 911}, 912, 913, {911}}, Case{{912}, 912, 911, {}}}) {
+        CUIMgr ui(false);
+        for (int id : {911, 913}) ui.AddWindow(new CUIBase(id));
+        ui.AddWindow(new ClosingWindow(ui, 912, c.other));
+        for (int id : c.opened) ui.OpenWindow(id, 0);
+        ui.CloseWindow(c.closer);
+        std::vector<int> left;
+        for (CUIBase* w : ui.OpenWindows()) left.push_back(w->GetId());
+        EXPECT_EQ(left, c.left) << "closing " << c.closer << " which closes " << c.other;
+    }
+}
+
 // A window using the shared bodies the way window classes choose them.
 class BodyWindow : public CUIBase {
 public:
