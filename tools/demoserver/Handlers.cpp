@@ -2,6 +2,7 @@
 // ids first; a request it cannot take is refused with its answer's error (or dropped when the
 // request has no answer) and changes nothing.
 #include "DemoRules.h"
+#include "Fishing.h"
 #include "Session.h"
 #include "Social.h"
 #include "Gm.h"
@@ -556,6 +557,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
             if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;
+            if (const char* fishing = HandleFishingRequest(s, opcode, body)) return fishing;
             return HandleSocialRequest(s, opcode, body);
     }
 }

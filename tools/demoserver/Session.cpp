@@ -373,6 +373,7 @@ void Session::WorldTurn() {
     const Clock::time_point now = Clock::now();
     SocialTurn(*this);
     TradeTurn(*this);
+    FishingTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);

@@ -116,7 +116,7 @@ const char* UseTeleportItem(Session& s, const rules::TeleportItemRule& rule, con
                     item->slot == in.U8(9) && !s.Dead() && s.travel.duePortal == 0;
     if (!ok) {
         s.Send(0x1414, kit::ItemUsedAnswer(kItemRefused, part));
-        return "Hillside scroll refused";
+        return rule.type == rules::kHillsideScrollType ? "Hillside scroll refused" : "Pond scroll refused";
     }
     part.stack = uint8_t(item->stack - 1);
     if (part.stack) item->stack = part.stack;
@@ -125,7 +125,7 @@ const char* UseTeleportItem(Session& s, const rules::TeleportItemRule& rule, con
     s.travel.duePortal = rule.portal;
     s.Save();
     s.Send(0x1414, kit::ItemUsedAnswer(0, part));
-    return "Hillside scroll";
+    return rule.what;
 }
 
 // 0x8002: the client's report of where a teleport put the player. After a teleport item it must name
@@ -177,7 +177,7 @@ const char* TravelBuy(Session& s, uint16_t opcode, const rules::TravelPersonRule
     const int64_t price = rule ? rule->price * count : 0;
     const float nx = s.startX + seller.dx, nz = s.startZ + seller.dz;
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
-    const bool ok = in.Has(0, 20) && in.U32(4) == seller.id && rule && count <= 10 && s.me.money >= price &&
+    const bool ok = in.Has(0, 20) && in.U32(4) == seller.id && rule && count <= rule->maxCount && s.me.money >= price &&
                     slot >= 0 && std::hypot(s.me.x - nx, s.me.z - nz) <= kShopReach &&
                     (item.id = s.store.NewItemId()) != 0;
     if (ok) {
