@@ -1,7 +1,7 @@
 // The real client fishing at the demo world's pond, by clicks and keys: the character Demo was taken to
-// the pond beforehand as a client's bytes (the travel merchant's bait, rod and Pond scroll, the scroll's
+// the pond beforehand as a client's bytes (the angler's bait, the travel merchant's Pond scroll and its
 // teleport), then the real client goes straight to the demo's gate and plays it there. Standing in the
-// fishing room it enters the fishing zone (the demo answers); a double click on the bait in the bags
+// fishing room it enters the fishing zone (the demo answers and gives a rod); a double click on the bait in the bags
 // opens the fishing window; the cast button sends the cast, the demo answers with the gauge and its
 // fish bites two seconds later; a click on the gauge's track hooks it: the catch, a Silver Carp,
 // shows in the bags and the demo keeps it.
@@ -23,15 +23,15 @@
 
 namespace demo_fishing_road {
 
-constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660;
-constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035, kRod = 4036;
+constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kAngler = 0x500E6, kAnglerId = 730;
+constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035;
 // The bait's icon colour (food_icon), the fishing window's frame (fishing_frame.qtx.solid), the gauge's
 // line marker (fishing_line_a/b) and the carp's icon (ore_icon).
 constexpr uint32_t kBaitIcon = 0xF0DC28, kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA7828;
 constexpr uint32_t kCarpIcon = 0x9696A0;
 constexpr int kTolerance = 8;
 
-// Demo, the account's first character, bought bait, a rod and the Pond scroll and was taken to the
+// Demo, the account's first character, bought bait and the Pond scroll and was taken to the
 // middle of the fishing room (cell 100, 100 of tile 6-0, on the pond's shore) by the scroll.
 bool TakeDemoToThePond(kit::DemoServer& demo, std::string& why) {
     kit::GameLink link(kit::GatePort(demo));
@@ -43,8 +43,10 @@ bool TakeDemoToThePond(kit::DemoServer& demo, std::string& why) {
     std::vector<uint8_t> b;
     uint32_t scroll = 0;
     uint8_t slot = 0;
-    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kPondScroll, 1}, {kBait, 3}, {kRod, 1}}) {
-        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId).U32(goods).At(16).U8(count)), b) ||
+    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kPondScroll, 1}, {kBait, 3}}) {
+        const bool merchants = goods == kPondScroll;
+        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(merchants ? kTravelMerchant : kAngler)
+                                            .U32(merchants ? kTravelMerchantId : kAnglerId).U32(goods).At(16).U8(count)), b) ||
             b.at(0) != 0)
             return why = "not bought", false;
         if (goods == kPondScroll) scroll = kit::LeView(b).U32(5), slot = b.at(1 + 51);
@@ -77,7 +79,7 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     };
     ASSERT_TRUE(demoSaid("character Demo entered the game")) << demo.process.Stderr() << client.Stderr();
     // Standing in the fishing room, the client enters the zone.
-    ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered")) << demo.process.Stderr() << client.Stderr();
+    ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered; a rod given")) << demo.process.Stderr() << client.Stderr();
 
     // The bags (I), then a double click on the bait: the fishing window opens.
     kit::WindowShot before, shot;

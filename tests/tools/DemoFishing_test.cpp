@@ -1,5 +1,5 @@
-// The demo world's fishing, as a client's bytes: the travel merchant sells the Pond scroll, the bait and
-// the rod; at the pond the fishing zone is entered, a cast bites after a while and the hook catches a
+// The demo world's fishing, as a client's bytes: the travel merchant sells the Pond scroll, the angler
+// the bait; at the pond the fishing zone is entered (a rod is given), a cast bites after a while and the hook catches a
 // Silver Carp for one piece of bait, every third catch with a roulette ticket whose turn gives bait;
 // the catch is still in the bags after a restart. Hooks before the bite, casts away from the pond or
 // with what is not bait are refused and change nothing.
@@ -21,7 +21,7 @@ namespace demo_fishing {
 using kit::Body;
 using kit::GameLink;
 
-constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660;
+constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kAngler = 0x500E6, kAnglerId = 730;
 constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035, kRod = 4036, kTicket = 4037, kCarp = 4038;
 constexpr uint8_t kNotBait = 6, kNotNow = 7, kNotHere = 12, kMissed = 16;
 
@@ -30,9 +30,15 @@ struct Bought {
     uint8_t slot = 0;
 };
 
+std::vector<uint8_t> BuyAt(uint32_t npc, uint32_t npcId, uint32_t goods, uint8_t count) {
+    return Body(kit::LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(count));
+}
+
+// The Pond scroll from the travel merchant, the rest from the angler.
 bool Buy(GameLink& link, uint32_t goods, uint8_t count, Bought& out) {
     std::vector<uint8_t> b;
-    if (!link.Ask(0x1513, Body(kit::LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId).U32(goods).At(16).U8(count)), b) ||
+    const bool scroll = goods == kPondScroll;
+    if (!link.Ask(0x1513, BuyAt(scroll ? kTravelMerchant : kAngler, scroll ? kTravelMerchantId : kAnglerId, goods, count), b) ||
         b.at(0) != 0)
         return false;
     out.id = kit::LeView(b).U32(5);
@@ -40,16 +46,13 @@ bool Buy(GameLink& link, uint32_t goods, uint8_t count, Bought& out) {
     return true;
 }
 
-// Bait, a rod and the Pond scroll's teleport: the player stands in the pond's fishing room.
-void GoFishing(kit::InGame& game, Bought& bait, Bought& rod) {
+// Bait and the Pond scroll's teleport: the player stands in the pond's fishing room.
+void GoFishing(kit::InGame& game, Bought& bait) {
     GameLink& link = *game.link;
     Bought scroll;
     ASSERT_TRUE(Buy(link, kPondScroll, 1, scroll));
     ASSERT_TRUE(Buy(link, kBait, 3, bait));
-    ASSERT_TRUE(Buy(link, kRod, 1, rod));
     std::vector<uint8_t> b;
-    ASSERT_TRUE(link.Ask(0x1513, Body(kit::LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId).U32(kRod).At(16).U8(2)), b));
-    EXPECT_EQ(b.at(0), 1) << "one rod at a time";
     ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kPondScroll, scroll.id, 1, scroll.slot, 0x30180, uint32_t(game.id)), b));
     ASSERT_EQ(b.at(0), 0);
     ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(1624330.0f, 4770.0f, 51450.0f, 0, 3), b));
@@ -69,10 +72,14 @@ TEST(DemoFishing, AtThePondACastBitesTheHookCatchesACarpForABaitAndEveryThirdCat
     ASSERT_TRUE(game.Start("Angler", why)) << why;
     GameLink& link = *game.link;
     Bought bait, rod;
-    ASSERT_NO_FATAL_FAILURE(GoFishing(game, bait, rod));
+    ASSERT_NO_FATAL_FAILURE(GoFishing(game, bait));
     std::vector<uint8_t> b;
     ASSERT_TRUE(link.Ask(0x030C, {0}, b));
     EXPECT_EQ(b, kit::FishingCodeAnswer(0));
+    // No shop shows a rod: entering the zone without one gives one.
+    ASSERT_TRUE(link.Next(0x1504, b, 3000, [](const kit::LeView& v) { return v.U32(5) == kRod; }));
+    rod.id = kit::LeView(b).U32(9);
+    rod.slot = b.at(5 + 51);
 
     // A hook with no line out, and a cast with the rod as the bait, change nothing.
     ASSERT_TRUE(link.Ask(0x0310, kit::FishingHookBody(5), b));
@@ -110,13 +117,15 @@ TEST(DemoFishing, AtThePondACastBitesTheHookCatchesACarpForABaitAndEveryThirdCat
     ASSERT_TRUE(link.Next(0x1504, b, 3000, [](const kit::LeView& v) { return v.U32(5) == kTicket; }));
     const uint32_t ticket = kit::LeView(b).U32(9);
     const uint8_t ticketSlot = b.at(5 + 51);
-    ASSERT_TRUE(link.Ask(0x0314, kit::FishingRouletteBody(kTicket, ticket, 1, uint8_t(ticketSlot + 1)), b));
+    ASSERT_TRUE(link.Ask(0x1479, kit::FishingRouletteBody(kTicket, ticket, 1, uint8_t(ticketSlot + 1)), b));
     EXPECT_EQ(b.at(0), kNotNow) << "not in that slot";
-    ASSERT_TRUE(link.Ask(0x0314, kit::FishingRouletteBody(kTicket, ticket, 1, ticketSlot), b));
+    ASSERT_TRUE(link.Ask(0x0314, kit::FishingRouletteBody(kRod, rod.id, 1, rod.slot), b));
+    EXPECT_EQ(b.at(0), kNotNow) << "the rod has no prize";
+    ASSERT_TRUE(link.Ask(0x1479, kit::FishingRouletteBody(kTicket, ticket, 1, ticketSlot), b));
     ASSERT_EQ(b.at(0), 0);
     EXPECT_EQ(kit::LeView(b).U32(1), kBait);
     EXPECT_EQ(b.at(1 + 52), 5) << "five pieces of bait";
-    ASSERT_TRUE(link.Ask(0x0314, kit::FishingRouletteBody(kTicket, ticket, 1, ticketSlot), b));
+    ASSERT_TRUE(link.Ask(0x1479, kit::FishingRouletteBody(kTicket, ticket, 1, ticketSlot), b));
     EXPECT_EQ(b.at(0), kNotNow) << "the ticket is spent";
 
     // Stop: only with a line out.
@@ -149,11 +158,17 @@ TEST(DemoFishing, AwayFromThePondTheZoneAndTheCastAreRefused) {
     ASSERT_TRUE(game.Start("Landlubber", why)) << why;
     GameLink& link = *game.link;
     Bought bait, rod;
-    ASSERT_TRUE(Buy(link, kBait, 1, bait));
-    ASSERT_TRUE(Buy(link, kRod, 1, rod));
+    ASSERT_TRUE(Buy(link, kBait, 20, bait)) << "a stack";
     std::vector<uint8_t> b;
+    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kBait, 21}, {kRod, 1}, {kPondScroll, 1}}) {
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kAngler, kAnglerId, goods, count), b));
+        EXPECT_EQ(b.at(0), 1) << goods << " x" << int(count) << ": not the angler's, or more than a stack";
+    }
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kAngler, kTravelMerchantId, kBait, 1), b));
+    EXPECT_EQ(b.at(0), 1) << "under another NPC's id";
     ASSERT_TRUE(link.Ask(0x030C, {0}, b));
     EXPECT_EQ(b.at(0), kNotHere);
+    EXPECT_FALSE(link.Next(0x1504, b, 300)) << "no rod away from the pond";
     EXPECT_EQ(Cast(link, bait, rod).at(0), kNotHere);
     ASSERT_TRUE(link.Ask(0x030E, {1, 2, 3}, b));
     EXPECT_EQ(b.at(0), kNotNow) << "a short body";

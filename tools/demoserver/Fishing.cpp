@@ -6,6 +6,10 @@
 #include "FishingRules.h"
 #include "Session.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "support/EntityMessageBodies.h"
 #include "support/FishingBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -21,12 +25,42 @@ kit::QrItemBytes Record(const Item& i) {
 
 bool InRoom(const Session& s) { return rules::InFishingRoom(s.me.x, s.me.z); }
 
-// 0x030C: the client stands in the fishing room and enters its zone.
+bool HasRod(Session& s) {
+    for (const Item& i : s.me.items)
+        if (i.type == rules::kRodType && (i.place == kBag || i.place == kEquipped)) return true;
+    return false;
+}
+
+// 0x030C: the client stands in the fishing room and enters its zone; a player without a rod is given one.
 const char* Enter(Session& s, const kit::LeView& in) {
     const bool ok = in.Has(0, 1) && InRoom(s) && !s.Dead();
     s.fishing.inZone = ok;
     s.Send(0x030C, kit::FishingCodeAnswer(ok ? 0 : rules::kFishingNotHere));
-    return ok ? "fishing zone entered" : "fishing zone refused: not in the fishing room";
+    if (!ok) return "fishing zone refused: not in the fishing room";
+    if (HasRod(s)) return "fishing zone entered";
+    if (!s.GiveItem(rules::kRodType, 1)) return "fishing zone entered (no room for a rod)";
+    s.Save();
+    return "fishing zone entered; a rod given";
+}
+
+// 0x1513 / 0x1515 at the angler: bait, up to a stack, into the next free bag slot.
+const char* AnglerBuy(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const int count = std::max<int>(1, in.U8(16));
+    const int slot = s.me.FreeSlot(kBag);
+    const int64_t price = rules::kBaitPrice * count;
+    const float nx = s.startX + rules::kAnglerDx, nz = s.startZ + rules::kAnglerDz;
+    Item item{0, in.U32(8), kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
+    const bool ok = in.Has(0, 20) && in.U32(4) == rules::kAnglerId && item.type == rules::kBaitType &&
+                    count <= rules::kBaitStack && s.me.money >= price && slot >= 0 &&
+                    std::hypot(s.me.x - nx, s.me.z - nz) <= rules::kAnglerReach && (item.id = s.store.NewItemId()) != 0;
+    if (ok) {
+        s.me.money -= price;
+        s.me.items.push_back(item);
+        s.Save();
+    }
+    kit::QrItemBytes record = Record(item);
+    s.Send(opcode, kit::BuyAnswer(ok ? 0 : 1, record, s.me.money));
+    return ok ? "angler: buy" : "angler: buy refused";
 }
 
 // 0x030D: the client left the room; any line out is drawn in.
@@ -128,13 +162,14 @@ const char* Stop(Session& s, const kit::LeView& in) {
     return ok ? "fishing stopped" : "fishing stop refused: no line out";
 }
 
-// 0x0314: the roulette ticket used from the bags: its prize.
-const char* Roulette(Session& s, const kit::LeView& in) {
+// 0x1479: the roulette ticket used from the bags: its prize. 0x0314 (the other fishing items, the rod)
+// has none here.
+const char* Roulette(Session& s, uint16_t opcode, const kit::LeView& in) {
     Item* ticket = in.Has(0, 10) ? s.me.FindItem(in.U32(4)) : nullptr;
     const kit::QrItemBytes none;
     if (!ticket || ticket->type != rules::kRouletteTicketType || ticket->type != in.U32(0) || ticket->place != kBag ||
-        in.U8(8) != kBag || ticket->slot != in.U8(9) || s.fishing.lineOut) {
-        s.Send(0x0314, kit::FishingItemAnswer(rules::kFishingNotNow, none));
+        in.U8(8) != kBag || ticket->slot != in.U8(9) || s.fishing.lineOut || opcode != 0x1479) {
+        s.Send(opcode, kit::FishingItemAnswer(rules::kFishingNotNow, none));
         return "fishing roulette refused";
     }
     const std::vector<Item> before = s.me.items;
@@ -146,10 +181,10 @@ const char* Roulette(Session& s, const kit::LeView& in) {
     if (id) s.me.items.push_back(prize);
     if (!id || !s.store.Save(s.me)) {
         s.me.items = before;
-        s.Send(0x0314, kit::FishingItemAnswer(id ? rules::kFishingNotNow : rules::kFishingBagFull, none));
+        s.Send(opcode, kit::FishingItemAnswer(id ? rules::kFishingNotNow : rules::kFishingBagFull, none));
         return "fishing roulette refused: no room or not saved";
     }
-    s.Send(0x0314, kit::FishingItemAnswer(0, Record(prize)));
+    s.Send(opcode, kit::FishingItemAnswer(0, Record(prize)));
     return "fishing roulette: five pieces of bait";
 }
 
@@ -163,9 +198,17 @@ const char* HandleFishingRequest(Session& s, uint16_t opcode, const std::vector<
         case 0x030E: return Cast(s, in);
         case 0x0310: return Hook(s, in);
         case 0x0312: return Stop(s, in);
-        case 0x0314: return Roulette(s, in);
+        case 0x0314:
+        case 0x1479: return Roulette(s, opcode, in);
+        case 0x1513:
+        case 0x1515: return in.U32(0) == rules::kAnglerType ? AnglerBuy(s, opcode, in) : nullptr;
         default: return nullptr;
     }
+}
+
+void ShowAngler(Session& s) {
+    s.Send(0x1202, kit::EntityAppearBody(rules::kAnglerType, rules::kAnglerId, s.startX + rules::kAnglerDx, s.startY,
+                                         s.startZ + rules::kAnglerDz, 100, 1));
 }
 
 void FishingTurn(Session& s) {

@@ -20,10 +20,12 @@ struct FishingState {
     std::chrono::steady_clock::time_point biteAt{}, awayAt{};
 };
 
-// The fishing requests: what the request was, for the log, or nullptr when the opcode (or, for the
-// item use the roulette shares, the item) is not fishing's.
+// The fishing requests and the angler's shop: what the request was, for the log, or nullptr when the
+// opcode (or, for a purchase, the NPC) is not fishing's.
 const char* HandleFishingRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
 // The fish bites when its time comes.
 void FishingTurn(Session& session);
+// The angler, shown with the world's other people.
+void ShowAngler(Session& session);
 
 }  // namespace demo

@@ -24,8 +24,15 @@ constexpr float kPondX = 1624320.0f, kPondZ = 51456.0f;
 
 // The fishing goods (ItemEtc.tsv): the bait (kind 87, ItemFishingBait.tsv), the rod (kind 76), the
 // prize roulette's ticket (kind 263) and the catch, the Silver Carp. The travel merchant sells the
-// Pond scroll (100), the bait (10) and the rod (500) (TravelGoods).
+// Pond scroll (100, TravelGoods). The angler (NPC.tsv 0x500E6, job 265: a shop whose one page shows
+// bait) stands left of the travel people and sells the bait, 10 a piece, up to a stack (20) at a time;
+// no shop page shows a rod (kind 76), so a player who enters the fishing zone without one is given one.
 constexpr uint32_t kBaitType = 4035, kRodType = 4036, kRouletteTicketType = 4037, kCarpType = 4038;
+constexpr uint32_t kAnglerType = 0x500E6, kAnglerId = 730;
+constexpr float kAnglerDx = -380.0f, kAnglerDz = -200.0f;  // from the start point
+constexpr int64_t kBaitPrice = 10;
+constexpr int kBaitStack = 20;
+constexpr float kAnglerReach = 3000.0f;  // a shop sells to a player in sight of it
 
 // A cast (with bait in the bags and the rod in the bags or worn, inside the room, after the client
 // entered the fishing zone) is answered with the gauge: the line's start 0, the catch zone's offset
@@ -33,7 +40,8 @@ constexpr uint32_t kBaitType = 4035, kRodType = 4036, kRouletteTicketType = 4037
 // A hook after the bite, within the play time, catches a Silver Carp: the bait is spent and the carp
 // put in the first free bag slot in one step; every third catch of a visit also gives a roulette
 // ticket. A hook before the bite misses ("The hook missed."), after the play time the fish got away;
-// neither spends the bait. The ticket, used from the bags, turns the roulette: five pieces of bait.
+// neither spends the bait. The ticket, used from the bags (0x1479), turns the roulette: five pieces
+// of bait. Other fishing items used from the bags (0x0314: the rod) have no prize here.
 constexpr int kBiteDelayMs = 2000;
 constexpr int32_t kPlaySeconds = 15;
 constexpr int32_t kCatchZoneStep = 40, kCatchZoneSpan = 160;

@@ -515,6 +515,7 @@ const char* BattlefieldEntry(Session& s, const kit::LeView&) {
 
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
+    if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);
@@ -557,7 +558,6 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
             if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;
-            if (const char* fishing = HandleFishingRequest(s, opcode, body)) return fishing;
             return HandleSocialRequest(s, opcode, body);
     }
 }

@@ -177,7 +177,7 @@ const char* TravelBuy(Session& s, uint16_t opcode, const rules::TravelPersonRule
     const int64_t price = rule ? rule->price * count : 0;
     const float nx = s.startX + seller.dx, nz = s.startZ + seller.dz;
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
-    const bool ok = in.Has(0, 20) && in.U32(4) == seller.id && rule && count <= rule->maxCount && s.me.money >= price &&
+    const bool ok = in.Has(0, 20) && in.U32(4) == seller.id && rule && count <= 10 && s.me.money >= price &&
                     slot >= 0 && std::hypot(s.me.x - nx, s.me.z - nz) <= kShopReach &&
                     (item.id = s.store.NewItemId()) != 0;
     if (ok) {

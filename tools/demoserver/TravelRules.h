@@ -103,15 +103,12 @@ struct GoodsRule {
     uint32_t npcType;
     uint32_t type;
     int64_t price;
-    int maxCount = 10;  // at a time (the item's stack)
 };
 inline const std::vector<GoodsRule>& TravelGoods() {
     static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
                                                  {kPetKeeperType, kTeleportPetType, 1000},
                                                  {kPetKeeperType, 0x2F1001, 20},
-                                                 {kTravelMerchantType, kPondScrollType, 100},
-                                                 {kTravelMerchantType, 4035, 10},
-                                                 {kTravelMerchantType, 4036, 500, 1}};
+                                                 {kTravelMerchantType, kPondScrollType, 100}};
     return goods;
 }
 
