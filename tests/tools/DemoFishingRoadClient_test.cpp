@@ -5,7 +5,6 @@
 // opens the fishing window; the cast button sends the cast, the demo answers with the gauge and its
 // fish bites two seconds later; a click on the gauge's track hooks it: the catch, a Silver Carp,
 // shows in the bags and the demo keeps it.
-#include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
@@ -65,19 +64,12 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
     ASSERT_TRUE(TakeDemoToThePond(demo, why)) << why;
-    // That visit is over (its character saved and free) before the client comes.
-    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("client left\n") != std::string::npos; }, 10000));
-
     kit::TempDataRoot root;
-    ASSERT_TRUE(kit::MakeGeneratedGameFolder(
-        root, why, kit::GateConfig("127.0.0.1:" + std::to_string(kit::GatePort(demo))) + "setvariable CharacterIndex 1\n"))
-        << why;
     kit::ShownClient client;
-    ASSERT_TRUE(client.Show(root, why)) << why;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
     auto demoSaid = [&](const std::string& line) {
         return kit::Eventually([&] { return demo.process.Stderr().find(line) != std::string::npos; }, 30000);
     };
-    ASSERT_TRUE(demoSaid("character Demo entered the game")) << demo.process.Stderr() << client.Stderr();
     // Standing in the fishing room, the client enters the zone.
     ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered; a rod given")) << demo.process.Stderr() << client.Stderr();
 
