@@ -88,6 +88,7 @@ public:
     bool findable = true;  // the messenger's search finds the player
     TravelState travel;    // a scroll's teleport waiting for the client's report
     FishingState fishing;  // the fishing zone and the line out
+    bool attendancePolled = false;  // the client's start-up poll of the attendance card came
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).
