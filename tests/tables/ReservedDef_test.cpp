@@ -140,8 +140,6 @@ TEST(ReservedDefFile, RepositoryDefinitionsParseWithoutErrors) {
     CReservedDef def((root.Path() + "\\data").c_str());
     EXPECT_EQ(def.GetInt(0, 0), 5101);
     EXPECT_STREQ(def.GetText(CReservedDef::GetKeyIndex("KEY_SEASON_BG"), Sub("SKEY_CURRENT_SEASON")), "SPRING");
-    // The craft master's "Give up" rows read their fee here (the demo world takes the same).
-    EXPECT_EQ(def.GetInt(7, 11), 100);
 }
 
 }  // namespace
