@@ -32,9 +32,10 @@ inline std::vector<uint8_t> PetSummonAnswer(uint8_t code, const PetItemRef& ref,
 inline std::vector<uint8_t> PetDismissAnswer(uint8_t code, const PetItemRef& ref) {
     return BytesOf(LeBytes(11).At(0).U8(code).Bytes(ref.Bytes()));
 }
-// 0x0104 answer (8 bytes): code, 3 bytes, a value at 4 (the pet's feed experience after the food).
-inline std::vector<uint8_t> PetFoodAnswer(uint8_t code, uint32_t value) {
-    return BytesOf(LeBytes(8).At(0).U8(code).At(4).U32(value));
+// 0x0104 answer (8 bytes): code, the eaten food's item id at 1, 2 bytes, the food's stack left at 7
+// (0: the last piece was eaten).
+inline std::vector<uint8_t> PetFoodAnswer(uint8_t code, uint32_t foodId, uint8_t stackLeft) {
+    return BytesOf(LeBytes(8).At(0).U8(code).U32(foodId).At(7).U8(stackLeft));
 }
 // 0x0107 and 0x010A answers (1 byte): the code.
 inline std::vector<uint8_t> PetCodeAnswer(uint8_t code) { return {code}; }

@@ -111,6 +111,7 @@ TEST(DemoTown, TheSmithMakesTheShortSwordFromItsMaterialsAndRefusesWhatItCannotM
     ASSERT_TRUE(GoTo(game, kCraftMaster));
     EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(6))).at(0), 1) << "not taught";
     EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(632).U8(5))).at(0), 1) << "another NPC's id";
+    EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(0))).at(0), 7) << "no craft to give up";
     EXPECT_EQ(Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(5))),
               (std::vector<uint8_t>{0, 5}));
 

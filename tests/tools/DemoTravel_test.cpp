@@ -250,8 +250,7 @@ TEST(DemoTravel, TheTeleportPetIsSummonedFedKeptAndCarriesItsOwnerAndCommandsFor
         EXPECT_EQ(b.at(0), 1) << "already out";
         ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
         ASSERT_EQ(b.size(), 8u);
-        EXPECT_EQ(b.at(0), 0);
-        EXPECT_EQ(kit::LeView(b).U32(4), 45u);
+        EXPECT_EQ(b, kit::PetFoodAnswer(0, food.id, 1)) << "the food eaten: one of the two left";
         ASSERT_TRUE(link.Ask(0x0104, kit::PetRefBody(food), b));
         EXPECT_EQ(b.at(0), 1) << "a fed pet eats no more";
         ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));

@@ -2,6 +2,8 @@
 // ids first; a request it cannot take is refused with its answer's error (or dropped when the
 // request has no answer) and changes nothing.
 #include "DemoRules.h"
+#include "Events.h"
+#include "Fishing.h"
 #include "Session.h"
 #include "Social.h"
 #include "Gm.h"
@@ -495,16 +497,11 @@ void Session::QuestKill(uint32_t monsterType) {
     }
 }
 
-// The polls the game frame makes on its own clock: the demo has no costume period, no attendance
-// card and no battlefield, and says so (a refusal where the answer has a result).
+// The polls the game frame makes on its own clock: the demo has no costume period and no
+// battlefield, and says so (a refusal where the answer has a result). (The attendance card: Events.cpp.)
 const char* CostumePeriod(Session& s, const kit::LeView&) {
     s.Send(0x1D34, {1, 0, 0, 0, 0, 0, 0});
     return "costume period refused: none on this server";
-}
-
-const char* Attendance(Session& s, const kit::LeView&) {
-    s.Send(0x1849, {1, 0, 0, 0, 0});
-    return "attendance refused: no card on this server";
 }
 
 const char* BattlefieldEntry(Session& s, const kit::LeView&) {
@@ -514,6 +511,8 @@ const char* BattlefieldEntry(Session& s, const kit::LeView&) {
 
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
+    if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
+    if (const char* what = HandleEventRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);
@@ -551,7 +550,6 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A04: return QuestObjective(s, in);
         case 0x1A09: return QuestComplete(s, in);
         case 0x1D34: return CostumePeriod(s, in);
-        case 0x1849: return Attendance(s, in);
         case 0x280C: return BattlefieldEntry(s, in);
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;

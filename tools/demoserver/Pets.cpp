@@ -100,19 +100,22 @@ const char* Feed(Session& s, const kit::LeView& in) {
     const bool ok = food && food->type == rules::kPetFoodType && s.travel.petOut != 0 &&
                     LoadPet(s.store, s.travel.petOut, pet) && pet.fedUntil <= now;
     if (!ok) {
-        s.Send(0x0104, kit::PetFoodAnswer(rules::kPetRefused, 0));
+        s.Send(0x0104, kit::PetFoodAnswer(rules::kPetRefused, 0, 0));
         return "pet food refused";
     }
     pet.feed += rules::kPetFoodExperience;
     pet.fedUntil = now + rules::kPetFedMinutes * 60;
+    const uint32_t foodId = food->id;
+    const uint8_t left = uint8_t(food->stack - 1);
     if (food->stack > 1) --food->stack;
     else s.me.items.erase(s.me.items.begin() + (food - s.me.items.data()));
     if (!SavePet(s, s.travel.petOut, pet)) {
         s.store.Load(s.me.id, s.me);  // the bags as the world still keeps them
-        s.Send(0x0104, kit::PetFoodAnswer(rules::kPetRefused, 0));
+        s.Send(0x0104, kit::PetFoodAnswer(rules::kPetRefused, 0, 0));
         return "pet food refused: the world could not be saved";
     }
-    s.Send(0x0104, kit::PetFoodAnswer(0, uint32_t(pet.feed)));
+    // The client takes the piece eaten off the food's stack in the bags.
+    s.Send(0x0104, kit::PetFoodAnswer(0, foodId, left));
     Log("%s fed the pet: %d feed experience, level %u", s.me.name.c_str(), pet.feed, unsigned(rules::PetLevel(pet.feed)));
     return "pet fed";
 }

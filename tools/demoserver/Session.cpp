@@ -307,6 +307,7 @@ void Session::EnterWorld() {
     for (const NpcPlace& n : kNpcs)
         Send(0x1202, kit::EntityAppearBody(n.type, n.id, startX + n.dx, startY, startZ + n.dz, 100, 1));
     ShowTravelPeople(*this);
+    ShowAngler(*this);
     monsters.clear();
     uint32_t id = 801;
     for (const auto& home : kWolfHomes) {
@@ -376,6 +377,7 @@ void Session::WorldTurn() {
     SocialTurn(*this);
     TradeTurn(*this);
     GuildWarTurn(*this);
+    FishingTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);

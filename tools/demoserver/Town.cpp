@@ -260,6 +260,7 @@ const char* ChooseCraft(Session& s, const kit::LeView& in) {
     uint8_t result = 0;
     if (!in.Has(0, 9) || !AtTownNpc(s, rules::kCraftMasterType, in.U32(0), in.U32(4))) result = rules::kCraftUnknownRecipe;
     else if (kind != rules::kWeaponsmith && kind != 0) result = rules::kCraftUnknownRecipe;
+    else if (kind == 0 && c.craft == 0) result = rules::kCraftNotYourCraft;  // nothing to give up
     else if (kind == 0 && s.me.money < rules::kGiveUpCraftFee) result = rules::kCraftNoMoney;
     if (result == 0) {
         const Character before = s.me;
@@ -279,6 +280,7 @@ const char* ChooseGathering(Session& s, const kit::LeView& in) {
     uint8_t result = 0;
     if (!in.Has(0, 9) || !AtTownNpc(s, rules::kGatherMasterType, in.U32(0), in.U32(4))) result = rules::kCraftUnknownRecipe;
     else if (kind != rules::kMiner && kind != 0) result = rules::kCraftUnknownRecipe;
+    else if (kind == 0 && c.gathering == 0) result = rules::kCraftNotYourCraft;  // nothing to give up
     else if (kind == 0 && s.me.money < rules::kGiveUpCraftFee) result = rules::kCraftNoMoney;
     if (result == 0) {
         const Character before = s.me;

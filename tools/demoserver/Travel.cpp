@@ -116,7 +116,7 @@ const char* UseTeleportItem(Session& s, const rules::TeleportItemRule& rule, con
                     item->slot == in.U8(9) && !s.Dead() && s.travel.duePortal == 0;
     if (!ok) {
         s.Send(0x1414, kit::ItemUsedAnswer(kItemRefused, part));
-        return "Hillside scroll refused";
+        return rule.type == rules::kHillsideScrollType ? "Hillside scroll refused" : "Pond scroll refused";
     }
     part.stack = uint8_t(item->stack - 1);
     if (part.stack) item->stack = part.stack;
@@ -125,7 +125,7 @@ const char* UseTeleportItem(Session& s, const rules::TeleportItemRule& rule, con
     s.travel.duePortal = rule.portal;
     s.Save();
     s.Send(0x1414, kit::ItemUsedAnswer(0, part));
-    return "Hillside scroll";
+    return rule.what;
 }
 
 // 0x8002: the client's report of where a teleport put the player. After a teleport item it must name

@@ -15,7 +15,7 @@ struct MapPieceRule {
     int tileX, tileZ;
 };
 inline const std::vector<MapPieceRule>& MapPieces() {
-    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}};
+    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0}};
     return pieces;
 }
 // The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
@@ -44,7 +44,8 @@ struct TeleportRule {
     float x, z;
 };
 inline const std::vector<TeleportRule>& Teleports() {
-    static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f}};
+    static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f},
+                                                            {3, "Pond", 1624320.0f, 51456.0f}};
     return teleports;
 }
 inline const TeleportRule* FindTeleport(int32_t portal) {
@@ -54,15 +55,19 @@ inline const TeleportRule* FindTeleport(int32_t portal) {
 }
 constexpr float kArrivalReach = 600.0f;
 // The items that teleport (ItemScroll.tsv), one used up each time: the Hillside scroll (kind 43, to
-// PORTAL_H02) takes the player to the Hillside from anywhere. (The world map's own teleport buttons
+// PORTAL_H02) takes the player to the Hillside from anywhere, the Pond scroll (kind 43, to PORTAL_H03)
+// to the pond's fishing room (FishingRules.h). (The world map's own teleport buttons
 // need content switch 221, which the demo's service has off: they send nothing.)
 constexpr uint32_t kHillsideScrollType = 0x2E0004;
+constexpr uint32_t kPondScrollType = 0x2E0006;
 struct TeleportItemRule {
     uint32_t type;
     int32_t portal;
+    const char* what;  // for the log
 };
 inline const TeleportItemRule* FindTeleportItem(uint32_t type) {
-    static const std::vector<TeleportItemRule> items = {{kHillsideScrollType, 2}};
+    static const std::vector<TeleportItemRule> items = {{kHillsideScrollType, 2, "Hillside scroll"},
+                                                               {kPondScrollType, 3, "Pond scroll"}};
     for (const TeleportItemRule& i : items)
         if (i.type == type) return &i;
     return nullptr;
@@ -102,7 +107,8 @@ struct GoodsRule {
 inline const std::vector<GoodsRule>& TravelGoods() {
     static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
                                                  {kPetKeeperType, kTeleportPetType, 1000},
-                                                 {kPetKeeperType, 0x2F1001, 20}};
+                                                 {kPetKeeperType, 0x2F1001, 20},
+                                                 {kTravelMerchantType, kPondScrollType, 100}};
     return goods;
 }
 

@@ -1,0 +1,133 @@
+// The real client fishing at the demo world's pond, by clicks and keys: the character Demo was taken to
+// the pond beforehand as a client's bytes (the angler's bait, the travel merchant's Pond scroll and its
+// teleport), then the real client goes straight to the demo's gate and plays it there. Standing in the
+// fishing room it enters the fishing zone (the demo answers and gives a rod); a double click on the bait in the bags
+// opens the fishing window; the cast button sends the cast, the demo answers with the gauge and its
+// fish bites two seconds later; a click on the gauge's track hooks it: the catch, a Silver Carp,
+// shows in the bags and the demo keeps it.
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/TableKit.h"
+#include "support/TestKit.h"
+#include "support/TravelBodies.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace demo_fishing_road {
+
+constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kAngler = 0x500E6, kAnglerId = 730;
+constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035;
+// The bait's icon colour (food_icon), the fishing window's frame (fishing_frame.qtx.solid), the gauge's
+// line marker (fishing_line_a/b) and the carp's icon (ore_icon).
+constexpr uint32_t kBaitIcon = 0xF0DC28, kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA7828;
+constexpr uint32_t kCarpIcon = 0x9696A0;
+constexpr int kTolerance = 8;
+
+// Demo, the account's first character, bought bait and the Pond scroll and was taken to the
+// middle of the fishing room (cell 100, 100 of tile 6-0, on the pond's shore) by the scroll.
+bool TakeDemoToThePond(kit::DemoServer& demo, std::string& why) {
+    kit::GameLink link(kit::GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    if (!link.Gate(listed) || listed.empty()) return why = "no character list", false;
+    const int32_t id = listed.begin()->first;
+    int64_t money = 0;
+    if (listed.begin()->second != "Demo" || !link.Enter(id, money)) return why = "Demo not entered", false;
+    std::vector<uint8_t> b;
+    uint32_t scroll = 0;
+    uint8_t slot = 0;
+    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kPondScroll, 1}, {kBait, 3}}) {
+        const bool merchants = goods == kPondScroll;
+        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(merchants ? kTravelMerchant : kAngler)
+                                            .U32(merchants ? kTravelMerchantId : kAnglerId).U32(goods).At(16).U8(count)), b) ||
+            b.at(0) != 0)
+            return why = "not bought", false;
+        if (goods == kPondScroll) scroll = kit::LeView(b).U32(5), slot = b.at(1 + 51);
+    }
+    if (!link.Ask(0x1414, kit::ScrollUseBody(kPondScroll, scroll, 1, slot, 0x30180, uint32_t(id)), b) || b.at(0) != 0 ||
+        !link.Ask(0x8002, kit::WarpRequestBody(kit::CellCentre(6, 100), 4770.0f, kit::CellCentre(0, 100), 0, 3), b) ||
+        b.at(0) != 0)
+        return why = "not at the pond\n" + demo.process.Stderr(), false;
+    return true;
+}
+
+TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesACarp) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(TakeDemoToThePond(demo, why)) << why;
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+    auto demoSaid = [&](const std::string& line) {
+        return kit::Eventually([&] { return demo.process.Stderr().find(line) != std::string::npos; }, 30000);
+    };
+    // Standing in the fishing room, the client enters the zone.
+    ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered; a rod given")) << demo.process.Stderr() << client.Stderr();
+
+    // The bags (I), then a double click on the bait: the fishing window opens.
+    kit::WindowShot before, shot;
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    ASSERT_TRUE(kit::Eventually([&] {
+        return before.Read(client.x, client.window) && before.BoxOf(kBaitIcon, kTolerance, left, top, right, bottom, count) &&
+               count >= 400;
+    }, 15000)) << count << "\n" << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    client.x.DoubleClick(client.window.window, (left + right) / 2, (top + bottom) / 2, 1);
+    int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0, framePixels = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.NewBoxOf(before, kFishingFrame, kTolerance, frameLeft, frameTop, frameRight, frameBottom, framePixels) &&
+               framePixels > 10000;
+    }, 10000)) << framePixels << "\n" << client.Stderr();
+    shot.SaveIfAsked("demo-fishing-window");
+
+    // The cast button (window offset 20, 100), the player facing the pond: the demo answers the cast and
+    // its fish bites; the gauge's line marker shows on the track.
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_TRUE(client.x.Click(client.window.window, frameLeft + 60, frameTop + 111, 1));
+    ASSERT_TRUE(demoSaid("game 0x030E (26 bytes) fishing cast (")) << demo.process.Stderr() << client.Stderr();
+    ASSERT_TRUE(demoSaid("a fish bites at Demo's line")) << demo.process.Stderr();
+    int markPixels = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        int l = 0, t = 0, r = 0, b = 0;
+        return shot.Read(client.x, client.window) &&
+               (shot.NewBoxOf(before, kLineA, kTolerance, l, t, r, b, markPixels) ||
+                shot.NewBoxOf(before, kLineB, kTolerance, l, t, r, b, markPixels)) &&
+               markPixels >= 100;
+    }, 8000)) << markPixels << "\n" << client.Stderr();
+    shot.SaveIfAsked("demo-fishing-gauge");
+
+    // A click on the track hooks: the demo's catch, a carp, shows in the bags.
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_TRUE(client.x.Click(client.window.window, frameLeft + 162, frameTop + 130, 1));
+    ASSERT_TRUE(demoSaid("game 0x0310 (4 bytes) fishing catch (")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_TRUE(demoSaid("Demo caught a Silver Carp (catch 1)"));
+    int carpPixels = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        int l = 0, t = 0, r = 0, b = 0;
+        return shot.Read(client.x, client.window) && shot.NewBoxOf(before, kCarpIcon, kTolerance, l, t, r, b, carpPixels) &&
+               carpPixels >= 400;
+    }, 8000)) << carpPixels << " carp icon pixels\n" << client.Stderr();
+    shot.SaveIfAsked("demo-fishing-catch");
+
+    std::smatch unanswered;
+    const std::string log = demo.process.Stderr();
+    EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
+        << unanswered.str();
+    client.process.Kill();
+}
+
+}  // namespace demo_fishing_road

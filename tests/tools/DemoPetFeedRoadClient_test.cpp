@@ -1,0 +1,145 @@
+// The real client feeding the demo world's teleport pet by clicks: Demo bought the pet and its food at
+// the pet keeper beforehand as a client's bytes, then the real client goes straight to the demo's gate.
+// A double click on the pet in the bags summons it; a click on its status opens the pet's window; the
+// food carried from the bags onto the window's food slot stays there, and Feed gives it to the pet: the
+// demo answers with the food eaten (its id and the stack left), so the client takes it out of the bags.
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace demo_pet_feed_road {
+
+constexpr uint32_t kPetKeeper = 0x50008, kPetKeeperId = 661, kTeleportPet = 0x3E0003, kPetFood = 0x2F1001;
+constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28, kPetFrame = 0x221E30;
+
+bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
+    kit::GameLink link(kit::GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    std::vector<uint8_t> b;
+    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kTeleportPet, 1}, {kPetFood, 1}})
+        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(goods).At(16).U8(count)), b) ||
+            b.at(0) != 0)
+            return why = "not bought\n" + demo.process.Stderr(), false;
+    return true;
+}
+
+// The centre of the first 24 x 24 run of the icon colour in the inventory at the right edge.
+bool BagIcon(kit::ShownClient& client, uint32_t colour, int& x, int& y) {
+    return kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        const int w = client.window.width, h = client.window.height;
+        for (int top = 0; top < h - 32; ++top)
+            for (int left = w - 301; left < w - 32; ++left)
+                if (kit::WindowShot::Near(shot.At(left, top), colour, 8) && shot.CountIn(colour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4) {
+                    x = left + 12, y = top + 12;
+                    return true;
+                }
+        return false;
+    }, 10000);
+}
+
+TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(BuyThePetAndItsFood(demo, why)) << why;
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+    auto demoSaid = [&](const std::string& line) {
+        return kit::Eventually([&] { return demo.process.Stderr().find(line) != std::string::npos; }, 20000);
+    };
+
+    // The bags (I); a double click on the pet summons it; a click on its status opens its window.
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    int petX = 0, petY = 0;
+    ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, petX, petY));
+    ASSERT_TRUE(demoSaid("pet summoned (")) << demo.process.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kPetFrame, 4, 0, 131, 180, 30) > 2000;
+    }, 8000)) << "no pet status";
+    ASSERT_TRUE(client.x.Click(client.window.window, 90, 150, 1));
+    int wx = -1, wy = -1;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y = 0; y + 330 <= shot.height; y += 2)
+            for (int x = 0; x + 240 <= shot.width; x += 2)
+                if (shot.CountIn(kPetFrame, 4, x + 60, y + 290, 40, 8) == 320 && shot.CountIn(kPetFrame, 4, x, y + 320, 8, 8) == 64) {
+                    // The window's left edge and its last row (330 below its top): where the frame ends.
+                    while (x > 0 && shot.CountIn(kPetFrame, 4, x - 1, y + 320, 1, 8) == 8) --x;
+                    int last = y + 320;
+                    while (last + 1 < shot.height && shot.CountIn(kPetFrame, 4, x, last + 1, 8, 1) == 8) ++last;
+                    y = last - 329;
+                    wx = x, wy = y;
+                    return true;
+                }
+        return false;
+    }, 8000)) << "no pet window\n" << client.Stderr();
+
+    // The food carried from the bags onto the food slot (10, 28; 32 x 32): pressed, moved, released.
+    int foodX = 0, foodY = 0;
+    ASSERT_TRUE(BagIcon(client, kFoodIcon, foodX, foodY)) << client.Stderr();
+    const int slotX = wx + 26, slotY = wy + 44;
+    client.x.MovePointer(client.window.window, foodX, foodY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.SendButton(client.window.window, foodX, foodY, 1, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int step = 1; step <= 5; ++step) {
+        client.x.MovePointer(client.window.window, foodX + (slotX - foodX) * step / 5, foodY + (slotY - foodY) * step / 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.x.SendButton(client.window.window, slotX, slotY, 1, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.x.MovePointer(client.window.window, 5, 5);
+    // The slot shows the food's icon.
+    int shown = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        shown = shot.Read(client.x, client.window) ? shot.CountIn(kFoodIcon, 8, wx + 10, wy + 28, 32, 32) : 0;
+        return shown > 300;
+    }, 5000)) << shown << " food pixels in the slot; window at " << wx << ", " << wy << "; food from " << foodX << ", " << foodY;
+    kit::WindowShot slotShot;
+    if (slotShot.Read(client.x, client.window)) slotShot.SaveIfAsked("demo-pet-food-slot");
+
+    // Feed (120, 300; 52 x 22).
+    const size_t infos = demo.process.CountInStderr("pet info (");
+    ASSERT_TRUE(client.x.Click(client.window.window, wx + 146, wy + 311, 1));
+    ASSERT_TRUE(demoSaid("game 0x0104 (10 bytes) pet fed (")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_TRUE(demoSaid("Demo fed the pet: 45 feed experience"));
+    // The client took the answer (it asks for the pet's state after it) and the piece eaten off the
+    // food's stack: the only one, so it left the bags (while it lay on the slot the bags showed it dimmed).
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("pet info (") > infos; }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kit::WindowShot after;
+    ASSERT_TRUE(after.Read(client.x, client.window));
+    after.SaveIfAsked("demo-pet-fed");
+    EXPECT_LT(after.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height), 100)
+        << "the food is still in the bags";
+
+    EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace demo_pet_feed_road
