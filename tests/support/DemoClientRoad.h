@@ -1,7 +1,7 @@
 #pragma once
 // The real client in the demo world, the short way: kavel-demoserver started on a fresh world (see
-// DemoServerLink.h), and a client sent straight to one of its gates by the developer's gate setting
-// (no login or server-list windows) that starts the account's character of the given slot. The
+// DemoServerLink.h), and a client sent straight to its first gate by the developer's gate setting
+// (no login or server-list windows) that starts the account's first character (ShowClientAtDemoGate). The
 // world can be made ready beforehand through the server's own requests (a WorldPlayer on another
 // gate: a guild founded, a stall opened), so a walk begins where its own behaviour starts. The
 // pointer helpers act as a person's hand: an item carried between cells, an icon found in the bags.
@@ -30,14 +30,9 @@ struct DemoGameClient {
         if (client.window.pid > 0) ::kill(client.window.pid, SIGKILL);
         if (client.process.Pid() > 0) client.process.Kill();
     }
-    // The client at the gate (127.0.0.1:port) with the slot's character (1-4) in the game frame.
-    bool Enter(uint16_t gatePort, int slot, std::string& why, const std::string& extraConfig = {}) {
-        const std::string config = GateConfig("127.0.0.1:" + std::to_string(gatePort)) + "setvariable CharacterIndex " +
-                                   std::to_string(slot) + "\n" + extraConfig;
-        if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;
-        if (client.process.WaitForStderr("frame 3 current", 60000)) return true;
-        why = "not in the game frame\n" + client.Stderr();
-        return false;
+    // The client at the demo's first gate with the account's first character, in the game frame.
+    bool Enter(DemoServer& demo, std::string& why, const std::string& extraConfig = {}) {
+        return ShowClientAtDemoGate(demo, root, client, why, extraConfig);
     }
     void SaveShot(const std::string& name) {
         WindowShot shot;

@@ -321,13 +321,15 @@ inline bool InviteAndAccept(WorldPlayer& master, WorldPlayer& member) {
 // The real client sent straight to the demo's first gate (the developers' gate setting, its first
 // character chosen): the road for a walk whose own behaviour starts in the game, after its world was
 // set up as a client's bytes. Waits until the demo says the character entered the game.
-inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, ShownClient& client, std::string& why) {
+inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, ShownClient& client, std::string& why,
+                                 const std::string& extraConfig = {}) {
     // A link that set the world up is gone (its character saved and free) before the client comes.
     if (demo.process.Stderr().find("game 0x") != std::string::npos &&
         !Eventually([&] { return demo.process.Stderr().find("client left\n") != std::string::npos; }, 10000))
         return why = "the set-up link is still in the game", false;
     const size_t entered = demo.process.CountInStderr(" entered the game\n");
-    const std::string config = GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) + "setvariable CharacterIndex 1\n";
+    const std::string config =
+        GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) + "setvariable CharacterIndex 1\n" + extraConfig;
     if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;
     if (!Eventually([&] { return demo.process.CountInStderr(" entered the game\n") > entered; }, 30000))
         return why = "no character entered the game\n" + demo.process.Stderr() + client.Stderr(), false;

@@ -40,7 +40,7 @@ protected:
             ASSERT_NE(wren, 0u) << "Wren never came";
         }
         ASSERT_TRUE(demo.process.WaitForStderr("client left", 10000)) << demo.process.Stderr();
-        ASSERT_TRUE(game.Enter(gates[0], 1, why)) << why;
+        ASSERT_TRUE(game.Enter(demo, why)) << why;
         ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("character Demo entered the game") == 2; }, 10000))
             << demo.process.Stderr();
     }
