@@ -392,3 +392,9 @@ void CUITranscendenceMall::Show() {
         }
     }
 }
+
+void CUITranscendenceMall::OnModelChanged(int change) {
+    if (change != itemmsg::kTranscendenceMallAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    ReceiveItem(answer.data(), answer.size());
+}

@@ -13,6 +13,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/BankRequests.h"
+#include "Network/ItemMessages.h"
 #include "Network/Disposer.h"
 #include "Network/WorldMessageKit.h"
 #include "app/GameClientManager.h"
@@ -81,7 +82,7 @@ void PostBankError(int code, BankErrorTable table) {
             app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
 }
 
-bool CurrentBankIsManager() { return worldmsg::ContentOn(139); }
+bool CurrentBankIsManager() { return CurrentBankWindowId() == screens::kBankManagerWindow; }
 
 BankWindowCore* CurrentBankWindow() {
     if (CurrentBankIsManager()) return worldmsg::FindWindow<CUIBankMgr>();

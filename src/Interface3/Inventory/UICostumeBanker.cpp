@@ -21,6 +21,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/CalendarTime.h"
 #include "tables/TextMgr.h"
+#include "Network/ItemMessages.h"
 
 namespace {
 
@@ -301,4 +302,10 @@ void CUICostumeBanker::Show() {
         }
     if (NuvorItem* hovered = bankItems.GetItem(hoveredSlot); hovered && items)
         items->ShowItemInfo(hovered, true, false, false, false, 105, 0);
+}
+
+void CUICostumeBanker::OnModelChanged(int change) {
+    if (change != itemmsg::kCostumeDeposited) return;
+    const ItemBoard::Deposit& deposit = GetItemBoard().deposit;
+    AddItemToBank(deposit.itemId, deposit.slot);
 }

@@ -9,6 +9,7 @@
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "Network/ItemMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -244,3 +245,7 @@ void CUIConsignmentSellMgr::OnMoneyTaken() { m_storage->OnMoneyTaken(); }
 void CUIConsignmentSellMgr::OnMoneyTakeFailed(int code) { m_storage->OnMoneyTakeFailed(code); }
 void CUIConsignmentSellMgr::OnStorageItemMoved() { m_storage->OnStorageItemMoved(); }
 void CUIConsignmentSellMgr::OnStorageItemMoveFailed(int code) { m_storage->OnStorageItemMoveFailed(code); }
+
+void CUIConsignmentSellMgr::OnModelChanged(int change) {
+    if (change == itemmsg::kConsignMoneyTaken) OnMoneyTaken();
+}

@@ -20,6 +20,7 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "Network/ItemMessages.h"
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -301,4 +302,8 @@ void CUIKavelBaduki::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     for (CUIControlBase* control : m_controls) DrawControl(control);
     if (input) input->Show();
+}
+
+void CUIKavelBaduki::OnModelChanged(int change) {
+    if (change == itemmsg::kMoneyChanged && IsActive()) SyncGameMoney();
 }
