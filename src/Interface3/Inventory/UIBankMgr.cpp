@@ -368,5 +368,7 @@ void CUIBankMgr::OnModelChanged(int change) {
         AddItemToBank(GetItemBoard().deposit.itemId, GetItemBoard().deposit.slot);
     } else if (change == itemmsg::kBankError) {
         ShowBankError(screens::KeptValue(kWindowId, change));
+    } else {
+        TakeBankAnswer(change);
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "Network/ItemMessages.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -305,5 +306,12 @@ void CUIKavelBaduki::Show() {
 }
 
 void CUIKavelBaduki::OnModelChanged(int change) {
-    if (change == itemmsg::kMoneyChanged && IsActive()) SyncGameMoney();
+    if (change == itemmsg::kMoneyChanged && IsActive()) {
+        SyncGameMoney();
+    } else if (change == npcservice::kBoardGameBalance) {
+        const NpcServiceBoard::Balance& balance = GetNpcServiceBoard().boardGame;
+        OnBalanceAnswer(balance.code, balance.balance);
+    } else if (change == npcservice::kBoardMoneyShown) {
+        ShowBoardMoney();
+    }
 }

@@ -7,6 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/BankWindowCore.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/NuvorSystem.h"
@@ -30,13 +31,6 @@ void OpenExchangeBox(int kind, const std::string& text) {
 }  // namespace
 
 BankWindowCore* ExchangeBank() { return CurrentBankWindow(); }
-
-void PostExchangeWait(int seconds) {
-    char line[512];
-    std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), seconds / 60, worldmsg::Text(5036),
-                  seconds % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
-    worldmsg::Post(line, 12);
-}
 
 CUIMoneyExchange::CUIMoneyExchange(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("Money_Exchange_1.ui");

@@ -33,5 +33,3 @@ private:
 
 // The bank window whose amounts the exchange windows use; null without one.
 BankWindowCore* ExchangeBank();
-// The wait text of a query inside the cool-down: minutes and seconds.
-void PostExchangeWait(int seconds);

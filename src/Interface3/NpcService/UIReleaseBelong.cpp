@@ -12,6 +12,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/NpcServiceProtocols.h"
 
 namespace {
 
@@ -146,4 +147,8 @@ void CUIReleaseBelong::Show() {
             if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
                 render->DrawTexture(icon, float(slot->GetX()), float(slot->GetY()), 2);
     if (m_hovered) items->ShowItemInfo(m_hovered, false, false, false, false, 0, 0);
+}
+
+void CUIReleaseBelong::OnModelChanged(int change) {
+    if (change == npcservice::kReleaseAnswered) OnReleaseAnswer();
 }

@@ -19,6 +19,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/ItemDataTables.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -512,4 +513,13 @@ void CUIStatusExchange::Deactivate() {
     m_animBar = kFirstBar;
     ReleaseMaterial();
     CUIBase::Deactivate();
+}
+
+void CUIStatusExchange::OnModelChanged(int change) {
+    if (change == npcservice::kStatusExchangeRefused) {
+        OnRefused();
+    } else if (change == npcservice::kStatusExchangeResult) {
+        const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+        ApplyResult(answer.data(), int(answer.size()));
+    }
 }
