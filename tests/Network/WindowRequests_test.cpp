@@ -6,9 +6,12 @@
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
 #include "Network/InvitationRequests.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SkillRequests.h"
+#include "Network/StoreRequests.h"
+#include "item/NuvorItem.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -57,6 +60,11 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     erase.inventory = 2;
     erase.slot = 17;
     erase.mode = 1;
+    NuvorItem scroll(NuvorID2(0x2C0009, 31), nullptr), bound(NuvorID2(0x280002, 32), nullptr);
+    scroll.SetInven(1);
+    scroll.SetSlot(5);
+    bound.SetInven(2);
+    bound.SetSlot(6);
     const std::vector<Case> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
@@ -73,6 +81,17 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          0x032D, RequestBody(kit::LeBytes().U64(1).U8(0).U8(0).Zeros(7).Text(std::string(50, 'r'), 50).U8(0))},
         {"pet style bought", [&] { return SendPetStyleBuy(900, pet, 3, 2); }, 0x0116,
          RequestBody(kit::LeBytes().U32(900).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"money exchange query at the banker", [] { return SendMoneyExchangeQuery(EntityKey(0x50001, 88)); }, 0x1824,
+         RequestBody(kit::LeBytes().U32(0x50001).U32(88))},
+        {"binding released by a scroll", [&] { return SendReleaseBelong(scroll, bound); }, 0x1458,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"status exchanged with a material", [&] { return SendStatusExchange(3, &scroll, 7); }, 0x1850,
+         RequestBody(kit::LeBytes().U32(3).U32(0x2C0009).U32(31).U8(1).U8(5).U32(7))},
+        {"status exchanged without one", [] { return SendStatusExchange(2, nullptr, 120); }, 0x1850,
+         RequestBody(kit::LeBytes().U32(2).Zeros(10).U32(120))},
+        {"consignment list of a kind", [] { return SendConsignList(202); }, 0x1D19, RequestBody(kit::LeBytes().U8(202))},
+        {"consignment money taken", [] { return SendConsignMoneyTake(0x0000000100000002); }, 0x1D1E,
+         RequestBody(kit::LeBytes().U64(0x0000000100000002))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };

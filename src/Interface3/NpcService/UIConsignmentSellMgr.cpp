@@ -10,6 +10,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "Network/ItemMessages.h"
+#include "Network/StoreRequests.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -189,7 +190,7 @@ void CUIConsignmentSellMgr::CloseSelf() {
 }
 
 bool CUIConsignmentSellMgr::SendListRequest(int kind) {
-    return worldmsg::Request().U8(uint8_t(kind)).Send(kListOpcode) == 0;
+    return SendConsignList(uint8_t(kind)) == 0;
 }
 
 void CUIConsignmentSellMgr::FillSearchResults() {

@@ -74,8 +74,7 @@ public:
     void OnModelChanged(int change) override;
     static constexpr int kSearchPage = 120, kRegisterPage = 121, kStoragePage = 122;
     static constexpr int kRegisterListKind = 201, kStorageListKind = 202;
-    static constexpr uint32_t kListOpcode = 0x1D19, kRegisterOpcode = 0x1D1A, kCancelOpcode = 0x1D1B,
-                              kBuyOpcode = 0x1D1C, kMoneyTakeOpcode = 0x1D1E;
+    static constexpr uint32_t kBuyOpcode = 0x1D1C;
     static constexpr float kReach = 1000.0f;
 
     explicit CUIConsignmentSellMgr(CUIMgr* manager);

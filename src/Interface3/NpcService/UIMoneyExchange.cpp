@@ -11,6 +11,7 @@
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/NuvorSystem.h"
+#include "Network/NpcServiceRequests.h"
 
 #include <cstdio>
 
@@ -89,7 +90,7 @@ bool CUIMoneyExchange::OnLButtonUp() {
                     break;
                 }
                 const EntityKey npc = bank->GetNpc();
-                worldmsg::Request().U32(npc.type).U32(npc.id).Send(kQueryOpcode);
+                SendMoneyExchangeQuery(npc);
                 break;
             }
             case 9: {

@@ -14,7 +14,6 @@ class CUIMoneyExchange : public CUIBase {
 public:
     static constexpr int kWindowId = 301;
     static constexpr int kAmountWindowId = 303;
-    static constexpr uint32_t kQueryOpcode = 0x1824;
     static constexpr int64_t kLeastExchange = 10000;
 
     explicit CUIMoneyExchange(CUIMgr* manager);

@@ -13,6 +13,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ void CUIReleaseBelong::Deactivate() {
 bool CUIReleaseBelong::SendRelease() {
     NuvorItem* scroll = GetScroll();
     if (!scroll || !m_target) return false;
-    ItemRequestBlock block;
-    block.Ref(scroll).Ref(m_target);
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kReleaseOpcode, block.Data(), g_NullNuvorID2) == 0;
+    return SendReleaseBelong(*scroll, *m_target) == 0;
 }
 
 void CUIReleaseBelong::OnReleaseAnswer() {

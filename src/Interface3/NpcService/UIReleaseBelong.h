@@ -17,7 +17,6 @@ public:
     static constexpr int kWindowId = screens::kReleaseBelongWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kReleaseOpcode = 0x1458;
     static constexpr int kRequestSize = 20;
     static constexpr size_t kControlCount = 5;
     static constexpr int kWeaponScroll = 206, kArmourScroll = 207;

@@ -21,7 +21,6 @@ public:
     static constexpr int kWindowId = screens::kStatusExchangeWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kExchangeOpcode = 0x1850;
     static constexpr int kRequestSize = 18, kAnswerSize = kStatusExchangeAnswerSize, kControlCount = 74, kRows = 6;
     static constexpr int kMaterialKind = 254, kFixAttr = 177, kBarStep = 10, kPixelsPerPoint = 19;
     static constexpr uint32_t kDiceType = 0x002C0A14;
