@@ -9,6 +9,7 @@
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
 #include "item/NuvorItem.h"
@@ -92,6 +93,14 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"consignment list of a kind", [] { return SendConsignList(202); }, 0x1D19, RequestBody(kit::LeBytes().U8(202))},
         {"consignment money taken", [] { return SendConsignMoneyTake(0x0000000100000002); }, 0x1D1E,
          RequestBody(kit::LeBytes().U64(0x0000000100000002))},
+        {"achievement objective done", [] { return SendAchieveObjectiveDone(0x01020304, 3); }, 0x1A28,
+         RequestBody(kit::LeBytes().U32(0x01020304).U8(3))},
+        {"achievement taken on", [] { return SendAchieveAccept(4501); }, 0x1A24, RequestBody(kit::LeBytes().U32(4501))},
+        {"achievement given up", [] { return SendAchieveDrop(4501); }, 0x1A25, RequestBody(kit::LeBytes().U32(4501))},
+        {"quest offered to the party", [] { return SendPartyQuestShare(61, 2001); }, 0x171C,
+         RequestBody(kit::LeBytes().U32(61).U32(2001))},
+        {"party quest offer answered", [] { return SendPartyQuestShareReply(61, 2001, 1); }, 0x171D,
+         RequestBody(kit::LeBytes().U32(61).U32(2001).U8(1))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };
