@@ -5,6 +5,8 @@
 #include "Network/CardGameRequests.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
+#include "Network/GuildRequests.h"
+#include "Network/IndunRequests.h"
 #include "Network/InvitationRequests.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
@@ -101,6 +103,17 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U32(61).U32(2001))},
         {"party quest offer answered", [] { return SendPartyQuestShareReply(61, 2001, 1); }, 0x171D,
          RequestBody(kit::LeBytes().U32(61).U32(2001).U8(1))},
+        {"guild mark asked for", [] { return SendGuildMarkRequest(905); }, 0x1C16, RequestBody(kit::LeBytes().U32(905))},
+        {"honor recalls bought", [] { return SendHonorRecallCharge(4242, 3); }, 0x1306,
+         RequestBody(kit::LeBytes().U32(0).U32(4242).U8(3))},
+        {"battlefield mall good bought", [] { return SendBattlefieldMallBuy(NuvorID2(0x2C0007, 12)); }, 0x280A,
+         RequestBody(kit::LeBytes().U32(0x2C0007).U32(12).U8(1))},
+        {"dungeon point shop good bought", [] { return SendIndunPointShopBuy(0x2C0008, 13, 149); }, 0x251C,
+         RequestBody(kit::LeBytes().Zeros(8).U32(0x2C0008).U32(13).U8(149).U8(1))},
+        {"dungeon ranking comment, padded", [] { return SendIndunRankComment(7, "gg"); }, 0x2524,
+         RequestBody(kit::LeBytes().U32(7).Text("gg", 41))},
+        {"dungeon ranking comment cut at 40", [] { return SendIndunRankComment(7, std::string(50, 'c')); }, 0x2524,
+         RequestBody(kit::LeBytes().U32(7).Text(std::string(40, 'c'), 40).U8(0))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };
