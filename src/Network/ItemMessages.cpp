@@ -515,7 +515,6 @@ int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
 
 // A page of the guild warehouse: the page is emptied, the money kept and each record put at the
 // page its inventory byte names and its slot.
-constexpr uint32_t kGuildWarehouseOpenOpcode = 0x1D20;
 constexpr int32_t kGuildWarehouseListHeader = 11;
 int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
     MessageBody body(packet);
@@ -861,6 +860,15 @@ ItemBoard& GetItemBoard() {
 }
 
 int CurrentBankWindowId() { return ContentOn(139) ? screens::kBankManagerWindow : screens::kNpcBankerWindow; }
+
+bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode) {
+    return worldmsg::Request().U32(npcId).U8(pageCode).Send(kGuildWarehouseOpenOpcode) == 0;
+}
+
+bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(RCM_ITEM_TRANSCENDENCE_MALL_BUY, &request, g_NullNuvorID2) == 0;
+}
 
 bool SendGuildWarehouseMove(const GuildWarehouseMove& move) {
     return worldmsg::Request()

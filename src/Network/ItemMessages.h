@@ -186,6 +186,11 @@ struct GuildWarehouseMove {
     uint8_t toPage = 0;
     uint8_t toSlot = 0;
 };
+// 0x1D20, 5 bytes: the warehouse keeper's id, u8 the page's code (a page of the warehouse asked for).
+constexpr uint32_t kGuildWarehouseOpenOpcode = 0x1D20;
+bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode);
+// 0x151B: the transcendence mall's purchase (its packer writes the block).
+bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request);
 // The requests, true when the network core took them. Move, 12 bytes: npc id, item id, from page, from
 // slot, to page, to slot.
 bool SendGuildWarehouseMove(const GuildWarehouseMove& move);

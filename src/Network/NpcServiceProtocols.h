@@ -20,6 +20,7 @@ enum NpcServiceOpcode : uint32_t {
     kBankOpenExOpcode = 0x1D2B,
     kCostumeBankOpcode = 0x1D2F,
     kGuildCompensationOpcode = 0x212D,
+    kGuildCompensationAcceptOpcode = 0x212E,
     kAreaWarNpcOpcode = 0x222C,
     kRecipeListOpcode = 0x2307,
     kIndunEntryOpcode = 0x2501,

@@ -45,3 +45,9 @@ int SendReleaseBelong(const NuvorItem& scroll, const NuvorItem& target) {
 int SendStatusExchange(uint32_t mode, const NuvorItem* material, uint32_t code) {
     return SendBlock(ItemRequestBlock().U32(mode).RefOrZero(material).U32(code), kStatusExchangeOpcode);
 }
+
+int SendRestart() { return worldmsg::Request().Send(kRestartOpcode); }
+
+int SendGuildCompensationRequest(uint8_t subKind) { return worldmsg::Request().U8(subKind).Send(kGuildCompensationOpcode); }
+
+int SendGuildCompensationAccept(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kGuildCompensationAcceptOpcode); }

@@ -33,3 +33,9 @@ int SendReleaseBelong(const NuvorItem& scroll, const NuvorItem& target);
 // 0x1850, 18 bytes: u32 the mode, the material (type, id, inventory, slot; ten zeros without one), u32
 // the material's code.
 int SendStatusExchange(uint32_t mode, const NuvorItem* material, uint32_t code);
+// 0x181E, no body of its own: back to the character choice.
+int SendRestart();
+// 0x212D, 1 byte: the guild compensation's sub-kind asked for (1 the attack-road page's).
+int SendGuildCompensationRequest(uint8_t subKind);
+// 0x212E, 1 byte: the compensation dungeon's offer of a kind accepted.
+int SendGuildCompensationAccept(uint8_t kind);

@@ -8,6 +8,7 @@
 #include "Network/GuildRequests.h"
 #include "Network/IndunRequests.h"
 #include "Network/InvitationRequests.h"
+#include "Network/ItemMessages.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
@@ -114,6 +115,21 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U32(7).Text("gg", 41))},
         {"dungeon ranking comment cut at 40", [] { return SendIndunRankComment(7, std::string(50, 'c')); }, 0x2524,
          RequestBody(kit::LeBytes().U32(7).Text(std::string(40, 'c'), 40).U8(0))},
+        {"guild compensation asked for", [] { return SendGuildCompensationRequest(1); }, 0x212D,
+         RequestBody(kit::LeBytes().U8(1))},
+        {"compensation dungeon accepted", [] { return SendGuildCompensationAccept(4); }, 0x212E,
+         RequestBody(kit::LeBytes().U8(4))},
+        {"guild warehouse page asked for", [] { return SendGuildWarehouseOpen(77, 152) ? 0 : 1; }, 0x1D20,
+         RequestBody(kit::LeBytes().U32(77).U8(152))},
+        {"transcendence mall purchase",
+         [] {
+             TranscendenceMallBuyRequest buy;
+             buy.first = 0x50002;
+             buy.second = 9;
+             buy.itemType = 0x2C0101;
+             return SendTranscendenceMallBuy(buy) ? 0 : 1;
+         },
+         0x151B, RequestBody(kit::LeBytes().U32(0x50002).U32(9).U8(7).U32(0x2C0101).U32(0).U8(1))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };
