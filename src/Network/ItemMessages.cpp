@@ -29,6 +29,7 @@
 #include "tables/TextMgr.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "item/ItemRequestBlock.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -863,6 +864,11 @@ int CurrentBankWindowId() { return ContentOn(139) ? screens::kBankManagerWindow 
 
 bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode) {
     return worldmsg::Request().U32(npcId).U8(pageCode).Send(kGuildWarehouseOpenOpcode) == 0;
+}
+
+bool SendFantasyExchange(const NuvorItem& item) {
+    const ItemRequestBlock block = ItemRequestBlock().Ref(&item);
+    return worldmsg::Request().Bytes(block.Data(), size_t(block.Size())).Send(RCM_ITEM_FANTASY_EXCHANGE) == 0;
 }
 
 bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request) {

@@ -189,6 +189,8 @@ struct GuildWarehouseMove {
 // 0x1D20, 5 bytes: the warehouse keeper's id, u8 the page's code (a page of the warehouse asked for).
 constexpr uint32_t kGuildWarehouseOpenOpcode = 0x1D20;
 bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode);
+// 0x151A, 10 bytes: the item offered to the fantasy exchange (type, id, inventory, slot).
+bool SendFantasyExchange(const NuvorItem& item);
 // 0x151B: the transcendence mall's purchase (its packer writes the block).
 bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request);
 // The requests, true when the network core took them. Move, 12 bytes: npc id, item id, from page, from

@@ -5,10 +5,12 @@
 #include "Network/CardGameRequests.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
+#include "Network/GmCommandMessages.h"
 #include "Network/GuildRequests.h"
 #include "Network/IndunRequests.h"
 #include "Network/InvitationRequests.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
@@ -130,6 +132,12 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
              return SendTranscendenceMallBuy(buy) ? 0 : 1;
          },
          0x151B, RequestBody(kit::LeBytes().U32(0x50002).U32(9).U8(7).U32(0x2C0101).U32(0).U8(1))},
+        {"fantasy exchange of an item", [&] { return SendFantasyExchange(scroll) ? 0 : 1; }, 0x151A,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5))},
+        {"cron exchange at the NPC", [&] { return SendCronChange(EntityKey(0x50003, 14), bound); }, 0x1439,
+         RequestBody(kit::LeBytes().U32(0x50003).U32(14).U32(0x28).U32(32).U8(2).U8(6))},
+        {"game master's black points", [] { return SendGmBlackPoint("Target", 0x209, -2); }, 0x1B23,
+         RequestBody(kit::LeBytes().Text("Target", 21).U8(9).U32(0xFFFFFFFE))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };

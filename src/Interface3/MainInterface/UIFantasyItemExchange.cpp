@@ -100,10 +100,7 @@ bool CUIFantasyItemExchange::OnLButtonUp() {
         } else if (i == kExchange) {
             hud::PlayUiSound("click.wav");
             if (!waitingAnswer && placedItem) {
-                ItemRequestBlock block;
-                block.Ref(placedItem);
-                CDisposer* core = CDisposer::GetInstance();
-                if (core && core->SendProtocol(kExchangeOpcode, block.Data(), g_NullNuvorID2) == 0) waitingAnswer = true;
+                if (SendFantasyExchange(*placedItem)) waitingAnswer = true;
             }
         } else if (!waitingAnswer) {
             hud::PlayUiSound("click.wav");

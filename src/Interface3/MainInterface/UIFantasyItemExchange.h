@@ -15,7 +15,6 @@ public:
     static constexpr int kWindowId = screens::kFantasyExchangeWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kExchangeOpcode = 0x151A;
     static constexpr size_t kAnswerSize = 72;
     enum Control { kTitle = 0, kClose = 1, kExchange = 2, kCancel = 3, kCell = 4 };
     CUIFantasyItemExchange();
