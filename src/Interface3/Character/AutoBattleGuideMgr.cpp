@@ -34,6 +34,7 @@
 #include "platform/FileSystem.h"
 #include "tables/BinFileStream.h"
 #include "Network/ItemMessages.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -927,4 +928,5 @@ void CAutoBattleGuideMgr::DrawDebugInfo() {
 
 void CAutoBattleGuideMgr::OnModelChanged(int change) {
     if (change == itemmsg::kPickUpRefused) OnPickUpRefused();
+    else if (change == feed::kServerBlock) OnServerBlock(screens::KeptAnswer(kWindowId, change).data());
 }
