@@ -14,6 +14,7 @@
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/PvPActionMessages.h"
 #include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
@@ -138,6 +139,8 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U32(0x50003).U32(14).U32(0x28).U32(32).U8(2).U8(6))},
         {"game master's black points", [] { return SendGmBlackPoint("Target", 0x209, -2); }, 0x1B23,
          RequestBody(kit::LeBytes().Text("Target", 21).U8(9).U32(0xFFFFFFFE))},
+        {"social action toward the target", [] { return SendSocialAction(EntityKey(0x10001, 5), 21); }, 0x1A0E,
+         RequestBody(kit::LeBytes().U32(0x10001).U32(5).U32(21))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };
