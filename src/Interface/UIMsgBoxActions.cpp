@@ -34,6 +34,7 @@
 #include "Network/ItemUseMessages.h"
 #include "Network/ItemUseRequests.h"
 #include "Network/NetGameFunction.h"
+#include "Interface3/Inventory/BankWindowCore.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/PvPActionMessages.h"
@@ -381,8 +382,8 @@ const MsgBoxAction kMsgBoxActions[] = {
      }},
     {42, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { SendGuildChartPlace(MsgBoxOv2(b), 0, 0); }},
     {43, MsgBoxAnswer::kOk, [](CUIMsgBox& b, int, std::string&) { SendGuildChartPlace(MsgBoxOv2(b), 0, 0); }},
-    {44, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyIn(); }},
-    {45, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendBankMoneyOut(); }},
+    {44, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendCurrentBankMoney(true); }},
+    {45, MsgBoxAnswer::kOk, [](CUIMsgBox&, int, std::string&) { SendCurrentBankMoney(false); }},
     {47, MsgBoxAnswer::kOk,
      [](CUIMsgBox& b, int, std::string&) {
          if (CPlayer* player = MsgBoxLocalPlayer()) player->GetSkillSlots().SendPendingSkillRequest(b.GetExtraValue());

@@ -2,20 +2,8 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Composition/UICostumeSlotBooster.h"
-#include "Interface3/Composition/UIEquipMentReinforce.h"
-#include "Interface3/Composition/UIEquipmentExtraction.h"
-#include "Interface3/Composition/UIProcessingInfo.h"
-#include "Interface3/Composition/UIProductionGage.h"
-#include "Interface3/Composition/UIProductionItem.h"
-#include "Interface3/Composition/UIRecipeInfo.h"
-#include "Interface3/Composition/UIRecipeSortList.h"
-#include "Interface3/Composition/UISlotBooster.h"
-#include "Interface3/Composition/UITranscendenceStoneDlg.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Inventory/ItemSocketExplain.h"
-#include "Interface3/MainInterface/UIWatch.h"
 #include "utility/Timer.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "item/ItemScript.h"
@@ -31,12 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-template <typename Window>
-Window* CraftWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
 
 void CraftProcessError(int code) {
     if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemProcessError(code);
@@ -130,9 +112,11 @@ int Unflat_SocketExpired(CProtocolData* packet) {
         screens::PostLine(line, 12);
     }
     items->ClearSocketEntry(costume, index);
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = CraftWindow<CCostumeItemSocketExplain>(); window && ui && ui->IsWindowOpen(window->GetId()))
-        window->UpdateBoosterGroupImages(costume);
+    if (screens::IsWindowOpen(screens::kCostumeSocketExplainWindow)) {
+        GetCraftBoard().socketCostume = costume;
+        screens::TellWindow(screens::kCostumeSocketExplainWindow, craft::kSocketImages);
+        GetCraftBoard().socketCostume = nullptr;
+    }
     return 0;
 }
 
@@ -188,22 +172,21 @@ int Unflat_RecipeList(CProtocolData* packet) {
         CraftProcessError(in.U8(0));
         return 0;
     }
-    auto* list = CraftWindow<CUIRecipeSortList>();
-    if (!list) return 0;
     // Only the 400 ids of the block are ever read; a short body leaves the rest empty.
     const CraftBody body = BytesOf(in);
-    list->ApplyRecipeIds(body.bytes, std::min(body.size, size_t(kRecipeListAnswerSize)));
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIRecipeSortList::kWindowId, 0);
+    if (!screens::Deliver(screens::kRecipeSortListWindow, craft::kRecipeIds, body.bytes,
+                          std::min(body.size, size_t(kRecipeListAnswerSize))))
+        return 0;
+    screens::OpenWindow(screens::kRecipeSortListWindow);
     return 0;
 }
 
 int Unflat_RecipeState(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, kRecipeStateAnswerSize) || in.U8(0) != 0) return 0;
-    auto* info = CraftWindow<CUIRecipeInfo>();
-    if (!info) return 0;
-    info->ApplyProductionState(in.Bytes(0), size_t(kRecipeStateAnswerSize));
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(CUIRecipeInfo::kWindowId);
+    if (!screens::Deliver(screens::kRecipeInfoWindow, craft::kRecipeState, in.Bytes(0), size_t(kRecipeStateAnswerSize)))
+        return 0;
+    screens::OpenWindowLater(screens::kRecipeInfoWindow);
     return 0;
 }
 
@@ -214,16 +197,13 @@ int Unflat_ProductionStart(CProtocolData* packet) {
         CraftProcessError(in.U8(0));
         return 0;
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* info = CraftWindow<CUIRecipeInfo>()) {
-        info->ConsumeMaterials();
-        info->ShowLastProductionNotice();
-        if (ui) ui->CloseWindow(CUIRecipeInfo::kWindowId);
-    }
-    if (auto* gauge = CraftWindow<CUIProductionGage>()) {
-        if (ui) ui->OpenWindow(CUIProductionGage::kWindowId, 0);
+    if (screens::TellWindow(screens::kRecipeInfoWindow, craft::kProductionStarted))
+        screens::CloseWindow(screens::kRecipeInfoWindow);
+    if (screens::WindowExists(screens::kProductionGageWindow)) {
+        screens::OpenWindow(screens::kProductionGageWindow);
         const CraftBody body = BytesOf(in);
-        gauge->SetStepResults(body.bytes, std::min(body.size, size_t(kCraftStartAnswerSize)));
+        screens::Deliver(screens::kProductionGageWindow, craft::kGaugeSteps, body.bytes,
+                         std::min(body.size, size_t(kCraftStartAnswerSize)));
     }
     StartWorkingAnimation();
     return 0;
@@ -241,7 +221,7 @@ int Unflat_ProductionResult(CProtocolData* packet) {
             for (int slot = 23; slot <= 27; ++slot)
                 if (NuvorItem* tool = slots->GetItem(0, slot); tool && tool->GetAttribute(129) > 0)
                     tool->SetOption(84, tool->GetOption(84) + 1);
-        if (auto* result = CraftWindow<CUIProductionItem>()) result->SetResult(in.Bytes(0), size_t(kCraftResultAnswerSize));
+        screens::Deliver(screens::kProductionItemWindow, craft::kProductionResult, in.Bytes(0), size_t(kCraftResultAnswerSize));
     }
     EndWorkingAnimation();
     return 0;
@@ -250,7 +230,7 @@ int Unflat_ProductionResult(CProtocolData* packet) {
 int Unflat_ProductionAction(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 2)) return 0;
-    if (auto* gauge = CraftWindow<CUIProductionGage>()) gauge->StartAction(in.U8(0), in.U8(1));
+    screens::Deliver(screens::kProductionGageWindow, craft::kGaugeAction, in.Bytes(0), 2);
     return 0;
 }
 
@@ -263,7 +243,7 @@ int Unflat_ProductionActionResult(CProtocolData* packet) {
     }
     const int value = int16_t(in.U16(1));
     // At most the 10 entries of the block, each read only when it is all there.
-    const int count = std::min<int>(in.U8(3), CUIProductionGage::kMaxEntries);
+    const int count = std::min<int>(in.U8(3), kActionResultEntries);
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     for (int i = 0; i < count && slots; ++i) {
         const int32_t at = 4 + 11 * i;
@@ -274,20 +254,16 @@ int Unflat_ProductionActionResult(CProtocolData* packet) {
         if (stack <= used) slots->DeleteSlotItem(item, __LINE__, __FILE__, "ActionItem");
         else item->SetCurStack(stack - used, "ActionItem");
     }
-    if (auto* gauge = CraftWindow<CUIProductionGage>()) {
-        gauge->ShowActionResult(value);
-        gauge->SetActionPenalty(value);
-    }
+    screens::Deliver(screens::kProductionGageWindow, craft::kGaugeActionResult, value);
     return 0;
 }
 
 int Unflat_CraftProcessing(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
-    if (auto* info = CraftWindow<CUIProcessingInfo>()) {
-        const CraftBody body = BytesOf(in);
-        info->OnProcessingResult(body.bytes, std::min(body.size, size_t(kProcessingAnswerSize)));
-    }
+    const CraftBody body = BytesOf(in);
+    screens::Deliver(screens::kProcessingInfoWindow, craft::kProcessingResult, body.bytes,
+                     std::min(body.size, size_t(kProcessingAnswerSize)));
     if (CPlayer* player = g_pPlayerEntity) {
         player->SetNextState(0x60006);
         player->SetPose(0);
@@ -299,7 +275,7 @@ int Unflat_WatchTime(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 4)) return 0;
     if (CTimer* timer = CTimer::GetInstance()) timer->clockValue = int64_t(in.U32(0));
-    if (auto* watch = CraftWindow<CUIWatch>()) watch->UpdateClock();
+    screens::TellWindow(screens::kWatchWindow, craft::kWatchClock);
     return 0;
 }
 
@@ -308,17 +284,16 @@ int Unflat_WatchTime(CProtocolData* packet) {
 int Unflat_Extraction(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
-    auto* window = CraftWindow<CUIEquipmentExtraction>();
-    CUIMgr* ui = CUIMgr::GetInstance();
-    const bool open = window && ui && ui->IsWindowOpen(CUIEquipmentExtraction::kWindowId);
+    const bool open = screens::IsWindowOpen(screens::kEquipExtractionWindow);
     if (in.U8(0) != 0) {
-        if (open) window->Reset();
-        UIProcessAnswer::ShowProcessError(in.U8(0));
+        if (open) screens::TellWindow(screens::kEquipExtractionWindow, craft::kExtractionRefused);
+        CraftProcessError(in.U8(0));
         return 0;
     }
     if (!open) return 0;
     const CraftBody body = BytesOf(in);
-    window->OnExtractionResult(body.bytes, std::min(body.size, CUIEquipmentExtraction::kAnswerSize));
+    screens::Deliver(screens::kEquipExtractionWindow, craft::kExtractionResult, body.bytes,
+                     std::min(body.size, kExtractionAnswerSize));
     return 0;
 }
 
@@ -326,8 +301,7 @@ int Unflat_ReinforceEquip(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     const CraftBody body = BytesOf(in);
-    if (auto* window = CraftWindow<CUIEquipMentReinforce>())
-        window->TakeReinforceAnswer(body.bytes, std::min(body.size, CUIEquipMentReinforce::kAnswerSize));
+    screens::Deliver(screens::kEquipReinforceWindow, craft::kReinforceAnswer, body.bytes, std::min(body.size, kEquipReinforceAnswerSize));
     return 0;
 }
 
@@ -336,8 +310,7 @@ int Unflat_SlotBooster(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     const CraftBody body = BytesOf(in);
-    if (auto* window = CraftWindow<CUISlotBooster>())
-        window->TakeBoosterAnswer(body.bytes, std::min(body.size, CUISlotBooster::kAnswerSize));
+    screens::Deliver(screens::kSlotBoosterWindow, craft::kSlotBoosterAnswer, body.bytes, std::min(body.size, kSlotBoosterAnswerSize));
     return 0;
 }
 
@@ -345,8 +318,8 @@ int Unflat_CostumeBooster(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     const CraftBody body = BytesOf(in);
-    if (auto* window = CraftWindow<CUICostumeSlotBooster>())
-        window->TakeBoosterAnswer(body.bytes, std::min(body.size, CUICostumeSlotBooster::kBoosterAnswerSize));
+    screens::Deliver(screens::kCostumeSlotBoosterWindow, craft::kCostumeBoosterAnswer, body.bytes,
+                     std::min(body.size, kCostumeBoosterAnswerSize));
     return 0;
 }
 
@@ -354,21 +327,25 @@ int Unflat_CostumeBoosterItem(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
     // A kept answer carries its item record whole; a short one is refused before it is read.
-    if (in.U8(0) == 0 && !in.Has(0, int32_t(CUICostumeSlotBooster::kItemAnswerSize))) return 1;
+    if (in.U8(0) == 0 && !in.Has(0, int32_t(kCostumeBoosterItemAnswerSize))) return 1;
     const CraftBody body = BytesOf(in);
-    if (auto* window = CraftWindow<CUICostumeSlotBooster>())
-        window->TakeBoosterItemAnswer(body.bytes, std::min(body.size, CUICostumeSlotBooster::kItemAnswerSize));
+    screens::Deliver(screens::kCostumeSlotBoosterWindow, craft::kCostumeBoosterItem, body.bytes,
+                     std::min(body.size, kCostumeBoosterItemAnswerSize));
     return 0;
 }
 
 int Unflat_TranscendenceStone(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 1)) return 0;
-    if (in.U8(0) == 0 && !in.Has(0, int32_t(CUITranscendenceStoneDlg::kAnswerSize))) return 1;
+    if (in.U8(0) == 0 && !in.Has(0, int32_t(kStoneAnswerSize))) return 1;
     const CraftBody body = BytesOf(in);
-    if (auto* window = CraftWindow<CUITranscendenceStoneDlg>())
-        window->TakeStoneAnswer(body.bytes, std::min(body.size, CUITranscendenceStoneDlg::kAnswerSize));
+    screens::Deliver(screens::kTranscendenceStoneWindow, craft::kStoneAnswer, body.bytes, std::min(body.size, kStoneAnswerSize));
     return 0;
+}
+
+CraftBoard& GetCraftBoard() {
+    static CraftBoard board;
+    return board;
 }
 
 void RegisterCraftProtocols(CDisposer& core) {

@@ -5,6 +5,7 @@
 // transcendence confirmation.
 #include "Network/Disposer.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum CraftOpcode : uint32_t {
@@ -44,6 +45,44 @@ constexpr int32_t kCraftResultAnswerSize = 70;
 constexpr int32_t kActionItemsAnswerSize = 114;
 constexpr int32_t kProcessingAnswerSize = 62;
 constexpr int32_t kCostume2321AnswerSize = 73;
+// The answers the processing windows keep whole.
+constexpr size_t kExtractionAnswerSize = 1161;       // 0x2309
+constexpr size_t kEquipReinforceAnswerSize = 34;        // 0x230F
+constexpr size_t kSlotBoosterAnswerSize = 27;        // 0x2310 and 0x2320
+constexpr size_t kCostumeBoosterAnswerSize = 27;     // 0x231D
+constexpr size_t kCostumeBoosterItemAnswerSize = 73; // 0x231E
+constexpr size_t kStoneAnswerSize = 82;              // 0x231F
+// The action result's item entries read at most.
+constexpr int kActionResultEntries = 10;
+
+class NuvorItem;
+// What the craft answers tell the windows that show them (the answer kept whole for the window where
+// said).
+namespace craft {
+enum Change : int {
+    kSocketImages = 500,   // the costume socket explanation (545): the board's costume
+    kRecipeIds,            // kept whole (361)
+    kRecipeState,          // kept whole (352)
+    kProductionStarted,    // the recipe window spends its materials and shows its notice
+    kGaugeSteps,           // kept whole (346)
+    kGaugeAction,          // kept whole: action, step
+    kGaugeActionResult,    // the value: the action's result
+    kProductionResult,     // kept whole (348)
+    kProcessingResult,     // kept whole (359)
+    kWatchClock,           // the watch (345) reads the clock again
+    kExtractionRefused,    // the extraction window (350) starts over
+    kExtractionResult,     // kept whole
+    kReinforceAnswer,      // kept whole (349)
+    kSlotBoosterAnswer,    // kept whole (362)
+    kCostumeBoosterAnswer, // kept whole (546)
+    kCostumeBoosterItem,   // kept whole (546)
+    kStoneAnswer,          // kept whole (569)
+};
+}  // namespace craft
+struct CraftBoard {
+    const NuvorItem* socketCostume = nullptr;  // valid while the window is told
+};
+CraftBoard& GetCraftBoard();
 
 int Unflat_RecipeList(CProtocolData* packet);
 int Unflat_RecipeState(CProtocolData* packet);

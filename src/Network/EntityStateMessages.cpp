@@ -4,7 +4,7 @@
 #include "EntityObject/CharacterBoard.h"
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 
-#include "Interface3/Chat/UIPvPRecallRecharge.h"
+#include "Network/WindowFeedMessages.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityManager/MonsterVoiceSoundManager.h"

@@ -1,4 +1,6 @@
 #include "Network/GmCommandMessages.h"
+
+#include <algorithm>
 #include "utility/ScreenIds.h"
 
 #include "Actor/SceneGraph.h"
@@ -16,6 +18,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "tables/TextMgr.h"
+#include "Network/WorldMessageKit.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -322,7 +325,7 @@ int Unflat_GmHidePlayer(CProtocolData* packet) {
 // 5: u8 result, u32 value: shown for the local player's current target when it is a player in view.
 int Unflat_GmTargetValue(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, 0x1B23, 5) || body.U8(0) != 0 || !g_pPlayerEntity || !g_pSceneGraph) return 0;
+    if (GmShort(body, kGmTargetValueOpcode, 5) || body.U8(0) != 0 || !g_pPlayerEntity || !g_pSceneGraph) return 0;
     TargetSelectClass* select = g_pPlayerEntity->GetTargetSelect();
     if (!select || select->GetTargetId().Kind() != 3) return 0;
     EntityObjectClass* target = g_pSceneGraph->FindEntity(select->GetTargetId());
@@ -333,7 +336,7 @@ int Unflat_GmTargetValue(CProtocolData* packet) {
 
 int Unflat_GmBlackPoint(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, kGmBlackPointOpcode, 5) || body.U8(0) != 0) return 0;
+    if (GmShort(body, kGmTargetValueOpcode, 5) || body.U8(0) != 0) return 0;
     screens::Deliver(screens::kGmBlackPointWindow, gm::kBlackPoints, int(body.U32(1)));
     return 0;
 }
@@ -512,7 +515,7 @@ void RegisterGmCommandProtocols(CDisposer& core) {
         {kGmMonsterInfoOpcode, Flat_Bytes29, Unflat_GmMonsterInfo},
         {0x1B21, Flat_Bytes21, Unflat_GmCharacterNote},
         {0x1B22, Flat_Bytes25, Unflat_Skip1},
-        {0x1B23, Flat_Bytes26, Unflat_GmTargetValue},
+        {kGmTargetValueOpcode, Flat_Bytes26, Unflat_GmTargetValue},
         {0x1B24, Flat_Bytes22, Unflat_Skip1},
         // Also the player menu's report of a player: the name.
         {kGmBlackPointOpcode, Flat_Bytes21, Unflat_GmBlackPoint},
@@ -534,4 +537,18 @@ void RegisterGmCommandProtocols(CDisposer& core) {
         {0x1B3C, Flat_Empty, nullptr},
     };
     for (const GmKind& kind : kGmKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+}
+
+std::vector<uint8_t> GmBlackPointBlock(const std::string& name, int32_t reason, int32_t points) {
+    constexpr size_t kNameBytes = 20, kSize = 26;
+    std::vector<uint8_t> block(kSize, 0);
+    std::copy_n(name.begin(), std::min(name.size(), kNameBytes), block.begin());
+    block[21] = uint8_t(reason);
+    for (int i = 0; i < 4; ++i) block[size_t(22 + i)] = uint8_t(uint32_t(points) >> (8 * i));
+    return block;
+}
+
+int SendGmBlackPoint(const std::string& name, int32_t reason, int32_t points) {
+    const std::vector<uint8_t> block = GmBlackPointBlock(name, reason, points);
+    return worldmsg::Request().Bytes(block.data(), block.size()).Send(kGmTargetValueOpcode);
 }

@@ -4,6 +4,8 @@
 // switches, list dumps, war times and plain texts), most of them printed as chat lines. One table
 // holds every kind's packer and handler; the position jump 0x1B02 is the path finder's.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CDisposer;
 class CProtocolData;
@@ -21,6 +23,7 @@ inline constexpr uint32_t kGmSanctionsOpcode = 0x1B18;
 inline constexpr uint32_t kGmCharacterFullInfoOpcode = 0x1B19;
 inline constexpr uint32_t kGmHidePlayerOpcode = 0x1B1F;
 inline constexpr uint32_t kGmMonsterInfoOpcode = 0x1B20;
+inline constexpr uint32_t kGmTargetValueOpcode = 0x1B23;
 inline constexpr uint32_t kGmBlackPointOpcode = 0x1B25;
 inline constexpr uint32_t kGmListDumpOpcode = 0x1B26;
 inline constexpr uint32_t kGmTripleDumpOpcode = 0x1B27;
@@ -51,3 +54,8 @@ enum Change : int { kBlackPoints };
 }  // namespace gm
 
 void RegisterGmCommandProtocols(CDisposer& core);
+
+// 0x1B23, 26 bytes: the player's name in 21 bytes (at most 20 characters, zero-padded), u8 the reason,
+// i32 the black points given (the target value's request).
+std::vector<uint8_t> GmBlackPointBlock(const std::string& name, int32_t reason, int32_t points);
+int SendGmBlackPoint(const std::string& name, int32_t reason, int32_t points);

@@ -21,6 +21,7 @@
 #include "app/base/BugReport.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
+#include "Network/GuildRequests.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -252,7 +253,7 @@ int Unflat_GradeNotice(CProtocolData* packet) {
 
 int Unflat_GuildMark(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x1C16, 4)) return 0;
+    if (GuildShort(body, kGuildMarkRequestOpcode, 4)) return 0;
     const int32_t guild = body.I32(0);
     if (guild == 0) return 0;
     GuildDataManager* m = Model();
@@ -838,7 +839,7 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x1C13, Flat_Bytes4, Unflat_WarRefuse},
         {0x1C14, Flat_Bytes12, Unflat_WarAmount<0x1C14, 7532, 73, 60076>},
         {0x1C15, nullptr, Unflat_GradeNotice},
-        {0x1C16, Flat_Bytes4, Unflat_GuildMark},
+        {kGuildMarkRequestOpcode, Flat_Bytes4, Unflat_GuildMark},
         {0x1C17, Flat_Empty, Unflat_RankListPaged},
         {0x1C18, Flat_Bytes4, Unflat_RankBlock<false>},
         {0x1C19, Flat_Bytes21, Unflat_RankBlock<true>},

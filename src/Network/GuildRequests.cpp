@@ -52,3 +52,5 @@ int SendOldGuildDisband() { return worldmsg::Request().Send(kGuildOldSkillRefres
 int SendOldGuildSetMember(uint32_t characterId, uint8_t rights, uint8_t grade) {
     return worldmsg::Request().U32(characterId).U8(rights).U8(grade).Send(kOldGuildSetMemberOpcode);
 }
+
+int SendGuildMarkRequest(int32_t guildId) { return worldmsg::Request().U32(uint32_t(guildId)).Send(kGuildMarkRequestOpcode); }

@@ -10,6 +10,7 @@ enum GuildRequestOpcode : uint32_t {
     kGuildJoinAnswerOpcode = 0x1C05,
     kGuildLeaveOpcode = 0x1C06,
     kAllianceReplyOpcode = 0x1C10,
+    kGuildMarkRequestOpcode = 0x1C16,
     kGuildSecedeOpcode = 0x1C1A,
     kGuildFoundWithQuestOpcode = 0x2101,
     kOldGuildInviteOpcode = 0x210D,
@@ -55,3 +56,5 @@ int SendOldGuildNamedMember(uint32_t characterId);
 int SendOldGuildDisband();
 // 0x2113, 6 bytes: the member's character id, u8 rights, u8 grade.
 int SendOldGuildSetMember(uint32_t characterId, uint8_t rights, uint8_t grade);
+// 0x1C16, 4 bytes: the guild whose mark is asked for.
+int SendGuildMarkRequest(int32_t guildId);

@@ -4,6 +4,7 @@
 #include "Network/EntityStateMessages.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/WorldMessageKit.h"
+#include "Network/WindowFeedMessages.h"
 
 int SendHonorKillListRequest(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kKillList2Opcode); }
 
@@ -29,4 +30,12 @@ int SendHonorKillRankingRequest(const EntityKey& npc) {
 
 int SendHonorItemDecide(uint32_t counterpartType, uint32_t counterpartId, uint32_t playerId, uint32_t itemId) {
     return worldmsg::Request().U32(counterpartType).U32(counterpartId).U32(playerId).U32(itemId).Send(kHonorItemDecideOpcode);
+}
+
+int SendHonorRecallCharge(uint32_t playerId, uint8_t count) {
+    return worldmsg::Request().U32(0).U32(playerId).U8(count).Send(kRecallListValueOpcode);
+}
+
+int SendBattlefieldMallBuy(const NuvorID2& item) {
+    return worldmsg::Request().U32(item.type).U32(item.id).U8(1).Send(kBattlefieldMallBuyOpcode);
 }

@@ -22,3 +22,7 @@ int SendHonorRewardTakeMoney(uint32_t playerId);
 int SendHonorKillRankingRequest(const EntityKey& npc);
 // 0x1466, 16 bytes: the reward's counterpart (type and id), the local player's id, the chosen item's id.
 int SendHonorItemDecide(uint32_t counterpartType, uint32_t counterpartId, uint32_t playerId, uint32_t itemId);
+// 0x1306, 9 bytes: four zeros, the recalled player's id, u8 the count of recalls bought.
+int SendHonorRecallCharge(uint32_t playerId, uint8_t count);
+// 0x280A, 9 bytes: the battlefield mall good's item key, u8 the count 1.
+int SendBattlefieldMallBuy(const NuvorID2& item);

@@ -19,6 +19,7 @@
 #include "rules/IndunSystem.h"
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
+#include "Network/IndunRequests.h"
 
 #include <algorithm>
 #include <cstring>
@@ -481,13 +482,13 @@ void RegisterIndunProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x2517, nullptr, Unflat_IndunIgnored, link0);
     RegisterProtocolKind(core, 0x2518, Flat_Bytes8, Unflat_IndunIgnored, link0);
     RegisterProtocolKind(core, 0x2519, nullptr, Unflat_IndunPositionEffect, link0);
-    RegisterProtocolKind(core, 0x251C, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
+    RegisterProtocolKind(core, kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
     RegisterProtocolKind(core, 0x251D, nullptr, Unflat_IndunScore, link0);
     RegisterProtocolKind(core, 0x251E, nullptr, Unflat_IndunEntityMark, link0);
     RegisterProtocolKind(core, 0x2520, Flat_Bytes1, Unflat_IndunDice, link0);
     RegisterProtocolKind(core, 0x2522, nullptr, Unflat_IndunClosed, link0);
     RegisterProtocolKind(core, 0x2523, nullptr, Unflat_IndunRankSub, link0);
-    RegisterProtocolKind(core, 0x2524, Flat_Bytes45, Unflat_IndunIgnored, link0);
+    RegisterProtocolKind(core, kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored, link0);
     RegisterProtocolKind(core, 0x2525, nullptr, Unflat_IndunRankAlert, link0);
     RegisterProtocolKind(core, 0x2526, nullptr, Unflat_IndunEntityEffect, link0);
     RegisterProtocolKind(core, 0x2527, nullptr, Unflat_IndunIgnored, link0);

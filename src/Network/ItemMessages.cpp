@@ -1,31 +1,14 @@
 #include "Network/ItemMessages.h"
 
-#include "Interface3/NpcService/UIConsignmentSellMgr.h"
-
 #include "Skill/IndunInven.h"
-#include "Interface3/Character/AutoBattleGuideMgr.h"
-#include "Interface3/Inventory/UIEventItemInvenExt.h"
-#include "Interface3/Inventory/UIMallItemInvenExt.h"
 #include "Network/WorldMessageKit.h"
-#include "Interface3/Inventory/BankWindowCore.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/NpcService/UINpcBanker.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/NpcService/UIKavelBaduki.h"
 
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Composition/UITranscendenceMall.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Inventory/ItemInventory.h"
-#include "Interface3/MainInterface/UIExchangeInven1.h"
-#include "Interface3/MainInterface/UIExchangeInven2.h"
-#include "Interface3/MainInterface/UIExchangeMsgBox.h"
-#include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
@@ -44,6 +27,9 @@
 #include "item/QrItem.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "item/ItemRequestBlock.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -176,10 +162,7 @@ int Unflat_ItemPickup(CProtocolData* packet) {
     if (result != 0) {
         if (slots) slots->request.requestPending = 0;
         ShowError(result);
-        if (ContentOn(156))
-            if (CUIMgr* ui = CUIMgr::GetInstance())
-                if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId)))
-                    assistant->OnPickUpRefused();
+        if (ContentOn(156)) screens::TellWindow(screens::kAutoBattleGuideWindow, itemmsg::kPickUpRefused);
         return 0;
     }
     // Every answer ends the wait, a skipped one too.
@@ -227,12 +210,10 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
         Post(line, 12);
     }
     // The consignment storage's money was taken.
-    if (reason == 20)
-        if (auto* consign = worldmsg::FindWindow<CUIConsignmentSellMgr>()) consign->OnMoneyTaken();
+    if (reason == 20) screens::TellWindow(screens::kConsignmentWindow, itemmsg::kConsignMoneyTaken);
     StoreMoney(money);
     // The board-game window's copy of the money follows while it is open.
-    if (ContentOn(32))
-        if (auto* baduki = worldmsg::FindWindow<CUIKavelBaduki>(); baduki && baduki->IsActive()) baduki->SyncGameMoney();
+    if (ContentOn(32)) screens::TellWindow(screens::kBadukiWindow, itemmsg::kMoneyChanged);
     return 0;
 }
 
@@ -464,18 +445,16 @@ int Flat_TranscendenceMallBuy(CProtocolData* packet, const void* argumentBlock) 
 int Unflat_ItemFantasyExchange(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_ITEM_FANTASY_EXCHANGE, kFantasyExchangeAnswerSize)) return 1;
-    CUIMgr* windows = CUIMgr::GetInstance();
-    auto* window = windows ? dynamic_cast<CUIFantasyItemExchange*>(windows->FindWindowById(CUIFantasyItemExchange::kWindowId)) : nullptr;
-    if (window) window->OnExchangeAnswer(body.Bytes(0), size_t(kFantasyExchangeAnswerSize));
+    screens::Deliver(screens::kFantasyExchangeWindow, itemmsg::kFantasyExchangeAnswer, body.Bytes(0),
+                     size_t(kFantasyExchangeAnswerSize));
     return 0;
 }
 
 int Unflat_ItemTranscendenceMallBuy(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_ITEM_TRANSCENDENCE_MALL_BUY, kTranscendenceMallAnswerSize)) return 1;
-    CUIMgr* windows = CUIMgr::GetInstance();
-    auto* mall = windows ? dynamic_cast<CUITranscendenceMall*>(windows->FindWindowById(CUITranscendenceMall::kWindowId)) : nullptr;
-    if (mall) mall->ReceiveItem(body.Bytes(0), size_t(kTranscendenceMallAnswerSize));
+    screens::Deliver(screens::kTranscendenceMallWindow, itemmsg::kTranscendenceMallAnswer, body.Bytes(0),
+                     size_t(kTranscendenceMallAnswerSize));
     return 0;
 }
 
@@ -498,19 +477,15 @@ int Unflat_ItemUse(CProtocolData* packet) {
             slots->DeleteSlotItem(item, __LINE__, __FILE__, "Bank Extend");
     }
     slots->bankSlotCount = body.U8(11);
-    if (auto* bank = worldmsg::FindWindow<CUIBankMgr>()) {
-        bank->SetSlotCount(body.U8(11));
-        bank->SelectPage();
-    }
+    screens::TellWindow(screens::kBankManagerWindow, itemmsg::kBankSlotsChanged);
     return 0;
 }
 
 int Unflat_GuildMoneyTransfer(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_GUILD_SEND_MONEY, kGuildMoneyAnswerSize)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)) : nullptr)
-        window->SendMoneyResult(body.U8(0), Money(body, 1));
+    GetItemBoard().guildMoneySent = {body.U8(0), Money(body, 1)};
+    screens::TellWindow(screens::kItemInventoryWindow, itemmsg::kGuildMoneySent);
     return 0;
 }
 
@@ -541,7 +516,6 @@ int Unflat_GuildWarehouseWithdraw(CProtocolData* packet) {
 
 // A page of the guild warehouse: the page is emptied, the money kept and each record put at the
 // page its inventory byte names and its slot.
-constexpr uint32_t kGuildWarehouseOpenOpcode = 0x1D20;
 constexpr int32_t kGuildWarehouseListHeader = 11;
 int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
     MessageBody body(packet);
@@ -580,8 +554,8 @@ int Unflat_BankDeposit(CProtocolData* packet) {
     if (ShortAnswer(body, kBankDepositOpcode, 6)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankDepositResult(body.U8(0));
     if (body.U8(0) != 0) return 0;
-    if (auto* manager = dynamic_cast<CUIBankMgr*>(CurrentBankWindow())) manager->AddItemToBank(body.U32(1), body.U8(5));
-    else if (auto* banker = dynamic_cast<CUINpcBanker*>(CurrentBankWindow())) banker->AddItemToBank(body.U32(1), body.U8(5));
+    GetItemBoard().deposit = {body.U32(1), body.U8(5)};
+    screens::TellWindow(CurrentBankWindowId(), itemmsg::kBankDeposited);
     return 0;
 }
 int Unflat_CostumeDeposit(CProtocolData* packet) {
@@ -591,8 +565,9 @@ int Unflat_CostumeDeposit(CProtocolData* packet) {
     if (!slots) return 0;
     slots->CostumeDepositResult(body.U8(0));
     // The costume bank takes the item with that id out of the bags into its slot.
-    auto* costumes = worldmsg::FindWindow<CUICostumeBanker>();
-    if (costumes && body.U8(0) == 0) costumes->AddItemToBank(body.U32(1), body.U8(5));
+    if (body.U8(0) != 0) return 0;
+    GetItemBoard().deposit = {body.U32(1), body.U8(5)};
+    screens::TellWindow(screens::kCostumeBankerWindow, itemmsg::kCostumeDeposited);
     return 0;
 }
 int Unflat_BankMoneyIn(CProtocolData* packet) {
@@ -604,7 +579,7 @@ int Unflat_BankMoneyIn(CProtocolData* packet) {
 int Unflat_BankMoneyOut(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kBankMoneyOutOpcode, 1)) return 1;
-    if (body.U8(0) != 0 && CurrentBankWindow()) ShowCurrentBankError(body.U8(0));
+    if (body.U8(0) != 0) screens::Deliver(CurrentBankWindowId(), itemmsg::kBankError, body.U8(0));
     return 0;
 }
 int Unflat_GuildDeposit(CProtocolData* packet) {
@@ -638,20 +613,12 @@ int Unflat_CountedItemUse(CProtocolData* packet) {
     NuvorItem* item = slots ? slots->FindItem(answer.used) : nullptr;
     auto* helper = item ? dynamic_cast<EIHItemEtc*>(item->GetHelper()) : nullptr;
     if (!helper || !helper->OnUseAnswer(answer)) return 0;
-    // A box with entries opens its item opening window beside the inventory; the box stays in use
-    // until that window is done.
-    if (const int entries = body.Bytes(0)[CUIItemOpen::kCountAt]; entries != 0)
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
-                if (CUIItemOpen* opening = inventory->OpenItemOpenWindow(entries)) {
-                    opening->SetBoxRecord(item, body.Bytes(0), EtcUseAnswer::kSize);
-                    item->inUse = true;
-                }
-    // A result page goes to the inventory window with the whole record.
-    if (answer.resultPage != 0)
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
-                inventory->TakeUseResult(answer.resultPage, body.Bytes(0), EtcUseAnswer::kSize);
+    // The inventory window opens the box's item opening window or takes the result page.
+    ItemBoard::CountedUse& use = GetItemBoard().countedUse;
+    use.item = item;
+    use.record.assign(body.Bytes(0), body.Bytes(0) + EtcUseAnswer::kSize);
+    screens::TellWindow(screens::kItemInventoryWindow, itemmsg::kCountedItemUsed);
+    use.item = nullptr;
     helper->CountRequiredItems(answer);
     return 0;
 }
@@ -750,8 +717,8 @@ int Unflat_MallItemGet(CProtocolData* packet) {
         return 1;
     if (g_pPlayerEntity) DeleteTakenEntry(g_pPlayerEntity->GetMallItemInventory(), body, 1);
     // The paged mall window counts the taken item out and asks for its page again.
-    auto* window = ContentOn(161) ? worldmsg::FindWindow<CUIMallItemInvenExt>() : nullptr;
-    if (window && body.Size() > 0 && body.U8(0) == 0) window->OnItemTaken();
+    if (ContentOn(161) && body.Size() > 0 && body.U8(0) == 0)
+        screens::TellWindow(screens::kMallItemWindow, itemmsg::kWaitingItemTaken);
     return 0;
 }
 
@@ -807,10 +774,9 @@ int Unflat_MallItemList(CProtocolData* packet) { return WaitingList(packet, kMal
 int Unflat_EventItemPage(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortAnswer(body, kEventPageOpcode, kWaitingPageSize)) return 1;
-    auto* window = worldmsg::FindWindow<CUIEventItemInvenExt>();
     if (body.U8(0) != 0) {
         ShowError(body.U8(0));
-        if (window && ContentOn(220)) window->RestorePreviousPage();
+        if (ContentOn(220)) screens::TellWindow(screens::kEventItemWindow, itemmsg::kWaitingPageRefused);
         return 0;
     }
     CPlayer* player = g_pPlayerEntity;
@@ -819,7 +785,7 @@ int Unflat_EventItemPage(CProtocolData* packet) {
     CWaitingItemInven* container = player->GetEventItemInventory();
     container->DeleteItems(CWaitingItemInven::kSlots);
     AddWaitingRecords(container, body, kWaitingPageHeader, std::min<int>(body.U16(3), CWaitingItemInven::kSlots));
-    if (window) window->SetTotalCount(body.U16(1), false);
+    screens::Deliver(screens::kEventItemWindow, itemmsg::kWaitingPageTotal, body.U16(1));
     return 0;
 }
 
@@ -833,22 +799,21 @@ int Unflat_MallItemPage(CProtocolData* packet) {
         player->CreateMallItemInventory();
         if (CMallItemInven* mall = player->GetMallItemInventory()) mall->SetCount(total);
     }
-    auto* window = worldmsg::FindWindow<CUIMallItemInvenExt>();
     if (body.U8(0) != 0) {
-        CUIMgr* ui = CUIMgr::GetInstance();
         if (count != 0) ShowError(body.U8(0));
-        else if (ui && ui->IsWindowOpen(247)) NuvorItemManager::PostLine(NuvorItemManager::Text(1902017), 12);
-        if (window && ContentOn(161)) {
-            window->RestorePreviousPage();
-            if (ContentOn(232)) window->SetLongPageDelay(true);
-        }
+        else if (screens::IsWindowOpen(screens::kMallItemWindow))
+            NuvorItemManager::PostLine(NuvorItemManager::Text(1902017), 12);
+        if (ContentOn(161))
+            screens::TellWindow(screens::kMallItemWindow,
+                                ContentOn(232) ? itemmsg::kWaitingPageRefusedLong : itemmsg::kWaitingPageRefused);
         return 0;
     }
     if (CMallItemInven* mall = player->GetMallItemInventory()) {
         mall->DeleteItems(CWaitingItemInven::kSlots);
         AddWaitingRecords(mall, body, kWaitingPageHeader, count);
     }
-    if (window) window->SetTotalCount(total, ContentOn(232));
+    screens::Deliver(screens::kMallItemWindow, ContentOn(232) ? itemmsg::kWaitingPageTotalLong : itemmsg::kWaitingPageTotal,
+                     total);
     return 0;
 }
 int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
@@ -856,10 +821,8 @@ int Unflat_ExchangeMallItemGet(CProtocolData* packet) {
     if (TakeWithRecord(body, RCM_ITEM_EXCHANGE_MALL_GET, kMallItemAnswerSize, 5,
                        &NuvorItemSlotManager::GetExchangeMallItemResult))
         return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
     if (body.U8(0) == 0)
-        if (auto* received = ui ? dynamic_cast<CUIExchangeInven2*>(ui->FindWindowById(CUIExchangeInven2::kWindowId)) : nullptr)
-            received->RemovePageItem(body.Bytes(0), size_t(body.Size()));
+        screens::Deliver(screens::kExchangeReceivedWindow, itemmsg::kExchangeItemTaken, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 // 1 byte: the send's result. Sent items leave the inventory; the box closes either way.
@@ -867,11 +830,9 @@ int Unflat_ExchangeSend(CProtocolData* packet) {
     MessageBody body(packet);
     if (g_pNetLocker) g_pNetLocker->Unlock(RCM_ITEM_EXCHANGE_SEND);
     if (ShortNotice(body, RCM_ITEM_EXCHANGE_SEND, kExchangeSendAnswerSize)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
     if (body.U8(0) != 0) ShowError(body.U8(0));
-    else if (auto* send = ui ? dynamic_cast<CUIExchangeInven1*>(ui->FindWindowById(CUIExchangeInven1::kWindowId)) : nullptr)
-        send->DeleteSentItems();
-    if (ui) ui->CloseWindow(CUIExchangeMsgBox::kWindowId);
+    else screens::TellWindow(screens::kExchangeSendWindow, itemmsg::kExchangeSent);
+    screens::CloseWindow(screens::kExchangeBoxWindow);
     return 0;
 }
 // 615 bytes: result, the total waiting, ten records.
@@ -880,21 +841,40 @@ int Unflat_ExchangePage(CProtocolData* packet) {
     if (g_pNetLocker) g_pNetLocker->Unlock(RCM_ITEM_EXCHANGE_PAGE);
     if (ShortNotice(body, RCM_ITEM_EXCHANGE_PAGE, kExchangePageAnswerSize)) return 1;
     if (body.U8(0) != 0) return ShowError(body.U8(0)), 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* received = ui ? dynamic_cast<CUIExchangeInven2*>(ui->FindWindowById(CUIExchangeInven2::kWindowId)) : nullptr)
-        received->FillPage(body.Bytes(0), size_t(body.Size()));
-    if (body.I32(1) < 1) SetExchangeItemsWaiting(false);
+    screens::Deliver(screens::kExchangeReceivedWindow, itemmsg::kExchangePage, body.Bytes(0), size_t(body.Size()));
+    if (body.I32(1) < 1) GetItemBoard().exchangeItemsWaiting = false;
     return 0;
 }
 // 4 bytes: the count of items waiting at the exchange.
 int Unflat_ExchangeWaiting(CProtocolData* packet) {
     MessageBody body(packet);
     if (ShortNotice(body, RCM_ITEM_EXCHANGE_WAITING, 4)) return 1;
-    if (body.I32(0) > 0) SetExchangeItemsWaiting(true);
+    if (body.I32(0) > 0) GetItemBoard().exchangeItemsWaiting = true;
     return 0;
 }
 
 }  // namespace
+
+ItemBoard& GetItemBoard() {
+    static ItemBoard board;
+    return board;
+}
+
+int CurrentBankWindowId() { return ContentOn(139) ? screens::kBankManagerWindow : screens::kNpcBankerWindow; }
+
+bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode) {
+    return worldmsg::Request().U32(npcId).U8(pageCode).Send(kGuildWarehouseOpenOpcode) == 0;
+}
+
+bool SendFantasyExchange(const NuvorItem& item) {
+    const ItemRequestBlock block = ItemRequestBlock().Ref(&item);
+    return worldmsg::Request().Bytes(block.Data(), size_t(block.Size())).Send(RCM_ITEM_FANTASY_EXCHANGE) == 0;
+}
+
+bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(RCM_ITEM_TRANSCENDENCE_MALL_BUY, &request, g_NullNuvorID2) == 0;
+}
 
 bool SendGuildWarehouseMove(const GuildWarehouseMove& move) {
     return worldmsg::Request()

@@ -4,8 +4,10 @@
 // the equipment notices of other players. Every answer is handed to the local player's item slot
 // manager.
 #include <cstdint>
+#include <vector>
 
 class CDisposer;
+class NuvorItem;
 class CProtocolData;
 class MessageBody;
 
@@ -124,6 +126,54 @@ int Unflat_GmRestrictionNotice(CProtocolData* packet);
 
 void RegisterItemProtocols(CDisposer& core);
 
+// What the item answers tell the windows that show them (the answer kept whole for the window where
+// said). Counted from 300: the inventory window also hears the model's shared kinds.
+namespace itemmsg {
+enum Change : int {
+    kPickUpRefused = 300,       // the hunting assistant (336)
+    kConsignMoneyTaken,         // the consignment storage's money was taken (43)
+    kMoneyChanged,              // the board game's copy of the money follows (302)
+    kFantasyExchangeAnswer,     // kept whole (544)
+    kTranscendenceMallAnswer,   // kept whole (588)
+    kBankSlotsChanged,          // the bank's new size is the slot manager's (316)
+    kGuildMoneySent,            // the inventory's guild money transfer (the board's)
+    kBankDeposited,             // the bank window of the service takes the board's deposit
+    kBankError,                 // the value: a bank result code
+    kCostumeDeposited,          // the costume bank (547) takes the board's deposit
+    kCountedItemUsed,           // the inventory: the board's counted use
+    kWaitingItemTaken,          // the paged mall window (247) counts one out
+    kWaitingPageTotal,          // the value: the waiting page's total
+    kWaitingPageTotalLong,      // the same with the long page delay
+    kWaitingPageRefused,        // the earlier page comes back
+    kWaitingPageRefusedLong,    // the same, and the page delay grows long
+    kExchangeItemTaken,         // kept whole: the exchange's take answer (364)
+    kExchangeSent,              // the sent items leave the send window (363)
+    kExchangePage,              // kept whole: the exchange's page answer (364)
+};
+}  // namespace itemmsg
+
+// What the windows read of the item answers when told.
+struct ItemBoard {
+    struct GuildMoney {
+        int code = 0;
+        int64_t money = 0;
+    } guildMoneySent;
+    // A bag item gone into a bank's slot (the bank and the costume bank).
+    struct Deposit {
+        uint32_t itemId = 0;
+        int slot = 0;
+    } deposit;
+    // A counted item's use answer: the used item (valid while the window is told) and the answer's record.
+    struct CountedUse {
+        NuvorItem* item = nullptr;
+        std::vector<uint8_t> record;
+    } countedUse;
+    bool exchangeItemsWaiting = false;  // items wait at the exchange (0x144F, 0x1450)
+};
+ItemBoard& GetItemBoard();
+// The bank window of the service: the bank manager (316) with content switch 139, else the NPC banker (32).
+int CurrentBankWindowId();
+
 // The page moves of the guild warehouse: requests and answers share the opcode.
 constexpr uint32_t kWarehouseMoveOpcode = 0x1D25, kWarehouseSplitOpcode = 0x1D26, kWarehouseMergeOpcode = 0x1D27,
                    kWarehouseSwapOpcode = 0x1D28;
@@ -136,6 +186,13 @@ struct GuildWarehouseMove {
     uint8_t toPage = 0;
     uint8_t toSlot = 0;
 };
+// 0x1D20, 5 bytes: the warehouse keeper's id, u8 the page's code (a page of the warehouse asked for).
+constexpr uint32_t kGuildWarehouseOpenOpcode = 0x1D20;
+bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode);
+// 0x151A, 10 bytes: the item offered to the fantasy exchange (type, id, inventory, slot).
+bool SendFantasyExchange(const NuvorItem& item);
+// 0x151B: the transcendence mall's purchase (its packer writes the block).
+bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request);
 // The requests, true when the network core took them. Move, 12 bytes: npc id, item id, from page, from
 // slot, to page, to slot.
 bool SendGuildWarehouseMove(const GuildWarehouseMove& move);

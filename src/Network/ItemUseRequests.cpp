@@ -67,3 +67,14 @@ int SendCostumeBoosterRemove(const NuvorItem& costume, uint8_t socket) {
     PutItemPlace(request, costume);
     return request.U8(socket).Send(kCostumeBoosterItemOpcode);
 }
+
+int SendCronChange(const EntityKey& npc, const NuvorItem& item) {
+    return worldmsg::Request()
+        .U32(npc.type)
+        .U32(npc.id)
+        .U32(item.GetId().type >> 16)
+        .U32(item.GetId().id)
+        .U8(uint8_t(item.inven))
+        .U8(uint8_t(item.slot))
+        .Send(RCM_ITEM_CRON_CHANGE);
+}

@@ -24,3 +24,6 @@ int SendDropMoney(uint32_t amount);
 // socket; 0x231E, 11 bytes: the costume's and the socket emptied.
 int SendCostumeBoosterInsert(const NuvorItem& costume, const NuvorItem& booster, uint8_t socket);
 int SendCostumeBoosterRemove(const NuvorItem& costume, uint8_t socket);
+// 0x1439, 18 bytes: the NPC's key, the item's kind (its type's high word), the item's id, u8 inventory,
+// u8 slot (the cron exchange).
+int SendCronChange(const EntityKey& npc, const NuvorItem& item);

@@ -1,17 +1,14 @@
 #include "Network/MailMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Chat/MailRecords.h"
-#include "Interface3/Chat/UICubbyhole.h"
 #include "Interface3/Chat/UIMailAlramList.h"
-#include "Interface3/Chat/UIReadMail.h"
-#include "Interface3/Chat/UIReceiveMail.h"
-#include "Interface3/Chat/UISendMail.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace {
 
@@ -38,24 +35,26 @@ int Unflat_MailAlarm(CProtocolData* packet) {
 // 665 bytes: one page of a mail list.
 int Unflat_MailList(CProtocolData* packet) {
     const MessageBody body(packet);
-    mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find();
     if (!MailBodyShort(body, mailui::kMailListOpcode, mailui::MailListPage::kSize)) {
         mailui::MailListPage page;
         page.Assign(body.Bytes(0), body.Size());
-        mailui::CUICubbyhole* box = mailui::CUICubbyhole::Find();
         if (page.Result() == 22) {
             mailui::PrintMailText((page.ListType() & mailui::kMailSecondTabBit) ? 7000042 : 7000043);
         } else if (page.Result() != 0) {
             mailui::ShowMailError(page.Result());
-        } else if (receive && box) {
+        } else if (screens::WindowExists(screens::kReceiveMailWindow) && screens::WindowExists(screens::kMailBoxWindow)) {
             switch (page.ListType()) {
-                case mailui::kMailReceived: case mailui::kMailReceivedSecond: receive->OnListPage(page); break;
-                case mailui::kMailBox: case mailui::kMailBoxSecond: box->OnListPage(page); break;
+                case mailui::kMailReceived: case mailui::kMailReceivedSecond:
+                    screens::Deliver(screens::kReceiveMailWindow, mail::kListPage, body.Bytes(0), size_t(body.Size()));
+                    break;
+                case mailui::kMailBox: case mailui::kMailBoxSecond:
+                    screens::Deliver(screens::kMailBoxWindow, mail::kListPage, body.Bytes(0), size_t(body.Size()));
+                    break;
                 default: break;
             }
         }
     }
-    if (receive) receive->ClearPending();
+    screens::TellWindow(screens::kReceiveMailWindow, mail::kListAnswered);
     return 0;
 }
 
@@ -63,7 +62,7 @@ int Unflat_MailList(CProtocolData* packet) {
 int Unflat_MailSetFlag(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MailBodyShort(body, mailui::kMailSetFlagOpcode, 1)) return 0;
-    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find()) receive->OnSubmitAnswer(body.U8(0));
+    screens::Deliver(screens::kReceiveMailWindow, mail::kSubmitAnswer, body.U8(0));
     return 0;
 }
 
@@ -74,12 +73,8 @@ int Unflat_MailDelete(CProtocolData* packet) {
         mailui::PrintMailText(7000041);
         return 0;
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) {
-        if (ui->IsWindowOpen(mailui::CUIReceiveMail::kWindowId))
-            if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find()) receive->UpdateList();
-        if (ui->IsWindowOpen(mailui::CUICubbyhole::kWindowId))
-            if (mailui::CUICubbyhole* box = mailui::CUICubbyhole::Find()) box->UpdateList();
-    }
+    if (screens::IsWindowOpen(screens::kReceiveMailWindow)) screens::TellWindow(screens::kReceiveMailWindow, mail::kListChanged);
+    if (screens::IsWindowOpen(screens::kMailBoxWindow)) screens::TellWindow(screens::kMailBoxWindow, mail::kListChanged);
     mailui::PrintMailText(7000040);
     return 0;
 }
@@ -87,7 +82,7 @@ int Unflat_MailDelete(CProtocolData* packet) {
 int Unflat_MailReturn(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MailBodyShort(body, mailui::kMailReturnOpcode, 1)) return 0;
-    if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find()) read->OnSubmitAnswer(body.U8(0));
+    screens::Deliver(screens::kReadMailWindow, mail::kSubmitAnswer, body.U8(0));
     return 0;
 }
 
@@ -101,10 +96,8 @@ int Unflat_MailRead(CProtocolData* packet) {
         mailui::ShowMailError(content.result);
         return 0;
     }
-    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find())
-        receive->OnMailRead(content);
-    else if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find())
-        read->ShowMail(content);
+    if (!screens::Deliver(screens::kReceiveMailWindow, mail::kMailRead, body.Bytes(0), size_t(body.Size())))
+        screens::Deliver(screens::kReadMailWindow, mail::kMailRead, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
@@ -112,10 +105,9 @@ int Unflat_MailRead(CProtocolData* packet) {
 int Unflat_MailTakeItem(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MailBodyShort(body, mailui::kMailTakeItemOpcode, 15)) return 0;
-    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find())
-        receive->OnItemTaken(body.U8(0), body.I32(1), NuvorID2(body.U32(5), body.U32(9)), body.U8(13), body.U8(14));
-    else if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find())
-        read->ClearItemRequest();
+    GetMailBoard().itemTaken = {body.U8(0), body.I32(1), NuvorID2(body.U32(5), body.U32(9)), body.U8(13), body.U8(14)};
+    if (!screens::TellWindow(screens::kReceiveMailWindow, mail::kItemTaken))
+        screens::TellWindow(screens::kReadMailWindow, mail::kItemRequestCleared);
     return 0;
 }
 
@@ -124,9 +116,8 @@ int Unflat_MailTakeMoney(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MailBodyShort(body, mailui::kMailTakeMoneyOpcode, 9)) return 0;
     const uint8_t result = body.U8(0);
-    if (mailui::CUIReceiveMail* receive = mailui::CUIReceiveMail::Find())
-        receive->OnMoneyTaken(result, int64_t(body.U64(1)));
-    else if (result != 0)
+    GetMailBoard().moneyTaken = {result, int64_t(body.U64(1))};
+    if (!screens::TellWindow(screens::kReceiveMailWindow, mail::kMoneyTaken) && result != 0)
         mailui::ShowMailError(result);
     return result != 0 ? 1 : 0;
 }
@@ -134,9 +125,7 @@ int Unflat_MailTakeMoney(CProtocolData* packet) {
 int Unflat_MailSend(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MailBodyShort(body, mailui::kMailSendOpcode, 1)) return 0;
-    if (mailui::CUISendMail* send = mailui::FindSendMailWindow())
-        send->OnSent(body.U8(0));
-    else if (body.U8(0) != 0)
+    if (!screens::Deliver(screens::kSendMailWindow, mail::kSent, body.U8(0)) && body.U8(0) != 0)
         mailui::ShowMailError(body.U8(0));
     return 0;
 }
@@ -144,11 +133,9 @@ int Unflat_MailSend(CProtocolData* packet) {
 int Unflat_MailCheckRecipient(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MailBodyShort(body, mailui::kMailCheckRecipientOpcode, 1)) return 0;
-    if (mailui::CUISendMail* send = mailui::FindSendMailWindow()) {
-        send->OnRecipientChecked(body.U8(0));
-    } else {
+    if (!screens::Deliver(screens::kSendMailWindow, mail::kRecipientChecked, body.U8(0))) {
         mailui::ShowRecipientError(body.U8(0));
-        if (mailui::CUIReadMail* read = mailui::CUIReadMail::Find()) read->ClearSubmitRequest();
+        screens::TellWindow(screens::kReadMailWindow, mail::kSubmitCleared);
     }
     return 0;
 }
@@ -160,7 +147,7 @@ int Unflat_MailOpenBox(CProtocolData* packet) {
         mailui::ShowMailError(body.U8(0));
         return 0;
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(mailui::CUIReceiveMail::kWindowId, 0);
+    screens::OpenWindow(screens::kReceiveMailWindow);
     return 0;
 }
 
@@ -177,6 +164,11 @@ int Unflat_MailItemAction(CProtocolData* packet) {
 }
 
 }  // namespace
+
+MailBoard& GetMailBoard() {
+    static MailBoard board;
+    return board;
+}
 
 void RegisterMailProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;

@@ -8,10 +8,8 @@
 #include "Network/BankPinMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Inventory/UIBank_SecretNum.h"
-#include "Interface3/NpcService/UINpcMenu.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolRegistration.h"
@@ -21,18 +19,10 @@
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
 #include "EntityManager/EnviornmentSystem.h"
-#include "Interface3/Inventory/BankWindowCore.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/VietnamGame1Doc.h"
-#include "Interface3/NpcService/UIKavelBaduki.h"
-#include "Interface3/NpcService/UIMoneyExchange.h"
-#include "Interface3/Inventory/UISkillStatInitMgr.h"
-#include "Interface3/NpcService/UIReleaseBelong.h"
-#include "Interface3/NpcService/UIStatusExchange.h"
-#include "Interface3/NpcService/UIReuseItemSystem.h"
-#include "Interface3/NpcService/UIWarterTemple_Enter.h"
+#include "Network/ItemMessages.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Network/login_func.h"
 #include "Text/FontClass.h"
@@ -85,24 +75,16 @@ int Unflat_NpcMenu(CProtocolData* packet) {
     }
     // Only non-player characters (kind 5) have a talk menu.
     if ((in.U32(1) >> 16) != 5) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(CUINpcMenu::kWindowId)) : nullptr;
-    if (menu) menu->BuildMenu(EntityKey(in.U32(1), in.U32(5)), in.I32(9), in.I32(13));
+    GetNpcServiceBoard().menu = {EntityKey(in.U32(1), in.U32(5)), in.I32(9), in.I32(13)};
+    screens::TellWindow(screens::kNpcMenuWindow, npcservice::kMenu);
     return 0;
 }
 
 int Unflat_PinStatus(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 3)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* pin = ui ? dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId)) : nullptr;
-    if (!pin) return 0;
-    if (in.U8(0) != 0) {
-        pin->ShowPinError(in.U8(0));
-        return 0;
-    }
-    pin->SetPinFlags(in.U8(2) != 0, in.U8(1) != 0);
-    pin->pinStatusKnown = true;
+    GetNpcServiceBoard().pin = {in.U8(0), in.U8(2) != 0, in.U8(1) != 0};
+    screens::TellWindow(screens::kBankPinWindow, npcservice::kPinStatus);
     return 0;
 }
 
@@ -193,37 +175,29 @@ struct BankListLayout {
 
 int UnflatBankList(const MessageBody& in, const BankListLayout& layout) {
     if (!in.Has(0, layout.size)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    BankWindowCore* bank = CurrentBankWindow();
-    CUIBase* window = bank ? bank->BankWindow() : nullptr;
-    if (!ui || !bank || !window) return 0;
-    if (in.U8(0) != 0) {
-        if (layout.remote) NuvorItemManager::ShowError(in.U8(0));
-        else ShowCurrentBankError(in.U8(0));
-        bank->requestPending = false;
+    const int bankWindow = CurrentBankWindowId();
+    if (!screens::WindowExists(bankWindow)) return 0;
+    NpcServiceBoard::BankList& list = GetNpcServiceBoard().bankList;
+    list = {};
+    list.code = in.U8(0);
+    list.remote = layout.remote;
+    if (list.code != 0) {
+        if (layout.remote) NuvorItemManager::ShowError(list.code);
+        screens::TellWindow(bankWindow, npcservice::kBankList);
         return 0;
     }
-    bank->bankItems.Clear();
-    bank->bankMoney[0] = bank->bankMoney[1] =
-        int64_t(uint64_t(in.U32(layout.moneyAt)) | (uint64_t(in.U32(layout.moneyAt + 4)) << 32));
+    list.money = int64_t(uint64_t(in.U32(layout.moneyAt)) | (uint64_t(in.U32(layout.moneyAt + 4)) << 32));
     if (layout.extraAt >= 0) {
-        bank->exchangeValues[0] = in.I32(layout.extraAt);
-        bank->exchangeValues[1] = in.I32(layout.extraAt + 4);
+        list.extended = true;
+        list.exchangeValues[0] = in.I32(layout.extraAt);
+        list.exchangeValues[1] = in.I32(layout.extraAt + 4);
     }
-    bank->bankItems.SetSlotCount(in.U8(layout.sizeAt));
-    if (auto* manager = dynamic_cast<CUIBankMgr*>(bank)) {
-        if (layout.extraAt >= 0 || layout.remote) manager->bankLimit = 300;
-        manager->currentBankPage = CUIBankMgr::kFirstPage;
-        manager->SelectPage();
-    }
-    const int count = in.U8(layout.countAt);
-    bank->bankItems.FillFromRecords(in.Bytes(layout.recordsAt), size_t(in.Size() - layout.recordsAt), count);
-    if (dynamic_cast<CUIBankMgr*>(bank))
-        for (int slot = 0; slot < BankItemTable::kEntries; ++slot)
-            if (NuvorItem* item = bank->bankItems.GetItem(slot)) item->SetInven(100);
-    bank->requestPending = false;
-    ui->OpenWindow(window->GetId(), layout.remote ? 1 : 0);
-    ui->OpenWindow(1, 0);
+    list.slotCount = in.U8(layout.sizeAt);
+    list.count = in.U8(layout.countAt);
+    list.records.assign(in.Bytes(layout.recordsAt), in.Bytes(layout.recordsAt) + (in.Size() - layout.recordsAt));
+    screens::TellWindow(bankWindow, npcservice::kBankList);
+    screens::OpenWindow(bankWindow, layout.remote ? 1 : 0);
+    screens::OpenWindow(screens::kItemInventoryWindow, 0);
     return 0;
 }
 
@@ -236,34 +210,29 @@ int Unflat_BankOpenEx(CProtocolData* packet) { return UnflatBankList(MessageBody
 int UnflatRemoteBank(CProtocolData* packet, const BankListLayout& layout) {
     const MessageBody in(packet);
     if (UnflatBankList(in, layout)) return 1;
-    if (!CurrentBankWindow()) return 0;
-    if (NuvorItemSlotManager* slots = LocalItemSlots())
+    if (!screens::WindowExists(CurrentBankWindowId())) return 0;
+    if (NuvorItemSlotManager* slots = worldmsg::LocalSlots())
         slots->RemoteBankItemResult(in.U8(9), in.U8(10), in.U8(11), in.U8(0) != 0);
     return 0;
 }
 int Unflat_BankOpenRemote(CProtocolData* packet) { return UnflatRemoteBank(packet, {22, 20, 21, 22, 12, -1, true}); }
 int Unflat_BankOpenRemoteEx(CProtocolData* packet) { return UnflatRemoteBank(packet, {30, 20, 29, 30, 12, 21, true}); }
 
-// The costume bank's list: its size, then the count records at their slots.
-void OpenCostumeBank(CUICostumeBanker& bank, const MessageBody& in) {
-    if (in.U8(0) != 0) {
-        CUIBankMgr::ShowBankErrorMessage(in.U8(0));
-        bank.requestPending = false;
-        return;
-    }
-    bank.bankItems.Clear();
-    bank.bankItems.SetSlotCount(in.U8(1));
-    bank.bankItems.FillFromRecords(in.Bytes(3), size_t(in.Size() - 3), in.U8(2));
-    bank.requestPending = false;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUICostumeBanker::kWindowId, 0);
-}
-
+// The costume bank's list: its size, then the count records at their slots; the bank opens unless
+// refused.
 int Unflat_CostumeBankOpen(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 3)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
-    if (bank) OpenCostumeBank(*bank, in);
+    NpcServiceBoard::BankList& list = GetNpcServiceBoard().bankList;
+    list = {};
+    list.code = in.U8(0);
+    if (list.code == 0) {
+        list.slotCount = in.U8(1);
+        list.count = in.U8(2);
+        list.records.assign(in.Bytes(3), in.Bytes(3) + (in.Size() - 3));
+    }
+    if (screens::TellWindow(screens::kCostumeBankerWindow, npcservice::kCostumeList) && list.code == 0)
+        screens::OpenWindow(screens::kCostumeBankerWindow, 0);
     return 0;
 }
 
@@ -299,14 +268,6 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
 
 namespace {
 
-template <typename Window>
-Window* FindWindowOf() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
-
-BankWindowMoney* BankWindow() { return CurrentBankWindow(); }
-
 std::string Thousands(int64_t value) {
     std::string digits;
     FontClass::FormatNumber(digits, value < 0 ? -value : value);
@@ -319,14 +280,7 @@ int64_t I64At(const MessageBody& in, int32_t at) { return int64_t(in.U64(at)); }
 
 namespace {
 
-// The bank window keeps the NPC it serves and the amounts the money boxes send.
-int SendBankMoney(uint32_t opcode, bool moneyIn) {
-    BankWindowCore* bank = CurrentBankWindow();
-    NpcServiceWindow* service = bank;
-    BankWindowMoney* money = bank;
-    if (!service || !money) return 1;
-    const EntityKey npc = service->GetNpc();
-    const int64_t amount = moneyIn ? money->thirdValue : money->secondValue;
+int SendBankMoney(uint32_t opcode, const EntityKey& npc, int64_t amount) {
     worldmsg::Request request;
     request.U32(npc.type).U32(npc.id).U32(uint32_t(uint64_t(amount))).U32(uint32_t(uint64_t(amount) >> 32));
     return request.Send(opcode);
@@ -334,8 +288,20 @@ int SendBankMoney(uint32_t opcode, bool moneyIn) {
 
 }  // namespace
 
-int SendBankMoneyIn() { return SendBankMoney(kBankMoneyInOpcode, true); }
-int SendBankMoneyOut() { return SendBankMoney(kBankMoneyOutOpcode, false); }
+int SendBankMoneyIn(const EntityKey& npc, int64_t amount) { return SendBankMoney(kBankMoneyInOpcode, npc, amount); }
+int SendBankMoneyOut(const EntityKey& npc, int64_t amount) { return SendBankMoney(kBankMoneyOutOpcode, npc, amount); }
+
+void PostExchangeWait(int seconds) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), seconds / 60, worldmsg::Text(5036),
+                  seconds % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
+    worldmsg::Post(line, 12);
+}
+
+NpcServiceBoard& GetNpcServiceBoard() {
+    static NpcServiceBoard board;
+    return board;
+}
 
 int Unflat_BankMoneyIn(CProtocolData* packet) {
     const MessageBody in(packet);
@@ -346,10 +312,8 @@ int Unflat_BankMoneyIn(CProtocolData* packet) {
         return 0;
     }
     if (result != 0) return 0;
-    if (BankWindowMoney* bank = BankWindow()) {
-        bank->bankMoney[0] = bank->bankMoney[1] = I64At(in, 9);
-        bank->thirdValue = 0;
-    }
+    GetNpcServiceBoard().bankMoney.money = I64At(in, 9);
+    screens::TellWindow(CurrentBankWindowId(), npcservice::kBankMoneyIn);
     worldmsg::Post(Thousands(I64At(in, 1)) + worldmsg::Text(1905005), 12);
     return 0;
 }
@@ -357,10 +321,10 @@ int Unflat_BankMoneyIn(CProtocolData* packet) {
 int Unflat_BankMoneyOut(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 25) || in.U8(0) != 0) return 0;
-    if (BankWindowMoney* bank = BankWindow()) {
-        bank->bankMoney[0] = bank->bankMoney[1] = I64At(in, 9);
-        bank->secondValue = I64At(in, 17);
-    }
+    NpcServiceBoard::BankMoney& money = GetNpcServiceBoard().bankMoney;
+    money.money = I64At(in, 9);
+    money.secondValue = I64At(in, 17);
+    screens::TellWindow(CurrentBankWindowId(), npcservice::kBankMoneyOut);
     worldmsg::Post(Thousands(I64At(in, 1)) + worldmsg::Text(1905006), 12);
     return 0;
 }
@@ -373,12 +337,12 @@ int Unflat_MoneyExchange(CProtocolData* packet) {
         PostExchangeWait(value1);
         return 0;
     }
-    if (BankWindowMoney* bank = BankWindow()) {
-        bank->exchangeValues[0] = value1;
-        bank->exchangeValues[1] = in.I32(5);
-        bank->secondValue = int64_t(uint32_t(value1)) | int64_t(uint64_t(uint32_t(in.I32(5))) << 32);
-        bank->exchangeDeadline = GetPerformanceTime() + 180.0;
-    }
+    NpcServiceBoard::BankMoney& money = GetNpcServiceBoard().bankMoney;
+    money.exchangeValues[0] = value1;
+    money.exchangeValues[1] = in.I32(5);
+    money.secondValue = int64_t(uint32_t(value1)) | int64_t(uint64_t(uint32_t(in.I32(5))) << 32);
+    money.exchangeDeadline = GetPerformanceTime() + 180.0;
+    screens::TellWindow(CurrentBankWindowId(), npcservice::kMoneyExchanged);
     return 0;
 }
 
@@ -397,7 +361,7 @@ int Unflat_ReleaseBelong(CProtocolData* packet) {
         NuvorItemManager::ShowError(code);
         return 0;
     }
-    if (auto* release = FindWindowOf<CUIReleaseBelong>()) release->OnReleaseAnswer();
+    screens::TellWindow(screens::kReleaseBelongWindow, npcservice::kReleaseAnswered);
     return 0;
 }
 
@@ -406,10 +370,10 @@ int Unflat_WaterTempleEnter(CProtocolData* packet) {
     if (!in.Has(0, 1)) return 0;
     if (in.U8(0) != 0) {
         screens::PostResult(screens::ResultTable::General, in.U8(0));
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWarterTemple_Enter::kWindowId);
+        screens::CloseWindow(screens::kWaterTempleEnterWindow);
         return 0;
     }
-    if (auto* temple = FindWindowOf<CUIWarterTemple_Enter>()) temple->Teleport();
+    screens::TellWindow(screens::kWaterTempleEnterWindow, npcservice::kTempleEntered);
     return 0;
 }
 
@@ -419,11 +383,12 @@ namespace {
 // at once) until the wait has run out.
 int ResetInfo(CProtocolData* packet, int32_t size, bool skill) {
     const MessageBody in(packet);
-    auto* window = FindWindowOf<CUISkillStatInitMgr>();
-    if (window) window->SetRequestPending(false);
-    if (!in.Has(0, size) || !window) return 0;
-    if (skill) window->SkillPage().StoreSkillInitResult(in.Bytes(0));
-    else window->StatPage().StoreStatInitResult(in.Bytes(0));
+    if (!in.Has(0, size)) {
+        screens::TellWindow(screens::kSkillStatInitWindow, npcservice::kResetWaitEnded);
+        return 0;
+    }
+    screens::Deliver(screens::kSkillStatInitWindow, skill ? npcservice::kSkillResetInfo : npcservice::kStatResetInfo,
+                     in.Bytes(0), size_t(size));
     return 0;
 }
 
@@ -436,30 +401,29 @@ int Unflat_StatusExchange(CProtocolData* packet) {
     const MessageBody in(packet);
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (slots) slots->SetInteractionState(0);
-    auto* window = FindWindowOf<CUIStatusExchange>();
-    if (!window) {
+    if (!screens::WindowExists(screens::kStatusExchangeWindow)) {
         if (slots) slots->ClearPendingRequest();
         return 0;
     }
     // A refused or damaged answer frees the material and the window.
-    if (!in.Has(0, CUIStatusExchange::kAnswerSize) || in.U8(0) != 0) window->OnRefused();
-    else window->ApplyResult(in.Bytes(0), in.Size());
+    if (!in.Has(0, kStatusExchangeAnswerSize) || in.U8(0) != 0)
+        screens::TellWindow(screens::kStatusExchangeWindow, npcservice::kStatusExchangeRefused);
+    else
+        screens::Deliver(screens::kStatusExchangeWindow, npcservice::kStatusExchangeResult, in.Bytes(0), size_t(in.Size()));
     return 0;
 }
 
 int Unflat_ReuseItem(CProtocolData* packet) {
     const MessageBody in(packet);
-    auto* window = FindWindowOf<CUIReuseItemSystem>();
-    if (!window || !in.Has(0, 1)) return 0;
-    window->OnRecycleAnswer(in.Bytes(0), in.Size());
+    if (!in.Has(0, 1)) return 0;
+    screens::Deliver(screens::kReuseItemWindow, npcservice::kRecycleAnswer, in.Bytes(0), size_t(in.Size()));
     return 0;
 }
 
 int Unflat_ReuseCombination(CProtocolData* packet) {
     const MessageBody in(packet);
-    auto* window = FindWindowOf<CUIReuseItemSystem>();
-    if (!window || !in.Has(0, 1)) return 0;
-    window->OnCombinationAnswer(in.Bytes(0), in.Size());
+    if (!in.Has(0, 1)) return 0;
+    screens::Deliver(screens::kReuseItemWindow, npcservice::kCombinationAnswer, in.Bytes(0), size_t(in.Size()));
     return 0;
 }
 
@@ -494,7 +458,8 @@ int Unflat_Echo(CProtocolData* packet) {
 int Unflat_BoardGameBalance(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 9)) return 0;
-    if (auto* window = FindWindowOf<CUIKavelBaduki>()) window->OnBalanceAnswer(in.U8(0), I64At(in, 1));
+    GetNpcServiceBoard().boardGame = {in.U8(0), I64At(in, 1)};
+    screens::TellWindow(screens::kBadukiWindow, npcservice::kBoardGameBalance);
     return 0;
 }
 
@@ -519,7 +484,7 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
     if (CUIBaccaratData* data = BaccaratData())
         data->OnMoneyToGameMoneyAnswer(uint8_t(result), I64At(in, 1), I64At(in, 9), I64At(in, 17));
     if (worldmsg::ContentOn(32))
-        if (auto* window = FindWindowOf<CUIKavelBaduki>()) window->ShowBoardMoney();
+        screens::TellWindow(screens::kBadukiWindow, npcservice::kBoardMoneyShown);
     if (result == 0 && g_pPlayerEntity)
         if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64At(in, 9);
     return 0;
@@ -527,7 +492,7 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
 
 void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, CUIKavelBaduki::kBalanceOpcode, Flat_Bytes1, Unflat_BoardGameBalance, link0);
+    RegisterProtocolKind(core, kBoardGameBalanceOpcode, Flat_Bytes1, Unflat_BoardGameBalance, link0);
     RegisterProtocolKind(core, 0x0304, Flat_Bytes8, Unflat_BoardGameExchange, link0);
     RegisterProtocolKind(core, kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn, link0);
     RegisterProtocolKind(core, kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut, link0);

@@ -3,6 +3,7 @@
 // function-code-8 menu answer (0x1A1F), the PIN status (0x1D18), the paid and timed NPC services,
 // and the loot-division start request (0x1716).
 #include "Network/Disposer.h"
+#include "Network/NuvorID.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,7 @@ enum NpcServiceOpcode : uint32_t {
     kBankOpenExOpcode = 0x1D2B,
     kCostumeBankOpcode = 0x1D2F,
     kGuildCompensationOpcode = 0x212D,
+    kGuildCompensationAcceptOpcode = 0x212E,
     kAreaWarNpcOpcode = 0x222C,
     kRecipeListOpcode = 0x2307,
     kIndunEntryOpcode = 0x2501,
@@ -51,6 +53,9 @@ enum NpcServiceOpcode : uint32_t {
     kEmpty2COpcode = 0x1A2C,
 };
 
+// The status exchange's answer: result, then the exchanged values.
+constexpr int kStatusExchangeAnswerSize = 27;
+
 void RegisterNpcServiceProtocols(CDisposer& core);
 // Sends the block under the opcode with the null target; 0 when it went out (or was queued), 1
 // without a network core or when the core refused it.
@@ -74,10 +79,71 @@ int Unflat_IndunStart(CProtocolData* body);
 int Unflat_BankMoneyIn(CProtocolData* packet);
 constexpr int kBankMoneyInBoxKind = 44;
 constexpr int kBankMoneyOutBoxKind = 45;
-// The money boxes' OK (kinds 44 and 45): the bank window's NPC with its money-in (third) or
-// money-out (second) amount. 1 without the bank window; else the send's result.
-int SendBankMoneyIn();
-int SendBankMoneyOut();
+// The money boxes' OK (kinds 44 and 45): the amount into or out of the bank at the banker `npc`;
+// the send's result.
+int SendBankMoneyIn(const EntityKey& npc, int64_t amount);
+int SendBankMoneyOut(const EntityKey& npc, int64_t amount);
+// The wait text of a money exchange query inside the cool-down: minutes and seconds.
+void PostExchangeWait(int seconds);
+
+// What the NPC service answers tell the windows that show them (the answer kept whole for the window
+// where said).
+namespace npcservice {
+enum Change : int {
+    kMenu = 400,             // the talk menu (192): the board's menu
+    kPinStatus,              // the PIN window (322): the board's pin
+    kReleaseAnswered,        // the binding is released (411)
+    kTempleEntered,          // the water temple's entry granted (314)
+    kResetWaitEnded,         // the reset window's (234) wait ends, no answer kept
+    kSkillResetInfo,         // kept whole, and the wait ends
+    kStatResetInfo,          // kept whole, and the wait ends
+    kStatusExchangeRefused,  // (587) the material and the window are freed
+    kStatusExchangeResult,   // kept whole
+    kRecycleAnswer,          // kept whole (477)
+    kCombinationAnswer,      // kept whole (477)
+    kBoardGameBalance,       // the board game (302): the board's balance
+    kBoardMoneyShown,        // the board game shows its money again
+    kBankList,               // the bank window of the service: the board's bank list
+    kBankMoneyIn,            // the board's bank money; the money-in amount is spent
+    kBankMoneyOut,           // the board's bank money and money-out amount
+    kMoneyExchanged,         // the board's exchange values, amount and deadline
+    kCostumeList,            // the costume bank (547): the board's bank list
+};
+}  // namespace npcservice
+
+struct NpcServiceBoard {
+    struct Menu {
+        EntityKey npc;
+        int levelMin = 0, levelMax = 0;
+    } menu;
+    struct Pin {
+        int code = 0;
+        bool bank = false, warehouse = false;
+    } pin;
+    struct Balance {
+        int code = 0;
+        int64_t balance = 0;
+    } boardGame;
+    // A bank's list (the banks and the costume bank): the result, the bank money, the exchange values
+    // (with the extended forms), the size and the count records from `records`.
+    struct BankList {
+        int code = 0;
+        bool remote = false;
+        bool extended = false;
+        int64_t money = 0;
+        int32_t exchangeValues[2] = {};
+        int slotCount = 0;
+        int count = 0;
+        std::vector<uint8_t> records;
+    } bankList;
+    struct BankMoney {
+        int64_t money = 0;
+        int64_t secondValue = 0;
+        int32_t exchangeValues[2] = {};
+        double exchangeDeadline = 0.0;
+    } bankMoney;
+};
+NpcServiceBoard& GetNpcServiceBoard();
 int Unflat_BankMoneyOut(CProtocolData* packet);
 int Unflat_MoneyExchange(CProtocolData* packet);
 int Unflat_ChangeAttitude(CProtocolData* packet);

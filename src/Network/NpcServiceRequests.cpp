@@ -2,6 +2,7 @@
 
 #include "Network/NpcServiceProtocols.h"
 #include "Network/WorldMessageKit.h"
+#include "item/ItemRequestBlock.h"
 
 int SendChangeAttitude(bool toAssassin) { return worldmsg::Request().U8(toAssassin ? 1 : 0).Send(kChangeAttitudeOpcode); }
 
@@ -28,3 +29,25 @@ int SendStatResetInfo(const EntityKey& npc, uint32_t mode, uint32_t price) {
 int SendBoardGameBalanceRequest() { return worldmsg::Request().U8(0).Send(kBoardGameBalanceOpcode); }
 
 int SendRecipeListRequest() { return worldmsg::Request().U8(0).Send(kRecipeListOpcode); }
+
+int SendMoneyExchangeQuery(const EntityKey& npc) { return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kMoneyExchangeOpcode); }
+
+namespace {
+int SendBlock(const ItemRequestBlock& block, uint32_t opcode) {
+    return worldmsg::Request().Bytes(block.Data(), size_t(block.Size())).Send(opcode);
+}
+}  // namespace
+
+int SendReleaseBelong(const NuvorItem& scroll, const NuvorItem& target) {
+    return SendBlock(ItemRequestBlock().Ref(&scroll).Ref(&target), kReleaseBelongOpcode);
+}
+
+int SendStatusExchange(uint32_t mode, const NuvorItem* material, uint32_t code) {
+    return SendBlock(ItemRequestBlock().U32(mode).RefOrZero(material).U32(code), kStatusExchangeOpcode);
+}
+
+int SendRestart() { return worldmsg::Request().Send(kRestartOpcode); }
+
+int SendGuildCompensationRequest(uint8_t subKind) { return worldmsg::Request().U8(subKind).Send(kGuildCompensationOpcode); }
+
+int SendGuildCompensationAccept(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kGuildCompensationAcceptOpcode); }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class NuvorItem;
+
 // 0x180E, 1 byte: 1 turns the player into an assassin, 0 turns the assassin back.
 int SendChangeAttitude(bool toAssassin);
 // 0x1818, 13 bytes: the NPC's key, u8 step, u32 value (the reset page asks with step 1, value 0).
@@ -24,3 +26,16 @@ constexpr uint32_t kBoardGameBalanceOpcode = 0x0354;
 int SendBoardGameBalanceRequest();
 // 0x2307, 1 byte (0): the recipe list of the player's craft.
 int SendRecipeListRequest();
+// 0x1824, 8 bytes: the banker's key (the money exchange's query).
+int SendMoneyExchangeQuery(const EntityKey& npc);
+// 0x1458, 20 bytes: the release scroll, then the bound item (each its type, id, inventory and slot).
+int SendReleaseBelong(const NuvorItem& scroll, const NuvorItem& target);
+// 0x1850, 18 bytes: u32 the mode, the material (type, id, inventory, slot; ten zeros without one), u32
+// the material's code.
+int SendStatusExchange(uint32_t mode, const NuvorItem* material, uint32_t code);
+// 0x181E, no body of its own: back to the character choice.
+int SendRestart();
+// 0x212D, 1 byte: the guild compensation's sub-kind asked for (1 the attack-road page's).
+int SendGuildCompensationRequest(uint8_t subKind);
+// 0x212E, 1 byte: the compensation dungeon's offer of a kind accepted.
+int SendGuildCompensationAccept(uint8_t kind);

@@ -465,3 +465,7 @@ void RegisterPvPActionProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kNameNoticeOpcode, nullptr, Unflat_NameNotice, kProtoFlagLink0);
     RegisterProtocolKind(core, kNameNotice2Opcode, nullptr, Unflat_NameNotice2, kProtoFlagLink0);
 }
+
+int SendSocialAction(const EntityKey& target, uint32_t animation) {
+    return worldmsg::Request().U32(target.type).U32(target.id).U32(animation).Send(kSocialActionOpcode);
+}

@@ -18,6 +18,8 @@ constexpr uint32_t kSitNoticeOpcode = 0x1803;
 constexpr uint32_t kStandOpcode = 0x1804;
 constexpr uint32_t kStandNoticeOpcode = 0x1805;
 constexpr uint32_t kSocialActionOpcode = 0x1A0E;
+// 12 bytes: the target's key, u32 the animation (a social action toward the selected target).
+int SendSocialAction(const EntityKey& target, uint32_t animation);
 constexpr uint32_t kSocialActionNoticeOpcode = 0x1A0F;
 constexpr uint32_t kStateFlagsOpcode = 0x180F;
 constexpr uint32_t kGuildMarkStateOpcode = 0x1820;

@@ -34,3 +34,7 @@ int SendConsignRegister(uint32_t itemType, uint32_t itemId, uint8_t inventory, u
 int SendConsignCancel(uint32_t itemType, uint32_t itemId) {
     return worldmsg::Request().U32(itemType).U32(itemId).Send(RCM_CONSIGN_CANCEL);
 }
+
+int SendConsignList(uint8_t kind) { return worldmsg::Request().U8(kind).Send(RCM_CONSIGN_LIST); }
+
+int SendConsignMoneyTake(int64_t money) { return worldmsg::Request().U64(uint64_t(money)).Send(RCM_CONSIGN_MONEY_TAKE); }

@@ -25,3 +25,7 @@ int SendStoreRemoveItem(uint8_t stallSlot);
 int SendConsignRegister(uint32_t itemType, uint32_t itemId, uint8_t inventory, uint8_t slot, int64_t price);
 // 0x1D1B, 8 bytes: the consigned item's key, taken back.
 int SendConsignCancel(uint32_t itemType, uint32_t itemId);
+// 0x1D19, 1 byte: the consignment list of a kind.
+int SendConsignList(uint8_t kind);
+// 0x1D1E, 8 bytes: the money taken out of the consignment storage.
+int SendConsignMoneyTake(int64_t money);

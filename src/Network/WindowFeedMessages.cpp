@@ -5,20 +5,16 @@
 #include "Text/BitmapFont.h"
 #include "tables/TextMgr.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/AutoBattleGuideMgr.h"
-#include "Interface3/Chat/UIPvPRecallRecharge.h"
 #include "item/NuvorItemSlotManager.h"
-#include "Interface3/MainInterface/UIAssassinKillPoint.h"
-#include "Interface3/NpcService/UITradeSearch.h"
-#include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/EntityAppearMessages.h"
 #include "Network/EntityStateMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "app/GameClientManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +26,7 @@ namespace {
 using worldmsg::Post;
 using worldmsg::Text;
 
-constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = CUITradeSearch::kSearchAnswerSize, kMsg1218Size = 280, kQuestionSize = 41;
+constexpr int32_t kMsg1216Size = 5, kTradeSearchSize = kOldTradeSearchAnswerSize, kMsg1218Size = 280, kQuestionSize = 41;
 constexpr int32_t kListValueSize = 7, kMsg1311Size = 20, kMsg1312Size = 39, kMsg1313Size = 8, kMsg1314Size = 20;
 constexpr int kCardGameWindow = 331;
 
@@ -38,8 +34,6 @@ bool WindowFeedShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Window Feed Error");
 }
 
-using worldmsg::FindWindow;
-using worldmsg::Whole;
 
 
 // A game text with a name as {0} and a number as {1}; the name alone without the text.
@@ -51,15 +45,51 @@ std::string NameAndNumber(int textNumber, const std::string& name, int number) {
 }
 
 // The three assassin feeds go to window 375's own steps, whole and checked for length.
-int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size,
-                  void (CUIAssassinKillPoint::*step)(const uint8_t*)) {
+int KillPointFeed(CProtocolData* packet, uint32_t opcode, int32_t size, feed::Change step) {
     MessageBody body(packet);
     if (WindowFeedShort(body, opcode, size)) return 0;
-    if (auto* window = FindWindow<CUIAssassinKillPoint>()) (window->*step)(body.Bytes(0));
+    screens::Deliver(screens::kAssassinKillPointWindow, step, body.Bytes(0), size_t(size));
     return 0;
 }
 
 }  // namespace
+
+void ShowRecallResult(int code) {
+    struct Row {
+        int code, text;
+        const char* voice;
+    };
+    static const Row rows[] = {{2, 1650, "SystemVoice\\sys_voice08.wav"},
+                               {3, 1651, nullptr},
+                               {4, 1652, nullptr},
+                               {5, 1652, nullptr},
+                               {75, 1652, nullptr},
+                               {6, 1653, nullptr},
+                               {7, 0, nullptr},
+                               {8, 0, nullptr},
+                               {9, 0, nullptr},
+                               {10, 0, nullptr},
+                               {11, 0, nullptr},
+                               {14, 0, nullptr},
+                               {12, 402, "SystemVoice\\sys_voice23.wav"},
+                               {13, 403, "SystemVoice\\sys_voice09.wav"},
+                               {21, 1905304, nullptr},
+                               {25, 7768, nullptr},
+                               {30, 700519, nullptr}};
+    Row found{code, 1654, nullptr};
+    for (const Row& row : rows)
+        if (row.code == code) found = row;
+    if (found.text == 0) return;
+    const char* text = Text(found.text);
+    if (text && *text) Post(text, 12);
+    if (found.voice)
+        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(found.voice);
+}
+
+FeedBoard& GetFeedBoard() {
+    static FeedBoard board;
+    return board;
+}
 
 int SendRecallAccept(int32_t requester) { return worldmsg::Request().U32(uint32_t(requester)).Send(kRecallAcceptOpcode); }
 
@@ -68,7 +98,8 @@ int Unflat_Msg1216(CProtocolData* packet) {
     if (WindowFeedShort(body, kMsg1216Opcode, kMsg1216Size)) return 0;
     const int state = body.U8(4);
     if (state > 1) return 0;
-    if (auto* honor = FindWindow<CUIHonorWindow>()) honor->NotifyPlayerConnection(body.U32(0), state == 0);
+    GetFeedBoard().connection = {body.U32(0), state == 0};
+    screens::TellWindow(screens::kHonorWindow, feed::kPlayerConnection);
     return 0;
 }
 
@@ -76,24 +107,22 @@ int Unflat_TradeSearch(CProtocolData* packet) {
     MessageBody body(packet);
     if (WindowFeedShort(body, kTradeSearchOpcode, kTradeSearchSize)) return 0;
     if (body.I32(22) != 0) return 0;
-    if (auto* search = FindWindow<CUITradeSearch>()) search->OnSearchResult(Whole(body, kTradeSearchSize).data());
+    screens::Deliver(screens::kTradeSearchWindow, feed::kTradeSearchResult, body.Bytes(0), size_t(kTradeSearchSize));
     return 0;
 }
 
 int Unflat_Msg1218(CProtocolData* packet) {
     MessageBody body(packet);
     if (WindowFeedShort(body, kMsg1218Opcode, kMsg1218Size)) return 0;
-    if (auto* guide = FindWindow<CAutoBattleGuideMgr>())
-        guide->OnServerBlock(Whole(body, kMsg1218Size).data());
+    screens::Deliver(screens::kAutoBattleGuideWindow, feed::kServerBlock, body.Bytes(0), size_t(kMsg1218Size));
     return 0;
 }
 
 int Unflat_RecallQuestion(CProtocolData* packet) {
     MessageBody body(packet);
     if (WindowFeedShort(body, kRecallQuestionOpcode, kQuestionSize)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
     // A running card game keeps the question away.
-    if (worldmsg::ContentOn(153) && ui && ui->IsWindowOpen(kCardGameWindow)) return 0;
+    if (worldmsg::ContentOn(153) && screens::IsWindowOpen(kCardGameWindow)) return 0;
     const int32_t requester = body.I32(4);
     screens::Box box;
     box.kind = kRecallQuestionBoxKind;
@@ -138,8 +167,7 @@ bool MarkRecallEntry(uint32_t id) {
 
 int Unflat_RecallMark(CProtocolData* packet) {
     MessageBody body(packet);
-    auto* window = FindWindow<CUIPvPRecallRecharge>();
-    if (window) window->busy = false;
+    screens::TellWindow(screens::kPvPRecallRechargeWindow, feed::kRecallAnswered);
     if (WindowFeedShort(body, kRecallMarkOpcode, 5)) return 0;
     if (body.U8(0) != 0) {
         ShowRecallResult(body.U8(0));
@@ -147,7 +175,7 @@ int Unflat_RecallMark(CProtocolData* packet) {
     }
     MarkRecallEntry(body.U32(1));
     Post(Text(401), 12);
-    if (window) window->refreshRequested = true;
+    screens::TellWindow(screens::kPvPRecallRechargeWindow, feed::kRecallRefresh);
     return 0;
 }
 
@@ -161,7 +189,7 @@ int Unflat_RecallItem(CProtocolData* packet) {
     } else {
         ShowRecallResult(result);
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIPvPRecallRecharge::kWindowId);
+    screens::CloseWindow(screens::kPvPRecallRechargeWindow);
     if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
         slots->PkRecallRechargeResult(result, body.U32(1), body.U32(5), body.U8(9), body.U8(10));
     return 0;
@@ -189,13 +217,13 @@ int Unflat_PetDamageNotice(CProtocolData* packet) {
 }
 
 int Unflat_Msg1311(CProtocolData* packet) {
-    return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, &CUIAssassinKillPoint::SetOwnPoints);
+    return KillPointFeed(packet, kMsg1311Opcode, kMsg1311Size, feed::kOwnPoints);
 }
 int Unflat_Msg1312(CProtocolData* packet) {
-    return KillPointFeed(packet, kMsg1312Opcode, kMsg1312Size, &CUIAssassinKillPoint::SetKillList);
+    return KillPointFeed(packet, kMsg1312Opcode, kMsg1312Size, feed::kKillList);
 }
 int Unflat_Msg1313(CProtocolData* packet) {
-    return KillPointFeed(packet, kMsg1313Opcode, kMsg1313Size, &CUIAssassinKillPoint::OnKillNotice);
+    return KillPointFeed(packet, kMsg1313Opcode, kMsg1313Size, feed::kKillNotice);
 }
 
 // Window 400 is not part of this client yet: the feed is checked and dropped.

@@ -18,6 +18,34 @@ constexpr uint32_t kRecallQuestion2Opcode = 0x131B;
 // The recall question box: accepting sends the recall acceptance with the requester's value.
 constexpr int kRecallQuestionBoxKind = 20;
 
+// The older trade search answer 0x1217: result, a 21-byte name, a word, the rest.
+constexpr int32_t kOldTradeSearchAnswerSize = 38;
+
+// What the window feeds tell their windows (the answer kept whole where said): the honor window (136),
+// the trade search (48), the hunting assistant (336), the recall recharge (119) and the assassin's kill
+// points (375).
+namespace feed {
+enum Change : int {
+    kPlayerConnection = 700,  // the board's player connection
+    kTradeSearchResult,       // kept whole
+    kServerBlock,             // kept whole
+    kRecallAnswered,          // the recall's wait ends
+    kRecallRefresh,           // the recall list is drawn again
+    kOwnPoints,               // kept whole
+    kKillList,                // kept whole
+    kKillNotice,              // kept whole
+};
+}  // namespace feed
+struct FeedBoard {
+    struct Connection {
+        uint32_t playerId = 0;
+        bool online = false;
+    } connection;
+};
+FeedBoard& GetFeedBoard();
+// The chat line of a recall result code, some with a system voice (nothing for 7-11 and 14).
+void ShowRecallResult(int code);
+
 void RegisterWindowFeedProtocols(CDisposer& core);
 // Accepting a recall question: 0x1305 with the requester value the box keeps.
 int SendRecallAccept(int32_t requester);

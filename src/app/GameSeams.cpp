@@ -116,6 +116,9 @@ bool TellScreenWindow(int windowId, int change) {
 void CloseScreenWindowLater(int windowId) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(windowId);
 }
+void OpenScreenWindowLater(int windowId) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(windowId);
+}
 void ToggleScreenInterfaceShown() {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
 }
@@ -172,6 +175,7 @@ bool ScreenHasBoxOfKind(int kind) {
     port.windowExists = &ScreenWindowExists;
     port.windowChanged = &TellScreenWindow;
     port.closeWindowLater = &CloseScreenWindowLater;
+    port.openWindowLater = &OpenScreenWindowLater;
     port.toggleInterfaceShown = &ToggleScreenInterfaceShown;
     port.showBox = &ShowScreenBox;
     port.showCriticalError = &ShowScreenCriticalError;

@@ -41,6 +41,9 @@ bool TellWindow(int windowId, int change) { return g_port.windowChanged && g_por
 void CloseWindowLater(int windowId) {
     if (g_port.closeWindowLater) g_port.closeWindowLater(windowId);
 }
+void OpenWindowLater(int windowId) {
+    if (g_port.openWindowLater) g_port.openWindowLater(windowId);
+}
 void ToggleInterfaceShown() {
     if (g_port.toggleInterfaceShown) g_port.toggleInterfaceShown();
 }

@@ -74,6 +74,8 @@ struct ScreenPort {
     bool (*windowChanged)(int windowId, int change) = nullptr;
     // At the windows' next update: for a window that may be the one now closing.
     void (*closeWindowLater)(int windowId) = nullptr;
+    // At the windows' next update: a window that fills itself first this frame.
+    void (*openWindowLater)(int windowId) = nullptr;
     // The whole interface shown or hidden (the free camera's view).
     void (*toggleInterfaceShown)() = nullptr;
     // Message boxes: show one (false when none opened), close those of a window and kind (all of them,
@@ -102,6 +104,7 @@ bool IsWindowOpen(int windowId);
 bool WindowExists(int windowId);
 bool TellWindow(int windowId, int change);
 void CloseWindowLater(int windowId);
+void OpenWindowLater(int windowId);
 void ToggleInterfaceShown();
 bool ShowBox(const Box& box);
 void ShowCriticalError(uint32_t textCode, int detail = -1);

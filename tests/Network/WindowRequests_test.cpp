@@ -5,10 +5,20 @@
 #include "Network/CardGameRequests.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
+#include "Network/GmCommandMessages.h"
+#include "Network/GuildRequests.h"
+#include "Network/IndunRequests.h"
 #include "Network/InvitationRequests.h"
+#include "Network/ItemMessages.h"
+#include "Network/ItemUseRequests.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/PvPActionMessages.h"
+#include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
+#include "Network/StoreRequests.h"
+#include "item/NuvorItem.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -57,6 +67,11 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     erase.inventory = 2;
     erase.slot = 17;
     erase.mode = 1;
+    NuvorItem scroll(NuvorID2(0x2C0009, 31), nullptr), bound(NuvorID2(0x280002, 32), nullptr);
+    scroll.SetInven(1);
+    scroll.SetSlot(5);
+    bound.SetInven(2);
+    bound.SetSlot(6);
     const std::vector<Case> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
@@ -73,6 +88,59 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          0x032D, RequestBody(kit::LeBytes().U64(1).U8(0).U8(0).Zeros(7).Text(std::string(50, 'r'), 50).U8(0))},
         {"pet style bought", [&] { return SendPetStyleBuy(900, pet, 3, 2); }, 0x0116,
          RequestBody(kit::LeBytes().U32(900).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"money exchange query at the banker", [] { return SendMoneyExchangeQuery(EntityKey(0x50001, 88)); }, 0x1824,
+         RequestBody(kit::LeBytes().U32(0x50001).U32(88))},
+        {"binding released by a scroll", [&] { return SendReleaseBelong(scroll, bound); }, 0x1458,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"status exchanged with a material", [&] { return SendStatusExchange(3, &scroll, 7); }, 0x1850,
+         RequestBody(kit::LeBytes().U32(3).U32(0x2C0009).U32(31).U8(1).U8(5).U32(7))},
+        {"status exchanged without one", [] { return SendStatusExchange(2, nullptr, 120); }, 0x1850,
+         RequestBody(kit::LeBytes().U32(2).Zeros(10).U32(120))},
+        {"consignment list of a kind", [] { return SendConsignList(202); }, 0x1D19, RequestBody(kit::LeBytes().U8(202))},
+        {"consignment money taken", [] { return SendConsignMoneyTake(0x0000000100000002); }, 0x1D1E,
+         RequestBody(kit::LeBytes().U64(0x0000000100000002))},
+        {"achievement objective done", [] { return SendAchieveObjectiveDone(0x01020304, 3); }, 0x1A28,
+         RequestBody(kit::LeBytes().U32(0x01020304).U8(3))},
+        {"achievement taken on", [] { return SendAchieveAccept(4501); }, 0x1A24, RequestBody(kit::LeBytes().U32(4501))},
+        {"achievement given up", [] { return SendAchieveDrop(4501); }, 0x1A25, RequestBody(kit::LeBytes().U32(4501))},
+        {"quest offered to the party", [] { return SendPartyQuestShare(61, 2001); }, 0x171C,
+         RequestBody(kit::LeBytes().U32(61).U32(2001))},
+        {"party quest offer answered", [] { return SendPartyQuestShareReply(61, 2001, 1); }, 0x171D,
+         RequestBody(kit::LeBytes().U32(61).U32(2001).U8(1))},
+        {"guild mark asked for", [] { return SendGuildMarkRequest(905); }, 0x1C16, RequestBody(kit::LeBytes().U32(905))},
+        {"honor recalls bought", [] { return SendHonorRecallCharge(4242, 3); }, 0x1306,
+         RequestBody(kit::LeBytes().U32(0).U32(4242).U8(3))},
+        {"battlefield mall good bought", [] { return SendBattlefieldMallBuy(NuvorID2(0x2C0007, 12)); }, 0x280A,
+         RequestBody(kit::LeBytes().U32(0x2C0007).U32(12).U8(1))},
+        {"dungeon point shop good bought", [] { return SendIndunPointShopBuy(0x2C0008, 13, 149); }, 0x251C,
+         RequestBody(kit::LeBytes().Zeros(8).U32(0x2C0008).U32(13).U8(149).U8(1))},
+        {"dungeon ranking comment, padded", [] { return SendIndunRankComment(7, "gg"); }, 0x2524,
+         RequestBody(kit::LeBytes().U32(7).Text("gg", 41))},
+        {"dungeon ranking comment cut at 40", [] { return SendIndunRankComment(7, std::string(50, 'c')); }, 0x2524,
+         RequestBody(kit::LeBytes().U32(7).Text(std::string(40, 'c'), 40).U8(0))},
+        {"guild compensation asked for", [] { return SendGuildCompensationRequest(1); }, 0x212D,
+         RequestBody(kit::LeBytes().U8(1))},
+        {"compensation dungeon accepted", [] { return SendGuildCompensationAccept(4); }, 0x212E,
+         RequestBody(kit::LeBytes().U8(4))},
+        {"guild warehouse page asked for", [] { return SendGuildWarehouseOpen(77, 152) ? 0 : 1; }, 0x1D20,
+         RequestBody(kit::LeBytes().U32(77).U8(152))},
+        {"transcendence mall purchase",
+         [] {
+             TranscendenceMallBuyRequest buy;
+             buy.first = 0x50002;
+             buy.second = 9;
+             buy.itemType = 0x2C0101;
+             return SendTranscendenceMallBuy(buy) ? 0 : 1;
+         },
+         0x151B, RequestBody(kit::LeBytes().U32(0x50002).U32(9).U8(7).U32(0x2C0101).U32(0).U8(1))},
+        {"fantasy exchange of an item", [&] { return SendFantasyExchange(scroll) ? 0 : 1; }, 0x151A,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5))},
+        {"cron exchange at the NPC", [&] { return SendCronChange(EntityKey(0x50003, 14), bound); }, 0x1439,
+         RequestBody(kit::LeBytes().U32(0x50003).U32(14).U32(0x28).U32(32).U8(2).U8(6))},
+        {"game master's black points", [] { return SendGmBlackPoint("Target", 0x209, -2); }, 0x1B23,
+         RequestBody(kit::LeBytes().Text("Target", 21).U8(9).U32(0xFFFFFFFE))},
+        {"social action toward the target", [] { return SendSocialAction(EntityKey(0x10001, 5), 21); }, 0x1A0E,
+         RequestBody(kit::LeBytes().U32(0x10001).U32(5).U32(21))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };

@@ -33,6 +33,8 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/FileSystem.h"
 #include "tables/BinFileStream.h"
+#include "Network/ItemMessages.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -922,4 +924,9 @@ void CAutoBattleGuideMgr::DrawDebugInfo() {
     font->PutString(2, 50, 490, 3, "StartPos X=%f,  Z=%f,   MovePos X=%f,  Z=%f,   MyPos X=%f,  Z=%f", double(m_startPos.x),
                     double(m_startPos.z), double(m_movePos.x), double(m_movePos.z), double(me.x), double(me.z));
     font->PutString(2, 50, 510, 3, "StateMoving = %d", int(m_stateMoving));
+}
+
+void CAutoBattleGuideMgr::OnModelChanged(int change) {
+    if (change == itemmsg::kPickUpRefused) OnPickUpRefused();
+    else if (change == feed::kServerBlock) OnServerBlock(screens::KeptAnswer(kWindowId, change).data());
 }

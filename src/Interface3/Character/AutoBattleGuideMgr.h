@@ -3,6 +3,8 @@
 // registration icons and the decision cycle that plays the character while it runs.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -58,9 +60,11 @@ struct AutoBattleSettings {
     bool Decode(const std::vector<uint8_t>& bytes);
 };
 
-class CAutoBattleGuideMgr : public CUIBase {
+class CAutoBattleGuideMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 336;
+    static constexpr int kWindowId = screens::kAutoBattleGuideWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kPageCount = 5;
     // The registration icons, one per field: attack 0-19, heal 20-23, extra skill 24, combo 25-26,
     // buff 27-51, extra buff 52, potions 53-54, buff items 55-59, pet food 60.

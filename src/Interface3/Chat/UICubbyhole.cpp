@@ -5,6 +5,7 @@
 #include "Interface3/Chat/UIReadMail.h"
 #include "Interface3/Chat/UIReceiveMail.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/MailMessages.h"
 
 namespace KavelUIHelper {
 
@@ -186,3 +187,14 @@ void CUICubbyhole::OnNextPage(const UIEventRecord&) {
 void CUICubbyhole::OnOpenRow(const UIEventRecord&) { OpenMail(m_eventControl - kOpenRow0); }
 
 }  // namespace KavelUIHelper
+
+void KavelUIHelper::CUICubbyhole::OnModelChanged(int change) {
+    if (change == mail::kListChanged) {
+        UpdateList();
+    } else if (change == mail::kListPage) {
+        const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+        MailListPage page;
+        page.Assign(answer.data(), int(answer.size()));
+        OnListPage(page);
+    }
+}

@@ -2,12 +2,16 @@
 // Window 482, laid out by "post_storage.ui": the mailbox, the same six-row list as the received
 // mails in two sub-tabs (list types 4 and 0x1004), without attachment columns, take-all or submit.
 #include "Interface3/Chat/UIMailSystem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace KavelUIHelper {
 
-class CUICubbyhole : public CUIMailSystem {
+class CUICubbyhole : public CUIMailSystem, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 482;
+    static constexpr int kWindowId = screens::kMailBoxWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 64;
     enum Control {
         kClose = 1, kReceiveTab = 2, kSendTab = 3, kBoxTab = 4, kCheckAll = 5, kDelete = 6, kOpenChecked = 7,

@@ -15,6 +15,7 @@
 #include "item/NuvorItem.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -35,38 +36,6 @@ CUIHonorWindow* RecallHonorWindow(CUIMgr* ui) {
 }
 
 }  // namespace
-
-void ShowRecallResult(int code) {
-    struct Row {
-        int code, text;
-        const char* voice;
-    };
-    static const Row rows[] = {{2, 1650, "SystemVoice\\sys_voice08.wav"},
-                               {3, 1651, nullptr},
-                               {4, 1652, nullptr},
-                               {5, 1652, nullptr},
-                               {75, 1652, nullptr},
-                               {6, 1653, nullptr},
-                               {7, 0, nullptr},
-                               {8, 0, nullptr},
-                               {9, 0, nullptr},
-                               {10, 0, nullptr},
-                               {11, 0, nullptr},
-                               {14, 0, nullptr},
-                               {12, 402, "SystemVoice\\sys_voice23.wav"},
-                               {13, 403, "SystemVoice\\sys_voice09.wav"},
-                               {21, 1905304, nullptr},
-                               {25, 7768, nullptr},
-                               {30, 700519, nullptr}};
-    Row found{code, 1654, nullptr};
-    for (const Row& row : rows)
-        if (row.code == code) found = row;
-    if (found.text == 0) return;
-    const char* text = hud::GameText(found.text);
-    if (*text) hud::ChatLine(text, 12);
-    if (found.voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(found.voice);
-}
 
 CUIPvPRecallRecharge::CUIPvPRecallRecharge(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout(kLayoutFile);
@@ -313,4 +282,9 @@ void CUIPvPRecallRecharge::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     for (CUIControlBase* control : m_controls) DrawControl(control);
     if (m_dialog) m_dialog->Show();
+}
+
+void CUIPvPRecallRecharge::OnModelChanged(int change) {
+    if (change == feed::kRecallAnswered) busy = false;
+    else if (change == feed::kRecallRefresh) refreshRequested = true;
 }

@@ -7,6 +7,8 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,12 +20,11 @@ class CUIChildDlg;
 class CUIControlListBox;
 class NuvorItem;
 
-// The chat line of a recall result code, some with a system voice (nothing for 7-11 and 14).
-void ShowRecallResult(int code);
-
-class CUIPvPRecallRecharge : public CUIBase, public NpcServiceWindow, public UIHeldItem {
+class CUIPvPRecallRecharge : public CUIBase, public NpcServiceWindow, public UIHeldItem, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 119;
+    static constexpr int kWindowId = screens::kPvPRecallRechargeWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr const char* kLayoutFile = "\\bitmaps\\interface4\\UI\\KillingList_RC.ui";
     static constexpr size_t kControls = 6;
     static constexpr int kMaxRows = 50;

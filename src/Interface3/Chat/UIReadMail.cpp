@@ -8,6 +8,7 @@
 #include "Interface3/Chat/UIReceiveMail.h"
 #include "Interface3/Chat/UISendMail.h"
 #include "Text/FontClass.h"
+#include "Network/MailMessages.h"
 
 namespace KavelUIHelper {
 
@@ -195,3 +196,18 @@ void CUIReadMail::OnItemButton(const UIEventRecord&) { TakeItem(m_eventControl -
 void CUIReadMail::OnMoneyButton(const UIEventRecord&) { TakeMoney(); }
 
 }  // namespace KavelUIHelper
+
+void KavelUIHelper::CUIReadMail::OnModelChanged(int change) {
+    if (change == mail::kSubmitAnswer) {
+        OnSubmitAnswer(uint8_t(screens::KeptValue(kWindowId, change)));
+    } else if (change == mail::kMailRead) {
+        const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+        MailContent content;
+        content.Read(answer.data(), int(answer.size()));
+        ShowMail(content);
+    } else if (change == mail::kItemRequestCleared) {
+        ClearItemRequest();
+    } else if (change == mail::kSubmitCleared) {
+        ClearSubmitRequest();
+    }
+}

@@ -3,15 +3,19 @@
 // body, the money and up to eight attached items. The player takes single items or the money,
 // replies, deletes the mail or submits it (0x2605).
 #include "Interface3/Chat/UIMailSystem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <map>
 #include <memory>
 
 namespace KavelUIHelper {
 
-class CUIReadMail : public UIHelperTableWindow<CUIReadMail>, public UIHelperReportCtrl {
+class CUIReadMail : public UIHelperTableWindow<CUIReadMail>, public UIHelperReportCtrl, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 484;
+    static constexpr int kWindowId = screens::kReadMailWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 18;
     enum Control {
         kClose = 1, kReply = 2, kSubmit = 3, kDelete = 4, kClose2 = 5, kItem0 = 6, kTakeMoney = 14, kSenderBox = 15,

@@ -12,6 +12,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "utility/UIHelper.h"
+#include "Network/MailMessages.h"
 
 namespace KavelUIHelper {
 
@@ -481,3 +482,31 @@ void CUIReceiveMail::OnNextPage(const UIEventRecord&) {
 void CUIReceiveMail::OnOpenRow(const UIEventRecord&) { OpenMail(m_eventControl - kOpenRow0); }
 
 }  // namespace KavelUIHelper
+
+void KavelUIHelper::CUIReceiveMail::OnModelChanged(int change) {
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    switch (change) {
+    case mail::kListPage: {
+        MailListPage page;
+        page.Assign(answer.data(), int(answer.size()));
+        OnListPage(page);
+        break;
+    }
+    case mail::kListAnswered: ClearPending(); break;
+    case mail::kSubmitAnswer: OnSubmitAnswer(uint8_t(screens::KeptValue(kWindowId, change))); break;
+    case mail::kListChanged: UpdateList(); break;
+    case mail::kMailRead: {
+        MailContent content;
+        content.Read(answer.data(), int(answer.size()));
+        OnMailRead(content);
+        break;
+    }
+    case mail::kItemTaken: {
+        const MailBoard::ItemTaken& taken = GetMailBoard().itemTaken;
+        OnItemTaken(taken.result, taken.mailId, taken.item, taken.inventory, taken.slot);
+        break;
+    }
+    case mail::kMoneyTaken: OnMoneyTaken(GetMailBoard().moneyTaken.result, GetMailBoard().moneyTaken.amount); break;
+    default: break;
+    }
+}

@@ -4,6 +4,8 @@
 // the money and items of every checked mail in one go, submits checked mails without attachments
 // and deletes checked mails.
 #include "Interface3/Chat/UIMailSystem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <deque>
 #include <map>
@@ -11,9 +13,11 @@
 
 namespace KavelUIHelper {
 
-class CUIReceiveMail : public CUIMailSystem {
+class CUIReceiveMail : public CUIMailSystem, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 481;
+    static constexpr int kWindowId = screens::kReceiveMailWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 89;
     enum Control {
         kClose = 1, kReceiveTab = 2, kSendTab = 3, kBoxTab = 4, kCheckAll = 5, kDelete = 6, kTakeAll = 7, kSubmit = 8,

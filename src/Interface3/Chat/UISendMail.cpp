@@ -19,6 +19,7 @@
 #include "platform/EditWindow.h"
 #include "tables/ReservedDef.h"
 #include "utility/UIHelper.h"
+#include "Network/MailMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -520,3 +521,8 @@ bool IsAttachedToMail(const NuvorItem* item, int textId, bool quiet) {
 }
 
 }  // namespace KavelUIHelper
+
+void KavelUIHelper::CUISendMail::OnModelChanged(int change) {
+    if (change == mail::kSent) OnSent(uint8_t(screens::KeptValue(kWindowId, change)));
+    else if (change == mail::kRecipientChecked) OnRecipientChecked(uint8_t(screens::KeptValue(kWindowId, change)));
+}

@@ -4,6 +4,8 @@
 // the recipient with the server (0x260B) and then sends the mail (0x260A); the sent items and the
 // charges leave the player when the server accepts.
 #include "Interface3/Chat/UIMailSystem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <map>
 #include <memory>
@@ -13,9 +15,11 @@ class NuvorItem;
 
 namespace KavelUIHelper {
 
-class CUISendMail : public UIHelperTableWindow<CUISendMail>, public UIHelperReportCtrl {
+class CUISendMail : public UIHelperTableWindow<CUISendMail>, public UIHelperReportCtrl, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 483;
+    static constexpr int kWindowId = screens::kSendMailWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kMaxAttachments = 8;
     static constexpr int kAttachedText = 7000083;
     static constexpr int kControlCount = 22;

@@ -15,6 +15,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "tables/TextMgr.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 
@@ -229,4 +230,11 @@ void CUICostumeSlotBooster::TakeBoosterItemAnswer(const uint8_t* bytes, size_t s
     if (QR_ITEM::Read(GetAnswer().data() + kRecordAt, QR_ITEM::kSize, record) && (record.type != 0 || record.id != 0))
         if (NuvorItemSlotManager* slots = craft::LocalSlots()) slots->AddReturnedItem(record);
     RefreshSocketWindow();
+}
+
+void CUICostumeSlotBooster::OnModelChanged(int change) {
+    if (change != craft::kCostumeBoosterAnswer && change != craft::kCostumeBoosterItem) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == craft::kCostumeBoosterAnswer) TakeBoosterAnswer(answer.data(), answer.size());
+    else TakeBoosterItemAnswer(answer.data(), answer.size());
 }

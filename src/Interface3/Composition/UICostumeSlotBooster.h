@@ -5,17 +5,22 @@
 #include "Interface3/Composition/UIProcessAnswer.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/CraftMessages.h"
 
 class CUIMgr;
 class NuvorItem;
 struct SocketRecord;
 
-class CUICostumeSlotBooster : public CUIBase, public UIRequestState, public UIProcessAnswer {
+class CUICostumeSlotBooster : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 546;
+    static constexpr int kWindowId = screens::kCostumeSlotBoosterWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kExplainWindow = 545;
-    static constexpr size_t kBoosterAnswerSize = 27;  // the answer to 0x231D
-    static constexpr size_t kItemAnswerSize = 73;     // the answer to 0x231E
+    static constexpr size_t kBoosterAnswerSize = ::kCostumeBoosterAnswerSize;  // the answer to 0x231D
+    static constexpr size_t kItemAnswerSize = kCostumeBoosterItemAnswerSize;     // the answer to 0x231E
     static constexpr size_t kRecordAt = 12;           // the removed booster's record in the 0x231E answer
     static constexpr int kSockets = 4;
     static constexpr int kControls = 12;

@@ -17,6 +17,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
+#include "Network/CraftMessages.h"
 
 #include <string>
 
@@ -311,4 +312,10 @@ void CUIEquipMentReinforce::Deactivate() {
     }
     ClearSlots();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kWarningBox, false);
+}
+
+void CUIEquipMentReinforce::OnModelChanged(int change) {
+    if (change != craft::kReinforceAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    TakeReinforceAnswer(answer.data(), answer.size());
 }

@@ -5,6 +5,9 @@
 #include "Interface3/Composition/UIProcessAnswer.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/CraftMessages.h"
 
 #include <array>
 #include <memory>
@@ -14,11 +17,13 @@ class CUIGauge;
 class CUIEffect_SF;
 class NuvorItem;
 
-class CUIEquipMentReinforce : public CUIBase, public UIRequestState, public UIProcessAnswer {
+class CUIEquipMentReinforce : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 349;
+    static constexpr int kWindowId = screens::kEquipReinforceWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x230F;
-    static constexpr size_t kAnswerSize = 34;  // the answer to 0x230F
+    static constexpr size_t kAnswerSize = kEquipReinforceAnswerSize;  // the answer to 0x230F
     static constexpr size_t kRequestSize = 31;
     static constexpr int kControls = 10;
     static constexpr int kWarningBox = 86;

@@ -16,6 +16,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Random.h"
 #include "tables/CraftSystemMgr.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,4 +282,13 @@ void CUIEquipmentExtraction::Reset() {
     revealed.fill(0);
     animating = 0;
     elapsed = 0.0f;
+}
+
+void CUIEquipmentExtraction::OnModelChanged(int change) {
+    if (change == craft::kExtractionRefused) {
+        Reset();
+    } else if (change == craft::kExtractionResult) {
+        const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+        OnExtractionResult(answer.data(), answer.size());
+    }
 }

@@ -7,6 +7,9 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/CraftMessages.h"
 
 #include <array>
 #include <vector>
@@ -14,11 +17,13 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIEquipmentExtraction : public CUIBase, public UIRequestState, public NpcServiceWindow, public UIProcessAnswer {
+class CUIEquipmentExtraction : public CUIBase, public UIRequestState, public NpcServiceWindow, public UIProcessAnswer, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 350;
+    static constexpr int kWindowId = screens::kEquipExtractionWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x2309;
-    static constexpr size_t kAnswerSize = 1161;  // the answer to 0x2309
+    static constexpr size_t kAnswerSize = kExtractionAnswerSize;  // the answer to 0x2309
     static constexpr size_t kRequestSize = 18;
     static constexpr int kRecords = 19;
     static constexpr int kTimedResults = 11;  // the timing table has bounds for eleven results

@@ -5,6 +5,8 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +16,11 @@
 class CUIMgr;
 class CUIGauge;
 
-class CUIProcessingInfo : public CUIBase, public UIRequestState, public NpcServiceWindow {
+class CUIProcessingInfo : public CUIBase, public UIRequestState, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 359;
+    static constexpr int kWindowId = screens::kProcessingInfoWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 24;
     static constexpr int kRows = 10;
     static constexpr size_t kAnswerSize = 62;

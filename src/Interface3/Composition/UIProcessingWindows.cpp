@@ -20,6 +20,7 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/ItemTableSchemas.h"
 #include "tables/TextMgr.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 
@@ -457,4 +458,10 @@ void CUIProcessingInfo::Show() {
     gauge->Deactivate();
     Deactivate();
     if (m_manager) m_manager->CloseWindowLater(kWindowId);
+}
+
+void CUIProcessingInfo::OnModelChanged(int change) {
+    if (change != craft::kProcessingResult) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    OnProcessingResult(answer.data(), answer.size());
 }

@@ -18,6 +18,7 @@
 #include "tables/CraftTables.h"
 #include "tables/ExpTable.h"
 #include "tables/RuleTableSchemas.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -573,4 +574,17 @@ void CUIProductionAction::Show() {
     if (gfx::Texture* icon = craft::IconOfType(iconType); icon && button && render)
         render->DrawTextureRect(icon, gfx::Rect{0, 0, button->GetWidth(), button->GetHeight()}, float(button->GetX()),
                                 float(button->GetY()), 2);
+}
+
+void CUIProductionGage::OnModelChanged(int change) {
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == craft::kGaugeSteps) {
+        SetStepResults(answer.data(), answer.size());
+    } else if (change == craft::kGaugeAction && answer.size() >= 2) {
+        StartAction(answer[0], answer[1]);
+    } else if (change == craft::kGaugeActionResult) {
+        const int value = screens::KeptValue(kWindowId, change);
+        ShowActionResult(value);
+        SetActionPenalty(value);
+    }
 }

@@ -3,6 +3,9 @@
 // advance; the gauge plays them back three seconds a step, raises the action prompt (window 347)
 // for the server's action events and, at its end, opens the result window (348).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/CraftMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -11,12 +14,14 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIProductionGage : public CUIBase {
+class CUIProductionGage : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 346;
+    static constexpr int kWindowId = screens::kProductionGageWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 28;
     static constexpr int kMaxSteps = 100;
-    static constexpr int kMaxEntries = 10;
+    static constexpr int kMaxEntries = kActionResultEntries;
     static constexpr uint32_t kStepMs = 3000, kPromptAfterMs = 2000, kPromptEndMs = 5000, kMarkMs = 8500;
     enum Control : int {
         kTitleBar = 0, kFirstAction = 2, kSeconds = 7, kMaxPoints = 8, kSuccessSegment = 9, kBar = 10,

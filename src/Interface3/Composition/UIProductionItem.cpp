@@ -12,6 +12,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,4 +158,10 @@ void CUIProductEffect::Show() {
 void CUIProductEffect::Deactivate() {
     CUIBase::Deactivate();
     effectStart = 0.0f;
+}
+
+void CUIProductionItem::OnModelChanged(int change) {
+    if (change != craft::kProductionResult) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    SetResult(answer.data(), answer.size());
 }

@@ -3,6 +3,8 @@
 // before or after the gauge opens the window; whichever comes second applies it. Every closing
 // ends the production (the gauge closes, the time and the recipe's state are asked again).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -10,9 +12,11 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIProductionItem : public CUIBase {
+class CUIProductionItem : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 348;
+    static constexpr int kWindowId = screens::kProductionItemWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 3;
     static constexpr size_t kResultSize = 70;
     explicit CUIProductionItem(CUIMgr* manager);

@@ -14,6 +14,7 @@
 #include "tables/CraftTables.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TextMgr.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -272,4 +273,14 @@ void CUIRecipeInfo::Show() {
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemTypeInfo(uint32_t(hoverItemType), true, 0, 0, nullptr, nullptr, 0, 0);
     for (CUIControlBase* control : m_controls) DrawControl(control);
+}
+
+void CUIRecipeInfo::OnModelChanged(int change) {
+    if (change == craft::kProductionStarted) {
+        ConsumeMaterials();
+        ShowLastProductionNotice();
+    } else if (change == craft::kRecipeState) {
+        const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+        ApplyProductionState(answer.data(), answer.size());
+    }
 }

@@ -4,6 +4,8 @@
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -11,9 +13,11 @@
 
 class CUIMgr;
 
-class CUIRecipeInfo : public CUIBase, public NpcServiceWindow {
+class CUIRecipeInfo : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 352;
+    static constexpr int kWindowId = screens::kRecipeInfoWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 41;
     static constexpr int kMaterials = 10;
     static constexpr size_t kStateAnswerSize = 13;

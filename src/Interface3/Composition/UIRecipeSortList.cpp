@@ -14,6 +14,7 @@
 #include "tables/CraftSystemMgr.h"
 #include "tables/CraftTables.h"
 #include "tables/RuleTableSchemas.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -285,4 +286,10 @@ void CUIRecipeSortList::Show() {
             NuvorItemManager* items = NuvorItemManager::GetInstance();
             tip->AddText(items ? items->GetItemKindText(hoverCategory) : std::string(), 13);
         }
+}
+
+void CUIRecipeSortList::OnModelChanged(int change) {
+    if (change != craft::kRecipeIds) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    ApplyRecipeIds(answer.data(), answer.size());
 }

@@ -4,6 +4,8 @@
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +15,11 @@
 class CUIMgr;
 class CRecipeListTable;
 
-class CUIRecipeSortList : public CUIBase, public NpcServiceWindow {
+class CUIRecipeSortList : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 361;
+    static constexpr int kWindowId = screens::kRecipeSortListWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControls = 53;
     static constexpr size_t kAnswerSize = 1602;
     static constexpr int kRecipeIds = 400;

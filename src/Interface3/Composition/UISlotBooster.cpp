@@ -14,6 +14,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 
@@ -332,4 +333,10 @@ void CUISlotBooster::Show() {
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemTypeInfo(hoverItemType, true, 0, 0, nullptr, nullptr, 0, 0);
     if (confirmDialog) confirmDialog->Show();
+}
+
+void CUISlotBooster::OnModelChanged(int change) {
+    if (change != craft::kSlotBoosterAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    TakeBoosterAnswer(answer.data(), answer.size());
 }

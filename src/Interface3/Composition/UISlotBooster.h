@@ -6,6 +6,9 @@
 #include "Interface3/Composition/UIProcessAnswer.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/CraftMessages.h"
 
 #include <array>
 #include <memory>
@@ -16,12 +19,14 @@ class CUIChildDlg;
 class NuvorItem;
 struct SocketRecord;
 
-class CUISlotBooster : public CUIBase, public UIRequestState, public UIProcessAnswer {
+class CUISlotBooster : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 362;
+    static constexpr int kWindowId = screens::kSlotBoosterWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kExplainWindow = 367;
     static constexpr uint32_t kNormalOpcode = 0x2310, kPremiumOpcode = 0x2320;
-    static constexpr size_t kAnswerSize = 27;  // the answer to 0x2310 and 0x2320
+    static constexpr size_t kAnswerSize = kSlotBoosterAnswerSize;  // the answer to 0x2310 and 0x2320
     static constexpr size_t kRequestSize = 21;
     static constexpr int kControls = 29;
     static constexpr int kSockets = 5;

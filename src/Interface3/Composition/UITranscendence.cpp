@@ -15,6 +15,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <vector>
@@ -319,4 +320,10 @@ void CUITranscendenceStoneDlg::Show() {
     if (!m_target) return;
     if (NuvorItemManager* items = NuvorItemManager::GetInstance())
         craft::DrawIconAt(items->GetItemIconTexture(m_target), GetControl(kTarget));
+}
+
+void CUITranscendenceStoneDlg::OnModelChanged(int change) {
+    if (change != craft::kStoneAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    TakeStoneAnswer(answer.data(), answer.size());
 }

@@ -263,8 +263,7 @@ bool CUITranscendenceMall::Buy() {
     request.second = int32_t(npcKey.id);
     request.itemType = uint32_t(chosen.ItemID);
     request.itemId = 0;
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(RCM_ITEM_TRANSCENDENCE_MALL_BUY, &request, g_NullNuvorID2) != 0) return false;
+    if (!SendTranscendenceMallBuy(request)) return false;
     m_pending = true;
     return true;
 }
@@ -391,4 +390,10 @@ void CUITranscendenceMall::Show() {
             break;
         }
     }
+}
+
+void CUITranscendenceMall::OnModelChanged(int change) {
+    if (change != itemmsg::kTranscendenceMallAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    ReceiveItem(answer.data(), answer.size());
 }

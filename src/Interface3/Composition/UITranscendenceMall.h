@@ -4,6 +4,8 @@
 // the second balance at once. Buying sends 0x151B; the answer places the bought item.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +27,11 @@ struct MallGoods {
     std::unique_ptr<NuvorItem> item;  // for the item description
 };
 
-class CUITranscendenceMall : public CUIBase, public NpcServiceWindow {
+class CUITranscendenceMall : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 588;
+    static constexpr int kWindowId = screens::kTranscendenceMallWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 62;
     static constexpr int32_t kMallId = 7;
     static constexpr int kServiceOfOwnCategory = 7;

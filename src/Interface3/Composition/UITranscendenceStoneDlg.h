@@ -4,6 +4,9 @@
 // product by the material's transcendence recipe. Sends 0x231F; the answer removes the stone and
 // the material and places the product.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/CraftMessages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +15,14 @@ class CUIMgr;
 class NuvorItem;
 struct QR_ITEM;
 
-class CUITranscendenceStoneDlg : public CUIBase {
+class CUITranscendenceStoneDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 569;
+    static constexpr int kWindowId = screens::kTranscendenceStoneWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 5;
     static constexpr uint32_t kOpcode = 0x231F;
-    static constexpr size_t kAnswerSize = 82;  // the answer to 0x231F
+    static constexpr size_t kAnswerSize = kStoneAnswerSize;  // the answer to 0x231F
     static constexpr size_t kRequestSize = 24;
     static constexpr int kWarningBoxKind = 87;
     static constexpr int kTextNoRecipe = 9151, kTextMade = 9152, kTextFailed = 9153, kTextSocketWarning = 9157;

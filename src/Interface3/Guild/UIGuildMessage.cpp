@@ -24,6 +24,7 @@
 #include "item/NuvorItem.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
+#include "Network/NpcServiceRequests.h"
 
 #include <cstdio>
 #include <cstring>
@@ -419,8 +420,7 @@ bool CUIGuildMessage::RequestAllyInfo() {
 
 void CUIGuildMessage2::Activate() {
     CUIBase::Activate();
-    const uint8_t block[1] = {1};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(0x212D, block, g_NullNuvorID2);
+    SendGuildCompensationRequest(1);
     m_allyAsked = false;
     RefreshAllyInfo();
 }

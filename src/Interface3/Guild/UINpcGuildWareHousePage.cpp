@@ -19,6 +19,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/ItemMessages.h"
 
 #include <cstdio>
 
@@ -57,7 +58,7 @@ bool CUINpcGuildWareHousePage::PressAllowed(int control) {
 void CUINpcGuildWareHousePage::Activate() {
     CUIBase::Activate();
     const uint32_t npcId = m_owner ? m_owner->npcKey.id : 0;
-    worldmsg::Request().U32(npcId).U8(uint8_t(CGuildWareHouse::ToPageCode(pageIndex))).Send(kContentsOpcode);
+    SendGuildWarehouseOpen(npcId, uint8_t(CGuildWareHouse::ToPageCode(pageIndex)));
     requestTimer = 0.0f;
 }
 

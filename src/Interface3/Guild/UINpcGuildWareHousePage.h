@@ -16,7 +16,6 @@ public:
     static constexpr int kWindowId = 203;
     static constexpr int kTitle = 0, kClose = 1, kFirstSlot = 2, kMoneyText = 33, kMoneyOut = 34, kFirstTab = 35,
                          kLastTab = 46;
-    static constexpr uint32_t kContentsOpcode = 0x1D20;
     // Slot controls 2-34 need guild grade 4 with content switch 97.
     static constexpr int kGradeForSlots = 4;
 

@@ -13,6 +13,8 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/BankRequests.h"
+#include "Network/ItemMessages.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/Disposer.h"
 #include "Network/WorldMessageKit.h"
 #include "app/GameClientManager.h"
@@ -81,7 +83,7 @@ void PostBankError(int code, BankErrorTable table) {
             app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
 }
 
-bool CurrentBankIsManager() { return worldmsg::ContentOn(139); }
+bool CurrentBankIsManager() { return CurrentBankWindowId() == screens::kBankManagerWindow; }
 
 BankWindowCore* CurrentBankWindow() {
     if (CurrentBankIsManager()) return worldmsg::FindWindow<CUIBankMgr>();
@@ -94,6 +96,55 @@ void ShowCurrentBankError(int code) {
 }
 
 NuvorItemSlotManager* LocalItemSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+int SendCurrentBankMoney(bool moneyIn) {
+    BankWindowCore* bank = CurrentBankWindow();
+    if (!bank) return 1;
+    return moneyIn ? SendBankMoneyIn(bank->GetNpc(), bank->thirdValue) : SendBankMoneyOut(bank->GetNpc(), bank->secondValue);
+}
+
+// The bank lists: the window empties its slots, takes the money, the size and the count records at
+// their slots (the handler then opens it); a refusal ends the wait.
+void BankWindowCore::TakeBankAnswer(int change) {
+    const NpcServiceBoard& board = GetNpcServiceBoard();
+    auto* manager = dynamic_cast<CUIBankMgr*>(this);
+    if (change == npcservice::kBankMoneyIn) {
+        bankMoney[0] = bankMoney[1] = board.bankMoney.money;
+        thirdValue = 0;
+    } else if (change == npcservice::kBankMoneyOut) {
+        bankMoney[0] = bankMoney[1] = board.bankMoney.money;
+        secondValue = board.bankMoney.secondValue;
+    } else if (change == npcservice::kMoneyExchanged) {
+        exchangeValues[0] = board.bankMoney.exchangeValues[0];
+        exchangeValues[1] = board.bankMoney.exchangeValues[1];
+        secondValue = board.bankMoney.secondValue;
+        exchangeDeadline = board.bankMoney.exchangeDeadline;
+    } else if (change == npcservice::kBankList) {
+        const NpcServiceBoard::BankList& list = board.bankList;
+        if (list.code != 0) {
+            if (!list.remote) ShowCurrentBankError(list.code);
+            requestPending = false;
+            return;
+        }
+        bankItems.Clear();
+        bankMoney[0] = bankMoney[1] = list.money;
+        if (list.extended) {
+            exchangeValues[0] = list.exchangeValues[0];
+            exchangeValues[1] = list.exchangeValues[1];
+        }
+        bankItems.SetSlotCount(list.slotCount);
+        if (manager) {
+            if (list.extended || list.remote) manager->bankLimit = 300;
+            manager->currentBankPage = CUIBankMgr::kFirstPage;
+            manager->SelectPage();
+        }
+        bankItems.FillFromRecords(list.records.data(), list.records.size(), list.count);
+        if (manager)
+            for (int slot = 0; slot < BankItemTable::kEntries; ++slot)
+                if (NuvorItem* item = bankItems.GetItem(slot)) item->SetInven(100);
+        requestPending = false;
+    }
+}
 
 BankWindowCore::BankWindowCore() = default;
 BankWindowCore::~BankWindowCore() = default;

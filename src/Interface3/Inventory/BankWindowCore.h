@@ -58,6 +58,9 @@ public:
     // wait for the split input this frame.
     bool UpdateInputs(float seconds);
 
+    // The answers the model kept for the bank window of the service (the bank lists, the money).
+    void TakeBankAnswer(int change);
+
     // The bank item requests in flight: the slot manager's flag, and the manager's own.
     bool RequestBusy() const;
     void MarkRequestSent();
@@ -92,3 +95,6 @@ BankWindowCore* CurrentBankWindow();
 bool CurrentBankIsManager();
 // A non-zero bank result in the current bank window's own words.
 void ShowCurrentBankError(int code);
+// The money boxes' OK: the bank window's NPC with its money-in (third) or money-out (second) amount.
+// 1 without the bank window; else the send's result.
+int SendCurrentBankMoney(bool moneyIn);

@@ -18,6 +18,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
+#include "Network/ItemMessages.h"
 #include "Network/NetLocker.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -96,8 +97,28 @@ int CItemInventory::SelectInventory(int inventory) {
 }
 
 void CItemInventory::OnModelChanged(int change) {
-    if (change != screens::kWantedBagChanged) return;
-    if (NuvorItemSlotManager* slots = Slots()) SelectInventory(slots->wantedBagInven);
+    if (change == screens::kWantedBagChanged) {
+        if (NuvorItemSlotManager* slots = Slots()) SelectInventory(slots->wantedBagInven);
+    } else if (change == itemmsg::kGuildMoneySent) {
+        const ItemBoard::GuildMoney& sent = GetItemBoard().guildMoneySent;
+        SendMoneyResult(sent.code, sent.money);
+    } else if (change == itemmsg::kCountedItemUsed) {
+        TakeCountedUse(GetItemBoard().countedUse);
+    }
+}
+
+// A box with entries opens its item opening window beside the inventory; the box stays in use until
+// that window is done. A result page comes with the whole record.
+void CItemInventory::TakeCountedUse(const ItemBoard::CountedUse& use) {
+    EtcUseAnswer answer;
+    const int size = int(use.record.size());
+    if (!use.item || size != EtcUseAnswer::kSize || !answer.Read(use.record.data(), size)) return;
+    if (const int entries = use.record[CUIItemOpen::kCountAt]; entries != 0)
+        if (CUIItemOpen* opening = OpenItemOpenWindow(entries)) {
+            opening->SetBoxRecord(use.item, use.record.data(), size_t(size));
+            use.item->inUse = true;
+        }
+    if (answer.resultPage != 0) TakeUseResult(answer.resultPage, use.record.data(), size);
 }
 
 void CItemInventory::ClearPickState() {

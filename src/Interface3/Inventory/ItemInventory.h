@@ -8,6 +8,7 @@
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/UIItemOpen.h"
 #include "utility/ScreenIds.h"
+#include "Network/ItemMessages.h"
 
 #include <memory>
 
@@ -66,6 +67,8 @@ public:
     int SelectInventory(int inventory);
     // The bag the item model asks to be shown (NuvorItemSlotManager::wantedBagInven).
     void OnModelChanged(int change) override;
+    // The counted item use the model kept: the item opening window or the result page.
+    void TakeCountedUse(const ItemBoard::CountedUse& use);
     CInven* GetCurrentBody() const { return m_current; }
     CInven* GetBody(int index) const { return index >= 0 && index < kBodyCount ? m_bodies[size_t(index)] : nullptr; }
 

@@ -12,6 +12,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/CraftMessages.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -239,4 +240,8 @@ void CCostumeItemSocketExplain::OnControlReleased(int control) {
     if (control != kBoosterButton) return;
     PlayClick();
     OpenBoosterWindowFor(m_manager, GetItem(), kBoosterWindow);
+}
+
+void CCostumeItemSocketExplain::OnModelChanged(int change) {
+    if (change == craft::kSocketImages) UpdateBoosterGroupImages(GetCraftBoard().socketCostume);
 }

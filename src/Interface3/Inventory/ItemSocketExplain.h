@@ -5,6 +5,8 @@
 // tooltip with the socket lines first and the options of every active booster, the sockets under
 // the list, and a button that opens the booster window for the item.
 #include "Interface3/Inventory/ItemExplain.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 
@@ -35,9 +37,11 @@ private:
     static const Step kSocketSteps[];
 };
 
-class CCostumeItemSocketExplain : public CItemExplain {
+class CCostumeItemSocketExplain : public CItemExplain, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 545;
+    static constexpr int kWindowId = screens::kCostumeSocketExplainWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 28;
     static constexpr int kBoosterWindow = 546;
     enum Control {

@@ -18,6 +18,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/ItemMessages.h"
 
 namespace {
 
@@ -357,4 +358,17 @@ void CUIBankMgr::SetRect(int x, int y, int width, int height) {
     m_x = x;
     m_y = y;
     if (m_current) m_current->SetRect(x, y, width, height);
+}
+
+void CUIBankMgr::OnModelChanged(int change) {
+    if (change == itemmsg::kBankSlotsChanged) {
+        if (NuvorItemSlotManager* slots = LocalItemSlots()) SetSlotCount(slots->bankSlotCount);
+        SelectPage();
+    } else if (change == itemmsg::kBankDeposited) {
+        AddItemToBank(GetItemBoard().deposit.itemId, GetItemBoard().deposit.slot);
+    } else if (change == itemmsg::kBankError) {
+        ShowBankError(screens::KeptValue(kWindowId, change));
+    } else {
+        TakeBankAnswer(change);
+    }
 }

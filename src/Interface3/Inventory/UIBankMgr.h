@@ -5,6 +5,8 @@
 // its size (72: 18 cells, 90: 36, 108: 54).
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/BankWindowCore.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 
@@ -55,9 +57,11 @@ public:
     explicit CUIBank_54Slot(CUIBankMgr* owner) : CUIBankPage(owner, kWindowId, 54, "07_Bank_54.ui", "08_Bank_54.ui") {}
 };
 
-class CUIBankMgr : public CUIBase, public BankWindowCore {
+class CUIBankMgr : public CUIBase, public BankWindowCore, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 316;
+    static constexpr int kWindowId = screens::kBankManagerWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kFirstPage = 300, kSecondPage = 301;
 
     explicit CUIBankMgr(CUIMgr* manager);

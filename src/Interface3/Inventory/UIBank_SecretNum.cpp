@@ -9,6 +9,7 @@
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Network/BankPinMessages.h"
 #include "Network/WorldMessageKit.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <openssl/crypto.h>
 
@@ -109,4 +110,15 @@ void CUIBank_SecretNum::Deactivate() {
 
 void CUIBank_SecretNum::ClearEdit() {
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPinEdit))) edit->SetText("");
+}
+
+void CUIBank_SecretNum::OnModelChanged(int change) {
+    if (change != npcservice::kPinStatus) return;
+    const NpcServiceBoard::Pin& pin = GetNpcServiceBoard().pin;
+    if (pin.code != 0) {
+        ShowPinError(pin.code);
+        return;
+    }
+    SetPinFlags(pin.bank, pin.warehouse);
+    pinStatusKnown = true;
 }

@@ -4,6 +4,8 @@
 // record of which PINs are set (the PIN status answer). The PIN travels only as its MD5 digest.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -11,9 +13,11 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow {
+class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 322;
+    static constexpr int kWindowId = screens::kBankPinWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     enum Control { kCancel = 0, kPinEdit = 1, kOk = 2, kControlCount = 3 };
     // What a correct PIN opens.
     enum Purpose { kOpenBank = 1, kChangeBankPin = 2, kOpenWarehouse = 3, kChangeWarehousePin = 4 };

@@ -8,6 +8,7 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/ItemInventory.h"
@@ -21,6 +22,8 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/CalendarTime.h"
 #include "tables/TextMgr.h"
+#include "Network/ItemMessages.h"
+#include "Network/NpcServiceProtocols.h"
 
 namespace {
 
@@ -301,4 +304,19 @@ void CUICostumeBanker::Show() {
         }
     if (NuvorItem* hovered = bankItems.GetItem(hoveredSlot); hovered && items)
         items->ShowItemInfo(hovered, true, false, false, false, 105, 0);
+}
+
+void CUICostumeBanker::OnModelChanged(int change) {
+    if (change == itemmsg::kCostumeDeposited) {
+        const ItemBoard::Deposit& deposit = GetItemBoard().deposit;
+        AddItemToBank(deposit.itemId, deposit.slot);
+    } else if (change == npcservice::kCostumeList) {
+        // Its size, then the count records at their slots.
+        const NpcServiceBoard::BankList& list = GetNpcServiceBoard().bankList;
+        requestPending = false;
+        if (list.code != 0) return CUIBankMgr::ShowBankErrorMessage(list.code);
+        bankItems.Clear();
+        bankItems.SetSlotCount(list.slotCount);
+        bankItems.FillFromRecords(list.records.data(), list.records.size(), list.count);
+    }
 }

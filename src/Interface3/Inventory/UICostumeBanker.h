@@ -6,6 +6,8 @@
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/BankItemTable.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <map>
@@ -14,9 +16,11 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUICostumeBanker : public CUIBase, public NpcServiceWindow {
+class CUICostumeBanker : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 547;
+    static constexpr int kWindowId = screens::kCostumeBankerWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 62;
     static constexpr int kFirstCell = 2, kCells = 54, kPageTab0 = 56, kPageTab1 = 57, kValidMark = 58,
                          kExpiredMark = 59, kExpiryText = 60, kExpiredCover = 61;

@@ -17,6 +17,7 @@
 #include "Text/FontClass.h"
 #include "effectengine/CommandEffects.h"
 #include "tables/ReservedDef.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -439,4 +440,17 @@ void CUISkillStatInitMgr::ShowInitError(int code) {
     char line[64];
     std::snprintf(line, sizeof line, "UnDefine error : %d", code);
     hud::ChatLine(line, 6);
+}
+
+// The page keeps the answer (an error is shown at once) until the wait has run out.
+void CUISkillStatInitMgr::OnModelChanged(int change) {
+    if (change != npcservice::kResetWaitEnded && change != npcservice::kSkillResetInfo && change != npcservice::kStatResetInfo)
+        return;
+    SetRequestPending(false);
+    if (change == npcservice::kResetWaitEnded) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == npcservice::kSkillResetInfo && answer.size() >= CUISkillInit::kAnswerSize)
+        SkillPage().StoreSkillInitResult(answer.data());
+    else if (change == npcservice::kStatResetInfo && answer.size() >= CUIStatInit::kAnswerSize)
+        StatPage().StoreStatInitResult(answer.data());
 }

@@ -5,6 +5,8 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,9 +117,11 @@ protected:
     void ResetMode() override { mode = 0; }
 };
 
-class CUISkillStatInitMgr : public CUIBase, public UIRequestState, public NpcServiceWindow {
+class CUISkillStatInitMgr : public CUIBase, public UIRequestState, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 234;
+    static constexpr int kWindowId = screens::kSkillStatInitWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr float kGaugeSeconds = 4.0f;
     static constexpr int kConfirmText = 2811;
     explicit CUISkillStatInitMgr(CUIMgr* manager);

@@ -19,6 +19,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/PagedItemInven.h"
 #include "platform/Clock.h"
+#include "Network/ItemMessages.h"
 
 #include <cstdio>
 
@@ -317,4 +318,21 @@ void CUIWaitingItemWindow::OnResolutionChanged() {
 void CUIWaitingItemWindow::ResetPosition() {
     if (m_paged && IsMall()) return;
     ResetToLayout();
+}
+
+void CUIWaitingItemWindow::OnModelChanged(int change) {
+    if (!m_paged) return;
+    switch (change) {
+    case itemmsg::kWaitingItemTaken: OnItemTaken(); break;
+    case itemmsg::kWaitingPageTotal:
+    case itemmsg::kWaitingPageTotalLong:
+        SetTotalCount(screens::KeptValue(GetId(), change), change == itemmsg::kWaitingPageTotalLong);
+        break;
+    case itemmsg::kWaitingPageRefused: RestorePreviousPage(); break;
+    case itemmsg::kWaitingPageRefusedLong:
+        RestorePreviousPage();
+        SetLongPageDelay(true);
+        break;
+    default: break;
+    }
 }

@@ -6,6 +6,8 @@
 // 0 title bar, 1 close, 2 tab, 3 page text, 4-33 cells, 34 previous, 35 next, 36 first, 37 last.
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/WaitingItemPager.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,9 +16,9 @@ class CUIMgr;
 class CWaitingItemInven;
 class NuvorItem;
 
-class CUIWaitingItemWindow : public CUIBase, public WaitingItemPager {
+class CUIWaitingItemWindow : public CUIBase, public WaitingItemPager, public screens::ModelListener {
 public:
-    static constexpr int kEventWindowId = 246, kMallWindowId = 247;
+    static constexpr int kEventWindowId = screens::kEventItemWindow, kMallWindowId = screens::kMallItemWindow;
     static constexpr int kPrevious = 34, kNext = 35, kFirst = 36, kLast = 37, kLastPage = 256;
     // Open parameter of the hidden tab of the pair.
     static constexpr int kHiddenTab = 2;
@@ -39,6 +41,8 @@ public:
     void SetLongPageDelay(bool longDelay) { pageDelay = longDelay ? 10 : 1; }
     // The mall form's take answer: one item fewer, the page asked again.
     void OnItemTaken();
+    // The paged forms hear the page answers and the mall form the take answer.
+    void OnModelChanged(int change) override;
     void SetPagingEnabled(bool on);
     bool IsCloseEnabled() const;
     void UpdatePageLock();

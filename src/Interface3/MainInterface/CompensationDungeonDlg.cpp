@@ -15,10 +15,12 @@
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "tables/TextMgr.h"
+#include "Network/NpcServiceRequests.h"
+#include "Network/NpcServiceProtocols.h"
 
 namespace {
 
-constexpr uint32_t kOfferOpcode = 0x212D;
+constexpr uint32_t kOfferOpcode = kGuildCompensationOpcode;
 constexpr int32_t kOfferAnswerSize = 19;
 
 void PlayClick() {
@@ -110,7 +112,7 @@ bool CCompensationDungeonDlg::OnLButtonUp() {
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_controls[i]->OnLButtonUp()) continue;
         if (i == 2) {
-            if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kAcceptOpcode, &m_kind, NuvorID2());
+            SendGuildCompensationAccept(m_kind);
             PlayClick();
             Close();
         } else if (i == 1 || i == 3) {
@@ -150,5 +152,5 @@ void CCompensationDungeonDlg::Show() {
 
 void RegisterCompensationProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kOfferOpcode, Flat_Bytes1, Unflat_CompensationOffer, kProtoFlagLink0);
-    RegisterProtocolKind(core, CCompensationDungeonDlg::kAcceptOpcode, Flat_Bytes1, Flat_Empty, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildCompensationAcceptOpcode, Flat_Bytes1, Flat_Empty, kProtoFlagLink0);
 }

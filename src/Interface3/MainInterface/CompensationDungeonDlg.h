@@ -12,7 +12,6 @@ class CCompensationDungeonDlg : public CUIBase {
 public:
     static constexpr int kWindowId = 466;
     static constexpr size_t kControlCount = 6;
-    static constexpr uint32_t kAcceptOpcode = 0x212E;
 
     explicit CCompensationDungeonDlg(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }

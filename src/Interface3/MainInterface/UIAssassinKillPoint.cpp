@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "tables/ReservedDef.h"
 #include "utility/Timer.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <cstdio>
 
@@ -188,4 +189,12 @@ void CUIAssassinKillPoint::Deactivate() {
         pet->SetPosition(0, 117);
         pet->UpdateChildPositions();
     }
+}
+
+void CUIAssassinKillPoint::OnModelChanged(int change) {
+    const std::span<const uint8_t> record = screens::KeptAnswer(kWindowId, change);
+    if (record.empty()) return;
+    if (change == feed::kOwnPoints) SetOwnPoints(record.data());
+    else if (change == feed::kKillList) SetKillList(record.data());
+    else if (change == feed::kKillNotice) OnKillNotice(record.data());
 }

@@ -4,14 +4,17 @@
 // players (0x1311-0x1313). Draws only while the local player is in assassin mode.
 #include "Interface/UIBase.h"
 #include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 
-class CUIAssassinKillPoint : public CUIBase {
+class CUIAssassinKillPoint : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kAssassinKillPointWindow;
+    // The kill point feeds the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 12, kDragControl = 11, kTimeControl = 10;
     static constexpr int kPointsSize = 20, kKillListSize = 39, kKillNoticeSize = 8;
     static constexpr int kEntries = 3, kEntrySize = 13;

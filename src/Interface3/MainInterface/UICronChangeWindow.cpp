@@ -16,6 +16,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/ItemUseRequests.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ void CUICronChangeWindow::ReleasePlacedItem() {
 
 bool CUICronChangeWindow::SendExchange() {
     if (!placedItem) return false;
-    ItemRequestBlock block;
-    block.U32(npcKey.type).U32(npcKey.id);
-    block.U32(placedItem->GetId().type >> 16).U32(placedItem->GetId().id);
-    block.U8(placedItem->inven).U8(placedItem->slot);
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kExchangeOpcode, block.Data(), g_NullNuvorID2) == 0;
+    return SendCronChange(npcKey, *placedItem) == 0;
 }
 
 void CUICronChangeWindow::Deactivate() {

@@ -16,7 +16,6 @@ public:
     static constexpr int kWindowId = screens::kCronChangeWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kExchangeOpcode = 0x1439;
     static constexpr int kControlCount = 5;
     static constexpr int kExchangeItemClass = 113;
     enum Control { kTitle = 0, kClose = 1, kExchange = 2, kCancel = 3, kCell = 4 };

@@ -2,6 +2,8 @@
 // Window 363, laid out by "08_Exchange_Inv_1.ui": five inventory items placed for the server's item
 // exchange (0x1451). It moves together with window 364.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -13,14 +15,14 @@ constexpr uint32_t kExchangeSendOpcode = 0x1451;
 constexpr uint32_t kExchangePageOpcode = 0x1450;
 constexpr uint32_t kExchangeWaitingOpcode = 0x144F;
 
-// Window 21's exchange marks (its form follows content switch 231): items wait at the exchange,
-// and which exchange window was shown last.
-void SetExchangeItemsWaiting(bool on);
+// Window 21's exchange mark (its form follows content switch 231): which exchange window was shown last.
 void SetExchangeSendWindowLast(bool on);
 
-class CUIExchangeInven1 : public CUIBase {
+class CUIExchangeInven1 : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 363;
+    static constexpr int kWindowId = screens::kExchangeSendWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 9;
     static constexpr int kCells = 5;
     enum Control { kTitle = 0, kClose = 1, kFirstCell = 2, kToReceived = 7, kSend = 8 };

@@ -2,6 +2,8 @@
 // Window 364, laid out by "08_Exchange_Inv_2.ui": the items waiting at the exchange, ten a page
 // (0x1450); an item dragged into the inventory is taken (0x144E). It moves together with 363.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -9,9 +11,11 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIExchangeInven2 : public CUIBase {
+class CUIExchangeInven2 : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 364;
+    static constexpr int kWindowId = screens::kExchangeReceivedWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 17;
     static constexpr int kCells = 10;
     static constexpr uint32_t kRequestIntervalMs = 30000;

@@ -2,6 +2,7 @@
 // Window 365, laid out by "08_MSGBOX.ui": the confirmation of an exchange send, with the button that
 // opens the exchange's web page in the user's browser.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@ class CUIMgr;
 
 class CUIExchangeMsgBox : public CUIBase {
 public:
-    static constexpr int kWindowId = 365;
+    static constexpr int kWindowId = screens::kExchangeBoxWindow;
     static constexpr int kControlCount = 4;
     static constexpr uint32_t kSendGuardMs = 3000;
     // The deployment's https address of the exchange shop; the page is "/Exchange/Exchange.html" on it.

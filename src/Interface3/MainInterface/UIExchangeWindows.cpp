@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "tables/TextMgr.h"
+#include "Network/ItemMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,12 +84,6 @@ void CentreOnScreen(CUIBase& window, int& dragX, int& dragY) {
 bool IsUnsendableClass(int itemClass) { return itemClass == 12 || itemClass == 10 || itemClass == 5 || itemClass == 20; }
 
 }  // namespace
-
-void SetExchangeItemsWaiting(bool on) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* bar = ui ? dynamic_cast<CUIMiniMapBarBase*>(ui->FindWindowById(kMiniMapSubWindow)) : nullptr)
-        bar->exchangeItemsWaiting = on;
-}
 
 void SetExchangeSendWindowLast(bool on) {
     CUIMgr* ui = CUIMgr::GetInstance();
@@ -470,4 +465,15 @@ void CUIExchangeInven2::SetPosition(int x, int y) {
     m_x = x;
     m_y = y;
     UpdateChildPositions();
+}
+
+void CUIExchangeInven1::OnModelChanged(int change) {
+    if (change == itemmsg::kExchangeSent) DeleteSentItems();
+}
+
+void CUIExchangeInven2::OnModelChanged(int change) {
+    if (change != itemmsg::kExchangePage && change != itemmsg::kExchangeItemTaken) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == itemmsg::kExchangePage) FillPage(answer.data(), answer.size());
+    else RemovePageItem(answer.data(), answer.size());
 }

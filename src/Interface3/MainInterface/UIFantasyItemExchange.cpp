@@ -12,6 +12,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "Network/ItemMessages.h"
 
 namespace {
 
@@ -99,10 +100,7 @@ bool CUIFantasyItemExchange::OnLButtonUp() {
         } else if (i == kExchange) {
             hud::PlayUiSound("click.wav");
             if (!waitingAnswer && placedItem) {
-                ItemRequestBlock block;
-                block.Ref(placedItem);
-                CDisposer* core = CDisposer::GetInstance();
-                if (core && core->SendProtocol(kExchangeOpcode, block.Data(), g_NullNuvorID2) == 0) waitingAnswer = true;
+                if (SendFantasyExchange(*placedItem)) waitingAnswer = true;
             }
         } else if (!waitingAnswer) {
             hud::PlayUiSound("click.wav");
@@ -137,4 +135,10 @@ void CUIFantasyItemExchange::Show() {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (placedItem && cell && items && ui && ui->GetFocusWindow() == this && cell->IsMouseOver())
         items->ShowItemInfo(placedItem, false, false, false, false, 0, 0);
+}
+
+void CUIFantasyItemExchange::OnModelChanged(int change) {
+    if (change != itemmsg::kFantasyExchangeAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    OnExchangeAnswer(answer.data(), answer.size());
 }

@@ -2,16 +2,19 @@
 // Window 544, laid out by "fantasy_exchage.ui": one inventory item exchanged for another at the
 // server (0x151A). The placed item stays marked while the answer is awaited.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <cstdint>
 
 class NuvorItem;
 
-class CUIFantasyItemExchange : public CUIBase {
+class CUIFantasyItemExchange : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 544;
-    static constexpr uint32_t kExchangeOpcode = 0x151A;
+    static constexpr int kWindowId = screens::kFantasyExchangeWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kAnswerSize = 72;
     enum Control { kTitle = 0, kClose = 1, kExchange = 2, kCancel = 3, kCell = 4 };
     CUIFantasyItemExchange();

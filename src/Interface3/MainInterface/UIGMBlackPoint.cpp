@@ -74,14 +74,6 @@ void CUIGMBlackPoint::RefreshTexts() {
     if (auto* server = dynamic_cast<CUIControlTextBox*>(GetControl(6))) server->SetText(ClientLoginInfo.ChosenServer.name);
 }
 
-std::vector<uint8_t> CUIGMBlackPoint::RequestBlock(const std::string& name, int32_t kind, int32_t points) {
-    std::vector<uint8_t> block(kRequestSize, 0);
-    std::memcpy(block.data(), name.data(), std::min(name.size(), kNameBytes));
-    block[21] = uint8_t(kind);
-    for (int i = 0; i < 4; ++i) block[size_t(22 + i)] = uint8_t(uint32_t(points) >> (8 * i));
-    return block;
-}
-
 void CUIGMBlackPoint::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
     RefreshTexts();
@@ -140,9 +132,7 @@ bool CUIGMBlackPoint::Apply() {
     // The name comes from the player looked up when the window was last drawn; without one there is
     // nobody to give the points to.
     if (!m_target) return false;
-    const std::vector<uint8_t> block = RequestBlock(m_target->GetName(), int32_t(kind.Int("Reason")), value);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kRequestOpcode, block.data(), NuvorID2()) != 0) return true;
+    if (SendGmBlackPoint(m_target->GetName(), int32_t(kind.Int("Reason")), value) != 0) return true;
     ClearEdit();
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
     return true;

@@ -21,9 +21,6 @@ public:
     static constexpr int kWindowId = screens::kGmBlackPointWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kRequestOpcode = 0x1B23;
-    static constexpr size_t kRequestSize = 26;
-    static constexpr size_t kNameBytes = 20;
     // Texts: the unit after a bound, the heading row, a value outside the kind's range, cancelled.
     static constexpr int kUnitText = 1900060, kHeadingText = 1900061, kOutOfRangeText = 1900063;
     static constexpr int kCancelText = 10003;
@@ -41,9 +38,6 @@ public:
     int GetSelectedRow() const { return m_selectedRow; }
     // Looks the selected player up again and shows its points, name and the login's server.
     void RefreshTexts();
-    // The request block: the name (at most 20 bytes, zero-padded), a zero byte, the kind's low byte
-    // and the points.
-    static std::vector<uint8_t> RequestBlock(const std::string& name, int32_t kind, int32_t points);
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

@@ -37,13 +37,6 @@ CUIJukeBox::CUIJukeBox(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager)
     }
 }
 
-std::vector<uint8_t> CUIJukeBox::SocialActionBody(uint32_t targetType, uint32_t targetId, uint32_t animation) {
-    std::vector<uint8_t> body;
-    for (uint32_t word : {targetType, targetId, animation})
-        for (int b = 0; b < 4; ++b) body.push_back(uint8_t(word >> (8 * b)));
-    return body;
-}
-
 void CUIJukeBox::Close() {
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
 }
@@ -76,9 +69,7 @@ void CUIJukeBox::PlaySelected() {
     const EntityKey target = targets->GetTargetId();
     if (!player->RequestSocialAni(kDance)) return;
     router->SendMsgNow(kMsgChangeState, player->key, player->key, StateId(0x70001));
-    const std::vector<uint8_t> body = SocialActionBody(target.type, target.id, kDance);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kSocialActionOpcode, body.data(), NuvorID2()) != 0) return;
+    if (SendSocialAction(target, kDance) != 0) return;
     PlayBgm(kSongFiles[size_t(m_selectedSong)], 0);
     m_playing = true;
 }

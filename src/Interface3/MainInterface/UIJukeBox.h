@@ -39,8 +39,6 @@ public:
     int GetSelectedSong() const { return m_selectedSong; }
     void SetSelectedSong(int song) { m_selectedSong = song; }
     bool IsPlaying() const { return m_playing; }
-    // The 12-byte social-action body: target type word, target id, animation.
-    static std::vector<uint8_t> SocialActionBody(uint32_t targetType, uint32_t targetId, uint32_t animation);
 
 private:
     bool LaidOut() const { return GetControlCount() == kControls; }

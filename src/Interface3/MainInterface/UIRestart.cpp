@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SiegeCastleTable.h"
+#include "Network/NpcServiceRequests.h"
 
 #include <cstdio>
 
@@ -136,7 +137,7 @@ void CUIRestart::LeaveWorld() {
     CDisposer* core = Existing<CDisposer>();
     if (core) core->CloseAll();
     if (NuvorItemManager* items = Existing<NuvorItemManager>()) items->ClearItemTable();
-    if (core && GetCVarValue("LOCALMODE") == 0.0) core->SendProtocol(kRestartOpcode, nullptr, NuvorID2());
+    if (core && GetCVarValue("LOCALMODE") == 0.0) SendRestart();
     plat::SleepMs(kLeaveWorldPauseMs);
     RestoreChoiceDisplay();
     ResetWorldState();

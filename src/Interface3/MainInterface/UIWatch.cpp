@@ -5,6 +5,7 @@
 #include "app/ServerTime.h"
 #include "utility/Timer.h"
 #include "tables/TextMgr.h"
+#include "Network/CraftMessages.h"
 
 #include <cstdio>
 
@@ -36,4 +37,8 @@ void CUIWatch::UpdateClock() {
                   text(517), hour, text(600025), minute, text(5036));
     m_text = line;
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(1))) box->SetText(m_text);
+}
+
+void CUIWatch::OnModelChanged(int change) {
+    if (change == craft::kWatchClock) UpdateClock();
 }

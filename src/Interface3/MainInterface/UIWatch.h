@@ -3,15 +3,19 @@
 // line of text. Other windows read the time it shows to count down their end times. Created only
 // while content switch 171 is on.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CUIWatch : public CUIBase {
+class CUIWatch : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 345;
+    static constexpr int kWindowId = screens::kWatchWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kContentSwitch = 171;
     static constexpr size_t kTextBytes = 128;
     explicit CUIWatch(CUIMgr* manager);

@@ -13,9 +13,8 @@ class CUIMailAlramList;
 
 class CUIMiniMapBarBase : public CUIBase {
 public:
-    // The exchange's marks: items wait there (0x144F, 0x1450), and the send window (363) rather than
-    // the received-items window (364) was the last exchange window shown.
-    bool exchangeItemsWaiting = false;
+    // The exchange's mark: the send window (363) rather than the received-items window (364) was the
+    // last exchange window shown (whether items wait there is the model's: ItemBoard).
     bool exchangeSendWindowLast = false;
     static constexpr int kWindowId = 21;
     static constexpr int kQuestTracker = 455;

@@ -9,6 +9,8 @@
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "Network/ItemMessages.h"
+#include "Network/StoreRequests.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -188,7 +190,7 @@ void CUIConsignmentSellMgr::CloseSelf() {
 }
 
 bool CUIConsignmentSellMgr::SendListRequest(int kind) {
-    return worldmsg::Request().U8(uint8_t(kind)).Send(kListOpcode) == 0;
+    return SendConsignList(uint8_t(kind)) == 0;
 }
 
 void CUIConsignmentSellMgr::FillSearchResults() {
@@ -244,3 +246,7 @@ void CUIConsignmentSellMgr::OnMoneyTaken() { m_storage->OnMoneyTaken(); }
 void CUIConsignmentSellMgr::OnMoneyTakeFailed(int code) { m_storage->OnMoneyTakeFailed(code); }
 void CUIConsignmentSellMgr::OnStorageItemMoved() { m_storage->OnStorageItemMoved(); }
 void CUIConsignmentSellMgr::OnStorageItemMoveFailed(int code) { m_storage->OnStorageItemMoveFailed(code); }
+
+void CUIConsignmentSellMgr::OnModelChanged(int change) {
+    if (change == itemmsg::kConsignMoneyTaken) OnMoneyTaken();
+}

@@ -6,6 +6,8 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -65,13 +67,14 @@ struct ConsignBuyAnswer {
     static bool Read(const uint8_t* bytes, size_t size, ConsignBuyAnswer& out);
 };
 
-class CUIConsignmentSellMgr : public CUIBase, public NpcServiceWindow {
+class CUIConsignmentSellMgr : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 43;
+    static constexpr int kWindowId = screens::kConsignmentWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kSearchPage = 120, kRegisterPage = 121, kStoragePage = 122;
     static constexpr int kRegisterListKind = 201, kStorageListKind = 202;
-    static constexpr uint32_t kListOpcode = 0x1D19, kRegisterOpcode = 0x1D1A, kCancelOpcode = 0x1D1B,
-                              kBuyOpcode = 0x1D1C, kMoneyTakeOpcode = 0x1D1E;
+    static constexpr uint32_t kBuyOpcode = 0x1D1C;
     static constexpr float kReach = 1000.0f;
 
     explicit CUIConsignmentSellMgr(CUIMgr* manager);

@@ -14,6 +14,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/StoreRequests.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void CUIConsignmentStorage::TakeAll() {
 }
 
 void CUIConsignmentStorage::TakeMoney() {
-    if (money > 0) worldmsg::Request().U64(uint64_t(money)).Send(CUIConsignmentSellMgr::kMoneyTakeOpcode);
+    if (money > 0) SendConsignMoneyTake(money);
     else consign::PostText(2517);
 }
 

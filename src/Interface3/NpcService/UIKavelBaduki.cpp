@@ -20,6 +20,8 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "Network/ItemMessages.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -301,4 +303,15 @@ void CUIKavelBaduki::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     for (CUIControlBase* control : m_controls) DrawControl(control);
     if (input) input->Show();
+}
+
+void CUIKavelBaduki::OnModelChanged(int change) {
+    if (change == itemmsg::kMoneyChanged && IsActive()) {
+        SyncGameMoney();
+    } else if (change == npcservice::kBoardGameBalance) {
+        const NpcServiceBoard::Balance& balance = GetNpcServiceBoard().boardGame;
+        OnBalanceAnswer(balance.code, balance.balance);
+    } else if (change == npcservice::kBoardMoneyShown) {
+        ShowBoardMoney();
+    }
 }

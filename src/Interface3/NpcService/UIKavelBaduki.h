@@ -5,6 +5,8 @@
 // root; a worker waits for it and the window comes back when it has ended.
 #include "Interface/UIBase.h"
 #include "Network/NpcServiceRequests.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,9 +16,11 @@
 class CUIMgr;
 class CUIItemCountInput;
 
-class CUIKavelBaduki : public CUIBase {
+class CUIKavelBaduki : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 302;
+    static constexpr int kWindowId = screens::kBadukiWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 7;
     static constexpr int kGameMoneyText = 4, kExchangedText = 5, kBoardMoneyText = 6;
     static constexpr int64_t kBoardMoneyLimit = 5000000000LL;

@@ -7,9 +7,11 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Inventory/BankWindowCore.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/NuvorSystem.h"
+#include "Network/NpcServiceRequests.h"
 
 #include <cstdio>
 
@@ -30,13 +32,6 @@ void OpenExchangeBox(int kind, const std::string& text) {
 }  // namespace
 
 BankWindowCore* ExchangeBank() { return CurrentBankWindow(); }
-
-void PostExchangeWait(int seconds) {
-    char line[512];
-    std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), seconds / 60, worldmsg::Text(5036),
-                  seconds % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
-    worldmsg::Post(line, 12);
-}
 
 CUIMoneyExchange::CUIMoneyExchange(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("Money_Exchange_1.ui");
@@ -95,7 +90,7 @@ bool CUIMoneyExchange::OnLButtonUp() {
                     break;
                 }
                 const EntityKey npc = bank->GetNpc();
-                worldmsg::Request().U32(npc.type).U32(npc.id).Send(kQueryOpcode);
+                SendMoneyExchangeQuery(npc);
                 break;
             }
             case 9: {

@@ -14,7 +14,6 @@ class CUIMoneyExchange : public CUIBase {
 public:
     static constexpr int kWindowId = 301;
     static constexpr int kAmountWindowId = 303;
-    static constexpr uint32_t kQueryOpcode = 0x1824;
     static constexpr int64_t kLeastExchange = 10000;
 
     explicit CUIMoneyExchange(CUIMgr* manager);
@@ -33,5 +32,3 @@ private:
 
 // The bank window whose amounts the exchange windows use; null without one.
 BankWindowCore* ExchangeBank();
-// The wait text of a query inside the cool-down: minutes and seconds.
-void PostExchangeWait(int seconds);

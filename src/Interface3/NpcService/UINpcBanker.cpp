@@ -18,6 +18,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/ItemMessages.h"
 
 namespace {
 
@@ -219,4 +220,10 @@ void CUINpcBanker::Show() {
     else if (splitInput) splitInput->Show();
     else if (NuvorItem* hovered = bankItems.GetItem(hoverSlot); hovered && hoverSlot < kCells && items)
         items->ShowItemInfo(hovered, true, false, false, false, 100, 0);
+}
+
+void CUINpcBanker::OnModelChanged(int change) {
+    if (change == itemmsg::kBankDeposited) AddItemToBank(GetItemBoard().deposit.itemId, GetItemBoard().deposit.slot);
+    else if (change == itemmsg::kBankError) ShowBankError(unsigned(screens::KeptValue(kWindowId, change)));
+    else TakeBankAnswer(change);
 }

@@ -4,15 +4,19 @@
 // withdraw money. Slots 54-107 may hold items from the server but are never drawn or picked up.
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/BankWindowCore.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 
 class CUIMgr;
 class CMoneyExplain;
 
-class CUINpcBanker : public CUIBase, public BankWindowCore {
+class CUINpcBanker : public CUIBase, public BankWindowCore, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 32;
+    static constexpr int kWindowId = screens::kNpcBankerWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 59;
     static constexpr int kFirstCell = 2, kCells = 54, kMoneyText = 57, kWithdrawButton = 58;
 

@@ -496,3 +496,9 @@ void CUINpcMenu::SetPosition(int x, int y) {
     CUIBase::SetPosition(x, y);
     UpdateChildPositions();
 }
+
+void CUINpcMenu::OnModelChanged(int change) {
+    if (change != npcservice::kMenu) return;
+    const NpcServiceBoard::Menu& menu = GetNpcServiceBoard().menu;
+    BuildMenu(menu.npc, menu.levelMin, menu.levelMax);
+}

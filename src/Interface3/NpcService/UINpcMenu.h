@@ -4,6 +4,8 @@
 // code and the content switches offer, then the NPC's quest rows. A click on a row runs its action.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -33,9 +35,11 @@ struct NpcServiceRows {
 // The table of service rows by function code (the rows that need no player facts).
 const std::vector<NpcServiceRows>& NpcServiceRowTable();
 
-class CUINpcMenu : public CUIBase {
+class CUINpcMenu : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 192;
+    static constexpr int kWindowId = screens::kNpcMenuWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 3;
     static constexpr float kTalkDistance = 1000.0f;
     static constexpr uint32_t kPaidRequestSpacingMs = 30000;

@@ -12,6 +12,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 
 namespace {
 
@@ -68,10 +70,7 @@ void CUIReleaseBelong::Deactivate() {
 bool CUIReleaseBelong::SendRelease() {
     NuvorItem* scroll = GetScroll();
     if (!scroll || !m_target) return false;
-    ItemRequestBlock block;
-    block.Ref(scroll).Ref(m_target);
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kReleaseOpcode, block.Data(), g_NullNuvorID2) == 0;
+    return SendReleaseBelong(*scroll, *m_target) == 0;
 }
 
 void CUIReleaseBelong::OnReleaseAnswer() {
@@ -146,4 +145,8 @@ void CUIReleaseBelong::Show() {
             if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
                 render->DrawTexture(icon, float(slot->GetX()), float(slot->GetY()), 2);
     if (m_hovered) items->ShowItemInfo(m_hovered, false, false, false, false, 0, 0);
+}
+
+void CUIReleaseBelong::OnModelChanged(int change) {
+    if (change == npcservice::kReleaseAnswered) OnReleaseAnswer();
 }

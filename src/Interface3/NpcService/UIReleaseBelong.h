@@ -4,16 +4,19 @@
 // code stores the scroll (the held item) and opens the window.
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIReleaseBelong : public CUIBase, public UIHeldItem {
+class CUIReleaseBelong : public CUIBase, public UIHeldItem, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 411;
-    static constexpr uint32_t kReleaseOpcode = 0x1458;
+    static constexpr int kWindowId = screens::kReleaseBelongWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kRequestSize = 20;
     static constexpr size_t kControlCount = 5;
     static constexpr int kWeaponScroll = 206, kArmourScroll = 207;

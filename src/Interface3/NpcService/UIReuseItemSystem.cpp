@@ -19,6 +19,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "platform/Clock.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <cstdio>
 
@@ -463,4 +464,11 @@ void CUIReuseItemResult::Show() {
 void CUIReuseItemResult::Deactivate() {
     m_item = nullptr;
     CUIBase::Deactivate();
+}
+
+void CUIReuseItemSystem::OnModelChanged(int change) {
+    if (change != npcservice::kRecycleAnswer && change != npcservice::kCombinationAnswer) return;
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == npcservice::kRecycleAnswer) OnRecycleAnswer(answer.data(), int(answer.size()));
+    else OnCombinationAnswer(answer.data(), int(answer.size()));
 }

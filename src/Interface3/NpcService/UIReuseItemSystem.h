@@ -2,6 +2,8 @@
 // Window 477, laid out by "Recycle_Item.ui": two to ten pieces of one equipment item type are handed
 // in for one new item (0x1467). It hosts the combination panel (window 521) as its first view.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,9 +12,11 @@ class CUIMgr;
 class CUIItemCombinationForReuse;
 class NuvorItem;
 
-class CUIReuseItemSystem : public CUIBase {
+class CUIReuseItemSystem : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 477;
+    static constexpr int kWindowId = screens::kReuseItemWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kRecycleOpcode = 0x1467;
     static constexpr int kRequestSize = 101;
     static constexpr int kAnswerSize = 62;  // result, QR_ITEM

@@ -11,6 +11,7 @@
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Network/NpcServiceRequests.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ void CUISkillPointInit::CancelItemUse() {
 void CUISkillPointInit::Confirm() {
     if (npcMode) {
         // The last four bytes are not the window's; they go out as zeros.
-        ItemRequestBlock block;
-        block.U32(npcRequestId[0]).U32(npcRequestId[1]).U8(option ? 1 : 0).U32(0);
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kNpcResetOpcode, block.Data(), g_NullNuvorID2);
+        SendSkillResetInfo(EntityKey(npcRequestId[0], npcRequestId[1]), option ? 1 : 0, 0);
         return;
     }
     if (CPointResetItemUse* progress = PointInitProgress(m_manager)) {

@@ -16,7 +16,6 @@ class NuvorItem;
 class CUISkillPointInit : public CUIBase, public UIHeldItem {
 public:
     static constexpr int kWindowId = 245;
-    static constexpr uint32_t kNpcResetOpcode = 0x1818;
     static constexpr uint32_t kItemResetOpcode = 0x1418;
     static constexpr int kNpcRequestSize = 13;
     static constexpr int kCancelledCode = 84;

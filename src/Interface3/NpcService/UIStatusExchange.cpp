@@ -19,6 +19,8 @@
 #include "item/NuvorItemSlotManager.h"
 #include "tables/CharacterTableSchemas.h"
 #include "tables/ItemDataTables.h"
+#include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -207,17 +209,10 @@ bool CUIStatusExchange::SendRequest() {
         ReleaseMaterial();
         return false;
     }
-    ItemRequestBlock block;
-    block.U32(m_mode);
-    if (m_material) {
-        block.Ref(m_material);
-        const int code = m_materialRow >= 0 && m_materialRow < kRows ? kRowTable[m_materialRow].code : 0;
-        block.U32(uint32_t(code));
-    } else {
-        block.U32(0).U32(0).U8(0).U8(0).U32(kNoMaterialCode);
-    }
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kExchangeOpcode, block.Data(), g_NullNuvorID2) != 0) {
+    const int code = !m_material ? int(kNoMaterialCode)
+                     : m_materialRow >= 0 && m_materialRow < kRows ? kRowTable[m_materialRow].code
+                                                                   : 0;
+    if (SendStatusExchange(m_mode, m_material, uint32_t(code)) != 0) {
         ReleaseMaterial();
         return false;
     }
@@ -512,4 +507,13 @@ void CUIStatusExchange::Deactivate() {
     m_animBar = kFirstBar;
     ReleaseMaterial();
     CUIBase::Deactivate();
+}
+
+void CUIStatusExchange::OnModelChanged(int change) {
+    if (change == npcservice::kStatusExchangeRefused) {
+        OnRefused();
+    } else if (change == npcservice::kStatusExchangeResult) {
+        const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+        ApplyResult(answer.data(), int(answer.size()));
+    }
 }

@@ -4,6 +4,9 @@
 // fixes one row's value. Requests and answers are 0x1850.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "Network/NpcServiceProtocols.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +16,12 @@ class CMoneyExplain;
 class NuvorItem;
 class NuvorItemSlotManager;
 
-class CUIStatusExchange : public CUIBase, public NpcServiceWindow {
+class CUIStatusExchange : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 587;
-    static constexpr uint32_t kExchangeOpcode = 0x1850;
-    static constexpr int kRequestSize = 18, kAnswerSize = 27, kControlCount = 74, kRows = 6;
+    static constexpr int kWindowId = screens::kStatusExchangeWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
+    static constexpr int kRequestSize = 18, kAnswerSize = kStatusExchangeAnswerSize, kControlCount = 74, kRows = 6;
     static constexpr int kMaterialKind = 254, kFixAttr = 177, kBarStep = 10, kPixelsPerPoint = 19;
     static constexpr uint32_t kDiceType = 0x002C0A14;
     static constexpr int kNoMaterialCode = 120;

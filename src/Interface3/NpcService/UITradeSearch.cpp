@@ -22,6 +22,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "tables/RegionTable.h"
 #include "tables/TableLayout.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <cstring>
 
@@ -436,4 +437,9 @@ void CUITradeSearch::Show() {
             items->storePrice = -1;
             items->ShowItemInfo(m_hovered, false, true, false, false, 0, 0);
         }
+}
+
+void CUITradeSearch::OnModelChanged(int change) {
+    if (change != feed::kTradeSearchResult) return;
+    OnSearchResult(screens::KeptAnswer(kWindowId, change).data());
 }

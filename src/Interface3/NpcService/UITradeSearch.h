@@ -4,6 +4,9 @@
 // three offers marked, whose sellers' stall titles the name plates then draw highlighted.
 #include "Interface/UIBase.h"
 #include "Network/StoreMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -16,9 +19,11 @@ class CUIControlScrollBar;
 class CUIMgr;
 class NuvorItem;
 
-class CUITradeSearch : public CUIBase {
+class CUITradeSearch : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 48;
+    static constexpr int kWindowId = screens::kTradeSearchWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 43;
     static constexpr int kMaxOffers = 20;
     static constexpr int kRows = 5;
@@ -75,7 +80,7 @@ public:
     bool UseSearchTicket();
     // The older search message 0x1217 (kSearchAnswerSize bytes: result, a 21-byte name, a word that
     // must be 0, x, y, z): kept whole, and a found place gets a map marker of that name.
-    static constexpr int kSearchAnswerSize = 38;
+    static constexpr int kSearchAnswerSize = kOldTradeSearchAnswerSize;
     static constexpr int kSearchNameSize = 21;
     void OnSearchResult(const uint8_t* answer);
     std::vector<uint8_t> searchAnswer;

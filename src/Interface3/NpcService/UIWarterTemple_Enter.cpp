@@ -13,6 +13,7 @@
 #include "Network/NpcServiceRequests.h"
 #include "Text/FontClass.h"
 #include "tables/PortalMgr.h"
+#include "Network/NpcServiceProtocols.h"
 
 namespace {
 
@@ -88,4 +89,8 @@ bool CUIWarterTemple_Enter::OnLButtonUp() {
         RequestEnter();
     }
     return true;
+}
+
+void CUIWarterTemple_Enter::OnModelChanged(int change) {
+    if (change == npcservice::kTempleEntered) Teleport();
 }

@@ -4,14 +4,18 @@
 // reports the move (0x8002, kind 16).
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 
-class CUIWarterTemple_Enter : public CUIBase, public NpcServiceWindow {
+class CUIWarterTemple_Enter : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 314;
+    static constexpr int kWindowId = screens::kWaterTempleEnterWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 5;
     static constexpr int kRequestSize = 8;
     static constexpr int64_t kFee = 100000;

@@ -22,6 +22,7 @@
 #include "item/NuvorItemManager.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
+#include "Network/GuildRequests.h"
 
 #include <cstdio>
 
@@ -51,8 +52,7 @@ int64_t Reserved64(const char* key, const char* subKey) {
 const char* Text(int number) { return hud::GameText(number); }
 
 void RequestGuildMark(int32_t guildId) {
-    constexpr uint32_t kGuildMarkOpcode = 0x1C16;
-    worldmsg::Request().U32(uint32_t(guildId)).Send(kGuildMarkOpcode);
+    SendGuildMarkRequest(guildId);
     if (g_pGuildDataMgr) g_pGuildDataMgr->guildMarks.AddEmpty(guildId);
 }
 

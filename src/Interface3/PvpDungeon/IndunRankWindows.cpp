@@ -17,6 +17,7 @@
 #include "Text/FontClass.h"
 #include "platform/CodePage.h"
 #include "rules/IndunSystem.h"
+#include "Network/IndunRequests.h"
 
 #include <string>
 
@@ -149,9 +150,7 @@ bool CUIIndunRank::SubmitComment(int box) {
     }
     // At most 40 bytes, never half a character, and always terminated.
     text.resize(plat::CharBoundaryPrefix(plat::AnsiCodePage(), text, kCommentMax));
-    uint8_t comment[kCommentMax + 1] = {};
-    std::copy(text.begin(), text.end(), comment);
-    worldmsg::Request().U32(dungeon->GetDungeonId()).Bytes(comment, sizeof comment).Send(kCommentOpcode);
+    SendIndunRankComment(dungeon->GetDungeonId(), text);
     EndEdit();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/WorldMessageKit.h"
+#include "Network/HonorRewardRequests.h"
 
 #include <string>
 
@@ -135,5 +136,5 @@ void CUIHonorRecallChargeDlg::Buy() {
         honor::PostText(honor::Text(85), 12);
         return;
     }
-    worldmsg::Request().U32(0).U32(m_playerId).U8(uint8_t(count)).Send(kBuyOpcode);
+    SendHonorRecallCharge(m_playerId, uint8_t(count));
 }

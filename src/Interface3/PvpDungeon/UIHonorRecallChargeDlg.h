@@ -13,7 +13,6 @@ class CUIHonorRecallChargeDlg : public CUIBase {
 public:
     static constexpr int kWindowId = 492;
     static constexpr int kMaxCharges = 10;
-    static constexpr uint32_t kBuyOpcode = 0x1306;
     enum Control { kTitle = 0, kBuyButton = 1, kCancelButton = 2, kCostText = 3, kMessageText = 4, kChargesText = 5, kCountBox = 6 };
 
     explicit CUIHonorRecallChargeDlg(CUIHonorWindow* owner);

@@ -10,6 +10,7 @@
 #include "Interface3/PvpDungeon/UIHonorSoldierGiveUpDlg.h"
 #include "Network/WorldMessageKit.h"
 #include "app/GameClientManager.h"
+#include "Network/WindowFeedMessages.h"
 
 #include <cstdio>
 
@@ -284,4 +285,9 @@ void CUIHonorWindow::ShowHonorResult(int code) {
     if (row.voice)
         if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(row.voice);
     honor::Post(text, 12);
+}
+
+void CUIHonorWindow::OnModelChanged(int change) {
+    if (change == feed::kPlayerConnection)
+        NotifyPlayerConnection(GetFeedBoard().connection.playerId, GetFeedBoard().connection.online);
 }

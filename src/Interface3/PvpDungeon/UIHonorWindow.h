@@ -4,6 +4,8 @@
 // open popup on top, keeps the player's honor summary and turns honor result codes into chat
 // lines.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -32,9 +34,11 @@ struct HonorResultText {
     const char* voice;  // null: none
 };
 
-class CUIHonorWindow : public CUIBase {
+class CUIHonorWindow : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 136;
+    static constexpr int kWindowId = screens::kHonorWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kKillPage = 137, kBeenKilledPage = 138, kCommissionPage = 497, kProgressPage = 498;
     static constexpr int kRecordSize = 14;
 

@@ -24,6 +24,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "tables/TradeShopData.h"
+#include "Network/IndunRequests.h"
 
 #include <cstdio>
 
@@ -203,14 +204,7 @@ void CUIIndunPointMall::Buy() {
     if (m_pending) return;
     m_pending = true;
     // The first eight bytes are not the window's: zero.
-    if (worldmsg::Request()
-            .Zeros(8)
-            .U32(item->GetId().type)
-            .U32(item->GetId().id)
-            .U8(kShopKind)
-            .U8(1)
-            .Send(kBuyOpcode) != 0)
-        m_pending = false;
+    if (SendIndunPointShopBuy(item->GetId().type, item->GetId().id, kShopKind) != 0) m_pending = false;
 }
 
 void CUIIndunPointMall::OnBuyResult(uint32_t code, const QR_ITEM& item, int64_t points) {

@@ -25,7 +25,6 @@ public:
     static constexpr int32_t kMallNumber = 5;
     static constexpr int kTabs = 20;
     static constexpr int kGoodsPerPage = 10;
-    static constexpr uint32_t kBuyOpcode = 0x251C;
     static constexpr uint8_t kShopKind = 149;
     enum Control {
         kDrag = 0, kClose1 = 1, kClose2 = 2, kBuy = 3, kPrevPage = 6, kNextPage = 7, kPageText = 8, kPriceText = 9,

@@ -7,6 +7,7 @@
 #include "Interface3/PvpDungeon/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
+#include "Network/IndunRequests.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,7 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr int kControls = 72;
-    static constexpr uint32_t kCommentOpcode = 0x2524;
-    static constexpr size_t kCommentMax = 40;
+    static constexpr size_t kCommentMax = kIndunRankCommentMax;
     // Per rank r (1..5): value anchors r + 1 and r + 6, names 6r + 6 (the leader) to 6r + 11,
     // comment box r + 41, editing image r + 56, minutes 2r + 60 and seconds 2r + 61.
     enum Control { kClose = 1, kFirstDigit = 47, kCommentBox = 41, kEditImage = 56 };

@@ -17,6 +17,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "tables/TradeShopData.h"
+#include "Network/HonorRewardRequests.h"
 
 #include <algorithm>
 
@@ -231,15 +232,7 @@ void CUIPVPBattlefieldForHonorMall::Buy() {
     const MallGoods& chosen = (*goods)[size_t(m_selectedEntry)];
     if (m_currency < chosen.price || !chosen.item) return;
     // The preview item's identity, then the quantity 1.
-    uint8_t request[9] = {};
-    const NuvorID2& id = chosen.item->GetId();
-    for (int i = 0; i < 4; ++i) {
-        request[i] = uint8_t(id.type >> (8 * i));
-        request[4 + i] = uint8_t(id.id >> (8 * i));
-    }
-    request[8] = 1;
-    CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(kBattlefieldMallBuyOpcode, request, g_NullNuvorID2) == 0) m_requestPending = true;
+    if (SendBattlefieldMallBuy(chosen.item->GetId()) == 0) m_requestPending = true;
 }
 
 void CUIPVPBattlefieldForHonorMall::OnBuyAnswer(const uint8_t* answer) {

@@ -31,6 +31,7 @@
 #include "tables/CharacterTableSchemas.h"
 #include "tables/ItemDataTables.h"
 #include "tables/TableLayout.h"
+#include "Network/QuestRequests.h"
 
 #include <cstdio>
 
@@ -328,10 +329,7 @@ bool CAchieveSubSuccessDlg::OnLButtonUp() {
     if (control == 1) {
         hud::PlayUiSound("click.wav");
         if (!m_sent) {
-            uint8_t block[5];
-            for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(m_id) >> (8 * i));
-            block[4] = m_index;
-            if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kAchieveObjectiveDoneOpcode, block, g_NullNuvorID2);
+            SendAchieveObjectiveDone(m_id, m_index);
             m_sent = 1;
         }
     }

@@ -17,6 +17,7 @@
 #include "tables/CharacterTableSchemas.h"
 #include "tables/ItemDataTables.h"
 #include "tables/TableLayout.h"
+#include "Network/QuestRequests.h"
 
 #include <cstdio>
 
@@ -318,11 +319,9 @@ void CUIAchieveTitleDlg::OnAchievementRemoved(int32_t id) {
 void CUIAchieveTitleDlg::RequestStartOrGiveUp(bool start, int row) {
     const CQuestInfo* record = GetRecord(m_category, row + (m_page - 1) * kRowsPerPage);
     if (!record) return;
-    uint8_t block[4];
-    const uint32_t id = uint32_t(record->GetQuestId());
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
-    if (CDisposer* core = CDisposer::GetInstance())
-        core->SendProtocol(start ? kStartOpcode : kGiveUpOpcode, block, g_NullNuvorID2);
+    const int32_t id = int32_t(record->GetQuestId());
+    if (start) SendAchieveAccept(id);
+    else SendAchieveDrop(id);
 }
 
 void CUIAchieveTitleDlg::OpenExplanation(int row) {

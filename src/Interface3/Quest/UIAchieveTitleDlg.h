@@ -22,7 +22,6 @@ public:
     void OnModelChanged(int change) override;
     static constexpr size_t kControls = 64;
     static constexpr int kCategories = 9, kNoCategory = 9, kRowsPerPage = 5;
-    static constexpr uint32_t kStartOpcode = 0x1A24, kGiveUpOpcode = 0x1A25;
     static constexpr int kExplanationWindow = 446, kPopupWindowA = 448, kPopupWindowB = 449;
     enum Control { kTitle = 0, kClose = 1, kFirstPage = 2, kPrevPage = 3, kNextPage = 4, kLastPage = 5,
                    kPageText = 6, kFirstCategory = 7, kProgressText = 16, kCompletedText = 17, kFirstRow = 18,

@@ -27,6 +27,7 @@
 #include "quest/QuestSystemManager.h"
 #include "utility/ExtraData.h"
 #include "utility/UIHelper.h"
+#include "Network/QuestRequests.h"
 
 #include <cstdio>
 #include <vector>
@@ -434,13 +435,7 @@ void CUIQuestInfos::OnShare(const UIEventRecord&) {
     if (!m_quest) return;
     ButtonLook(kShare, false, true);
     SetTrackerTreeEnabled(false);
-    uint8_t block[8];
-    const uint32_t partyId = party ? party->partyId.id : 0, questId = uint32_t(m_quest->GetQuestId());
-    for (int i = 0; i < 4; ++i) {
-        block[i] = uint8_t(partyId >> (8 * i));
-        block[4 + i] = uint8_t(questId >> (8 * i));
-    }
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kShareOpcode, block, g_NullNuvorID2);
+    SendPartyQuestShare(party ? party->partyId.id : 0, int32_t(m_quest->GetQuestId()));
 }
 
 void CUIQuestInfos::CountShareAnswer() {

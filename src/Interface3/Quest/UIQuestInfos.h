@@ -31,7 +31,6 @@ public:
     static constexpr int kWindowId = screens::kQuestInfosWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kShareOpcode = kPartyQuestShareOpcode, kShareReplyOpcode = kPartyQuestShareReplyOpcode;
     static constexpr int kShareNoticeSize = kPartyQuestShareSize, kShareReplyNoticeSize = kPartyQuestShareReplySize;
     static constexpr int kRewardSlots = 8;
     enum Control { kClose = 1, kSummary = 2, kShare = 3, kGiveUp = 4, kCloseLower = 5, kNpc = 6, kFirstReward = 7,

@@ -8,6 +8,7 @@
 #include "Network/Disposer.h"
 #include "Skill/PartyMgr.h"
 #include "quest/QuestSystemManager.h"
+#include "Network/QuestRequests.h"
 
 namespace KavelUIHelper {
 
@@ -39,14 +40,7 @@ void CUIQuestSharingAllow::SetQuestName(const std::string& name) {
 
 void CUIQuestSharingAllow::SendReply(int32_t questId, uint8_t answer) {
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
-    uint8_t block[9];
-    const uint32_t partyId = party ? party->partyId.id : 0, quest = uint32_t(questId);
-    for (int i = 0; i < 4; ++i) {
-        block[i] = uint8_t(partyId >> (8 * i));
-        block[4 + i] = uint8_t(quest >> (8 * i));
-    }
-    block[8] = answer;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kReplyOpcode, block, g_NullNuvorID2);
+    SendPartyQuestShareReply(party ? party->partyId.id : 0, questId, answer);
 }
 
 void CUIQuestSharingAllow::OnAccept(const UIEventRecord&) {

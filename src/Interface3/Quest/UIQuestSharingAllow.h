@@ -14,7 +14,6 @@ namespace KavelUIHelper {
 class CUIQuestSharingAllow : public UIHelperTableWindow<CUIQuestSharingAllow>, public UIHelperReportCtrl {
 public:
     static constexpr int kWindowId = 459;
-    static constexpr uint32_t kReplyOpcode = 0x171D;
     static constexpr uint8_t kAccept = 0, kDecline = 42;
     enum Control { kTitle = 0, kCloseDecline = 1, kAcceptButton = 2, kDeclineButton = 3, kQuestName = 4, kSharerName = 5 };
     CUIQuestSharingAllow();

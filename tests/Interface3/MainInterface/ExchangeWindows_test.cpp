@@ -319,7 +319,7 @@ TEST_F(ExchangeWindows, TheFantasyExchangeKeepsItsItemMarkedUntilTheAnswer) {
     Release(*fantasy, CUIFantasyItemExchange::kExchange);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, CUIFantasyItemExchange::kExchangeOpcode);
+    EXPECT_EQ(frames[0].opcode, RCM_ITEM_FANTASY_EXCHANGE);
     EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(kSword).U32(0x51).U8(1).U8(6).Str()));
     ui.CloseWindow(CUIFantasyItemExchange::kWindowId);
     EXPECT_TRUE(item->inUse);
@@ -332,7 +332,7 @@ TEST_F(ExchangeWindows, TheFantasyExchangeKeepsItsItemMarkedUntilTheAnswer) {
     made.slot = 7;
     kit::LeBytes answer(72);
     answer.At(0).Bytes(made.Bytes());
-    kit::DispatchBody(core, CUIFantasyItemExchange::kExchangeOpcode, kit::ToVector(answer.Str()));
+    kit::DispatchBody(core, RCM_ITEM_FANTASY_EXCHANGE, kit::ToVector(answer.Str()));
     EXPECT_EQ(slots->GetItem(1, 6), nullptr);
     ASSERT_NE(slots->GetItem(1, 7), nullptr);
     EXPECT_EQ(slots->GetItem(1, 7)->GetId().id, 0x99u);
@@ -365,7 +365,7 @@ TEST_F(ExchangeWindows, TheNpcExchangeTakesOnlyItsClassAndSendsTheNpcAndTheItem)
     Release(*cron, CUICronChangeWindow::kExchange);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, CUICronChangeWindow::kExchangeOpcode);
+    EXPECT_EQ(frames[0].opcode, RCM_ITEM_CRON_CHANGE);
     EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U32(0x50007).U32(0x2A).U32(kSword >> 16).U32(0x52).U8(1).U8(7).Str()));
     Release(*cron, CUICronChangeWindow::kCancel);
     EXPECT_FALSE(ui.IsWindowOpen(CUICronChangeWindow::kWindowId));

@@ -145,7 +145,7 @@ TEST_F(GMBlackPoint, KindsAreListedAndBoundsAreSentWhileBeyondThemIsRefused) {
             continue;
         }
         ASSERT_EQ(frames.size(), 1u) << c.typed;
-        EXPECT_EQ(frames[0].opcode, CUIGMBlackPoint::kRequestOpcode);
+        EXPECT_EQ(frames[0].opcode, kGmTargetValueOpcode);
         // The name zero-padded to 20 bytes, the zero byte, the kind's low byte, the points.
         EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().Text("Target", 20).U8(0).U8(0x07).I32(c.sent)));
         EXPECT_FALSE(ui.IsWindowOpen(CUIGMBlackPoint::kWindowId));
@@ -169,8 +169,8 @@ TEST_F(GMBlackPoint, TextsFollowTheSelectedPlayerAndTheAnswerAndAFullNameHasNoTe
 
     const std::vector<uint8_t> golden = {'A', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',
                                          'n', 'o', 'p', 'q', 'r', 's', 't', 0,   9,   0xFE, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(CUIGMBlackPoint::RequestBlock("Abcdefghijklmnopqrst", 0x209, -2), golden);
-    EXPECT_EQ(CUIGMBlackPoint::RequestBlock("Abcdefghijklmnopqrstuvw", 0x209, -2), golden);
+    EXPECT_EQ(GmBlackPointBlock("Abcdefghijklmnopqrst", 0x209, -2), golden);
+    EXPECT_EQ(GmBlackPointBlock("Abcdefghijklmnopqrstuvw", 0x209, -2), golden);
 
     // Cancel: the cancel text, the text emptied, the window closed.
     dynamic_cast<CUIControlEditBox*>(window->GetControl(8))->SetText("7");

@@ -227,7 +227,7 @@ TEST_F(NpcServiceWindows, ReleasePlacesSendsAndAppliesTheAnswer) {
     ASSERT_EQ(frames.size(), 2u);
     const std::vector<uint8_t> golden = {0x31, 0x00, 0x28, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01, 0x02,
                                          0x31, 0x00, 0x28, 0x00, 0x11, 0x00, 0x00, 0x00, 0x01, 0x03};
-    EXPECT_EQ(frames[0].opcode, CUIReleaseBelong::kReleaseOpcode);
+    EXPECT_EQ(frames[0].opcode, kReleaseBelongOpcode);
     EXPECT_EQ(frames[0].body, golden);
     EXPECT_EQ(frames[1].body, golden);
 

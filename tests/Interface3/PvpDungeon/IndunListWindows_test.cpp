@@ -465,11 +465,11 @@ protected:
     // The comment frames among those sent (the battlefield state asks on its own while updating).
     std::vector<kit::GameServerDouble::Frame> Comments(size_t count) {
         auto frames = Sent(count);
-        std::erase_if(frames, [](const auto& f) { return f.opcode != CUIIndunRank::kCommentOpcode; });
+        std::erase_if(frames, [](const auto& f) { return f.opcode != kIndunRankCommentOpcode; });
         if (count) {
             auto late = Sent(0);
             for (auto& f : late)
-                if (f.opcode == CUIIndunRank::kCommentOpcode) frames.push_back(f);
+                if (f.opcode == kIndunRankCommentOpcode) frames.push_back(f);
         }
         return frames;
     }
@@ -554,7 +554,7 @@ TEST_F(IndunRankWindows, LeaderWritesTheCommentOfItsRank) {
     ui.Update(0.1f);
     auto frames = Comments(1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, CUIIndunRank::kCommentOpcode);
+    EXPECT_EQ(frames[0].opcode, kIndunRankCommentOpcode);
     const std::vector<uint8_t> expected = V(kit::LeBytes().U32(frame.GetIndunLogic()->GetDungeonId()).Text(comment.substr(0, 40), 41));
     EXPECT_EQ(frames[0].body, expected);
     EXPECT_EQ(rank->GetEditingRow(), 0);
