@@ -526,7 +526,7 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
 
 TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     // The wolves live out on the meadow: a click on the ground ahead, right of the merchant, walks the
     // player near the nearest one's home, and the wolf notices it and comes running.
@@ -760,7 +760,7 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
 // name on the page the demo serves (Mira sells no scrolls: the row shown is the player's).
 TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     // The consigner's row opens window 43 (566 x 400, centred) on its search page: its right part,
     // beside the talk menu, changes.
     const Rect page = Centred(566, 400, 0, 0, 566, 400);
@@ -1125,7 +1125,7 @@ protected:
 
 TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtMaterials) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     SaveShot("town-start");
 
     const int w = client.window.width;
