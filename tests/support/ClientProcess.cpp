@@ -839,8 +839,9 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
             const size_t before = client.process.CountInStderr(trace);
             client.x.MovePointer(client.window.window, x, y);
             // The input tick after the move has picked what lies under the pointer: a slow frame
-            // cannot make the search pass the figure by.
-            LetATickPass(client);
+            // cannot make the search pass the figure by. A client that takes no key any more (gone,
+            // or stuck) ends the search at once: each of its hundreds of points would wait seconds.
+            if (!LetATickPass(client)) return false;
             if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20)) return true;
         }
     return false;

@@ -88,7 +88,7 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
-void LetATickPass(ShownClient& client) { PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
 
 void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
 
@@ -322,10 +322,10 @@ void PressKey(ShownClient& client, const std::string& key) {
 // Waited for because on a starved machine a frame can take longer than any fixed pause. Presses are
 // counted, since a release right before the same key's next press can be taken for a repeat and
 // never come.
-void PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
+bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
     const size_t before = client.process.CountInStderr(pressNote);
     PressKey(client, key);
-    Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
+    return Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
 
 void TypeChatLine(ShownClient& client, const std::string& line) {
