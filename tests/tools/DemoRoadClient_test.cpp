@@ -362,7 +362,9 @@ protected:
 // The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
+class DemoConnectionLostRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
+class DemoStrikeRoadClient : public DemoRoadClient {};
 class DemoPostRoadClient : public DemoRoadClient {
 protected:
     // The NPC of the type under the pointer (the client's hover trace names it; the eye starts at a
@@ -548,7 +550,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     ExpectEveryRequestAnswered();
 }
 
-TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
+TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
@@ -1029,7 +1031,7 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands
 // over the scene, and the sample ground stays drawn behind it while the box waits for OK.
-TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
+TEST_F(DemoConnectionLostRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;

@@ -176,9 +176,12 @@ TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag
     EXPECT_FALSE(IconIn(icons[1]));
 }
 
+// Cases of their own suite, so that each suite stays short (each case starts its own client).
+class StatusExchangeRoad : public RecycleRoad {};
+
 // The exchanger's row opens window 587 (360 x 330, centred); Start (60, 300; 90 x 22) without a
 // material asks for mode 0 with zero item fields and stat code 120.
-TEST_F(RecycleRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
+TEST_F(StatusExchangeRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
     OpenMenuOf(kExchanger, 613);
     if (HasFatalFailure()) return;
