@@ -552,7 +552,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
 
 TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
