@@ -1447,10 +1447,12 @@ protected:
             kit::WindowShot shot;
             return shot.Read(client.x, client.window) && shot.CountIn(icon, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
         };
-        for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 500); ++turn)
+        // A page is given two seconds to draw: on a loaded machine a shorter look turned the page
+        // before its goods showed.
+        for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 2000); ++turn)
             ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
         SaveShot("travel-shop");
-        ASSERT_TRUE(kit::Eventually(goodsShown, 500)) << "no goods on the shop's pages";
+        ASSERT_TRUE(kit::Eventually(goodsShown, 5000)) << "no goods on the shop's pages";
         const size_t buys = client.process.CountInStderr(sold);
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
