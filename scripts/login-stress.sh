@@ -18,7 +18,7 @@ each=$(((starts + atOnce - 1) / atOnce))
 for i in $(seq 1 "$atOnce"); do
   (cd "$build/tests" && KAVEL_TEST=1 KAVEL_NO_BOXES=1 KAVEL_LOGIN_STARTS="$each" \
     KAVEL_TEST_SHOTS="${KAVEL_TEST_SHOTS:-}" \
-    ./test_Sheet3 --gtest_filter=MainRoadClient.TheLoginWindowFollowsTheStartPictureEveryTime \
+    ./test_Sheet3 --gtest_filter=LoginStartsClient.TheLoginWindowFollowsTheStartPictureEveryTime \
     >"$logs/run$i.log" 2>&1) &
 done
 wait

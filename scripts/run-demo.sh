@@ -5,8 +5,10 @@
 # (scripts/game-config.sh), runs the client there and stops the server when the client ends.
 #   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
 # The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo); KAVEL_DEMO_FRESH=1
-# begins the demo world anew (it is kept in the user's data folder). Without a display the client
-# runs under Xvfb.
+# begins the demo world anew (it is kept in the user's data folder). KAVEL_DEMO_CHARACTER=N (1-4) sends
+# the client straight to the demo's gate (no login window, no server list) and starts the account's
+# Nth character (DeveloperGateServer, DeveloperGateService, CharacterIndex): for walks that begin in
+# the game. Without a display the client runs under Xvfb.
 set -euo pipefail
 source "$(dirname "$0")/game-config.sh"
 game="$1"
@@ -38,6 +40,16 @@ if ! grep -qx ready "$work/lines"; then
   exit 1
 fi
 mapfile -t lines < <(grep '^setvariable ' "$work/lines")
+character="${KAVEL_DEMO_CHARACTER:-}"
+if [ -n "$character" ]; then
+  if ! [[ "$character" =~ ^[1-4]$ ]]; then
+    echo "KAVEL_DEMO_CHARACTER is 1 to 4, not \"$character\"." >&2
+    exit 2
+  fi
+  read -r _ gate kind < <(grep '^gate ' "$work/lines")
+  lines+=("setvariable DeveloperGateServer $gate" "setvariable DeveloperGateService $kind"
+          "setvariable CharacterIndex $character")
+fi
 game_config_add_run "$game" "${lines[@]}"
 echo "Demo server ready: log in as ${KAVEL_DEMO_ID:-demo} / ${KAVEL_DEMO_PASSWORD:-demo}." >&2
 

@@ -152,8 +152,8 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
     const int emptyBox = Lighter(shot, nameX, nameY, 200, 20, 150);
     int chosenBox = 0;
     const int* second = rects[1];
+    ASSERT_TRUE(client.x.Click(client.window.window, second[0] + second[2] / 2, second[1] + second[3] / 2));
     EXPECT_TRUE(kit::Eventually([&] {
-        client.x.Click(client.window.window, second[0] + second[2] / 2, second[1] + second[3] / 2);
         kit::WindowShot after;
         if (!after.Read(client.x, client.window)) return false;
         chosenBox = Lighter(after, nameX, nameY, 200, 20, 150);
@@ -177,7 +177,7 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
 
 // A person types the demo login ahead of a slow machine: ID, Tab, password and Enter reach the
 // client in one burst, and each part still lands in its own box, in order.
-TEST(MainRoadClient, AnIdTabAndPasswordTypedInOneBurstOnABusyClientLandInTheirOwnBoxes) {
+TEST(LoginWindowRoadClient, AnIdTabAndPasswordTypedInOneBurstOnABusyClientLandInTheirOwnBoxes) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
@@ -202,7 +202,7 @@ TEST(MainRoadClient, AnIdTabAndPasswordTypedInOneBurstOnABusyClientLandInTheirOw
 }
 
 // A login the service refuses tells the person why: the popup's text is game text 20004.
-TEST(MainRoadClient, ARefusedLoginShowsItsText) {
+TEST(LoginWindowRoadClient, ARefusedLoginShowsItsText) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
@@ -225,7 +225,7 @@ TEST(MainRoadClient, ARefusedLoginShowsItsText) {
 // The gate frame's boxes draw their text and OK over the gate scene, and OK ends the client: the
 // gate refusing the login (3005), and the link lost on the character screen, reset by the server or
 // closed by the client for an oversize frame (5101).
-TEST(MainRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
+TEST(GateBoxRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     enum class Cause { RefusedLogin, Reset, OversizeFrame };
     for (const Cause cause : {Cause::RefusedLogin, Cause::Reset, Cause::OversizeFrame}) {
@@ -265,11 +265,8 @@ TEST(MainRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
         ASSERT_TRUE(shown) << left << "," << top << " " << right << "," << bottom << " text " << text << " ok " << ok
                            << "\n" << client.Stderr();
         int code = -1;
-        const bool ended = kit::Eventually([&] {
-            client.x.Click(client.window.window, right - 15 - 30, bottom - 8 - 12);
-            return client.process.WaitForExit(1000, code);
-        }, kRoadWaitMs);
-        EXPECT_TRUE(ended) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, right - 15 - 30, bottom - 8 - 12));
+        EXPECT_TRUE(client.process.WaitForExit(kRoadWaitMs, code)) << client.Stderr();
     }
 }
 
@@ -288,11 +285,8 @@ TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
         int exitX = 0, exitY = 0;
         road.CharacterWindowPoint(230 + 30, 10 + 12, exitX, exitY);
         int code = -1;
-        const bool ended = kit::Eventually([&] {
-            client.x.Click(client.window.window, exitX, exitY);
-            return client.process.WaitForExit(1000, code);
-        }, kRoadWaitMs);
-        EXPECT_TRUE(ended) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, exitX, exitY));
+        EXPECT_TRUE(client.process.WaitForExit(kRoadWaitMs, code)) << client.Stderr();
         EXPECT_EQ(code, 0) << client.Stderr();
     }
 }
@@ -304,7 +298,7 @@ namespace {
 // The start picture always gives way: once the login screen runs, its window is on the screen
 // within 3 seconds, start after start. KAVEL_LOGIN_STARTS sets the number of starts (50 for the
 // long check by hand; each start takes some seconds, too long for fifty in the suite).
-TEST(MainRoadClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
+TEST(LoginStartsClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     const char* wanted = std::getenv("KAVEL_LOGIN_STARTS");
     const int kStarts = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 10;

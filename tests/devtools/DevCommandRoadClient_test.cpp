@@ -56,7 +56,7 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     // The interface laid out and drawn before the first line is typed.
     kit::WindowShot shot;
     ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::LetATickPass(client));
 
     // A bookmark at the start point: the file appears in the user's folder.
     const std::string saved = root.UserDataDir() + "/kavel/BookMark.xml";

@@ -55,7 +55,7 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     kit::ShownClient& client = road.client;
     kit::WindowShot shot;
     ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::LetATickPass(client));
     Box box;
     const auto frame = [&](int minHeight) {
         return kit::Eventually([&] {
@@ -175,7 +175,7 @@ TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
     kit::WindowShot shot;
     ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::LetATickPass(client));
 
     // The player stands where the local player stands: a right click on it opens its menu.
     Box menu;

@@ -49,9 +49,9 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     kit::ShownClient& client = road.client;
 
     // The inventory open and empty.
-    kit::PressKey(client, "i");
+    kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
+    ASSERT_TRUE(kit::LetATickPass(client));
     kit::WindowShot shot;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(shot.Read(client.x, client.window));
     ASSERT_EQ(shot.CountIn(kIconColour, kTolerance, 0, 0, shot.width, shot.height), 0);
 

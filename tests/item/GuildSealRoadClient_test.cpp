@@ -78,17 +78,13 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     const int firstRight = left + kSealCellPitch - 8;
     ASSERT_GT(IconPixelsIn(shot, left, top, firstRight, bottom), 20);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client));
 
-    // The first seal: {type, id, bag, slot}. A loaded machine may split the double click in two; a
-    // repeated one cannot send twice, the seal being busy once its request went out.
+    // The first seal, double-clicked once: {type, id, bag, slot}, sent once.
     road.server.ClearReceived();
     std::vector<kit::GameServerDouble::Frame> frames;
-    const kit::GameServerDouble::Frame* request = nullptr;
-    for (int attempt = 0; attempt < 3 && !request; ++attempt) {
-        client.x.DoubleClick(client.window.window, firstX, y, 1);
-        request = SealRequest(road.server, frames, 4000);
-    }
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, firstX, y, 1));
+    const kit::GameServerDouble::Frame* request = SealRequest(road.server, frames, 15000);
     ASSERT_NE(request, nullptr) << "no guild point request\n" << client.Stderr();
     EXPECT_EQ(request->body, SealBytes(kit::LeBytes().U32(kSealType).U32(kFirstSeal).U8(1).U8(0)));
     int requests = 0;

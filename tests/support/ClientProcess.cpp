@@ -830,9 +830,8 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     const int w = client.window.width, h = client.window.height;
     // From the window's corner: a pointer already resting on the figure was traced before the search.
     client.x.MovePointer(client.window.window, 1, 1);
-    // A client that takes no input (it ended, or hangs) ends the search at once rather than after
-    // every place of it has waited out its tick.
-    if (!LetATickPass(client)) return false;
+    LetATickPass(client);
+    int untaken = 0;
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
@@ -841,8 +840,11 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
             const size_t before = client.process.CountInStderr(trace);
             client.x.MovePointer(client.window.window, x, y);
             // The input tick after the move has picked what lies under the pointer: a slow frame
-            // cannot make the search pass the figure by.
-            if (!LetATickPass(client)) return false;
+            // cannot make the search pass the figure by. A client that took no key for three ticks'
+            // waits in a row (gone, or stuck) ends the search: each of its hundreds of points would
+            // wait seconds.
+            untaken = LetATickPass(client) ? 0 : untaken + 1;
+            if (untaken >= 3) return false;
             if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20)) return true;
         }
     return false;

@@ -112,11 +112,11 @@ bool HasDisplay();
 // One key pressed and released (an X key name).
 void PressKey(ShownClient& client, const std::string& key);
 // The same, then waited for until the client has taken it: pressNote is the trace line a generated
-// game folder's client writes for the press ("raw key DIK 0x17 down" for I). False when the client
-// did not take it within 5 s (it is gone or stuck).
+// game folder's client writes for the press ("raw key DIK 0x17 down" for I). False when it was not
+// taken within 5 seconds.
 bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote);
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
-// after every key and pointer move before it. False as above.
+// after every key and pointer move before it (false: the client took no key).
 bool LetATickPass(ShownClient& client);
 // As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
 // their key names), Enter sends it.

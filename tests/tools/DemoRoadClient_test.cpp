@@ -9,6 +9,7 @@
 // under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
 // picked up by the pick-up key.
 #include "support/ClientProcess.h"
+#include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -86,24 +87,6 @@ void Type(kit::ShownClient& client, const std::vector<const char*>& keys) {
     }
 }
 
-// The kavel-demoserver process the script started (its parent is the script's shell).
-pid_t FindServerBelow(pid_t parent) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
-        if (ppid == parent && line.substr(open + 1, close - open - 1) == "kavel-demoserve") return pid_t(std::stoi(name));
-    }
-    return 0;
-}
-
 class DemoRoadClient : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,22 +109,12 @@ protected:
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
 
-    // The README's road from the script to the game: the demo server started by run-demo.sh, the
-    // login window typed into, the server and a character chosen, the game frame with the ground and
-    // the HUD shown. The server's pid goes to server.
-    void EnterTheGame(pid_t& server, const std::function<void()>& onCharacterScreen = nullptr) {
+    // run-demo.sh started (straightInAs: see kit::StartDemoWalk), the client's window shown and the
+    // demo's lines added to the game folder's settings. The server's pid goes to server.
+    void StartTheScript(pid_t& server, int straightInAs) {
         std::string why;
-        ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
-        ASSERT_TRUE(client.process.Start("/bin/bash",
-                                         {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),
-                                          std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver"},
-                                         root.Path(),
-                                         {{"KAVEL_NO_BOXES", "1"},
-                                          {"XDG_DATA_HOME", root.UserDataDir()},
-                                          {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
-        ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
-            << client.Stderr();
-        server = FindServerBelow(client.process.Pid());
+        ASSERT_TRUE(kit::StartDemoWalk(client, root, why, straightInAs)) << why;
+        server = kit::FindDemoServerBelow(client.process.Pid());
         ASSERT_GT(server, 0) << client.Stderr();
         // The demo's lines were added to the game folder's settings: the login's and the consignment site's.
         const std::string config = root.ReadFile("config.cfg");
@@ -149,6 +122,23 @@ protected:
         EXPECT_NE(config.find("setvariable LoginAllowedHosts 127.0.0.1"), std::string::npos);
         EXPECT_NE(config.find("setvariable LoginCaFile /"), std::string::npos);
         EXPECT_NE(config.find("setvariable CONSIGN_SECURE_SITE https://127.0.0.1:"), std::string::npos);
+    }
+
+    // For walks whose behaviour begins in the game: the script sends the client straight to the
+    // demo's gate with Guest, the character EnterTheGame's clicks choose, chosen ahead (the road by
+    // clicks is DemoRoadClient's and DemoCharacterRoadClient's own behaviour); the same game screen
+    // follows.
+    void EnterTheGameStraight(pid_t& server) {
+        ASSERT_NO_FATAL_FAILURE(StartTheScript(server, 2));
+        ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
+        ASSERT_NO_FATAL_FAILURE(SeeTheGameScreen());
+    }
+
+    // The README's road from the script to the game: the demo server started by run-demo.sh, the
+    // login window typed into, the server and a character chosen, the game frame with the ground and
+    // the HUD shown. The server's pid goes to server.
+    void EnterTheGame(pid_t& server, const std::function<void()>& onCharacterScreen = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(StartTheScript(server, 0));
         ASSERT_TRUE(WaitForTrace("frame 2 current")) << client.Stderr();
 
         // The login window (Login_safe.ui, 320 x 200, centred): "ID" and "Password" inside the framed
@@ -211,6 +201,11 @@ protected:
         ASSERT_TRUE(chosen) << client.Stderr();
         // The map login runs; the game frame shows.
         ASSERT_TRUE(WaitForTrace("frame 3 current")) << client.Stderr();
+        ASSERT_NO_FATAL_FAILURE(SeeTheGameScreen());
+    }
+
+    // The game frame's first picture: the meadow's map piece read, the sample ground and the HUD shown.
+    void SeeTheGameScreen() {
         // The entry read the meadow's map piece, with its light map, layers and navigation mesh.
         EXPECT_TRUE(WaitForTrace("piece 1-1: height 4296.9 at its centre, light map 512, 2 layer(s) of version 3.0, "
                                  "attribute 0x00 at its origin, navigation mesh"))
@@ -367,7 +362,9 @@ protected:
 // The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
+class DemoConnectionLostRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
+class DemoStrikeRoadClient : public DemoRoadClient {};
 class DemoPostRoadClient : public DemoRoadClient {
 protected:
     // The NPC of the type under the pointer (the client's hover trace names it; the eye starts at a
@@ -531,7 +528,7 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
 
 TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInTown) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     // The wolves live out on the meadow: a click on the ground ahead, right of the merchant, walks the
     // player near the nearest one's home, and the wolf notices it and comes running.
@@ -553,7 +550,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     ExpectEveryRequestAnswered();
 }
 
-TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
+TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     const int w = client.window.width, h = client.window.height;
@@ -586,7 +583,7 @@ TEST_F(DemoFightRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
 // onto the shop.
 TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSoldBack) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     Rect shop{}, blade{}, sword{};
     ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
     ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 1, blade));
@@ -619,7 +616,7 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
 // demo answers with its mana and rest, and the slot shows its cool-down sweep.
 TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(WaitForTrace("bytes) set file: the skills on quick-slot bar 0")) << client.Stderr();
     const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
@@ -646,7 +643,7 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
 // to, takes the letter, and its quest row's Complete gives the reward, once.
 TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideForItsReward) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     Rect menu{};
     const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};  // window 139: centred, 53 above the foot
@@ -700,7 +697,7 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
 // is in the received letters, opened, and her potions taken into the bags.
 TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsPotionsTaken) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
 
     // The postman's mail row opens the mailbox (post_recive.ui, 480 x 360, centred).
     ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, -1, "bytes) mailbox ("));  // left of the banker
@@ -765,7 +762,7 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
 // name on the page the demo serves (Mira sells no scrolls: the row shown is the player's).
 TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     // The consigner's row opens window 43 (566 x 400, centred) on its search page: its right part,
     // beside the talk menu, changes.
     const Rect page = Centred(566, 400, 0, 0, 566, 400);
@@ -830,7 +827,7 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
 // for a typed price under a typed title, and stops.
 TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAndThePlayersOwnStallOpens) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     int x = 0, y = 0;
     ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
     const Rect table = Centred(300, 264, 0, 0, 300, 264);
@@ -957,7 +954,7 @@ int ChatListCount(kit::ShownClient& client, uint32_t colour) {
 // open and close windows.
 TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAndHearsItsChannel) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(client.process.WaitForStderr("entered the game", kStepWaitMs));
 
@@ -1034,9 +1031,9 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
 
 // The demo server gone under the client in the game frame: the connection-lost box (5101) stands
 // over the scene, and the sample ground stays drawn behind it while the box waits for OK.
-TEST_F(DemoCharacterRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
+TEST_F(DemoConnectionLostRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     const Rect lower{0, h / 2, w, h / 2};
     ASSERT_EQ(::kill(server, SIGKILL), 0);
@@ -1130,7 +1127,7 @@ protected:
 
 TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtMaterials) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     SaveShot("town-start");
 
     const int w = client.window.width;
@@ -1329,7 +1326,7 @@ protected:
 
 TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClicksAndKeys) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
     const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};  // the quest window: centred, 53 above the foot
     auto changed = [&](const Rect& r, const std::vector<uint32_t>& before) {
@@ -1450,10 +1447,12 @@ protected:
             kit::WindowShot shot;
             return shot.Read(client.x, client.window) && shot.CountIn(icon, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
         };
-        for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 500); ++turn)
+        // A page is given two seconds to draw: on a loaded machine a shorter look turned the page
+        // before its goods showed.
+        for (int turn = 0; turn < 3 && !kit::Eventually(goodsShown, 2000); ++turn)
             ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
         SaveShot("travel-shop");
-        ASSERT_TRUE(kit::Eventually(goodsShown, 500)) << "no goods on the shop's pages";
+        ASSERT_TRUE(kit::Eventually(goodsShown, 5000)) << "no goods on the shop's pages";
         const size_t buys = client.process.CountInStderr(sold);
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -1492,7 +1491,7 @@ protected:
 
 TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScrollHomeAndThePet) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     // The map key: the Meadow's tile with its picture (open meadow at (400, 400) of the map area at
     // (91, 71)) and its name written on it; the key again closes it.
     kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");

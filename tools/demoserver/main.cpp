@@ -10,7 +10,8 @@
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N]
 //
-// Once listening it prints the three config.cfg lines that point a client at it, then "ready";
+// Once listening it prints the config.cfg lines that point a client at it, the first game server's
+// gate ("gate HOST:PORT KIND"), then "ready";
 // one line per request goes to standard error. Up to N clients (2 unless said) play at once, each
 // on a game server of its own in the server list; while all are taken the web login answers that
 // the service is busy, and a further connection to a taken server is closed at once. SIGINT or SIGTERM stops it; its
@@ -52,6 +53,8 @@ void OnSignal(int) { g_stop = 1; }
 
 constexpr const char* kServiceTag = "KV_8.0.0.0";
 constexpr const char* kServerName = "Demo";
+// The service kind the server list gives each game server (its ninth field).
+constexpr int kServerKind = 1;
 constexpr int kMaxClientsLimit = 8;
 // The web login's answer while every game server has its client: "The login service is busy."
 constexpr const char* kLoginBusy = "-1000";
@@ -142,7 +145,8 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
             for (size_t i = 0; i < slots.size(); ++i) {
                 const std::string name = slots.size() == 1 ? kServerName : std::string(kServerName) + " " + std::to_string(i + 1);
                 body += (i ? "|" : "") + name + "|127.0.0.1|" + std::to_string(slots[i]->server.Port()) + "|" +
-                        std::to_string(i + 1) + "|1|1|" + (slots[i]->busy ? "100" : "20") + "|0|1|demo world";
+                        std::to_string(i + 1) + "|1|1|" + (slots[i]->busy ? "100" : "20") + "|0|" +
+                        std::to_string(kServerKind) + "|demo world";
             }
         } else if (EndsWith(path, "/consignlist.asp")) {
             status = demo::MarketSearchPage(store, request.target, body);
@@ -223,6 +227,9 @@ int main(int argc, char** argv) {
             std::printf("setvariable CONSIGN_SECURE_SITE https://127.0.0.1:%u\n", unsigned(web.Port()));
             std::printf("setvariable CONSIGN_SITE https://127.0.0.1:%u\n", unsigned(web.Port()));
             std::printf("setvariable CONSIGN_CA_FILE %s\n", caFile.c_str());
+            // The first game server's gate and service kind, for a client sent straight there
+            // (DeveloperGateServer, as run-demo.sh's KAVEL_DEMO_CHARACTER does).
+            std::printf("gate 127.0.0.1:%u %d\n", unsigned(slots.front()->server.Port()), kServerKind);
             std::printf("ready\n");
             std::fflush(stdout);
             std::string gates;

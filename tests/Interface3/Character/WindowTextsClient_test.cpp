@@ -69,14 +69,14 @@ protected:
     }
     // Waits until every box shows text; the boxes without are named in missing.
     bool AllLit(const std::vector<Box>& boxes, const kit::WindowShot& before, const std::string& name,
-                std::string& missing) {
+                std::string& missing, int timeoutMs = 6000) {
         const bool lit = kit::Eventually([&] {
             const kit::WindowShot shot = Shot(name);
             missing.clear();
             for (const Box& b : boxes)
                 if (LightIn(shot, before, b.x, b.y, b.w, b.h) < 6) missing += std::string(" ") + b.what;
             return missing.empty();
-        }, 6000);
+        }, timeoutMs);
         return lit;
     }
 
@@ -114,11 +114,8 @@ TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
                                        {ox + 30, oy + 270, 120, 16, "Plain look"}};
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const kit::WindowShot noOptions = Shot("texts-no-options");
-    bool open = false;
-    for (int attempt = 0; attempt < 3 && !open; ++attempt) {
-        Key("o");
-        open = AllLit(captions, noOptions, "texts-options", missing);
-    }
+    Key("o");
+    const bool open = AllLit(captions, noOptions, "texts-options", missing, 15000);
     EXPECT_TRUE(open) << "no caption:" << missing << "\n" << client.Stderr();
     Key("o");
 

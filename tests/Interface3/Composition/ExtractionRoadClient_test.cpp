@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -57,7 +58,7 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(kit::LetATickPass(road.client));
     }
     void TearDown() override { road.client.process.Kill(); }
     kit::WindowShot Shot(const std::string& name) {
@@ -102,17 +103,17 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
                                                                 .U32(kExtractor).U32(kExtractorId).F32(scene.x).F32(scene.y)
                                                                 .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
                                                                 .I32(0).I32(0).U16(1).U8(0).Str())));
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+    // The eye finds the extractor under the pointer (the client's hover trace names it); one right click.
+    char hover[48];
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(kExtractor), unsigned(kExtractorId));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtTrace(road.client, hover, x, y)) << hover << road.client.Stderr();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 3));
     Box menu;
-    bool opened = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        opened = kit::Eventually([&] {
-            return Shot("extraction-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
-                   menu.Width() > 200;
-        }, 400);
-        if (opened) break;
-    }
+    const bool opened = kit::Eventually([&] {
+        return Shot("extraction-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
+               menu.Width() > 200;
+    }, 5000);
     ASSERT_TRUE(opened) << road.client.Stderr();
 
     // The extraction row opens window 350: its frame picture appears, 300 pixels wide.

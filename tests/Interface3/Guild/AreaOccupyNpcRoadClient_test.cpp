@@ -328,12 +328,15 @@ TEST_F(AreaOccupyNpcRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
                                     uint8_t((own + 1) >> 24)}));
 }
 
+// Cases of their own suite, so that each suite stays short (each case starts its own client).
+class AreaOccupyWarRoad : public AreaOccupyNpcRoad {};
+
 // The war gate opens the entrance; its OK opens the spawn points, whose point 2 asks to enter area 1.
 // The double's code 0 warps the player to the point (RANDOM_PORTAL_WSZ01_B, in war room 181), which
 // opens the score window at the screen's top and the information window; they ask for the current
 // points (0x2218). The double's points record (0x2220) sets the score window's time left and the
 // information window's points; M opens the war map, where the master's double click sends 0x2224.
-TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
+TEST_F(AreaOccupyWarRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     OpenEntrance();
     if (HasFatalFailure()) return;
     road.server.ClearReceived();
@@ -418,7 +421,7 @@ TEST_F(AreaOccupyNpcRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     EXPECT_EQ(Find(0x2224)->body, (std::vector<uint8_t>{112, 0, 74, 0}));
 }
 
-TEST_F(AreaOccupyNpcRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
+TEST_F(AreaOccupyWarRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
     const auto& scene = road.scene;
     const int w = road.client.window.width, h = road.client.window.height;
     const uint32_t own = scene.guildId;

@@ -47,7 +47,7 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(kit::LetATickPass(road.client));
     }
     void TearDown() override { road.client.process.Kill(); }
 

@@ -90,7 +90,7 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
         return before.Read(client.x, client.window) && before.BoxOf(kBaitIcon, kTolerance, left, top, right, bottom, count) &&
                count >= 400;
     }, 15000)) << count << "\n" << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client));
     ASSERT_TRUE(before.Read(client.x, client.window));
     const int baitX = (left + right) / 2, baitY = (top + bottom) / 2;
     client.x.DoubleClick(client.window.window, baitX, baitY, 1);
@@ -114,7 +114,7 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     // The server's cast answer (offsets 10 and 20, 30 s) and, once the line is out, its bite (15 s):
     // the gauge's line marker shows on the track.
     ASSERT_TRUE(road.server.SendFrame(0x030E, Bytes(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client));
     ASSERT_TRUE(before.Read(client.x, client.window));
     // A bite before the line is out is ignored: the double tells it again each second.
     int markLeft = 0, markTop = 0, markRight = 0, markBottom = 0, markPixels = 0;

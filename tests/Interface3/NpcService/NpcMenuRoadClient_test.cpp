@@ -204,9 +204,12 @@ TEST_F(NpcMenuRoad, MovingThePlayerAwayClosesTheMenu) {
     EXPECT_TRUE(kit::Eventually([&] { return !MenuShown(); }, 6000)) << road.client.Stderr();
 }
 
+// Cases of their own suite, so that each suite stays short (each case starts its own client).
+class NpcMenuShopRoad : public NpcMenuRoad {};
+
 // The trade row opens the inventory and the shop's page with the sword in cell 4; a click selects it,
 // Buy sends the purchase and its answer shows in the inventory.
-TEST_F(NpcMenuRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
+TEST_F(NpcMenuShopRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
@@ -217,7 +220,7 @@ TEST_F(NpcMenuRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
 // shop closes.
-TEST_F(NpcMenuRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
+TEST_F(NpcMenuShopRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));

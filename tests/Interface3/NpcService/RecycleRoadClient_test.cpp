@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -43,7 +44,7 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(kit::LetATickPass(road.client));
     }
     void TearDown() override { road.client.process.Kill(); }
 
@@ -85,21 +86,20 @@ protected:
         return icons;
     }
 
-    // The NPC appears where the player stands; right clicks down the middle of the screen reach it
-    // and its talk menu (NpcTalk.ui, 260 x 300) opens.
+    // The NPC appears where the player stands; the eye finds it under the pointer (the client's hover
+    // trace names it), one right click there opens its talk menu (NpcTalk.ui, 260 x 300).
     void OpenMenuOf(uint32_t type, uint32_t id) {
         const auto& s = road.scene;
         const std::string appear = kit::LeBytes().U32(type).U32(id).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str();
         ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(appear.begin(), appear.end())));
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
+        char hover[48];
+        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtTrace(road.client, hover, x, y)) << hover << road.client.Stderr();
         menu = Centred(260, 300);
-        bool shown = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-            shown = kit::Eventually([&] { return Count(kTalkFrame, menu) > menu.w * menu.h / 2; }, 400);
-            if (shown) break;
-        }
+        ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 3));
+        const bool shown = kit::Eventually([&] { return Count(kTalkFrame, menu) > menu.w * menu.h / 2; }, 5000);
         shot.SaveIfAsked("exchange-menu");
         ASSERT_TRUE(shown) << road.client.Stderr();
     }
@@ -144,16 +144,8 @@ TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag
     // The count down to 2 ("-" at 254, 70; 36 x 20), then Recycle (154, 230; 64 x 22).
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(Press(recycle.x + 254 + 18, recycle.y + 70 + 10));
     road.server.ClearReceived();
-    // A click lost on a loaded machine leaves the count above 2 (Recycle hidden) or the press unseen:
-    // "-" once more (refused in the window's message line at 2) and Recycle again. The window sends
-    // once while an answer is awaited.
-    bool requested = false;
-    for (int attempt = 0; attempt < 3 && !requested; ++attempt) {
-        if (attempt > 0) ASSERT_TRUE(Press(recycle.x + 254 + 18, recycle.y + 70 + 10));
-        ASSERT_TRUE(Press(recycle.x + 154 + 32, recycle.y + 230 + 11));
-        requested = road.WaitForRequest(0x1467, 5000);
-    }
-    ASSERT_TRUE(requested) << road.client.Stderr();
+    ASSERT_TRUE(Press(recycle.x + 154 + 32, recycle.y + 230 + 11));
+    ASSERT_TRUE(road.WaitForRequest(0x1467, 15000)) << road.client.Stderr();
     const kit::GameServerDouble::Frame* sent = nullptr;
     const auto frames = road.server.Received();
     for (const auto& frame : frames)
@@ -184,9 +176,12 @@ TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag
     EXPECT_FALSE(IconIn(icons[1]));
 }
 
+// Cases of their own suite, so that each suite stays short (each case starts its own client).
+class StatusExchangeRoad : public RecycleRoad {};
+
 // The exchanger's row opens window 587 (360 x 330, centred); Start (60, 300; 90 x 22) without a
 // material asks for mode 0 with zero item fields and stat code 120.
-TEST_F(RecycleRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
+TEST_F(StatusExchangeRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
     OpenMenuOf(kExchanger, 613);
     if (HasFatalFailure()) return;

@@ -225,7 +225,10 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     }, 5000)) << road.client.Stderr();
 }
 
-TEST_F(ShopRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySendsTheRequest) {
+// Cases of their own suite, so that each suite stays short (each case starts its own client).
+class TranscendenceMallRoad : public ShopRoad {};
+
+TEST_F(TranscendenceMallRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySendsTheRequest) {
     Start(1);
     if (IsSkipped() || HasFatalFailure()) return;
     OpenMenuOf(kKeeper, 620);

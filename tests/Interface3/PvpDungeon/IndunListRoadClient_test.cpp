@@ -173,8 +173,11 @@ TEST_F(IndunListRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
     }, 3000)) << road.client.Stderr();
 }
 
+// Cases of their own suite, so that each suite stays short (each case starts its own client).
+class IndunMallRoad : public IndunListRoad {};
+
 // EDungeon_mall.ui: 480 x 400; goods slot 0 at (10, 76), 225 x 44; Buy at (390, 368), 80 x 22.
-TEST_F(IndunListRoad, TheMerchantsRowOpensTheMallWhoseBuyBringsTheItem) {
+TEST_F(IndunMallRoad, TheMerchantsRowOpensTheMallWhoseBuyBringsTheItem) {
     // 1,000 dungeon points (0x251D: the balance's halves at 9 and 13), then the merchant beside the player.
     ASSERT_TRUE(road.server.SendFrame(0x251D, kit::ToVector(kit::LeBytes().Zeros(9).U32(1000).U32(0).Str())));
     const auto& s = road.scene;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -127,13 +128,13 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
                                                         .F32(scene.z).F32(0).F32(0).F32(0)
                                                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
     // A keeper of job 8 asks the server for its menu (0x1A1F with its key); the answer opens it.
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-    bool asked = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        PointAndClick(cx, cy + dy, 3);
-        if ((asked = road.WaitForRequest(0x1A1F, 400))) break;
-    }
-    ASSERT_TRUE(asked) << road.client.Stderr();
+    // The eye finds it under the pointer (the client's hover trace names it); one right click.
+    char hover[48];
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(kKeeper), unsigned(kKeeperId));
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtTrace(road.client, hover, x, y)) << hover << road.client.Stderr();
+    PointAndClick(x, y, 3);
+    ASSERT_TRUE(road.WaitForRequest(0x1A1F, 5000)) << road.client.Stderr();
     ASSERT_EQ(All(0x1A1F).size(), 1u);
     EXPECT_EQ(All(0x1A1F)[0].body, (std::vector<uint8_t>{0x10, 0x00, 0x05, 0x00, 0xA1, 0x02, 0x00, 0x00}));
     ASSERT_TRUE(road.server.SendFrame(

@@ -114,13 +114,8 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
         }
         return rows;
     };
-    bool listed = false;
-    for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
-        client.x.SendKey(client.window.window, "q", true);
-        kit::Eventually([] { return false; }, 120);
-        client.x.SendKey(client.window.window, "q", false);
-        listed = kit::Eventually([&] { return shot.Read(client.x, client.window) && redRows().size() == 2; }, 4000);
-    }
+    kit::PressKey(client, "q");
+    const bool listed = kit::Eventually([&] { return shot.Read(client.x, client.window) && redRows().size() == 2; }, 10000);
     EXPECT_TRUE(listed) << rows.size() << "\n" << client.Stderr();
     shot.SaveIfAsked("quest-tracker");
     ASSERT_TRUE(listed);
@@ -133,13 +128,8 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
         return shot.Read(client.x, client.window) && Find(shot, kFrameColour, sx, H / 2 - 150, sw, 300).count >= sw * 300 / 2;
     };
     for (bool open : {true, false}) {
-        bool toggled = false;
-        for (int attempt = 0; attempt < 3 && !toggled; ++attempt) {
-            client.x.SendKey(client.window.window, "k", true);
-            kit::Eventually([] { return false; }, 120);
-            client.x.SendKey(client.window.window, "k", false);
-            toggled = kit::Eventually([&] { return summaryShown() == open; }, 4000);
-        }
+        kit::PressKey(client, "k");
+        const bool toggled = kit::Eventually([&] { return summaryShown() == open; }, 10000);
         EXPECT_TRUE(toggled) << open << "\n" << client.Stderr();
         if (open) shot.SaveIfAsked("quest-summary");
     }
