@@ -2,6 +2,7 @@
 // One client's visit to the demo world: the gate (character list, creation, deletion), the map
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
+#include "Dungeon.h"
 #include "Hub.h"
 #include "Travel.h"
 #include "World.h"
@@ -86,6 +87,7 @@ public:
     uint32_t nextLootKey = 1;
     bool findable = true;  // the messenger's search finds the player
     TravelState travel;    // a scroll's teleport waiting for the client's report
+    DungeonState dungeon;  // the player's way into and through the dungeon
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).
