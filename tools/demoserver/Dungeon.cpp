@@ -121,7 +121,7 @@ const char* MapLoaded(Session& s, const kit::LeView& in) {
         m.homeY = m.y = rules::kHallY;
         m.homeZ = m.z = rules::kHallZ + rules::kGuardPlaces[i][1];
         m.life = rules::kGuardLife;
-        m.nextAct = Clock::now() + std::chrono::seconds(3);
+        m.nextAct = Clock::time_point::max();  // at its post: it neither wanders nor hunts
         s.monsters.push_back(m);
         s.Send(0x1202, kit::EntityAppearBody(m.type, m.id, m.x, m.y, m.z, m.life, rules::kWolfLevel));
     }
@@ -133,7 +133,10 @@ const char* MapLoaded(Session& s, const kit::LeView& in) {
 const char* HallMove(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 28) || s.Dead()) return "refused: short or dead";
     const float x = in.F32(16), y = in.F32(20), z = in.F32(24);
-    if (!InHall(x, y, z)) return "refused: out of the dungeon's hall";
+    if (!InHall(x, y, z)) {
+        Log("%s: a move to %.0f, %.0f refused: out of the dungeon's hall", s.me.name.c_str(), double(x), double(z));
+        return "refused: out of the dungeon's hall";
+    }
     s.me.x = x, s.me.y = y, s.me.z = z;
     return "dungeon move";
 }

@@ -5,11 +5,11 @@
 
 namespace demo::rules {
 
-// The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands right of the
-// start point and a little ahead, clear of the merchant; the dungeon's steward (job 52: the dice and
+// The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands behind the
+// merchant, a little right of it (where a click finds it); the dungeon's steward (job 52: the dice and
 // leave rows) stands in the hall beside where the player arrives.
 constexpr uint32_t kDungeonKeeperType = 0x50014, kDungeonKeeperId = 700;
-constexpr float kDungeonKeeperDx = 200.0f, kDungeonKeeperDz = -150.0f;
+constexpr float kDungeonKeeperDx = 150.0f, kDungeonKeeperDz = 200.0f;  // behind the merchant, a little right
 constexpr uint32_t kDungeonStewardType = 0x500D0, kDungeonStewardId = 701;
 constexpr float kDungeonReach = 300.0f;  // the entrance row is used within this of the keeper
 
@@ -24,15 +24,14 @@ constexpr float kStewardDx = -150.0f, kStewardDz = 0.0f;
 
 // The stages (indunstage.tsv, type 0): stage 1 the lobby (the question before entering), stage 2 the
 // mission: kill the hall's three guards (archers, Monster.tsv 0x40002, ids 710 to 712, level 3, 12
-// life: one blow of a new player each), standing 500 from the arrival (beyond the 450 at which they
-// notice a player, within the player's reach of 600), apart from each other; a struck guard fights
-// back as a wolf does. They do not come back.
+// life: one blow of a new player each), standing still at their posts 420 to 430 ahead of the arrival (within
+// the client's reach of 500 and the server's of 600), apart from each other. They do not come back.
 constexpr int32_t kLobbyStage = 1, kMissionStage = 2;
 constexpr int32_t kMissionKill = 1;
 constexpr uint32_t kGuardType = 0x40002, kFirstGuardId = 710;
 constexpr int kGuards = 3;
 constexpr int32_t kGuardLife = 12;
-constexpr float kGuardPlaces[kGuards][2] = {{-400.0f, -300.0f}, {0.0f, -500.0f}, {400.0f, -300.0f}};
+constexpr float kGuardPlaces[kGuards][2] = {{-250.0f, 350.0f}, {0.0f, 420.0f}, {250.0f, 350.0f}};
 constexpr int32_t kStageElement = 1, kPartyElement = 3;
 constexpr uint32_t kStageSeconds = 600;  // the stage clock the client counts down
 
