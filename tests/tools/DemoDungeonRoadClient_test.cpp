@@ -1,5 +1,6 @@
 // The dungeon of the demo world on the real client, by clicks as a person plays it: the client comes
-// to the demo's gate straight (the developer gate setting) with its first character; the dungeon
+// to the demo's gate straight (the developer gate setting) with its first character; the PvP button's
+// honor hub with its kill list and honor record answered; the dungeon
 // keeper's entrance row, the enter window's Enter, the hall's teal floor with its guards and steward,
 // the steward's dice row refused before the clear and its leave row back to the meadow. No request of the walk goes unanswered.
 #include "support/ClientProcess.h"
@@ -98,13 +99,13 @@ protected:
             return shot.Read(client.x, client.window) && shot.CountIn(kMenuFrame, 4, menuX, menuY, 260, 300) > 260 * 300 / 3;
         };
         bool used = false;
-        for (int row = 32; row < 240 && !used; row += 6) {
+        for (int row = 32; row < 240 && !used; row += 8) {
             if (!menuShown()) {
                 ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
                 ASSERT_TRUE(kit::Eventually(menuShown, kDelveWaitMs)) << client.Stderr();
             }
             ASSERT_TRUE(client.x.Click(client.window.window, menuX + 60, menuY + row, 1));
-            used = Logged(logged, 400);
+            used = Logged(logged, 250);
         }
         ASSERT_TRUE(used) << logged << "\n" << demo.process.Stderr();
     }
@@ -114,8 +115,15 @@ protected:
     kit::ShownClient client;
 };
 
-TEST_F(DemoDungeonRoadClient, TheKeepersRowAndTheEnterWindowLeadIntoTheHallAndTheStewardLeadsBackToTheMeadow) {
+TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallAndTheStewardBackToTheMeadow) {
     const int w = client.window.width, h = client.window.height;
+    // The honor hub first: the PvP button of the character's mini status ("CharacterMiniStatus.ui" at
+    // the top left, the button at 270, 45) opens it; its kill page asks for the kill list and the honor
+    // record, both answered.
+    Press(270 + 12, 45 + 6);
+    ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
+    ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
+    Press(270 + 12, 45 + 6);
     // The keeper stands right of the start point and a little nearer the camera.
     ASSERT_NO_FATAL_FAILURE(UseRow(0x50014, 700, w / 8, h / 16, "bytes) dungeon entrance ("));
     // The enter window's question: Enter (its button at 50, 86 of the window).

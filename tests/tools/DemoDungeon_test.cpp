@@ -5,6 +5,7 @@
 // order, under another key, away from the keeper or twice are refused and change nothing; a player
 // who leaves the world inside the hall comes back outside it.
 #include "support/DemoServerLink.h"
+#include "support/HonorListBodies.h"
 #include "support/IndunBodies.h"
 #include "support/LeBytes.h"
 
@@ -193,6 +194,31 @@ TEST(DemoDungeon, StepsOutOfOrderUnderAnotherKeyAwayFromTheKeeperOrTwiceAreRefus
     ASSERT_TRUE(game.link->Ask(0xD101, Body(kit::LeBytes().I32(game.id)), b)) << game.demo.process.Stderr();
     EXPECT_EQ(kit::LeView(b).F32(80), kDelveStartX);
     EXPECT_EQ(kit::LeView(b).F32(88), kDelveStartZ);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+}  // namespace
+
+namespace {
+
+// The honor hub (the PvP button): the honor record and both kill lists are answered from the world's
+// PvP kills (none yet for a new character); another list kind or a short request is refused.
+TEST(DemoHonor, TheHonorRecordAndBothKillListsAreAnsweredAndOtherKindsRefused) {
+    kit::InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Duelist", why)) << why;
+    kit::GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1464, {0}, b));
+    EXPECT_EQ(b, kit::HonorRecord(0, 0, 0, 0));
+    for (uint8_t kind : {uint8_t(1), uint8_t(0)}) {
+        ASSERT_TRUE(link.Ask(0x1A30, {kind}, b));
+        EXPECT_EQ(b, kit::KillListNotice(0, kind, 0, {})) << int(kind);
+    }
+    ASSERT_TRUE(link.Ask(0x1A30, {7}, b));
+    EXPECT_EQ(b, kit::KillListNotice(1, 7, 0, {}));
+    ASSERT_TRUE(link.Ask(0x1A30, {}, b));
+    EXPECT_EQ(b.at(0), 1);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 

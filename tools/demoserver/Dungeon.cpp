@@ -5,6 +5,7 @@
 
 #include "DemoRules.h"
 #include "DungeonRules.h"
+#include "Honor.h"
 #include "Session.h"
 #include "StoreStatement.h"
 
@@ -299,6 +300,7 @@ void ShowDungeonKeeper(Session& s) {
 }
 
 const char* HandleDungeonRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleHonorRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x2501: return EnterParty(s, in);

@@ -28,8 +28,8 @@ struct DungeonState {
 bool MakeDungeonTables(WorldStore& store);
 // The dungeon keeper appears to the player in the town.
 void ShowDungeonKeeper(Session& session);
-// The dungeon's requests, and the player's moves while in the dungeon: what the request was, for the
-// log, or nullptr when it is not the dungeon's.
+// The dungeon's requests, the player's moves while in the dungeon and the honor hub's (Honor.h): what
+// the request was, for the log, or nullptr when it is not one of theirs.
 const char* HandleDungeonRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
 // A monster died: true when it was one of the dungeon's guards (its kill counts for the mission and it
 // does not come back).

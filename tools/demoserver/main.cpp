@@ -18,6 +18,7 @@
 // DemoRules.h and docs/demo-world.md.
 #include "Dungeon.h"
 #include "Gm.h"
+#include "Honor.h"
 #include "Hub.h"
 #include "Residents.h"
 #include "Trade.h"
@@ -191,8 +192,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
         return 1;
     }
-    if (!demo::MakeDungeonTables(store)) {
-        std::fprintf(stderr, "kavel-demoserver: the dungeon's records: %s\n", store.LastError().c_str());
+    if (!demo::MakeDungeonTables(store) || !demo::MakeHonorTables(store)) {
+        std::fprintf(stderr, "kavel-demoserver: the dungeon's and the kill records: %s\n", store.LastError().c_str());
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
