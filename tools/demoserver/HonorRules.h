@@ -12,4 +12,8 @@ constexpr uint8_t kKillsList = 1, kKillersList = 0;
 constexpr int kKillListMax = 50;
 constexpr uint8_t kHonorRefused = 1;
 
+// The battlefield for honor stays closed in the demo (its entry-state poll says so): an entry request
+// (0x2801) is refused with code 4, "The battlefield cannot be entered now."
+constexpr uint8_t kBattlefieldClosed = 4;
+
 }  // namespace demo::rules
