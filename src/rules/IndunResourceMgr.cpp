@@ -75,6 +75,9 @@ void CIndunResourceMgr::PlacePlayer(float x, float y, float z) {
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(0.05f);
     // The jump is the server's own: it is not reported back as a move.
     g_pPlayerEntity->serverPosition = g_pPlayerEntity->position;
+    // Nor does the player head back toward what it had selected on the map it left (the dungeon's
+    // keeper, say).
+    g_pPlayerEntity->EndApproachAfterTeleport();
 }
 
 void CIndunResourceMgr::ReturnToWorld(float x, float y, float z) {

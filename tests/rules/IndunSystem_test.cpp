@@ -52,6 +52,8 @@
 
 #include "Interface3/MainInterface/UIChildDlg.h"
 
+#include "Interface/TargetSelect.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -247,7 +249,11 @@ TEST_F(IndunSystemTest, MapResourcesUseTheBaseNameAndRestoreTheZoom) {
         EXPECT_EQ(resources.GetMapId(), -1);
         EXPECT_EQ(resources.LoadStageMap(99, 1, 2, 3), kIndunFail);  // no such map: the player stays
         EXPECT_FLOAT_EQ(player->position.x, 0.0f);
+        // The keeper clicked before the entry: in the dungeon the player does not head back to it.
+        ASSERT_NE(player->GetTargetSelect(), nullptr);
+        player->GetTargetSelect()->SetTargetId(EntityKey(0x50014, 604));
         ASSERT_EQ(resources.LoadStageMap(64, kTile65X, 0, kTile65Z), kIndunOk);
+        EXPECT_TRUE(player->GetTargetSelect()->GetTargetId().IsNull());
         EXPECT_TRUE(camera.newCamera);
         EXPECT_EQ(camera.maxZoom, 15);
     }

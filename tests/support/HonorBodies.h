@@ -1,9 +1,9 @@
 #pragma once
-// Hand-written honor bodies: the 78-byte kill-list entry, the 0x1A30 list notice (3909 bytes), the
-// 14-byte honor record, the reward lists 0x1468 (2112 bytes) and 0x1469 (3673 bytes), the take-money
-// answer 0x146A (9 bytes), and a settable server clock.
+// Hand-written honor bodies: the kill lists and the honor record (HonorListBodies.h), and a settable
+// server clock.
 #include "app/ServerTime.h"
 #include "platform/CalendarTime.h"
+#include "support/HonorListBodies.h"
 #include "support/LeBytes.h"
 
 #include <cstdint>
@@ -11,43 +11,6 @@
 #include <vector>
 
 namespace kit {
-
-// One kill-list entry, written field by field from its byte table.
-struct KillEntryBytes {
-    uint32_t typeWord = 0x30100;
-    uint32_t id = 0;
-    std::string name;        // 21 bytes, zero-terminated
-    std::string guild;       // 17 bytes, empty: no guild
-    int32_t guildId = 0;     // at 47
-    uint8_t listKind = 1;    // at 51: non-zero kill list, 0 been-killed list
-    uint8_t charges = 0;     // at 52
-    uint8_t online = 0;      // at 53
-    int64_t killTime = 0;    // at 62
-
-    std::string Bytes() const {
-        LeBytes b;
-        b.U32(typeWord).U32(id).Text(name, 21).Text(guild, 17).Zeros(1).I32(guildId).U8(listKind).U8(charges)
-            .U8(online).Zeros(8).I64(killTime).Zeros(8);
-        return b.Str();
-    }
-};
-
-// 0x1A30: result, list kind, count (as announced), three spare bytes, up to 50 entries, padded.
-inline std::vector<uint8_t> KillListNotice(uint8_t result, uint8_t kind, int32_t count,
-                                           const std::vector<KillEntryBytes>& entries) {
-    LeBytes b;
-    b.U8(result).U8(kind).I32(count).Zeros(3);
-    for (const KillEntryBytes& e : entries) b.Bytes(e.Bytes());
-    b.At(3909);
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-// The 14-byte honor record of 0x1464.
-inline std::vector<uint8_t> HonorRecord(int16_t kills, int16_t deaths, int16_t gameTime, int64_t cron) {
-    const std::string s = LeBytes().I16(kills).I16(deaths).I16(gameTime).I64(cron).Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 // Sets the server clock to a time value (seconds since 1970).
 inline bool SetServerClock(int64_t value) {

@@ -2,6 +2,7 @@
 
 #include "CraftRules.h"
 #include "DemoRules.h"
+#include "Dungeon.h"
 #include "Social.h"
 #include "SocialRules.h"
 #include "SocialRequests.h"
@@ -236,6 +237,7 @@ bool Session::MapLogin() {
     m_claimed = chosen;
     store.SetLastPlayed(account, chosen);
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
+    OutOfTheHall(me, kStartX, kStartY, kStartZ);
     kit::MapLoginScene scene;
     scene.characterId = me.id;
     scene.name = me.name;
@@ -329,6 +331,7 @@ void Session::EnterWorld() {
     TellGuildAtEntry(*this);
     LoadRelations(*this, me.id);
     EnterTown(*this);
+    ShowDungeonKeeper(*this);
 }
 
 Presence Session::Seen() const {
@@ -355,6 +358,7 @@ bool Session::Game() {
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
         m_pending = server.TakeReceived();
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
+            DungeonLeftWorld(*this);
             Save();
             Log("client left");
             return true;
@@ -362,6 +366,7 @@ bool Session::Game() {
         WorldTurn();
         if (m_pending.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    DungeonLeftWorld(*this);
     Save();
     return true;
 }
@@ -502,7 +507,7 @@ void Session::MonsterDied(Monster& m) {
     Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();
-    FirstWolfKilled(*this);
+    if (!DungeonMonsterDied(*this, m)) FirstWolfKilled(*this);
 }
 
 void Session::GainExperience(uint64_t amount) {

@@ -3,6 +3,7 @@
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
 #include "Fishing.h"
+#include "Dungeon.h"
 #include "Hub.h"
 #include "Travel.h"
 #include "World.h"
@@ -89,6 +90,7 @@ public:
     TravelState travel;    // a scroll's teleport waiting for the client's report
     FishingState fishing;  // the fishing zone and the line out
     bool attendancePolled = false;  // the client's start-up poll of the attendance card came
+    DungeonState dungeon;  // the player's way into and through the dungeon
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).

@@ -17,7 +17,9 @@
 // the service is busy, and a further connection to a taken server is closed at once. SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
+#include "Dungeon.h"
 #include "Gm.h"
+#include "Honor.h"
 #include "Hub.h"
 #include "Residents.h"
 #include "Trade.h"
@@ -192,6 +194,10 @@ int main(int argc, char** argv) {
     }
     if (!demo::MakeTownTables(store) || !demo::MakeGmAccount(store)) {
         std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
+        return 1;
+    }
+    if (!demo::MakeDungeonTables(store) || !demo::MakeHonorTables(store)) {
+        std::fprintf(stderr, "kavel-demoserver: the dungeon's and the kill records: %s\n", store.LastError().c_str());
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");

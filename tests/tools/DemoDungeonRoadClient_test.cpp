@@ -1,0 +1,154 @@
+// The dungeon of the demo world on the real client, by clicks as a person plays it: the client comes
+// to the demo's gate straight (the developer gate setting) with its first character; the PvP button's
+// honor hub with its kill list and honor record answered; the dungeon
+// keeper's entrance row, the enter window's Enter, the hall's teal floor with its guards and steward,
+// the steward's dice row refused before the clear and its leave row back to the meadow. No request of the walk goes unanswered.
+#include "support/ClientProcess.h"
+#include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+namespace {
+
+constexpr int kDelveWaitMs = 20000;
+constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows
+constexpr uint32_t kMenuFrame = 0x3A2C1E;   // NpcTalk.ui
+constexpr uint32_t kScoreFrame = 0x24342C;  // dungeon_score_frame.qtx.solid
+
+// The dungeon floor's teal, however lit: green and blue well above red.
+bool DungeonTeal(uint32_t rgb) {
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return g > r + 50 && b > r + 40;
+}
+// The meadow: green clearly leads.
+bool MeadowGreen(uint32_t rgb) {
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return g > r + 12 && g > b + 12;
+}
+
+class DemoDungeonRoadClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        ASSERT_TRUE(demo.Start({}, why)) << why;
+        const uint16_t gate = kit::GatePort(demo);
+        ASSERT_NE(gate, 0);
+        ASSERT_TRUE(kit::MakeGeneratedGameFolder(
+            root, why, kit::GateConfig("127.0.0.1:" + std::to_string(gate)) + "setvariable CharacterIndex 1\n"))
+            << why;
+        ASSERT_TRUE(client.Show(root, why)) << why;
+        ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kDelveWaitMs)) << client.Stderr();
+        ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kDelveWaitMs)) << client.Stderr();
+        const int w = client.window.width, h = client.window.height;
+        ASSERT_TRUE(kit::Eventually([&] { return Share(MeadowGreen, 0, h / 2, w, h / 8, "delve-meadow") > 0.3; }, kDelveWaitMs))
+            << "the meadow never showed\n" << client.Stderr();
+    }
+    void TearDown() override {
+        client.process.Kill();
+        kit::StopWith(demo, SIGTERM);
+    }
+    bool Logged(const std::string& text, int timeoutMs = kDelveWaitMs) {
+        return kit::Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, timeoutMs);
+    }
+    double Share(bool (*test)(uint32_t), int x, int y, int w, int h, const char* shotName) {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return 0.0;
+        shot.SaveIfAsked(shotName);
+        int hits = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) hits += test(shot.At(col, row)) ? 1 : 0;
+        return double(hits) / double(w * h);
+    }
+    // The window of the frame colour at least minWidth wide: its top left corner.
+    bool WindowOf(uint32_t frame, int minWidth, int& left, int& top, const char* shotName) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            shot.SaveIfAsked(shotName);
+            int right = -1, bottom = -1, count = 0;
+            return shot.BoxOf(frame, 3, left, top, right, bottom, count) && right - left + 1 >= minWidth;
+        }, kDelveWaitMs);
+    }
+    void Press(int x, int y) {
+        client.x.MovePointer(client.window.window, x, y);
+        kit::LetATickPass(client);
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    }
+    // The NPC of the type and id under the pointer (the hover trace; the eye starts dx, dy from the
+    // middle), right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred) opens; its rows are
+    // clicked from the top until the demo logs what the row asks (a row that closes the menu
+    // without it opens the menu again for the next).
+    void UseRow(uint32_t type, uint32_t id, int dx, int dy, const std::string& logged) {
+        char hover[64];
+        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", type, id);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, dy, dx)) << hover << client.Stderr();
+        const int w = client.window.width, h = client.window.height;
+        const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
+        auto menuShown = [&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(kMenuFrame, 4, menuX, menuY, 260, 300) > 260 * 300 / 3;
+        };
+        bool used = false;
+        for (int row = 32; row < 240 && !used; row += 8) {
+            if (!menuShown()) {
+                ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+                ASSERT_TRUE(kit::Eventually(menuShown, kDelveWaitMs)) << client.Stderr();
+            }
+            ASSERT_TRUE(client.x.Click(client.window.window, menuX + 60, menuY + row, 1));
+            used = Logged(logged, 250);
+        }
+        ASSERT_TRUE(used) << logged << "\n" << demo.process.Stderr();
+    }
+
+    kit::DemoServer demo;
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+};
+
+TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallAndTheStewardBackToTheMeadow) {
+    const int w = client.window.width, h = client.window.height;
+    // The honor hub first: the PvP button of the character's mini status ("CharacterMiniStatus.ui" at
+    // the top left, the button at 270, 45) opens it; its kill page asks for the kill list and the honor
+    // record, both answered.
+    Press(270 + 12, 45 + 6);
+    ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
+    ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
+    Press(270 + 12, 45 + 6);
+    // The keeper stands right of the start point and a little nearer the camera.
+    ASSERT_NO_FATAL_FAILURE(UseRow(0x50014, 700, w / 8, h / 16, "bytes) dungeon entrance ("));
+    // The enter window's question: Enter (its button at 50, 86 of the window).
+    int left = 0, top = 0;
+    ASSERT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-enter")) << client.Stderr();
+    Press(left + 95, top + 97);
+    ASSERT_TRUE(Logged("bytes) dungeon map loaded (")) << demo.process.Stderr();
+    double floor = 0.0;
+    EXPECT_TRUE(kit::Eventually([&] { return (floor = Share(DungeonTeal, 0, h / 2, w, h / 8, "delve-hall")) > 0.6; },
+                                kDelveWaitMs)) << floor;
+
+    // The mission's score board opens under the mini map on the hall's tile; the guards stand ahead
+    // (their fight, the reward and the dice are the server suite's, DemoDungeon).
+    ASSERT_TRUE(Logged("is in the dungeon")) << demo.process.Stderr();
+    EXPECT_TRUE(WindowOf(kScoreFrame, 200, left, top, "delve-score")) << client.Stderr();
+
+    // The steward's rows: the dice wait for the clear (refused), the second row leads back to the meadow.
+    ASSERT_NO_FATAL_FAILURE(UseRow(0x500D0, 701, -w / 8, 0, "bytes) dungeon left ("));
+    double meadow = 0.0;
+    EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },
+                                kDelveWaitMs)) << meadow;
+    std::smatch unanswered;
+    const std::string log = demo.process.Stderr();
+    EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
+        << unanswered.str();
+}
+
+}  // namespace

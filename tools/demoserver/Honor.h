@@ -1,0 +1,17 @@
+#pragma once
+// Honor and the kill lists of the demo world (Honor.cpp, rules in HonorRules.h): the honor hub's
+// record and its two kill lists, kept in the world's file (table pvp_kills).
+#include <cstdint>
+#include <vector>
+
+namespace demo {
+
+class Session;
+class WorldStore;
+
+// Makes the kill table when the world has none yet; false with the store's error.
+bool MakeHonorTables(WorldStore& store);
+// The honor hub's requests: what the request was, for the log, or nullptr when it is not one.
+const char* HandleHonorRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
+
+}  // namespace demo
