@@ -2,7 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "Interface3/Chat/UICubbyhole.h"
 #include "Interface3/Chat/UIMailAlramList.h"
 #include "Interface3/Chat/UIReadMail.h"
