@@ -8,7 +8,6 @@
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
@@ -36,6 +35,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -473,11 +473,8 @@ void SceneGraphClass::RenderScene() {
         }
     }
     // Players beyond the number drawn in full still carry their labels, once their model is there.
-    if (!m_infoOnlyPlayers.empty())
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* labels = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                for (EntityObjectClass* entity : m_infoOnlyPlayers)
-                    if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) labels->DrawEntityInfo(entity, false);
+    for (EntityObjectClass* entity : m_infoOnlyPlayers)
+        if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) screens::DrawEntityInfo(entity);
     if (m_root) m_root->FlushFrame(false);
     if (m_root && m_root->ShadowMode() == 2) RenderProjectedShadows(frustum, limit);
     for (EntityObjectClass* entity : m_visible)
