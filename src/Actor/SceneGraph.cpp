@@ -7,7 +7,6 @@
 
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
-#include "Interface/UIMgr.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
@@ -340,7 +339,7 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
     }
     g_pPlayerEntity = player;
     // The race skill window follows the class the player enters with.
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(player->GetTypeWord());
+    screens::RecreateSkillWindow(player->GetTypeWord());
     if (TargetSelectClass* targets = player->GetTargetSelect()) targets->CreateTerrainCursors();
     if (HCamera* camera = HCamera::GetInstance()) {
         camera->SetTarget(player);

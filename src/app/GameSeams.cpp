@@ -167,6 +167,9 @@ void DrawScreenEntityInfo(EntityObjectClass* entity) {
             info->DrawEntityInfo(entity, false);
 }
 bool ScreenHovered(const EntityKey& key) { return g_pGameDocFrame && g_pGameDocFrame->GetHovered() == key; }
+void RecreateScreenSkillWindow(uint32_t typeWord) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(typeWord);
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -189,6 +192,7 @@ bool ScreenHovered(const EntityKey& key) { return g_pGameDocFrame && g_pGameDocF
     port.hasBoxOfKind = &ScreenHasBoxOfKind;
     port.drawEntityInfo = &DrawScreenEntityInfo;
     port.isHovered = &ScreenHovered;
+    port.recreateSkillWindow = &RecreateScreenSkillWindow;
     screens::SetScreenPort(port);
     return true;
 }();

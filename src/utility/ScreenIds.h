@@ -31,6 +31,7 @@ constexpr int kDownEnchantItemWindow = 310;
 constexpr int kPartyMatchingWindow = 315;
 constexpr int kCharacterWindow = 339;
 constexpr int kLootWindow = 341;
+constexpr int kProductEffectWindow = 372;  // the congratulation picture
 constexpr int kAssassinKillPointWindow = 375;
 constexpr int kPartyLootDivisionWindow = 382;
 constexpr int kReinforceWindow = 392;
@@ -50,6 +51,9 @@ constexpr int kSafeReinforceWindow = 571;
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
 constexpr int kGuildChanged = 1001;
+
+// What the congratulation picture (372) is told: the picture it shows.
+enum ProductEffect : int { kCraftLevelUpEffect = 0, kRecipeLearnedEffect = 1, kProcessingLevelUpEffect = 2 };
 
 // Message boxes.
 constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes

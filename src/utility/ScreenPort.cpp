@@ -61,6 +61,9 @@ void DrawEntityInfo(EntityObjectClass* entity) {
     if (g_port.drawEntityInfo) g_port.drawEntityInfo(entity);
 }
 bool IsHovered(const EntityKey& key) { return g_port.isHovered && g_port.isHovered(key); }
+void RecreateSkillWindow(uint32_t typeWord) {
+    if (g_port.recreateSkillWindow) g_port.recreateSkillWindow(typeWord);
+}
 bool ShowInformationBox(const std::string& text, BoxPlace place) {
     Box box;
     box.windowId = kSystemBoxWindow;

@@ -94,6 +94,8 @@ struct ScreenPort {
     void (*drawEntityInfo)(EntityObjectClass* entity) = nullptr;
     // Whether the mouse points at the entity of the key in the game's view.
     bool (*isHovered)(const EntityKey& key) = nullptr;
+    // The skill window made anew for the class of a type word (each class has its own).
+    void (*recreateSkillWindow)(uint32_t typeWord) = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -121,6 +123,7 @@ bool CloseBoxOfKind(int kind);
 bool HasBoxOfKind(int kind);
 void DrawEntityInfo(EntityObjectClass* entity);
 bool IsHovered(const EntityKey& key);
+void RecreateSkillWindow(uint32_t typeWord);
 // A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
 // line, then a further message line when not empty, with OK and Cancel.
 // The information box (OK alone) with a text.
