@@ -11,11 +11,13 @@ constexpr short kChatCombat = 9;
 
 // Windows by their registry id.
 constexpr int kItemInventoryWindow = 1;
+constexpr int kQuickSlotWindow = 11;
 constexpr int kMiniMapWindow = 12;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPartyWindow = 15;
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
+constexpr int kSkillStateWindow = 26;
 constexpr int kCompositionWindow = 38;
 constexpr int kLevelDownWindow = 39;
 constexpr int kDownEnchantWindow = 40;
@@ -64,6 +66,8 @@ enum ModelChange : int {
     kWaitingEventItemsChanged = 1,  // the local player's waiting event items (the minimap's event mark)
     kWaitingMallItemsChanged = 2,   // the local player's waiting mall items (the minimap's mall mark)
     kWantedBagChanged = 3,          // the bag an equip step asks the inventory window to show
+    kCastGaugeStarted = 4,          // the skill state window's cast gauge (kept value: the skill kind)
+    kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
 };
 
 }  // namespace screens
