@@ -7,6 +7,7 @@
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -193,6 +194,7 @@ void RecreateScreenSkillWindow(uint32_t typeWord) {
     port.drawEntityInfo = &DrawScreenEntityInfo;
     port.isHovered = &ScreenHovered;
     port.recreateSkillWindow = &RecreateScreenSkillWindow;
+    port.forceAttackHeld = &::ForceAttackHeld;
     screens::SetScreenPort(port);
     return true;
 }();

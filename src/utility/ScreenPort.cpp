@@ -64,6 +64,7 @@ bool IsHovered(const EntityKey& key) { return g_port.isHovered && g_port.isHover
 void RecreateSkillWindow(uint32_t typeWord) {
     if (g_port.recreateSkillWindow) g_port.recreateSkillWindow(typeWord);
 }
+bool ForceAttackHeld() { return g_port.forceAttackHeld && g_port.forceAttackHeld(); }
 bool ShowInformationBox(const std::string& text, BoxPlace place) {
     Box box;
     box.windowId = kSystemBoxWindow;

@@ -96,6 +96,8 @@ struct ScreenPort {
     bool (*isHovered)(const EntityKey& key) = nullptr;
     // The skill window made anew for the class of a type word (each class has its own).
     void (*recreateSkillWindow)(uint32_t typeWord) = nullptr;
+    // Whether the player holds the force-attack key in the game screen.
+    bool (*forceAttackHeld)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -124,6 +126,7 @@ bool HasBoxOfKind(int kind);
 void DrawEntityInfo(EntityObjectClass* entity);
 bool IsHovered(const EntityKey& key);
 void RecreateSkillWindow(uint32_t typeWord);
+bool ForceAttackHeld();
 // A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
 // line, then a further message line when not empty, with OK and Cancel.
 // The information box (OK alone) with a text.
