@@ -7,8 +7,6 @@
 
 #include "effectengine/EffectSystem.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
@@ -36,6 +34,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -340,7 +339,7 @@ CPlayer* SceneGraphClass::AddLocalPlayer(const EntityAppearRecord& record) {
     }
     g_pPlayerEntity = player;
     // The race skill window follows the class the player enters with.
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(player->GetTypeWord());
+    screens::RecreateSkillWindow(player->GetTypeWord());
     if (TargetSelectClass* targets = player->GetTargetSelect()) targets->CreateTerrainCursors();
     if (HCamera* camera = HCamera::GetInstance()) {
         camera->SetTarget(player);
@@ -473,11 +472,8 @@ void SceneGraphClass::RenderScene() {
         }
     }
     // Players beyond the number drawn in full still carry their labels, once their model is there.
-    if (!m_infoOnlyPlayers.empty())
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* labels = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                for (EntityObjectClass* entity : m_infoOnlyPlayers)
-                    if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) labels->DrawEntityInfo(entity, false);
+    for (EntityObjectClass* entity : m_infoOnlyPlayers)
+        if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) screens::DrawEntityInfo(entity);
     if (m_root) m_root->FlushFrame(false);
     if (m_root && m_root->ShadowMode() == 2) RenderProjectedShadows(frustum, limit);
     for (EntityObjectClass* entity : m_visible)

@@ -24,5 +24,7 @@ enum Change : int {
     kTitleSelected,  // the title a set-title answer names (kept as a value)
     kStatAnswered,   // a stat-point request was answered: the status page may send the next one
     kCostumeView,    // the costume options changed (kept as a value: shown or not)
+    kNoticeValues,   // a player's two noticed values (kept whole: two 32-bit values, A then B)
+    kGatherProficiency,  // the local player's gathering proficiency changed: the collect page's gauge
 };
 }  // namespace character

@@ -5,16 +5,14 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
-#include "Frame/GameDocFrame.h"
 #include "Frame/MsgRoute.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Network/NetCommand.h"
 #include "app/base/BugReport.h"
 #include "platform/Random.h"
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenPort.h"
 
 int GetMonsterSkillAnimation(unsigned skill, int castKind, const NetEntityClass2* entity) {
     const int kind = entity ? entity->key.Kind() : 0;
@@ -123,16 +121,13 @@ void NuvorMonsterClass::RenderCharacter(NetEntityClass2& entity, bool drawInfo, 
         TargetSelectClass* localTargets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
         const bool everyMonster = options && options->showMonsterNames;
         const bool isTarget = localTargets && localTargets->GetTargetId() == entity.key;
-        const bool hovered = g_pGameDocFrame && g_pGameDocFrame->GetHovered() == entity.key;
+        const bool hovered = screens::IsHovered(entity.key);
         labelled = drawInfo && (everyMonster || hovered || isTarget);
         if (labelled) mountInPass19 = false;
     }
     entity.NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The label follows the placed model.
-    if (labelled)
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                info->DrawEntityInfo(&entity, false);
+    if (labelled) screens::DrawEntityInfo(&entity);
 }
 
 void NuvorMonsterClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {

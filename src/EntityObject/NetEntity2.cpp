@@ -17,8 +17,6 @@
 #include "Frame/NetCommandManager.h"
 #include "Frame/NuvorMessage.h"
 #include "PathFind/PathFindManager.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
-#include "Interface/UIMgr.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -37,6 +35,7 @@
 #include <cmath>
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenPort.h"
 
 using namespace netentity;
 
@@ -472,11 +471,7 @@ void NetEntityClass2::Render(bool drawInfo, bool drawCollisionBox, int pass, boo
     const bool farDrawn = key.Kind() == EntityKinds::kStatue || (key.Kind() == EntityKinds::kMonster && key.SubType() == 20003);
     if (distance < 9000.0f || farDrawn) EntityObjectClass::Render(drawInfo, drawCollisionBox, pass, mountInPass19);
     // Item models carry their information sprite over them.
-    if (key.Kind() == kItemModelKind)
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* sprites =
-                    dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                sprites->DrawEntityInfo(this, false);
+    if (key.Kind() == kItemModelKind) screens::DrawEntityInfo(this);
 }
 
 bool NetEntityClass2::IsInBattleState() const {

@@ -7,7 +7,7 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
-#include "Interface3/Character/CharacterWindowManager.h"
+#include "EntityObject/CharacterBoard.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -36,6 +36,8 @@
 #include <cmath>
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 using namespace netentity;
 
@@ -707,10 +709,7 @@ void NetEntityClass2::OnGatherEndAnswer(int result, int16_t proficiency) {
         if (auto* player = dynamic_cast<CPlayer*>(this)) {
             player->gatherProficiency = proficiency;
             // The character window's gathering gauge and grade follow the proficiency.
-            CUIMgr* ui = player == g_pPlayerEntity ? CUIMgr::GetInstance() : nullptr;
-            if (auto* window = ui ? dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId))
-                                  : nullptr)
-                window->GetCollectPage().UpdateGradeGauge();
+            if (player == g_pPlayerEntity) screens::TellWindow(screens::kCharacterWindow, character::kGatherProficiency);
         }
         if (gatheringTarget && gatheringTarget->GetKind() == EntityKinds::kMarkedItem2)
             if (auto* object = dynamic_cast<NetEntityClass2*>(gatheringTarget)) object->SetNextState(0xD0001);

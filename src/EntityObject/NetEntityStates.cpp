@@ -18,7 +18,6 @@
 #include "EntityObject/PvPLevels.h"
 #include "Frame/NetCommandManager.h"
 #include "Frame/NuvorMessage.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/NpcFloatMenu.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
@@ -1173,7 +1172,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (local) {
                         if (HasItemPet(player)) RequestItemPetDismiss();
                         CUIMgr* ui = CUIMgr::GetInstance();
-                        const bool inDungeon = g_pGameDocFrame && g_pGameDocFrame->GetIndunLogic();
+                        const bool inDungeon = ActiveIndun() != nullptr;
                         if (inDungeon && CRegionMgr::IsOnTile65(position.x, position.z)) {
                             // A party dungeon tells its own death notice; there is no revive window.
                             if (ui) {

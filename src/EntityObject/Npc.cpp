@@ -11,15 +11,13 @@
 #include "app/ContentsManager.h"
 #include "platform/Clock.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
-#include "Frame/GameDocFrame.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/CommandEffects.h"
 #include "Network/NetCommand.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/TradeShopData.h"
+#include "utility/ScreenPort.h"
 
 #include <cmath>
 
@@ -117,7 +115,7 @@ void CNpc::ChangeAnimation(int state, int arg) {
 }
 
 bool CNpc::WantsLabel(bool drawInfo, bool nameDisplay) const {
-    const bool wanted = nameDisplay ? drawInfo : g_pGameDocFrame && g_pGameDocFrame->GetHovered() == key;
+    const bool wanted = nameDisplay ? drawInfo : screens::IsHovered(key);
     if (!wanted) return false;
     const NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
     if (!camera) return false;
@@ -136,11 +134,7 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
     // Without the game options' name-display switch only the frame's entity is labelled; the label
     // follows the placed model.
     const COptionConfig* options = COptionConfig::GetInstance();
-    if (WantsLabel(drawInfo, options && options->nameDisplay))
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* labels =
-                    dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                labels->DrawEntityInfo(this, false);
+    if (WantsLabel(drawInfo, options && options->nameDisplay)) screens::DrawEntityInfo(this);
 }
 
 void CNpc::RefreshTaxGuildName() {

@@ -11,10 +11,8 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/ItemPet.h"
-#include "Interface/UIMgr.h"
 #include "EntityObject/CharacterStatSheet.h"
-#include "Interface3/Character/CharacterWindowManager.h"
-#include "Interface3/Composition/UIProductEffect.h"
+#include "EntityObject/CharacterBoard.h"
 #include "Interface3/PvpDungeon/ArenaManager.h"
 #include "Network/NetCommand.h"
 #include "Skill/PartyMgr.h"
@@ -27,6 +25,9 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/AniNameTable.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -137,7 +138,7 @@ void CPlayer::ChangeType(uint32_t newType) {
     key.type = newType;
     if (map) map->AddEntity(this);
     if (IsLocalPlayer()) {
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(newType);
+        screens::RecreateSkillWindow(newType);
         if (CPartyMgr* party = GetParty()) party->ReplaceMemberKey(oldKey.id, newType, key.id);
         CTextMgr* texts = CTextMgr::GetInstance();
         if (texts) {
@@ -285,12 +286,10 @@ void CPlayer::ChangeModel(uint32_t typeWord) {
 
 namespace {
 
-void OpenNoticeWindow(int displayMode) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = ui ? dynamic_cast<CUIProductEffect*>(ui->FindWindowById(CUIProductEffect::kWindowId)) : nullptr;
-    if (!window) return;
-    ui->OpenWindow(CUIProductEffect::kWindowId, 0);
-    window->Start(displayMode);
+void OpenNoticeWindow(screens::ProductEffect picture) {
+    if (!screens::WindowExists(screens::kProductEffectWindow)) return;
+    screens::OpenWindow(screens::kProductEffectWindow);
+    screens::TellWindow(screens::kProductEffectWindow, picture);
 }
 
 }  // namespace
@@ -298,7 +297,7 @@ void OpenNoticeWindow(int displayMode) {
 void CPlayer::SetValueWithNoticeA(int value, bool notice) {
     if (notice) {
         StartCatalogEffect(3, 108);
-        OpenNoticeWindow(0);
+        OpenNoticeWindow(screens::kCraftLevelUpEffect);
     }
     noticeValueA = value;
 }
@@ -306,7 +305,7 @@ void CPlayer::SetValueWithNoticeA(int value, bool notice) {
 void CPlayer::SetCraftLevel(int level, bool levelUp) {
     if (levelUp) {
         StartCatalogEffect(3, 108);
-        OpenNoticeWindow(0);
+        OpenNoticeWindow(screens::kCraftLevelUpEffect);
     }
     craftLevel = level;
 }
@@ -314,13 +313,13 @@ void CPlayer::SetCraftLevel(int level, bool levelUp) {
 void CPlayer::SetValueWithNoticeB(int value, bool notice) {
     if (notice) {
         StartCatalogEffect(3, 109);
-        OpenNoticeWindow(2);
+        OpenNoticeWindow(screens::kProcessingLevelUpEffect);
     }
     noticeValueB = value;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CCharacterWindowManager*>(ui->FindWindowById(CCharacterWindowManager::kWindowId))
-                          : nullptr)
-        window->RefreshNoticeValues(noticeValueA, noticeValueB);
+    uint8_t values[8];
+    le::PutU32(values, uint32_t(noticeValueA));
+    le::PutU32(values + 4, uint32_t(noticeValueB));
+    screens::Deliver(screens::kCharacterWindow, character::kNoticeValues, values, sizeof values);
 }
 
 // ---------------------------------------------------------------- class aura marks

@@ -17,9 +17,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NuvorMessage.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Skill/IndunInven.h"
 #include "Skill/PartyMgr.h"
@@ -39,6 +37,7 @@
 #include <cmath>
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenPort.h"
 
 using namespace netentity;
 
@@ -359,10 +358,7 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The head-up information is queued by the name window once the model stands where it is
     // drawn (its head bone is measured in the world); reflection passes carry none.
-    if (drawInfo && pass == 0)
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                info->DrawEntityInfo(this, false);
+    if (drawInfo && pass == 0) screens::DrawEntityInfo(this);
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {
         NuvorActorClass::PlaceInstance(vehicleInstance.get(), position, angles, scale.x, GetDrawNormal());

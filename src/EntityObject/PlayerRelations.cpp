@@ -7,7 +7,6 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/GameKeyboard.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Skill/PartyMgr.h"
@@ -56,10 +55,7 @@ bool HoldsRoom304Pass(const CPlayer* player) {
 }
 
 // The force-attack state of the game keyboard; nobody forces attacks without a keyboard.
-bool IsForceAttackHeld() {
-    const GameKeyboardClass* keyboard = GetGameKeyboard();
-    return keyboard && keyboard->IsForceAttack();
-}
+bool IsForceAttackHeld() { return screens::ForceAttackHeld(); }
 
 }  // namespace netentity
 

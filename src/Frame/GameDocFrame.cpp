@@ -287,10 +287,12 @@ void GameDocFrameClass::CreateIndunLogic(int kind) {
     m_indunKind = kind;
     if (kind == 0) m_indun = std::make_unique<CIndunElement>();
     else m_indun = std::make_unique<CIndunEshikina>();
+    SetActiveIndun(m_indun.get());
 }
 
 void GameDocFrameClass::DeleteIndunLogic() {
     m_indunKind = -1;
+    if (ActiveIndun() == m_indun.get()) SetActiveIndun(nullptr);
     m_indun.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "Interface/ServiceTagOptions.h"
 
-#include "Interface3/Chat/ChatWindows.h"
+#include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 #include <utility>
@@ -17,7 +18,7 @@ std::unique_ptr<ServiceTagOptions>& Current() {
 }
 
 void Post(const std::string& text) {
-    if (CChatWindows* sink = CChatWindows::GetInstance()) sink->AddMessage(text, kTestMessageType);
+    screens::PostLine(text, kTestMessageType);
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ bool ServiceTagOptions::IsTestTag(const std::string& tag) {
 ServiceTagOptions::ServiceTagOptions(std::string tag) : m_tag(std::move(tag)) {
     if (!IsTestTag()) return;
     for (int option = 0; option < kOptionCount; ++option) {
-        const std::string name = ChatText(kFirstNameText + option);
+        const std::string name = texts::Text(kFirstNameText + option);
         // An option whose name text is missing cannot be typed.
         if (!name.empty()) m_names.emplace(name, option);
     }

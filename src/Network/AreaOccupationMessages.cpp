@@ -9,7 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface/TargetSelect.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"

@@ -3,7 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
-#include "Interface3/PvpDungeon/MercenaryRecords.h"
+#include "Network/MercenaryRecords.h"
 #include "Interface3/PvpDungeon/UIHonorCommissionSoldier.h"
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 #include "Interface3/PvpDungeon/UIHonorProgressSoldier.h"

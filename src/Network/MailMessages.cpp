@@ -1,7 +1,7 @@
 #include "Network/MailMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "Interface3/Chat/UIMailAlramList.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"

@@ -1,7 +1,6 @@
 #include "Skill/IndunInven.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/MouseHandler.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -12,7 +11,7 @@
 #include "utility/ScreenPort.h"
 
 uint32_t CurrentDungeonKey() {
-    const CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
+    const CIndunSystem* dungeon = ActiveIndun();
     return dungeon && dungeon->GetDungeonId() != CIndunSystem::kNoDungeon ? dungeon->GetDungeonId() : 0;
 }
 
@@ -36,7 +35,7 @@ NuvorItem* CIndunInven::GetIndunItem(int inv, int slot) const {
 }
 
 void CIndunInven::AddIndunItem(int inv, uint32_t typeWord, int slot) {
-    if (const CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr)
+    if (const CIndunSystem* dungeon = ActiveIndun())
         dungeonId = dungeon->GetDungeonId();
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     NuvorItem* item = items ? items->CreateItemFromID2(NuvorID2(typeWord, 0)) : nullptr;

@@ -9,12 +9,9 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
-#include "Interface3/MainInterface/UIQuickSlotMgr.h"
-#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/SkillMessages.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
@@ -97,9 +94,7 @@ void CSkillSlotManager::StartSkillCast(const SkillCastRecord& cast) {
     entry->castStartTime = entry->stateTime = Now();
     if (!IsLocalPlayer()) return;
     if (IsStanceKind(kind)) ShareStanceState(kind, kSkillCasting);
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* states = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr)
-        states->SetCastGauge(kind);
+    screens::Deliver(screens::kSkillStateWindow, screens::kCastGaugeStarted, int(kind));
 }
 
 void CSkillSlotManager::BeginSkillCast(const SkillCastRecord& arriving, bool showEffect) {
@@ -365,15 +360,11 @@ void CSkillSlotManager::OnGuildSkillLearned(uint16_t kind, uint8_t guildValue, i
     entry->Reset(kind, 0, entry->state, 0);
     entry->points = 1;
     entry->guildValue = guildValue;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* guild = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr)
-        guild->RefreshSkillPage();
+    screens::TellWindow(screens::kGuildWindow, screens::kGuildChanged);
 }
 
 void CSkillSlotManager::RemoveSkillIcon(uint16_t kind) const {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* quickSlots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr)
-        quickSlots->RemoveSkillIcons(kind);
+    screens::Deliver(screens::kQuickSlotWindow, screens::kSkillIconsRemoved, int(kind));
 }
 
 bool CSkillSlotManager::LowerSkillLevel(uint16_t kind, int mode) {

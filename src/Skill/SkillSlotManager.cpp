@@ -11,10 +11,10 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildSkillMessageManager.h"
-#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/SkillMessages.h"
@@ -337,16 +337,14 @@ void CSkillSlotManager::ApplyAffectTick(uint16_t kind, uint8_t level, uint32_t c
 }
 
 void CSkillSlotManager::ClearGuildSkillIcons() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* quickSlots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr;
-    if (!quickSlots) return;
+    if (!screens::WindowExists(screens::kQuickSlotWindow)) return;
     std::vector<uint16_t> kinds;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         for (const auto& [kind, entry] : m_learned)
             if (IsGuildKind(kind)) kinds.push_back(kind);
     }
-    for (uint16_t kind : kinds) quickSlots->RemoveSkillIcons(kind);
+    for (uint16_t kind : kinds) RemoveSkillIcon(kind);
 }
 
 int CSkillSlotManager::ResetGuildSkillsForNewList() {
@@ -461,8 +459,6 @@ int CSkillSlotManager::GetCastState() const {
 
 void CSkillSlotManager::EraseSkills(int mode) {
     if (mode != 1) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* quickSlots = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr;
     std::vector<uint16_t> kinds;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -470,7 +466,7 @@ void CSkillSlotManager::EraseSkills(int mode) {
     }
     // Affects stay: only what was learned goes.
     for (uint16_t kind : kinds) {
-        if (quickSlots) quickSlots->RemoveSkillIcons(kind);
+        RemoveSkillIcon(kind);
         RevokeSkill(kind);
     }
 }

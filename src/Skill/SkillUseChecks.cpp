@@ -11,7 +11,6 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/GameKeyboard.h"
 #include "Interface/TargetSelect.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -306,7 +305,7 @@ bool CSkillSlotManager::CheckPlayerTarget(SkillSlotEntry* entry, EntityObjectCla
     if (target->IsAssassinMode() || targetState == 3) return true;
     if (ContentOn(150) && local->HasOpenFightBit() && target->HasOpenFightBit()) return true;
     if (local->IsAssassinMode() == target->IsAssassinMode() && target->GetPvP() &&
-        target->GetPvP()->GetState() == 1 && !ForceAttackHeld())
+        target->GetPvP()->GetState() == 1 && !screens::ForceAttackHeld())
         return RefuseCode(-96);
     if (target->GetSkillSlots().HasAffect(4132)) return RefuseCode(-97);
     return true;

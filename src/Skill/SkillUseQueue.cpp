@@ -8,7 +8,6 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/GameKeyboard.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
@@ -144,7 +143,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     request.kind = kind;
     request.targetType = player->key.type;
     request.targetId = player->key.id;
-    request.flag = ForceAttackHeld() ? 1 : 0;
+    request.flag = screens::ForceAttackHeld() ? 1 : 0;
     switch (data->Type) {
         case 1: case 3: case 5: case 144:
             return DispatchUseRequest(request);

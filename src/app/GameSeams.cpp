@@ -6,9 +6,12 @@
 #include "Network/NuvorID.h"
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Frame/GameDocFrame.h"
+#include "Interface/GameKeyboard.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "app/ContentsManager.h"
@@ -137,6 +140,7 @@ bool ShowScreenBox(const screens::Box& request) {
     if (!box) return false;
     if (request.extraValue) box->SetExtraValue(*request.extraValue);
     for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
+    if (!request.userData.empty()) box->SetUserData(request.userData.data(), int(request.userData.size()), false);
     switch (request.place) {
         case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
         case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
@@ -161,6 +165,15 @@ bool ScreenHasBoxOfKind(int kind) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     return boxes && boxes->HasBoxOfKind(kind);
 }
+void DrawScreenEntityInfo(EntityObjectClass* entity) {
+    if (CUIMgr* ui = CUIMgr::GetInstance())
+        if (auto* info = dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
+            info->DrawEntityInfo(entity, false);
+}
+bool ScreenHovered(const EntityKey& key) { return g_pGameDocFrame && g_pGameDocFrame->GetHovered() == key; }
+void RecreateScreenSkillWindow(uint32_t typeWord) {
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(typeWord);
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -182,6 +195,10 @@ bool ScreenHasBoxOfKind(int kind) {
     port.closeBoxes = &CloseScreenBoxes;
     port.closeBoxOfKind = &CloseScreenBoxOfKind;
     port.hasBoxOfKind = &ScreenHasBoxOfKind;
+    port.drawEntityInfo = &DrawScreenEntityInfo;
+    port.isHovered = &ScreenHovered;
+    port.recreateSkillWindow = &RecreateScreenSkillWindow;
+    port.forceAttackHeld = &::ForceAttackHeld;
     screens::SetScreenPort(port);
     return true;
 }();

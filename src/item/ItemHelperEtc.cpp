@@ -3,7 +3,6 @@
 #include "item/NuvorItem.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/ServerTime.h"
@@ -11,6 +10,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenPort.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -105,15 +105,19 @@ void EIHItemEtc::StartUse() {
     }
     std::string names = ScriptNameOf(m_firstItem->GetId().type);
     if (m_needsSecond) names += "," + ScriptNameOf(m_secondItem->GetId().type);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     const CPlayer* player = g_pPlayerEntity;
-    if (!boxes || !player) return;
-    CUIMsgBox* box = boxes->ShowMsgBox(kCountedBoxWindow, kCountedBoxKind, int(player->key.type), int(player->key.id), 0,
-                                       0, 0, 0, names.c_str(), true, true);
-    if (!box) return;
-    box->SetMessage(names + EtcText(9000017), 13);
-    box->SetUserData(block, kUseRequestSize, false);
-    box->PlaceAboveCentre();
+    if (!player) return;
+    screens::Box box;
+    box.windowId = kCountedBoxWindow;
+    box.kind = kCountedBoxKind;
+    box.owner1 = int(player->key.type);
+    box.owner2 = int(player->key.id);
+    box.text = names;
+    box.cancel = true;
+    box.moreLines = {names + EtcText(9000017)};
+    box.userData.assign(block, block + kUseRequestSize);
+    box.place = screens::BoxPlace::AboveCentre;
+    screens::ShowBox(box);
 }
 
 std::string EIHItemEtc::UseErrorText(int code) {

@@ -744,9 +744,7 @@ void DescriptionLine(Builder& b) {
     if (!b.script.explain.empty()) b.Add(b.script.explain, 13, true);
 }
 
-int AmountColour(const NuvorItemManager& items, int64_t amount) {
-    return items.moneyExplain ? GetAmountColorIndex(uint64_t(amount), 13) : 13;
-}
+int AmountColour(int64_t amount) { return GetAmountColorIndex(uint64_t(amount), 13); }
 
 double PremiumFactor(const NuvorItemManager& items) {
     if (!ContentOn(28) || !items.npcTradeMode) return 1.0;
@@ -770,13 +768,13 @@ void PriceLines(Builder& b) {
             amount = int64_t(double(times(b.ScriptAttr(IAT_PRICE))) * PremiumFactor(b.items));
             text = 3028;
         }
-        b.Add(Format("%s : %s", TextString(text).c_str(), WithSeparators(amount).c_str()), AmountColour(b.items, amount));
+        b.Add(Format("%s : %s", TextString(text).c_str(), WithSeparators(amount).c_str()), AmountColour(amount));
     }
     if (b.options.showPrice && !b.options.buyMode && currency >= 1 && currency <= 7) {
         auto line = [&](int64_t value, int unit) {
             const int64_t amount = int64_t(double(times(value)) * PremiumFactor(b.items));
             b.Add(Format("%s : %s %s", TextString(3028).c_str(), WithSeparators(amount).c_str(), TextString(unit).c_str()),
-                  AmountColour(b.items, amount));
+                  AmountColour(amount));
         };
         switch (currency) {
         case 1: line(b.ScriptAttr(IAT_PRICE), 19081); break;
@@ -793,7 +791,7 @@ void PriceLines(Builder& b) {
         }
     }
     if (ContentOn(203) && !b.options.showPrice && b.items.storePrice >= 0)
-        b.Add(FillPlaces(TextString(1500270), {WithSeparators(b.items.storePrice)}), AmountColour(b.items, b.items.storePrice));
+        b.Add(FillPlaces(TextString(1500270), {WithSeparators(b.items.storePrice)}), AmountColour(b.items.storePrice));
     const int kind = b.Kind();
     int C = b.ScriptAttr(kAttrCoolTime);
     if (ContentOn(109) && kind == 112) {

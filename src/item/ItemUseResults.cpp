@@ -10,7 +10,6 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIMagicBox.h"
 #include "app/GameClientManager.h"
@@ -22,6 +21,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <algorithm>
@@ -491,11 +491,8 @@ void NuvorItemSlotManager::ShowUseResult(int code) {
 
 void NuvorItemSlotManager::RecipeLearnedResult() {
     if (g_pPlayerEntity) g_pPlayerEntity->StartCatalogEffect(3, 110);
-    if (CUIMgr* ui = CUIMgr::GetInstance()) {
-        auto* effect = dynamic_cast<CUIProductEffect*>(ui->FindWindowById(CUIProductEffect::kWindowId));
-        ui->OpenWindow(CUIProductEffect::kWindowId, 0);
-        if (effect) effect->Start(CUIProductEffect::kRecipeLearned);
-    }
+    screens::OpenWindow(screens::kProductEffectWindow);
+    screens::TellWindow(screens::kProductEffectWindow, screens::kRecipeLearnedEffect);
     request.requestPending = 0;
     if (NuvorItem* item = request.useItem) {
         item->inUse = false;

@@ -16,7 +16,6 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
-#include "Interface3/Inventory/MoneyExplain.h"
 #include "tables/TextMgr.h"
 
 #include <cstdio>
@@ -137,7 +136,6 @@ NuvorItemManager::NuvorItemManager(const std::string& rootFolder, int serviceCod
       m_fishing(std::make_unique<CItemFishingTable>()) {
     m_fishing->Load((rootFolder + "\\data").c_str(), m_scripts.get(), CItemFishingTable::kAll);
     BuildItemKindNames();
-    moneyExplain = std::make_unique<CMoneyExplain>();
 }
 
 NuvorItemManager::~NuvorItemManager() = default;

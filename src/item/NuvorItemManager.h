@@ -12,7 +12,6 @@
 #include <string>
 
 class CItemScriptManager;
-class CMoneyExplain;
 class CPlayerClassDamageTable;
 class CItemFishingTable;
 class EntityObjectClass;
@@ -211,8 +210,6 @@ public:
     int AddItemAttributeLine(const NuvorItemBase* item, CUIInfoBox* box, int attribute, int style);
     void ShowTextInfoBox(const std::string& text);
 
-    // Writes money amounts into the boxes; made with the manager.
-    std::unique_ptr<CMoneyExplain> moneyExplain;
     bool npcTradeMode = false;
     int64_t storePrice = -1;
 

@@ -10,12 +10,9 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/Quest/AchieveMainSuccess01Dlg.h"
-#include "Interface3/Quest/AchieveMainSuccess02Dlg.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "effectengine/EffectSystem.h"
@@ -342,16 +339,13 @@ void AchieveSystemManager::ShowNextSuccessPopup() {
         popupQueue.erase(popupQueue.begin());
         return;
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    auto* rewarded = dynamic_cast<CAchieveMainSuccess01Dlg*>(ui->FindWindowById(kRewardPopup));
-    auto* plain = dynamic_cast<CAchieveMainSuccess02Dlg*>(ui->FindWindowById(kPlainPopup));
-    if (!rewarded || !plain || ui->IsWindowOpen(kRewardPopup) || ui->IsWindowOpen(kPlainPopup)) return;
-    const bool hasRewards = record->GetRewardItemCount() != 0;
-    if (hasRewards) rewarded->SetAchievement(quest);
-    else plain->SetAchievement(quest);
+    if (!screens::WindowExists(kRewardPopup) || !screens::WindowExists(kPlainPopup) ||
+        screens::IsWindowOpen(kRewardPopup) || screens::IsWindowOpen(kPlainPopup))
+        return;
+    const int popup = record->GetRewardItemCount() != 0 ? kRewardPopup : kPlainPopup;
+    screens::TellWindow(popup, kPopupShown);
     completionQueued = 1;
-    ui->OpenWindow(hasRewards ? kRewardPopup : kPlainPopup, 0);
+    screens::OpenWindow(popup);
     GameEffectInfo info;
     CGameEffectTable* table = CGameEffectTable::GetInstance();
     CPlayer* player = g_pPlayerEntity;

@@ -270,6 +270,8 @@ public:
     static constexpr int kTimerId = 102;
     static constexpr uint32_t kTimerPeriodMs = 1000;
     static constexpr int kRewardPopup = 448, kPlainPopup = 449;
+    // What a success pop-up is told: it shows the front of the pop-up queue.
+    static constexpr int kPopupShown = 0;
 
     // Reads dataRoot + "\data\questAch.bin", after the quest file (the later reward rate applies to both).
     explicit AchieveSystemManager(const std::string& dataRoot);

@@ -7,7 +7,6 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/UIBase.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "effectengine/BgmMgr.h"
@@ -177,7 +176,7 @@ void CIndunEffect::ShowStageEvent(int event) {
 }
 
 void CIndunEffect::UpdateCountdown() {
-    const CIndunSystem* dungeon = g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr;
+    const CIndunSystem* dungeon = ActiveIndun();
     if (!dungeon || dungeon->GetStageState() != 0) return;
     const int seconds = int(dungeon->GetRemainingSeconds());
     if (seconds < 1 || seconds > 3 || seconds == s_lastCountdown) return;

@@ -16,6 +16,13 @@
 
 #include <cstring>
 
+namespace {
+CIndunSystem* g_currentIndun = nullptr;
+}
+
+CIndunSystem* ActiveIndun() { return g_currentIndun; }
+void SetActiveIndun(CIndunSystem* dungeon) { g_currentIndun = dungeon; }
+
 void IndunPutU32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
 }

@@ -116,6 +116,11 @@ protected:
     int dungeonType = 0;
 };
 
+// The dungeon the game frame holds now, null outside one: the model asks here, never the frame. The
+// frame sets it as it makes and drops its dungeon.
+CIndunSystem* ActiveIndun();
+void SetActiveIndun(CIndunSystem* dungeon);
+
 // Sends a request's packed block through the network core; true when it was queued.
 bool SendIndunRequest(uint32_t opcode, const void* block);
 // Little-endian writers of the request blocks.

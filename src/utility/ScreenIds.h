@@ -11,12 +11,14 @@ constexpr short kChatCombat = 9;
 
 // Windows by their registry id.
 constexpr int kItemInventoryWindow = 1;
+constexpr int kQuickSlotWindow = 11;
 constexpr int kMiniMapWindow = 12;
 constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
 constexpr int kNpcBankerWindow = 32;
+constexpr int kSkillStateWindow = 26;
 constexpr int kCompositionWindow = 38;
 constexpr int kLevelDownWindow = 39;
 constexpr int kDownEnchantWindow = 40;
@@ -57,6 +59,7 @@ constexpr int kSlotBoosterWindow = 362;
 constexpr int kExchangeSendWindow = 363;
 constexpr int kExchangeReceivedWindow = 364;
 constexpr int kExchangeBoxWindow = 365;
+constexpr int kProductEffectWindow = 372;  // the congratulation picture
 constexpr int kAssassinKillPointWindow = 375;
 constexpr int kPartyLootDivisionWindow = 382;
 constexpr int kReinforceWindow = 392;
@@ -90,6 +93,9 @@ constexpr int kTranscendenceMallWindow = 588;
 constexpr int kPartyChanged = 1000;
 constexpr int kGuildChanged = 1001;
 
+// What the congratulation picture (372) is told: the picture it shows.
+enum ProductEffect : int { kCraftLevelUpEffect = 0, kRecipeLearnedEffect = 1, kProcessingLevelUpEffect = 2 };
+
 // Message boxes.
 constexpr int kSystemBoxWindow = 277;  // the window id of the game's system boxes
 constexpr int kInformationBoxKind = 9;  // OK alone: it only tells
@@ -99,6 +105,8 @@ enum ModelChange : int {
     kWaitingEventItemsChanged = 1,  // the local player's waiting event items (the minimap's event mark)
     kWaitingMallItemsChanged = 2,   // the local player's waiting mall items (the minimap's mall mark)
     kWantedBagChanged = 3,          // the bag an equip step asks the inventory window to show
+    kCastGaugeStarted = 4,          // the skill state window's cast gauge (kept value: the skill kind)
+    kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
 };
 
 }  // namespace screens

@@ -60,6 +60,14 @@ void CloseAllBoxesOfKind(int kind) {
 }
 bool CloseBoxOfKind(int kind) { return g_port.closeBoxOfKind && g_port.closeBoxOfKind(kind); }
 bool HasBoxOfKind(int kind) { return g_port.hasBoxOfKind && g_port.hasBoxOfKind(kind); }
+void DrawEntityInfo(EntityObjectClass* entity) {
+    if (g_port.drawEntityInfo) g_port.drawEntityInfo(entity);
+}
+bool IsHovered(const EntityKey& key) { return g_port.isHovered && g_port.isHovered(key); }
+void RecreateSkillWindow(uint32_t typeWord) {
+    if (g_port.recreateSkillWindow) g_port.recreateSkillWindow(typeWord);
+}
+bool ForceAttackHeld() { return g_port.forceAttackHeld && g_port.forceAttackHeld(); }
 bool ShowInformationBox(const std::string& text, BoxPlace place) {
     Box box;
     box.windowId = kSystemBoxWindow;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class EntityObjectClass;
+
 namespace screens {
 
 // A window that shows a piece of the model derives from this as well: the screens hand it the change
@@ -37,7 +39,8 @@ enum class BoxPlace {
 };
 
 // A message box: its window (0: the plain box), its kind (what answering it does), the pair its answer
-// goes back to (an entity's type and id, ...), its first line and further lines, and its buttons.
+// goes back to (an entity's type and id, ...), its first line and further lines, its buttons and the
+// bytes it keeps for its answer (a request it sends on OK).
 struct Box {
     int windowId = 0;
     int kind = 0;
@@ -51,6 +54,7 @@ struct Box {
     int extraValue2 = 0;         // given when the box is made
     std::optional<int> extraValue;  // set once it stands (the kind's own detail)
     BoxPlace place = BoxPlace::Own;
+    std::vector<uint8_t> userData;
 };
 
 struct ScreenPort {
@@ -87,6 +91,15 @@ struct ScreenPort {
     void (*closeBoxes)(int windowId, int kind, bool all) = nullptr;
     bool (*closeBoxOfKind)(int kind) = nullptr;
     bool (*hasBoxOfKind)(int kind) = nullptr;
+    // An entity drawn this frame: the screens queue its head-up information (name, guild, bars) where
+    // its model now stands.
+    void (*drawEntityInfo)(EntityObjectClass* entity) = nullptr;
+    // Whether the mouse points at the entity of the key in the game's view.
+    bool (*isHovered)(const EntityKey& key) = nullptr;
+    // The skill window made anew for the class of a type word (each class has its own).
+    void (*recreateSkillWindow)(uint32_t typeWord) = nullptr;
+    // Whether the player holds the force-attack key in the game screen.
+    bool (*forceAttackHeld)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -113,6 +126,10 @@ void CloseBoxes(int windowId, int kind, bool all = true);
 void CloseAllBoxesOfKind(int kind);
 bool CloseBoxOfKind(int kind);
 bool HasBoxOfKind(int kind);
+void DrawEntityInfo(EntityObjectClass* entity);
+bool IsHovered(const EntityKey& key);
+void RecreateSkillWindow(uint32_t typeWord);
+bool ForceAttackHeld();
 // A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
 // line, then a further message line when not empty, with OK and Cancel.
 // The information box (OK alone) with a text.

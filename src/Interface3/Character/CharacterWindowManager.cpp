@@ -7,6 +7,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/LittleEndian.h"
 
 CCharacterWindowManager::CCharacterWindowManager(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     m_status = std::make_unique<CCharacterStatusWindow>(this);
@@ -160,6 +161,12 @@ void CCharacterWindowManager::OnModelChanged(int change) {
         case character::kTitleSelected: m_status->SelectTitle(screens::KeptValue(kWindowId, change)); break;
         case character::kStatAnswered: m_status->ClearPending(); break;
         case character::kCostumeView: m_costume->SetCostumeView(screens::KeptValue(kWindowId, change) != 0); break;
+        case character::kNoticeValues: {
+            const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+            if (kept.size() == 8) RefreshNoticeValues(le::I32(kept.data()), le::I32(kept.data() + 4));
+            break;
+        }
+        case character::kGatherProficiency: m_collect->UpdateGradeGauge(); break;
         default: break;
     }
 }

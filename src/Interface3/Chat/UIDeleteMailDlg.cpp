@@ -1,7 +1,7 @@
 #include "Interface3/Chat/UIDeleteMailDlg.h"
 
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "Interface3/Chat/UIReceiveMail.h"
 
 namespace KavelUIHelper {

@@ -2,7 +2,7 @@
 // The new-mail alarm of the mini-map button bar (window 21): bound to the bar's mail button, it
 // polls the server for waiting mails (0x2601) every few minutes, keeps the answer as a flag and one
 // line per sender, and lets the bar draw the button pulsing and show the lines under the mouse.
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 
 #include <map>
 #include <string>

@@ -4,7 +4,7 @@
 // operations every mail window shares (switching the three tabs, closing the mail system, the
 // one-second click guard, the distance rule, refreshing the open list). Also the cell that shows an
 // attached item in a mail window.
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "utility/UIHelperBase.h"
 #include "utility/UIReportCtrl.h"
 

@@ -29,18 +29,6 @@ namespace {
 constexpr int kMatchingHighBand = 115;  // levels above it show as "115 (+n)"
 constexpr int kMatchingBands = 10;
 
-std::string MatchingField(const uint8_t* at, size_t width) {
-    size_t n = 0;
-    while (n < width && at[n]) ++n;
-    return std::string(reinterpret_cast<const char*>(at), n);
-}
-
-uint32_t MatchingLe32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-uint16_t MatchingLe16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
-
 CUIMgr* MatchingUi(CUIPartyMatchingMgr* owner) {
     CUIMgr* ui = owner ? owner->GetManager() : nullptr;
     return ui ? ui : CUIMgr::GetInstance();
@@ -67,33 +55,6 @@ void SetLabelColour(CUIControlBase* control, uint32_t normal, uint32_t other) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- the list answer
-
-MatchingPage MatchingPage::Read(const uint8_t* body, size_t size) {
-    MatchingPage out;
-    if (!body || size < 1) return out;
-    out.result = body[0];
-    if (size < kHeader) return out;
-    out.category = body[1];
-    out.page = MatchingLe16(body + 2);
-    out.pageCount = MatchingLe16(body + 4);
-    const size_t whole = (size - kHeader) / kEntrySize;
-    size_t count = MatchingLe16(body + 6);
-    if (count > size_t(kMaxEntries)) count = kMaxEntries;
-    if (count > whole) count = whole;
-    out.entryCount = uint16_t(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* at = body + kHeader + i * kEntrySize;
-        MatchingEntry& e = out.entries[i];
-        e.characterId = MatchingLe32(at);
-        e.name = MatchingField(at + 4, 21);
-        e.jobCode = MatchingLe32(at + 25);
-        e.level = int16_t(MatchingLe16(at + 29));
-        e.text = MatchingField(at + 31, 41);
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------- the list page
 

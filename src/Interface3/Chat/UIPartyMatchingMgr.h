@@ -4,7 +4,7 @@
 // two pages (the player list and the help page) and two pop-ups (registration and invitation), of
 // which at most one of each is open, plus the confirmation of withdrawing the registration.
 #include "Interface/UIBase.h"
-#include "Network/PartyMessages.h"
+#include "Network/MatchingPage.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -18,27 +18,6 @@ class CUIChildDlg;
 class CUIPartyMatchingMgr;
 class CUIControlListBox;
 class CUIControlEditBox;
-
-// One player of a list page (72 bytes on the wire).
-struct MatchingEntry {
-    uint32_t characterId = 0;
-    std::string name;  // 21-byte field
-    uint32_t jobCode = 0;
-    int16_t level = 0;
-    std::string text;  // 41-byte field
-};
-
-// The list answer (0x1710, 728 bytes): result, band, page, page count, entry count, 10 entries.
-struct MatchingPage {
-    static constexpr size_t kSize = kPartyMatchingPageSize, kHeader = 8, kEntrySize = 72;
-    static constexpr int kMaxEntries = 10;
-    uint8_t result = 0, category = 0;
-    uint16_t page = 0, pageCount = 0, entryCount = 0;
-    MatchingEntry entries[kMaxEntries];
-    // What arrived of the answer: the entry count is cut to 10 and to the whole entries received.
-    static MatchingPage Read(const uint8_t* body, size_t size);
-    int UsableCount() const { return entryCount > kMaxEntries ? kMaxEntries : entryCount; }
-};
 
 class CUIPartyMatchingSystem : public CUIBase {
 public:

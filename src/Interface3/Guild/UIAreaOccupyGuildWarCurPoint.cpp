@@ -1,7 +1,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"

@@ -3,7 +3,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"

@@ -1,7 +1,8 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/ItemUseMessages.h"
 #include "item/ItemRequestBlock.h"

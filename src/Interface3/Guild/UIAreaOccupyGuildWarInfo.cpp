@@ -78,3 +78,9 @@ void CUIAreaOccupyGuildWarInfo::OnGuildInfo(const GuildRecord* record) {
         return;
     }
 }
+
+bool areawar::SendEnter(CUIMgr* ui, int area) {
+    if (!RequestEnter(area)) return false;
+    if (auto* info = FindAreaWindow<CUIAreaOccupyGuildWarInfo>(ui)) info->SetAreaName(area);
+    return true;
+}

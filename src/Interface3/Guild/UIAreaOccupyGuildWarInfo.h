@@ -4,7 +4,8 @@
 // yet is asked for (0x212A) and shows "Unknown" until its description arrives.
 // Controls: 0 title bar, 1 area name, 2-4 the guild names of rows 0-2, 5-7 their points.
 #include "Interface/UIBase.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Interface/UIMgr.h"
+#include "Network/AreaWarShared.h"
 
 #include <array>
 #include <cstdint>
@@ -45,3 +46,16 @@ private:
     int m_dragX = 0, m_dragY = 0;
     std::array<uint32_t, 3> m_guilds{};
 };
+
+namespace areawar {
+
+// Window W of the window manager (the global one when null); null when it does not exist.
+template <class W> W* FindAreaWindow(CUIMgr* ui = nullptr) {
+    if (!ui) ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<W*>(ui->FindWindowById(W::kWindowId)) : nullptr;
+}
+
+// Request 0x2209 {area}; once it went out the information window names the area.
+bool SendEnter(CUIMgr* ui, int area);
+
+}  // namespace areawar

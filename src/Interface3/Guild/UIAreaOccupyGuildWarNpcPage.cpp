@@ -3,13 +3,6 @@
 #include "Interface/UIControlButton.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Network/Disposer.h"
-#include "Network/NuvorID.h"
-
-bool SendAreaWarRequest(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
-}
 
 CUIAreaOccupyGuildWarNpcPage::CUIAreaOccupyGuildWarNpcPage(int id, CUIAreaOccupyGuildWarNpcMgr* owner,
                                                            const char* layout, size_t controls,

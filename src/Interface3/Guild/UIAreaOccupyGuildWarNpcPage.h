@@ -2,6 +2,7 @@
 // What every page of window 204 shares: its title bar drags the manager, button 1 closes it and
 // buttons 2-5 lead to the four other pages.
 #include "Interface/UIBase.h"
+#include "Network/AreaWarShared.h"
 
 #include <array>
 #include <cstddef>
@@ -26,6 +27,3 @@ protected:
 private:
     std::array<int, 4> m_targets;
 };
-
-// Sends one area-occupation request; false when no network core took it.
-bool SendAreaWarRequest(uint32_t opcode, const void* block);

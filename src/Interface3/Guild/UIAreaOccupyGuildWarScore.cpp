@@ -5,6 +5,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
 #include "rules/EventWindowParts.h"

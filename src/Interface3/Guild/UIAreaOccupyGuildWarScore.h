@@ -5,7 +5,7 @@
 // it and blinks for 20 seconds after an attack; a sound warns once when less than five minutes are
 // left. Controls: 0 title bar, 2 own statue count, 3 kills, 4 remaining time, 5-7 statue buttons.
 #include "Interface/UIBase.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // button that leaves the area (0x222D with mode 0). Controls: 0 title bar, 1 area name, 2-4 the
 // guild names, 5-7 their points, 8 leave, 9 remaining time.
 #include "Interface/UIBase.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/UIObserver_GuildWar_CurState.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 

@@ -5,6 +5,8 @@
 // horizontal and a vertical layout, and the whole arrangement goes into the set file.
 #include "Interface/IconMgr.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <vector>
@@ -73,9 +75,9 @@ private:
     int m_pressedSlot = -1;
 };
 
-class CUIQuickSlotMgr : public CUIBase {
+class CUIQuickSlotMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 11;
+    static constexpr int kWindowId = screens::kQuickSlotWindow;
     static constexpr int kBarCount = 6;
     // Bars closer than this to a screen edge or to another bar stick to it.
     static constexpr int kSnapDistance = 10;
@@ -119,6 +121,9 @@ public:
     // The slots showing the item show the other item (of the same type) instead.
     void ReplaceItem(const NuvorItem* item, const NuvorItem* other);
     void RemoveSkillIcons(uint16_t skillKind);
+    void OnModelChanged(int change) override {
+        if (change == screens::kSkillIconsRemoved) RemoveSkillIcons(uint16_t(screens::KeptValue(kWindowId, change)));
+    }
     // Made unopenable when a bar lost its layout.
     void MarkBroken() { SetOpenable(false); }
 

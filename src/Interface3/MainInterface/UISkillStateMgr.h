@@ -5,6 +5,8 @@
 // and the double click share one cell walk, so a hit always finds exactly a drawn cell.
 #include "Interface/UIBase.h"
 #include "Skill/SkillSlot.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +18,9 @@ class CUIGauge;
 class CPlayer;
 namespace gfx { class Texture; }
 
-class CUISkillStateMgr : public CUIBase {
+class CUISkillStateMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 26;
+    static constexpr int kWindowId = screens::kSkillStateWindow;
     static constexpr int kMiniMapWindowId = 12;
     static constexpr int kCell = 32;
     static constexpr int kMaxRecords = 100;
@@ -57,6 +59,9 @@ public:
     bool WalkCells(std::vector<Cell>& cells) const;
 
     void SetCastGauge(int skillKind);
+    void OnModelChanged(int change) override {
+        if (change == screens::kCastGaugeStarted) SetCastGauge(screens::KeptValue(kWindowId, change));
+    }
     bool AddTimedGauge(int index, float seconds);
     bool RemoveTimedGauge(int index);
     void SetIconsPerRow(int n);

@@ -4,7 +4,7 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 // Window 21 with content switches 117 and 231 on, laid out by "minimap_sub_btn.ui": the larger
 // feature bar, a column below the mini map or two rows to its left, that can slide off the screen.
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "Interface3/MiniMap/UIMiniMapBar.h"
 
 class CUIMiniMapSubMerge : public CUIMiniMapBarBase {

@@ -9,7 +9,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface/UIControlTextBox.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"

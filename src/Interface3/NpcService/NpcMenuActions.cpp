@@ -10,7 +10,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
 #include "Interface3/Composition/UIProcessingInfo.h"
 #include "Interface3/Composition/UIProcessingList.h"

@@ -12,6 +12,7 @@ public:
     explicit CAchieveMainSuccess02Dlg(CUIMgr* manager);
 
     void SetAchievement(QuestSystem* quest);
+    void SetShownAchievement(QuestSystem* quest) override { SetAchievement(quest); }
     void SendClaim();
     void Activate() override;
     bool OnLButtonUp() override;

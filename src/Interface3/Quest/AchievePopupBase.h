@@ -2,6 +2,7 @@
 // The body the four achievement pop-ups share: the layout with its fixed control count (any other
 // count leaves the window not openable), dragging by control 0, and the images and controls drawn.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <memory>
@@ -10,8 +11,9 @@
 class CQuestInfo;
 class CUIMgr;
 class NuvorItem;
+class QuestSystem;
 
-class CAchievePopupBase : public CUIBase {
+class CAchievePopupBase : public CUIBase, public screens::ModelListener {
 public:
     CAchievePopupBase(int id, CUIMgr* manager, const char* layout, size_t controls);
     CUIMgr* GetManager() const { return m_manager; }
@@ -20,8 +22,12 @@ public:
     bool OnLButtonDown() override;
     bool OnMouseMove() override;
     void Show() override;
+    // Told kPopupShown: a success pop-up shows the front of the achievements' pop-up queue.
+    void OnModelChanged(int change) override;
 
 protected:
+    // The achievement a success pop-up shows.
+    virtual void SetShownAchievement(QuestSystem*) {}
     // The release went to control index (-1 none); true when a control took it.
     int ReleasedControl();
     void SetText(int control, const std::string& text);

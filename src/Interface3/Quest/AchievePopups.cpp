@@ -117,6 +117,12 @@ void CAchievePopupBase::OpenItemExplain() {
     m_manager->OpenWindow(CItemExplain::kWindowId, 0);
 }
 
+void CAchievePopupBase::OnModelChanged(int change) {
+    const AchieveSystemManager* achievements = AchieveSystemManager::GetInstance();
+    if (change != AchieveSystemManager::kPopupShown || !achievements || achievements->GetPopupQueue().empty()) return;
+    SetShownAchievement(achievements->GetPopupQueue().front());
+}
+
 CAchievePopupBase::CAchievePopupBase(int id, CUIMgr* manager, const char* layout, size_t controls)
     : CUIBase(id), m_manager(manager), m_controlCount(controls) {
     LoadLayout(layout);

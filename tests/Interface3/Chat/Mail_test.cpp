@@ -5,7 +5,7 @@
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 #include "Interface3/Chat/UICubbyhole.h"
 #include "Interface3/Chat/UIDeleteMailDlg.h"
 #include "Interface3/Chat/UIMailAlramList.h"

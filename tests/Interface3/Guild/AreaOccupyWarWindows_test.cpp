@@ -10,7 +10,7 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"

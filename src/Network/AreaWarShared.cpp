@@ -1,14 +1,14 @@
-#include "Interface3/Guild/AreaWarShared.h"
+#include "Network/AreaWarShared.h"
 
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
-#include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
 #include "Network/MessageBody.h"
+#include "Network/NuvorID.h"
 #include "app/NuvorSystem.h"
 #include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +20,7 @@ constexpr uint32_t kCurrentPointsOpcode = 0x2218, kEnterOpcode = 0x2209;
 }
 
 std::string AreaName(int area) {
-    return area >= 1 && area <= kAreaCount ? hud::GameText(kFirstAreaText + area - 1) : "";
+    return area >= 1 && area <= kAreaCount ? texts::Text(kFirstAreaText + area - 1) : "";
 }
 
 int PlayerArea() {
@@ -65,11 +65,9 @@ double Now() { return FrameClockNow(); }
 
 bool DeviceLost() { return g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost(); }
 
-bool SendEnter(CUIMgr* ui, int area) {
+bool RequestEnter(int area) {
     const uint8_t block[1] = {uint8_t(area)};
-    if (!SendAreaWarRequest(kEnterOpcode, block)) return false;
-    if (auto* info = FindAreaWindow<CUIAreaOccupyGuildWarInfo>(ui)) info->SetAreaName(area);
-    return true;
+    return SendAreaWarRequest(kEnterOpcode, block);
 }
 
 bool RequestCurrentPoints() {
@@ -84,3 +82,8 @@ bool RequestGuildInfo(uint32_t guildId) {
 }
 
 }  // namespace areawar
+
+bool SendAreaWarRequest(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
+}

@@ -1,7 +1,6 @@
 #pragma once
 // What the windows of the area-occupation war share: the area names, the guild-points record of
 // notice 0x2220 and the remaining war time that the score window and the observer board count down.
-#include "Interface/UIMgr.h"
 
 #include <array>
 #include <cstdint>
@@ -10,12 +9,6 @@
 class MessageBody;
 
 namespace areawar {
-
-// Window W of the window manager (the global one when null); null when it does not exist.
-template <class W> W* FindAreaWindow(CUIMgr* ui = nullptr) {
-    if (!ui) ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<W*>(ui->FindWindowById(W::kWindowId)) : nullptr;
-}
 
 constexpr int kAreaCount = 3;
 constexpr int kFirstAreaText = 70275;
@@ -55,11 +48,14 @@ double Now();
 // The renderer lost its device: the observer windows neither tick nor draw.
 bool DeviceLost();
 
-// Request 0x2209 {area}; once it went out the information window names the area.
-bool SendEnter(CUIMgr* ui, int area);
+// Request 0x2209 {area}; false when no network core took it.
+bool RequestEnter(int area);
 // Request 0x2218 (the guild's current points), one byte of zero.
 bool RequestCurrentPoints();
 // Request 0x212A, the description of a guild; nothing for an id not above 0.
 bool RequestGuildInfo(uint32_t guildId);
 
 }  // namespace areawar
+
+// Sends one area-occupation request; false when no network core took it.
+bool SendAreaWarRequest(uint32_t opcode, const void* block);

@@ -1,7 +1,8 @@
-#include "Interface3/Chat/MailRecords.h"
+#include "Network/MailRecords.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MainInterface/HudHelpers.h"
+#include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ int MailErrorText(int code) {
 
 void ShowMailError(int code) {
     const int text = MailErrorText(code);
-    hud::ChatLine(text ? hud::GameText(text) : "", 6);
+    screens::PostLine(text ? texts::Text(text) : "", 6);
 }
 
 void ShowRecipientError(int code) {
@@ -166,7 +167,7 @@ void ShowRecipientError(int code) {
     PrintMailText(code == 39 ? 7000087 : 53);
 }
 
-void PrintMailText(int textId) { hud::ChatLine(hud::GameText(textId), 6); }
+void PrintMailText(int textId) { screens::PostLine(texts::Text(textId), 6); }
 
 bool SendMailRequest(uint32_t opcode, const void* block) {
     CDisposer* core = CDisposer::GetInstance();
