@@ -12,9 +12,13 @@
 #include "Interface/UIMgr.h"
 #include "item/NuvorItemSlotManager.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -56,12 +60,38 @@ struct MessageGroupWorld {
     }
 };
 
+// For scripts/fuzz-coverage.sh: every registered kind's opcode with its handler's and its packer's
+// places in the program image, "OPCODE HANDLER PACKER" in hex a line (0 for none), so that a group
+// target is measured without what only other groups register in the same files (no byte of its input
+// reaches those).
+inline uintptr_t ImageOffset(const void* function) {
+    Dl_info info{};
+    if (!function || !dladdr(function, &info) || !info.dli_fbase) return 0;
+    return reinterpret_cast<uintptr_t>(function) - reinterpret_cast<uintptr_t>(info.dli_fbase);
+}
+
+inline bool WriteHandlerList(const char* path) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterAllProtocols(core);
+    FILE* out = std::fopen(path, "w");
+    if (!out) return false;
+    for (const auto& [opcode, kind] : core.registry) {
+        if (!kind) continue;
+        std::fprintf(out, "%04x %016lx %016lx\n", unsigned(opcode),
+                     static_cast<unsigned long>(ImageOffset(reinterpret_cast<const void*>(kind->unpack))),
+                     static_cast<unsigned long>(ImageOffset(reinterpret_cast<const void*>(kind->pack))));
+    }
+    return std::fclose(out) == 0;
+}
+
 // The world keeps its state between inputs (chat history, entities, open boxes), so many inputs end
 // with more blocks than they began with, and libFuzzer answers each such input with a leak scan of
 // the whole client: a few runs a second. The per-input scan is off by default (a later
 // -detect_leaks=1 turns it on again); the sanitizer's leak check at exit still reports every block
 // the run lost.
 inline int MessageGroupFlags(int* argc, char*** argv) {
+    if (const char* list = std::getenv("KAVEL_FUZZ_HANDLER_LIST")) std::exit(WriteHandlerList(list) ? 0 : 1);
     static std::vector<char*> args;
     static char noScan[] = "-detect_leaks=0";
     if (!argc || !argv || *argc < 1) return 0;
