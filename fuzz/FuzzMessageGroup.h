@@ -2,13 +2,16 @@
 // The driver every message-group target shares: one opcode group's registered handlers (the
 // opcode's high byte) fed through the dispatch's own call with the whole client behind them: every
 // kind registered, the frame manager in the game frame, every window of the game screen built
-// (closed), the entity factory and a local player with its slot manager. Byte 0 is the opcode's low
+// (closed), the entity factory, an empty scene and a local player with its slot manager. Byte 0 is the opcode's low
 // byte (a low byte the group does not register picks one of its kinds by its value); the body
 // follows, as the network core hands it over after deciphering. What the handlers answer leaves
 // through the real send path to a loopback sink.
 #include "FuzzWorld.h"
 
+#include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityTemplateDb.h"
 #include "Interface/UIMgr.h"
 #include "item/NuvorItemSlotManager.h"
 
@@ -32,26 +35,45 @@ inline std::vector<uint32_t> GroupOpcodes(const CDisposer& core, uint8_t group) 
     return opcodes;
 }
 
+// The local player's key in every group world; the seeds name it where a handler looks an entity up.
+constexpr uint32_t kGroupPlayerType = 0x30100, kGroupPlayerId = 500;
+// The map login's answers (group 0xD1) come while the gate frame's loading sheet waits for them.
+constexpr uint8_t kMapLoginGroup = 0xD1;
+
 struct MessageGroupWorld {
     ClientWorld client;
     CEntityFactory factory;
+    // The scene the appearances fill (no engine: the entities have no figures), so the handlers that
+    // look an entity up find the ones earlier inputs announced.
+    EntityScriptManager scripts{"/nonexistent-entity-tables"};
+    EntityTemplateDb templates{nullptr};
+    SceneGraphClass scene{nullptr, nullptr, &templates, Vector3(), 10000.0f, 108140.0f, 15000.0f, 500.0f};
     std::unique_ptr<CUIMgr> ui;
     std::vector<uint32_t> opcodes;
+    bool mapLogin = false;
 
-    explicit MessageGroupWorld(uint8_t group) {
-        client.Reset(DOCFRAME_SYSTEM);
+    explicit MessageGroupWorld(uint8_t group) : mapLogin(group == kMapLoginGroup) {
+        client.player.key.type = kGroupPlayerType;
+        client.player.SetCharacterId(kGroupPlayerId);
+        client.Reset(mapLogin ? DOCFRAME_GATE : DOCFRAME_SYSTEM);
         ui = std::make_unique<CUIMgr>();
         if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->SetOwner(&client.player);
         opcodes = GroupOpcodes(*client.core, group);
+    }
+
+    // The gate frame, whose loading sheet takes the map login's steps (a refused step may have left it).
+    void EnterGateFrame() {
+        if (client.frames->GetCurrentFrameId() != DOCFRAME_GATE) client.Reset(DOCFRAME_GATE);
     }
 
     void Run(uint8_t group, const uint8_t* data, size_t size) {
         if (size < 1 || opcodes.empty()) return;
         uint32_t opcode = (uint32_t(group) << 8) | data[0];
         if (!std::binary_search(opcodes.begin(), opcodes.end(), opcode)) opcode = opcodes[data[0] % opcodes.size()];
+        if (mapLogin) EnterGateFrame();
         // A handler may have logged the player out or left the game: every input starts in it.
         g_pPlayerEntity = &client.player;
-        SetGameStarted(true);
+        SetGameStarted(!mapLogin);
         CProtocol* kind = client.core->FindProtocol(opcode);
         CProtocolData body = CProtocolData::Wrap(int32_t(size - 1), data + 1);
         if (kind) kind->Unpack(&body);

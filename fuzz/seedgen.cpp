@@ -2419,8 +2419,19 @@ void MessageGroupSeeds(const fs::path& out) {
     };
     for (const ProtocolGroup& group : ProtocolGroups())
         for (uint32_t opcode : fuzzkit::GroupOpcodes(core, group.highByte))
-            for (size_t size : {4, 64, 1024})
+            for (size_t size : {4, 64, 1024}) {
                 for (int32_t result : {0, 1}) seed(opcode, std::to_string(size) + "-" + std::to_string(result), Body(size, result));
+                // The local player's key first, small values after it: the handlers that look an entity
+                // up (an actor, a caster, a pet's owner) find one and go on to its kind and event.
+                if (size == 4) continue;
+                std::vector<uint8_t> named = Body(size, 0);
+                for (int i = 0; i < 4; ++i) {
+                    named[size_t(i)] = uint8_t(fuzzkit::kGroupPlayerType >> (8 * i));
+                    named[size_t(4 + i)] = uint8_t(fuzzkit::kGroupPlayerId >> (8 * i));
+                }
+                for (size_t i = 8; i < 32; ++i) named[i] = 1;
+                seed(opcode, "player-" + std::to_string(size), named);
+            }
     // Entities: a player and a monster appearing, a move, an attack's result, chat lines.
     kit::PlayerAppearBytes player;
     player.name = "Passer";

@@ -51,11 +51,11 @@ fi
 # files: the files hold several groups' code (NoticeMessages.cpp serves 0x02, 0x05 and 0x18,
 # login_func.cpp the gate's answers beside 0x00's two, SharedPackers.cpp packs for a dozen groups),
 # and its input's byte 0 picks only among its own group's kinds, so another group's handlers and the
-# helpers only they call are out of its reach by design. Counted: the group's handlers and packers
-# (the program lists each kind's, KAVEL_FUZZ_HANDLER_LIST in fuzz/FuzzMessageGroup.h, named by the
-# symbol table) and every function of the files that they call or name, directly or through one
-# another (the files' call graph, from their unoptimised LLVM code); llvm-cov's rows by function are
-# summed over those.
+# helpers only they call are out of its reach by design, and so are the packers of the requests the
+# windows send. Counted: the group's handlers (the program lists each kind's,
+# KAVEL_FUZZ_HANDLER_LIST in fuzz/FuzzMessageGroup.h, named by the symbol table) and every function
+# of the files that they call or name, directly or through one another (the files' call graph, from
+# their unoptimised LLVM code); llvm-cov's rows by function are summed over those.
 call_edges() {
   local f="$1" out="$2" batch flags
   [ -s "$out" ] && [ "$out" -nt "$here/$f" ] && return 0
@@ -77,7 +77,7 @@ group_coverage() {
   KAVEL_FUZZ_HANDLER_LIST="$work/handlers.txt" "$cov/fuzz/$name" >/dev/null 2>&1 || { echo "none"; return; }
   nm --defined-only "$cov/fuzz/kavel-fuzz" | awk '{ print $1, $3 }' >"$work/symbols.txt"
   awk -v g="$group" 'NR == FNR { sym[$1] = $2; next }
-    substr($1, length($1) - 3, 2) == g { for (i = 2; i <= 3; i++) if ($i !~ /^0+$/ && sym[$i] != "") print sym[$i] }' \
+    substr($1, length($1) - 3, 2) == g && $2 !~ /^0+$/ && sym[$2] != "" { print sym[$2] }' \
     "$work/symbols.txt" "$work/handlers.txt" | sort -u >"$work/roots.txt"
   mkdir -p "$cov/callgraph"
   for f in $files; do
