@@ -6,6 +6,7 @@
 // byte (a low byte the group does not register picks one of its kinds by its value); the body
 // follows, as the network core hands it over after deciphering. What the handlers answer leaves
 // through the real send path to a loopback sink.
+#include "FuzzGameFolder.h"
 #include "FuzzWorld.h"
 
 #include "Actor/SceneGraph.h"
@@ -13,6 +14,8 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Inventory/UIBank_SecretNum.h"
+#include "Skill/SkillData.h"
 #include "item/NuvorItemSlotManager.h"
 
 #include <dlfcn.h>
@@ -39,6 +42,9 @@ inline std::vector<uint32_t> GroupOpcodes(const CDisposer& core, uint8_t group) 
 constexpr uint32_t kGroupPlayerType = 0x30100, kGroupPlayerId = 500;
 // The map login's answers (group 0xD1) come while the gate frame's loading sheet waits for them.
 constexpr uint8_t kMapLoginGroup = 0xD1;
+// The PIN answers (group 0x80) act on what the PIN window was opened for; an input's last byte picks it.
+constexpr uint8_t kBankPinGroup = 0x80;
+constexpr int kBankPinContent = 144;
 
 struct MessageGroupWorld {
     ClientWorld client;
@@ -56,6 +62,8 @@ struct MessageGroupWorld {
         client.player.key.type = kGroupPlayerType;
         client.player.SetCharacterId(kGroupPlayerId);
         client.Reset(mapLogin ? DOCFRAME_GATE : DOCFRAME_SYSTEM);
+        // The PIN window is built only where its content is on.
+        if (group == kBankPinGroup) CContentsManager::GetInstance()->RegisterContent(kBankPinContent, 1, TAG_0_0_0_0, -1);
         ui = std::make_unique<CUIMgr>();
         if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->SetOwner(&client.player);
         opcodes = GroupOpcodes(*client.core, group);
@@ -71,6 +79,9 @@ struct MessageGroupWorld {
         uint32_t opcode = (uint32_t(group) << 8) | data[0];
         if (!std::binary_search(opcodes.begin(), opcodes.end(), opcode)) opcode = opcodes[data[0] % opcodes.size()];
         if (mapLogin) EnterGateFrame();
+        if (group == kBankPinGroup)
+            if (auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId)))
+                pin->purpose = 1 + data[size - 1] % 4;
         // A handler may have logged the player out or left the game: every input starts in it.
         g_pPlayerEntity = &client.player;
         SetGameStarted(!mapLogin);
@@ -117,6 +128,9 @@ inline int MessageGroupFlags(int* argc, char*** argv) {
     static std::vector<char*> args;
     static char noScan[] = "-detect_leaks=0";
     if (!argc || !argv || *argc < 1) return 0;
+    // The skill tables of the seeds' game folder: the skill, affect and cast answers name their skills.
+    const std::string game = SeedGameFolder(*argc, *argv, "data/skilllevel.bin");
+    if (!game.empty()) LoadSkillTables(game + "/data/skill.bin", game + "/data/skilllevel.bin");
     args.assign(*argv, *argv + *argc);
     args.insert(args.begin() + 1, noScan);
     args.push_back(nullptr);
