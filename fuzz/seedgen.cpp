@@ -18,6 +18,8 @@
 #include "Network/ItemMessages.h"
 #include "Network/LootMessages.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/SkillMessages.h"
+#include "Skill/SkillData.h"
 #include "Network/BankMessages.h"
 #include "Network/CardGameMessages.h"
 #include "Network/FishingMessages.h"
@@ -2419,8 +2421,23 @@ void MessageGroupSeeds(const fs::path& out) {
     };
     for (const ProtocolGroup& group : ProtocolGroups())
         for (uint32_t opcode : fuzzkit::GroupOpcodes(core, group.highByte))
-            for (size_t size : {4, 64, 1024})
+            for (size_t size : {4, 64, 1024}) {
                 for (int32_t result : {0, 1}) seed(opcode, std::to_string(size) + "-" + std::to_string(result), Body(size, result));
+                // The local player's key first, small values after it: the handlers that look an entity
+                // up (an actor, a caster, a pet's owner) find one and go on to its kind and event.
+                if (size == 4) continue;
+                std::vector<uint8_t> named = Body(size, 0);
+                for (int i = 0; i < 4; ++i) {
+                    named[size_t(i)] = uint8_t(fuzzkit::kGroupPlayerType >> (8 * i));
+                    named[size_t(4 + i)] = uint8_t(fuzzkit::kGroupPlayerId >> (8 * i));
+                }
+                for (size_t i = 8; i < 32; ++i) named[i] = 1;
+                seed(opcode, "player-" + std::to_string(size), named);
+                // The same after an event byte (the affect answers).
+                named.insert(named.begin(), 1);
+                named.pop_back();
+                seed(opcode, "event-player-" + std::to_string(size), named);
+            }
     // Entities: a player and a monster appearing, a move, an attack's result, chat lines.
     kit::PlayerAppearBytes player;
     player.name = "Passer";
@@ -2464,6 +2481,50 @@ void MessageGroupSeeds(const fs::path& out) {
         seed(opcode, "map-login-step", kit::MapLoginAnswer(uint16_t(opcode), scene));
 }
 
+// The skill answers of group 0x16 naming skills of the game folder's tables (one of each type): the
+// casts (caster's key, skill, event 1-3, phase) and the affects (event, target's key, the affect
+// record, result 0), for the local player of the group world.
+void SkillGroupSeeds(const fs::path& dir, const fs::path& game) {
+    if (!LoadSkillTables((game / "data/skill.bin").string(), (game / "data/skilllevel.bin").string())) return;
+    std::vector<uint16_t> kinds;
+    std::vector<uint8_t> types;
+    ForEachSkillData([&](const SkillData& skill) {
+        if (kinds.size() < 12 && std::find(types.begin(), types.end(), skill.Type) == types.end()) {
+            types.push_back(skill.Type);
+            kinds.push_back(skill.kind);
+        }
+    });
+    ClearSkillTables();
+    auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    for (uint16_t kind : kinds) {
+        const std::string name = std::to_string(kind);
+        for (uint8_t event : {1, 2, 3}) {
+            std::vector<uint8_t> cast(64, 0);
+            put32(cast, 0, fuzzkit::kGroupPlayerType);
+            put32(cast, 4, fuzzkit::kGroupPlayerId);
+            cast[8] = uint8_t(kind);
+            cast[9] = uint8_t(kind >> 8);
+            cast[10] = event;
+            cast[23] = uint8_t(event == 1 ? 2 : 1);
+            Seed(dir, "cast-" + name + "-" + std::to_string(event), uint8_t(kSkillCastOpcode), cast);
+        }
+        for (uint8_t event : {6, 7, 8}) {
+            std::vector<uint8_t> affect(64, 0);
+            affect[0] = event;
+            put32(affect, 1, fuzzkit::kGroupPlayerType);
+            put32(affect, 5, fuzzkit::kGroupPlayerId);
+            affect[9] = uint8_t(kind);
+            affect[10] = uint8_t(kind >> 8);
+            affect[11] = 1;  // level
+            for (uint32_t opcode : {kSkillAffectOpcode, kSkillAffectExOpcode})
+                Seed(dir, "affect-" + std::to_string(opcode & 0xFF) + "-" + name + "-" + std::to_string(event),
+                     uint8_t(opcode), affect);
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: kavel-fuzzseeds OUT_DIR [SRC_DIR [GAME_DIR]]\n");
@@ -2505,6 +2566,7 @@ int main(int argc, char** argv) {
     DevFileSeeds(out / "fuzz_devfiles");
     ConsignPageSeeds(out / "fuzz_consignpage");
     MessageGroupSeeds(out);
+    if (argc == 4) SkillGroupSeeds(out / "fuzz_group_16", argv[3]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;
 }

@@ -47,6 +47,64 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   mapfile -t targets < <(sed -n 's/^\(fuzz_[a-z0-9_]*\):.*/\1/p' "$here/fuzz/targets.txt")
 fi
+# A message-group target (fuzz_group_<hh>) is counted on what its group's handlers reach in its handler
+# files: the files hold several groups' code (NoticeMessages.cpp serves 0x02, 0x05 and 0x18,
+# login_func.cpp the gate's answers beside 0x00's two, SharedPackers.cpp packs for a dozen groups),
+# and its input's byte 0 picks only among its own group's kinds, so another group's handlers and the
+# helpers only they call are out of its reach by design, and so are the packers of the requests the
+# windows send. Counted: the group's handlers (the program lists each kind's,
+# KAVEL_FUZZ_HANDLER_LIST in fuzz/FuzzMessageGroup.h, named by the symbol table) and every function
+# of the files that they call or name, directly or through one another (the files' call graph, from
+# their unoptimised LLVM code); llvm-cov's rows by function are summed over those.
+call_edges() {
+  local f="$1" out="$2" batch flags
+  [ -s "$out" ] && [ "$out" -nt "$here/$f" ] && return 0
+  batch=$(grep -l "/$f\"" "$cov"/CMakeFiles/*/Unity/*.cxx 2>/dev/null | head -n 1)
+  [ -n "$batch" ] || return 1
+  flags=$(grep -B1 "\"file\": \"$batch\"" "$cov/compile_commands.json" | head -n 1 |
+    grep -oE -- '-I[^ ]+|-isystem [^ ]+|-D[^ ]+|-std=[^ ]+' | tr '\n' ' ')
+  # shellcheck disable=SC2086
+  clang++ $flags -O0 -w -S -emit-llvm -o - "$here/$f" 2>/dev/null | awk '
+    /^define / { if (match($0, /@[A-Za-z0-9_.$]+\(/)) { fn = substr($0, RSTART + 1, RLENGTH - 2); print fn, fn } next }
+    /^}/ { fn = ""; next }
+    fn != "" { line = $0
+      while (match(line, /@[A-Za-z0-9_.$]+/)) { print fn, substr(line, RSTART + 1, RLENGTH - 1); line = substr(line, RSTART + RLENGTH) } }' \
+    | sort -u >"$out.tmp" && mv "$out.tmp" "$out"
+}
+group_coverage() {
+  local name="$1" work="$2" files="$3" group paths=() edges=() f e
+  group="${name#fuzz_group_}"
+  KAVEL_FUZZ_HANDLER_LIST="$work/handlers.txt" "$cov/fuzz/$name" >/dev/null 2>&1 || { echo "none"; return; }
+  nm --defined-only "$cov/fuzz/kavel-fuzz" | awk '{ print $1, $3 }' >"$work/symbols.txt"
+  awk -v g="$group" 'NR == FNR { sym[$1] = $2; next }
+    substr($1, length($1) - 3, 2) == g && $2 !~ /^0+$/ && sym[$2] != "" { print sym[$2] }' \
+    "$work/symbols.txt" "$work/handlers.txt" | sort -u >"$work/roots.txt"
+  mkdir -p "$cov/callgraph"
+  for f in $files; do
+    paths+=("$here/$f")
+    e="$cov/callgraph/$(echo "$f" | tr / _).edges"
+    call_edges "$f" "$e" && edges+=("$e")
+  done
+  ((${#edges[@]})) || { echo "none"; return; }
+  # What the roots reach through the files' calls.
+  awk 'NR == FNR { reach[$1] = 1; next } { from[NR] = $1; to[NR] = $2; n = NR }
+    END { do { grew = 0; for (i in from) if ((from[i] in reach) && !(to[i] in reach)) { reach[to[i]] = 1; grew = 1 } } while (grew)
+          for (r in reach) print r }' "$work/roots.txt" <(cat "${edges[@]}") >"$work/reached.txt"
+  llvm-cov report -show-functions "$cov/fuzz/$name" -instr-profile="$work/replay.profdata" "${paths[@]}" \
+    >"$work/functions.txt"
+  # Function rows: name, regions, missed, cover, lines, missed, cover, ... (a local function's name is
+  # "file:symbol").
+  awk 'NR == FNR { reach[$1] = 1; next }
+    $4 ~ /%$/ && $7 ~ /%$/ && $1 != "TOTAL" && $1 != "Name" {
+      n = $1; sub(/^.*:/, "", n)
+      if (!(n in reach)) { skipped++; next }
+      r += $2; rm += $3; l += $5; lm += $6; fn++; if ($5 > $6) fx++
+    }
+    END { if (!fn || !r || !l) { print "none"; exit }
+          printf "lines %.1f%% (%d of %d) regions %.1f%% functions %.1f%% (%d of %d functions reached from its handlers)",
+                 100 * (l - lm) / l, l - lm, l, 100 * (r - rm) / r, 100 * fx / fn, fn, fn + skipped }' \
+    "$work/reached.txt" "$work/functions.txt"
+}
 measure() {
   local name="$1" work files t edges dirs args
   work="$cov/measure/$name"
@@ -71,11 +129,14 @@ measure() {
   # The report names files from the top folder; the target's own files are summed from its rows
   # (columns: regions, missed, cover, functions, missed, executed, lines, missed, cover, ...).
   llvm-cov report "$cov/fuzz/$name" -instr-profile="$work/replay.profdata" >"$work/report.txt"
-  t=$(awk -v list="$files" 'BEGIN { n = split(list, f, " "); for (i = 1; i <= n; i++) own[f[i]] = 1 }
-    ($1 in own) { r += $2; rm += $3; fn += $5; fm += $6; l += $8; lm += $9; seen++ }
-    END { if (!seen || !r || !fn || !l) { print "none"; exit }
-          printf "lines %.1f%% (%d of %d) regions %.1f%% functions %.1f%%", 100 * (l - lm) / l, l - lm, l,
-                 100 * (r - rm) / r, 100 * (fn - fm) / fn }' "$work/report.txt")
+  case "$name" in
+    fuzz_group_*) t=$(group_coverage "$name" "$work" "$files") ;;
+    *) t=$(awk -v list="$files" 'BEGIN { n = split(list, f, " "); for (i = 1; i <= n; i++) own[f[i]] = 1 }
+         ($1 in own) { r += $2; rm += $3; fn += $5; fm += $6; l += $8; lm += $9; seen++ }
+         END { if (!seen || !r || !fn || !l) { print "none"; exit }
+               printf "lines %.1f%% (%d of %d) regions %.1f%% functions %.1f%%", 100 * (l - lm) / l, l - lm, l,
+                      100 * (r - rm) / r, 100 * (fn - fm) / fn }' "$work/report.txt") ;;
+  esac
   edges=$(grep -o 'cov: [0-9]*' "$work/fuzz.log" | tail -n 1 | cut -c6- || true)
   echo "coverage: $name ${secs}s: $t of its $(echo $files | wc -w) file(s) ($edges edges)"
 }

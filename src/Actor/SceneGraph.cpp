@@ -457,10 +457,13 @@ void SceneGraphClass::RenderScene() {
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
     const int limit = PlayerDrawLimit();
-    int counted = 0;
+    int counted = 0, othersDrawn = 0;
     for (EntityObjectClass* entity : m_visible) {
         if (entity->secondPass || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
         if (entity->key.Kind() != EntityKinds::kPlayer || entity == g_pPlayerEntity) {
+            if (entity != g_pPlayerEntity && (entity->categoryMask & kCategoryCharacter) &&
+                othersDrawn++ >= kOtherCharacterDrawLimit)
+                continue;
             entity->Render(true, false, 0, false);
             continue;
         }
@@ -509,6 +512,10 @@ void SceneGraphClass::RenderProjectedShadows(const NuvorFrustum* frustum, int li
             shaders.ApplyVertexDeclaration();
         }
         NuvorActorClass* actor = entity->GetActor();
+        // Characters beyond their draw limit, not drawn this frame, cast no shadow either.
+        if (actor && kind != EntityKinds::kPlayer && entity != g_pPlayerEntity && !entity->secondPass &&
+            (entity->categoryMask & kCategoryCharacter) && !actor->WasDrawn())
+            continue;
         const Vector3& p = entity->position;
         const float d = std::sqrt((p.x - eye.x) * (p.x - eye.x) + (p.y - eye.y) * (p.y - eye.y) +
                                   (p.z - eye.z) * (p.z - eye.z));

@@ -80,6 +80,9 @@ public:
     static bool IsShownToLocalPlayer(EntityObjectClass* player);
     // The number of other players whose models are drawn (the display options' choice).
     static int PlayerDrawLimit();
+    // Monsters, NPCs and the other characters drawn a frame, the nearest first: a busy map shows a
+    // few dozen in view; the limit keeps the frames running when a server announces thousands.
+    static constexpr int kOtherCharacterDrawLimit = 200;
     // The visible list nearest first; equal distances keep their order.
     void SortVisibleByDistance(const Vector3& origin);
 

@@ -285,7 +285,8 @@ int Unflat_NetCommand(CProtocolData* packet) {
         if (extra < 0) extra = 0;
         entry.value1 = damage;
         entry.value2 = extra;
-        entry.damage = damage + extra;
+        // The shown sum stops at the int range: two server values near its top must not wrap around.
+        entry.damage = int32_t(std::clamp<int64_t>(int64_t(damage) + extra, INT32_MIN, INT32_MAX));
         entry.life = body.I32(at + 24);
         entry.mana = body.I32(at + 28);
         entry.word = body.U16(at + 32);

@@ -66,6 +66,20 @@ TEST_F(ScenePasses, ThePlayerDrawLimitGivesTheNearestShownPlayersTheirModels) {
     EXPECT_EQ(Scene().GetVisible()[1], players[0]);
 }
 
+// A server that announces thousands of monsters around the player gets only the nearest of them drawn;
+// the players' own limit is apart from theirs.
+TEST_F(ScenePasses, OnlyTheNearestOtherCharactersAreDrawnBeyondTheirLimit) {
+    constexpr int limit = SceneGraphClass::kOtherCharacterDrawLimit;
+    std::vector<EntityObjectClass*> monsters;
+    for (int i = limit + 2; i >= 1; --i) monsters.insert(monsters.begin(), Character(4, 1000 + i, float(i) * 2.0f));
+    EntityObjectClass* player = Character(3, 100, 500.0f);
+    Scene().UpdateVisibility();
+    Scene().RenderScene();
+    EXPECT_TRUE(Drawn(local));
+    EXPECT_TRUE(Drawn(player));
+    for (size_t i = 0; i < monsters.size(); ++i) EXPECT_EQ(Drawn(monsters[i]), int(i) < limit) << i;
+}
+
 TEST_F(ScenePasses, DrawingOffClearsTheMarksAndDrawsNothing) {
     EntityObjectClass* wolf = Character(4, 7, 100.0f);
     Scene().UpdateVisibility();

@@ -715,6 +715,23 @@ TEST_F(WorldEntityMessages, CombatResultsUseTheBoundedPool) {
     EXPECT_EQ(local->classAuraMarks[1], 0);  // a monster's command marks no aura target
 }
 
+// A skill's damage and its extra near the top of the int range add up to the top, not to a wrapped
+// negative (found by fuzzing the message group).
+TEST_F(WorldEntityMessages, ACombatResultsDamageSumStopsAtTheIntRange) {
+    auto* monster = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 31).Insert(world.Scene()));
+    ASSERT_NE(monster, nullptr);
+    kit::LeBytes b;
+    b.U32(monster->key.type).U32(monster->key.id).U8(1).U16(7).U8(1).I32(0).U8(0).U8(1);
+    b.I32(0).U32(local->key.type).U32(local->key.id).U32(256).I32(1920560384).I32(1869178725).I32(10).I32(7).U16(1).U8(0);
+    auto body = kit::BytesOf(b);
+    body.resize(368, 0);
+    EXPECT_EQ(Dispatch(kNetCommandOpcode, body), 0);
+    NetCommand* queued = nullptr;
+    if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) queued = commands->FindNextCommand(monster);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->targets[0].damage, INT32_MAX);
+}
+
 // A shot of the local player carries what is left of its arrows (the byte at 16) for targets the
 // ammunition reached (flag 0x100); other kinds of result and other item kinds leave the count alone.
 TEST_F(WorldEntityMessages, ALocalShotCountsItsAmmunition) {
