@@ -245,21 +245,8 @@ void CUIControlItemListBox::Relayout() {
 void CUIControlItemListBox::Show() {
     if (!m_visible) return;
     for (CUIControlButton* header : m_headers) header->Show();
-    FontClass* fonts = FontClass::GetInstance();
-    for (size_t r = 0; r < m_rowButtons.size() && fonts; ++r) {
-        const CUIListBoxItem2* row = GetItem(m_topRow + int(r));
-        if (!row) break;
-        const int by = m_rowButtons[r]->GetY();
-        for (size_t c = 0; c < m_columns.size(); ++c) {
-            const StringItem2* cell = row->GetCell(int(c));
-            if (!cell) break;
-            const CUIControlTextBox* column = m_columns[c];
-            fonts->DrawText(cell->hasFont ? cell->font : column->GetFontIndex(),
-                            {column->GetX(), by, column->GetX() + column->GetWidth(), by + column->GetHeight()},
-                            cell->hasAlignment ? cell->alignment : column->GetAlignment(), cell->colour, 2,
-                            column->GetShadow(), cell->text.c_str());
-        }
-    }
+    // The selection bar goes under the row texts: drawn after them on the same layer it would hide
+    // the selected row's text.
     const int onScreen = m_selected - m_topRow;
     if (m_selected >= 0 && onScreen >= 0 && size_t(onScreen) < m_rowButtons.size() && m_selectionPieces.size() == 3) {
         const CUIControlButton* button = m_rowButtons[size_t(onScreen)];
@@ -275,6 +262,21 @@ void CUIControlItemListBox::Show() {
         bar.middleHeight = button->GetHeight();
         const int x = button->GetX(), w = button->GetWidth();
         DrawThreePieceBar(bar, x, button->GetY(), x + w - bar.rightW, w - bar.leftW - bar.rightW);
+    }
+    FontClass* fonts = FontClass::GetInstance();
+    for (size_t r = 0; r < m_rowButtons.size() && fonts; ++r) {
+        const CUIListBoxItem2* row = GetItem(m_topRow + int(r));
+        if (!row) break;
+        const int by = m_rowButtons[r]->GetY();
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const StringItem2* cell = row->GetCell(int(c));
+            if (!cell) break;
+            const CUIControlTextBox* column = m_columns[c];
+            fonts->DrawText(cell->hasFont ? cell->font : column->GetFontIndex(),
+                            {column->GetX(), by, column->GetX() + column->GetWidth(), by + column->GetHeight()},
+                            cell->hasAlignment ? cell->alignment : column->GetAlignment(), cell->colour, 2,
+                            column->GetShadow(), cell->text.c_str());
+        }
     }
     if (m_scrollBar) m_scrollBar->Show();
 }

@@ -180,6 +180,27 @@ TEST_F(ItemTable, TopIndexSelectionAndCellAlignment) {
     EXPECT_EQ(drawn[1]->rect.left, 90);
 }
 
+// The selection bar is queued before the row texts of the same layer, so the selected row's text
+// shows on the bar rather than under it.
+TEST_F(ItemTable, TheSelectedRowsTextIsDrawnOverItsSelectionBar) {
+    kit::UiImages images;
+    for (int id = 300; id < 303; ++id) ASSERT_TRUE(images.Add(id, 4, 18));
+    table->AddItem("first");
+    table->AddItem("second");
+    table->SetCurSel(0);
+    table->Show();
+    const auto& records = NuvorTextRender::GetInstance()->Queued(2);
+    size_t lastSprite = 0, firstText = records.size();
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i]->kind == TextRenderRecord::kSprite) lastSprite = i;
+        if (records[i]->kind == TextRenderRecord::kText && firstText == records.size()) firstText = i;
+    }
+    ASSERT_EQ(Drawn().size(), 2u);
+    ASSERT_FALSE(queue.Sprites().Queued(2).empty()) << "no selection bar";
+    EXPECT_LT(lastSprite, firstText);
+    queue.Clear();
+}
+
 TEST_F(TablesAndTrees, CellsComeBackFromThePoolFresh) {
     CUIListBoxItem2 row;
     StringItem2* formatted = row.AddCell("a", 0xFF112233u, 7, 4);

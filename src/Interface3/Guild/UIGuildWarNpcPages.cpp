@@ -166,10 +166,15 @@ void CUIGuildWarNpcPage::Activate() {
 
 CUIGuildWarNpc_GuildsInfoPage::CUIGuildWarNpc_GuildsInfoPage(CUIGuildWarNpcMgr* pageOwner)
     : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_1.ui", 11, 9, 0x1C20, -1, {{3, 199}, {4, 198}, {5, 200}, {6, 201}}},
-                         pageOwner) {
-    if (hud::ContentOn(90)) return;
+                         pageOwner) {}
+
+// Challenge and Alliance follow switch 90 when the page is shown: the page is built at start-up,
+// before the login names the service whose switches apply, when every switch still reads off.
+void CUIGuildWarNpc_GuildsInfoPage::Activate() {
+    const bool on = hud::ContentOn(90);
     for (int control : {kChallenge, kAlliance})
-        if (CUIControlBase* button = GetControl(control)) button->SetEnabled(false);
+        if (CUIControlBase* button = GetControl(control)) button->SetEnabled(on);
+    CUIGuildWarNpcPage::Activate();
 }
 
 void CUIGuildWarNpc_GuildsInfoPage::FillGuildsInfoList() {

@@ -68,6 +68,7 @@ public:
     explicit CUIGuildWarNpc_GuildsInfoPage(CUIGuildWarNpcMgr* owner);
     void FillGuildsInfoList();
     void Show() override;
+    void Activate() override;
 
 protected:
     bool OnAction(int control) override;

@@ -322,6 +322,37 @@ TEST_F(GuildWarNpc, PagesBuildTheirRowsFromTheAnswers) {
     EXPECT_EQ(war->GuildsInfoPage()->List()->GetItem(1)->GetCell(5)->text, "T60065");
 }
 
+// The window is built at start-up, before the login names the service (every switch off then); shown
+// later under a service with switch 90, a row clicked and Challenge open the share's dialog for that
+// row's guild. Shown with switch 90 off, Challenge does nothing.
+TEST_F(GuildWarNpc, ChallengeFollowsSwitch90WhenShownNotWhenBuilt) {
+    Switch(90, false);
+    CUIGuildWarNpcMgr early(&ui);
+    CUIGuildWarNpcMgr* const built = war;
+    war = &early;
+    for (const bool on : {true, false}) {
+        Switch(90, on);
+        war->Deactivate();
+        war->Activate();
+        ASSERT_EQ(Dispatch(0x1C20, kit::GuildListBody(1, 1, {{.id = 30, .name = "Early", .openToChallenge = 1},
+                                                             {.id = 60, .name = "Late", .openToChallenge = 1}})), 0);
+        war->RefreshGuildsInfo();
+        CUIControlItemListBox* list = war->GuildsInfoPage()->List();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetRowCount(), 2);
+        // Down the list's left part until a row takes the click: the first row.
+        for (int y = list->GetY(); y < list->GetY() + list->GetHeight() && list->GetCurSel() < 0; y += 4) {
+            cursor.MoveTo(list->GetX() + 20, y);
+            war->OnLButtonDown();
+            war->OnLButtonUp();
+        }
+        EXPECT_EQ(list->GetCurSel(), 0);
+        Release(*war->GuildsInfoPage(), CUIGuildWarNpc_GuildsInfoPage::kChallenge);
+        EXPECT_EQ(war->ChallengeDialog() != nullptr, on) << on;
+    }
+    war = built;
+}
+
 // The reject page's box 9 counts the model's seconds down while it is shown; nothing feeds them, so
 // on the road it reads 00:00:00. Box 2 holds the own member count as money.
 TEST_F(GuildWarNpc, RejectPageCountsDownItsTime) {
