@@ -43,7 +43,7 @@ TEST(DemoPlayerStallRoadClient, APlayersStallIsOpenedByClicksOnItsOwnerAndItsPot
     ASSERT_EQ(b, std::vector<uint8_t>{0});
 
     kit::DemoGameClient game;
-    ASSERT_TRUE(game.Enter(gates[0], 1, why)) << why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
     kit::ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(demo.process.WaitForStderr("is shown the stall \"Anna's potions\"", 10000)) << demo.process.Stderr();

@@ -85,7 +85,8 @@ TEST(DemoTravel, TheHillsideScrollTakesThePlayerToTheHillsideKeptAfterARestartAn
         // On the Hillside a walk stays on the Hillside.
         ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(300010).F32(3906).F32(239990).F32(301500)
                                                 .F32(3906).F32(230000).U32(0).U32(0))));
-        EXPECT_NE(demo.process.Stderr().find("Rover arrived on the Hillside (portal 2)"), std::string::npos);
+        // The demo's line may follow its answer on the wire.
+        EXPECT_TRUE(demo.process.WaitForStderr("Rover arrived on the Hillside (portal 2)", 3000)) << demo.process.Stderr();
         ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("Rover walks to") != std::string::npos; }, 3000))
             << demo.process.Stderr();
     }
