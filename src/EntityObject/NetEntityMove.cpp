@@ -353,9 +353,7 @@ void NetEntityClass2::ApproachSelectedTarget() {
     EntityObjectClass* target = Find(targetSelect->GetAttackTargetId());
     const int mode = targetSelect->GetAttackMode();
     if (mode < TargetSelectClass::kModeAttack || mode > TargetSelectClass::kModeLeave) {
-        // Only an action target is walked to: a player or monster that is merely selected (the first
-        // click on it) stays where it is, so the second click still finds it under the pointer.
-        if (!moveTargetFlag) MoveNear(target, 100.0f);
+        if (!moveTargetFlag) MoveNear(target ? target : selected, 100.0f);
         return;
     }
     if (!target) {

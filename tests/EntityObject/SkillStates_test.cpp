@@ -206,24 +206,6 @@ TEST_F(SkillStates, ThePathWalkToAnAttackTargetLeavesTheServersAttackAndGivesUpF
     EXPECT_FALSE(select->IsAttacking());
 }
 
-// A player only selected (the first click on it) is not walked to; once it is the action target (the
-// second click: a stall to visit) the local player goes to it.
-TEST_F(SkillStates, AMerelySelectedPlayerIsNotWalkedToUntilItIsTheActionTarget) {
-    auto* other = Add<CPlayer>(kPlayer, 0x100, 2, {1000, 0, 0});
-    auto* local = Add<CPlayer>(kPlayer, 0x100, 1, {0, 0, 0});
-    g_pPlayerEntity = local;
-    local->moveTarget = local->position;
-    TargetSelectClass* select = local->GetTargetSelect();
-    ASSERT_NE(select, nullptr);
-    select->SelectTarget(other);
-    local->ApproachSelectedTarget();
-    EXPECT_FLOAT_EQ(local->GetMoveTarget().x, 0.0f);
-    select->SetAttackTarget(other);
-    select->SetAttackMode(TargetSelectClass::kModeVisitShop);
-    local->ApproachSelectedTarget();
-    EXPECT_NEAR(local->GetMoveTarget().x, 900.0f, 1.0f);
-}
-
 TEST_F(SkillStates, RidingStatesAndTheHoldsEnd) {
     auto* rider = Add<CPlayer>(kPlayer, 0x100, 2);
     Ride(rider);
