@@ -140,7 +140,11 @@ inline int MessageGroupFlags(int* argc, char*** argv) {
 }
 
 inline int RunMessageGroup(uint8_t group, const uint8_t* data, size_t size) {
-    static MessageGroupWorld world(group);
+    // Kept to the very end, never torn down: at exit the sanitizer's leak check runs after the static
+    // objects' destructors, and a world destroyed then would drop the entities its scene still holds
+    // (the client's entity manager frees them; the world has none). Blocks lost during the run are
+    // unreachable from it and still reported.
+    static MessageGroupWorld& world = *new MessageGroupWorld(group);
     world.Run(group, data, size);
     return 0;
 }
