@@ -17,9 +17,11 @@
 
 namespace {
 
+// Never destroyed: windows torn down after the static objects at exit still look records up, and the
+// chat windows' teardown deletes what it holds.
 std::vector<CChattingLinkInfo*>& Registry() {
-    static std::vector<CChattingLinkInfo*> records;
-    return records;
+    static auto* records = new std::vector<CChattingLinkInfo*>();
+    return *records;
 }
 
 int NarrowWidth(int font, std::string_view text) {
