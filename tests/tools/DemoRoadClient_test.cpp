@@ -768,15 +768,10 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     const Rect page = Centred(566, 400, 0, 0, 566, 400);
     const Rect side{page.x + 430, page.y + 60, 120, 300};
     const auto before = Picture(client, side);
-    // Changed and then still: a window, not a wolf walking by behind the menu.
-    const auto changed = [&] {
-        const auto now = Picture(client, side);
-        size_t differ = 0;
-        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
-        if (differ <= now.size() / 3) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return Picture(client, side) == now;
-    };
+    // The window's part beside the menu covers the meadow there: most of its green is gone (a wolf
+    // walking by behind the menu hides only a little of it).
+    const size_t meadow = Greenish(before);
+    const auto changed = [&] { return Greenish(Picture(client, side)) < meadow / 4; };
     ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50020, 1, [&] { return kit::Eventually(changed, 400); }, "the consignment window"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("demo-consign-search");
