@@ -822,6 +822,32 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
     }, timeoutMs);
 }
 
+void TypeKeys(ShownClient& client, const std::vector<const char*>& keys) {
+    for (const char* key : keys) {
+        client.x.SendKey(client.window.window, key, true);
+        client.x.SendKey(client.window.window, key, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+bool CarryItem(ShownClient& client, int fromX, int fromY, int toX, int toY) {
+    X11Session& x = client.x;
+    const unsigned long w = client.window.window;
+    x.MovePointer(w, fromX, fromY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!x.SendButton(w, fromX, fromY, 1, true)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int step = 1; step <= 5; ++step) {
+        x.MovePointer(w, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const bool released = x.SendButton(w, toX, toY, 1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    x.MovePointer(w, 5, 5);
+    return released;
+}
+
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy, int dx) {
     return PointAtTrace(client, "hover " + what + " ", x, y, dy, dx);
 }

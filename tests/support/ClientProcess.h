@@ -253,6 +253,12 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 // The same search until the client writes the trace text (a whole hover line with its end, to find
 // one entity by its id: "hover entity 0x00030104 3\n").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);
+// An item carried as a hand does: the pointer rests on it, the button goes down, the pointer moves in
+// five steps to the place, rests, the button comes up there and the pointer goes to the corner (so that
+// no tool tip covers what the drop changed). False when a button could not be sent.
+bool CarryItem(ShownClient& client, int fromX, int fromY, int toX, int toY);
+// Keys typed one after the other (X key names), each pressed and released, 30 ms apart.
+void TypeKeys(ShownClient& client, const std::vector<const char*>& keys);
 
 // A stand-in "xdg-open" that only records what it is handed: its folder goes first on the client's
 // PATH (PathFirst), and every start appends its arguments, one line each, then a line "--".

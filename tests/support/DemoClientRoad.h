@@ -39,31 +39,9 @@ struct DemoGameClient {
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
     }
     bool Press(int x, int y) { return client.x.Click(client.window.window, x, y, 1); }
-    void Type(const std::vector<const char*>& keys) {
-        for (const char* key : keys) {
-            client.x.SendKey(client.window.window, key, true);
-            client.x.SendKey(client.window.window, key, false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-    }
-    // A press on from, moves, the release on to: an item carried between two cells.
-    bool Carry(int fromX, int fromY, int toX, int toY) {
-        auto& x = client.x;
-        const unsigned long w = client.window.window;
-        x.MovePointer(w, fromX, fromY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (!x.SendButton(w, fromX, fromY, 1, true)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(w, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const bool released = x.SendButton(w, toX, toY, 1, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        x.MovePointer(w, 5, 5);
-        return released;
-    }
+    void Type(const std::vector<const char*>& keys) { TypeKeys(client, keys); }
+    // An item carried between two cells (kit::CarryItem).
+    bool Carry(int fromX, int fromY, int toX, int toY) { return CarryItem(client, fromX, fromY, toX, toY); }
     // The middles of the item icons of the colour in the rectangle, in reading order.
     std::vector<std::pair<int, int>> Icons(int left, int top, int width, int height, uint32_t colour = kDemoIconColour) {
         std::vector<std::pair<int, int>> icons;

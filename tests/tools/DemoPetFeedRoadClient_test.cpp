@@ -101,18 +101,7 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     int foodX = 0, foodY = 0;
     ASSERT_TRUE(BagIcon(client, kFoodIcon, foodX, foodY)) << client.Stderr();
     const int slotX = wx + 26, slotY = wy + 44;
-    client.x.MovePointer(client.window.window, foodX, foodY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(client.x.SendButton(client.window.window, foodX, foodY, 1, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (int step = 1; step <= 5; ++step) {
-        client.x.MovePointer(client.window.window, foodX + (slotX - foodX) * step / 5, foodY + (slotY - foodY) * step / 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(client.x.SendButton(client.window.window, slotX, slotY, 1, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    client.x.MovePointer(client.window.window, 5, 5);
+    ASSERT_TRUE(kit::CarryItem(client, foodX, foodY, slotX, slotY));
     // The slot shows the food's icon.
     int shown = 0;
     EXPECT_TRUE(kit::Eventually([&] {

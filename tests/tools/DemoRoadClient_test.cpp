@@ -79,13 +79,7 @@ int CountLit(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x,
     return n;
 }
 
-void Type(kit::ShownClient& client, const std::vector<const char*>& keys) {
-    for (const char* key : keys) {
-        client.x.SendKey(client.window.window, key, true);
-        client.x.SendKey(client.window.window, key, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-}
+void Type(kit::ShownClient& client, const std::vector<const char*>& keys) { kit::TypeKeys(client, keys); }
 
 class DemoRoadClient : public ::testing::Test {
 protected:
@@ -409,21 +403,7 @@ protected:
     }
     void Press(const Rect& r) { ASSERT_TRUE(client.x.Click(client.window.window, r.x + r.w / 2, r.y + r.h / 2, 1)); }
     // A press on from, moves, the release on to: an item carried between two cells.
-    void Carry(int fromX, int fromY, int toX, int toY) {
-        auto& x = client.x;
-        x.MovePointer(client.window.window, fromX, fromY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_TRUE(x.SendButton(client.window.window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(client.window.window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_TRUE(x.SendButton(client.window.window, toX, toY, 1, false));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        x.MovePointer(client.window.window, 5, 5);
-    }
+    void Carry(int fromX, int fromY, int toX, int toY) { ASSERT_TRUE(kit::CarryItem(client, fromX, fromY, toX, toY)); }
 };
 class DemoMarketRoadClient : public DemoPostRoadClient {};
 class DemoTradeRoadClient : public DemoPostRoadClient {
