@@ -63,7 +63,10 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
     // The pick-up key (space) picks the nearest ground item and walks to it; the request goes out
     // once the player stands there.
     std::vector<uint8_t> request;
-    PressKey(client, "space");
+    // The pouch takes its place among the ground items on the frames after its model loaded.
+    kit::LetATickPass(client);
+    kit::LetATickPass(client);
+    kit::PressKeyAndWaitTaken(client, "space", "raw key DIK 0x39 down");
     const bool asked = kit::Eventually([&] { return SentFrame(road, 0x1504, request); }, 12000);
     ASSERT_TRUE(asked) << client.Stderr();
     const std::vector<uint8_t> expected = {0x01, 0x00, 0x0B, 0x00, 0x21, 0x03, 0x00, 0x00};  // 0xB0001, 801
