@@ -830,26 +830,62 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Type(client, {"i"});
     int potionX = 0, potionY = 0;
     ASSERT_TRUE(FirstBagIcon(potionX, potionY, table.x + table.w)) << client.Stderr();
+    // Both sides of the exchange window (ClientTrade.ui): the potions in the own first cell, Mira's
+    // money in her money box (right, 160, 190) once she offered it.
+    const Rect theirMoney{table.x + 160, table.y + 190, 120, 16};
+    const size_t noMoney = Lighter(Picture(client, theirMoney), 160);
     ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, table.x + 12 + 16, table.y + 52 + 16));
     ASSERT_TRUE(WaitForTrace("bytes) trade offer (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("Mira offers ")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, table.x + 16, table.y + 56, 24, 24) > 24 * 24 * 3 / 4;
+    }, 5000)) << "the potions do not show on the own side";
+    size_t money = noMoney;
+    EXPECT_TRUE(kit::Eventually([&] { return (money = Lighter(Picture(client, theirMoney), 160)) > noMoney + 10; }, 5000))
+        << "Mira's money does not show on her side: " << noMoney << " -> " << money;
     SaveShot("demo-trade-offered");
+    // Trade confirms; Mira confirms at once, so that request carries the exchange out and stores it. The inventory's money row (its
+    // lower part) changes, the potions' cell empties, the exchange window closes.
+    const int h = client.window.height;
+    const Rect purse{client.window.width - 300, 300, 300, h - 300};
+    const auto purseBefore = Picture(client, purse);
     Press(Rect{table.x + 12, table.y + 234, 56, 22});
     ASSERT_TRUE(WaitForTrace("bytes) trade exchange (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ traded with Mira: 1 items for 120; both stored)")))
         << client.Stderr();
-    // The exchange window closed, the potions' cell empty.
     const Rect potionCell{potionX - 12, potionY - 12, 24, 24};
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) < 24 * 24 / 4;
     }, 5000)) << "the potions are still in the bags";
+    EXPECT_TRUE(kit::Eventually([&] { return changedFrom(purse, purseBefore) > 20; }, 5000)) << "the money shown did not change";
+    // The exchange window's own brown (0x785424) leaves the middle.
+    EXPECT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, table), 0x785424, 4) < size_t(300 * 264 / 20); }, 5000))
+        << "the exchange window stayed";
     SaveShot("demo-trade-done");
 
-    // Her stall: a left click on her, the stall window (300 x 260, centred) with her goods; the first
-    // goods, Buy.
+    // Her stall. The player menu selected her (the target window, TargetWindow.ui, at the top's
+    // middle, shows her life gauge); its X closes it and ends the selection. Then a first left click
+    // on her only selects her again (the target window comes back, no stall is asked for); a second
+    // one acts on the selection and asks for her stall: the stall window (300 x 260, centred) with her
+    // goods; the first goods, Buy.
     const Rect stall = Centred(300, 260, 0, 0, 300, 260);
+    const Rect targetWindow{client.window.width / 2 - 99, 0, 198, 42};
+    const auto gaugeRed = [&] {
+        size_t n = 0;
+        for (uint32_t p : Picture(client, targetWindow)) n += (p >> 16 & 0xFF) > 170 && (p >> 8 & 0xFF) < 70 && (p & 0xFF) < 70;
+        return n;
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return gaugeRed() > 300; }, 5000)) << "the target window does not show her";
+    ASSERT_TRUE(client.x.Click(client.window.window, targetWindow.x + 182 + 7, targetWindow.y + 2 + 7, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return gaugeRed() < 30; }, 5000)) << "the target window stayed";
+    ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
+    const size_t views = client.process.CountInStderr("bytes) stall view (");
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return gaugeRed() > 300; }, 5000)) << "the first click did not select her";
+    EXPECT_EQ(client.process.CountInStderr("bytes) stall view ("), views) << "the first click already asked for her stall";
+    SaveShot("demo-stall-selected");
     ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) stall view (")) << client.Stderr();
@@ -1392,10 +1428,15 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20; }, 5000)) << "no member row in the guild window";
     SaveShot("demo-guild-window");
+    // The line comes back to the guild's members, the speaker too: it shows in the guild row's colour.
+    constexpr uint32_t kGuildTeal = 0x5EDBD6;
+    const int tealBefore = ChatListCount(client, kGuildTeal);
     kit::TypeChatLine(client, "/g hello guild");
     const std::regex guildLine(R"(game 0x1F07 \(\d+ bytes\) chat \()");
     ASSERT_TRUE(kit::Eventually([&] { return std::regex_search(client.Stderr(), guildLine); }, kStepWaitMs)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int teal = tealBefore;
+    EXPECT_TRUE(kit::Eventually([&] { return (teal = ChatListCount(client, kGuildTeal)) > tealBefore + 40; }, 5000))
+        << tealBefore << " -> " << teal;
     SaveShot("demo-guild-chat");
     ExpectEveryRequestAnswered();
 }
