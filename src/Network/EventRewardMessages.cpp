@@ -4,7 +4,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
-#include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/MainInterface/UIExpUpToken.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -157,10 +156,7 @@ int Unflat_ItemBanner(CProtocolData* packet) {
     const std::string player = body.Text(8, 21);
     std::string line;
     EVENTUI_FORMAT_TEXT(line, 19465, "%s, %d, %s", player.c_str(), body.I32(0), script->displayName.c_str());
-    if (auto* banner = Find<CNotificationSentence>(CNotificationSentence::kWindowId)) {
-        banner->PushSentence(line);
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(CNotificationSentence::kWindowId);
-    }
+    worldmsg::PushBannerLine(line);
     return 0;
 }
 

@@ -88,6 +88,35 @@ constexpr int kTranscendenceStoneWindow = 569;
 constexpr int kSafeReinforceWindow = 571;
 constexpr int kStatusExchangeWindow = 587;
 constexpr int kTranscendenceMallWindow = 588;
+// The area-occupation war's windows.
+constexpr int kAreaWarNpcWindow = 204;  // the war NPC's window with its pages
+constexpr int kAreaWarCurrentPointsWindow = 214;
+constexpr int kAreaWarAllianceAskWindow = 215;
+constexpr int kAreaWarItemRegisterWindow = 216;
+constexpr int kAreaWarEntranceWindow = 217;
+constexpr int kAreaWarInfoWindow = 218;
+constexpr int kObserverGuildWarWindow = 220;
+constexpr int kObserverGuildWarBoardWindow = 223;
+constexpr int kAreaWarScoreWindow = 308;
+constexpr int kAreaWarBannerWindow = 309;
+// The honor windows.
+constexpr int kHonorSoldierRequestWindow = 490;
+constexpr int kHonorSoldierListWindow = 496;
+constexpr int kHonorRankingWindow = 499;
+constexpr int kHonorSoldierRevengeWindow = 500;
+constexpr int kHonorRewardWindow = 473;  // the honor rewards with their pages
+constexpr int kHonorWinRewardWindow = 506;
+constexpr int kHonorMallWindow = 532;
+constexpr int kRobberWindow = 342;
+constexpr int kNotificationSentenceWindow = 503;  // the banner of announced lines
+constexpr int kRespawnWindow = 85;
+constexpr int kMurdererReviveWindow = 86;
+constexpr int kSkillIconsWindow = 502;  // the large skill icons cast on the player
+constexpr int kWorldMapWindow = 13;
+constexpr int kMyStallWindow = 33;     // the player's own stall
+constexpr int kOtherStallWindow = 34;  // another player's stall
+constexpr int kAutoCheckSystemWindow = 374;
+constexpr int kBattlefieldEntranceWindow = 529;
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
@@ -107,6 +136,7 @@ enum ModelChange : int {
     kWantedBagChanged = 3,          // the bag an equip step asks the inventory window to show
     kCastGaugeStarted = 4,          // the skill state window's cast gauge (kept value: the skill kind)
     kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
+    kSentencePushed = 6,            // the notification banner shows a line (kept whole: the line)
 };
 
 }  // namespace screens

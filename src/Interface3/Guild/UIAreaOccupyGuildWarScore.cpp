@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
@@ -181,3 +182,12 @@ void CUIAreaOccupyGuildWarScore::Show() {
 }
 
 CUIAreaOccupyGuildWarScore* FindWarScoreWindow() { return areawar::FindAreaWindow<CUIAreaOccupyGuildWarScore>(); }
+
+void CUIAreaOccupyGuildWarScore::OnModelChanged(int change) {
+    switch (change) {
+        case areawar::kKillCounted: SetKillCount(GetKillCount() + 1); break;
+        case areawar::kKillCount: SetKillCount(screens::KeptValue(kWindowId, change)); break;
+        case areawar::kGuildPoints: SetRemainTime(GetAreaWarBoard().guildPoints); break;
+        default: break;
+    }
+}

@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 
+#include "Network/EntityStateMessages.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -102,4 +103,10 @@ void CSkillIcon_Direct::Draw(bool grown) {
     const uint32_t colour = (uint32_t(m_alpha) << 24) | 0x00FFFFFFu;
     render->DrawTextureRectColor(m_texture, whole, float(m_drawX), float(m_drawY), 2, colour, 0.0f,
                                  grown ? m_scale : 1.0f);
+}
+
+void CSkillIcon_Direct::OnModelChanged(int change) {
+    if (change != entitystate::kSkillOnTargets) return;
+    const EntityStateBoard& board = GetEntityStateBoard();
+    FeedSkillOnTargets(m_manager, board.caster, board.skill, board.targets.data(), int(board.targets.size()));
 }
