@@ -328,8 +328,12 @@ inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, Sho
         !Eventually([&] { return demo.process.Stderr().find("client left\n") != std::string::npos; }, 10000))
         return why = "the set-up link is still in the game", false;
     const size_t entered = demo.process.CountInStderr(" entered the game\n");
-    const std::string config =
-        GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) + "setvariable CharacterIndex 1\n" + extraConfig;
+    // The demo's content switches come along, as run-demo.sh writes them.
+    const auto switches = demo.settings.find("DeveloperContentSwitches");
+    const std::string config = GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) +
+                               "setvariable CharacterIndex 1\n" +
+                               (switches == demo.settings.end() ? "" : "setvariable DeveloperContentSwitches " + switches->second + "\n") +
+                               extraConfig;
     if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;
     if (!Eventually([&] { return demo.process.CountInStderr(" entered the game\n") > entered; }, 30000))
         return why = "no character entered the game\n" + demo.process.Stderr() + client.Stderr(), false;

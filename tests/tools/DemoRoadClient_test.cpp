@@ -1447,7 +1447,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
 // answers), and the world map, opened there, follows to the Hillside's map picture; the town scroll,
 // double-clicked, brings the player home and that report is answered too; the pet keeper's teleport
 // pet, double-clicked in the bags, is summoned (its status shows) and put away again. (The world
-// map's own Go button needs content switch 221, off in the demo's service: it sends nothing.)
+// map's own Go button: DemoWorldMapRoadClient.)
 class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures

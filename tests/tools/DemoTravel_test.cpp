@@ -172,6 +172,43 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
+// The World Map Scroll leaves the portal to the world map's Go buttons: a report naming the town
+// portal the Hillside tile's Go leads to (on the Hillside) is answered; one naming a portal no
+// Go button of this world leads to, or away from the chosen portal, sends the player back.
+TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedAndNoOther) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Mapper", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kWorldMapScroll = 0x2E0007;
+    struct Case {
+        float x, z;
+        int32_t portal;
+        uint8_t code;
+        const char* what;
+    };
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kWorldMapScroll, 4), b));
+    ASSERT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 4 * 300) << "four scrolls paid";
+    const uint32_t scroll = kit::LeView(b).U32(5);
+    const uint8_t slot = b.at(1 + 51);
+    uint8_t left = 4;
+    for (const Case& c : {Case{330000, 241000, 11, kRefused, "away from the chosen portal"},
+                          Case{300000, 240000, 2, kRefused, "a portal no Go button leads to"},
+                          Case{1000, 1000, 1, kRefused, "the Meadow tile's town, outside this world"},
+                          Case{330010, 239990, 11, 0, "the Hillside tile's town"}}) {
+        ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kWorldMapScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
+        ASSERT_EQ(b.at(0), 0) << c.what;
+        EXPECT_EQ(b.at(11), --left) << c.what << ": one used up";
+        ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(c.x, 3906.0f, c.z, 0, c.portal), b)) << c.what;
+        ASSERT_EQ(b.size(), 14u) << c.what;
+        EXPECT_EQ(b.at(0), c.code) << c.what;
+    }
+    EXPECT_TRUE(game.demo.process.WaitForStderr("Mapper arrived on the Hillside (portal 11)", 3000)) << game.demo.process.Stderr();
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
 TEST(DemoTravel, MapMemosAreKeptAndRefusedWhenTheyClashOverflowOrAreNotThere) {
     InGame game;
     std::string why;

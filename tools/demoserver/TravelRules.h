@@ -45,7 +45,8 @@ struct TeleportRule {
 };
 inline const std::vector<TeleportRule>& Teleports() {
     static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f},
-                                                            {3, "Pond", 1624320.0f, 51456.0f}};
+                                                            {3, "Pond", 1624320.0f, 51456.0f},
+                                                            {11, "Hillside", 330000.0f, 240000.0f}};
     return teleports;
 }
 inline const TeleportRule* FindTeleport(int32_t portal) {
@@ -56,18 +57,29 @@ inline const TeleportRule* FindTeleport(int32_t portal) {
 constexpr float kArrivalReach = 600.0f;
 // The items that teleport (ItemScroll.tsv), one used up each time: the Hillside scroll (kind 43, to
 // PORTAL_H02) takes the player to the Hillside from anywhere, the Pond scroll (kind 43, to PORTAL_H03)
-// to the pond's fishing room (FishingRules.h). (The world map's own teleport buttons
-// need content switch 221, which the demo's service has off: they send nothing.)
+// to the pond's fishing room (FishingRules.h). The World Map Scroll (kind 43, subtype 257) lets the
+// player choose on the world map: its Go buttons name the portal (content switch 221, which the demo's
+// run turns on), so its use only says that one of the world map's teleports is due.
 constexpr uint32_t kHillsideScrollType = 0x2E0004;
 constexpr uint32_t kPondScrollType = 0x2E0006;
+constexpr uint32_t kWorldMapScrollType = 0x2E0007;
+constexpr int32_t kWorldMapChoice = -1;
 struct TeleportItemRule {
     uint32_t type;
-    int32_t portal;
+    int32_t portal;    // kWorldMapChoice: one of the world map's destinations
     const char* what;  // for the log
 };
+// The world map's Go buttons that lead into the demo's world: the Hillside tile's (1-0) to PORTAL_E01,
+// the town portal on the Hillside. (The Meadow tile's leads to PORTAL_H01 on tile 0-0, where the client
+// places nobody: no region grid of its list lies there.)
+inline bool IsWorldMapDestination(int32_t portal) { return portal == 11; }
+// A teleport whose report has not come in this long (the client could not place the player) no longer
+// holds up the next teleport item.
+constexpr int kTeleportReportSeconds = 10;
 inline const TeleportItemRule* FindTeleportItem(uint32_t type) {
     static const std::vector<TeleportItemRule> items = {{kHillsideScrollType, 2, "Hillside scroll"},
-                                                               {kPondScrollType, 3, "Pond scroll"}};
+                                                               {kPondScrollType, 3, "Pond scroll"},
+                                                               {kWorldMapScrollType, kWorldMapChoice, "World Map Scroll"}};
     for (const TeleportItemRule& i : items)
         if (i.type == type) return &i;
     return nullptr;
@@ -108,7 +120,8 @@ inline const std::vector<GoodsRule>& TravelGoods() {
     static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
                                                  {kPetKeeperType, kTeleportPetType, 1000},
                                                  {kPetKeeperType, 0x2F1001, 20},
-                                                 {kTravelMerchantType, kPondScrollType, 100}};
+                                                 {kTravelMerchantType, kPondScrollType, 100},
+                                                 {kTravelMerchantType, kWorldMapScrollType, 300}};
     return goods;
 }
 
