@@ -9,6 +9,7 @@
 // under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
 // picked up by the pick-up key.
 #include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
 #include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -1323,6 +1324,8 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
 // The guild road by clicks and keys: the guild registrar (between the banker and the postman) gives
 // its charter from its menu; a click on it signs the charter and Complete brings level 30; its menu's
 // guild row then opens the founding window, where a typed name and the confirmation found the guild.
+// The guild window lists the founder, "/g " speaks to the guild, and the player menu on Wren invites
+// her: she joins and is listed.
 class DemoGuildRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr const char* kRegistrar = "entity 0x0005003E";
@@ -1338,7 +1341,7 @@ protected:
     }
 };
 
-TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClicksAndKeys) {
+TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClicksAndKeysAndWrenJoinsIt) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
@@ -1428,6 +1431,14 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20; }, 5000)) << "no member row in the guild window";
     SaveShot("demo-guild-window");
+    // The row below the founder's (white text once a second member is listed), empty for now.
+    const Rect secondRow{w - 210, 335, 200, 20};
+    const auto white = [&] {
+        size_t n = 0;
+        for (uint32_t p : Picture(client, secondRow)) n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
+        return n;
+    };
+    const size_t founderAlone = white();
     // The line comes back to the guild's members, the speaker too: it shows in the guild row's colour.
     constexpr uint32_t kGuildTeal = 0x5EDBD6;
     const int tealBefore = ChatListCount(client, kGuildTeal);
@@ -1438,6 +1449,36 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     EXPECT_TRUE(kit::Eventually([&] { return (teal = ChatListCount(client, kGuildTeal)) > tealBefore + 40; }, 5000))
         << tealBefore << " -> " << teal;
     SaveShot("demo-guild-chat");
+
+    // A member: Wren, the resident who waits for a guild (her id from the demo's log), under the
+    // pointer once the guild window is closed again (it covers her), right-clicked: the player menu
+    // (100 wide, rows of 22 from 24 down, at the pointer); its fifth row asks to invite her, OK on the
+    // question. She joins at once, and the guild window lists her (white) below the founder (yellow).
+    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
+    std::smatch wren;
+    const std::string log = client.Stderr();
+    ASSERT_TRUE(std::regex_search(log, wren, std::regex(R"(the resident Wren is character (\d+))"))) << log;
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + "\n", x, y, -h / 10, -w / 10))
+        << client.Stderr();
+    const Rect playerMenu{x, y, 100, 244};
+    const auto noMenu = Picture(client, playerMenu);
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    ASSERT_TRUE(kit::Eventually([&] { return changed(playerMenu, noMenu) > 0.6; }, 5000)) << "no player menu";
+    SaveShot("demo-guild-wren-menu");
+    kit::WindowShot withMenu;
+    ASSERT_TRUE(withMenu.Read(client.x, client.window));
+    ASSERT_TRUE(client.x.Click(client.window.window, x + 50, y + 24 + 4 * 22 + 10, 1));
+    int okX = 0, okY = 0;
+    ASSERT_TRUE(kit::MessageBoxOk(client, withMenu, okX, okY)) << "no invitation box\n" << client.Stderr();
+    client.x.MovePointer(client.window.window, okX, okY);
+    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) guild invitation accepted (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex("invited Wren to [Ll]anterns: accepted"))) << client.Stderr();
+    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
+    EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20 && white() > founderAlone + 20; }, 5000))
+        << "Wren is not listed below the founder";
+    SaveShot("demo-guild-wren");
     ExpectEveryRequestAnswered();
 }
 
