@@ -1129,6 +1129,22 @@ protected:
         }
         ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
     }
+    // The craft master's rows: "Give up your craft" (its box asks the fee) and "Learn weaponsmithing".
+    static constexpr int kGiveUpCraft = 85, kLearnWeaponsmithing = 86;
+    // The craft master's row of the action opens its box; its OK is answered as the demo's log says.
+    void AnswerCraftBox(int action, const std::string& answered) {
+        int okX = 0, okY = 0;
+        kit::WindowShot before;
+        ASSERT_TRUE(before.Read(client.x, client.window));
+        const size_t answers = client.process.CountInStderr(answered);
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x50031, client.window.width / 4, action, why)) << why << "\n" << client.Stderr();
+        ASSERT_TRUE(BoxOk(before, okX, okY)) << "the craft box\n" << client.Stderr();
+        client.x.MovePointer(client.window.window, okX, okY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+        ASSERT_TRUE(WaitForMore(answered, answers)) << client.Stderr();
+    }
     // The box of the crafting windows' frame colour (craft_frame.qtx) at least minWidth wide.
     bool CraftFrame(RoadBox& box, int minWidth, int maxWidth) {
         return kit::Eventually([&] {
@@ -1184,15 +1200,8 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, w * 3 / 10, 0));
     SaveShot("town-craft-master");
 
-    // The craft master: its second row ("Learn weaponsmithing") opens the box; OK sends the choice.
-    int okX = 0, okY = 0;
-    kit::WindowShot before;
-    ASSERT_TRUE(before.Read(client.x, client.window));
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50031, 1, [&] { return BoxOk(before, okX, okY); }, "the craft box"));
-    client.x.MovePointer(client.window.window, okX, okY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
-    ASSERT_TRUE(WaitForTrace("bytes) craft chosen: weaponsmith (")) << client.Stderr();
+    // The craft master: its "Learn weaponsmithing" row opens the box; OK sends the choice.
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
 
     // The smith, right of the craft master: its recipe row lists the weaponsmith's recipes (the recipe
     // list window, 361); the first category, the sword's recipe and OK ask for its state and open the
@@ -1290,6 +1299,28 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 85 + 35, frame.top + 166 + 12, 1));
     ASSERT_TRUE(WaitForTrace("bytes) reinforcement: success (")) << client.Stderr();
     EXPECT_NE(client.Stderr().find("Guest reinforced the training sword: success, level 1"), std::string::npos);
+    ExpectEveryRequestAnswered();
+}
+
+// The craft master's rows by clicks: "Give up your craft" before there is one is refused and costs
+// nothing; "Learn weaponsmithing" teaches it; "Give up your craft" then asks its fee (the box) and OK
+// forgets the craft for 100, which the purse loses.
+class DemoCraftMasterRoadClient : public DemoTownRoadClient {};
+
+TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    // Up to the supplier at the right edge first: the craft master stands right of it, out of sight.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50030, client.window.width * 2 / 5, 0));
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, client.window.width * 3 / 10, 0));
+    SaveShot("craft-master");
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft choice refused ("));
+    EXPECT_EQ(client.process.CountInStderr(" gave up the craft for "), size_t(0));
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft given up ("));
+    SaveShot("craft-given-up");
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest gave up the craft for 100: \d+ left)"))) << client.Stderr();
+    EXPECT_EQ(client.process.CountInStderr("bytes) craft given up ("), size_t(1));
     ExpectEveryRequestAnswered();
 }
 

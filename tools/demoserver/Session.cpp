@@ -554,6 +554,7 @@ void Session::PlayerDied() {
     for (Monster& m : monsters) m.chasing = false;
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
     Log("%s fell", me.name.c_str());
+    PetFellWithOwner(*this);
     Save();
 }
 

@@ -27,6 +27,12 @@ bool MakePetTables(WorldStore& store);
 // nullptr when the opcode is not one of theirs.
 const char* HandlePetRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
 
+// The owner fell: the pet out falls with it (kept dead with its item, the client told; it is revived
+// at the pet keeper).
+void PetFellWithOwner(Session& session);
+// The pet of the item fell and was not revived yet.
+bool PetIsDead(WorldStore& store, uint32_t itemId);
+
 // Makes the memo table when the world has none yet; false with the store's error.
 bool MakeTravelTables(WorldStore& store);
 

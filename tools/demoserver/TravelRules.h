@@ -1,6 +1,7 @@
 #pragma once
 // The demo world's travel rules (docs/demo-world.md, "Maps and travel"): its map pieces, the
 // teleports it answers, the Hillside scroll, the map memos and the travel people.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -105,12 +106,14 @@ struct TravelPersonRule {
 };
 constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
 constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
+constexpr float kPetKeeperDx = -150.0f, kPetKeeperDz = -180.0f, kPetKeeperReach = 1000.0f;  // the client's talk reach
 inline const std::vector<TravelPersonRule>& TravelPeople() {
     static const std::vector<TravelPersonRule> people = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
-                                                         {kPetKeeperType, kPetKeeperId, -150.0f, -180.0f}};
+                                                         {kPetKeeperType, kPetKeeperId, kPetKeeperDx, kPetKeeperDz}};
     return people;
 }
 constexpr uint32_t kTeleportPetType = 0x3E0003;
+constexpr uint32_t kPetRevivalScrollType = 0x2F1003;  // ItemEtc.tsv kind 107: opens the revival window
 struct GoodsRule {
     uint32_t npcType;
     uint32_t type;
@@ -120,6 +123,7 @@ inline const std::vector<GoodsRule>& TravelGoods() {
     static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
                                                  {kPetKeeperType, kTeleportPetType, 1000},
                                                  {kPetKeeperType, 0x2F1001, 20},
+                                                 {kPetKeeperType, kPetRevivalScrollType, 500},
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300}};
     return goods;
@@ -143,5 +147,13 @@ inline uint8_t PetLevel(int32_t feedExperience) {
     return uint8_t(feedExperience >= 300 ? 3 : feedExperience >= 200 ? 2 : feedExperience >= 100 ? 1 : 0);
 }
 constexpr float kPetCarryReach = 600.0f;  // the owner's report of where the pet put it
+// A pet out when its owner falls falls with it; the pet keeper's revival row revives it for the price
+// of its level (ReservedDef.tsv KEY_PET_REBIRTH_COST SKEY_LEVEL_PET_1 to 3, the client's window shows
+// them; levels above 2 pay the third), or the pet keeper's revival scroll (500) does it for free; it
+// comes back with 100 feed experience less and hungry.
+constexpr int64_t kPetRevivalPrices[3] = {1000, 2000, 5000};
+inline int64_t PetRevivalPrice(int32_t feedExperience) { return kPetRevivalPrices[std::min<int>(PetLevel(feedExperience), 2)]; }
+constexpr int32_t kPetRevivalFeed = 100;
+constexpr uint8_t kPetOptionDead = 47;  // the pet item's dead mark in its item record
 
 }  // namespace demo::rules
