@@ -1,5 +1,6 @@
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 
+#include "Network/HonorRewardMessages.h"
 #include "Network/HonorSoldierMessages.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
@@ -255,6 +256,11 @@ void CUIHonorSoldierRankingDlg::Show() {
 }
 
 void CUIHonorMngRanking::OnModelChanged(int change) {
+    if (change == honorreward::kKillRanking) {
+        const HonorRewardBoard& board = GetHonorRewardBoard();
+        if (CUIHonorKillRankingDlg* page = GetKillPage()) page->SetRankingData(board.rows.data(), board.total);
+        return;
+    }
     CUIHonorSoldierRankingDlg* page = GetMercenaryPage();
     if (!page) return;
     const HonorSoldierBoard& board = GetHonorSoldierBoard();
