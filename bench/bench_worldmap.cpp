@@ -92,12 +92,12 @@ struct WorldMapFrameSetup {
         player->SetPosition(kWorldMapTile + 500.0f, 0, kWorldMapTile + 500.0f);
         g_pPlayerEntity = player.get();
         images = new KavelMiniMap::KavelMapManager();
-        images->SetPathFlag(true);
         map = new CWorldMapManager(ui.get(), 100, 0, 700, 600);
         ui->AddWindow(map);
         // The mini map's place: the dungeon map draws its arrow only while window 12 exists.
         ui->AddWindow(new CUIBase(12, 0, 0, 150, 176));
         paths = std::make_unique<PathFindManager>();
+        paths->SetRouteShown(true);
 
         // A party of six: the player and five members on the same tile.
         CPartyMgr* party = player->GetParty();

@@ -57,8 +57,8 @@ public:
     int GetLoadResult() const { return m_LoadResult; }
 
     // ---- start-up, timer ----
-    // The game frame: the quest file, the centre-screen displayer and content switch 12.
-    void Init(const std::string& path, CQuestItemDisplayer* displayer, bool enabled);
+    // The game frame: the quest file and content switch 12.
+    void Init(const std::string& path, bool enabled);
     void Reset();
     void StartTimer();
     void StopTimer();
@@ -149,9 +149,9 @@ public:
     // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
     bool ShowQuestInfo(int questId, int x, int y);
     void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;
-    // The older timer window's list: the accepted quests with a clock (name, remaining time), less
-    // those cleared since; clearing takes the listed ones off until they are accepted again.
-    void ShowTimedQuestList(CUIControlListBox& box) const;
+    // The older timer window's list: the accepted quests with a clock (a name line, then its remaining
+    // time), less those cleared since; clearing takes the listed ones off until they are accepted again.
+    std::vector<std::string> TimedQuestLines() const;
     void ClearTimedQuestList();
     CExpTable* GetExpTable() const { return m_expTable.get(); }
 
@@ -227,7 +227,6 @@ private:
     std::vector<const CQuestInfo*> m_completed;
     std::map<int, int> m_completedValues;
     QuestSystem* m_currentQuest = nullptr;
-    CQuestItemDisplayer* m_displayer = nullptr;
     std::unique_ptr<CExpTable> m_expTable;
     bool m_requestPending = false;
     bool m_timerRunning = false;

@@ -6,8 +6,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/Quest/UINpcQuest.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
@@ -21,6 +19,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,8 +53,7 @@ void CenterText(const std::string& text, int kind) {
         quests->ShowCenterTextString(text);
         return;
     }
-    MainInterfaceClass* main = GetMainInterface();
-    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
+    screens::ShowQuestText(text);
 }
 
 void RefreshOwnerWindows(int kind, bool all) {

@@ -17,6 +17,8 @@ constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
+constexpr int kQuestWindow = 27;  // the quest journal
+constexpr int kQuestTimerWindow = 28;
 constexpr int kNpcBankerWindow = 32;
 constexpr int kSkillStateWindow = 26;
 constexpr int kCompositionWindow = 38;
@@ -28,6 +30,7 @@ constexpr int kTradeSearchWindow = 48;
 constexpr int kPartyKillCountWindow = 84;
 constexpr int kPvPRecallRechargeWindow = 119;
 constexpr int kHonorWindow = 136;
+constexpr int kNpcQuestWindow = 139;  // an NPC's quest dialogs
 constexpr int kNpcMenuWindow = 192;  // the NPC talk menu
 constexpr int kPointResetWindow = 231;
 constexpr int kSkillStatInitWindow = 234;
@@ -73,7 +76,10 @@ constexpr int kIndunRankSubWindow = 432;
 constexpr int kIndunRankAlertWindow = 433;
 constexpr int kIndunRestrictDeleteWindow = 435;
 constexpr int kAchieveTitleWindow = 445;
+constexpr int kQuestAlarmListWindow = 455;  // the followed quests
 constexpr int kQuestInfosWindow = 458;
+constexpr int kQuestAlarmMaxWindow = 460;  // the followed quests' summary, unfolded
+constexpr int kQuestAlarmMinWindow = 461;  // and folded
 constexpr int kReuseItemWindow = 477;
 constexpr int kReceiveMailWindow = 481;
 constexpr int kMailBoxWindow = 482;
@@ -121,6 +127,12 @@ constexpr int kBattlefieldEntranceWindow = 529;
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
 constexpr int kGuildChanged = 1001;
+// The accepted quests or their progress: the quest windows read the quest model again.
+constexpr int kQuestsChanged = 1002;
+// The clocks of timed quests ticked: their time rows are written again.
+constexpr int kQuestTimesTicked = 1003;
+// The quest asked about is dropped: its request dialog, if shown, goes.
+constexpr int kQuestRequestDropped = 1004;
 
 // What the congratulation picture (372) is told: the picture it shows.
 enum ProductEffect : int { kCraftLevelUpEffect = 0, kRecipeLearnedEffect = 1, kProcessingLevelUpEffect = 2 };
@@ -137,6 +149,7 @@ enum ModelChange : int {
     kCastGaugeStarted = 4,          // the skill state window's cast gauge (kept value: the skill kind)
     kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
     kSentencePushed = 6,            // the notification banner shows a line (kept whole: the line)
+    kMusicRegionTitleChanged = 7,   // the minimap's title of the music region (kept value: the region, 0 none)
 };
 
 }  // namespace screens

@@ -172,6 +172,10 @@ bool CUINpcQuest::IsRequestDialogShown() const {
     return id == 140 || id == 280;
 }
 
+void CUINpcQuest::OnModelChanged(int change) {
+    if (change == screens::kQuestRequestDropped && IsRequestDialogShown()) Deactivate();
+}
+
 bool CUINpcQuest::HasCloseAnswer() const {
     CUIBase* shown = GetShown();
     if (auto* newer = dynamic_cast<CUIQuestDlg_Base*>(shown)) return newer->CloseControl() >= 0;
