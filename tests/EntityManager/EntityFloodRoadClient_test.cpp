@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,7 +18,10 @@ namespace {
 
 constexpr uint32_t kFloodMerchant = 0x50003;  // an NPC of the generated data
 constexpr uint16_t kFloodNewNpc = 0x1202, kFloodDelEntity = 0x1204, kFloodKeepAlive = 0x1829;
-constexpr uint32_t kFloodCount = 20000;
+constexpr uint32_t kFloodCount = 100000;
+// Keep-alive rounds a second the client must still answer with its limit's worth of NPCs around it
+// (15 or more on an idle machine; a floor that a loaded one still reaches).
+constexpr double kFloodMinRounds = 6.0;
 
 std::vector<uint8_t> FloodBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -54,6 +59,31 @@ bool FloodEchoesKeepAlive(kit::GameRoad& road, uint32_t value, int ms) {
         ms);
 }
 
+// Keep-alive rounds a second over `ms`, each sent once the one before came back: the client echoes from
+// its frame loop, so this is a floor of its frames a second.
+double FloodRoundsPerSecond(kit::GameRoad& road, uint32_t& value, int ms) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    int rounds = 0;
+    while (elapsedMs() < ms) {
+        size_t seen = road.server.ReceivedCount();
+        if (!road.server.SendFrame(kFloodKeepAlive, FloodBytes(kit::LeBytes().U32(++value).U32(0)))) break;
+        const std::vector<uint8_t> expected = FloodBytes(kit::LeBytes().U32(value));
+        bool echoed = false;
+        while (!echoed && road.server.WaitForFrames(seen + 1, 5000)) {
+            const std::vector<kit::GameServerDouble::Frame> frames = road.server.Received();
+            for (size_t i = seen; i < frames.size() && !echoed; ++i)
+                echoed = frames[i].opcode == kFloodKeepAlive && frames[i].body == expected;
+            seen = frames.size();
+        }
+        if (!echoed) break;
+        ++rounds;
+    }
+    return rounds * 1000.0 / elapsedMs();
+}
+
 }  // namespace
 
 // Two floods of the same crowd: the first takes the client to its high-water mark (what stays after
@@ -74,6 +104,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
 
     // One flood of kFloodCount merchants from id first, then their deletes; the peak resident size.
     uint32_t keepAlive = 0x10000000;
+    const long start = FloodResidentKb(pid);
+    std::printf("flood: %.1f keep-alive rounds a second before\n", FloodRoundsPerSecond(road, keepAlive, 3000));
+    std::fflush(stdout);
     const auto flood = [&](uint32_t first, long& peak) {
         for (uint32_t i = 0; i < kFloodCount; ++i) {
             const float dx = float(int(i % 100) - 50) * 20.0f, dz = float(int(i / 100 % 100) - 50) * 20.0f;
@@ -82,6 +115,14 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         // Refused at the limit.
         ASSERT_TRUE(client.process.WaitForStderr(refusal, 20000)) << client.Stderr().substr(0, 4000);
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the flood";
+        // The crowd's frames, once the draw budget had a second to settle (before the budget they
+        // were 2-4 rounds a second; the client's frames are at least as many as the rounds).
+        FloodRoundsPerSecond(road, keepAlive, 1000);
+        const double rounds = FloodRoundsPerSecond(road, keepAlive, 3000);
+        std::printf("flood: %u appearances, %.1f keep-alive rounds a second with the crowd, %ld kB\n", kFloodCount,
+                    rounds, FloodResidentKb(pid));
+        std::fflush(stdout);
+        EXPECT_GE(rounds, kFloodMinRounds) << "the crowd took the frames";
         for (uint32_t i = 0; i < kFloodCount; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the deletes";
         // The high-water mark: the crowd's drawing goes on growing after any one sample.
@@ -99,6 +140,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         },
         15000))
         << "nothing came back after the first flood: " << firstPeak << " kB with it, " << before << " kB after";
+    std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB after its deletes\n", start, firstPeak,
+                before);
 
     long peak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, peak));
@@ -113,6 +156,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         15000))
         << "resident " << before << " kB before the second flood, " << peak << " kB with it, " << after
         << " kB after the deletes";
+    std::printf("flood: the second flood's peak %ld kB, %ld kB after its deletes\n", peak, after);
+    std::fflush(stdout);
 
     client.process.Kill();
 }
