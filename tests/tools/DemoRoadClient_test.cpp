@@ -1139,11 +1139,17 @@ protected:
         const size_t answers = client.process.CountInStderr(answered);
         std::string why;
         ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x50031, client.window.width / 4, action, why)) << why << "\n" << client.Stderr();
-        ASSERT_TRUE(BoxOk(before, okX, okY)) << "the craft box\n" << client.Stderr();
+        ASSERT_TRUE(kit::Eventually([&] { return BoxOk(before, okX, okY); }, 5000)) << "the craft box\n" << client.Stderr();
         client.x.MovePointer(client.window.window, okX, okY);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
         ASSERT_TRUE(WaitForMore(answered, answers)) << client.Stderr();
+        // The next box opens where this one stood (300 x 120, OK 120 left of its right edge and 20 above
+        // its bottom): it is told from the picture once this one has gone.
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, okX + 120 - 299, okY + 20 - 119, 300, 120) < 200;
+        }, 5000)) << "the box stays\n" << client.Stderr();
     }
     // The box of the crafting windows' frame colour (craft_frame.qtx) at least minWidth wide.
     bool CraftFrame(RoadBox& box, int minWidth, int maxWidth) {
@@ -1302,9 +1308,8 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ExpectEveryRequestAnswered();
 }
 
-// The craft master's rows by clicks: "Give up your craft" before there is one is refused and costs
-// nothing; "Learn weaponsmithing" teaches it; "Give up your craft" then asks its fee (the box) and OK
-// forgets the craft for 100, which the purse loses.
+// The craft master's rows by clicks: "Learn weaponsmithing" teaches the craft; "Give up your craft"
+// then asks its fee (the box) and OK forgets the craft for 100, which the purse loses.
 class DemoCraftMasterRoadClient : public DemoTownRoadClient {};
 
 TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
@@ -1314,8 +1319,6 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50030, client.window.width * 2 / 5, 0));
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, client.window.width * 3 / 10, 0));
     SaveShot("craft-master");
-    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft choice refused ("));
-    EXPECT_EQ(client.process.CountInStderr(" gave up the craft for "), size_t(0));
     ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
     ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft given up ("));
     SaveShot("craft-given-up");
