@@ -57,6 +57,24 @@ class DemoGuildMembersRoadClient : public DemoGuildRoad {};
 class DemoGuildWarehouseRoadClient : public DemoGuildRoad {};
 class DemoGuildWarRoadClient : public DemoGuildRoad {};
 
+// The text rows of a list (lines of lit pixels, at least 2 of them in a line) in the rectangle.
+int TextRows(kit::ShownClient& client, int left, int top, int width, int height) {
+    kit::WindowShot shot;
+    if (!shot.Read(client.x, client.window)) return -1;
+    int rows = 0;
+    bool inRow = false;
+    for (int y = top; y < top + height; ++y) {
+        int lit = 0;
+        for (int x = left; x < left + width; ++x) {
+            const uint32_t p = shot.At(x, y);
+            lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
+        }
+        if (lit > 2 && !inRow) ++rows;
+        inRow = lit > 2;
+    }
+    return rows;
+}
+
 TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWindowListsHer) {
     ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
     kit::ShownClient& client = game.client;
@@ -89,22 +107,7 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     const int listX = w / 2 + 310, listY = h / 2 + 30, listW = 170, listH = 80;
     int lines = 0;
-    kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        lines = 0;
-        bool inLine = false;
-        for (int y = listY; y < listY + listH; ++y) {
-            int lit = 0;
-            for (int x = listX; x < listX + listW; ++x) {
-                const uint32_t p = shot.At(x, y);
-                lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
-            }
-            if (lit > 2 && !inLine) ++lines;
-            inLine = lit > 2;
-        }
-        return lines >= 2;
-    }, 5000);
+    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 5000);
     game.SaveShot("guild-members-window");
     EXPECT_GE(lines, 2) << "the master and Wren in the member list";
     ExpectEveryRequestAnswered();
@@ -166,24 +169,6 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
         << "the potions did not come back";
     game.SaveShot("guild-warehouse-taken");
     ExpectEveryRequestAnswered();
-}
-
-// The text rows of a list (lines of lit pixels, at least 2 of them in a line) in the rectangle.
-int TextRows(kit::ShownClient& client, int left, int top, int width, int height) {
-    kit::WindowShot shot;
-    if (!shot.Read(client.x, client.window)) return -1;
-    int rows = 0;
-    bool inRow = false;
-    for (int y = top; y < top + height; ++y) {
-        int lit = 0;
-        for (int x = left; x < left + width; ++x) {
-            const uint32_t p = shot.At(x, y);
-            lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
-        }
-        if (lit > 2 && !inRow) ++rows;
-        inRow = lit > 2;
-    }
-    return rows;
 }
 
 // The guild war keeper's guild-war row (shown with the developer's switch -98: the sample services
