@@ -45,6 +45,20 @@ protected:
             << demo.process.Stderr();
     }
     void ExpectEveryRequestAnswered() { EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr(); }
+    // The NPC the hover names (what: "entity 0x0005001E"), searched from dy, dx off the middle and
+    // right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) shows.
+    void OpenTalkMenu(const std::string& what, int dy, int dx) {
+        kit::ShownClient& client = game.client;
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, what, x, y, dy, dx)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        const int menuX = (client.window.width - 260) / 2, menuY = (client.window.height - 300) / 2;
+        ASSERT_TRUE(kit::Eventually([&] {
+            std::vector<uint32_t> rgb;
+            client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
+            return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
+        }, 5000)) << client.Stderr();
+    }
 
     kit::DemoServer demo;
     std::vector<uint16_t> gates;
@@ -125,15 +139,8 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
     // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
     // asked for.
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001E", x, y, -h / 10, -w / 4)) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_TRUE(kit::Eventually([&] {
-        std::vector<uint32_t> rgb;
-        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
-        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
-    }, 5000)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001E", -h / 10, -w / 4));
     bool opened = false;
     for (int row = 32; row < 240 && !opened; row += 6) {
         ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
@@ -186,15 +193,8 @@ TEST_F(DemoGuildWarRoadClient, TheMasterChallengesTheWayfarersAndTheSituationPag
     // high), from the foot up (the guild-war row is the last, below the shop's), until the guild-war
     // window (Guild_Npc_War_1.ui, 540 x 340, centred, its ground 0x282C46 around the menu) shows.
     // Its guilds page asks for the guild list.
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001F", x, y, -h / 8, -w / 6)) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_TRUE(kit::Eventually([&] {
-        std::vector<uint32_t> rgb;
-        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
-        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
-    }, 5000)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001F", -h / 8, -w / 6));
     game.SaveShot("guild-war-menu");
     const int gx = w / 2 - 270, gy = h / 2 - 170, rowsY = gy + 72;
     const auto windowShown = [&] {
