@@ -45,6 +45,20 @@ protected:
             << demo.process.Stderr();
     }
     void ExpectEveryRequestAnswered() { EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr(); }
+    // The NPC the hover names (what: "entity 0x0005001E"), searched from dy, dx off the middle and
+    // right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) shows.
+    void OpenTalkMenu(const std::string& what, int dy, int dx) {
+        kit::ShownClient& client = game.client;
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, what, x, y, dy, dx)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        const int menuX = (client.window.width - 260) / 2, menuY = (client.window.height - 300) / 2;
+        ASSERT_TRUE(kit::Eventually([&] {
+            std::vector<uint32_t> rgb;
+            client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
+            return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
+        }, 5000)) << client.Stderr();
+    }
 
     kit::DemoServer demo;
     std::vector<uint16_t> gates;
@@ -56,6 +70,24 @@ protected:
 class DemoGuildMembersRoadClient : public DemoGuildRoad {};
 class DemoGuildWarehouseRoadClient : public DemoGuildRoad {};
 class DemoGuildWarRoadClient : public DemoGuildRoad {};
+
+// The text rows of a list (lines of lit pixels, at least 2 of them in a line) in the rectangle.
+int TextRows(kit::ShownClient& client, int left, int top, int width, int height) {
+    kit::WindowShot shot;
+    if (!shot.Read(client.x, client.window)) return -1;
+    int rows = 0;
+    bool inRow = false;
+    for (int y = top; y < top + height; ++y) {
+        int lit = 0;
+        for (int x = left; x < left + width; ++x) {
+            const uint32_t p = shot.At(x, y);
+            lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
+        }
+        if (lit > 2 && !inRow) ++rows;
+        inRow = lit > 2;
+    }
+    return rows;
+}
 
 TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWindowListsHer) {
     ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
@@ -89,22 +121,7 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     const int listX = w / 2 + 310, listY = h / 2 + 30, listW = 170, listH = 80;
     int lines = 0;
-    kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        lines = 0;
-        bool inLine = false;
-        for (int y = listY; y < listY + listH; ++y) {
-            int lit = 0;
-            for (int x = listX; x < listX + listW; ++x) {
-                const uint32_t p = shot.At(x, y);
-                lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
-            }
-            if (lit > 2 && !inLine) ++lines;
-            inLine = lit > 2;
-        }
-        return lines >= 2;
-    }, 5000);
+    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 5000);
     game.SaveShot("guild-members-window");
     EXPECT_GE(lines, 2) << "the master and Wren in the member list";
     ExpectEveryRequestAnswered();
@@ -122,15 +139,8 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
     // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
     // asked for.
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001E", x, y, -h / 10, -w / 4)) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_TRUE(kit::Eventually([&] {
-        std::vector<uint32_t> rgb;
-        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
-        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
-    }, 5000)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001E", -h / 10, -w / 4));
     bool opened = false;
     for (int row = 32; row < 240 && !opened; row += 6) {
         ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
@@ -168,24 +178,6 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     ExpectEveryRequestAnswered();
 }
 
-// The text rows of a list (lines of lit pixels, at least 2 of them in a line) in the rectangle.
-int TextRows(kit::ShownClient& client, int left, int top, int width, int height) {
-    kit::WindowShot shot;
-    if (!shot.Read(client.x, client.window)) return -1;
-    int rows = 0;
-    bool inRow = false;
-    for (int y = top; y < top + height; ++y) {
-        int lit = 0;
-        for (int x = left; x < left + width; ++x) {
-            const uint32_t p = shot.At(x, y);
-            lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
-        }
-        if (lit > 2 && !inRow) ++rows;
-        inRow = lit > 2;
-    }
-    return rows;
-}
-
 // The guild war keeper's guild-war row (shown with the developer's switch -98: the sample services
 // show the area-occupation rows there instead) opens the guild-war window on its guilds page: the
 // own guild (its row in yellow) and the Wayfarers. The Wayfarers' row, Challenge, a share of 10
@@ -201,15 +193,8 @@ TEST_F(DemoGuildWarRoadClient, TheMasterChallengesTheWayfarersAndTheSituationPag
     // high), from the foot up (the guild-war row is the last, below the shop's), until the guild-war
     // window (Guild_Npc_War_1.ui, 540 x 340, centred, its ground 0x282C46 around the menu) shows.
     // Its guilds page asks for the guild list.
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001F", x, y, -h / 8, -w / 6)) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_TRUE(kit::Eventually([&] {
-        std::vector<uint32_t> rgb;
-        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
-        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
-    }, 5000)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001F", -h / 8, -w / 6));
     game.SaveShot("guild-war-menu");
     const int gx = w / 2 - 270, gy = h / 2 - 170, rowsY = gy + 72;
     const auto windowShown = [&] {
