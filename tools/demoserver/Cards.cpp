@@ -232,7 +232,8 @@ void CardsTurn(Session& s) {
     s.Send(0x0336, kit::CardStartNotice(Key(s), Key(s)));
     for (uint8_t k = 0; k < 2; ++k) s.Send(0x0337, kit::CardGiveCard(k, c.hands[0][2 * k], c.hands[0][2 * k + 1]));
     OfferTurn(s);
-    Log("%s's card round %d begins", s.me.name.c_str(), c.rounds);
+    Log("%s's card round %d begins: %d-%d and %d-%d in hand", s.me.name.c_str(), c.rounds, c.hands[0][0], c.hands[0][1],
+        c.hands[0][2], c.hands[0][3]);
 }
 
 }  // namespace demo
