@@ -266,6 +266,15 @@ void CUIMiniMap::OnModelChanged(int change) {
         const CWaitingItemInven* items = player ? player->GetMallItemInventory() : nullptr;
         hud::ContentOn(kMallContent) && items && items->GetCount() > 0 ? ShowMallButton() : HideMallButton();
     }
+    // The area-occupation war's notices.
+    const MiniMapBoard& board = GetMiniMapBoard();
+    switch (change) {
+        case minimapmsg::kStatueOwner: UpdateStatueState(&board.owner); break;
+        case minimapmsg::kStatueOwners: UpdateStatueStates(&board.owners); break;
+        case minimapmsg::kGuildTarget: SetGuildTarget(&board.target); break;
+        case minimapmsg::kStatueAttack: OnAttackAlert(&board.attack); break;
+        default: break;
+    }
 }
 
 void CUIMiniMap::ShowEventButton() {
