@@ -123,6 +123,12 @@ constexpr int kMyStallWindow = 33;     // the player's own stall
 constexpr int kOtherStallWindow = 34;  // another player's stall
 constexpr int kAutoCheckSystemWindow = 374;
 constexpr int kBattlefieldEntranceWindow = 529;
+constexpr int kStyleShopWindow = 248;
+constexpr int kStyleCouponWindow = 343;
+constexpr int kPetStyleCouponWindow = 344;
+constexpr int kAutoCheckWindow = 256;  // the auto-check scroll's question
+constexpr int kExpUpTokenWindow = 381;
+constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;

@@ -1,5 +1,6 @@
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
 
+#include "Network/EventRewardMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
@@ -197,4 +198,5 @@ void CUIAutoCheckSystemMgr::ShowReportResult(int result) {
 void CUIAutoCheckSystemMgr::OnModelChanged(int change) {
     // Arriving in the auto-check room opens its statement.
     if (change == worldstate::kTeleported) OnTeleported();
+    if (change == eventreward::kReportResult) ShowReportResult(screens::KeptValue(kWindowId, change));
 }

@@ -268,6 +268,15 @@ void CUIMiniMap::OnModelChanged(int change) {
     } else if (change == screens::kMusicRegionTitleChanged) {
         SetMusicRegionTitle(screens::KeptValue(kWindowId, change));
     }
+    // The area-occupation war's notices.
+    const MiniMapBoard& board = GetMiniMapBoard();
+    switch (change) {
+        case minimapmsg::kStatueOwner: UpdateStatueState(&board.owner); break;
+        case minimapmsg::kStatueOwners: UpdateStatueStates(&board.owners); break;
+        case minimapmsg::kGuildTarget: SetGuildTarget(&board.target); break;
+        case minimapmsg::kStatueAttack: OnAttackAlert(&board.attack); break;
+        default: break;
+    }
 }
 
 void CUIMiniMap::ShowEventButton() {

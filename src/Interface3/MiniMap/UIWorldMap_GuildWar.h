@@ -5,6 +5,8 @@
 // buttons and mark images, and the own and allied guild positions the server announces (0x2226).
 #include "EntityManager/NpcInfoManager.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -17,9 +19,11 @@ class CUIMgr;
 class CUIControlButton;
 class CUIControlImage;
 
-class CUIWorldMap_GuildWar : public CUIBase {
+class CUIWorldMap_GuildWar : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 78;
+    static constexpr int kWindowId = screens::kGuildWarMapWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 17;
     enum Control {
         kOwnFlag = 4, kOtherFlag = 5, kNoOwnerFlag = 6, kAlliedFlag = 7, kHiddenButton = 8, kOwnPositionButton = 9,

@@ -1,4 +1,5 @@
 // The world map's memos: the editor opened by a double click, the requests and their answers.
+#include "Network/ItemUseMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 
@@ -279,6 +280,10 @@ void CWorldMapManager::OnModelChanged(int change) {
         case kMemoDeleteRefused: OnMemoDeleteFailed(); break;
         case kMemoList: OnMemoList(GetMemoListBoard().count, GetMemoListBoard().records.data()); break;
         case kMemoListRefused: OnMemoListFailed(); break;
+        case itemuse::kScrollAnswered:
+            teleportDestination = -1;
+            teleportPending = false;
+            break;
         default: break;
     }
 }
