@@ -6,6 +6,8 @@
 #include "EntityManager/NpcInfoManager.h"
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <map>
@@ -17,9 +19,15 @@ class CUIMgr;
 class CUIControlButton;
 class CUIControlImage;
 
-class CUIWorldMap_GuildWar : public CUIBase {
+class CUIWorldMap_GuildWar : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 78;
+    static constexpr int kWindowId = screens::kGuildWarMapWindow;
+    // A guild-war skill changed the state: the flags are made anew and the map opens.
+    void OnModelChanged(int change) override {
+        if (change != screens::kGuildWarSkillState) return;
+        RebuildFlags();
+        OpenForSkill();
+    }
     static constexpr int kControlCount = 17;
     enum Control {
         kOwnFlag = 4, kOtherFlag = 5, kNoOwnerFlag = 6, kAlliedFlag = 7, kHiddenButton = 8, kOwnPositionButton = 9,
