@@ -17,6 +17,7 @@ constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
+constexpr int kGuildWarMapWindow = 78;
 constexpr int kQuestWindow = 27;  // the quest journal
 constexpr int kQuestTimerWindow = 28;
 constexpr int kNpcBankerWindow = 32;
@@ -31,6 +32,8 @@ constexpr int kPartyKillCountWindow = 84;
 constexpr int kPvPRecallRechargeWindow = 119;
 constexpr int kHonorWindow = 136;
 constexpr int kNpcQuestWindow = 139;  // an NPC's quest dialogs
+constexpr int kGuildSkillMessageWindow = 299;  // the dialogs of guild skills that ask the player
+constexpr int kAutoControlWindow = 335;
 constexpr int kNpcMenuWindow = 192;  // the NPC talk menu
 constexpr int kPointResetWindow = 231;
 constexpr int kSkillStatInitWindow = 234;
@@ -156,6 +159,10 @@ enum ModelChange : int {
     kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
     kSentencePushed = 6,            // the notification banner shows a line (kept whole: the line)
     kMusicRegionTitleChanged = 7,   // the minimap's title of the music region (kept value: the region, 0 none)
+    kGuildSkillStarted = 8,         // a guild skill's dialog opens (kept value: the skill kind)
+    kGuildSkillEnded = 9,           // and closes (kept value: the skill kind)
+    kGuildWarSkillState = 10,       // the guild-war map takes in the new state and opens
+    kLearnedSkillRemoved = 11,      // the auto control drops a skill (kept record: u32 type, u32 id)
 };
 
 }  // namespace screens
