@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -57,6 +58,25 @@ bool FloodEchoesKeepAlive(kit::GameRoad& road, uint32_t value, int ms) {
             return false;
         },
         ms);
+}
+
+// The resident size once it settles: a second without a change of more than half a percent (at most
+// `ms` of waiting; the deleter destroys the entities in batches and trims the heap after them).
+long FloodSettledKb(pid_t pid, int ms) {
+    long last = FloodResidentKb(pid);
+    auto since = std::chrono::steady_clock::now();
+    kit::Eventually(
+        [&] {
+            const long now = FloodResidentKb(pid);
+            if (std::labs(now - last) * 200 > last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+        },
+        ms);
+    return FloodResidentKb(pid);
 }
 
 // Keep-alive rounds a second over `ms`, each sent once the one before came back: the client echoes from
@@ -140,8 +160,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         },
         15000))
         << "nothing came back after the first flood: " << firstPeak << " kB with it, " << before << " kB after";
-    std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB after its deletes\n", start, firstPeak,
-                before);
+    before = FloodSettledKb(pid, 8000);
+    std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes\n", start,
+                firstPeak, before);
 
     long peak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, peak));
@@ -156,7 +177,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         15000))
         << "resident " << before << " kB before the second flood, " << peak << " kB with it, " << after
         << " kB after the deletes";
-    std::printf("flood: the second flood's peak %ld kB, %ld kB after its deletes\n", peak, after);
+    std::printf("flood: the second flood's peak %ld kB, %ld kB settled after its deletes\n", peak,
+                FloodSettledKb(pid, 8000));
     std::fflush(stdout);
 
     client.process.Kill();
