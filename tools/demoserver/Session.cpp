@@ -386,6 +386,7 @@ void Session::WorldTurn() {
     GuildWarTurn(*this);
     FishingTurn(*this);
     CardsTurn(*this);
+    BaccaratTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);
