@@ -17,7 +17,7 @@ constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
-constexpr int kGuildWarMapWindow = 78;
+constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
 constexpr int kQuestWindow = 27;  // the quest journal
 constexpr int kQuestTimerWindow = 28;
 constexpr int kNpcBankerWindow = 32;
@@ -131,7 +131,6 @@ constexpr int kStyleCouponWindow = 343;
 constexpr int kPetStyleCouponWindow = 344;
 constexpr int kAutoCheckWindow = 256;  // the auto-check scroll's question
 constexpr int kExpUpTokenWindow = 381;
-constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
