@@ -123,6 +123,8 @@ constexpr int kPetStyleCouponWindow = 344;
 constexpr int kAutoCheckWindow = 256;  // the auto-check scroll's question
 constexpr int kExpUpTokenWindow = 381;
 constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
+constexpr int kCharacterInfoWindow = 7;  // the character sheet beside the game screen
+constexpr int kLevelUpWindow = 332;
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
