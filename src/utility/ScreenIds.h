@@ -131,6 +131,12 @@ constexpr int kStyleCouponWindow = 343;
 constexpr int kPetStyleCouponWindow = 344;
 constexpr int kAutoCheckWindow = 256;  // the auto-check scroll's question
 constexpr int kExpUpTokenWindow = 381;
+constexpr int kCharacterInfoWindow = 7;  // the character sheet beside the game screen
+constexpr int kLevelUpWindow = 332;
+constexpr int kChangeAccessoryWindow = 589;
+constexpr int kTrinityWeaponGrowthWindow = 550;
+constexpr int kTrinityWeaponCopyWindow = 551;
+constexpr int kTrinityWeaponEvolutionWindow = 552;
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
