@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -433,6 +434,27 @@ void CutLineToBytes(std::string& line, int maxBytes);
 // record has more than i reward entries, else -1), then 0.
 void BuildAchieveClaim(const CQuestInfo& record, uint8_t block[32]);
 bool SendAchieveClaim(const CQuestInfo* record);
+
+// What the NPC's quest window (139) is asked to show: a dialog, the quest it is set to first (when
+// setQuest), the NPC of a ranking dialog, whether the window must have the dialog, and the module a
+// missing window or dialog is reported under.
+struct NpcQuestDialogAsk {
+    int dialog = 0;
+    bool setQuest = false;
+    QuestSystem* quest = nullptr;
+    std::optional<int32_t> npcType;
+    bool needsDialog = true;
+    const char* module = "";
+};
+// Kept for the window and told it; a window that is not made is reported ("Invalid Quest Window ID!").
+void AskNpcQuestDialog(const NpcQuestDialogAsk& ask);
+const NpcQuestDialogAsk& AskedNpcQuestDialog();
+// The ranking list the window shows: its rows, laid out in pages (content switch 122) or not.
+struct NpcQuestRankingRows {
+    std::vector<std::string> rows;
+    bool laidOut = false;
+};
+const NpcQuestRankingRows& NpcQuestRanking();
 
 // The older journal (27) and timer (28), each when open: a full refresh rebuilds their texts, a time
 // step rewrites only the remaining-time rows. Achievements under way call it.

@@ -19,6 +19,7 @@
 #include "item/NuvorItemManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
+#include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
 
 #include <cmath>
@@ -173,7 +174,27 @@ bool CUINpcQuest::IsRequestDialogShown() const {
 }
 
 void CUINpcQuest::OnModelChanged(int change) {
-    if (change == screens::kQuestRequestDropped && IsRequestDialogShown()) Deactivate();
+    if (change == screens::kQuestRequestDropped) {
+        if (IsRequestDialogShown()) Deactivate();
+    } else if (change == screens::kNpcQuestDialogAsked) {
+        const NpcQuestDialogAsk& ask = AskedNpcQuestDialog();
+        if (ask.needsDialog && !HasDialog(ask.dialog)) {
+            NuvorException(10, "Invalid Quest Window ID!", "no function info", ask.module, 0);
+            return;
+        }
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kWindowId, 0);
+        if (ask.setQuest) SetQuest(ask.dialog, ask.quest);
+        if (ask.npcType) SetDialogNpc(ask.dialog, *ask.npcType);
+        ShowDialog(ask.dialog);
+    } else if (change == screens::kQuestRankingRowsChanged) {
+        CUIControlListBox* list = GetRankingList();
+        if (!list) return;
+        const NpcQuestRankingRows& ranking = NpcQuestRanking();
+        for (const std::string& row : ranking.rows)
+            list->AddString(row.c_str(), ranking.laidOut ? 13 : 21, false, 0, 15, 0, 0);
+        list->AddString(" ", 13, false, 0, 15, 0, 2);
+        if (ranking.laidOut) UpdateRankingPages();
+    }
 }
 
 bool CUINpcQuest::HasCloseAnswer() const {
