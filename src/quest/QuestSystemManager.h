@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CNpc;
@@ -436,14 +437,18 @@ void BuildAchieveClaim(const CQuestInfo& record, uint8_t block[32]);
 bool SendAchieveClaim(const CQuestInfo* record);
 
 // What the NPC's quest window (139) is asked to show: a dialog, the quest it is set to first (when
-// setQuest), the NPC of a ranking dialog, whether the window must have the dialog, and the module a
-// missing window or dialog is reported under.
+// setQuest), the NPC of a ranking dialog, the objective of a goto dialog (the objective itself, or its
+// quest id and index), whether the window must have the dialog (checked before or after it opens),
+// and the module a missing window or dialog is reported under.
 struct NpcQuestDialogAsk {
     int dialog = 0;
     bool setQuest = false;
     QuestSystem* quest = nullptr;
     std::optional<int32_t> npcType;
+    SubQuestSystem* objective = nullptr;
+    std::optional<std::pair<int, int>> objectiveRef;
     bool needsDialog = true;
+    bool openBeforeCheck = false;
     const char* module = "";
 };
 // Kept for the window and told it; a window that is not made is reported ("Invalid Quest Window ID!").

@@ -178,13 +178,17 @@ void CUINpcQuest::OnModelChanged(int change) {
         if (IsRequestDialogShown()) Deactivate();
     } else if (change == screens::kNpcQuestDialogAsked) {
         const NpcQuestDialogAsk& ask = AskedNpcQuestDialog();
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (ask.openBeforeCheck && ui) ui->OpenWindow(kWindowId, 0);
         if (ask.needsDialog && !HasDialog(ask.dialog)) {
             NuvorException(10, "Invalid Quest Window ID!", "no function info", ask.module, 0);
             return;
         }
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kWindowId, 0);
+        if (!ask.openBeforeCheck && ui) ui->OpenWindow(kWindowId, 0);
         if (ask.setQuest) SetQuest(ask.dialog, ask.quest);
         if (ask.npcType) SetDialogNpc(ask.dialog, *ask.npcType);
+        if (ask.objective) SetDialogObjective(ask.dialog, ask.objective);
+        else if (ask.objectiveRef) SetDialogObjective(ask.dialog, ask.objectiveRef->first, ask.objectiveRef->second);
         ShowDialog(ask.dialog);
     } else if (change == screens::kQuestRankingRowsChanged) {
         CUIControlListBox* list = GetRankingList();
