@@ -541,6 +541,18 @@ void QuestSystemManager::ClearTimedQuestList() {
         if (QuestHasClock(*quest)) m_clearedTimedQuests.insert(quest);
 }
 
+namespace {
+NpcQuestDialogAsk g_dialogAsk;
+}  // namespace
+
+void AskNpcQuestDialog(const NpcQuestDialogAsk& ask) {
+    g_dialogAsk = ask;
+    if (!screens::TellWindow(screens::kNpcQuestWindow, screens::kNpcQuestDialogAsked))
+        NuvorException(10, "Invalid Quest Window ID!", "no function info", ask.module, 0);
+}
+
+const NpcQuestDialogAsk& AskedNpcQuestDialog() { return g_dialogAsk; }
+
 void RefreshQuestTimerWindows(bool full) {
     const int change = full ? screens::kQuestsChanged : screens::kQuestTimesTicked;
     for (int window : {screens::kQuestWindow, screens::kQuestTimerWindow})

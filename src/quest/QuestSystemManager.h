@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CNpc;
@@ -433,6 +435,31 @@ void CutLineToBytes(std::string& line, int maxBytes);
 // record has more than i reward entries, else -1), then 0.
 void BuildAchieveClaim(const CQuestInfo& record, uint8_t block[32]);
 bool SendAchieveClaim(const CQuestInfo* record);
+
+// What the NPC's quest window (139) is asked to show: a dialog, the quest it is set to first (when
+// setQuest), the NPC of a ranking dialog, the objective of a goto dialog (the objective itself, or its
+// quest id and index), whether the window must have the dialog (checked before or after it opens),
+// and the module a missing window or dialog is reported under.
+struct NpcQuestDialogAsk {
+    int dialog = 0;
+    bool setQuest = false;
+    QuestSystem* quest = nullptr;
+    std::optional<int32_t> npcType;
+    SubQuestSystem* objective = nullptr;
+    std::optional<std::pair<int, int>> objectiveRef;
+    bool needsDialog = true;
+    bool openBeforeCheck = false;
+    const char* module = "";
+};
+// Kept for the window and told it; a window that is not made is reported ("Invalid Quest Window ID!").
+void AskNpcQuestDialog(const NpcQuestDialogAsk& ask);
+const NpcQuestDialogAsk& AskedNpcQuestDialog();
+// The ranking list the window shows: its rows, laid out in pages (content switch 122) or not.
+struct NpcQuestRankingRows {
+    std::vector<std::string> rows;
+    bool laidOut = false;
+};
+const NpcQuestRankingRows& NpcQuestRanking();
 
 // The older journal (27) and timer (28), each when open: a full refresh rebuilds their texts, a time
 // step rewrites only the remaining-time rows. Achievements under way call it.

@@ -147,6 +147,10 @@ constexpr int kQuestsChanged = 1002;
 constexpr int kQuestTimesTicked = 1003;
 // The quest asked about is dropped: its request dialog, if shown, goes.
 constexpr int kQuestRequestDropped = 1004;
+// The NPC's quest window is asked to show a dialog (AskedNpcQuestDialog), or the ranking rows it lists
+// changed (NpcQuestRankingRows).
+constexpr int kNpcQuestDialogAsked = 1005;
+constexpr int kQuestRankingRowsChanged = 1006;
 
 // What the congratulation picture (372) is told: the picture it shows.
 enum ProductEffect : int { kCraftLevelUpEffect = 0, kRecipeLearnedEffect = 1, kProcessingLevelUpEffect = 2 };
