@@ -1,7 +1,10 @@
 // One frame of the login screen on the OpenGL device (the system frame's update and display of the
 // login sheet over the laid-out game folder: its layouts, pictures, fonts and effects), against an
 // empty frame on the same device: the clear, the frame's finish and the present. Process CPU time:
-// the software rasteriser's threads draw the frame.
+// the software rasteriser's threads draw the frame. The login frame draws no scene: its cost over the
+// empty frame is the eight sprites of the 320 x 200 login window (its background, the two input
+// boxes and three buttons) and six texts, shaded by llvmpipe (the eight sprites alone took about
+// 2x the empty frame on two loaded cores). The start-up's shadow object and sky are not made here.
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
