@@ -62,13 +62,14 @@ protected:
             return shot.CountIn(colour, 10, x, y, width, height) > width * height / 4;
         }, kWaitMs);
     }
-    // The dealer stands ahead of the start point, between Wren and the consigner: right-clicked, the
+    // The dealer stands right of the start point, between the dungeon keeper and the consigner:
+    // right-clicked, the
     // hall's channel page (420 x 300, centred) opens.
     void OpenTheHall() {
         char hover[64];
         std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", kDealer, kDealerId);
         int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, h / 8, w / 24)) << client.Stderr();
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, h / 20, w / 4)) << client.Stderr();
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
         ASSERT_TRUE(Logged("bytes) card dealer: the card hall opened (")) << demo.process.Stderr();
         ASSERT_TRUE(Shows(kFrameColour, cx, cy, 420, 300, "demo-cards-hall")) << client.Stderr();
