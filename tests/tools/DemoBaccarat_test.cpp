@@ -77,7 +77,7 @@ TEST(DemoBaccarat, TheFirstTableTakesBetsWithinItsLimitsDealsAndPaysTheRoundInto
     const uint8_t winner = b.at(1) > b.at(2) ? 0 : b.at(1) < b.at(2) ? 1 : 2;
     EXPECT_EQ(b.at(0), winner);
     ASSERT_TRUE(link.Next(0x030B, b, 5000, [](const kit::LeView& v) { return v.U8(0) == 4; }));
-    ASSERT_TRUE(link.Next(0x030B, b, 8000, [](const kit::LeView& v) { return v.U8(0) == 5; }));
+    ASSERT_TRUE(link.Next(0x030B, b, 30000, [](const kit::LeView& v) { return v.U8(0) == 5; })) << "the reveal: 17 s and 5 s for each third card";
     // 60,000 on the prince (even money), 40,000 on the townsman (eight to one; a tie hands the
     // prince's bet back).
     const int64_t net = winner == 0 ? 60000 - 40000 : winner == 1 ? -100000 : 320000;

@@ -222,7 +222,8 @@ void BaccaratTurn(Session& s) {
         case Phase::kBetting:
             if (now >= b.bettingEndsAt) {
                 b.phase = Phase::kReveal;
-                b.revealEndsAt = now + std::chrono::milliseconds(rules::kBaccaratRevealMs);
+                b.revealEndsAt = now + std::chrono::milliseconds(rules::kBaccaratRevealMs +
+                                                                  rules::kBaccaratThirdCardRevealMs * ((b.prince[5] != 0) + (b.bishop[5] != 0)));
                 Areas(b, areas);
                 s.Send(0x0305, kit::BaccaratTick(0, areas));
                 s.Send(0x0306, kit::BaccaratCards(b.winner, b.princePoints, b.bishopPoints, b.prince, b.bishop));

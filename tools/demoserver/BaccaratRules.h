@@ -17,11 +17,13 @@ constexpr int64_t kBaccaratLimit = 100000, kBaccaratMinimumBet = kBaccaratLimit 
 constexpr int64_t kWelcomeChips = 100000;
 
 // A round: started 2 s after the player sits and 4 s after the last ended; betting stays open 10 s
-// (a tick each second), then the cards, the reveal (3 s) and the round's end with each bet paid. The
+// (a tick each second), then the cards and the reveal, which lasts as long as the client shows it
+// (each card squeezed open over 4 s: 17 s for the first four, 5 s more for each third card), and the
+// round's end with each bet paid. The
 // prince and the bishop each pay even money; the townsman (a tie) pays eight to one and hands the
 // prince's and the bishop's bets back.
 constexpr int kBaccaratFirstRoundMs = 2000, kBaccaratNextRoundMs = 4000, kBaccaratBettingMs = 10000;
-constexpr int kBaccaratRevealMs = 3000;
+constexpr int kBaccaratRevealMs = 17000, kBaccaratThirdCardRevealMs = 5000;
 constexpr int64_t kTownsmanPays = 8;
 
 // The round states of the client's table.
