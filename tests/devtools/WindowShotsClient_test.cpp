@@ -9,6 +9,7 @@
 #include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
 #include "support/SkillBodies.h"
+#include "support/TravelBodies.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -197,6 +199,8 @@ constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service r
 // services of content switch 80), the reinforcer (job 1053: window 392).
 constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x50012;
 constexpr int kPointResetWindow = 231;
+constexpr uint8_t kCountDown = 5;  // seconds of the server's count-down
+constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
 
 // The session of the pictures: the sample character with a sword in the bag.
@@ -256,6 +260,18 @@ protected:
         }, 15000);
         return stderrText.find(said + "taken") != std::string::npos;
     }
+    // Where the picture of window id was taken (its line in windows.txt); false without one.
+    bool ShotPlace(int id, int& x, int& y) {
+        std::ifstream in(shots + "/windows.txt");
+        bool found = false;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            int lineId = 0, lx = 0, ly = 0;
+            std::string name;
+            if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
+        }
+        return found;
+    }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -289,8 +305,19 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     client.x.MovePointer(client.window.window, 5, 5);
     EXPECT_TRUE(Shoot(46));
     // A count-down the server starts.
-    ASSERT_TRUE(road.server.SendFrame(0x212F, {30}));
+    ASSERT_TRUE(road.server.SendFrame(0x212F, {kCountDown}));
     EXPECT_TRUE(Shoot(468));
+    // At zero the client moves the player to his return point and tells the server (0x8002), which
+    // takes it as it is: the player stands there from now on.
+    float hereX = road.scene.x, hereY = road.scene.y, hereZ = road.scene.z;
+    EXPECT_TRUE(road.WaitForRequest(0x8002, 15000)) << "no move at the count-down's end";
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x8002 && frame.body.size() >= 12) {
+            std::memcpy(&hereX, frame.body.data(), 4);
+            std::memcpy(&hereY, frame.body.data() + 4, 4);
+            std::memcpy(&hereZ, frame.body.data() + 8, 4);
+        }
+    ASSERT_TRUE(road.server.SendFrame(0x8002, kit::WarpAnswer(0, hereX, hereY, hereZ)));
 
     // The pointer on the sword in the bag: its tool tip. (A first key focuses the game window, as a
     // person's first key or click does.)
@@ -467,9 +494,11 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     // The resetter, the reinforcer and the composer, each met as a player meets it: it comes to stand at
     // the player's place, the eye finds it, a right click opens its talk menu, and a click on the
     // menu's first service row (service rows are yellow, under the white greeting) opens its window.
-    auto openService = [&](uint32_t type, uint32_t id, int window) {
-        const auto& scene = road.scene;
-        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, scene.x, scene.y, scene.z, 100, 1)));
+    auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
+        // Its figure drawn (on a loaded machine its model comes a while after the message) before the eye looks.
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(client, placed, 5000);
         char hover[48];
         std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
         int x = 0, y = 0;
@@ -498,15 +527,24 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
         ASSERT_TRUE(client.x.Click(client.window.window, rowX + 12, rowY + 5, 1));
         client.x.MovePointer(client.window.window, 5, 5);
         EXPECT_TRUE(Shoot(window)) << window;
-        // Escape closes the service's window; the NPC then goes, and its talk menu with it.
-        Key("Escape");
+        // The service's window closed (by its Close where the NPC's going leaves it open, else by Escape);
+        // the NPC then goes, and its talk menu with it.
+        int wx = 0, wy = 0;
+        if (closeX >= 0 && ShotPlace(window, wx, wy)) {
+            client.x.MovePointer(client.window.window, wx + closeX, wy + closeY);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            client.x.Click(client.window.window, wx + closeX, wy + closeY, 1);
+            client.x.MovePointer(client.window.window, 5, 5);
+        } else {
+            Key("Escape");
+        }
         ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
         kit::WindowShot gone;
         kit::WaitForStillScreen(client, gone, 5000);
         gone.SaveIfAsked("shots-after-" + std::to_string(window));
     };
     // (The composer opens the bag beside its window, which then stays open: it comes last.)
-    openService(kResetter, 621, kPointResetWindow);
+    openService(kResetter, 621, kPointResetWindow, kPointResetCloseX, kPointResetCloseY);
     openService(kReinforcer, 622, 392);
     openService(kComposer, 620, 38);
 
