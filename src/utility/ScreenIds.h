@@ -17,7 +17,6 @@ constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
-constexpr int kGuildWarMapWindow = 78;
 constexpr int kQuestWindow = 27;  // the quest journal
 constexpr int kQuestTimerWindow = 28;
 constexpr int kNpcBankerWindow = 32;
