@@ -511,10 +511,11 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
-    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant, walks the
-    // player near the nearest one's home, and the wolf notices it and comes running.
+    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant and of
+    // the card dealer (who stands in the way a little further left and out), walks the player near the
+    // nearest one's home, and the wolf notices it and comes running.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // It bites until the player falls; the revive window (202 x 110, its corner 100 left of and above
     // the centre) has its button at 61, 82 (80 x 22).
@@ -537,7 +538,7 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     const int w = client.window.width, h = client.window.height;
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // The pointer over the wolf beside the player (the client names it a foe), then one click: the
     // player strikes it until it dies.
@@ -606,13 +607,15 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
         return shot.Read(client.x, client.window) ? shot.CountIn(0xC8B478, 8, cellX, cellY, 32, 32) : -1;
     };
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // The wolf comes within its bite: the player stands still, Home targets it, 1 casts.
     ASSERT_TRUE(client.process.WaitForStderr(" bites ", kStepWaitMs)) << client.Stderr();
     const int before = sweep();
     Type(client, {"Home"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // 1 only once the key's frame has taken the wolf.
+    ASSERT_TRUE(WaitForTrace("next monster: ")) << client.Stderr();
+    ASSERT_NE(client.Stderr().find("next monster: target "), std::string::npos) << client.Stderr();
     Type(client, {"1"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();

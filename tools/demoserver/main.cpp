@@ -55,8 +55,8 @@ void OnSignal(int) { g_stop = 1; }
 
 constexpr const char* kServiceTag = "KV_8.0.0.0";
 // 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
-// (BaccaratRules.h).
-constexpr const char* kDemoContentSwitches = "221,153,30";
+// (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf").
+constexpr const char* kDemoContentSwitches = "221,153,30,78";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
