@@ -103,6 +103,17 @@ protected:
         return Rect{(client.window.width - width) / 2 + x, (client.window.height - height) / 2 + y, w, h};
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
+    // Out to the wolves: one click on the ground ahead, right of the merchant and of the card dealer
+    // (who stands in the way a little further left and out). The pointer rests there for an input
+    // tick first, and no figure may lie under it, or the click would walk up to that one instead.
+    void WalkOutToTheWolves() {
+        const int x = client.window.width * 82 / 100, y = client.window.height * 62 / 100;
+        const size_t hovers = client.process.CountInStderr("hover ");
+        ASSERT_TRUE(client.x.MovePointer(client.window.window, x, y));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        ASSERT_EQ(client.process.CountInStderr("hover "), hovers) << "a figure under the pointer\n" << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    }
 
     // run-demo.sh started (straightInAs: see kit::StartDemoWalk), the client's window shown and the
     // demo's lines added to the game folder's settings. The server's pid goes to server.
@@ -511,11 +522,9 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
-    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant and of
-    // the card dealer (who stands in the way a little further left and out), walks the player near the
-    // nearest one's home, and the wolf notices it and comes running.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
+    // The wolves live out on the meadow: a click on the ground walks the player near the nearest
+    // one's home, and the wolf notices it and comes running.
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // It bites until the player falls; the revive window (202 x 110, its corner 100 left of and above
     // the centre) has its button at 61, 82 (80 x 22).
@@ -535,10 +544,8 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
 TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
-    const int w = client.window.width, h = client.window.height;
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // The pointer over the wolf beside the player (the client names it a foe), then one click: the
     // player strikes it until it dies.
@@ -606,8 +613,7 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(0xC8B478, 8, cellX, cellY, 32, 32) : -1;
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // The wolf comes within its bite: the player stands still, Home targets it, 1 casts.
     ASSERT_TRUE(client.process.WaitForStderr(" bites ", kStepWaitMs)) << client.Stderr();
