@@ -32,7 +32,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
     for (const char* file : order) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword, the practice blade,
-        // the training sword, the throwing knives and the rare sword, the potions the red potion, the scrolls the town scroll, the human town scroll, two tickets and the Hillside and Pond scrolls, the
+        // the training sword, the throwing knives and the rare sword, the potions the red potion, the scrolls the town scroll, the human town scroll, two tickets and the Hillside, Pond and World Map scrolls, the
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
@@ -44,7 +44,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 36 records"
-                              : name == "ItemScroll.bin"                                                   ? ": 8 records"
+                              : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
                               : name == "ItemCostume.bin"                                                  ? ": 4 records"
                               : name == "Achieve.bin"                                                      ? ": 5 records"
