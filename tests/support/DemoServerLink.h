@@ -215,6 +215,16 @@ struct InGame {
         }
         return true;
     }
+    // The demo stopped and started again on its world file, the character entered anew on a new link:
+    // what a later session finds of what this one did (money as the world kept it).
+    bool Restart(int64_t& money, std::string& why) {
+        link.reset();
+        if (!StopWith(demo, SIGTERM) || !demo.Start({}, why)) return why = "no restart: " + why, false;
+        link = std::make_unique<GameLink>(GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        if (!link->Gate(listed) || !link->Enter(id, money)) return why = "not back in the game\n" + demo.process.Stderr(), false;
+        return true;
+    }
     // The player's move report to a place (the move target is where it stands for the server).
     bool MoveTo(float toX, float toZ) {
         x = toX, z = toZ;

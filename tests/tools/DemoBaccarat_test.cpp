@@ -98,16 +98,10 @@ TEST(DemoBaccarat, TheFirstTableTakesBetsWithinItsLimitsDealsAndPaysTheRoundInto
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 
     // Kept: the game money and the purse after a restart (no second welcome).
-    game.link.reset();
-    ASSERT_TRUE(kit::StopWith(game.demo, SIGTERM));
-    ASSERT_TRUE(game.demo.Start({}, why)) << why;
-    GameLink again(kit::GatePort(game.demo));
-    std::map<int32_t, std::string> listed;
-    ASSERT_TRUE(again.Gate(listed));
     int64_t money = 0;
-    ASSERT_TRUE(again.Enter(game.id, money));
+    ASSERT_TRUE(game.Restart(money, why)) << why;
     EXPECT_EQ(money, 6000);
-    ASSERT_TRUE(again.Ask(0x0301, {0}, b));
+    ASSERT_TRUE(game.link->Ask(0x0301, {0}, b));
     EXPECT_EQ(b, kit::BaccaratOpenAnswer(0, 1, 0, 0, 104000 + net));
 }
 

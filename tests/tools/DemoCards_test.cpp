@@ -143,14 +143,8 @@ TEST(DemoCards, TheDealerOpensTheHallTheServerPlaysRoundsAndThePotIsPaidAndKept)
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 
     // The money is the character's: kept across a restart.
-    game.link.reset();
-    ASSERT_TRUE(kit::StopWith(game.demo, SIGTERM));
-    ASSERT_TRUE(game.demo.Start({}, why)) << why;
-    GameLink again(kit::GatePort(game.demo));
-    std::map<int32_t, std::string> listed;
-    ASSERT_TRUE(again.Gate(listed));
     int64_t kept = 0;
-    ASSERT_TRUE(again.Enter(game.id, kept));
+    ASSERT_TRUE(game.Restart(kept, why)) << why;
     EXPECT_EQ(kept, money);
 }
 

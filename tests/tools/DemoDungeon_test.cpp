@@ -134,12 +134,8 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     EXPECT_EQ(b, kit::IndunClosedBody(key));
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 
-    ASSERT_TRUE(kit::StopWith(game.demo, SIGTERM));
-    ASSERT_TRUE(game.demo.Start({}, why)) << why;
-    GameLink again(kit::GatePort(game.demo));
-    std::map<int32_t, std::string> listed;
     int64_t money = 0;
-    ASSERT_TRUE(again.Gate(listed) && again.Enter(game.id, money)) << game.demo.process.Stderr();
+    ASSERT_TRUE(game.Restart(money, why)) << why;
     EXPECT_EQ(money, 10500 + prize) << "the reward is kept";
 }
 

@@ -35,17 +35,12 @@ TEST(DemoEvents, TheFirstPollOfADayStampsTheAttendanceCardWithItsItemInTheBankAL
     EXPECT_EQ(b.at(0), 1) << "a short body";
 
     // The same day's next visit: nothing more is stamped.
-    game.link.reset();
-    ASSERT_TRUE(kit::StopWith(game.demo, SIGTERM));
-    ASSERT_TRUE(game.demo.Start({}, why)) << why;
-    kit::GameLink again(kit::GatePort(game.demo));
-    std::map<int32_t, std::string> listed;
     int64_t money = 0;
-    ASSERT_TRUE(again.Gate(listed) && again.Enter(game.id, money));
-    ASSERT_TRUE(again.Ask(0x1849, {0}, b));
+    ASSERT_TRUE(game.Restart(money, why)) << why;
+    ASSERT_TRUE(game.link->Ask(0x1849, {0}, b));
     EXPECT_EQ(b, Card(3, 1, 0));
     // Day 1's item waits in the bank, beside the short sword every character starts with there.
-    ASSERT_TRUE(again.Ask(0x1D2A, {0}, b));
+    ASSERT_TRUE(game.link->Ask(0x1D2A, {0}, b));
     const kit::LeView bank(b);
     std::vector<uint32_t> kept;
     for (int i = 0; i < b.at(10); ++i) kept.push_back(bank.U32(11 + 61 * size_t(i)));

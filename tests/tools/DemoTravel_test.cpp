@@ -419,14 +419,9 @@ TEST(DemoTravel, ADeadPetStaysDeadAfterARestart) {
     ASSERT_TRUE(game.link->Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
     ASSERT_TRUE(game.link->Next(0x0106, b, 20000)) << game.demo.process.Stderr();
-    game.link.reset();
-    ASSERT_TRUE(StopWith(game.demo, SIGTERM));
-    ASSERT_TRUE(game.demo.Start({}, why)) << why;
-    GameLink link(GatePort(game.demo));
-    std::map<int32_t, std::string> listed;
     int64_t money = 0;
-    ASSERT_TRUE(link.Gate(listed) && link.Enter(game.id, money)) << game.demo.process.Stderr();
-    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    ASSERT_TRUE(game.Restart(money, why)) << why;
+    ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
     EXPECT_EQ(b.at(0), 1) << "still dead";
 }
 
