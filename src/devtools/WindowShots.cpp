@@ -255,8 +255,23 @@ void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder,
          << Joined(gaps.texts) << "\n";
 }
 
+void CWindowShots::ServeSwitches(const std::string& folder, CUIMgr& ui) {
+    const std::string file = folder + "/switch";
+    std::ifstream in(file);
+    std::string list;
+    if (!std::getline(in, list)) return;
+    in.close();
+    std::remove(file.c_str());
+    if (CContentsManager* contents = CContentsManager::GetInstance()) {
+        contents->SwitchDeveloperContents(list.c_str());
+        ui.CreateSwitchedWindows();
+    }
+    DeveloperTrace(("window shots switched " + list).c_str());
+}
+
 void CWindowShots::ServeRequest(gfx::RenderDevice& device, const std::string& folder, CUIMgr& ui) {
     const std::string file = folder + "/shoot";
+    if (m_request == 0) ServeSwitches(folder, ui);
     if (m_request == 0) {
         std::ifstream in(file);
         std::vector<int> numbers;

@@ -15,7 +15,8 @@
 // window draws (HOST); or "ID X Y W H" for a window that draws outside its own rectangle. Once that
 // window (or HOST) is open with a size (or the rectangle given), it is pictured as above, the file
 // removed, and "window shot ID taken" traced; after kRequestWait without it the line is written with
-// no size and "window shot ID missed" traced. A window pictured so before "go" is left out of the pass over every window. The check below serves it and the tests alike.
+// no size and "window shot ID missed" traced. Between pictures the file "switch" turns content switches
+// of the session's own tag on or off (see ServeSwitches). A window pictured so before "go" is left out of the pass over every window. The check below serves it and the tests alike.
 #include <chrono>
 #include <set>
 #include <string>
@@ -60,6 +61,10 @@ private:
     static const CUIBase* PageOf(const CUIBase& window);
     // Pictures the rectangle (within the back buffer) to ID.ppm and appends the window's line.
     static void Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect);
+    // The file "switch": a list of content switches for the session's own tag ("80", "-80" off again),
+    // for a step whose window only another service's switches make; applied, then "window shots
+    // switched LIST" traced.
+    void ServeSwitches(const std::string& folder, CUIMgr& ui);
     // The test's requests after "done".
     void ServeRequest(gfx::RenderDevice& device, const std::string& folder, CUIMgr& ui);
 

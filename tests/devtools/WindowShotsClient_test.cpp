@@ -3,6 +3,7 @@
 // docs/windows) the run also writes contact sheets of the windows' pictures and their list there.
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
+#include "support/CardGameBodies.h"
 #include "support/EntityMessageBodies.h"
 #include "support/IndunBodies.h"
 #include "support/ItemKit.h"
@@ -196,9 +197,11 @@ constexpr uint32_t kTalkFrame = 0x3A2C1E;           // npctalk_frame.qtx: 58 44 
 constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service rows (row colour 17)
 // The sample NPCs of the services (NPC.tsv): the composer (job 1026: window 38), the resetter (job
 // 1032: window 231, the composition of reset materials, under this session's service; 234 under the
-// services of content switch 80), the reinforcer (job 1053: window 392).
+// services of content switch 80), the reinforcer (job 1053: window 392) and the Trinity reinforcer.
 constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x50012;
-constexpr int kPointResetWindow = 231;
+constexpr uint32_t kTrinityReinforcer = 0x50021;  // job 1057: window 555
+constexpr int kTrinityWindow = 555;
+constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWindow = 331;
 constexpr uint8_t kCountDown = 5;  // seconds of the server's count-down
 constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
@@ -259,6 +262,11 @@ protected:
             return stderrText.find(said) != std::string::npos;
         }, 15000);
         return stderrText.find(said + "taken") != std::string::npos;
+    }
+    // Turns content switches of the session's own tag on ("80") or off ("-80") for the next step.
+    bool Switch(const std::string& list) {
+        root.WriteFile("shots/switch", list + "\n");
+        return road.client.process.WaitForStderr("window shots switched " + list, 15000);
     }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
     bool ShotPlace(int id, int& x, int& y) {
@@ -545,8 +553,21 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     };
     // (The composer opens the bag beside its window, which then stays open: it comes last.)
     openService(kResetter, 621, kPointResetWindow, kPointResetCloseX, kPointResetCloseY);
+    // Under a service with content switch 80 the same row opens the skill and stat reset (234).
+    ASSERT_TRUE(Switch("80"));
+    openService(kResetter, 623, kSkillStatResetWindow);
+    ASSERT_TRUE(Switch("-80"));
     openService(kReinforcer, 622, 392);
+    openService(kTrinityReinforcer, 624, kTrinityWindow);
     openService(kComposer, 620, 38);
+
+    // The card games (switch 153, which no service has on): the server's open answer (0x0328) brings
+    // the hall's channel page with the character's money.
+    ASSERT_TRUE(Switch("153"));
+    ASSERT_TRUE(road.server.SendFrame(0x0328, kit::CardOpenAnswer(0, 5000, 700)));
+    EXPECT_TRUE(Shoot(kCardGameWindow));
+    Key("Escape");
+    ASSERT_TRUE(Switch("-153"));
 
     // Then every window alone.
     root.WriteFile("shots/go", "");
@@ -633,7 +654,8 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 38, kPointResetWindow, 392, 428, 502}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 38, kPointResetWindow, kSkillStatResetWindow,
+                   392, kTrinityWindow, kCardGameWindow, 428, 502}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }
