@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace gfx;
 
@@ -141,6 +142,26 @@ TEST_F(ShadowMapFixture, RedrawsOnlyAfterTheCameraMovedFarEnough) {
     engine.Device().SetDeviceLost(false);
     map->SetEnabled(false);
     EXPECT_FALSE(map->BeginUpdate());
+}
+
+// Until the map is first drawn, what materials sample is one cleared texel, not the 2048 x 2048 targets.
+TEST_F(ShadowMapFixture, SamplesABlankTexelUntilFirstDrawn) {
+    Texture* blank = map->SampledTexture();
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(map->GetTexture(), nullptr);
+    EXPECT_EQ(map->GetHalfTexture(), nullptr);
+    EXPECT_EQ(blank->Width(), 1u);
+    EXPECT_EQ(blank->Height(), 1u);
+    EXPECT_EQ(blank->LevelData(0), std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(map->SampledHalfTexture(), blank);
+    EXPECT_EQ(map->SampledTexture(), blank);  // made once
+
+    engine.Camera().SetLookAt(0, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(map->BeginUpdate());
+    map->EndUpdate();
+    ASSERT_NE(map->GetTexture(), nullptr);
+    EXPECT_EQ(map->SampledTexture(), map->GetTexture());
+    EXPECT_EQ(map->SampledHalfTexture(), map->GetHalfTexture());
 }
 
 TEST_F(ShadowMapFixture, OrthographicLightMatrixCoversTheRegion) {

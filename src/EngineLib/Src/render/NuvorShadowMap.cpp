@@ -46,7 +46,20 @@ bool NuvorShadowMap::EnsureTargets() {
     return true;
 }
 
+Texture* NuvorShadowMap::SampledTexture() {
+    if (m_fullTexture || !m_supported) return m_fullTexture;
+    if (m_blank) return m_blank;
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    RenderDevice* d = device ? device->GetD3DDevice() : nullptr;
+    // A made texture's bytes are zero: the colour the update clears the map to.
+    if (d && Failed(d->CreateTexture(1, 1, 1, 0, fmt::A8R8G8B8, pool::Managed, &m_blank))) m_blank = nullptr;
+    return m_blank;
+}
+
+Texture* NuvorShadowMap::SampledHalfTexture() { return m_halfTexture ? m_halfTexture : SampledTexture(); }
+
 void NuvorShadowMap::Release() {
+    ReleaseAndClear(m_blank);
     ReleaseAndClear(m_savedTarget);
     ReleaseAndClear(m_savedDepth);
     ReleaseAndClear(m_fullSurface);

@@ -16,8 +16,8 @@ public:
     NuvorShadowMap& operator=(const NuvorShadowMap&) = delete;
 
     // Checks that the device can draw into textures: the map is then supported. Its targets (36 MB
-    // at 2048 x 2048) are made when first needed, by the first update or the first material that
-    // samples the map: a screen that draws no shadowed world (the login screen) never holds them.
+    // at 2048 x 2048) are made by the first update: until the map is drawn, the materials that
+    // sample it are given a blank texel, all the cleared map would give them.
     bool CreateDeviceObjects();
     // Makes the targets when they are not there yet; false when the map cannot have them.
     bool EnsureTargets();
@@ -40,6 +40,10 @@ public:
     int GetMapSize() const { return m_mapSize; }
     gfx::Texture* GetTexture() const { return m_fullTexture; }
     gfx::Texture* GetHalfTexture() const { return m_halfTexture; }
+    // What a material samples for the full and the half-size map: the targets once drawn, else the
+    // blank texel (null when even that cannot be made).
+    gfx::Texture* SampledTexture();
+    gfx::Texture* SampledHalfTexture();
     const gfx::Vector3& GetLastEye() const { return m_lastEye; }
 
     std::vector<void*> casters;  // entities drawn into the map, filled by the world drawing
@@ -59,6 +63,7 @@ private:
     gfx::Surface* m_depthSurface = nullptr;
     gfx::Texture* m_halfTexture = nullptr;
     gfx::Surface* m_halfSurface = nullptr;
+    gfx::Texture* m_blank = nullptr;  // one cleared texel, made when first sampled
     gfx::Surface* m_savedTarget = nullptr;
     gfx::Surface* m_savedDepth = nullptr;
     gfx::Viewport m_savedViewport;

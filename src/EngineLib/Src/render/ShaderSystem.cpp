@@ -640,7 +640,7 @@ bool ShaderSystem::BindMaterialValues(const NuvorRenderRecord& material, float b
         if (reflectionUsed && render) m_current->SetTexture(key("Tex2"), render->GetLobbyCubeMap());
     };
     const auto shadowMapTo = [&](const char* name) {
-        if (shadowOn && shadowMap->EnsureTargets()) m_current->SetTexture(key(name), shadowMap->GetTexture());
+        if (shadowOn) m_current->SetTexture(key(name), shadowMap->SampledTexture());
     };
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     switch (kind) {
@@ -678,7 +678,7 @@ bool ShaderSystem::BindMaterialValues(const NuvorRenderRecord& material, float b
             bind("Tex3", material.second);
             if (missing) break;
             shadowMapTo("Tex5");
-            if (shadowOn && shadowMap->GetHalfTexture()) m_current->SetTexture(key("Tex7"), shadowMap->GetHalfTexture());
+            if (shadowOn) m_current->SetTexture(key("Tex7"), shadowMap->SampledHalfTexture());
             break;
         case 25:
             m_current->SetVector(effectparam::TFactor, material.tint);
