@@ -21,7 +21,7 @@
 namespace demo_pet_feed_road {
 
 constexpr uint32_t kPetKeeper = 0x50008, kPetKeeperId = 661, kTeleportPet = 0x3E0003, kPetFood = 0x2F1001,
-                   kRevivalScroll = 0x2F1003;
+                   kRevivalScroll = 0x2F1003, kRebirthCountUp = 0x2F1004;
 constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28, kPetFrame = 0x221E30;
 
 bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
@@ -134,19 +134,24 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
 }
 
 // Beforehand, as a client's bytes: Demo buys the pet and a revival scroll, summons the pet and stands
-// by a wolf until both fall, then rises in town.
-bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why) {
+// by a wolf until both fall, then rises in town. The two items' references (10 bytes each) are kept
+// in `refs` when asked for.
+bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why, std::vector<uint8_t>* refs = nullptr) {
     kit::GameLink link(kit::GatePort(demo));
     std::map<int32_t, std::string> listed;
     int64_t money = 0;
     if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
     std::vector<uint8_t> b;
     if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRevivalScroll).At(16).U8(1)), b) ||
-        b.at(0) != 0 ||
-        !link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kTeleportPet).At(16).U8(1)), b) ||
+        b.at(0) != 0)
+        return why = "not bought\n" + demo.process.Stderr(), false;
+    const std::vector<uint8_t> scroll =
+        kit::Body(kit::LeBytes().U32(kRevivalScroll).U32(kit::LeView(b).U32(5)).U8(1).U8(b.at(1 + 51)));
+    if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kTeleportPet).At(16).U8(1)), b) ||
         b.at(0) != 0)
         return why = "not bought\n" + demo.process.Stderr(), false;
     const std::vector<uint8_t> pet = kit::Body(kit::LeBytes().U32(kTeleportPet).U32(kit::LeView(b).U32(5)).U8(1).U8(b.at(1 + 51)));
+    if (refs) refs->assign(scroll.begin(), scroll.end()), refs->insert(refs->end(), pet.begin(), pet.end());
     if (!link.Ask(0x0102, pet, b) || b.at(0) != 0) return why = "not summoned\n" + demo.process.Stderr(), false;
     // By the wolf ahead of the start point until the player falls, and the pet with it.
     if (!link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; })) return why = "no wolf", false;
@@ -209,6 +214,66 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, petX, petY));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("pet summoned (") > summons; }, 10000))
         << demo.process.Stderr();
+    EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
+    client.process.Kill();
+}
+
+// The rebirth count-up by clicks: Demo's pet fell and was revived with its scroll beforehand (its first
+// rebirth, which the pet's item record now names) and Demo bought a count-up item. A double click on the
+// count-up in the bags opens its window (Pet_Resurrection.ui, 240 x 200); the pet carried onto its slot
+// (104, 40) and OK (20, 166) have the demo raise the count; the count-up leaves the bags.
+TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePetCarriedOntoIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    std::vector<uint8_t> refs;
+    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why, &refs)) << why;
+    {
+        kit::GameLink link(kit::GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int64_t money = 0;
+        ASSERT_TRUE(link.Gate(listed) && !listed.empty() && link.Enter(listed.begin()->first, money));
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(link.Ask(0x011E, refs, b));
+        ASSERT_EQ(b.at(0), 0) << demo.process.Stderr();
+        ASSERT_TRUE(link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRebirthCountUp).At(16).U8(1)), b));
+        ASSERT_EQ(b.at(0), 0) << demo.process.Stderr();
+    }
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    int petX = 0, petY = 0, upX = 0, upY = 0;
+    ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
+    ASSERT_TRUE(BagIcon(client, kFoodIcon, upX, upY)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+               right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
+    }, 8000)) << "no count-up window\n" << client.Stderr();
+    ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32) > 300;
+    }, 5000)) << "the pet is not on the slot\n" << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x0124 (20 bytes) pet rebirth count changed (") != std::string::npos; },
+                                20000)) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo's pet: rebirth count 1 to 2"), std::string::npos) << demo.process.Stderr();
+    // The client took the answer: the count-up left the bags.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) &&
+               shot.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+    }, 5000)) << "the count-up is still in the bags";
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();
 }
