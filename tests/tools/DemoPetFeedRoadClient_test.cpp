@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -134,9 +135,10 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
 }
 
 // Beforehand, as a client's bytes: Demo buys the pet and a revival scroll, summons the pet and stands
-// by a wolf until both fall, then rises in town. The two items' references (10 bytes each) are kept
-// in `refs` when asked for.
-bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why, std::vector<uint8_t>* refs = nullptr) {
+// by a wolf until both fall, then rises in town; `then` goes on in the same session with the scroll's
+// and the pet's references (10 bytes each).
+bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why,
+                               const std::function<bool(kit::GameLink&, const std::vector<uint8_t>&)>& then = {}) {
     kit::GameLink link(kit::GatePort(demo));
     std::map<int32_t, std::string> listed;
     int64_t money = 0;
@@ -151,7 +153,6 @@ bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why, std::vec
         b.at(0) != 0)
         return why = "not bought\n" + demo.process.Stderr(), false;
     const std::vector<uint8_t> pet = kit::Body(kit::LeBytes().U32(kTeleportPet).U32(kit::LeView(b).U32(5)).U8(1).U8(b.at(1 + 51)));
-    if (refs) refs->assign(scroll.begin(), scroll.end()), refs->insert(refs->end(), pet.begin(), pet.end());
     if (!link.Ask(0x0102, pet, b) || b.at(0) != 0) return why = "not summoned\n" + demo.process.Stderr(), false;
     // By the wolf ahead of the start point until the player falls, and the pet with it.
     if (!link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; })) return why = "no wolf", false;
@@ -160,7 +161,9 @@ bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why, std::vec
     link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0)));
     if (!link.Next(0x0106, b, 30000)) return why = "the pet did not fall\n" + demo.process.Stderr(), false;
     if (!link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) || !link.Next(0x1206, b)) return why = "not raised in town", false;
-    return true;
+    std::vector<uint8_t> refs = scroll;
+    refs.insert(refs.end(), pet.begin(), pet.end());
+    return !then || then(link, refs);
 }
 
 // The pet revival by clicks: a double click on the revival scroll in the bags opens the revival window
@@ -228,19 +231,14 @@ TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePe
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    std::vector<uint8_t> refs;
-    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why, &refs)) << why;
-    {
-        kit::GameLink link(kit::GatePort(demo));
-        std::map<int32_t, std::string> listed;
-        int64_t money = 0;
-        ASSERT_TRUE(link.Gate(listed) && !listed.empty() && link.Enter(listed.begin()->first, money));
+    // Revived with the scroll (its first rebirth), and a count-up bought.
+    const auto reviveAndBuy = [&](kit::GameLink& link, const std::vector<uint8_t>& refs) {
         std::vector<uint8_t> b;
-        ASSERT_TRUE(link.Ask(0x011E, refs, b));
-        ASSERT_EQ(b.at(0), 0) << demo.process.Stderr();
-        ASSERT_TRUE(link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRebirthCountUp).At(16).U8(1)), b));
-        ASSERT_EQ(b.at(0), 0) << demo.process.Stderr();
-    }
+        return link.Ask(0x011E, refs, b) && b.at(0) == 0 &&
+               link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRebirthCountUp).At(16).U8(1)), b) &&
+               b.at(0) == 0;
+    };
+    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why, reviveAndBuy)) << why << demo.process.Stderr();
     kit::TempDataRoot root;
     kit::ShownClient client;
     ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
