@@ -61,4 +61,11 @@ inline std::vector<uint8_t> PetReviveByScrollAnswer(uint8_t code, const PetItemR
                        .U8(uint8_t(feedExp >> 8)).U16(hunger));
 }
 
+// 0x0124 answer (22 bytes): code, the pet item's reference at 1, the count-up item used (type, id,
+// inventory, slot) at 11, the pet's new rebirth count at 21.
+inline std::vector<uint8_t> PetRebirthCountAnswer(uint8_t code, const PetItemRef& pet, const PetItemRef& used,
+                                                  uint8_t rebirths) {
+    return BytesOf(LeBytes(22).At(0).U8(code).Bytes(pet.Bytes()).Bytes(used.Bytes()).U8(rebirths));
+}
+
 }  // namespace kit

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -21,7 +22,7 @@
 namespace demo_pet_feed_road {
 
 constexpr uint32_t kPetKeeper = 0x50008, kPetKeeperId = 661, kTeleportPet = 0x3E0003, kPetFood = 0x2F1001,
-                   kRevivalScroll = 0x2F1003;
+                   kRevivalScroll = 0x2F1003, kRebirthCountUp = 0x2F1004;
 constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28, kPetFrame = 0x221E30;
 
 bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
@@ -134,16 +135,21 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
 }
 
 // Beforehand, as a client's bytes: Demo buys the pet and a revival scroll, summons the pet and stands
-// by a wolf until both fall, then rises in town.
-bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why) {
+// by a wolf until both fall, then rises in town; `then` goes on in the same session with the scroll's
+// and the pet's references (10 bytes each).
+bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why,
+                               const std::function<bool(kit::GameLink&, const std::vector<uint8_t>&)>& then = {}) {
     kit::GameLink link(kit::GatePort(demo));
     std::map<int32_t, std::string> listed;
     int64_t money = 0;
     if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
     std::vector<uint8_t> b;
     if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRevivalScroll).At(16).U8(1)), b) ||
-        b.at(0) != 0 ||
-        !link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kTeleportPet).At(16).U8(1)), b) ||
+        b.at(0) != 0)
+        return why = "not bought\n" + demo.process.Stderr(), false;
+    const std::vector<uint8_t> scroll =
+        kit::Body(kit::LeBytes().U32(kRevivalScroll).U32(kit::LeView(b).U32(5)).U8(1).U8(b.at(1 + 51)));
+    if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kTeleportPet).At(16).U8(1)), b) ||
         b.at(0) != 0)
         return why = "not bought\n" + demo.process.Stderr(), false;
     const std::vector<uint8_t> pet = kit::Body(kit::LeBytes().U32(kTeleportPet).U32(kit::LeView(b).U32(5)).U8(1).U8(b.at(1 + 51)));
@@ -155,7 +161,9 @@ bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why) {
     link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0)));
     if (!link.Next(0x0106, b, 30000)) return why = "the pet did not fall\n" + demo.process.Stderr(), false;
     if (!link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) || !link.Next(0x1206, b)) return why = "not raised in town", false;
-    return true;
+    std::vector<uint8_t> refs = scroll;
+    refs.insert(refs.end(), pet.begin(), pet.end());
+    return !then || then(link, refs);
 }
 
 // The pet revival by clicks: a double click on the revival scroll in the bags opens the revival window
@@ -209,6 +217,61 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, petX, petY));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("pet summoned (") > summons; }, 10000))
         << demo.process.Stderr();
+    EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
+    client.process.Kill();
+}
+
+// The rebirth count-up by clicks: Demo's pet fell and was revived with its scroll beforehand (its first
+// rebirth, which the pet's item record now names) and Demo bought a count-up item. A double click on the
+// count-up in the bags opens its window (Pet_Resurrection.ui, 240 x 200); the pet carried onto its slot
+// (104, 40) and OK (20, 166) have the demo raise the count; the count-up leaves the bags.
+TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePetCarriedOntoIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    // Revived with the scroll (its first rebirth), and a count-up bought.
+    const auto reviveAndBuy = [&](kit::GameLink& link, const std::vector<uint8_t>& refs) {
+        std::vector<uint8_t> b;
+        return link.Ask(0x011E, refs, b) && b.at(0) == 0 &&
+               link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRebirthCountUp).At(16).U8(1)), b) &&
+               b.at(0) == 0;
+    };
+    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why, reviveAndBuy)) << why << demo.process.Stderr();
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    int petX = 0, petY = 0, upX = 0, upY = 0;
+    ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
+    ASSERT_TRUE(BagIcon(client, kFoodIcon, upX, upY)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+               right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
+    }, 8000)) << "no count-up window\n" << client.Stderr();
+    ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32) > 300;
+    }, 5000)) << "the pet is not on the slot\n" << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x0124 (20 bytes) pet rebirth count changed (") != std::string::npos; },
+                                20000)) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo's pet: rebirth count 1 to 2"), std::string::npos) << demo.process.Stderr();
+    // The client took the answer: the count-up left the bags.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) &&
+               shot.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+    }, 5000)) << "the count-up is still in the bags";
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();
 }

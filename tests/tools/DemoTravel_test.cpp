@@ -373,8 +373,8 @@ TEST(DemoTravel, APetFallsWithItsOwnerAndThePetKeeperRevivesItForItsPrice) {
     EXPECT_EQ(b.at(0), 1) << "short";
     ASSERT_TRUE(revive(661, pet.id));
     ASSERT_EQ(b.size(), 20u);
-    EXPECT_EQ(b, kit::PetReviveAnswer(0, pet.id, pet.inventory, pet.slot, 1, 0, 0, 10000 - 1000 - 1000))
-        << "a level 1 pet for 1,000; no feed experience to spare: 1 left";
+    EXPECT_EQ(b, kit::PetReviveAnswer(0, pet.id, pet.inventory, pet.slot, 1, 0, 1, 10000 - 1000 - 1000))
+        << "a level 1 pet for 1,000; no feed experience to spare: 1 left; its first rebirth";
     ASSERT_TRUE(revive(661, pet.id));
     EXPECT_EQ(b.at(0), 1) << "revived once";
     ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
@@ -423,6 +423,76 @@ TEST(DemoTravel, ADeadPetStaysDeadAfterARestart) {
     ASSERT_TRUE(game.Restart(money, why)) << why;
     ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
     EXPECT_EQ(b.at(0), 1) << "still dead";
+}
+
+}  // namespace
+
+namespace {
+
+// Each revival is a rebirth, up to the pet's limit of 5; the count-up item (kind 184, value 1) raises a
+// reborn pet's count one by one to the limit and is used up a piece a time. A pet not reborn yet,
+// another item in either place, a short body and a pet at its limit are refused; a pet at its limit
+// is not revived.
+TEST(DemoTravel, TheCountUpItemRaisesARebornPetsRebirthCountToItsLimit) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Phoenix", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    const auto buy = [&](uint32_t type, uint8_t count, kit::PetItemRef& ref) {
+        if (!link.Ask(0x1513, BuyAt(0x50008, 661, type, count), b) || b.at(0) != 0) return false;
+        ref = {type, kit::LeView(b).U32(5), 1, b.at(1 + 51)};
+        return true;
+    };
+    kit::PetItemRef pet, up, scroll;
+    ASSERT_TRUE(buy(0x3E0003, 1, pet) && buy(0x2F1004, 5, up) && buy(0x2F1003, 1, scroll)) << game.demo.process.Stderr();
+    const auto countUp = [&](const kit::PetItemRef& p, const kit::PetItemRef& u) {
+        return link.Ask(0x0124, Body(kit::LeBytes().Bytes(p.Bytes()).Bytes(u.Bytes())), b);
+    };
+    ASSERT_TRUE(countUp(pet, up));
+    EXPECT_EQ(b, kit::PetRebirthCountAnswer(1, {}, {}, 0)) << "not reborn yet";
+
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    ASSERT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    const auto fallAndRise = [&] {
+        return game.MoveTo(wolfX + 100, wolfZ) && link.Next(0x0106, b, 20000) && link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) &&
+               link.Next(0x1206, b);
+    };
+    ASSERT_TRUE(fallAndRise()) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Ask(0x011E, Body(kit::LeBytes().Bytes(scroll.Bytes()).Bytes(pet.Bytes())), b));
+    ASSERT_EQ(b.at(0), 0) << "revived: its first rebirth";
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+    };
+    const kit::PetItemRef elsewhere{up.type, up.id, up.inventory, uint8_t(up.slot + 1)};
+    for (const Case& c : {Case{"short", {1, 2, 3}},
+                          Case{"the pet as its own count-up", Body(kit::LeBytes().Bytes(pet.Bytes()).Bytes(pet.Bytes()))},
+                          Case{"the count-up in the pet's place", Body(kit::LeBytes().Bytes(up.Bytes()).Bytes(up.Bytes()))},
+                          Case{"the count-up not where it lies", Body(kit::LeBytes().Bytes(pet.Bytes()).Bytes(elsewhere.Bytes()))}}) {
+        ASSERT_TRUE(link.Ask(0x0124, c.body, b)) << c.what;
+        EXPECT_EQ(b.at(0), 1) << c.what;
+    }
+    for (uint8_t count = 2; count <= 5; ++count) {
+        ASSERT_TRUE(countUp(pet, up));
+        EXPECT_EQ(b, kit::PetRebirthCountAnswer(0, pet, up, count));
+    }
+    ASSERT_TRUE(countUp(pet, up));
+    EXPECT_EQ(b.at(0), 1) << "at its limit";
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    ASSERT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
+    EXPECT_EQ(b.at(37), 5) << "the pet's state names its count";
+    ASSERT_TRUE(buy(0x2F1003, 1, scroll));
+    ASSERT_TRUE(fallAndRise()) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Ask(0x011E, Body(kit::LeBytes().Bytes(scroll.Bytes()).Bytes(pet.Bytes())), b));
+    EXPECT_EQ(b.at(0), 1) << "no revival beyond the limit";
+    ASSERT_TRUE(countUp(pet, up));
+    EXPECT_EQ(b.at(0), 1) << "dead, and the five count-ups spent";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
 }  // namespace

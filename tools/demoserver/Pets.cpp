@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace demo {
 namespace {
@@ -22,14 +23,17 @@ struct PetState {
     int32_t feed = 0;         // feed experience
     int64_t fedUntil = 0;     // seconds since the epoch
     bool dead = false;        // fell with its owner; revived at the pet keeper
+    uint8_t rebirths = 0;     // revivals so far, up to the pet's rebirth limit
 };
 
 bool LoadPet(WorldStore& store, uint32_t item, PetState& out) {
     bool found = false;
     store.InTransaction([&](sqlite3* db) {
-        Statement s(db, "SELECT feed, fed_until, dead FROM item_pets WHERE item = ?1");
+        Statement s(db, "SELECT feed, fed_until, dead, rebirths FROM item_pets WHERE item = ?1");
         s.Bind(1, int64_t(item));
-        if (s.Step() == SQLITE_ROW) out = PetState{int32_t(s.Int(0)), s.Int(1), s.Int(2) != 0}, found = true;
+        if (s.Step() == SQLITE_ROW)
+            out = PetState{int32_t(s.Int(0)), s.Int(1), s.Int(2) != 0, uint8_t(std::clamp<int64_t>(s.Int(3), 0, 255))},
+            found = true;
         return true;
     });
     return found;
@@ -38,9 +42,10 @@ bool LoadPet(WorldStore& store, uint32_t item, PetState& out) {
 // The pet's state and the player's bags (the food taken) in one transaction.
 bool SavePet(Session& s, uint32_t item, const PetState& pet) {
     return s.store.InTransaction([&](sqlite3* db) {
-        Statement put(db, "INSERT OR REPLACE INTO item_pets (item, owner, feed, fed_until, dead) VALUES (?1, ?2, ?3, ?4, ?5)");
+        Statement put(db, "INSERT OR REPLACE INTO item_pets (item, owner, feed, fed_until, dead, rebirths)"
+                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         return put.Bind(1, int64_t(item)).Bind(2, int64_t(s.me.id)).Bind(3, int64_t(pet.feed)).Bind(4, pet.fedUntil)
-                   .Bind(5, int64_t(pet.dead ? 1 : 0)).Run() &&
+                   .Bind(5, int64_t(pet.dead ? 1 : 0)).Bind(6, int64_t(pet.rebirths)).Run() &&
                s.store.Save(s.me);
     });
 }
@@ -52,6 +57,11 @@ Item* BagItem(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 10) ? s.me.FindItem(in.U32(4)) : nullptr;
     return item && item->type == in.U32(0) && item->place == kBag && in.U8(8) == kBag && item->slot == in.U8(9) ? item
                                                                                                              : nullptr;
+}
+
+// The second of a 20-byte body's two item references (empty for a shorter body).
+std::vector<uint8_t> SecondRef(const kit::LeView& in) {
+    return in.Has(0, 20) ? std::vector<uint8_t>(in.Bytes().begin() + 10, in.Bytes().begin() + 20) : std::vector<uint8_t>{};
 }
 
 bool IsPetItem(const Item& item) { return (item.type >> 16) == rules::kPetItemCategory; }
@@ -92,7 +102,8 @@ const char* Info(Session& s, const kit::LeView& in) {
         return "pet info refused";
     }
     const int64_t fedLeft = std::max<int64_t>(0, pet.fedUntil - int64_t(std::time(nullptr)));
-    s.Send(0x0101, kit::PetInfoAnswer(0, rules::PetLevel(pet.feed), 0, pet.feed, 0, int32_t(fedLeft * 1000), 0));
+    s.Send(0x0101,
+           kit::PetInfoAnswer(0, rules::PetLevel(pet.feed), 0, pet.feed, 0, int32_t(fedLeft * 1000), pet.rebirths));
     return "pet info";
 }
 
@@ -133,10 +144,15 @@ const char* CarryReady(Session& s, uint16_t opcode, const kit::LeView& in) {
     return ok ? "pet ready to carry" : "pet carry refused";
 }
 
-// The dead pet lives again, hungry and with kPetRevivalFeed less feed experience (at least 1 left),
+// A dead pet may be revived while its rebirths are below its limit (the client's revival window asks
+// the same).
+bool Revivable(const PetState& pet) { return pet.dead && pet.rebirths < rules::kPetRebirthLimit; }
+
+// The dead pet lives again (one rebirth more), hungry and with kPetRevivalFeed less feed experience (at least 1 left),
 // saved with the character (its money or its scroll) in one transaction.
 bool Revived(Session& s, uint32_t item, PetState& pet) {
     pet.dead = false;
+    ++pet.rebirths;
     pet.feed = pet.feed >= rules::kPetRevivalFeed ? pet.feed - rules::kPetRevivalFeed : 1;
     pet.fedUntil = 0;
     return SavePet(s, item, pet);
@@ -151,12 +167,12 @@ const char* Revive(Session& s, const kit::LeView& in) {
                           std::hypot(s.me.x - (s.startX + rules::kPetKeeperDx), s.me.z - (s.startZ + rules::kPetKeeperDz)) <=
                               rules::kPetKeeperReach;
     const bool dead = item && item->place == kBag && in.U8(8) == kBag && item->slot == in.U8(9) && IsPetItem(*item) &&
-                      LoadPet(s.store, item->id, pet) && pet.dead;
+                      LoadPet(s.store, item->id, pet) && Revivable(pet);
     const int64_t price = dead ? rules::PetRevivalPrice(pet.feed) : 0;
     if (!atKeeper || !dead || s.me.money < price || s.Dead()) {
         s.Send(0x0115, kit::PetReviveAnswer(rules::kPetRefused, 0, 0, 0, 0, 0, 0, s.me.money));
         return !atKeeper ? "pet revival refused: not at the pet keeper"
-               : !dead   ? "pet revival refused: no dead pet of the player's there"
+               : !dead   ? "pet revival refused: no revivable pet of the player's there"
                          : "pet revival refused: not enough money";
     }
     const Character before = s.me;
@@ -166,8 +182,8 @@ const char* Revive(Session& s, const kit::LeView& in) {
         s.Send(0x0115, kit::PetReviveAnswer(rules::kPetRefused, 0, 0, 0, 0, 0, 0, s.me.money));
         return "pet revival refused: the world could not be saved";
     }
-    s.Send(0x0115, kit::PetReviveAnswer(0, item->id, item->place, item->slot, uint16_t(std::min(pet.feed, 0xFFFF)), 0, 0,
-                                        s.me.money));
+    s.Send(0x0115, kit::PetReviveAnswer(0, item->id, item->place, item->slot, uint16_t(std::min(pet.feed, 0xFFFF)), 0,
+                                        pet.rebirths, s.me.money));
     Log("%s revived the pet for %lld: %d feed experience", s.me.name.c_str(), static_cast<long long>(price), pet.feed);
     return "pet revived";
 }
@@ -176,12 +192,12 @@ const char* Revive(Session& s, const kit::LeView& in) {
 // bags, revives the pet as the keeper does and is spent instead of the price.
 const char* ReviveByScroll(Session& s, const kit::LeView& in) {
     Item* scroll = in.Has(0, 20) ? BagItem(s, in) : nullptr;
-    const std::vector<uint8_t> petRef = in.Has(0, 20) ? std::vector<uint8_t>(in.Bytes().begin() + 10, in.Bytes().begin() + 20) : std::vector<uint8_t>{};
+    const std::vector<uint8_t> petRef = SecondRef(in);
     const kit::LeView petIn(petRef);
     Item* item = in.Has(0, 20) ? BagItem(s, petIn) : nullptr;
     PetState pet;
     const bool ok = scroll && scroll->type == rules::kPetRevivalScrollType && item && IsPetItem(*item) &&
-                    LoadPet(s.store, item->id, pet) && pet.dead && !s.Dead();
+                    LoadPet(s.store, item->id, pet) && Revivable(pet) && !s.Dead();
     if (!ok) {
         s.Send(0x011E, kit::PetReviveByScrollAnswer(rules::kPetRefused, {}, {}, 0, 0));
         return "pet revival by scroll refused";
@@ -199,6 +215,47 @@ const char* ReviveByScroll(Session& s, const kit::LeView& in) {
     s.Send(0x011E, kit::PetReviveByScrollAnswer(0, used, revived, uint16_t(std::min(pet.feed, 0xFFFF)), 0));
     Log("%s revived the pet with a scroll: %d feed experience", s.me.name.c_str(), pet.feed);
     return "pet revived by scroll";
+}
+
+// 0x0124 (20 bytes: the pet item's reference, then the count-up item's): the count-up item raises a
+// reborn pet's rebirth count by its value up to the limit; the reset one (value 100) takes a pet at
+// its limit back to 1. One count-up item of the stack is used.
+const char* RebirthCountUp(Session& s, const kit::LeView& in) {
+    const std::vector<uint8_t> upRef = SecondRef(in);
+    const kit::LeView upIn(upRef);
+    Item* item = in.Has(0, 20) ? BagItem(s, in) : nullptr;
+    Item* up = in.Has(0, 20) ? BagItem(s, upIn) : nullptr;
+    const rules::CountUpRule* rule = up ? rules::FindCountUp(up->type) : nullptr;
+    PetState pet;
+    const bool known = item && IsPetItem(*item) && LoadPet(s.store, item->id, pet);
+    const bool reset = rule && rule->value == rules::kPetRebirthResetValue;
+    const char* why = !item || !IsPetItem(*item) ? "not a pet of the player's bags"
+                      : !rule                     ? "not a count-up item of the player's bags"
+                      : !known || pet.rebirths == 0 ? "the pet has not been reborn yet"
+                      : pet.dead                  ? "the pet is dead"
+                      : reset && pet.rebirths != rules::kPetRebirthLimit ? "only a pet at its limit is reset"
+                      : !reset && pet.rebirths >= rules::kPetRebirthLimit ? "the pet is at its limit"
+                                                                          : nullptr;
+    if (why) {
+        s.Send(0x0124, kit::PetRebirthCountAnswer(rules::kPetRefused, {}, {}, 0));
+        Log("%s's rebirth count-up refused: %s", s.me.name.c_str(), why);
+        return "pet rebirth count-up refused";
+    }
+    const Character before = s.me;
+    const PetState was = pet;
+    pet.rebirths = reset ? 1 : uint8_t(std::min<int>(rules::kPetRebirthLimit, pet.rebirths + rule->value));
+    const kit::PetItemRef petRef{item->type, item->id, item->place, item->slot};
+    const kit::PetItemRef used{up->type, up->id, up->place, up->slot};
+    if (up->stack > 1) --up->stack;
+    else s.me.items.erase(s.me.items.begin() + (up - s.me.items.data()));
+    if (!SavePet(s, petRef.id, pet)) {
+        s.me = before;
+        s.Send(0x0124, kit::PetRebirthCountAnswer(rules::kPetRefused, {}, {}, 0));
+        return "pet rebirth count-up refused: the world could not be saved";
+    }
+    s.Send(0x0124, kit::PetRebirthCountAnswer(0, petRef, used, pet.rebirths));
+    Log("%s's pet: rebirth count %u to %u", s.me.name.c_str(), unsigned(was.rebirths), unsigned(pet.rebirths));
+    return "pet rebirth count changed";
 }
 
 // 0x0108: the teleport pet carries its owner: from the Meadow to the Hillside's portal, from the
@@ -243,15 +300,20 @@ bool MakePetTables(WorldStore& store) {
         if (sqlite3_exec(db,
                          "CREATE TABLE IF NOT EXISTS item_pets (item INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
                          " REFERENCES characters(id) ON DELETE CASCADE, feed INTEGER NOT NULL,"
-                         " fed_until INTEGER NOT NULL, dead INTEGER NOT NULL DEFAULT 0);",
+                         " fed_until INTEGER NOT NULL, dead INTEGER NOT NULL DEFAULT 0,"
+                         " rebirths INTEGER NOT NULL DEFAULT 0);",
                          nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
-        // A world made before pets could die has no dead column yet.
-        sqlite3_stmt* probe = nullptr;
-        const bool hasDead = sqlite3_prepare_v2(db, "SELECT dead FROM item_pets LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
-        sqlite3_finalize(probe);
-        return hasDead || sqlite3_exec(db, "ALTER TABLE item_pets ADD COLUMN dead INTEGER NOT NULL DEFAULT 0;", nullptr,
-                                       nullptr, nullptr) == SQLITE_OK;
+        // A world made before pets could die (or be reborn) lacks those columns.
+        const auto column = [db](const char* name) {
+            sqlite3_stmt* probe = nullptr;
+            const std::string probeSql = std::string("SELECT ") + name + " FROM item_pets LIMIT 0";
+            const bool has = sqlite3_prepare_v2(db, probeSql.c_str(), -1, &probe, nullptr) == SQLITE_OK;
+            sqlite3_finalize(probe);
+            const std::string add = std::string("ALTER TABLE item_pets ADD COLUMN ") + name + " INTEGER NOT NULL DEFAULT 0;";
+            return has || sqlite3_exec(db, add.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        return column("dead") && column("rebirths");
     });
 }
 
@@ -272,6 +334,11 @@ bool PetIsDead(WorldStore& store, uint32_t itemId) {
     return LoadPet(store, itemId, pet) && pet.dead;
 }
 
+uint8_t PetRebirths(WorldStore& store, uint32_t itemId) {
+    PetState pet;
+    return LoadPet(store, itemId, pet) ? pet.rebirths : 0;
+}
+
 const char* HandlePetRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
     switch (opcode) {
@@ -284,6 +351,7 @@ const char* HandlePetRequest(Session& s, uint16_t opcode, const std::vector<uint
         case 0x0108: return Carry(s, in);
         case 0x0115: return Revive(s, in);
         case 0x011E: return ReviveByScroll(s, in);
+        case 0x0124: return RebirthCountUp(s, in);
         case 0x1B02: return PositionReport(s, in);
         default: return nullptr;
     }

@@ -492,6 +492,7 @@ std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t
     const Level l = LevelOf(store, itemId);
     if (l.level != 0) options.push_back({rules::kWeaponLevelOption, int16_t(l.level)});
     if (PetIsDead(store, itemId)) options.push_back({rules::kPetOptionDead, 1});
+    if (const uint8_t n = PetRebirths(store, itemId)) options.push_back({rules::kPetOptionRebirths, int16_t(n)});
     return options;
 }
 

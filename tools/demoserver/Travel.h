@@ -32,6 +32,8 @@ const char* HandlePetRequest(Session& session, uint16_t opcode, const std::vecto
 void PetFellWithOwner(Session& session);
 // The pet of the item fell and was not revived yet.
 bool PetIsDead(WorldStore& store, uint32_t itemId);
+// The pet's revivals so far (0 for an item that is no pet).
+uint8_t PetRebirths(WorldStore& store, uint32_t itemId);
 
 // Makes the memo table when the world has none yet; false with the store's error.
 bool MakeTravelTables(WorldStore& store);

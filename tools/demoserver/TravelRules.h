@@ -114,6 +114,7 @@ inline const std::vector<TravelPersonRule>& TravelPeople() {
 }
 constexpr uint32_t kTeleportPetType = 0x3E0003;
 constexpr uint32_t kPetRevivalScrollType = 0x2F1003;  // ItemEtc.tsv kind 107: opens the revival window
+constexpr uint32_t kPetRebirthCountUpType = 0x2F1004;  // ItemEtc.tsv kind 184: opens the rebirth count-up window
 struct GoodsRule {
     uint32_t npcType;
     uint32_t type;
@@ -124,6 +125,7 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kPetKeeperType, kTeleportPetType, 1000},
                                                  {kPetKeeperType, 0x2F1001, 20},
                                                  {kPetKeeperType, kPetRevivalScrollType, 500},
+                                                 {kPetKeeperType, kPetRebirthCountUpType, 300},
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300}};
     return goods;
@@ -155,5 +157,23 @@ constexpr int64_t kPetRevivalPrices[3] = {1000, 2000, 5000};
 inline int64_t PetRevivalPrice(int32_t feedExperience) { return kPetRevivalPrices[std::min<int>(PetLevel(feedExperience), 2)]; }
 constexpr int32_t kPetRevivalFeed = 100;
 constexpr uint8_t kPetOptionDead = 47;  // the pet item's dead mark in its item record
+
+// Rebirths: each revival is one; the teleport pet allows 5 (ItemPet.tsv Restoration, the item's
+// attribute 118), kept in its record's option 77. The pet keeper's count-up item (ItemEtc.tsv kind
+// 184, its value in attribute 59) raises a reborn pet's count by that value up to the limit; a value
+// of 100 resets a pet at its limit to 1.
+constexpr uint8_t kPetRebirthLimit = 5;
+constexpr uint8_t kPetOptionRebirths = 77;
+constexpr int kPetRebirthResetValue = 100;
+struct CountUpRule {
+    uint32_t type;
+    int value;
+};
+inline const CountUpRule* FindCountUp(uint32_t type) {
+    static const CountUpRule rules[] = {{kPetRebirthCountUpType, 1}};
+    for (const CountUpRule& r : rules)
+        if (r.type == type) return &r;
+    return nullptr;
+}
 
 }  // namespace demo::rules
