@@ -131,6 +131,8 @@ enum ModelChange : int {
     kGuildSkillEnded = 8,           // and closes (kept value: the skill kind)
     kGuildWarSkillState = 9,        // the guild-war map takes in the new state and opens
     kLearnedSkillRemoved = 10,      // the auto control drops a skill (kept record: u32 type, u32 id)
+    kMagicBoxItemTaken = 11,        // the magic box lets go of a taken item (kept value: the item's type)
+    kKillCountCleared = 12,         // the party's kill count starts again at nothing (the party left)
 };
 
 }  // namespace screens
