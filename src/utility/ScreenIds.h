@@ -133,6 +133,8 @@ enum ModelChange : int {
     kLearnedSkillRemoved = 10,      // the auto control drops a skill (kept record: u32 type, u32 id)
     kMagicBoxItemTaken = 11,        // the magic box lets go of a taken item (kept value: the item's type)
     kKillCountCleared = 12,         // the party's kill count starts again at nothing (the party left)
+    kSensedEntityAppeared = 13,     // the minimap marks an entity a skill or an item senses (kept record:
+    kSensedEntityGone = 14,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
 }  // namespace screens
