@@ -1,9 +1,6 @@
 #include "Network/AppearanceNoticeMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/UIStyleShop.h"
-#include "Interface3/Character/UIStyleShopPet.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/MessageBody.h"
@@ -13,6 +10,7 @@
 #include "effectengine/CommandEffects.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <map>
@@ -30,20 +28,8 @@ bool AppearanceShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Appearance Notice Error");
 }
 
-CUIStyleShop* StyleShop() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIStyleShop*>(ui->FindWindowById(CUIStyleShop::kWindowId)) : nullptr;
-}
-
 // The style shop's answer texts; without the shop window nothing shows them.
-void ShowStyleResult(int result) {
-    if (CUIStyleShop* shop = StyleShop()) shop->OnBuyResult(result);
-}
-
-CUIStyleShopItem* StyleCoupon() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIStyleShopItem*>(ui->FindWindowById(CUIStyleShopItem::kWindowId)) : nullptr;
-}
+void ShowStyleResult(int result) { screens::Deliver(screens::kStyleShopWindow, appearance::kStyleBought, result); }
 
 int FormEffectEntry(uint32_t typeWord) { return typeWord == 213046 ? 228 : typeWord == 213047 ? 229 : 64; }
 
@@ -67,7 +53,7 @@ int Unflat_StyleBuy(CProtocolData* packet) {
 int Unflat_StyleCoupon(CProtocolData* packet) {
     MessageBody body(packet);
     if (AppearanceShort(body, kStyleCouponOpcode, kStyleBuySize)) return 0;
-    if (CUIStyleShopItem* coupon = StyleCoupon()) coupon->OnCouponResult(body.U8(0));
+    screens::Deliver(screens::kStyleCouponWindow, appearance::kCouponUsed, body.U8(0));
     return 0;
 }
 
@@ -96,9 +82,7 @@ int Unflat_PetStyleCoupon(CProtocolData* packet) {
     if (AppearanceShort(body, kPetStyleCouponOpcode, kPetStyleAnswerSize)) return 0;
     ApplyPetStyleAnswer(body);
     if (body.U8(0) != 0) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CUIStyleShopPetItem*>(ui->FindWindowById(CUIStyleShopPetItem::kWindowId)) : nullptr)
-        window->OnCouponResult(0);
+    screens::Deliver(screens::kPetStyleCouponWindow, appearance::kCouponUsed, 0);
     return 0;
 }
 

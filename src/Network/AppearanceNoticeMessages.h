@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// What the style answers tell the style shop (248), its coupon window (343) and the pet's coupon
+// window (344): the value is the answer's result.
+namespace appearance {
+enum Change : int { kStyleBought = 860, kCouponUsed };
+}  // namespace appearance
+
 constexpr uint32_t kStyleBuyOpcode = 0x1A0C;
 constexpr uint32_t kStyleChangeOpcode = 0x1A0D;
 constexpr uint32_t kStyleCouponOpcode = 0x1A1D;

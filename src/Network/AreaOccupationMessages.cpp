@@ -7,23 +7,9 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface/TargetSelect.h"
 #include "Network/AreaWarShared.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
-#include "Interface3/Guild/UIObserverGuildWarBoard.h"
-#include "Interface3/Guild/UIObserverGuildWarMgr.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarNpc_Order.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -33,16 +19,33 @@
 #include "app/NuvorSystem.h"
 #include "effectengine/BgmMgr.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr const char* kSubject = "Area War Error";
 constexpr uint32_t kWatchingBit = 0x40;
 
-CUIAreaOccupyGuildWarNpcMgr* WarNpc() { return worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>(); }
+constexpr int kWarNpc = screens::kAreaWarNpcWindow;
+
+// The area-occupation result codes and their game texts.
+constexpr std::pair<int, int> kAreaWarResultTexts[] = {
+    {5, 70249},    {11, 70255},   {14, 70247},   {15, 70244},   {22, 70298},   {25, 70240},   {40, 70256},
+    {48, 70246},   {65, 70248},   {69, 70253},   {82, 70259},   {91, 70243},   {92, 70254},   {96, 70245},
+    {103, 70242},  {104, 70258},  {115, 70257},  {116, 70241},  {136, 2126},   {137, 2127},   {138, 2128},
+    {139, 70231},  {140, 70232},  {141, 70233},  {142, 2129},   {143, 2130},   {144, 2131},   {145, 2132},
+    {146, 2133},   {147, 2134},   {148, 70234},  {149, 70235},  {150, 70236},  {151, 70237},  {160, 70238},
+    {163, 70239},  {167, 70271},  {168, 70272},  {169, 70278},  {170, 70281},  {171, 70282},  {172, 70288},
+    {173, 70289},  {174, 70306},  {175, 70307},  {176, 70308},  {177, 70309},  {178, 70374},  {179, 2307},
+    {180, 70373},  {181, 70375},  {185, 7660},   {186, 7661},   {187, 7662},   {188, 7663},   {189, 7664},
+    {190, 70398},
+};
+static_assert(std::size(kAreaWarResultTexts) == 57);
 
 // The one-byte answers: the body holds at least the result code.
 bool ShortOf(const MessageBody& body, uint32_t opcode, int32_t needed) {
@@ -62,6 +65,22 @@ int ReadListHeader(const MessageBody& body, AreaOccupyListPage& page, int declar
 }
 
 }  // namespace
+
+int areawar::ResultText(int code) {
+    for (const auto& [known, text] : kAreaWarResultTexts)
+        if (known == code) return text;
+    return 0;
+}
+
+void areawar::ShowResult(int code) {
+    const int text = ResultText(code);
+    screens::PostLine(text ? worldmsg::Text(text) : "", screens::kChatNotice);
+}
+
+AreaWarBoard& GetAreaWarBoard() {
+    static AreaWarBoard board;
+    return board;
+}
 
 bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page) {
     if (!body.Has(0, kListHeader)) return false;
@@ -173,7 +192,7 @@ bool ReadKindRates(const MessageBody& body, AreaOccupyRates& rates) {
 int Unflat_AreaWarPermissions(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarPermissionOpcode, kAreaWarPermissionSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnNpcPermissions(body.U8(1));
+    screens::Deliver(kWarNpc, areawar::kNpcPermissions, body.U8(1));
     return 0;
 }
 
@@ -181,7 +200,8 @@ int Unflat_AreaWarNpcList(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyNpcList list;
     if (ShortOf(body, kAreaWarNpcListOpcode, kAreaWarNpcListHeaderSize) || !ReadNpcList(body, list)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnNpcList(list);
+    GetAreaWarBoard().npcList = std::move(list);
+    screens::TellWindow(kWarNpc, areawar::kNpcList);
     return 0;
 }
 
@@ -189,14 +209,14 @@ int Unflat_AreaWarNpcRates(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyRates rates;
     if (ShortOf(body, kAreaWarNpcRatesOpcode, kAreaWarNpcRatesSize) || !ReadNpcRates(body, rates)) return 1;
-    CUIAreaOccupyGuildWarNpcMgr* war = WarNpc();
-    if (!war) return 0;
+    if (!screens::WindowExists(kWarNpc)) return 0;
     // The NPC in view takes the rates (its selling rate is the tax on players' purchases, its buying
     // rate the one on their sales) and keeps its former ones for its tax-change notice.
     if (rates.result == 0 && g_pSceneGraph)
         if (auto* npc = dynamic_cast<CNpc*>(g_pSceneGraph->FindEntity(rates.npc)))
             npc->SetTaxRates(rates.sellRate, rates.buyRate, FrameClockNow());
-    war->OnNpcRates(rates);
+    GetAreaWarBoard().rates = rates;
+    screens::TellWindow(kWarNpc, areawar::kNpcRates);
     return 0;
 }
 
@@ -204,29 +224,29 @@ int Unflat_AreaWarKindRates(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyRates rates;
     if (ShortOf(body, kAreaWarKindRatesOpcode, kAreaWarKindRatesSize) || !ReadKindRates(body, rates)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnKindRates(rates);
+    GetAreaWarBoard().rates = rates;
+    screens::TellWindow(kWarNpc, areawar::kKindRates);
     return 0;
 }
 
 int Unflat_AreaWarRateChange(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarRateChangeOpcode, kAreaWarRateChangeSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc())
-        war->OnRateChangeResult(body.U8(0), NuvorID2(body.U32(2), body.U32(6)));
+    GetAreaWarBoard().rateChange = {body.U8(0), NuvorID2(body.U32(2), body.U32(6))};
+    screens::TellWindow(kWarNpc, areawar::kRateChanged);
     return 0;
 }
 
 int Unflat_AreaWarApplyAllRates(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarApplyAllRatesOpcode, 1)) return 1;
-    CUIAreaOccupyGuildWarNpcMgr* war = WarNpc();
-    if (!war) return 0;
+    if (!screens::WindowExists(kWarNpc)) return 0;
     if (const uint8_t result = body.U8(0); result != 0) {
-        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        areawar::ShowResult(result);
         return 0;
     }
     worldmsg::Post(worldmsg::Text(70327), 6);
-    war->RequestKindRates();
+    screens::TellWindow(kWarNpc, areawar::kRatesApplied);
     return 0;
 }
 
@@ -271,15 +291,15 @@ int Unflat_AreaWarDestroyed(CProtocolData* packet) {
     const CEntityScript* script = scripts ? scripts->FindScript(destroyed.type) : nullptr;
     CPlayer* player = g_pPlayerEntity;
     if (!script || !player) return 0;
-    if (auto* registering = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>())
-        if (registering->IsActive() && NuvorID2(registering->targetType, registering->targetId) == destroyed)
-            registering->CloseLater();
+    GetAreaWarBoard().destroyed = destroyed;
+    screens::TellWindow(screens::kAreaWarItemRegisterWindow, areawar::kObjectDestroyed);
     std::string line = script->Name + " " + worldmsg::Text(2404);
     worldmsg::Post(line, 12);
     const uint32_t own = player->GetGuildId();
     if (own != 0 && attacker == own) {
         line = worldmsg::Text(2402);
-        if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->ShowTimedNotice(script->Name + worldmsg::Text(70310), 6.0f);
+        GetAreaWarBoard().notice = script->Name + worldmsg::Text(70310);
+        screens::TellWindow(kWarNpc, areawar::kTimedNotice);
     }
     if (own != 0 && owner == own) line = worldmsg::Text(2403);
     worldmsg::Post(line, 12);
@@ -290,7 +310,7 @@ int Unflat_AreaWarDestroyed(CProtocolData* packet) {
 int Unflat_AreaWarKill(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarKillOpcode, 1)) return 1;
-    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetKillCount(score->GetKillCount() + 1);
+    screens::TellWindow(screens::kAreaWarScoreWindow, areawar::kKillCounted);
     worldmsg::PlaySound("tw_pvpwin.wav");
     return 0;
 }
@@ -299,28 +319,30 @@ int Unflat_AreaWarOrder(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyOrderList list;
     if (ShortOf(body, kAreaWarOrderOpcode, kAreaWarOrderHeaderSize) || !ReadOrderList(body, list)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnOrderList(list);
+    GetAreaWarBoard().orderList = std::move(list);
+    screens::TellWindow(kWarNpc, areawar::kOrderList);
     return 0;
 }
 
 int Unflat_AreaWarState(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarStateOpcode, kAreaWarStateSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnWarState(body.U8(0), body.U8(1));
+    GetAreaWarBoard().warState = {body.U8(0), body.U8(1)};
+    screens::TellWindow(kWarNpc, areawar::kWarState);
     return 0;
 }
 
 int Unflat_AreaWarApply(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarApplyOpcode, 1)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnApplyResult(body.U8(0));
+    screens::Deliver(kWarNpc, areawar::kApplyResult, body.U8(0));
     return 0;
 }
 
 int Unflat_AreaWarOwnApplication(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarOwnApplicationOpcode, 1)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnOwnApplicationResult(body.U8(0));
+    screens::Deliver(kWarNpc, areawar::kOwnApplicationResult, body.U8(0));
     return 0;
 }
 
@@ -328,21 +350,23 @@ int Unflat_AreaWarApplications(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyListPage page;
     if (ShortOf(body, kAreaWarApplicationsOpcode, kListHeader) || !ReadApplicationPage(body, page)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnApplicationList(page);
+    GetAreaWarBoard().page = std::move(page);
+    screens::TellWindow(kWarNpc, areawar::kApplicationList);
     return 0;
 }
 
 int Unflat_AreaWarItem(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarItemOpcode, int32_t(QR_ITEM::kSize))) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnApplicationItem(body.Bytes(0), QR_ITEM::kSize);
+    screens::Deliver(kWarNpc, areawar::kApplicationItem, body.Bytes(0), QR_ITEM::kSize);
     return 0;
 }
 
 int Unflat_AreaWarItemRemoved(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarItemRemovedOpcode, kAreaWarItemRemovedSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnApplicationSlotCleared(body.U8(8), body.U8(9));
+    GetAreaWarBoard().clearedSlot = {body.U8(8), body.U8(9)};
+    screens::TellWindow(kWarNpc, areawar::kApplicationSlotCleared);
     return 0;
 }
 
@@ -350,7 +374,8 @@ int Unflat_AreaWarAllianceList(CProtocolData* packet) {
     const MessageBody body(packet);
     AreaOccupyListPage page;
     if (ShortOf(body, kAreaWarAllianceListOpcode, kListHeader) || !ReadAlliancePage(body, page)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnAllianceList(page);
+    GetAreaWarBoard().page = std::move(page);
+    screens::TellWindow(kWarNpc, areawar::kAllianceList);
     return 0;
 }
 
@@ -360,43 +385,41 @@ int Unflat_AreaWarAllianceSearch(CProtocolData* packet) {
     if (ShortOf(body, kAreaWarAllianceSearchOpcode, kListHeader) || !ReadAlliancePage(body, page)) return 1;
     // A failed search changes nothing.
     if (page.result != 0) return 0;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) {
-        war->OnAllianceList(page);
-        war->OnAllianceSearchResult();
-    }
+    GetAreaWarBoard().page = std::move(page);
+    screens::TellWindow(kWarNpc, areawar::kAllianceSearched);
     return 0;
 }
 
 int Unflat_AreaWarAllianceAsk(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarAllianceAskOpcode, kAreaWarAllianceAskSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnAllianceRequestResult(body.U8(0), body.I32(1));
+    GetAreaWarBoard().allianceResult = {body.U8(0), body.I32(1)};
+    screens::TellWindow(kWarNpc, areawar::kAllianceRequestResult);
     return 0;
 }
 
 int Unflat_AreaWarAllianceRequest(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarAllianceReplyOpcode, kAreaWarAllianceRequestSize)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return 0;
-    ui->OpenWindow(CUIAreaOccupyGuildWarAllianceReqDlg::kWindowId, 0);
-    if (auto* dialog = worldmsg::FindWindow<CUIAreaOccupyGuildWarAllianceReqDlg>())
-        dialog->SetRequest(body.U32(0), body.Text(4, 18));
+    screens::OpenWindow(screens::kAreaWarAllianceAskWindow);
+    GetAreaWarBoard().allianceAsk = {body.U32(0), body.Text(4, 18)};
+    screens::TellWindow(screens::kAreaWarAllianceAskWindow, areawar::kAllianceAsked);
     return 0;
 }
 
 int Unflat_AreaWarAllianceResult(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarAllianceResultOpcode, kAreaWarAllianceResultSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc())
-        war->OnAllianceAnswer(body.U8(0), body.U8(1) != 0, body.I32(2), body.I32(6), body.Text(10, 18));
+    GetAreaWarBoard().allianceAnswer = {body.U8(0), body.U8(1) != 0, body.I32(2), body.I32(6), body.Text(10, 18)};
+    screens::TellWindow(kWarNpc, areawar::kAllianceAnswer);
     return 0;
 }
 
 int Unflat_AreaWarAllianceCancel(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarAllianceCancelOpcode, kAreaWarAllianceCancelSize)) return 1;
-    if (CUIAreaOccupyGuildWarNpcMgr* war = WarNpc()) war->OnAllianceBroken(body.U8(0), body.I32(1));
+    GetAreaWarBoard().allianceResult = {body.U8(0), body.I32(1)};
+    screens::TellWindow(kWarNpc, areawar::kAllianceBroken);
     return 0;
 }
 
@@ -408,9 +431,9 @@ int Unflat_AreaWarEnter(CProtocolData* packet) {
         worldmsg::Post(worldmsg::Text(code == 207 ? 1920120 : 1931053), 6);
         return 0;
     }
-    if (auto* entrance = worldmsg::FindWindow<CUIAreaOccupyGuildWarEntrance>()) entrance->OnEnterAnswer(code);
+    screens::Deliver(screens::kAreaWarEntranceWindow, areawar::kEnterAnswer, code);
     PlayBgm("guildwar_bgm_start.mp3", 0);
-    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetKillCount(int16_t(body.U16(1)));
+    screens::Deliver(screens::kAreaWarScoreWindow, areawar::kKillCount, int16_t(body.U16(1)));
     return 0;
 }
 
@@ -434,11 +457,11 @@ int Unflat_AreaWarCurrentPoints(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarCurrentPointsOpcode, kAreaWarCurrentPointsSize)) return 1;
     if (const uint8_t result = body.U8(0)) {
-        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        areawar::ShowResult(result);
         return 0;
     }
-    if (auto* points = worldmsg::FindWindow<CUIAreaOccupyGuildWarCurPoint>())
-        points->SetPoints(body.U8(0), body.U32(2), body.U32(6), body.I32(10), body.Text(14, 21));
+    GetAreaWarBoard().currentPoints = {body.U8(0), body.U32(2), body.U32(6), body.I32(10), body.Text(14, 21)};
+    screens::TellWindow(screens::kAreaWarCurrentPointsWindow, areawar::kCurrentPoints);
     return 0;
 }
 
@@ -446,12 +469,13 @@ int Unflat_AreaWarScores(CProtocolData* packet) {
     const MessageBody body(packet);
     areawar::GuildPoints record;
     if (ShortOf(body, kAreaWarScoresOpcode, areawar::GuildPoints::kSize) || !areawar::ReadGuildPoints(body, record)) return 1;
+    GetAreaWarBoard().guildPoints = record;
     if (g_pPlayerEntity && (g_pPlayerEntity->conditionWord & kWatchingBit) != 0) {
-        if (auto* board = worldmsg::FindWindow<CUIObserverGuildWarBoard>()) board->SetPoints(record);
+        screens::TellWindow(screens::kObserverGuildWarBoardWindow, areawar::kGuildPoints);
         return 0;
     }
-    if (auto* info = worldmsg::FindWindow<CUIAreaOccupyGuildWarInfo>()) info->ShowGuildPoints(record);
-    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) score->SetRemainTime(record);
+    screens::TellWindow(screens::kAreaWarInfoWindow, areawar::kGuildPoints);
+    screens::TellWindow(screens::kAreaWarScoreWindow, areawar::kGuildPoints);
     return 0;
 }
 
@@ -459,12 +483,12 @@ int Unflat_AreaWarObserverAreas(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarObserverAreasOpcode, kAreaWarObserverAreasSize)) return 1;
     if (body.U8(0) != 0) return 0;
-    auto* observer = worldmsg::FindWindow<CUIObserverGuildWarMgr>();
-    if (!observer) return 0;
-    for (int k = 0; k < 3; ++k) {
+    AreaWarBoard& board = GetAreaWarBoard();
+    for (int k = 0; k < areawar::kAreaCount; ++k) {
         const int32_t at = 1 + k * 9;
-        observer->SetAreaValue(body.U8(at), body.U64(at + 1));
+        board.areaValues[size_t(k)] = {body.U8(at), body.U64(at + 1)};
     }
+    screens::TellWindow(screens::kObserverGuildWarWindow, areawar::kAreaValues);
     return 0;
 }
 
@@ -490,13 +514,20 @@ int Unflat_AreaWarObjectState(CProtocolData* packet) {
 
 namespace {
 
+// The banner window opens (when it was made) and shows a picture.
+void ShowWarBanner(int change) {
+    if (!screens::WindowExists(screens::kAreaWarBannerWindow)) return;
+    screens::OpenWindow(screens::kAreaWarBannerWindow);
+    screens::TellWindow(screens::kAreaWarBannerWindow, change);
+}
+
 // 0x221D and 0x221E: banner 5 for a war object the client has a template of.
 int ShowObjectBanner(CProtocolData* packet, uint32_t opcode) {
     const MessageBody body(packet);
     if (ShortOf(body, opcode, kAreaWarBannerSize)) return 1;
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     if (!scripts || !scripts->FindScript(body.U32(0))) return 0;
-    if (CUIAreaOccupyGuildWarBanner* banner = OpenWarBanner(CUIMgr::GetInstance())) banner->ShowNotice5();
+    ShowWarBanner(areawar::kBannerNotice5);
     return 0;
 }
 
@@ -508,7 +539,7 @@ int Unflat_AreaWarBannerB(CProtocolData* packet) { return ShowObjectBanner(packe
 int Unflat_AreaWarBannerC(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarBannerCOpcode, 1)) return 1;
-    if (CUIAreaOccupyGuildWarBanner* banner = OpenWarBanner(CUIMgr::GetInstance())) banner->ShowNotice3();
+    ShowWarBanner(areawar::kBannerNotice3);
     return 0;
 }
 

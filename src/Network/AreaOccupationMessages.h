@@ -3,15 +3,16 @@
 // answers, the application list, the war items, the possessed NPCs and their rates (all through the
 // war NPC's window 204), the war's end, the area flags, the war notice, the war objects' states and
 // destruction, and the state banners (window 309).
+#include "Network/AreaWarRecords.h"
+#include "Network/AreaWarShared.h"
 #include "Network/Disposer.h"
+#include "Network/NuvorID.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 class MessageBody;
-struct AreaOccupyListPage;
-struct AreaOccupyOrderList;
-struct AreaOccupyNpcList;
-struct AreaOccupyRates;
 
 constexpr uint32_t kAreaWarStateOpcode = 0x2201, kAreaWarApplyOpcode = 0x2202, kAreaWarOwnApplicationOpcode = 0x2203,
                    kAreaWarApplicationsOpcode = 0x2204, kAreaWarItemOpcode = 0x2213,
@@ -45,6 +46,95 @@ constexpr int32_t kAreaWarStateSize = 2, kAreaWarApplicationsSize = 4268, kAreaW
                   kAreaWarObjectStateSize = 24, kAreaWarBannerSize = 8;
 
 void RegisterAreaOccupationMessages(CDisposer& core);
+
+// What the war's answers tell its windows; each window reads the board (or the value or record kept
+// for it) when told.
+namespace areawar {
+enum Change : int {
+    // The war NPC's window (204).
+    kNpcPermissions = 640,  // the value: the permission bits
+    kNpcList,               // the board's NPC list
+    kNpcRates,              // the board's rates of one NPC
+    kKindRates,             // the board's rates of a kind
+    kRateChanged,           // the board's rate change
+    kRatesApplied,          // every rate applied: the kind's rates are asked again
+    kTimedNotice,           // the board's notice, for six seconds
+    kOrderList,             // the board's order list
+    kWarState,              // the board's war state
+    kApplyResult,           // the value: the apply's result
+    kOwnApplicationResult,  // the value: the own application's result
+    kApplicationList,       // the board's list page
+    kApplicationItem,       // kept whole: the war item's record
+    kApplicationSlotCleared,  // the board's cleared slot
+    kAllianceList,          // the board's list page
+    kAllianceSearched,      // the board's list page, then the searched guild selected
+    kAllianceRequestResult,  // the board's alliance result
+    kAllianceAnswer,        // the board's alliance answer
+    kAllianceBroken,        // the board's alliance result
+    // The other war windows.
+    kObjectDestroyed,  // the item register (216): the board's destroyed object
+    kKillCounted,      // the score (308): one kill more
+    kKillCount,        // the score (308): the value is the kill count
+    kGuildPoints,      // the score, the information window and the observer board: the board's points
+    kEnterAnswer,      // the entrance (217): the value is the answer's code
+    kAllianceAsked,    // the alliance question (215): the board's asking guild
+    kCurrentPoints,    // the current points (214): the board's points
+    kAreaValues,       // the observer window (220): the board's area values
+    kBannerNotice3,    // the banner (309): picture 3
+    kBannerNotice5,    // the banner (309): picture 5
+};
+
+// The text of a war result code in the chat (an unknown code: an empty line).
+int ResultText(int code);
+void ShowResult(int code);
+}  // namespace areawar
+
+// The war's last answers, read by the windows they were told to.
+struct AreaWarBoard {
+    AreaOccupyNpcList npcList;
+    AreaOccupyRates rates;
+    struct RateChange {
+        uint8_t result = 0;
+        NuvorID2 npc;
+    } rateChange;
+    std::string notice;
+    AreaOccupyOrderList orderList;
+    struct WarState {
+        uint8_t state = 0, stage = 0;
+    } warState;
+    AreaOccupyListPage page;
+    struct Slot {
+        uint8_t inventory = 0, slot = 0;
+    } clearedSlot;
+    struct AllianceResult {
+        uint8_t result = 0;
+        int32_t guild = 0;
+    } allianceResult;
+    struct AllianceAnswer {
+        uint8_t result = 0;
+        bool accepted = false;
+        int32_t askingGuild = 0, otherGuild = 0;
+        std::string otherName;
+    } allianceAnswer;
+    NuvorID2 destroyed;
+    struct AllianceAsk {
+        uint32_t guild = 0;
+        std::string guildName;
+    } allianceAsk;
+    areawar::GuildPoints guildPoints;
+    struct CurrentPoints {
+        uint8_t result = 0;
+        uint32_t first = 0, second = 0;
+        int32_t third = 0;
+        std::string text;
+    } currentPoints;
+    struct AreaValue {
+        uint8_t area = 0;
+        uint64_t value = 0;
+    };
+    std::array<AreaValue, areawar::kAreaCount> areaValues{};
+};
+AreaWarBoard& GetAreaWarBoard();
 
 // 0x2204: result, page, last page and the entries the count names, within the body and at most 60.
 bool ReadApplicationPage(const MessageBody& body, AreaOccupyListPage& page);

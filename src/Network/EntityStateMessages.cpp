@@ -2,7 +2,6 @@
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 #include "EntityObject/CharacterBoard.h"
-#include "Interface3/MainInterface/SkillIcon_Direct.h"
 
 #include "Network/WindowFeedMessages.h"
 
@@ -12,10 +11,8 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/NetCommandManager.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "app/ContentsManager.h"
-#include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Network/HonorResults.h"
 #include "Network/EntityRequests.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -52,9 +49,7 @@ float Distance(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void OpenWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
-}
+void OpenWindow(int id) { screens::OpenWindow(id); }
 
 // The server put the entity somewhere else: ground it, stop it there and move it in the scene.
 void PlaceAt(NetEntityClass2* entity, const Vector3& to) {
@@ -217,10 +212,8 @@ int Unflat_EntityReset(CProtocolData* packet) {
         if (Vector3Differs(to, entity->position)) g_pPlayerEntity->TeleportLocal(Grounded(entity->key, to));
         if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
             circumstances->requestPending = 0;
-        if (CUIMgr* ui = CUIMgr::GetInstance()) {
-            if (ui->IsWindowOpen(85)) ui->CloseWindow(85);
-            if (ui->IsWindowOpen(86)) ui->CloseWindow(86);
-        }
+        for (const int window : {screens::kRespawnWindow, screens::kMurdererReviveWindow})
+            if (screens::IsWindowOpen(window)) screens::CloseWindow(window);
     } else {
         if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) commands->FlushCommands(entity);
         PlaceAt(entity, to);
@@ -317,17 +310,16 @@ int Unflat_NetCommand(CProtocolData* packet) {
                 if (CClientPvPSystem* pvp = killer->GetPvP())
                     pvp->RecordResult(command->targets[i].target, 1, 0, 0, 0, 0, 0, 0);
         // The player's own kill ends the hunting assistant's attack.
-        if (local && CContentsManager::GetInstance() && CContentsManager::GetInstance()->IsContentEnabled(156))
-            if (CUIMgr* ui = CUIMgr::GetInstance())
-                if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
-                    assistant && assistant->IsRunning())
-                    assistant->OnTargetKilled(command->targets[i].target);
+        if (local && CContentsManager::GetInstance() && CContentsManager::GetInstance()->IsContentEnabled(156)) {
+            GetEntityStateBoard().killed = command->targets[i].target;
+            screens::TellWindow(screens::kAutoBattleGuideWindow, entitystate::kTargetKilled);
+        }
     }
     // An entity's skill action on the local player feeds the large skill icons (window 502) too.
     if (skill != 0 && count > 0) {
         EntityKey targets[NetCommand::kMaxTargets];
         for (int i = 0; i < count; ++i) targets[i] = command->targets[i].target;
-        CSkillIcon_Direct::FeedSkillOnTargets(CUIMgr::GetInstance(), actor, skill, targets, count);
+        FeedSkillIcons(actor, skill, targets, count);
     }
     if (kind == 4 && count > 0) command->targets[0].form = 2;
     if (g_pPlayerEntity) g_pPlayerEntity->MarkClassAuraTargets(*command);
@@ -450,7 +442,7 @@ int Unflat_Recall2(CProtocolData* packet) {
     MessageBody body(packet);
     if (EntityStateShort(body, kRecall2Opcode, kRecall2Size)) return 1;
     if (body.U8(0) != 0) {
-        if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->ShowHonorResult(body.U8(0));
+        if (screens::WindowExists(screens::kHonorWindow)) ShowHonorResult(body.U8(0));
         return 0;
     }
     if (BadPosition(kRecall2Opcode, VecAt(body, 9))) return 0;
@@ -510,4 +502,19 @@ void RegisterEntityStateProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kRecallDone2Opcode, Flat_Bytes8, Unflat_RecallDone, kProtoFlagLink0);
     RegisterProtocolKind(core, kRecall2Opcode, Flat_Bytes8, Unflat_Recall2, kProtoFlagLink0);
     RegisterProtocolKind(core, kRecallAccept2Opcode, Flat_Bytes4, Unflat_RecallAccept, kProtoFlagLink0);
+}
+
+EntityStateBoard& GetEntityStateBoard() {
+    static EntityStateBoard board;
+    return board;
+}
+
+void FeedSkillIcons(const NuvorID2& caster, int32_t skill, const NuvorID2* targets, int count) {
+    CContentsManager* contents = CContentsManager::GetInstance();
+    if (!contents || !contents->IsContentEnabled(235) || !g_pPlayerEntity || !targets || count <= 0) return;
+    EntityStateBoard& board = GetEntityStateBoard();
+    board.caster = caster;
+    board.skill = skill;
+    board.targets.assign(targets, targets + count);
+    screens::TellWindow(screens::kSkillIconsWindow, entitystate::kSkillOnTargets);
 }

@@ -5,6 +5,8 @@
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 
+#include <vector>
+
 constexpr uint32_t kMapMoveOpcode = 0x1205;
 constexpr uint32_t kEntityResetOpcode = 0x1206;
 constexpr uint32_t kMoveValueOpcode = 0x1210;
@@ -66,3 +68,22 @@ int Unflat_Recall(CProtocolData* packet);
 int Unflat_Recall2(CProtocolData* packet);
 int Unflat_RecallAccept(CProtocolData* packet);
 int Unflat_RecallDone(CProtocolData* packet);
+
+// What the entity messages tell their windows: the hunting assistant (336) hears of a kill, the large
+// skill icons (502) of a skill cast on targets; each reads the board.
+namespace entitystate {
+enum Change : int {
+    kTargetKilled = 760,  // the board's killed entity
+    kSkillOnTargets,      // the board's caster, skill and targets
+};
+}  // namespace entitystate
+struct EntityStateBoard {
+    EntityKey killed;
+    NuvorID2 caster;
+    int32_t skill = 0;
+    std::vector<NuvorID2> targets;
+};
+EntityStateBoard& GetEntityStateBoard();
+// An entity's skill on targets, for the large skill icons when content 235 is on and the local player
+// is in the game (the window takes the ones cast on the player).
+void FeedSkillIcons(const NuvorID2& caster, int32_t skill, const NuvorID2* targets, int count);

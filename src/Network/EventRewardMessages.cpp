@@ -3,9 +3,6 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Character/UIAutoCheckSystemMgr.h"
-#include "Interface3/MainInterface/NotificationSentence.h"
-#include "Interface3/MainInterface/UIExpUpToken.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -16,6 +13,7 @@
 #include "rules/UIAttendanceDlg.h"
 #include "rules/UILuckyNumberDlg.h"
 #include "rules/UILuckyRewardDlg.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <algorithm>
@@ -77,10 +75,7 @@ int Unflat_Skip66(CProtocolData* packet) {
 int Unflat_ExpBonusFlags(CProtocolData* packet) {
     MessageBody body(packet);
     if (EventRewardShort(body, kExpBonusFlagsOpcode, kExpBonusFlagsSize)) return 0;
-    if (auto* token = Find<CUIExpUpToken>(CUIExpUpToken::kWindowId)) {
-        const uint8_t flags[2] = {body.U8(0), body.U8(1)};
-        token->SetBonusFlags(flags);
-    }
+    screens::Deliver(screens::kExpUpTokenWindow, eventreward::kBonusFlags, body.Bytes(0), 2);
     return 0;
 }
 
@@ -157,10 +152,7 @@ int Unflat_ItemBanner(CProtocolData* packet) {
     const std::string player = body.Text(8, 21);
     std::string line;
     EVENTUI_FORMAT_TEXT(line, 19465, "%s, %d, %s", player.c_str(), body.I32(0), script->displayName.c_str());
-    if (auto* banner = Find<CNotificationSentence>(CNotificationSentence::kWindowId)) {
-        banner->PushSentence(line);
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindowLater(CNotificationSentence::kWindowId);
-    }
+    worldmsg::PushBannerLine(line);
     return 0;
 }
 
@@ -200,10 +192,9 @@ int Unflat_Window400Value(CProtocolData* packet) {
 int Unflat_AutoCheck(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_AUTO_CHECK, kAutoCheckSize)) return 0;
-    auto* autoCheck = Find<CUIAutoCheckSystemMgr>(CUIAutoCheckSystemMgr::kWindowId);
-    if (!autoCheck) return 0;
+    if (!screens::WindowExists(screens::kAutoCheckSystemWindow)) return 0;
     if (body.U8(0) != 0) {
-        autoCheck->ShowReportResult(body.U8(0));
+        screens::Deliver(screens::kAutoCheckSystemWindow, eventreward::kReportResult, body.U8(0));
         return 0;
     }
     const int used = body.U8(5);

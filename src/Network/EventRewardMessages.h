@@ -30,6 +30,14 @@ enum : uint32_t {
 
 void RegisterEventRewardProtocols(CDisposer& core);
 
+// What the event answers tell the experience token (381) and the auto-check window (374).
+namespace eventreward {
+enum Change : int {
+    kBonusFlags = 880,  // kept whole: the two bonus flags
+    kReportResult,      // the value: a refused report's result
+};
+}  // namespace eventreward
+
 int Unflat_ExpBonusFlags(CProtocolData* packet);
 int Unflat_Attendance(CProtocolData* packet);
 int Unflat_LuckyNumber(CProtocolData* packet);

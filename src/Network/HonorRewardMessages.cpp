@@ -1,13 +1,8 @@
 #include "Network/HonorRewardMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/PvpDungeon/UIHonorKillRankingDlg.h"
-#include "Interface3/PvpDungeon/UIHonorMngRanking.h"
-#include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
-#include "Interface3/PvpDungeon/UIHonorWinRewardWnd.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorMall.h"
-#include "Interface3/PvpDungeon/UIRobber.h"
+#include "Network/MercenaryRecords.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -17,6 +12,8 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace {
 
@@ -24,7 +21,7 @@ using worldmsg::LocalSlots;
 using worldmsg::Post;
 using worldmsg::Text;
 
-constexpr int32_t kRankingSize = 5 + CUIHonorKillRankingDlg::kRowBytes;
+constexpr int32_t kRankingSize = 5 + kKillRankingRows * KillRankEntry::kSize;
 constexpr int32_t kItemDecideSize = 21;
 constexpr int32_t kRewardListSize = 2112;
 constexpr int32_t kDecideListSize = 3673;
@@ -39,8 +36,8 @@ bool HonorRewardShort(const MessageBody& body, uint32_t opcode, int32_t needed) 
     return MessageBodyTooShort(body, opcode, needed, "Honor Reward Error");
 }
 
-using worldmsg::FindWindow;
 using worldmsg::Whole;
+using namespace honorreward;
 
 
 constexpr int kRewardListItems = 30;
@@ -63,11 +60,16 @@ int RobberAnswer(CProtocolData* packet, uint32_t opcode, int32_t size, bool vict
     MessageBody body(packet);
     if (HonorRewardShort(body, opcode, size)) return 0;
     if (!worldmsg::ContentOn(184) || !g_pPlayerEntity) return 0;
-    auto* robber = FindWindow<CUIRobber>();
-    if (!robber) return 0;
-    if (victim) robber->OnRobbedResult(body.Bytes(0));
-    else robber->OnStealResult(body.Bytes(0));
+    screens::Deliver(screens::kRobberWindow, victim ? kRobbedResult : kStealResult, body.Bytes(0), size_t(body.Size()));
     return 0;
+}
+
+// A list's item records and money words, kept for the window told.
+void KeepRecords(const QR_ITEM* records, int count, uint32_t low, uint32_t high) {
+    HonorRewardBoard& board = GetHonorRewardBoard();
+    board.records.assign(records, records + count);
+    board.low = low;
+    board.high = high;
 }
 
 }  // namespace
@@ -76,8 +78,10 @@ int Unflat_HonorKillRanking(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kHonorKillRankingOpcode, kRankingSize)) return 0;
     if (body.U8(0) != 0) return 0;
-    if (auto* ranking = FindWindow<CUIHonorMngRanking>())
-        if (CUIHonorKillRankingDlg* page = ranking->GetKillPage()) page->SetRankingData(body.Bytes(5), body.I32(1));
+    HonorRewardBoard& board = GetHonorRewardBoard();
+    board.rows.assign(body.Bytes(5), body.Bytes(0) + body.Size());
+    board.total = body.I32(1);
+    screens::TellWindow(screens::kHonorRankingWindow, kKillRanking);
     return 0;
 }
 
@@ -93,8 +97,9 @@ int Unflat_HonorItemReceived(CProtocolData* packet) {
         worldmsg::PlaySound(gold ? "honor\\honor_goldItem.wav" : "honor\\honor_getItem.wav");
     }
     QR_ITEM record;
-    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>(); rewards && QR_ITEM::Read(body.Bytes(0), QR_ITEM::kSize, record))
-        rewards->AddAccItem(record);
+    if (!QR_ITEM::Read(body.Bytes(0), QR_ITEM::kSize, record)) return 0;
+    GetHonorRewardBoard().item = record;
+    screens::TellWindow(screens::kHonorRewardWindow, kItemReceived);
     return 0;
 }
 
@@ -102,16 +107,9 @@ int Unflat_HonorItemDecide(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kHonorItemDecideOpcode, kItemDecideSize)) return 0;
     if (body.U8(0) != 0) return 0;
-    auto* rewards = FindWindow<CUIHonorRewardWndManager>();
-    if (!rewards) return 0;
-    // The decided item leaves the reward page and enters the bag under its new identity and place.
-    QR_ITEM record = rewards->RemoveDecideItem(body.U32(1), body.U32(5));
-    if (record.id == 0) return 0;
-    record.type = body.U32(11);
-    record.id = body.U32(15);
-    record.inventory = body.U8(19);
-    record.slot = body.U8(20);
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->ReceiveItem(record, "HonorItemResult", "honor item create fail");
+    // The decided item leaves the reward page, which hands it to the bag (ReceiveDecidedHonorItem).
+    GetHonorRewardBoard().decided = {body.U32(1), body.U32(5), body.U32(11), body.U32(15), body.U8(19), body.U8(20)};
+    screens::TellWindow(screens::kHonorRewardWindow, kItemDecided);
     return 0;
 }
 
@@ -121,11 +119,11 @@ int Unflat_HonorRewardList(CProtocolData* packet) {
     if (body.U8(0) != 0) return 0;
     QR_ITEM records[kRewardListItems];
     const int count = ReadRecords(body, 17, kRewardListItems, body.I32(1), records);
-    if (g_pPlayerEntity && body.U32(5) == g_pPlayerEntity->GetId()) {
-        if (auto* own = FindWindow<CUIHonorRewardWndManager>()) own->SetAccList(records, count, body.U32(9), body.U32(13));
-    } else if (auto* others = FindWindow<CUIHonorWinRewardWnd>()) {
-        others->SetRewardItems(records, count, int64_t(uint64_t(body.U32(13)) << 32 | body.U32(9)));
-    }
+    KeepRecords(records, count, body.U32(9), body.U32(13));
+    if (g_pPlayerEntity && body.U32(5) == g_pPlayerEntity->GetId())
+        screens::TellWindow(screens::kHonorRewardWindow, kOwnRewardList);
+    else
+        screens::TellWindow(screens::kHonorWinRewardWindow, kOthersRewardList);
     return 0;
 }
 
@@ -133,29 +131,34 @@ int Unflat_HonorRewardDecideList(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kHonorRewardDecideListOpcode, kDecideListSize)) return 0;
     if (body.U8(0) != 0) return 0;
-    auto* rewards = FindWindow<CUIHonorRewardWndManager>();
-    if (!rewards) return 0;
+    if (!screens::WindowExists(screens::kHonorRewardWindow)) return 0;
     QR_ITEM records[kDecideListItems];
     const int count = ReadRecords(body, 13, kDecideListItems, body.I32(1), records);
-    rewards->SetDecideList(records, count, body.U32(5), body.U32(9));
+    KeepRecords(records, count, body.U32(5), body.U32(9));
+    screens::TellWindow(screens::kHonorRewardWindow, kDecideList);
     return 0;
 }
 
 int Unflat_HonorRewardConfirm(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kHonorRewardConfirmOpcode, kConfirmSize)) return 0;
-    auto* rewards = FindWindow<CUIHonorRewardWndManager>();
-    if (!rewards) return 0;
     // Any answer frees the take-money button; only a good one empties the money.
-    if (body.U8(0) != 0) rewards->GetDecidePage()->ReleaseTakeMoney();
-    else rewards->OnTakeMoneyAnswer(body.U32(1), body.U32(5));
+    if (body.U8(0) != 0) {
+        screens::TellWindow(screens::kHonorRewardWindow, kMoneyTakeRefused);
+        return 0;
+    }
+    GetHonorRewardBoard().low = body.U32(1);
+    GetHonorRewardBoard().high = body.U32(5);
+    screens::TellWindow(screens::kHonorRewardWindow, kMoneyTaken);
     return 0;
 }
 
 int Unflat_HonorRewardNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kHonorRewardNoticeOpcode, kNoticeSize)) return 0;
-    if (auto* rewards = FindWindow<CUIHonorRewardWndManager>()) rewards->SetAccMoney(body.U32(0), body.U32(4));
+    GetHonorRewardBoard().low = body.U32(0);
+    GetHonorRewardBoard().high = body.U32(4);
+    screens::TellWindow(screens::kHonorRewardWindow, kAccMoney);
     return 0;
 }
 
@@ -177,8 +180,22 @@ int Unflat_BattlefieldRewardItem(CProtocolData* packet) {
 int Unflat_BattlefieldMallBuy(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kBattlefieldMallBuyOpcode, kMallBuySize)) return 0;
-    if (auto* mall = FindWindow<CUIPVPBattlefieldForHonorMall>()) mall->OnBuyAnswer(body.Bytes(0));
+    screens::Deliver(screens::kHonorMallWindow, kMallBuyAnswer, body.Bytes(0), size_t(body.Size()));
     return 0;
+}
+
+HonorRewardBoard& GetHonorRewardBoard() {
+    static HonorRewardBoard board;
+    return board;
+}
+
+void ReceiveDecidedHonorItem(QR_ITEM record, const HonorRewardBoard::Decided& decided) {
+    if (record.id == 0) return;
+    record.type = decided.newType;
+    record.id = decided.newId;
+    record.inventory = decided.inventory;
+    record.slot = decided.slot;
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->ReceiveItem(record, "HonorItemResult", "honor item create fail");
 }
 
 void RegisterHonorRewardProtocols(CDisposer& core) {

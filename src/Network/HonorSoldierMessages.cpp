@@ -1,25 +1,18 @@
 #include "Network/HonorSoldierMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/PvpDungeon/HonorKit.h"
+#include "Network/HonorResults.h"
 #include "Network/MercenaryRecords.h"
-#include "Interface3/PvpDungeon/UIHonorCommissionSoldier.h"
-#include "Interface3/PvpDungeon/UIHonorMngRanking.h"
-#include "Interface3/PvpDungeon/UIHonorProgressSoldier.h"
-#include "Interface3/PvpDungeon/UIHonorSoldierListDlg.h"
-#include "Interface3/PvpDungeon/UIHonorSoldierRankingDlg.h"
-#include "Interface3/PvpDungeon/UIHonorSoldierRequestDlg.h"
-#include "Interface3/PvpDungeon/UIHonorSoldierRevengeDlg.h"
-#include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace hsm {
 
-using worldmsg::FindWindow;
+using namespace honorsoldier;
 
 constexpr int32_t kRankingSize = 2 + 50 * MercenaryRankEntry::kSize;       // 7452
 constexpr int32_t kListSize = 4 + 10 * MercenaryRecord::kSize;             // 1484
@@ -38,16 +31,28 @@ bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
 bool Failed(const MessageBody& body) {
     const uint8_t result = body.U8(0);
     if (result == 0) return false;
-    CUIHonorWindow::ShowHonorResult(result);
+    ShowHonorResult(result);
     return true;
 }
 
-CUIHonorWindow* Hub() { return FindWindow<CUIHonorWindow>(); }
-CUIHonorCommissionSoldier* SoldierPage() { return Hub() ? Hub()->GetCommissionPage() : nullptr; }
-CUIHonorProgressSoldier* CommissionPage() { return Hub() ? Hub()->GetProgressPage() : nullptr; }
+// The mercenary lines post only a text there is.
+void Post(const std::string& text) {
+    if (!text.empty()) screens::PostLine(text, 12);
+}
 
-void CloseLater(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(id);
+// The rows of a list answer from an offset to its end, kept for the window told.
+void KeepRows(const MessageBody& body, int32_t at, int32_t count) {
+    HonorSoldierBoard& board = GetHonorSoldierBoard();
+    board.rows.assign(body.Bytes(at), body.Bytes(0) + body.Size());
+    board.count = count;
+}
+
+// A state answer's or notice's two words for one of the honor window's pages.
+void TellPair(int change, int32_t first, int32_t second) {
+    HonorSoldierBoard& board = GetHonorSoldierBoard();
+    board.first = first;
+    board.second = second;
+    screens::TellWindow(screens::kHonorWindow, change);
 }
 
 // Answers that carry nothing past their result.
@@ -61,36 +66,35 @@ int ResultOnly(CProtocolData* packet, uint32_t opcode, int32_t size) {
 int Unflat_SoldierRanking(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierRankingOpcode, kRankingSize)) return 0;
-    auto* ranking = FindWindow<CUIHonorMngRanking>();
-    CUIHonorSoldierRankingDlg* page = ranking ? ranking->GetMercenaryPage() : nullptr;
     if (body.U8(0) != 0) {
-        CUIHonorWindow::ShowHonorResult(body.U8(0));
-        // The next opening asks again.
-        if (page) page->ClearRequested();
+        ShowHonorResult(body.U8(0));
+        screens::TellWindow(screens::kHonorRankingWindow, kRankingRefused);
         return 0;
     }
-    if (page)
-        page->SetRankingData(body.Bytes(2), body.U8(1));
+    KeepRows(body, 2, body.U8(1));
+    screens::TellWindow(screens::kHonorRankingWindow, kRanking);
     return 0;
 }
 
 int Unflat_SoldierList(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierListOpcode, kListSize)) return 0;
-    auto* list = FindWindow<CUIHonorSoldierListDlg>();
     if (Failed(body)) {
         // The failed page is not waited for any longer: the buttons ask again.
-        if (list) list->ClearPending();
+        screens::TellWindow(screens::kHonorSoldierListWindow, kListRefused);
         return 0;
     }
-    if (list) list->SetPage(body.Bytes(4), body.U8(1), body.U8(2), body.U8(3));
+    KeepRows(body, 4, body.U8(2));
+    GetHonorSoldierBoard().page = body.U8(1);
+    GetHonorSoldierBoard().total = body.U8(3);
+    screens::TellWindow(screens::kHonorSoldierListWindow, kListPage);
     return 0;
 }
 
 int Unflat_SoldierRegister(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierRegisterOpcode, kResultSize) || Failed(body)) return 0;
-    honor::Post(honor::Text(2006063), 12);
+    Post(worldmsg::Text(2006063));
     return 0;
 }
 
@@ -99,20 +103,19 @@ int Unflat_SoldierInfo(CProtocolData* packet) { return ResultOnly(packet, kHonor
 int Unflat_Commission(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorCommissionOpcode, kResultSize) || !Failed(body)) return 0;
-    CloseLater(CUIHonorSoldierRequestDlg::kWindowId);
-    CloseLater(CUIHonorSoldierRevengeDlg::kWindowId);
+    screens::CloseWindowLater(screens::kHonorSoldierRequestWindow);
+    screens::CloseWindowLater(screens::kHonorSoldierRevengeWindow);
     return 0;
 }
 
 int Unflat_RevengeRequest(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorRevengeRequestOpcode, kOfferSize)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* revenge = FindWindow<CUIHonorSoldierRevengeDlg>();
+    constexpr int revenge = screens::kHonorSoldierRevengeWindow;
     // A second offer while one is open is dropped.
-    if (!ui || !revenge || ui->IsWindowOpen(CUIHonorSoldierRevengeDlg::kWindowId)) return 0;
-    revenge->SetOffer(body.Bytes(0));
-    ui->OpenWindow(CUIHonorSoldierRevengeDlg::kWindowId, 0);
+    if (!screens::WindowExists(revenge) || screens::IsWindowOpen(revenge)) return 0;
+    screens::Deliver(revenge, kRevengeOffer, body.Bytes(0), size_t(body.Size()));
+    screens::OpenWindow(revenge);
     return 0;
 }
 
@@ -125,67 +128,67 @@ int Unflat_Deal(CProtocolData* packet) {
     const bool mine = g_pPlayerEntity && uint32_t(c.requesterType) == g_pPlayerEntity->GetTypeWord() &&
                       uint32_t(c.requesterId) == g_pPlayerEntity->GetId();
     const HonorDealStep step = HonorDealFor(body.U32(122), mine);
-    if (step.sound) honor::PlaySound(step.sound);
+    if (step.sound) worldmsg::PlaySound(step.sound);
     if (step.text != 0) {
-        if (step.banner) honor::Announce(step.text);
-        else honor::Post(honor::Text(step.text), 12);
+        const std::string text = worldmsg::Text(step.text);
+        Post(text);
+        if (step.banner) worldmsg::PushBannerLine(text);
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (ui && step.closeRequest) ui->CloseWindow(CUIHonorSoldierRequestDlg::kWindowId);
-    if (ui && step.closeRevenge) ui->CloseWindow(CUIHonorSoldierRevengeDlg::kWindowId);
-    if (step.refreshSoldierPage)
-        if (auto* page = SoldierPage()) page->RequestList();
-    if (step.refreshCommissionPage)
-        if (auto* page = CommissionPage()) page->RequestList();
+    if (step.closeRequest) screens::CloseWindow(screens::kHonorSoldierRequestWindow);
+    if (step.closeRevenge) screens::CloseWindow(screens::kHonorSoldierRevengeWindow);
+    if (step.refreshSoldierPage) screens::TellWindow(screens::kHonorWindow, kSoldierListAsked);
+    if (step.refreshCommissionPage) screens::TellWindow(screens::kHonorWindow, kCommissionListAsked);
     return 0;
 }
 
 int Unflat_CommissionList(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorCommissionListOpcode, kProgressListSize) || Failed(body)) return 0;
-    if (auto* page = CommissionPage()) page->SetProgressList(body.I32(1), body.Bytes(5));
+    KeepRows(body, 5, body.I32(1));
+    screens::TellWindow(screens::kHonorWindow, kProgressList);
     return 0;
 }
 
 int Unflat_CommissionState(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorCommissionStateOpcode, kStateSize) || Failed(body)) return 0;
-    if (auto* page = CommissionPage()) page->OnGiveUpAnswer(body.I32(1), body.I32(5));
+    TellPair(kCommissionGiveUp, body.I32(1), body.I32(5));
     return 0;
 }
 
 int Unflat_SoldierStateNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierStateNoticeOpcode, kNoticeSize)) return 0;
-    if (auto* page = SoldierPage()) page->OnCommissionNotice(body.I32(0), body.I32(4));
+    TellPair(kSoldierNotice, body.I32(0), body.I32(4));
     return 0;
 }
 
 int Unflat_SoldierList2(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierList2Opcode, kCommissionListSize) || Failed(body)) return 0;
-    if (auto* page = SoldierPage()) page->SetCommissionList(body.I32(1), body.Bytes(5));
+    KeepRows(body, 5, body.I32(1));
+    screens::TellWindow(screens::kHonorWindow, kSoldierCommissionList);
     return 0;
 }
 
 int Unflat_SoldierState(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierStateOpcode, kStateSize) || Failed(body)) return 0;
-    if (auto* page = SoldierPage()) page->OnGiveUpAnswer(body.I32(1), body.I32(5));
+    TellPair(kSoldierGiveUp, body.I32(1), body.I32(5));
     return 0;
 }
 
 int Unflat_CommissionStateNotice(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorCommissionStateNoticeOpcode, kNoticeSize)) return 0;
-    if (auto* page = CommissionPage()) page->OnProgressNotice(body.I32(0), body.I32(4));
+    TellPair(kCommissionNotice, body.I32(0), body.I32(4));
     return 0;
 }
 
 int Unflat_CommissionEnd(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorCommissionEndOpcode, kEndSize) || Failed(body)) return 0;
-    if (auto* page = CommissionPage()) page->OnClaimAnswer();
+    screens::TellWindow(screens::kHonorWindow, kCommissionClaimed);
     return 0;
 }
 
@@ -194,7 +197,7 @@ int Unflat_Request(CProtocolData* packet) { return ResultOnly(packet, kHonorRequ
 int Unflat_SoldierEnd(CProtocolData* packet) {
     MessageBody body(packet);
     if (Short(body, kHonorSoldierEndOpcode, kEndSize) || Failed(body)) return 0;
-    if (auto* page = SoldierPage()) page->OnRemoveAnswer();
+    screens::TellWindow(screens::kHonorWindow, kSoldierRemoved);
     return 0;
 }
 
@@ -223,6 +226,11 @@ const DealRow kDealRows[] = {
 };
 
 }  // namespace hsm
+
+HonorSoldierBoard& GetHonorSoldierBoard() {
+    static HonorSoldierBoard board;
+    return board;
+}
 
 HonorDealStep HonorDealFor(uint32_t code, bool mine) {
     for (const hsm::DealRow& row : hsm::kDealRows)

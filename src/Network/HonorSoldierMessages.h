@@ -4,6 +4,7 @@
 #include "Network/Disposer.h"
 
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t kHonorSoldierRankingOpcode = 0x1A31;
 constexpr uint32_t kHonorSoldierListOpcode = 0x1A32;
@@ -34,3 +35,36 @@ struct HonorDealStep {
     const char* sound = nullptr;
 };
 HonorDealStep HonorDealFor(uint32_t code, bool mine);
+
+// What the mercenary answers tell their windows: the ranking (499), the list (496), the revenge
+// offer (500) and the honor window (136), which hands the last ones to its two mercenary pages.
+namespace honorsoldier {
+enum Change : int {
+    kRanking = 720,          // the board's rows: the ranking's entries, its count the ranking's count
+    kRankingRefused,         // the next opening asks again
+    kListPage,               // the board's rows and page, count, total
+    kListRefused,            // the failed page is waited for no longer
+    kRevengeOffer,           // kept whole: the offer
+    // The honor window's commission page (the mercenary's side):
+    kSoldierListAsked,       // it asks its list again
+    kSoldierCommissionList,  // the board's count and rows
+    kSoldierGiveUp,          // the board's pair
+    kSoldierNotice,          // its commission notice: the board's pair
+    kSoldierRemoved,         // its remove answer
+    // The honor window's progress page (the requester's side):
+    kCommissionListAsked,    // it asks its list again
+    kProgressList,           // the board's count and rows
+    kCommissionGiveUp,       // the board's pair
+    kCommissionNotice,       // its progress notice: the board's pair
+    kCommissionClaimed,      // its claim answer
+};
+}  // namespace honorsoldier
+
+// The mercenary answers' last records, read by the windows they were told to.
+struct HonorSoldierBoard {
+    std::vector<uint8_t> rows;  // the list's records as sent
+    int32_t count = 0;
+    int page = 0, total = 0;
+    int32_t first = 0, second = 0;  // a state answer's or notice's two words
+};
+HonorSoldierBoard& GetHonorSoldierBoard();

@@ -1,12 +1,7 @@
 #include "Network/ItemOperationMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
-#include "Interface3/MainInterface/UIChangeAccessory.h"
-#include "Interface3/MainInterface/UITrinityWeaponCopy.h"
-#include "Interface3/MainInterface/UITrinityWeaponEvolution.h"
-#include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -16,6 +11,8 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 
@@ -29,10 +26,9 @@ bool Short(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "Item Operation Error");
 }
 
-template <class Window>
-Window* FindUiWindow(int id) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(id)) : nullptr;
+// An operation window's answer, kept whole for it.
+void DeliverAnswer(int window, const MessageBody& body, int32_t size) {
+    screens::Deliver(window, itemop::kAnswer, body.Bytes(0), size_t(size));
 }
 
 NuvorItemSlotManager* OperationSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -52,8 +48,8 @@ void ApplyGrowthRecord(const MessageBody& body, int32_t at) {
 
 int Unflat_ChangeAccessory(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, RCM_CHANGE_ACCESSORY, CUIChangeAccessory::kAnswerSize)) return 0;
-    if (auto* window = FindUiWindow<CUIChangeAccessory>(CUIChangeAccessory::kWindowId)) window->OnAnswer(body.Bytes(0));
+    if (Short(body, RCM_CHANGE_ACCESSORY, itemop::kChangeAccessoryAnswerSize)) return 0;
+    DeliverAnswer(screens::kChangeAccessoryWindow, body, itemop::kChangeAccessoryAnswerSize);
     return 0;
 }
 
@@ -96,16 +92,15 @@ int Unflat_SpiritWeaponLevelUp(CProtocolData* packet) {
 
 int Unflat_SpiritWeaponEvolve(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, RCM_SPIRIT_WEAPON_EVOLVE, CUITrinityWeaponEvolution::kAnswerSize)) return 0;
-    if (auto* window = FindUiWindow<CUITrinityWeaponEvolution>(CUITrinityWeaponEvolution::kWindowId))
-        window->OnAnswer(body.Bytes(0));
+    if (Short(body, RCM_SPIRIT_WEAPON_EVOLVE, itemop::kEvolutionAnswerSize)) return 0;
+    DeliverAnswer(screens::kTrinityWeaponEvolutionWindow, body, itemop::kEvolutionAnswerSize);
     return 0;
 }
 
 int Unflat_SpiritWeaponCopy(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, RCM_SPIRIT_WEAPON_COPY, CUITrinityWeaponCopy::kAnswerSize)) return 0;
-    if (auto* window = FindUiWindow<CUITrinityWeaponCopy>(CUITrinityWeaponCopy::kWindowId)) window->OnAnswer(body.Bytes(0));
+    if (Short(body, RCM_SPIRIT_WEAPON_COPY, itemop::kCopyAnswerSize)) return 0;
+    DeliverAnswer(screens::kTrinityWeaponCopyWindow, body, itemop::kCopyAnswerSize);
     return 0;
 }
 
@@ -127,9 +122,8 @@ int Unflat_SpiritWeaponGrowthSet(CProtocolData* packet) {
 
 int Unflat_SpiritWeaponFeed(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (Short(body, RCM_SPIRIT_WEAPON_FEED, CUITrinityWeaponGrowth::kAnswerSize)) return 0;
-    if (auto* window = FindUiWindow<CUITrinityWeaponGrowth>(CUITrinityWeaponGrowth::kWindowId))
-        window->OnAnswer(body.Bytes(0));
+    if (Short(body, RCM_SPIRIT_WEAPON_FEED, itemop::kGrowthAnswerSize)) return 0;
+    DeliverAnswer(screens::kTrinityWeaponGrowthWindow, body, itemop::kGrowthAnswerSize);
     return 0;
 }
 

@@ -28,3 +28,10 @@ int Unflat_SpiritWeaponGrowthSet(CProtocolData* packet);
 int Unflat_SpiritWeaponFeed(CProtocolData* packet);
 
 void RegisterItemOperationProtocols(CDisposer& core);
+
+// The operation windows' answers, kept whole for the window (589, 552, 551, 550) and told it.
+namespace itemop {
+constexpr int32_t kChangeAccessoryAnswerSize = 86, kEvolutionAnswerSize = 76, kCopyAnswerSize = 95,
+                  kGrowthAnswerSize = 89;
+enum Change : int { kAnswer = 920 };
+}  // namespace itemop

@@ -3,9 +3,6 @@
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/UIAutoCheckWindow.h"
-#include "Interface3/MiniMap/WorldMapManager.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
@@ -25,6 +22,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <algorithm>
@@ -56,12 +54,6 @@ bool UseNoticeShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
 
 void ClearScrollUsePending() {
     if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance()) circumstances->scrollUsePending = 0;
-}
-
-template <class Window>
-Window* UseWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
 }
 
 }  // namespace
@@ -169,10 +161,7 @@ int Unflat_ItemUseScrollAnswer(CProtocolData* packet) {
         slots->ClearPendingRequest();
     }
     ClearScrollUsePending();
-    if (auto* worldMap = UseWindow<CWorldMapManager>()) {
-        worldMap->teleportDestination = -1;
-        worldMap->teleportPending = false;
-    }
+    screens::TellWindow(screens::kWorldMapWindow, itemuse::kScrollAnswered);
     return 0;
 }
 
@@ -206,11 +195,7 @@ std::string AutoCheckWaitText(int32_t seconds) {
 int Unflat_ItemAutoCheck(CProtocolData* packet) {
     MessageBody body(packet);
     if (UseAnswerShort(body, RCM_ITEM_AUTO_CHECK, kAutoCheckAnswerSize)) return 1;
-    if (auto* check = UseWindow<CUIAutoCheckWindow>()) {
-        if (check->checkItem) check->checkItem->inUse = false;
-        check->checkItem = nullptr;
-        CUIMgr::GetInstance()->ToggleWindow(CUIAutoCheckWindow::kWindowId);
-    }
+    screens::TellWindow(screens::kAutoCheckWindow, itemuse::kAutoCheckAnswered);
     const int result = body.U8(0);
     switch (result) {
     case 0:

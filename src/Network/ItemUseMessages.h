@@ -133,6 +133,9 @@ struct AutoSystemBoard {
     int16_t count = 0;
 };
 AutoSystemBoard& GetAutoSystemBoard();
+// What the teleport scroll's answer tells the world map (13) and the automatic check's answer its
+// question window (256): the request they wait for is answered.
+enum UseAnswerChange : int { kScrollAnswered = 120, kAutoCheckAnswered };
 // The open answer's byte that counts the box's records (none: nothing to show).
 constexpr int kMagicBoxCountAt = 19;
 // Trinity items reinforce in their own window.

@@ -66,7 +66,9 @@ struct MercenaryRankEntry {
     void Write(uint8_t* p) const;
 };
 
-// One row of the kill ranking (0x1462).
+// The kill ranking (0x1462) holds its hundred rows at once.
+constexpr int kKillRankingRows = 100;
+// One row of the kill ranking.
 struct KillRankEntry {
     static constexpr int kSize = 48;
     uint8_t rank = 0;       // 0: an empty row

@@ -2,12 +2,11 @@
 #include "Network/WorldMessageKit.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
-#include "Interface3/MiniMap/UIMiniMap.h"
-#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/IndunMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,13 +24,26 @@ bool ReadEntry(CProtocolData* body, StatueOwnerNotice& entry) {
     return true;
 }
 
+// The war map is told first, then the mini map.
+void TellMaps(int change) {
+    screens::TellWindow(screens::kGuildWarMapWindow, change);
+    screens::TellWindow(screens::kMiniMapWindow, change);
+}
+
 }  // namespace
+
+MiniMapBoard& GetMiniMapBoard() {
+    static MiniMapBoard board;
+    return board;
+}
+
+int SendMapClick(int x, int y) { return worldmsg::Request().U16(uint16_t(x)).U16(uint16_t(y)).Send(kMapClickOpcode); }
 
 int Unflat_StatueOwner(CProtocolData* body) {
     StatueOwnerNotice notice;
     if (!ReadEntry(body, notice)) return 1;
-    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetFlagOwner(notice.statueId, notice.value, notice.ownerGuild);
-    if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->UpdateStatueState(&notice);
+    GetMiniMapBoard().owner = notice;
+    TellMaps(minimapmsg::kStatueOwner);
     return 0;
 }
 
@@ -40,28 +52,11 @@ int Unflat_StatueOwners(CProtocolData* body) {
     if (body->ReadU8(&notice.flag) != 0 || body->ReadU8(&notice.count) != 0) return 1;
     for (StatueOwnerNotice& entry : notice.entries)
         if (!ReadEntry(body, entry)) return 1;
+    GetMiniMapBoard().owners = notice;
     // The score window starts over (asking for fresh points) with the area's statues and the count
     // the own guild holds.
-    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow()) {
-        score->Activate();
-        score->FillStatueSlots();
-        score->ClearBlinks();
-        const uint32_t own = g_pPlayerEntity ? g_pPlayerEntity->GetGuildId() : 0u;
-        int held = 0;
-        for (int i = 0; i < std::min<int>(notice.count, int(std::size(notice.entries))); ++i)
-            if (own != 0 && uint32_t(notice.entries[size_t(i)].ownerGuild) == own) ++held;
-        score->SetOwnCount(held);
-    }
-    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) {
-        int entries[StatueOwnersNotice::kMaxEntries][3] = {};
-        for (int i = 0; i < StatueOwnersNotice::kMaxEntries; ++i) {
-            entries[i][0] = notice.entries[i].statueId;
-            entries[i][1] = notice.entries[i].value;
-            entries[i][2] = notice.entries[i].ownerGuild;
-        }
-        war->SetFlagOwners(notice.flag, notice.count, entries);
-    }
-    if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->UpdateStatueStates(&notice);
+    screens::TellWindow(screens::kAreaWarScoreWindow, minimapmsg::kStatueOwners);
+    TellMaps(minimapmsg::kStatueOwners);
     return 0;
 }
 
@@ -76,8 +71,8 @@ int Unflat_GuildTarget(CProtocolData* body) {
     std::memcpy(&notice.position.x, &coordinates[0], 4);
     std::memcpy(&notice.position.y, &coordinates[1], 4);
     std::memcpy(&notice.position.z, &coordinates[2], 4);
-    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetGuildPosition(notice.area, guild, notice.position);
-    if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->SetGuildTarget(&notice);
+    GetMiniMapBoard().target = notice;
+    TellMaps(minimapmsg::kGuildTarget);
     return 0;
 }
 
@@ -90,9 +85,9 @@ int Unflat_StatueAttack(CProtocolData* body) {
     notice.area = int32_t(words[0]);
     notice.statueId = int32_t(words[1]);
     notice.value = int32_t(words[2]);
-    if (CUIAreaOccupyGuildWarScore* score = FindWarScoreWindow())
-        score->OnStatueAttacked(uint32_t(notice.statueId));
-    if (CUIMiniMap* miniMap = FindMiniMap()) miniMap->OnAttackAlert(&notice);
+    GetMiniMapBoard().attack = notice;
+    screens::TellWindow(screens::kAreaWarScoreWindow, minimapmsg::kStatueAttack);
+    screens::TellWindow(screens::kMiniMapWindow, minimapmsg::kStatueAttack);
     worldmsg::PlaySound("hb_attack.wav");
     worldmsg::Post(worldmsg::Text(2137), 6);
     return 0;
@@ -101,7 +96,7 @@ int Unflat_StatueAttack(CProtocolData* body) {
 int Unflat_MapClick(CProtocolData* body) {
     uint8_t result = 0;
     if (body->ReadU8(&result) != 0) return 1;
-    if (result != 0 && FindGuildWarMap()) CUIWorldMap_GuildWar::ShowErrorCode(result);
+    if (result != 0) screens::Deliver(screens::kGuildWarMapWindow, minimapmsg::kMapClickRefused, result);
     return 0;
 }
 
@@ -111,7 +106,8 @@ int Unflat_GuildMark(CProtocolData* body) {
     uint32_t x = 0, y = 0;
     if (body->ReadU8(&area) != 0 || body->ReadU32(&guild) != 0 || body->ReadU16(&x) != 0 || body->ReadU16(&y) != 0)
         return 1;
-    if (CUIWorldMap_GuildWar* war = FindGuildWarMap()) war->SetGuildMark(area, guild, int16_t(x), int16_t(y));
+    GetMiniMapBoard().mark = {area, guild, int16_t(x), int16_t(y)};
+    screens::TellWindow(screens::kGuildWarMapWindow, minimapmsg::kGuildMark);
     return 0;
 }
 

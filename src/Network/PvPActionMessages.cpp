@@ -8,10 +8,6 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Chat/UIPvPRecallRecharge.h"
-#include "Interface3/PvpDungeon/UIHonorWindow.h"
-#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
@@ -53,11 +49,11 @@ int EntryCount(const MessageBody& body) {
 
 void VehicleError(const char* text) { NuvorException(10, text, "no function info", "Network/NetGameFunction", 0); }
 
-// Whatever the result, the recall window shows the lists as they now are.
-void RefreshRecallWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* recall = ui ? dynamic_cast<CUIPvPRecallRecharge*>(ui->FindWindowById(CUIPvPRecallRecharge::kWindowId)) : nullptr)
-        recall->FillRecallList();
+// Whatever the result, the honor window's two kill-list pages and the recall window show the lists
+// as they now are.
+void RefreshKillListWindows() {
+    screens::TellWindow(screens::kHonorWindow, pvpaction::kKillListsChanged);
+    screens::TellWindow(screens::kPvPRecallRechargeWindow, pvpaction::kKillListsChanged);
 }
 
 }  // namespace
@@ -70,9 +66,7 @@ int Unflat_KillList(CProtocolData* packet) {
         pvp->killListBook.ClearList(body.U8(1));
         pvp->LoadKillEntries(body.Bytes(6), EntryCount(body));
     }
-    // The honor window's two kill-list pages follow the lists too.
-    if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->RefreshListPages();
-    RefreshRecallWindow();
+    RefreshKillListWindows();
     return 0;
 }
 
@@ -82,8 +76,7 @@ int Unflat_KillList2(CProtocolData* packet) {
     CClientPvPSystem* pvp = LocalPvP();
     // The named list is cleared whatever the result; only a good answer brings records.
     if (pvp) pvp->AddKillEntries(body.U8(1), body.Bytes(9), body.U8(0) == 0 ? EntryCount(body) : 0);
-    if (auto* honor = worldmsg::FindWindow<CUIHonorWindow>()) honor->RefreshListPages();
-    RefreshRecallWindow();
+    RefreshKillListWindows();
     return 0;
 }
 
@@ -254,16 +247,10 @@ int Unflat_VehicleState(CProtocolData* packet) {
     NuvorItem* riding = slots->GetRidingItem();
     // The skill-state window's first timed bar runs for the mount's summoning time.
     auto showSummoning = [&](const NuvorItem* mount) {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        auto* window = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr;
         const CItemScript* script = mount ? mount->GetScript() : nullptr;
-        if (window && script) window->AddTimedGauge(0, float(script->GetAttribute(34) / 1000));
+        if (script) screens::Deliver(screens::kSkillStateWindow, pvpaction::kSummoningStarted, script->GetAttribute(34) / 1000);
     };
-    auto dropSummoning = [] {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        if (auto* window = ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr)
-            window->RemoveTimedGauge(0);
-    };
+    auto dropSummoning = [] { screens::TellWindow(screens::kSkillStateWindow, pvpaction::kSummoningEnded); };
     switch (state) {
         case 0:
             if (!riding) {
@@ -364,11 +351,11 @@ int Unflat_StateFlags(CProtocolData* packet) {
         if (flags & 0x1) {
             player->StartCatalogEffect(5, 120);
             if (ContentOn(198))
-                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(375, 0);
+                screens::OpenWindow(screens::kAssassinKillPointWindow);
             Post(Text(400020), 6);
         } else if (before & 0x1) {
             player->StartCatalogEffect(5, 121);
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(375);
+            screens::CloseWindow(screens::kAssassinKillPointWindow);
             Post(Text(400019), 6);
         }
     }

@@ -5,6 +5,17 @@
 #include "Network/Disposer.h"
 #include "Network/EntityAppearMessages.h"
 
+// What the kill lists and the riding states tell their windows: the honor window (136) and the
+// recall recharge (119) draw the kill lists again; the skill state window (26) runs or drops its first
+// timed bar, the mount's summoning.
+namespace pvpaction {
+enum Change : int {
+    kKillListsChanged = 780,
+    kSummoningStarted,  // the value: the summoning's seconds
+    kSummoningEnded,
+};
+}  // namespace pvpaction
+
 constexpr uint32_t kKillListOpcode = 0x1A01;
 constexpr uint32_t kPkStateOpcode = 0x1A02;
 constexpr uint32_t kReleaseMurdererOpcode = 0x1A15;

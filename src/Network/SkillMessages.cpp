@@ -14,7 +14,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
-#include "Interface3/MainInterface/SkillIcon_Direct.h"
+#include "Network/EntityStateMessages.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
 #include "Interface3/UISkill/UISkillBase.h"
 #include "EntityObject/PvPBattlefieldState.h"
@@ -381,7 +381,7 @@ void ShowDirectSkillIcon(const MessageBody& body, const EntityKey& caster, uint1
     int count = 0;
     if (body.U8(24) != 0) targets[count++] = KeyAt(body, 25);
     count += FurtherTargets(body, targets + count, NetCommand::kMaxExtraTargets);
-    CSkillIcon_Direct::FeedSkillOnTargets(CUIMgr::GetInstance(), caster, kind, targets, count);
+    FeedSkillIcons(caster, kind, targets, count);
 }
 
 void QueueCast(const MessageBody& body, const EntityKey& caster) {

@@ -6,8 +6,6 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/UICharacterInfoWindow.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/MessageBody.h"
@@ -15,7 +13,6 @@
 #include "Frame/MsgRoute.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/MainInterface/UILevelUp.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"
@@ -73,9 +70,7 @@ void HandStatusRecordStats(const CPlayer& player, const uint8_t* record);
 int Unflat_CharStatusUpdate(CProtocolData* body) {
     constexpr int kBodySize = 200, kRecord = 8, kStatusSize = 176;
     // The answer to a stat-point request: the character sheet may send the next one.
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* sheet = dynamic_cast<CUICharacterInfoWindow*>(ui->FindWindowById(CUICharacterInfoWindow::kWindowId)))
-            sheet->ClearStatRequestPending();
+    screens::TellWindow(screens::kCharacterInfoWindow, character::kStatAnswered);
     screens::TellWindow(screens::kCharacterWindow, character::kStatAnswered);
     uint8_t bytes[kBodySize];
     if (!body || body->ReadBytes(kBodySize, bytes) != 0) return 0;
@@ -200,7 +195,7 @@ int LifeOrManaChange(CProtocolData* packet, uint32_t opcode, bool life) {
 using worldmsg::FindWindow;
 
 void OpenWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->FindWindowById(id)) ui->OpenWindow(id, 0);
+    if (screens::WindowExists(id)) screens::OpenWindow(id);
 }
 
 }  // namespace
@@ -318,7 +313,7 @@ int Unflat_CharLevel(CProtocolData* packet) {
         board.typeWord = entity->key.type;
         screens::TellWindow(screens::kCharacterWindow, character::kBaseStats);
     }
-    if (ContentOn(158)) OpenWindow(CUILevelUp::kWindowId);
+    if (ContentOn(158)) OpenWindow(screens::kLevelUpWindow);
     return 0;
 }
 

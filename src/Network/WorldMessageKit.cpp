@@ -11,6 +11,8 @@
 #include "app/ContentsManager.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace worldmsg {
 
@@ -57,6 +59,12 @@ EntityKey KeyAt(const MessageBody& body, int32_t at) { return EntityKey(body.U32
 
 void PlaySound(const char* name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
+}
+
+void PushBannerLine(const std::string& text) {
+    constexpr int banner = screens::kNotificationSentenceWindow;
+    if (!screens::Deliver(banner, screens::kSentencePushed, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return;
+    screens::OpenWindowLater(banner);
 }
 
 void RequestState(EntityObjectClass* entity, uint32_t state) {

@@ -38,6 +38,9 @@ bool BadPosition(uint32_t opcode, const Vector3& position);
 bool BadAngles(uint32_t opcode, const Vector3& angles);
 EntityKey KeyAt(const MessageBody& body, int32_t at);
 void PlaySound(const char* name);
+// A line pushed to the notification banner (503), which opens at the windows' next update; nothing
+// when the banner was not made.
+void PushBannerLine(const std::string& text);
 // The entity's state changes at once (message 513 to itself).
 void RequestState(EntityObjectClass* entity, uint32_t state);
 // The window of class Window (found by its id), or null.

@@ -5,17 +5,14 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/UIAutoCheckSystemMgr.h"
-#include "Interface3/MiniMap/WorldMapManager.h"
-#include "Interface3/PvpDungeon/UIHonorWindow.h"
-#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorEntrance.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindManager.h"
 #include "platform/Clock.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstring>
 #include <string>
@@ -29,70 +26,55 @@ constexpr int32_t kResultSize = 1, kMemoListSize = 587, kEntityTeleportSize = 20
 constexpr int32_t kHonorStatusSize = 14, kEnterSize = 2, kScoreSize = 45, kTimerSize = 25, kQuerySize = 4;
 constexpr int32_t kInfoSize = 60, kTeamSize = 5, kStaySize = 1, kEntryStateSize = 3;
 constexpr int kMaxMemos = 15;
-constexpr int kEntranceWindow = 529, kMallWindow = 532;
+constexpr int kEntranceWindow = screens::kBattlefieldEntranceWindow, kMallWindow = screens::kHonorMallWindow;
+constexpr int kMap = screens::kWorldMapWindow;
 
 bool WorldStateShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "World State Error");
 }
 
-CUIPVPBattlefieldForHonorEntrance* Entrance() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIPVPBattlefieldForHonorEntrance*>(ui->FindWindowById(kEntranceWindow)) : nullptr;
-}
-
-CWorldMapManager* WorldMap() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CWorldMapManager*>(ui->FindWindowById(CWorldMapManager::kWindowId)) : nullptr;
-}
-
 }  // namespace
+
+MemoListBoard& GetMemoListBoard() {
+    static MemoListBoard board;
+    return board;
+}
 
 int Unflat_MemoAdd(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kMemoAddOpcode, kResultSize)) return 1;
-    CWorldMapManager* map = WorldMap();
-    if (!map) return 0;
-    if (body.U8(0) == 0) {
-        map->OnMemoAdded();
-    } else {
-        map->DropSentMemo(kMemoAddOpcode);
-        map->ShowMemoError(body.U8(0));
-    }
+    if (body.U8(0) == 0) screens::TellWindow(kMap, worldstate::kMemoAdded);
+    else screens::Deliver(kMap, worldstate::kMemoAddRefused, body.U8(0));
     return 0;
 }
 
 int Unflat_MemoDelete(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kMemoDeleteOpcode, kResultSize)) return 1;
-    CWorldMapManager* map = WorldMap();
-    if (!map) return 0;
-    if (body.U8(0) == 0) map->OnMemoDeleted();
-    else map->OnMemoDeleteFailed();
+    screens::TellWindow(kMap, body.U8(0) == 0 ? worldstate::kMemoDeleted : worldstate::kMemoDeleteRefused);
     return 0;
 }
 
 int Unflat_MemoList(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kMemoListOpcode, kMemoListSize)) return 1;
-    CWorldMapManager* map = WorldMap();
-    if (!map) return 0;
+    if (body.U8(0) != 0) {
+        screens::TellWindow(kMap, worldstate::kMemoListRefused);
+        return 0;
+    }
     // The body has room for 15 records whatever the count says.
-    if (body.U8(0) == 0) map->OnMemoList(body.U8(1) > kMaxMemos ? kMaxMemos : body.U8(1), body.Bytes(2));
-    else map->OnMemoListFailed();
+    MemoListBoard& board = GetMemoListBoard();
+    board.count = body.U8(1) > kMaxMemos ? kMaxMemos : body.U8(1);
+    board.records.assign(body.Bytes(2), body.Bytes(0) + body.Size());
+    screens::TellWindow(kMap, worldstate::kMemoList);
     return 0;
 }
 
 int Unflat_MemoChange(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kMemoChangeOpcode, kResultSize)) return 1;
-    CWorldMapManager* map = WorldMap();
-    if (!map) return 0;
-    if (body.U8(0) == 0) {
-        map->OnMemoModified();
-    } else {
-        map->DropSentMemo(kMemoChangeOpcode);
-        map->ShowMemoError(body.U8(0));
-    }
+    if (body.U8(0) == 0) screens::TellWindow(kMap, worldstate::kMemoChanged);
+    else screens::Deliver(kMap, worldstate::kMemoChangeRefused, body.U8(0));
     return 0;
 }
 
@@ -115,7 +97,7 @@ int Unflat_EntityTeleport(CProtocolData* packet) {
         }
         // Arriving in the auto-check room opens its statement.
         if (ContentOn(196))
-            if (auto* autoCheck = FindWindow<CUIAutoCheckSystemMgr>()) autoCheck->OnTeleported();
+            screens::TellWindow(screens::kAutoCheckSystemWindow, worldstate::kTeleported);
         return 0;
     }
     const Vector3 at = Grounded(entity->key, to);
@@ -148,18 +130,14 @@ int Unflat_HonorStatus(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kHonorStatusOpcode, kHonorStatusSize)) return 1;
     if (!g_pPlayerEntity || !g_pPlayerEntity->GetPvP()) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = ui ? dynamic_cast<CUIHonorWindow*>(ui->FindWindowById(CUIHonorWindow::kWindowId)) : nullptr;
-    if (!window) return 0;
-    window->UpdateHonorSummary(body.Bytes(0));
+    screens::Deliver(screens::kHonorWindow, worldstate::kHonorStatus, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 
 int Unflat_BattlefieldEnter(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kBattlefieldEnterOpcode, kEnterSize)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->ClearRequestPending();
+    screens::TellWindow(kEntranceWindow, worldstate::kEntryAnswered);
     const uint8_t result = body.U8(0);
     if (result != 0) {
         int text = 0;
@@ -174,10 +152,8 @@ int Unflat_BattlefieldEnter(CProtocolData* packet) {
         if (text) Post(Text(text), 6);
         return 0;
     }
-    if (ui) {
-        if (ui->IsWindowOpen(kEntranceWindow)) ui->ToggleWindow(kEntranceWindow);
-        if (ui->IsWindowOpen(kMallWindow)) ui->ToggleWindow(kMallWindow);
-    }
+    if (screens::IsWindowOpen(kEntranceWindow)) screens::ToggleWindow(kEntranceWindow);
+    if (screens::IsWindowOpen(kMallWindow)) screens::ToggleWindow(kMallWindow);
     PvPBattlefieldState::OnTeamAssigned(body.U8(1));
     return 0;
 }
@@ -223,7 +199,7 @@ int Unflat_BattlefieldTeam(CProtocolData* packet) {
 int Unflat_BattlefieldEntryState(CProtocolData* packet) {
     MessageBody body(packet);
     if (WorldStateShort(body, kBattlefieldEntryStateOpcode, kEntryStateSize)) return 1;
-    if (CUIPVPBattlefieldForHonorEntrance* entrance = Entrance()) entrance->SetAvailability(body.Bytes(0));
+    screens::Deliver(kEntranceWindow, worldstate::kEntryStates, body.Bytes(0), size_t(body.Size()));
     return 0;
 }
 

@@ -3,6 +3,9 @@
 // PvP battlefield for honour.
 #include "Network/Disposer.h"
 
+#include <cstdint>
+#include <vector>
+
 constexpr uint32_t kMemoAddOpcode = 0x1E01;
 constexpr uint32_t kMemoDeleteOpcode = 0x1E02;
 constexpr uint32_t kMemoListOpcode = 0x1E03;
@@ -21,6 +24,32 @@ constexpr uint32_t kBattlefieldEntryStateOpcode = 0x280C;
 #include "Network/EntityAppearMessages.h"
 
 void RegisterWorldStateProtocols(CDisposer& core);
+
+// What the world-state answers tell their windows: the world map (13) its memo answers, the
+// auto-check window (374) the player's arrival, the honor window (136) the honor status and the
+// battlefield entrance (529) its answers.
+namespace worldstate {
+enum Change : int {
+    kMemoAdded = 800,
+    kMemoAddRefused,     // the value: the result code
+    kMemoDeleted,
+    kMemoDeleteRefused,
+    kMemoList,           // the board's memo records
+    kMemoListRefused,
+    kMemoChanged,
+    kMemoChangeRefused,  // the value: the result code
+    kTeleported,
+    kHonorStatus,        // kept whole: the status record
+    kEntryAnswered,      // the entrance's request is answered
+    kEntryStates,        // kept whole: the entry states
+};
+}  // namespace worldstate
+// The world map's last memo list: the records the count names (at most 15), as sent.
+struct MemoListBoard {
+    int count = 0;
+    std::vector<uint8_t> records;
+};
+MemoListBoard& GetMemoListBoard();
 // The memo error text of a result code (type 6); an unlisted code is printed as a number.
 
 int Unflat_MemoAdd(CProtocolData* packet);

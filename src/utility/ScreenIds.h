@@ -17,7 +17,7 @@ constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
-constexpr int kGuildWarMapWindow = 78;
+constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
 constexpr int kQuestWindow = 27;  // the quest journal
 constexpr int kQuestTimerWindow = 28;
 constexpr int kNpcBankerWindow = 32;
@@ -97,6 +97,46 @@ constexpr int kTranscendenceStoneWindow = 569;
 constexpr int kSafeReinforceWindow = 571;
 constexpr int kStatusExchangeWindow = 587;
 constexpr int kTranscendenceMallWindow = 588;
+// The area-occupation war's windows.
+constexpr int kAreaWarNpcWindow = 204;  // the war NPC's window with its pages
+constexpr int kAreaWarCurrentPointsWindow = 214;
+constexpr int kAreaWarAllianceAskWindow = 215;
+constexpr int kAreaWarItemRegisterWindow = 216;
+constexpr int kAreaWarEntranceWindow = 217;
+constexpr int kAreaWarInfoWindow = 218;
+constexpr int kObserverGuildWarWindow = 220;
+constexpr int kObserverGuildWarBoardWindow = 223;
+constexpr int kAreaWarScoreWindow = 308;
+constexpr int kAreaWarBannerWindow = 309;
+// The honor windows.
+constexpr int kHonorSoldierRequestWindow = 490;
+constexpr int kHonorSoldierListWindow = 496;
+constexpr int kHonorRankingWindow = 499;
+constexpr int kHonorSoldierRevengeWindow = 500;
+constexpr int kHonorRewardWindow = 473;  // the honor rewards with their pages
+constexpr int kHonorWinRewardWindow = 506;
+constexpr int kHonorMallWindow = 532;
+constexpr int kRobberWindow = 342;
+constexpr int kNotificationSentenceWindow = 503;  // the banner of announced lines
+constexpr int kRespawnWindow = 85;
+constexpr int kMurdererReviveWindow = 86;
+constexpr int kSkillIconsWindow = 502;  // the large skill icons cast on the player
+constexpr int kWorldMapWindow = 13;
+constexpr int kMyStallWindow = 33;     // the player's own stall
+constexpr int kOtherStallWindow = 34;  // another player's stall
+constexpr int kAutoCheckSystemWindow = 374;
+constexpr int kBattlefieldEntranceWindow = 529;
+constexpr int kStyleShopWindow = 248;
+constexpr int kStyleCouponWindow = 343;
+constexpr int kPetStyleCouponWindow = 344;
+constexpr int kAutoCheckWindow = 256;  // the auto-check scroll's question
+constexpr int kExpUpTokenWindow = 381;
+constexpr int kCharacterInfoWindow = 7;  // the character sheet beside the game screen
+constexpr int kLevelUpWindow = 332;
+constexpr int kChangeAccessoryWindow = 589;
+constexpr int kTrinityWeaponGrowthWindow = 550;
+constexpr int kTrinityWeaponCopyWindow = 551;
+constexpr int kTrinityWeaponEvolutionWindow = 552;
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
@@ -126,15 +166,16 @@ enum ModelChange : int {
     kWantedBagChanged = 3,          // the bag an equip step asks the inventory window to show
     kCastGaugeStarted = 4,          // the skill state window's cast gauge (kept value: the skill kind)
     kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
-    kMusicRegionTitleChanged = 6,   // the minimap's title of the music region (kept value: the region, 0 none)
-    kGuildSkillStarted = 7,         // a guild skill's dialog opens (kept value: the skill kind)
-    kGuildSkillEnded = 8,           // and closes (kept value: the skill kind)
-    kGuildWarSkillState = 9,        // the guild-war map takes in the new state and opens
-    kLearnedSkillRemoved = 10,      // the auto control drops a skill (kept record: u32 type, u32 id)
-    kMagicBoxItemTaken = 11,        // the magic box lets go of a taken item (kept value: the item's type)
-    kKillCountCleared = 12,         // the party's kill count starts again at nothing (the party left)
-    kSensedEntityAppeared = 13,     // the minimap marks an entity a skill or an item senses (kept record:
-    kSensedEntityGone = 14,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
+    kSentencePushed = 6,            // the notification banner shows a line (kept whole: the line)
+    kMusicRegionTitleChanged = 7,   // the minimap's title of the music region (kept value: the region, 0 none)
+    kGuildSkillStarted = 8,         // a guild skill's dialog opens (kept value: the skill kind)
+    kGuildSkillEnded = 9,           // and closes (kept value: the skill kind)
+    kGuildWarSkillState = 10,       // the guild-war map takes in the new state and opens
+    kLearnedSkillRemoved = 11,      // the auto control drops a skill (kept record: u32 type, u32 id)
+    kMagicBoxItemTaken = 12,        // the magic box lets go of a taken item (kept value: the item's type)
+    kKillCountCleared = 13,         // the party's kill count starts again at nothing (the party left)
+    kSensedEntityAppeared = 14,     // the minimap marks an entity a skill or an item senses (kept record:
+    kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
 }  // namespace screens

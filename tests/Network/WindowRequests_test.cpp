@@ -11,6 +11,7 @@
 #include "Network/InvitationRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseRequests.h"
+#include "Network/MiniMapProtocols.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
@@ -78,6 +79,8 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
          RequestBody(kit::LeBytes().U16(4133).U32(0x2C0001).U32(0x0A0B0C0D).U8(2).U8(17).U8(1))},
         {"mercenary reward claim", [] { return SendHonorCommissionClaim(77); }, 0x1A40, RequestBody(kit::LeBytes().U32(77))},
+        {"war map clicked by the guild master", [] { return SendMapClick(300, 0x1FF); }, 0x2224,
+         RequestBody(kit::LeBytes().U16(300).U16(0x1FF))},
         {"honor rewards to decide", [] { return SendHonorRewardDecideListRequest(500); }, 0x1469,
          RequestBody(kit::LeBytes().U32(500))},
         {"card money recharged on the web", [] { return SendCardWebRecharge(0x0102030405060708); }, 0x034A,

@@ -33,6 +33,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/FileSystem.h"
 #include "tables/BinFileStream.h"
+#include "Network/EntityStateMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/WindowFeedMessages.h"
 
@@ -929,4 +930,6 @@ void CAutoBattleGuideMgr::DrawDebugInfo() {
 void CAutoBattleGuideMgr::OnModelChanged(int change) {
     if (change == itemmsg::kPickUpRefused) OnPickUpRefused();
     else if (change == feed::kServerBlock) OnServerBlock(screens::KeptAnswer(kWindowId, change).data());
+    // The player's own kill ends the assistant's attack.
+    else if (change == entitystate::kTargetKilled && IsRunning()) OnTargetKilled(GetEntityStateBoard().killed);
 }

@@ -1,5 +1,7 @@
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
 
+#include "Network/EventRewardMessages.h"
+#include "Network/WorldStateMessages.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
@@ -191,4 +193,10 @@ void CUIAutoCheckSystemMgr::ShowReportResult(int result) {
         default: return;
     }
     hud::ChatLine(hud::GameText(text), 12);
+}
+
+void CUIAutoCheckSystemMgr::OnModelChanged(int change) {
+    // Arriving in the auto-check room opens its statement.
+    if (change == worldstate::kTeleported) OnTeleported();
+    if (change == eventreward::kReportResult) ShowReportResult(screens::KeptValue(kWindowId, change));
 }

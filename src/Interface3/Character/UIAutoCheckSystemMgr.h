@@ -4,6 +4,8 @@
 // check the selected player (0x182B). Both pages: 0 title bar, 1 and 4 close, 2 the other page,
 // 3 report, 5 the list.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,9 +48,11 @@ public:
     void Show() override { ShowImagesAndControls(); }
 };
 
-class CUIAutoCheckSystemMgr : public CUIBase {
+class CUIAutoCheckSystemMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 374;
+    static constexpr int kWindowId = screens::kAutoCheckSystemWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kReportOpcode = 0x182B;
     explicit CUIAutoCheckSystemMgr(CUIMgr* manager);
     ~CUIAutoCheckSystemMgr() override;

@@ -1,5 +1,6 @@
 #include "Interface3/Character/UIAutoCheckWindow.h"
 
+#include "Network/ItemUseMessages.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
@@ -80,4 +81,11 @@ void CUIAutoCheckWindow::Cancel() {
     }
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(AutoCheckText(10003).c_str(), 9);
     if (m_manager) m_manager->ToggleWindow(kWindowId);
+}
+
+void CUIAutoCheckWindow::OnModelChanged(int change) {
+    if (change != itemuse::kAutoCheckAnswered) return;
+    if (checkItem) checkItem->inUse = false;
+    checkItem = nullptr;
+    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
 }

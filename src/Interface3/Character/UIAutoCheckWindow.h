@@ -3,15 +3,19 @@
 // automatic-use item opens it with the selected target; accuse sends 0x141E, cancel gives the item
 // back. Controls: 0 title bar, 1 close, 2 the rules list, 3 accuse, 4 cancel.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIAutoCheckWindow : public CUIBase {
+class CUIAutoCheckWindow : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 256;
+    static constexpr int kWindowId = screens::kAutoCheckWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kAccuseOpcode = 0x141E;
     enum Control { kTitle = 0, kClose = 1, kRules = 2, kAccuse = 3, kCancel = 4 };
     explicit CUIAutoCheckWindow(CUIMgr* manager);

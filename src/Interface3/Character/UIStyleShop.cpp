@@ -1,5 +1,6 @@
 #include "Interface3/Character/UIStyleShop.h"
 
+#include "Network/AppearanceNoticeMessages.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneServices.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -498,4 +499,12 @@ void CUIStyleShopItem::OnCouponResult(int code) {
     m_hasCoupon = false;
     if (m_manager) m_manager->CloseWindow(kWindowId);
     if (slots) slots->ConsumeCouponItem(coupon);
+}
+
+void CUIStyleShop::OnModelChanged(int change) {
+    if (change == appearance::kStyleBought) OnBuyResult(screens::KeptValue(kWindowId, change));
+}
+
+void CUIStyleShopItem::OnModelChanged(int change) {
+    if (change == appearance::kCouponUsed) OnCouponResult(screens::KeptValue(kWindowId, change));
 }

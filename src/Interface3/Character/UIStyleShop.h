@@ -5,6 +5,8 @@
 // tries a style variant (the style table's entries without a group) and a style part (its grouped
 // entries, numbered through all groups in ascending group order: the combined style index).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Character/CharacterPreviewCamera.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 
@@ -90,9 +92,11 @@ protected:
     bool m_snapshotDrawn = false;
 };
 
-class CUIStyleShop : public CStyleWindowBase, public NpcServiceWindow {
+class CUIStyleShop : public CStyleWindowBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 248;
+    static constexpr int kWindowId = screens::kStyleShopWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kVariantPrice = 9, kStylePrice = 10, kTotalPrice = 11;
 
     explicit CUIStyleShop(CUIMgr* manager);
@@ -124,9 +128,11 @@ private:
     std::unique_ptr<CMoneyExplain> m_money;
 };
 
-class CUIStyleShopItem : public CStyleWindowBase {
+class CUIStyleShopItem : public CStyleWindowBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 343;
+    static constexpr int kWindowId = screens::kStyleCouponWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
 
     explicit CUIStyleShopItem(CUIMgr* manager);
     // The coupon being used (kept by identity: the item may leave its slot meanwhile).

@@ -1,5 +1,6 @@
 #include "Interface3/Character/UIStyleShopPet.h"
 
+#include "Network/AppearanceNoticeMessages.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
@@ -431,4 +432,8 @@ void CUIStyleShopPetItem::OnCouponResult(int code) {
     m_hasCoupon = false;
     if (m_manager) m_manager->CloseWindow(kWindowId);
     if (NuvorItemSlotManager* slots = PetStyleSlots()) slots->ConsumeCouponItem(coupon);
+}
+
+void CUIStyleShopPetItem::OnModelChanged(int change) {
+    if (change == appearance::kCouponUsed) OnCouponResult(screens::KeptValue(kWindowId, change));
 }

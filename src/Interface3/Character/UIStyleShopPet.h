@@ -4,6 +4,8 @@
 // on the window shows its pet (snapshot target 1, camera on the pet's head); the player steps through
 // the style parts that pet kind may wear and confirms.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/NuvorID.h"
 
@@ -100,9 +102,11 @@ private:
     std::unique_ptr<CMoneyExplain> m_money;
 };
 
-class CUIStyleShopPetItem : public CPetStyleWindowBase {
+class CUIStyleShopPetItem : public CPetStyleWindowBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 344;
+    static constexpr int kWindowId = screens::kPetStyleCouponWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     explicit CUIStyleShopPetItem(CUIMgr* manager);
     void SetCouponItem(const NuvorItem* coupon);
     void Deactivate() override;

@@ -15,6 +15,7 @@
 #include "item/NuvorItem.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
+#include "Network/PvPActionMessages.h"
 #include "Network/WindowFeedMessages.h"
 
 #include <cinttypes>
@@ -287,4 +288,5 @@ void CUIPvPRecallRecharge::Show() {
 void CUIPvPRecallRecharge::OnModelChanged(int change) {
     if (change == feed::kRecallAnswered) busy = false;
     else if (change == feed::kRecallRefresh) refreshRequested = true;
+    else if (change == pvpaction::kKillListsChanged) FillRecallList();
 }

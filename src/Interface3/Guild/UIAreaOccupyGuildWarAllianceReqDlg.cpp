@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarAllianceReqDlg.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
@@ -42,4 +43,10 @@ bool CUIAreaOccupyGuildWarAllianceReqDlg::OnLButtonUp() {
         if (m_manager) m_manager->CloseWindow(kWindowId);
     }
     return true;
+}
+
+void CUIAreaOccupyGuildWarAllianceReqDlg::OnModelChanged(int change) {
+    if (change != areawar::kAllianceAsked) return;
+    const AreaWarBoard::AllianceAsk& ask = GetAreaWarBoard().allianceAsk;
+    SetRequest(ask.guild, ask.guildName);
 }

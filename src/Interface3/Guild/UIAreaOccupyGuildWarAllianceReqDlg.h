@@ -1,15 +1,19 @@
 #pragma once
 // Window 215 ("GuildWar_Decision.ui"): another guild asks for a war alliance; accept or refuse.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CUIAreaOccupyGuildWarAllianceReqDlg : public CUIBase {
+class CUIAreaOccupyGuildWarAllianceReqDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 215;
+    static constexpr int kWindowId = screens::kAreaWarAllianceAskWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 3;
     static constexpr int kAccept = 0, kRefuse = 1, kMessage = 2;
     explicit CUIAreaOccupyGuildWarAllianceReqDlg(CUIMgr* manager);

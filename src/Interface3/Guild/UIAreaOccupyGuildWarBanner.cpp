@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarBanner.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "app/NuvorSystem.h"
@@ -50,4 +51,9 @@ CUIAreaOccupyGuildWarBanner* OpenWarBanner(CUIMgr* manager) {
     if (!banner) return nullptr;
     manager->OpenWindow(CUIAreaOccupyGuildWarBanner::kWindowId, 0);
     return banner;
+}
+
+void CUIAreaOccupyGuildWarBanner::OnModelChanged(int change) {
+    if (change == areawar::kBannerNotice3) ShowNotice3();
+    if (change == areawar::kBannerNotice5) ShowNotice5();
 }

@@ -5,12 +5,16 @@
 // 0x221F and 0x221D/0x221E, 7 the war is over). It shows for a few seconds, takes no clicks and
 // closes itself.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 class CUIMgr;
 
-class CUIAreaOccupyGuildWarBanner : public CUIBase {
+class CUIAreaOccupyGuildWarBanner : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 309;
+    static constexpr int kWindowId = screens::kAreaWarBannerWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr int kPictureCount = 9;
     static constexpr double kShownSeconds = 5.0;
 

@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Interface/UIMgr.h"
 #include "Network/AreaWarShared.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
@@ -58,4 +59,10 @@ void CUIAreaOccupyGuildWarCurPoint::SetPoints(uint8_t result, uint32_t first, ui
         eventui::SetControlText(*this, n.control, shown);
     }
     eventui::SetControlText(*this, kText, text);
+}
+
+void CUIAreaOccupyGuildWarCurPoint::OnModelChanged(int change) {
+    if (change != areawar::kCurrentPoints) return;
+    const AreaWarBoard::CurrentPoints& points = GetAreaWarBoard().currentPoints;
+    SetPoints(points.result, points.first, points.second, points.third, points.text);
 }

@@ -3,15 +3,19 @@
 // when the window opens and on its refresh button. Controls: 0 title bar, 1 close, 2 refresh,
 // 3 the sum of the first two points, 4 first points, 5 second points, 6 third value, 7 text.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CUIAreaOccupyGuildWarCurPoint : public CUIBase {
+class CUIAreaOccupyGuildWarCurPoint : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 214;
+    static constexpr int kWindowId = screens::kAreaWarCurrentPointsWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 8;
     enum Control { kTitle = 0, kClose = 1, kRefresh = 2, kSum = 3, kFirst = 4, kSecond = 5, kThird = 6, kText = 7 };
 

@@ -1,4 +1,5 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntrance.h"
+#include "Network/AreaOccupationMessages.h"
 #include "rules/PortalRules.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -190,4 +191,8 @@ void CUIAreaOccupyGuildWarEntrance::OnEnterAnswer(int code) {
         }
     }
     CloseSelf();
+}
+
+void CUIAreaOccupyGuildWarEntrance::OnModelChanged(int change) {
+    if (change == areawar::kEnterAnswer) OnEnterAnswer(screens::KeptValue(kWindowId, change));
 }

@@ -5,13 +5,17 @@
 // Controls: 0 title bar, 1 close, 2 OK, 3-5 the areas 1-3 (check boxes used as radio buttons).
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 class CUIMgr;
 class CUIChildDlg;
 
-class CUIAreaOccupyGuildWarEntrance : public CUIBase, public NpcServiceWindow {
+class CUIAreaOccupyGuildWarEntrance : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 217;
+    static constexpr int kWindowId = screens::kAreaWarEntranceWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 6;
     enum Control { kTitle = 0, kClose = 1, kOk = 2, kFirstArea = 3 };
     static constexpr int kLeavePartyCode = 167;

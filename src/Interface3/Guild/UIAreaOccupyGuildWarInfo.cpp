@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -83,4 +84,8 @@ bool areawar::SendEnter(CUIMgr* ui, int area) {
     if (!RequestEnter(area)) return false;
     if (auto* info = FindAreaWindow<CUIAreaOccupyGuildWarInfo>(ui)) info->SetAreaName(area);
     return true;
+}
+
+void CUIAreaOccupyGuildWarInfo::OnModelChanged(int change) {
+    if (change == areawar::kGuildPoints) ShowGuildPoints(GetAreaWarBoard().guildPoints);
 }

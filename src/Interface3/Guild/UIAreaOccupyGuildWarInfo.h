@@ -4,6 +4,8 @@
 // yet is asked for (0x212A) and shows "Unknown" until its description arrives.
 // Controls: 0 title bar, 1 area name, 2-4 the guild names of rows 0-2, 5-7 their points.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIMgr.h"
 #include "Network/AreaWarShared.h"
 
@@ -14,9 +16,11 @@
 class CUIMgr;
 struct GuildRecord;
 
-class CUIAreaOccupyGuildWarInfo : public CUIBase {
+class CUIAreaOccupyGuildWarInfo : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 218;
+    static constexpr int kWindowId = screens::kAreaWarInfoWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 8;
     enum Control { kTitle = 0, kAreaName = 1, kFirstName = 2, kFirstPoints = 5 };
     static constexpr const char* kUnknown = "Unknown";

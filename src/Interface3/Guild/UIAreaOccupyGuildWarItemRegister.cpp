@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/EntityClasses.h"
@@ -195,4 +196,10 @@ void CUIAreaOccupyGuildWarItemRegister::Deactivate() {
     targetType = targetId = 0;
     hover = false;
     CUIBase::Deactivate();
+}
+
+void CUIAreaOccupyGuildWarItemRegister::OnModelChanged(int change) {
+    // The object being registered on was destroyed: the window goes.
+    if (change == areawar::kObjectDestroyed && IsActive() && NuvorID2(targetType, targetId) == GetAreaWarBoard().destroyed)
+        CloseLater();
 }

@@ -3,6 +3,8 @@
 // right click on the statue selects it and opens the window; an item of kind 108 for the area is
 // dropped on the slot and the register button sends it. Controls: 0 close, 1 register, 2 item slot.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -10,9 +12,11 @@ class CUIMgr;
 class NuvorItem;
 struct QR_ITEM;
 
-class CUIAreaOccupyGuildWarItemRegister : public CUIBase {
+class CUIAreaOccupyGuildWarItemRegister : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 216;
+    static constexpr int kWindowId = screens::kAreaWarItemRegisterWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControls = 3;
     enum Control { kClose = 0, kRegister = 1, kItemSlot = 2 };
     static constexpr int kStatueKind = 0x47, kRegisterItemKind = 108, kGuildMasterGrade = 5;

@@ -16,6 +16,7 @@
 #include "app/NuvorSystem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "Network/AreaOccupationMessages.h"
 #include "tables/RegionMgr.h"
 
 #include <algorithm>
@@ -25,20 +26,6 @@ namespace {
 
 constexpr int kObserverBoard = 223, kCardGame = 331;
 constexpr uint32_t kWatchingBit = 0x40;
-
-// The area-occupation result codes and their game texts.
-constexpr std::pair<int, int> kResultTexts[] = {
-    {5, 70249},    {11, 70255},   {14, 70247},   {15, 70244},   {22, 70298},   {25, 70240},   {40, 70256},
-    {48, 70246},   {65, 70248},   {69, 70253},   {82, 70259},   {91, 70243},   {92, 70254},   {96, 70245},
-    {103, 70242},  {104, 70258},  {115, 70257},  {116, 70241},  {136, 2126},   {137, 2127},   {138, 2128},
-    {139, 70231},  {140, 70232},  {141, 70233},  {142, 2129},   {143, 2130},   {144, 2131},   {145, 2132},
-    {146, 2133},   {147, 2134},   {148, 70234},  {149, 70235},  {150, 70236},  {151, 70237},  {160, 70238},
-    {163, 70239},  {167, 70271},  {168, 70272},  {169, 70278},  {170, 70281},  {171, 70282},  {172, 70288},
-    {173, 70289},  {174, 70306},  {175, 70307},  {176, 70308},  {177, 70309},  {178, 70374},  {179, 2307},
-    {180, 70373},  {181, 70375},  {185, 7660},   {186, 7661},   {187, 7662},   {188, 7663},   {189, 7664},
-    {190, 70398},
-};
-static_assert(std::size(kResultTexts) == 57);
 
 bool PlayerInWarRoom() {
     CRegionMgr* regions = CRegionMgr::GetInstance();
@@ -151,15 +138,45 @@ void CUIAreaOccupyGuildWarNpcMgr::DragTo() {
     SetPosition(x, y);
 }
 
-int CUIAreaOccupyGuildWarNpcMgr::ResultText(int code) {
-    for (const auto& [known, text] : kResultTexts)
-        if (known == code) return text;
-    return 0;
-}
+int CUIAreaOccupyGuildWarNpcMgr::ResultText(int code) { return areawar::ResultText(code); }
 
-void CUIAreaOccupyGuildWarNpcMgr::ShowResult(int code) {
-    const int text = ResultText(code);
-    hud::ChatLine(text ? hud::GameText(text) : "", 6);
+void CUIAreaOccupyGuildWarNpcMgr::ShowResult(int code) { areawar::ShowResult(code); }
+
+void CUIAreaOccupyGuildWarNpcMgr::OnModelChanged(int change) {
+    const AreaWarBoard& board = GetAreaWarBoard();
+    switch (change) {
+        case areawar::kNpcPermissions: OnNpcPermissions(uint8_t(screens::KeptValue(kWindowId, change))); break;
+        case areawar::kNpcList: OnNpcList(board.npcList); break;
+        case areawar::kNpcRates: OnNpcRates(board.rates); break;
+        case areawar::kKindRates: OnKindRates(board.rates); break;
+        case areawar::kRateChanged: OnRateChangeResult(board.rateChange.result, board.rateChange.npc); break;
+        case areawar::kRatesApplied: RequestKindRates(); break;
+        case areawar::kTimedNotice: ShowTimedNotice(board.notice, 6.0f); break;
+        case areawar::kOrderList: OnOrderList(board.orderList); break;
+        case areawar::kWarState: OnWarState(board.warState.state, board.warState.stage); break;
+        case areawar::kApplyResult: OnApplyResult(uint8_t(screens::KeptValue(kWindowId, change))); break;
+        case areawar::kOwnApplicationResult: OnOwnApplicationResult(uint8_t(screens::KeptValue(kWindowId, change))); break;
+        case areawar::kApplicationList: OnApplicationList(board.page); break;
+        case areawar::kApplicationItem: {
+            const std::span<const uint8_t> record = screens::KeptAnswer(kWindowId, change);
+            OnApplicationItem(record.data(), record.size());
+            break;
+        }
+        case areawar::kApplicationSlotCleared: OnApplicationSlotCleared(board.clearedSlot.inventory, board.clearedSlot.slot); break;
+        case areawar::kAllianceList: OnAllianceList(board.page); break;
+        case areawar::kAllianceSearched:
+            OnAllianceList(board.page);
+            OnAllianceSearchResult();
+            break;
+        case areawar::kAllianceRequestResult: OnAllianceRequestResult(board.allianceResult.result, board.allianceResult.guild); break;
+        case areawar::kAllianceAnswer: {
+            const AreaWarBoard::AllianceAnswer& answer = board.allianceAnswer;
+            OnAllianceAnswer(answer.result, answer.accepted, answer.askingGuild, answer.otherGuild, answer.otherName);
+            break;
+        }
+        case areawar::kAllianceBroken: OnAllianceBroken(board.allianceResult.result, board.allianceResult.guild); break;
+        default: break;
+    }
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::OnWarState(uint8_t state, uint8_t stage) {

@@ -3,8 +3,11 @@
 // pages at a time and holds what they show (the applying guilds, the guilds open to an alliance,
 // the war state). Every area-occupation answer reaches it first.
 #include "Interface/UIBase.h"
+#include "Network/AreaWarRecords.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <map>
@@ -17,35 +20,13 @@ class CUIAreaOccupyGuildWarNpc_Application;
 class CUIAreaOccupyGuildWarNpc_Help;
 class CUIAreaOccupyGuildWarNpc_NpcPossession;
 class CUIAreaOccupyGuildWarNpc_Order;
-struct AreaOccupyNpcList;
-struct AreaOccupyOrderList;
-struct AreaOccupyRates;
 
-// One guild of the application or the alliance list.
-struct AreaOccupyGuildEntry {
-    int32_t guildId = 0;
-    std::string guildName;   // at most 17 characters
-    std::string masterName;  // at most 20 characters
-    int16_t total = 0;
-    int16_t number = 0;
-    std::string allyName;
-    int16_t count = 0;
-    uint8_t areaFlags[3] = {};
-    int32_t areaFlagCount = 0;
-};
 
-// One page of the application list (0x2204) or of the alliance list (0x2216, 0x2237) as read.
-struct AreaOccupyListPage {
-    static constexpr int kMaxEntries = 60;
-    uint8_t result = 0;
-    uint8_t page = 0;
-    uint8_t lastPage = 0;
-    std::vector<AreaOccupyGuildEntry> entries;
-};
-
-class CUIAreaOccupyGuildWarNpcMgr : public CUIBase {
+class CUIAreaOccupyGuildWarNpcMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 204;
+    static constexpr int kWindowId = screens::kAreaWarNpcWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr int kApplicationPage = 205, kOrderPage = 206, kPossessionPage = 207, kAlliancePage = 208,
                          kHelpPage = 209;
     // Keys compared as unsigned numbers: the lists run in ascending unsigned guild id.

@@ -3,6 +3,7 @@
 // their rates and earnings, and the buy and sell rate windows (212, 213) through which the master
 // changes the rates. The page holds everything the rate windows show.
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
+#include "Network/AreaWarRecords.h"
 #include "Network/NuvorID.h"
 
 #include <array>
@@ -31,28 +32,6 @@ struct AreaOccupyNpcPermission {
     int32_t first = 0, second = 0, third = 0;
 };
 
-// One NPC of the 0x2210 answer.
-struct AreaOccupyNpcListEntry {
-    NuvorID2 npc;
-    int64_t money = 0;
-    uint8_t rateA = 0, rateB = 0;
-};
-
-struct AreaOccupyNpcList {
-    static constexpr int kMaxEntries = 100;
-    uint8_t result = 0;
-    uint8_t kind = 0;
-    int64_t totalMoney = 0;
-    std::vector<AreaOccupyNpcListEntry> entries;
-};
-
-// The 0x2211 and 0x2227 answers' rates and amounts (255: the server has no rate).
-struct AreaOccupyRates {
-    uint8_t result = 0;
-    NuvorID2 npc;
-    uint8_t sellRate = 0, buyRate = 0;
-    int32_t sellAmount = 0, buyAmount = 0;
-};
 
 class CUIAreaOccupyGuildWarNpc_NpcPossession : public CUIAreaOccupyGuildWarNpcPage {
 public:

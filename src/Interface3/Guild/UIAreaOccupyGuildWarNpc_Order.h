@@ -1,6 +1,7 @@
 #pragma once
 // Page 206 of window 204 ("GuildWar_2.ui"): the ordered guilds of a war area, asked per area.
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
+#include "Network/AreaWarRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -8,23 +9,6 @@
 
 class CUIControlItemListBox;
 
-// One guild of the order answer (0x2205).
-struct AreaOccupyOrderEntry {
-    uint8_t order = 0;
-    int16_t first = 0;
-    int32_t second = 0;
-    std::string guildName, masterName;
-    uint16_t addedPoints = 0;
-    uint32_t tenths = 0;
-};
-
-struct AreaOccupyOrderList {
-    static constexpr int kMaxEntries = 4;
-    uint8_t result = 0;
-    uint8_t area = 0;
-    int32_t count = 0;
-    std::vector<AreaOccupyOrderEntry> entries;
-};
 
 class CUIAreaOccupyGuildWarNpc_Order : public CUIAreaOccupyGuildWarNpcPage {
 public:

@@ -1,5 +1,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarScore.h"
 
+#include "Network/AreaOccupationMessages.h"
+#include "Network/MiniMapProtocols.h"
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlBase.h"
@@ -181,3 +183,27 @@ void CUIAreaOccupyGuildWarScore::Show() {
 }
 
 CUIAreaOccupyGuildWarScore* FindWarScoreWindow() { return areawar::FindAreaWindow<CUIAreaOccupyGuildWarScore>(); }
+
+void CUIAreaOccupyGuildWarScore::OnModelChanged(int change) {
+    switch (change) {
+        case areawar::kKillCounted: SetKillCount(GetKillCount() + 1); break;
+        case areawar::kKillCount: SetKillCount(screens::KeptValue(kWindowId, change)); break;
+        case areawar::kGuildPoints: SetRemainTime(GetAreaWarBoard().guildPoints); break;
+        case minimapmsg::kStatueOwners: {
+            // The window starts over (asking for fresh points) with the area's statues and the count
+            // the own guild holds.
+            const StatueOwnersNotice& notice = GetMiniMapBoard().owners;
+            Activate();
+            FillStatueSlots();
+            ClearBlinks();
+            const uint32_t own = g_pPlayerEntity ? g_pPlayerEntity->GetGuildId() : 0u;
+            int held = 0;
+            for (int i = 0; i < std::min<int>(notice.count, StatueOwnersNotice::kMaxEntries); ++i)
+                if (own != 0 && uint32_t(notice.entries[i].ownerGuild) == own) ++held;
+            SetOwnCount(held);
+            break;
+        }
+        case minimapmsg::kStatueAttack: OnStatueAttacked(uint32_t(GetMiniMapBoard().attack.statueId)); break;
+        default: break;
+    }
+}

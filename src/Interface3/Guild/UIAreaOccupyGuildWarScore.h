@@ -5,6 +5,8 @@
 // it and blinks for 20 seconds after an attack; a sound warns once when less than five minutes are
 // left. Controls: 0 title bar, 2 own statue count, 3 kills, 4 remaining time, 5-7 statue buttons.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/AreaWarShared.h"
 
 #include <array>
@@ -14,9 +16,11 @@
 class CUIMgr;
 struct StatueInfo;
 
-class CUIAreaOccupyGuildWarScore : public CUIBase {
+class CUIAreaOccupyGuildWarScore : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 308;
+    static constexpr int kWindowId = screens::kAreaWarScoreWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 8;
     static constexpr int kSlotCount = 3;
     static constexpr float kBlinkSeconds = 20.0f;

@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlButton.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
@@ -103,4 +104,8 @@ void CUIObserverGuildWarBoard::GetGuildNameOrDash(uint32_t guildId, std::string&
 void CUIObserverGuildWarBoard::UpdateTimer() {
     const int secs = areawar::SecondsLeft(m_remainSeconds, m_mark, areawar::Now());
     eventui::SetControlText(*this, kRemainTime, areawar::FormatRemainTime(secs));
+}
+
+void CUIObserverGuildWarBoard::OnModelChanged(int change) {
+    if (change == areawar::kGuildPoints) SetPoints(GetAreaWarBoard().guildPoints);
 }

@@ -4,6 +4,8 @@
 // button that leaves the area (0x222D with mode 0). Controls: 0 title bar, 1 area name, 2-4 the
 // guild names, 5-7 their points, 8 leave, 9 remaining time.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/AreaWarShared.h"
 
 #include <cstdint>
@@ -11,9 +13,11 @@
 
 class CUIMgr;
 
-class CUIObserverGuildWarBoard : public CUIBase {
+class CUIObserverGuildWarBoard : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 223;
+    static constexpr int kWindowId = screens::kObserverGuildWarBoardWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 10;
     enum Control { kTitle = 0, kAreaName = 1, kFirstName = 2, kFirstPoints = 5, kLeave = 8, kRemainTime = 9 };
     static constexpr const char* kReceiving = "Receiving..";

@@ -1,5 +1,6 @@
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 
+#include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"
 #include "Network/AreaWarShared.h"
@@ -297,4 +298,9 @@ void CUIObserverGuildWarMgr::SetAreaValue(int area, uint64_t value) {
 
 void CUIObserverGuildWarMgr::CloseSelf() {
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
+}
+
+void CUIObserverGuildWarMgr::OnModelChanged(int change) {
+    if (change != areawar::kAreaValues) return;
+    for (const AreaWarBoard::AreaValue& area : GetAreaWarBoard().areaValues) SetAreaValue(area.area, area.value);
 }

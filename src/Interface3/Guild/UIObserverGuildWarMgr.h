@@ -4,6 +4,8 @@
 // values notice 0x2231 sets. The guild and state pages each hold one variant page per war area
 // (ASU, SIM, BRI); opening either starts with ASU.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -159,9 +161,11 @@ private:
     int m_dragX = 0, m_dragY = 0;
 };
 
-class CUIObserverGuildWarMgr : public CUIBase {
+class CUIObserverGuildWarMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 220;
+    static constexpr int kWindowId = screens::kObserverGuildWarWindow;
+    // The war's answers, read from the model when told.
+    void OnModelChanged(int change) override;
     enum Page { kGuildPage = 0, kStatePage = 1, kResultPage = 2, kHelpPage = 3 };
 
     explicit CUIObserverGuildWarMgr(CUIMgr* manager);

@@ -73,3 +73,9 @@ void CNotificationSentence::OnResolutionChanged() {
     m_y = int(float(GetScreenHeight()) * 0.2943f);
     UpdateChildPositions();
 }
+
+void CNotificationSentence::OnModelChanged(int change) {
+    if (change != screens::kSentencePushed) return;
+    const std::span<const uint8_t> line = screens::KeptAnswer(kWindowId, change);
+    PushSentence(std::string(reinterpret_cast<const char*>(line.data()), line.size()));
+}

@@ -3,15 +3,19 @@
 // 1 middle, 2 bottom). Queued sentences enter at the bottom one tick (a second) apart and move up;
 // each line empties three ticks after it was written, and the strip closes once all are empty.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <deque>
 #include <string>
 
 class CUIMgr;
 
-class CNotificationSentence : public CUIBase {
+class CNotificationSentence : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 503;
+    static constexpr int kWindowId = screens::kNotificationSentenceWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kLines = 3;
     static constexpr float kLineLifeTicks = 3.0f;
     explicit CNotificationSentence(CUIMgr* manager);

@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/SkillIcon_Direct.h"
 
+#include "Network/EntityStateMessages.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -96,10 +97,16 @@ void CSkillIcon_Direct::Show() {
 void CSkillIcon_Direct::Draw(bool grown) {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!m_texture || !render) return;
-    m_drawX = GetScreenWidth() / 2 - 64;
-    m_drawY = GetScreenHeight() / 2 - 64;
+    m_drawX = GetScreenWidth() / 2 - kIconHalf;
+    m_drawY = GetScreenHeight() / 2 - kIconHalf;
     const gfx::Rect whole{0, 0, int32_t(m_texture->Width()), int32_t(m_texture->Height())};
     const uint32_t colour = (uint32_t(m_alpha) << 24) | 0x00FFFFFFu;
     render->DrawTextureRectColor(m_texture, whole, float(m_drawX), float(m_drawY), 2, colour, 0.0f,
                                  grown ? m_scale : 1.0f);
+}
+
+void CSkillIcon_Direct::OnModelChanged(int change) {
+    if (change != entitystate::kSkillOnTargets) return;
+    const EntityStateBoard& board = GetEntityStateBoard();
+    FeedSkillOnTargets(m_manager, board.caster, board.skill, board.targets.data(), int(board.targets.size()));
 }

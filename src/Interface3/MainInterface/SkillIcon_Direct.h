@@ -2,6 +2,8 @@
 // Window 502: the large icons of the skills ordinary monsters of the instance dungeon use on the
 // local player, shown one after the other in the middle of the screen.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -10,9 +12,11 @@
 class CUIMgr;
 namespace gfx { class Texture; }
 
-class CSkillIcon_Direct : public CUIBase {
+class CSkillIcon_Direct : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 502;
+    static constexpr int kWindowId = screens::kSkillIconsWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     struct Entry {
         int32_t casterId = 0;
         int32_t targetId = 0;
@@ -39,6 +43,8 @@ public:
     void Show() override;
 
     static constexpr int kAlphaStep = 15;
+    // The icon is drawn this far left of and above the screen's middle (a 128 x 128 icon centred).
+    static constexpr int kIconHalf = 64;
     bool IsBusy() const { return m_busy; }
     int GetCurrentSkill() const { return m_currentSkill; }
     int GetAlpha() const { return m_alpha; }

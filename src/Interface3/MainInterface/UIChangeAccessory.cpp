@@ -187,3 +187,7 @@ void CUIChangeAccessory::_ApplyResult(bool progressShown) {
     m_applyState = kIdle;
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindow(GetId());
 }
+
+void CUIChangeAccessory::OnModelChanged(int change) {
+    if (change == itemop::kAnswer) OnAnswer(screens::KeptAnswer(kWindowId, change).data());
+}

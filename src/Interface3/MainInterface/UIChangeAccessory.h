@@ -3,6 +3,9 @@
 // preview, 4 exchange, 5 cancel): exchanges an accessory for the one the accessory change table
 // names, with the exchange item the item use put into cell 0. Request 0x2324 (24 bytes), answer 86
 // bytes applied at once. The preview is an item of the window's own, never in the inventory.
+#include "Network/ItemOperationMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIStandardWindowBase.h"
 
 #include <cstdint>
@@ -11,11 +14,13 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIChangeAccessory : public CUIStandardWindowBase {
+class CUIChangeAccessory : public CUIStandardWindowBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 589;
+    static constexpr int kWindowId = screens::kChangeAccessoryWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x2324;
-    static constexpr int kRequestSize = 24, kAnswerSize = 86, kControlCount = 6;
+    static constexpr int kRequestSize = 24, kAnswerSize = itemop::kChangeAccessoryAnswerSize, kControlCount = 6;
     static constexpr int kTextRefused = 800201, kTextCellsEmpty = 800202, kTextChanged = 800203, kTextFailed = 800204;
     explicit CUIChangeAccessory(CUIMgr* manager);
     ~CUIChangeAccessory() override;

@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/UICharacterInfoWindow.h"
 
+#include "EntityObject/CharacterBoard.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
@@ -403,4 +404,8 @@ bool CUICharacterInfoWindow::OnMouseMove() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && mouse->GetPickedItem()) m_hoveredSlot = -1;
     return HitTest();
+}
+
+void CUICharacterInfoWindow::OnModelChanged(int change) {
+    if (change == character::kStatAnswered) ClearStatRequestPending();
 }

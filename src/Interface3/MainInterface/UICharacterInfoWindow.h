@@ -3,6 +3,8 @@
 // sheet with its stat-point buttons, derived values (each as total and without equipment bonus),
 // attributes, weight and the fifteen equipment slots on which items are picked up and dropped.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -12,13 +14,15 @@ class CUIMgr;
 class CPlayer;
 class NuvorItem;
 
-class CUICharacterInfoWindow : public CUIBase {
+class CUICharacterInfoWindow : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 7;
+    static constexpr int kWindowId = screens::kCharacterInfoWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kLayoutControls = 96;
     static constexpr int kFirstStatButton = 2, kLastStatButton = 7;
     static constexpr int kFirstEquipButton = 8, kLastEquipButton = 22;
-    static constexpr int kLevelUpWindowId = 332;
+    static constexpr int kLevelUpWindowId = screens::kLevelUpWindow;
 
     // The equipment values the sheet subtracts for its second column.
     struct EquipView {

@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/UIExpUpToken.h"
 
+#include "Network/EventRewardMessages.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
@@ -119,4 +120,8 @@ void CUIExpUpToken::OnResolutionChanged() {
     const CUIBase* status = ui ? ui->FindWindowById(kMiniStatusId) : nullptr;
     if (!status) return;
     SetPosition(status->GetX() + status->GetWidth() - m_width, status->GetY() + status->GetHeight());
+}
+
+void CUIExpUpToken::OnModelChanged(int change) {
+    if (change == eventreward::kBonusFlags) SetBonusFlags(screens::KeptAnswer(kWindowId, change).data());
 }

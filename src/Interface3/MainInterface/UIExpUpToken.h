@@ -2,14 +2,18 @@
 // Window 381 ("Window_EXP.ui"): the experience bonuses in force, one line a bonus the server's
 // flags name, and for a player past level 115 what its extra level gives.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 
-class CUIExpUpToken : public CUIBase {
+class CUIExpUpToken : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 381;
+    static constexpr int kWindowId = screens::kExpUpTokenWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 3;
     static constexpr int kClose = 1, kList = 2;
     static constexpr int kListLimit = 90;

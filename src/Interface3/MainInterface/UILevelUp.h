@@ -2,12 +2,13 @@
 // Window 332, laid out by "07_UP.ui": the level-up notice, a button standing 20 pixels above the main
 // chat window at the bottom left; control 0 opens the character window.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 class CUIMgr;
 
 class CUILevelUp : public CUIBase {
 public:
-    static constexpr int kWindowId = 332;
+    static constexpr int kWindowId = screens::kLevelUpWindow;
     static constexpr int kCharacterWindow = 339;
     static constexpr int kLeft = 20, kAboveChat = 20;
 

@@ -3,6 +3,7 @@
 // place of window 85 while the player's PvP state is 3 and its revive point is none of the listed
 // ones. The chosen point (row 0 without a choice, also after 300 s) is revived at once per opening.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ class CUIMgr;
 
 class CUIMurdererRevive : public CUIBase {
 public:
-    static constexpr int kWindowId = 86;
+    static constexpr int kWindowId = screens::kMurdererReviveWindow;
     static constexpr size_t kControlCount = 3;
     static constexpr int kMaxRows = 30;
     static constexpr float kTotalSeconds = 300.0f;

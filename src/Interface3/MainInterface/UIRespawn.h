@@ -3,6 +3,7 @@
 // minutes left before the automatic revive after 300 s, and a random hint with two buttons for
 // another. The revive goes out once per opening.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ std::string ReviveMinutesLine(float total, float elapsed);
 
 class CUIRespawn : public CUIBase {
 public:
-    static constexpr int kWindowId = 85;
+    static constexpr int kWindowId = screens::kRespawnWindow;
     static constexpr int kMurdererWindowId = 86;
     static constexpr size_t kControlCount = 7;
     static constexpr float kTotalSeconds = 300.0f;

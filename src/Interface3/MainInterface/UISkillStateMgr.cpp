@@ -10,6 +10,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "Network/PvPActionMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
@@ -398,4 +399,11 @@ void CUISkillStateMgr::DrawDeferred() {
     deferredToTarget = 0;
     Show();
     deferredToTarget = 1;
+}
+
+void CUISkillStateMgr::OnModelChanged(int change) {
+    if (change == screens::kCastGaugeStarted) SetCastGauge(screens::KeptValue(kWindowId, change));
+    // The first timed bar runs for the mount's summoning.
+    else if (change == pvpaction::kSummoningStarted) AddTimedGauge(0, float(screens::KeptValue(kWindowId, change)));
+    else if (change == pvpaction::kSummoningEnded) RemoveTimedGauge(0);
 }

@@ -59,9 +59,7 @@ public:
     bool WalkCells(std::vector<Cell>& cells) const;
 
     void SetCastGauge(int skillKind);
-    void OnModelChanged(int change) override {
-        if (change == screens::kCastGaugeStarted) SetCastGauge(screens::KeptValue(kWindowId, change));
-    }
+    void OnModelChanged(int change) override;
     bool AddTimedGauge(int index, float seconds);
     bool RemoveTimedGauge(int index);
     void SetIconsPerRow(int n);

@@ -429,3 +429,15 @@ void CUITrinityWeaponEvolution::_ApplyResult(bool progressShown) {
     if (slots) slots->UpdateWeight();
     m_applyState = kIdle;
 }
+
+void CUITrinityWeaponEvolution::OnModelChanged(int change) {
+    if (change == itemop::kAnswer) OnAnswer(screens::KeptAnswer(kWindowId, change).data());
+}
+
+void CUITrinityWeaponCopy::OnModelChanged(int change) {
+    if (change == itemop::kAnswer) OnAnswer(screens::KeptAnswer(kWindowId, change).data());
+}
+
+void CUITrinityWeaponGrowth::OnModelChanged(int change) {
+    if (change == itemop::kAnswer) OnAnswer(screens::KeptAnswer(kWindowId, change).data());
+}

@@ -2,6 +2,9 @@
 // Window 551, laid out by "sw_transition.ui" (0 drag bar, 1 close, 2 trinity weapon cell, 3 plain
 // weapon cell, 4 catalyst cell, 5 copy, 6 cancel, 7 cost): copies a trinity weapon onto a plain
 // one for the price the transition table names. Opened at an NPC; request 0x3004, answer 95 bytes.
+#include "Network/ItemOperationMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIStandardWindowBase.h"
 
@@ -9,11 +12,13 @@
 
 class CUIMgr;
 
-class CUITrinityWeaponCopy : public CUIStandardWindowBase, public NpcPositionWindow {
+class CUITrinityWeaponCopy : public CUIStandardWindowBase, public NpcPositionWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 551;
+    static constexpr int kWindowId = screens::kTrinityWeaponCopyWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x3004;
-    static constexpr int kRequestSize = 30, kAnswerSize = 95, kControlCount = 8;
+    static constexpr int kRequestSize = 30, kAnswerSize = itemop::kCopyAnswerSize, kControlCount = 8;
     static constexpr int kTextResult = 3971, kTextNoMoney = 85;
     explicit CUITrinityWeaponCopy(CUIMgr* manager);
 

@@ -2,6 +2,9 @@
 // Window 552, laid out by "sw_evolution.ui" (0 drag bar, 1 close, 2 trinity weapon cell, 3 material
 // cell, 4 evolve, 5 cancel, 6 required reinforcement): evolves a fully grown trinity weapon with a
 // material the evolution table names. Opened at an NPC; request 0x3003, answer 76 bytes.
+#include "Network/ItemOperationMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIStandardWindowBase.h"
 
@@ -9,11 +12,13 @@
 
 class CUIMgr;
 
-class CUITrinityWeaponEvolution : public CUIStandardWindowBase, public NpcPositionWindow {
+class CUITrinityWeaponEvolution : public CUIStandardWindowBase, public NpcPositionWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 552;
+    static constexpr int kWindowId = screens::kTrinityWeaponEvolutionWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x3003;
-    static constexpr int kRequestSize = 20, kAnswerSize = 76, kControlCount = 7;
+    static constexpr int kRequestSize = 20, kAnswerSize = itemop::kEvolutionAnswerSize, kControlCount = 7;
     static constexpr int kTextResult = 3981, kTextNotEvolvable = 3982, kTextNotGrown = 3983, kTextLowLevel = 3984,
                          kTextNoRecord = 3985;
     static constexpr int kFullGrowth = 10000000;

@@ -2,17 +2,22 @@
 // Window 550, laid out by "sw_manual_growth.ui" (0 drag bar, 1 close, 2 material cell, 3 grow,
 // 4 cancel): feeds a material weapon (cell 1) to the trinity weapon the item information window
 // put into cell 0. Request 0x3007, answer 89 bytes. The window stays open for the next growth.
+#include "Network/ItemOperationMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface/UIStandardWindowBase.h"
 
 #include <cstdint>
 
 class CUIMgr;
 
-class CUITrinityWeaponGrowth : public CUIStandardWindowBase {
+class CUITrinityWeaponGrowth : public CUIStandardWindowBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 550;
+    static constexpr int kWindowId = screens::kTrinityWeaponGrowthWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x3007;
-    static constexpr int kRequestSize = 20, kAnswerSize = 89, kControlCount = 5;
+    static constexpr int kRequestSize = 20, kAnswerSize = itemop::kGrowthAnswerSize, kControlCount = 5;
     static constexpr int kTextNoMaterial = 3961, kTextTooHigh = 3962, kTextResult = 3963, kTextGrown = 3960;
     explicit CUITrinityWeaponGrowth(CUIMgr* manager);
 

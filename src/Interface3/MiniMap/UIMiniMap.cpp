@@ -277,6 +277,15 @@ void CUIMiniMap::OnModelChanged(int change) {
         if (change == screens::kSensedEntityAppeared) skill ? AddSkillSenseMarker(&key) : AddItemSenseMarker(&key);
         else skill ? RemoveSkillSenseMarker(&key) : RemoveItemSenseMarker(&key);
     }
+    // The area-occupation war's notices.
+    const MiniMapBoard& board = GetMiniMapBoard();
+    switch (change) {
+        case minimapmsg::kStatueOwner: UpdateStatueState(&board.owner); break;
+        case minimapmsg::kStatueOwners: UpdateStatueStates(&board.owners); break;
+        case minimapmsg::kGuildTarget: SetGuildTarget(&board.target); break;
+        case minimapmsg::kStatueAttack: OnAttackAlert(&board.attack); break;
+        default: break;
+    }
 }
 
 void CUIMiniMap::ShowEventButton() {

@@ -9,6 +9,7 @@
 #include "utility/ScreenPort.h"
 #include "Interface/UIBase.h"
 #include "Interface3/MiniMap/MapMarkRecord.h"
+#include "Network/MiniMapProtocols.h"
 #include "Network/NuvorID.h"
 #include "utility/ScreenIds.h"
 #include "utility/UIHelper.h"
@@ -70,34 +71,6 @@ private:
 };
 
 }  // namespace KavelMiniMap
-
-// The own guild's target in the area-occupation war (0x2226): area, guild and world position.
-struct GuildTargetNotice {
-    uint8_t area = 0;
-    int32_t guildId = 0;
-    Vector3 position;
-};
-// An attack on a statue of the war (0x222A); blink sets how often its arrow flashes.
-struct AttackAlertNotice {
-    int32_t area = 0;
-    int32_t statueId = 0;
-    int32_t value = 0;
-    uint8_t blink = 0;
-};
-
-// An ownership notice of a statue (0x2222): statue id, a second word, the owner guild.
-struct StatueOwnerNotice {
-    int32_t statueId = 0;
-    int32_t value = 0;
-    int32_t ownerGuild = 0;
-};
-// All statues of an area at once (0x2223): a flag (0 applies), a count and room for three entries.
-struct StatueOwnersNotice {
-    static constexpr int kMaxEntries = 3;
-    uint8_t flag = 0;
-    uint8_t count = 0;
-    StatueOwnerNotice entries[kMaxEntries];
-};
 
 class CUIMiniMap : public CUIBase, public screens::ModelListener {
 public:

@@ -1,5 +1,6 @@
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 
+#include "Network/MiniMapProtocols.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
@@ -250,7 +251,6 @@ CUIWorldMap_GuildWar* FindGuildWarMap() {
 
 namespace {
 
-constexpr uint32_t kMapClickOpcode = 0x2224;
 constexpr int kGuildMasterGrade = 5;
 constexpr int kSkillA = 36935, kSkillB = 41109;
 constexpr int kPickingPhase = 4;
@@ -326,8 +326,7 @@ bool CUIWorldMap_GuildWar::OnLButtonDblClk() {
     CUIControlBase::CursorPos(x, y);
     const int dx = x - box->GetX(), dy = y - box->GetY();
     if (dx < 0 || dy < 0 || dx >= box->GetWidth() || dy >= box->GetHeight()) return false;
-    const uint8_t block[4] = {uint8_t(dx), uint8_t(dx >> 8), uint8_t(dy), uint8_t(dy >> 8)};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kMapClickOpcode, block, g_NullNuvorID2);
+    SendMapClick(dx, dy);
     return true;
 }
 
@@ -426,4 +425,31 @@ void CUIWorldMap_GuildWar::SetPosition(int x, int y) {
     CUIBase::SetPosition(x, y);
     UpdateChildPositions();
     m_cachedRoomId = -1;
+}
+
+void CUIWorldMap_GuildWar::OnModelChanged(int change) {
+    const MiniMapBoard& board = GetMiniMapBoard();
+    switch (change) {
+        case minimapmsg::kStatueOwner: SetFlagOwner(board.owner.statueId, board.owner.value, board.owner.ownerGuild); break;
+        case minimapmsg::kStatueOwners: {
+            int entries[StatueOwnersNotice::kMaxEntries][3] = {};
+            for (int i = 0; i < StatueOwnersNotice::kMaxEntries; ++i) {
+                entries[i][0] = board.owners.entries[i].statueId;
+                entries[i][1] = board.owners.entries[i].value;
+                entries[i][2] = board.owners.entries[i].ownerGuild;
+            }
+            SetFlagOwners(board.owners.flag, board.owners.count, entries);
+            break;
+        }
+        case minimapmsg::kGuildTarget:
+            SetGuildPosition(board.target.area, uint32_t(board.target.guildId), board.target.position);
+            break;
+        case minimapmsg::kMapClickRefused: ShowErrorCode(screens::KeptValue(kWindowId, change)); break;
+        case minimapmsg::kGuildMark: SetGuildMark(board.mark.area, board.mark.guild, board.mark.x, board.mark.y); break;
+        case screens::kGuildWarSkillState:  // a guild-war skill changed the state: the flags anew, the map open
+            RebuildFlags();
+            OpenForSkill();
+            break;
+        default: break;
+    }
 }

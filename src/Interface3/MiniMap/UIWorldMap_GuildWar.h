@@ -22,12 +22,8 @@ class CUIControlImage;
 class CUIWorldMap_GuildWar : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kGuildWarMapWindow;
-    // A guild-war skill changed the state: the flags are made anew and the map opens.
-    void OnModelChanged(int change) override {
-        if (change != screens::kGuildWarSkillState) return;
-        RebuildFlags();
-        OpenForSkill();
-    }
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kControlCount = 17;
     enum Control {
         kOwnFlag = 4, kOtherFlag = 5, kNoOwnerFlag = 6, kAlliedFlag = 7, kHiddenButton = 8, kOwnPositionButton = 9,

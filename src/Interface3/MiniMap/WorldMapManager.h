@@ -4,6 +4,8 @@
 // draws over it the player arrow, party members, non-player characters, the running route, the
 // search target and the memos.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MiniMap/MapMarkRecord.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/MiniMap/WorldMapParent.h"
@@ -62,9 +64,11 @@ struct WorldMapNpcMark {
     CUIControlButton* marker = nullptr;  // owned by the manager
 };
 
-class CWorldMapManager : public CWorldMapParent {
+class CWorldMapManager : public CWorldMapParent, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 13;
+    static constexpr int kWindowId = screens::kWorldMapWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kMapCount = 30;     // map numbers 0..29
     static constexpr int kNoMap = 30;        // no map shown / no map of that place
     static constexpr int kWholeWorldKey = 14;

@@ -1,4 +1,6 @@
 // The world map's memos: the editor opened by a double click, the requests and their answers.
+#include "Network/ItemUseMessages.h"
+#include "Network/WorldStateMessages.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -262,4 +264,26 @@ void CWorldMapManager::DropSentMemo(uint32_t opcode) {
 void CWorldMapManager::OnMemoListFailed() {
     ShowMemoError(7);
     memoListLoaded = false;
+}
+
+void CWorldMapManager::OnModelChanged(int change) {
+    using namespace worldstate;
+    switch (change) {
+        case kMemoAdded: OnMemoAdded(); break;
+        case kMemoChanged: OnMemoModified(); break;
+        case kMemoAddRefused:
+        case kMemoChangeRefused:
+            DropSentMemo(change == kMemoAddRefused ? kMemoAddOpcode : kMemoChangeOpcode);
+            ShowMemoError(screens::KeptValue(kWindowId, change));
+            break;
+        case kMemoDeleted: OnMemoDeleted(); break;
+        case kMemoDeleteRefused: OnMemoDeleteFailed(); break;
+        case kMemoList: OnMemoList(GetMemoListBoard().count, GetMemoListBoard().records.data()); break;
+        case kMemoListRefused: OnMemoListFailed(); break;
+        case itemuse::kScrollAnswered:
+            teleportDestination = -1;
+            teleportPending = false;
+            break;
+        default: break;
+    }
 }

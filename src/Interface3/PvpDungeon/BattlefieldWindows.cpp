@@ -382,3 +382,8 @@ void CUIPVPBattlefieldForHonorResult::Show() {
         }
     }
 }
+
+void CUIPVPBattlefieldForHonorEntrance::OnModelChanged(int change) {
+    if (change == worldstate::kEntryAnswered) ClearRequestPending();
+    if (change == worldstate::kEntryStates) SetAvailability(screens::KeptAnswer(kWindowId, change).data());
+}

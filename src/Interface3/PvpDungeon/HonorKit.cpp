@@ -11,7 +11,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/NotificationSentence.h"
 #include "Network/WorldMessageKit.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -59,11 +58,7 @@ void RequestGuildMark(int32_t guildId) {
 void Announce(int number) {
     const std::string text = Text(number);
     Post(text, 12);
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* banner = ui ? dynamic_cast<CNotificationSentence*>(ui->FindWindowById(CNotificationSentence::kWindowId)) : nullptr) {
-        banner->PushSentence(text);
-        ui->OpenWindowLater(CNotificationSentence::kWindowId);
-    }
+    worldmsg::PushBannerLine(text);
 }
 
 void Post(const std::string& text, short type) {

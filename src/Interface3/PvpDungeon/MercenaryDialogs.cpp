@@ -8,6 +8,7 @@
 #include "Interface3/PvpDungeon/UIHonorSoldierRevengeDlg.h"
 
 #include "EntityObject/ClientPvPSystem.h"
+#include "Network/HonorSoldierMessages.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/EditControl.h"
 #include "Interface/UIControlEditBox.h"
@@ -556,4 +557,14 @@ bool CUIHonorSoldierGiveUpDlg::OnLButtonUp() {
 void CUIHonorSoldierGiveUpDlg::Deactivate() {
     CUIBase::Deactivate();
     m_id = 0;
+}
+
+void CUIHonorSoldierListDlg::OnModelChanged(int change) {
+    const HonorSoldierBoard& board = GetHonorSoldierBoard();
+    if (change == honorsoldier::kListRefused) ClearPending();
+    if (change == honorsoldier::kListPage) SetPage(board.rows.data(), board.page, board.count, board.total);
+}
+
+void CUIHonorSoldierRevengeDlg::OnModelChanged(int change) {
+    if (change == honorsoldier::kRevengeOffer) SetOffer(screens::KeptAnswer(kWindowId, change).data());
 }

@@ -9,7 +9,7 @@ class CUIHonorMngRanking;
 class CUIHonorKillRankingDlg : public CUIMercenaryDialog {
 public:
     static constexpr int kWindowId = 472;
-    static constexpr int kRows = 100, kRowsPerPage = 10;
+    static constexpr int kRows = kKillRankingRows, kRowsPerPage = 10;
     static constexpr int kRowBytes = kRows * KillRankEntry::kSize;
     enum Control {
         kTitle = 0, kMercenaryTab = 1, kClose = 2, kPageText = 3, kFirst = 4, kPrevious = 5, kNext = 6, kLast = 7,

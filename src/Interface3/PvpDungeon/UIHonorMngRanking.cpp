@@ -1,5 +1,7 @@
 #include "Interface3/PvpDungeon/UIHonorMngRanking.h"
 
+#include "Network/HonorRewardMessages.h"
+#include "Network/HonorSoldierMessages.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
@@ -251,4 +253,17 @@ void CUIHonorSoldierRankingDlg::Show() {
         else if (i >= kBadgeFirst && i < kBadgeFirst + kRowsPerPage && m_page != 0) continue;
         else DrawControl(GetControl(i));
     }
+}
+
+void CUIHonorMngRanking::OnModelChanged(int change) {
+    if (change == honorreward::kKillRanking) {
+        const HonorRewardBoard& board = GetHonorRewardBoard();
+        if (CUIHonorKillRankingDlg* page = GetKillPage()) page->SetRankingData(board.rows.data(), board.total);
+        return;
+    }
+    CUIHonorSoldierRankingDlg* page = GetMercenaryPage();
+    if (!page) return;
+    const HonorSoldierBoard& board = GetHonorSoldierBoard();
+    if (change == honorsoldier::kRankingRefused) page->ClearRequested();
+    if (change == honorsoldier::kRanking) page->SetRankingData(board.rows.data(), board.count);
 }

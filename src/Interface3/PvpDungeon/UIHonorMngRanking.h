@@ -3,6 +3,8 @@
 // kill ranking (472) or the mercenary ranking (489), and passes its events to that page.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -10,9 +12,11 @@ class CUIMgr;
 class CUIHonorKillRankingDlg;
 class CUIHonorSoldierRankingDlg;
 
-class CUIHonorMngRanking : public CUIBase, public NpcServiceWindow {
+class CUIHonorMngRanking : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 499;
+    static constexpr int kWindowId = screens::kHonorRankingWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kKillPage = 472, kMercenaryPage = 489;
 
     explicit CUIHonorMngRanking(CUIMgr* manager);

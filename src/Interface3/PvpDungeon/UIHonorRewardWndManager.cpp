@@ -1,5 +1,6 @@
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 
+#include "Network/HonorRewardMessages.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
@@ -439,4 +440,22 @@ void CUIHonorRewardWndManager::SetRect(int x, int y, int width, int height) {
     UpdateChildPositions();
     m_acc->SetRect(x, y, m_width, m_height);
     m_decide->SetRect(x, y, m_width, m_height);
+}
+
+void CUIHonorRewardWndManager::OnModelChanged(int change) {
+    using namespace honorreward;
+    const HonorRewardBoard& board = GetHonorRewardBoard();
+    const int count = int(board.records.size());
+    switch (change) {
+        case kItemReceived: AddAccItem(board.item); break;
+        case kItemDecided:
+            ReceiveDecidedHonorItem(RemoveDecideItem(board.decided.type, board.decided.id), board.decided);
+            break;
+        case kOwnRewardList: SetAccList(board.records.data(), count, board.low, board.high); break;
+        case kDecideList: SetDecideList(board.records.data(), count, board.low, board.high); break;
+        case kMoneyTakeRefused: GetDecidePage()->ReleaseTakeMoney(); break;
+        case kMoneyTaken: OnTakeMoneyAnswer(board.low, board.high); break;
+        case kAccMoney: SetAccMoney(board.low, board.high); break;
+        default: break;
+    }
 }

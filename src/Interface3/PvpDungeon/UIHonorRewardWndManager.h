@@ -4,6 +4,8 @@
 // decided page (474, "KillingList_honor_reward_B.ui") holds up to 60 items to drag into a bag and
 // money to take.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "item/QrItem.h"
 
 #include <cstdint>
@@ -124,9 +126,11 @@ private:
     std::map<int, NuvorItem*> m_items;
 };
 
-class CUIHonorRewardWndManager : public CUIBase {
+class CUIHonorRewardWndManager : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 473;
+    static constexpr int kWindowId = screens::kHonorRewardWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
 
     explicit CUIHonorRewardWndManager(CUIMgr* manager);
     ~CUIHonorRewardWndManager() override;

@@ -2,14 +2,18 @@
 // Window 496, laid out by "KillingList_merce_list.ui": pages of the registered mercenaries, ten a
 // page, asked of the server page by page with the broker's key.
 #include "Interface3/NpcService/NpcServiceWindow.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
 #include "Network/MercenaryRecords.h"
 
 class CUIMgr;
 
-class CUIHonorSoldierListDlg : public CUIMercenaryDialog, public NpcServiceWindow {
+class CUIHonorSoldierListDlg : public CUIMercenaryDialog, public NpcServiceWindow, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 496;
+    static constexpr int kWindowId = screens::kHonorSoldierListWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kRows = 10;
     enum Control {
         kTitle = 0, kClose = 1, kPageText = 2, kFirst = 3, kPrevious = 4, kNext = 5, kLast = 6, kNameFirst = 7,

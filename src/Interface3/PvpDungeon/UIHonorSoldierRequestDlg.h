@@ -3,6 +3,7 @@
 // player of the been-killed list for a reward, then waits for the answer until the time limit.
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
 #include "Network/MercenaryRecords.h"
+#include "utility/ScreenIds.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ struct PvPKillEntry;
 
 class CUIHonorSoldierRequestDlg : public CUIMercenaryDialog {
 public:
-    static constexpr int kWindowId = 490;
+    static constexpr int kWindowId = screens::kHonorSoldierRequestWindow;
     static constexpr int kBodySize = 147;
     enum Control { kTitle = 0, kSend = 1, kCancel = 2, kStateText = 3, kRewardLabel = 4, kRewardEdit = 5,
                    kTargetBox = 6, kCountBox = 7 };

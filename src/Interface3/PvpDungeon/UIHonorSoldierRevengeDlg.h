@@ -2,6 +2,8 @@
 // Window 500, laid out by "KillingList_merce_popup_memorandum.ui": a commission as the mercenary
 // receives it, accepted or refused within the time limit.
 #include "Interface3/PvpDungeon/MercenaryDialog.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Network/MercenaryRecords.h"
 
 #include <memory>
@@ -9,9 +11,11 @@
 class CUIMgr;
 class CMoneyExplain;
 
-class CUIHonorSoldierRevengeDlg : public CUIMercenaryDialog {
+class CUIHonorSoldierRevengeDlg : public CUIMercenaryDialog, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 500;
+    static constexpr int kWindowId = screens::kHonorSoldierRevengeWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kOfferSize = 143;
     enum Control { kTitle = 0, kAccept = 1, kRefuse = 2, kTarget = 3, kCount = 4, kReward = 5, kCountdown = 6,
                    kSpare = 7 };

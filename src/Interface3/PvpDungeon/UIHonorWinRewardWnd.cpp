@@ -1,5 +1,6 @@
 #include "Interface3/PvpDungeon/UIHonorWinRewardWnd.h"
 
+#include "Network/HonorRewardMessages.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
@@ -118,4 +119,10 @@ void CUIHonorWinRewardWnd::Show() {
     if (NuvorItem* item = Item(m_hovered))
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemInfo(item, false, false, false, false, 0, 0);
+}
+
+void CUIHonorWinRewardWnd::OnModelChanged(int change) {
+    if (change != honorreward::kOthersRewardList) return;
+    const HonorRewardBoard& board = GetHonorRewardBoard();
+    SetRewardItems(board.records.data(), int(board.records.size()), int64_t(uint64_t(board.high) << 32 | board.low));
 }

@@ -2,6 +2,8 @@
 // Window 506, "KillingList_honor_reward_C.ui": the reward items and money of another player's honor
 // reward notice (0x1468), 15 cells a page, items can be hovered and picked up (kind 26).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "item/QrItem.h"
 
 #include <cstdint>
@@ -9,9 +11,11 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIHonorWinRewardWnd : public CUIBase {
+class CUIHonorWinRewardWnd : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 506;
+    static constexpr int kWindowId = screens::kHonorWinRewardWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kCellsPerPage = 15;
     static constexpr int kSlots = 30;
     static constexpr int kPickKind = 26;

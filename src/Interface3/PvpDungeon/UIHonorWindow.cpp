@@ -8,6 +8,10 @@
 #include "Interface3/PvpDungeon/UIHonorProgressSoldier.h"
 #include "Interface3/PvpDungeon/UIHonorRecallChargeDlg.h"
 #include "Interface3/PvpDungeon/UIHonorSoldierGiveUpDlg.h"
+#include "Network/HonorResults.h"
+#include "Network/HonorSoldierMessages.h"
+#include "Network/PvPActionMessages.h"
+#include "Network/WorldStateMessages.h"
 #include "Network/WorldMessageKit.h"
 #include "app/GameClientManager.h"
 #include "Network/WindowFeedMessages.h"
@@ -27,27 +31,6 @@ int64_t Le64(const uint8_t* p) {
 // A missing cap (-1) never becomes the value.
 int32_t Clamp(int32_t points, int32_t cap) { return cap >= 0 && points > cap ? cap : points; }
 
-// Codes 1..79 with their own line; "silent" codes post nothing; every other code posts 8000004.
-struct ResultRow {
-    int code;
-    HonorResultText text;
-};
-constexpr int kSilent = 0;
-constexpr int kGenericText = 8000004;
-const ResultRow kResultRows[] = {
-    {1, {kSilent, nullptr}},   {7, {kSilent, nullptr}},   {8, {kSilent, nullptr}},   {9, {kSilent, nullptr}},
-    {10, {kSilent, nullptr}},  {11, {kSilent, nullptr}},  {14, {kSilent, nullptr}},  {40, {kSilent, nullptr}},
-    {47, {kSilent, nullptr}},  {50, {kSilent, nullptr}},  {51, {kSilent, nullptr}},  {52, {kSilent, nullptr}},
-    {54, {kSilent, nullptr}},  {56, {kSilent, nullptr}},  {58, {kSilent, nullptr}},
-    {2, {1650, "SystemVoice\\sys_voice08.wav"}},
-    {3, {1651, nullptr}},      {4, {1652, nullptr}},      {5, {1652, nullptr}},      {6, {1653, nullptr}},
-    {12, {402, "SystemVoice\\sys_voice23.wav"}},
-    {13, {403, "SystemVoice\\sys_voice09.wav"}},
-    {21, {1905304, nullptr}},  {25, {7768, nullptr}},     {30, {700519, nullptr}},   {41, {2006039, nullptr}},
-    {42, {2006059, nullptr}},  {46, {2006057, nullptr}},  {48, {2006055, nullptr}},  {55, {2006058, nullptr}},
-    {65, {2006060, nullptr}},  {66, {2006041, nullptr}},  {73, {2006042, nullptr}},  {79, {7771, nullptr}},
-};
-constexpr int kLevelText = 2006060;
 
 }  // namespace
 
@@ -267,27 +250,36 @@ void CUIHonorWindow::UpdateHonorSummary(const uint8_t* record) {
 
 void CUIHonorWindow::RequestGuildMark(int32_t guildId) { honor::RequestGuildMark(guildId); }
 
-HonorResultText CUIHonorWindow::ResultText(int code) {
-    for (const ResultRow& row : kResultRows)
-        if (row.code == code) return row.text;
-    return {kGenericText, nullptr};
-}
+HonorResultText CUIHonorWindow::ResultText(int code) { return HonorResultFor(code); }
 
-void CUIHonorWindow::ShowHonorResult(int code) {
-    const HonorResultText row = ResultText(code);
-    if (row.text == kSilent) return;
-    std::string text;
-    if (row.text == kLevelText)
-        text = honor::Format(kLevelText, "%d", honor::Reserved("KEY_MERCENARY_REG_LEVEL", "SKEY_MERCENARY_REG_LEVEL"));
-    else
-        text = honor::Text(row.text);
-    if (text.empty()) return;
-    if (row.voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(row.voice);
-    honor::Post(text, 12);
-}
+void CUIHonorWindow::ShowHonorResult(int code) { ::ShowHonorResult(code); }
 
 void CUIHonorWindow::OnModelChanged(int change) {
     if (change == feed::kPlayerConnection)
         NotifyPlayerConnection(GetFeedBoard().connection.playerId, GetFeedBoard().connection.online);
+    if (change == pvpaction::kKillListsChanged) RefreshListPages();
+    if (change == worldstate::kHonorStatus) UpdateHonorSummary(screens::KeptAnswer(kWindowId, change).data());
+    // The mercenary answers go to the page of their side.
+    using namespace honorsoldier;
+    const HonorSoldierBoard& board = GetHonorSoldierBoard();
+    if (CUIHonorCommissionSoldier* page = m_commissionPage) {
+        switch (change) {
+            case kSoldierListAsked: page->RequestList(); break;
+            case kSoldierCommissionList: page->SetCommissionList(board.count, board.rows.data()); break;
+            case kSoldierGiveUp: page->OnGiveUpAnswer(board.first, board.second); break;
+            case kSoldierNotice: page->OnCommissionNotice(board.first, board.second); break;
+            case kSoldierRemoved: page->OnRemoveAnswer(); break;
+            default: break;
+        }
+    }
+    if (CUIHonorProgressSoldier* page = m_progressPage) {
+        switch (change) {
+            case kCommissionListAsked: page->RequestList(); break;
+            case kProgressList: page->SetProgressList(board.count, board.rows.data()); break;
+            case kCommissionGiveUp: page->OnGiveUpAnswer(board.first, board.second); break;
+            case kCommissionNotice: page->OnProgressNotice(board.first, board.second); break;
+            case kCommissionClaimed: page->OnClaimAnswer(); break;
+            default: break;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // open popup on top, keeps the player's honor summary and turns honor result codes into chat
 // lines.
 #include "Interface/UIBase.h"
+#include "Network/HonorResults.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -26,12 +27,6 @@ struct HonorSummary {
     int32_t killPoints = 0, killCap = 0;
     int32_t total = 0;
     int32_t previousThreshold = 0, nextThreshold = 0, span = 0;
-};
-
-// One row of the honor result table: the text posted for a code and the voice played before it.
-struct HonorResultText {
-    int text;           // 0: nothing is posted
-    const char* voice;  // null: none
 };
 
 class CUIHonorWindow : public CUIBase, public screens::ModelListener {

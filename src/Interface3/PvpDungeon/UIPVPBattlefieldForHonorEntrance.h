@@ -4,6 +4,8 @@
 // first and last page, 8 page text, 9 page number, 10 schedule line, 11-16 the server's
 // availability marks.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -12,9 +14,11 @@
 class CUIMgr;
 class CUIControlTextBox;
 
-class CUIPVPBattlefieldForHonorEntrance : public CUIBase {
+class CUIPVPBattlefieldForHonorEntrance : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 529;
+    static constexpr int kWindowId = screens::kBattlefieldEntranceWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kFirstPageText = 1951002;
     enum Control {
         kTitle = 0, kClose = 1, kEnter = 2, kCancel = 3, kPreviousPage = 4, kNextPage = 5, kFirstPage = 6,

@@ -332,3 +332,7 @@ void CUIPVPBattlefieldForHonorMall::Show() {
         }
     }
 }
+
+void CUIPVPBattlefieldForHonorMall::OnModelChanged(int change) {
+    if (change == honorreward::kMallBuyAnswer) OnBuyAnswer(screens::KeptAnswer(kWindowId, change).data());
+}

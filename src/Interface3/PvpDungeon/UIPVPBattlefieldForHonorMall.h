@@ -3,6 +3,8 @@
 // of the trade-mall file, one tab a category (up to 20), ten a page, paid with the battlefield
 // currency (items of kind 223). Buying sends 0x280A; its answer places the bought item.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/Composition/UITranscendenceMall.h"
 
 #include <cstdint>
@@ -12,9 +14,11 @@
 class CUIMgr;
 class CUIControlButton;
 
-class CUIPVPBattlefieldForHonorMall : public CUIBase {
+class CUIPVPBattlefieldForHonorMall : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 532;
+    static constexpr int kWindowId = screens::kHonorMallWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int32_t kMallId = 6;
     static constexpr int kServiceOfEventCategory = 7;
     static constexpr int kEventCategory = 11;

@@ -1,5 +1,6 @@
 #include "Interface3/PvpDungeon/UIRobber.h"
 
+#include "Network/HonorRewardMessages.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/NetEntity2.h"
@@ -234,4 +235,9 @@ void CUIRobber::OnRobbedResult(const uint8_t* body) {
     hasRobbedResult = 1;
     m_robbedApplied = false;
     ApplyResults();
+}
+
+void CUIRobber::OnModelChanged(int change) {
+    if (change == honorreward::kStealResult) OnStealResult(screens::KeptAnswer(kWindowId, change).data());
+    if (change == honorreward::kRobbedResult) OnRobbedResult(screens::KeptAnswer(kWindowId, change).data());
 }

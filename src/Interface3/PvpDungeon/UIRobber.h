@@ -3,15 +3,19 @@
 // the number of items stolen, then applies the thief's gains; it also applies a victim's loss at
 // once. Controls: 0 behind the reel, 1 in front of it, 2..5 pictures 1..4.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NetEntityClass2;
 
-class CUIRobber : public CUIBase {
+class CUIRobber : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 342;
+    static constexpr int kWindowId = screens::kRobberWindow;
+    // What the model kept for this window, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr int kLayoutControls = 6;
     static constexpr int32_t kStealResultSize = 196;
     static constexpr int32_t kRobbedResultSize = 379;
