@@ -24,6 +24,7 @@
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/ClientLoginInfo.h"
 #include "app/DeveloperTrace.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
