@@ -59,11 +59,6 @@ CUIMgr* Ui() { return CUIMgr::GetInstance(); }
 
 using contents::ContentOn;
 
-bool KeyControlMode() {
-    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    return control && control->keyboardControl;
-}
-
 bool InRoom124() {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     return regions && g_pPlayerEntity && regions->IsInRoom124(g_pPlayerEntity->position);
@@ -467,7 +462,7 @@ const GameKeyboardClass::HotKey* GameKeyboardClass::HotKeys(size_t& count) {
 
 bool GameKeyboardClass::ToggleWindowUnlessKeyMode(int windowId) {
     CUIMgr* ui = Ui();
-    if (!ui || (KeyControlMode() && !m_ctrl)) return false;
+    if (!ui || (KeyboardControlOn() && !m_ctrl)) return false;
     ui->ToggleWindow(windowId);
     return true;
 }
