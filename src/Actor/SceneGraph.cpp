@@ -6,7 +6,6 @@
 #include "EngineLib/Src/render/ShaderSystem.h"
 
 #include "effectengine/EffectSystem.h"
-#include "Interface3/MiniMap/UIMiniMap.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
@@ -35,6 +34,8 @@
 #include "item/NuvorItemSlotManager.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ namespace {
 
 // Kinds of the objects the mini map shows while a skill or an item senses them.
 constexpr int kSkillSensedKind = 49, kItemSensedKind = 76;
+
+// Objects only a skill or an item lets the player sense: the minimap marks them while they stand.
+void TellSensed(const EntityKey& key, int kind, bool appeared) {
+    if (kind != kSkillSensedKind && kind != kItemSensedKind) return;
+    uint8_t record[9];
+    le::PutU32(record, key.type);
+    le::PutU32(record + 4, key.id);
+    record[8] = kind == kSkillSensedKind ? 1 : 0;
+    screens::Deliver(screens::kMiniMapWindow, appeared ? screens::kSensedEntityAppeared : screens::kSensedEntityGone,
+                     record, sizeof record);
+}
 
 bool SwitchOn(int n) {
     CContentsManager* contents = CContentsManager::GetInstance();
@@ -186,10 +198,7 @@ bool SceneGraphClass::InsertEntity(EntityObjectClass* entity) {
     if (kind == EntityKinds::kMonster && SwitchOn(78)) m_monsterKeys.push_back(entity->key);
     if (kind == EntityKinds::kMonster) m_huntKeys.push_back(entity->key);
     // Objects only a skill or an item lets the player sense appear on the mini map.
-    if (CUIMiniMap* miniMap = (kind == kSkillSensedKind || kind == kItemSensedKind) ? FindMiniMap() : nullptr) {
-        if (kind == kSkillSensedKind) miniMap->AddSkillSenseMarker(&entity->key);
-        else miniMap->AddItemSenseMarker(&entity->key);
-    }
+    TellSensed(entity->key, kind, true);
     return true;
 }
 
@@ -206,10 +215,7 @@ void SceneGraphClass::ResizeCullingSphere(EntityObjectClass* entity) {
 void SceneGraphClass::RemoveEntity(EntityObjectClass* entity) {
     if (!entity) return;
     const int kind = entity->key.Kind();
-    if (CUIMiniMap* miniMap = (kind == kSkillSensedKind || kind == kItemSensedKind) ? FindMiniMap() : nullptr) {
-        if (kind == kSkillSensedKind) miniMap->RemoveSkillSenseMarker(&entity->key);
-        else miniMap->RemoveItemSenseMarker(&entity->key);
-    }
+    TellSensed(entity->key, kind, false);
     if (kind == EntityKinds::kPlayer || kind == EntityKinds::kNpc) {
         auto it = std::find(m_playerKeys.begin(), m_playerKeys.end(), entity->key);
         if (it != m_playerKeys.end()) m_playerKeys.erase(it);

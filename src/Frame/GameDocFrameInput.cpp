@@ -128,10 +128,6 @@ void OpenWindow(int id) {
 
 HCamera* Camera() { return HCamera::GetInstance(); }
 
-bool KeyboardControl() {
-    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    return control && control->keyboardControl;
-}
 
 TargetSelectClass* PlayerTargets() { return g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr; }
 
@@ -269,7 +265,7 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t wParam, intptr_t) {
     }
     if (IsWorldInputBlocked()) return;
     CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    if (KeyboardControl() && PlayerKind() != kPlayerKindNoCameraClick) {
+    if (KeyboardControlOn() && PlayerKind() != kPlayerKindNoCameraClick) {
         // Under keyboard control the left button turns the camera as well.
         ClearTookClick();
         ui->OnRButtonDown();
@@ -284,13 +280,13 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t wParam, intptr_t) {
     EntityObjectClass* picked = nullptr;
     Vector3 ground;
     const bool hit = PickUnderCursor(picked, ground);
-    if (m_clicksBlocked || (!picked && KeyboardControl() && control && !control->groundClickOption)) return;
+    if (m_clicksBlocked || (!picked && KeyboardControlOn() && control && !control->groundClickOption)) return;
     if (hit || picked) OnWorldClick(picked, ground);
 }
 
 void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
     if (GuardMouse(false) || !g_pPlayerEntity) return;
-    if (KeyboardControl())
+    if (KeyboardControlOn())
         if (HCamera* camera = Camera()) camera->SetMouseLook(false);
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     ClearTookClick();
@@ -305,7 +301,7 @@ void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
             PickUnderCursor(picked, ground);
             const int kind = mouse ? mouse->GetKind() : 0;
             const bool carriesDropKind = kind == 2 || kind == 3 || kind == 10 || kind == 23 || kind == 26 || kind == 27;
-            const bool nothing = !picked && KeyboardControl() && !(mouse && mouse->IsCarrying()) && !carriesDropKind;
+            const bool nothing = !picked && KeyboardControlOn() && !(mouse && mouse->IsCarrying()) && !carriesDropKind;
             if (!m_clicksBlocked && !nothing) ReleaseOnWorld(picked, ground);
         }
     }
@@ -330,7 +326,7 @@ void GameDocFrameClass::OnLButtonDblClk(uintptr_t wParam, intptr_t) {
     EntityObjectClass* picked = nullptr;
     Vector3 ground;
     PickUnderCursor(picked, ground);
-    if (m_clicksBlocked || (!picked && KeyboardControl())) return;
+    if (m_clicksBlocked || (!picked && KeyboardControlOn())) return;
     OnWorldClick(picked, ground);
 }
 

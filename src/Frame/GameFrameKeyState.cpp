@@ -1,4 +1,3 @@
 #include "Frame/GameFrameKeyState.h"
 
 GameFrameKeyState g_GameFrameKeyState;
-bool g_InGameWorld = false;

@@ -12,7 +12,3 @@ struct GameFrameKeyState {
 };
 
 extern GameFrameKeyState g_GameFrameKeyState;
-
-// True while the client is in the game world: set when the game frame enters the world, cleared
-// when the game frame is torn down.
-extern bool g_InGameWorld;

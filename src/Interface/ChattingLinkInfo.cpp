@@ -5,6 +5,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Text/FontClass.h"
+#include "item/ItemInfoBox.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -65,21 +66,6 @@ bool SameQuest(const CChattingLinkInfo::QuestLink& a, const CChattingLinkInfo::Q
 bool Inside(const CChattingLinkInfo::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 }  // namespace
-
-int LinkGradeColourIndex(int grade) {
-    switch (grade) {
-        case 1: return 16;
-        case 3: return 18;
-        case 4: return 17;
-        case 5: return 15;
-        case 9:
-        case 12: return 19;
-        case 10: return 22;
-        case 11: return 34;
-        case 18: return 36;
-        default: return 13;
-    }
-}
 
 void CChattingLinkInfo::Init() {
     m_list = nullptr;

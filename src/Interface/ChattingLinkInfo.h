@@ -105,6 +105,3 @@ bool IsLinkInfoRegistered(const CChattingLinkInfo* record);
 void DeleteAllLinkInfos();
 // How many records the global list holds.
 size_t RegisteredLinkInfoCount();
-
-// Colour index of an item grade (the item script's attribute 1) for links.
-int LinkGradeColourIndex(int grade);

@@ -24,6 +24,7 @@
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/ClientLoginInfo.h"
 #include "app/DeveloperTrace.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
@@ -57,11 +58,6 @@ constexpr int kSystemMessageType = 12;
 CUIMgr* Ui() { return CUIMgr::GetInstance(); }
 
 using contents::ContentOn;
-
-bool KeyControlMode() {
-    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    return control && control->keyboardControl;
-}
 
 bool InRoom124() {
     CRegionMgr* regions = CRegionMgr::GetInstance();
@@ -466,7 +462,7 @@ const GameKeyboardClass::HotKey* GameKeyboardClass::HotKeys(size_t& count) {
 
 bool GameKeyboardClass::ToggleWindowUnlessKeyMode(int windowId) {
     CUIMgr* ui = Ui();
-    if (!ui || (KeyControlMode() && !m_ctrl)) return false;
+    if (!ui || (KeyboardControlOn() && !m_ctrl)) return false;
     ui->ToggleWindow(windowId);
     return true;
 }

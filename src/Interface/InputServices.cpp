@@ -21,15 +21,6 @@
 
 PlayerCommandHandlerClass* gPlayerCommandHandler = nullptr;
 
-namespace {
-
-bool KeyboardMode() {
-    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    return control && control->keyboardControl;
-}
-
-}  // namespace
-
 PlayerCommandHandlerClass::PlayerCommandHandlerClass() {
     gPlayerCommandHandler = this;
     plat::MainWindow::GetCursorClientPos(m_anchorX, m_anchorY);
@@ -58,7 +49,7 @@ bool PlayerCommandHandlerClass::IsMouseLookActive() {
     HCamera* camera = HCamera::GetInstance();
     InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (!camera || !camera->mouseLook || !input) return false;
-    return input->m_RButton || (KeyboardMode() && input->m_LButton);
+    return input->m_RButton || (KeyboardControlOn() && input->m_LButton);
 }
 
 void PlayerCommandHandlerClass::Update() {
@@ -86,6 +77,11 @@ void PlayerCommandHandlerClass::Update() {
     const float a = WrapAngle(camera->angles.x), b = WrapAngle(camera->angles.y);
     if (g_pSceneGraph) g_pSceneGraph->SetEntityAngles(camera, a, b, camera->angles.z);
     else camera->angles = Vector3(a, b, camera->angles.z);
+}
+
+bool KeyboardControlOn() {
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    return control && control->keyboardControl;
 }
 
 void CUserCtrlManager::Update(float dt) {

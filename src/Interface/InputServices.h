@@ -101,3 +101,6 @@ public:
     // Cleared when the right button turns the camera.
     bool turnFlag = false;
 };
+
+// Whether the keyboard walks the local player (the mode above; false before the manager is made).
+bool KeyboardControlOn();

@@ -10,8 +10,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "EntityObject/PvPLevels.h"
-#include "Interface/GameKeyboard.h"
-#include "Interface/InputServices.h"
 #include "Network/EntityRequests.h"
 #include "action/BasicAction.h"
 #include "quest/SiegeBuildingTypes.h"
@@ -100,8 +98,7 @@ bool IsHostileToLocalPlayer(EntityObjectClass* entity) {
         case kMonster: case kKind27: case kKind65: case kKind71: return true;
         case kPlayer: {
             if (entity == static_cast<EntityObjectClass*>(g_pPlayerEntity)) return false;
-            GameKeyboardClass* keyboard = GetGameKeyboard();
-            return PvPBattlefieldState::IsEnemyPlayer(entity->GetId(), false) || (keyboard && keyboard->IsForceAttack());
+            return PvPBattlefieldState::IsEnemyPlayer(entity->GetId(), false) || screens::ForceAttackHeld();
         }
         default: return false;
     }
@@ -164,8 +161,7 @@ void TargetSelectClass::SetPendingTarget(const EntityKey& key) {
     m_pendingTarget = key;
     m_markedKey = key;
     // Under keyboard movement the attack follows the new target at once.
-    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    if (control && control->keyboardControl)
+    if (screens::KeyboardWalking())
         if (CBasicAction* actions = CBasicAction::GetInstance()) actions->AttackSelectedTarget();
 }
 
@@ -205,8 +201,7 @@ EntityKey TargetSelectClass::GetValidAttackTarget() const {
     }
     if (ownerIsPlayer) {
         if (target.Kind() != kKind27) return target;
-        GameKeyboardClass* keyboard = GetGameKeyboard();
-        return keyboard && keyboard->IsForceAttack() ? target : EntityKey();
+        return screens::ForceAttackHeld() ? target : EntityKey();
     }
     switch (target.Kind()) {
         case kPlayer: case kMonster: case kKind27: case kKind65: case kKind71: return target;

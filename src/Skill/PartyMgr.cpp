@@ -5,10 +5,10 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
-#include "Interface3/PetParty/UIPartyKillCount.h"
 #include "Network/Disposer.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "Skill/PVPSystem.h"
@@ -280,10 +280,7 @@ void CPartyMgr::OnPartyLeft() {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (ui) ui->CloseWindow(3);
     distributionMode = 0;
-    if (auto* kills = ui ? dynamic_cast<CUIPartyKillCount*>(ui->FindWindowById(kKillCountWindow)) : nullptr) {
-        kills->killCount = 0;
-        kills->SetMode(0);
-    }
+    screens::TellWindow(kKillCountWindow, screens::kKillCountCleared);
     ClearParty();
     Post(Text(7005), 12);
 }

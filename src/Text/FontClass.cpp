@@ -5,7 +5,6 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
-#include "Frame/GameFrameKeyState.h"
 #include "Text/CurseFilter.h"
 #include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 CClientLoginInfo ClientLoginInfo;
+bool g_InGameWorld = false;
 
 LoginAddressSettings LoginAddressSettings::FromEnvironment() {
     LoginAddressSettings s{kDefaultKeywordLoginAddress, kDefaultPlainLoginAddress};

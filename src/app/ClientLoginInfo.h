@@ -36,6 +36,9 @@ public:
 };
 
 extern CClientLoginInfo ClientLoginInfo;
+// True while the client is in the game world: set when the game frame enters the world, cleared
+// when the game frame is torn down.
+extern bool g_InGameWorld;
 
 // The two built-in login addresses: the one the keyword selects, and the unencrypted endpoint that
 // switches the secure login off. Taken from KAVEL_LOGIN_DEFAULT_ADDRESS and KAVEL_LOGIN_PLAIN_ADDRESS

@@ -8,6 +8,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/GameKeyboard.h"
+#include "Interface/InputServices.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
@@ -246,6 +247,7 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.chatExists = &ScreenChatExists;
     port.showNotification = &ShowNotification;
     port.forceAttackHeld = &::ForceAttackHeld;
+    port.keyboardWalking = &KeyboardControlOn;
     screens::SetScreenPort(port);
     return true;
 }();

@@ -5,11 +5,9 @@
 #include "tables/CraftSystemMgr.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/ChattingLinkInfo.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -978,3 +976,27 @@ void NuvorItemManager::ShowSocketHint() {
 }
 
 std::string NuvorItemManager::GetGradeName(int grade) { return GradeName(grade); }
+
+int LinkGradeColourIndex(int grade) {
+    switch (grade) {
+        case 1: return 16;
+        case 3: return 18;
+        case 4: return 17;
+        case 5: return 15;
+        case 9:
+        case 12: return 19;
+        case 10: return 22;
+        case 11: return 34;
+        case 18: return 36;
+        default: return 13;
+    }
+}
+
+int GetAmountColorIndex(uint64_t amount, int defaultIndex) {
+    if (!contents::ContentOn(kMoneyColoursContent)) return defaultIndex;
+    int digits = 1;
+    for (uint64_t v = amount; v >= 10; v /= 10) ++digits;
+    if (digits <= 4) return 13;
+    static const int kByDigits[4] = {17, 19, 34, 15};
+    return kByDigits[(digits - 1) % 4];
+}

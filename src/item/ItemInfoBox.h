@@ -3,6 +3,15 @@
 // texts of the time lines and the item-kind groups the sections test.
 #include <cstdint>
 
+// Colour index of an item grade (the item script's attribute 1), as the chat's links show it.
+int LinkGradeColourIndex(int grade);
+
+// Money amounts coloured by their number of digits, while this content switch is on.
+constexpr int kMoneyColoursContent = 203;
+// 13 up to 4 digits, then 17, 19, 34, 15 for 5, 6, 7, 8 digits and again from 9 on; the default
+// index while switch 203 is off.
+int GetAmountColorIndex(uint64_t amount, int defaultIndex);
+
 // The time mode of an item counted from its stamp time: one the player does not hold yet.
 constexpr int kStampTimeMode = 100;
 

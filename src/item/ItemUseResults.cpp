@@ -9,9 +9,7 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/UIMagicBox.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
@@ -54,9 +52,8 @@ void PlayUseResultSound(const std::string& name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name.c_str(), false, 0.0f);
 }
 
-CUIMagicBox* UseResultMagicBox() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIMagicBox*>(ui->FindWindowById(CUIMagicBox::kWindowId)) : nullptr;
+void MagicBoxItemTaken(uint32_t type) {
+    screens::Deliver(screens::kMagicBoxWindow, screens::kMagicBoxItemTaken, int(type));
 }
 
 }  // namespace
@@ -98,7 +95,7 @@ bool NuvorItemSlotManager::MagicBoxResult(int code, const QR_ITEM& record) {
         if (NuvorItem* item = items->CreateAndAddItem(record, m_owner, false)) {
             if (const CItemScript* script = item->GetScript()) PlayUseResultSound(script->pickupSound);
         }
-        if (CUIMagicBox* box = UseResultMagicBox()) box->RemoveItem(record.type);
+        MagicBoxItemTaken(record.type);
     }
     UpdateWeight(true);
     return true;
@@ -108,7 +105,6 @@ int NuvorItemSlotManager::MagicBoxTakeAllResult(const std::vector<QR_ITEM>& reco
     ReleasePendingItem();
     ClearPendingRequest();
     NuvorItemManager* items = NuvorItemManager::GetInstance();
-    CUIMagicBox* box = UseResultMagicBox();
     int placed = 0;
     for (const QR_ITEM& record : records) {
         if (NuvorItem* held = FindItemByItemId(record.id)) {
@@ -118,7 +114,7 @@ int NuvorItemSlotManager::MagicBoxTakeAllResult(const std::vector<QR_ITEM>& reco
         } else if (items && items->CreateAndAddItem(record, m_owner, false)) {
             ++placed;
         }
-        if (box) box->RemoveItem(record.type);
+        MagicBoxItemTaken(record.type);
     }
     UpdateWeight(true);
     return placed;

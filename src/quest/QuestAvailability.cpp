@@ -6,7 +6,6 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIControlListBox.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "app/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -244,7 +243,8 @@ void QuestSystemManager::GetNpcQuestLists(int npcType, std::vector<int>& availab
     SortByLevel(m_QuestInfoMap, accepted);
 }
 
-int QuestSystemManager::FillNpcQuestMenu(int npcType, CUIControlListBox& box, std::vector<int32_t>* rowEntries) const {
+std::vector<QuestSystemManager::NpcQuestMenuRow> QuestSystemManager::NpcQuestMenuRows(int npcType) const {
+    std::vector<NpcQuestMenuRow> menu;
     std::vector<int> available, accepted;
     GetNpcQuestLists(npcType, available, accepted);
     const bool alt = ContentOn(95);
@@ -264,14 +264,12 @@ int QuestSystemManager::FillNpcQuestMenu(int npcType, CUIControlListBox& box, st
             if (!ContentOn(73)) row += Text(stateText);
             else if (record->IsTimedRanking()) row += std::string("[") + Text(600013) + "]";
             row += GetStandingRuleText(record, std::string());
-            const int style = alt && record->UsesAltDialogs() ? 19 : 18;
-            const int rows = box.AddString(row.c_str(), style, true, 15, 0, 0, 2);
-            if (rowEntries) rowEntries->insert(rowEntries->end(), size_t(rows > 0 ? rows : 0), index);
+            menu.push_back({std::move(row), alt && record->UsesAltDialogs() ? 19 : 18, index});
         }
     };
     addRows(available, 11007);
     addRows(accepted, 11008);
-    return int(available.size() + accepted.size());
+    return menu;
 }
 
 void QuestSystemManager::SelectNpcQuest(int npcType, int index) {

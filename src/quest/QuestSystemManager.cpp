@@ -3,7 +3,6 @@
 #include "EntityObject/Npc.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIControlListBox.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "app/ContentsManager.h"

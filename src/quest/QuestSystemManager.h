@@ -177,8 +177,14 @@ public:
     void RefreshNpcMarkByType(int npcType) const;
     void RefreshQuestNpcMarks(int questId) const;
     void GetNpcQuestLists(int npcType, std::vector<int>& available, std::vector<int>& accepted) const;
-    // Adds the NPC's quest rows; rowEntries gets, for every row added, the menu index it selects.
-    int FillNpcQuestMenu(int npcType, CUIControlListBox& box, std::vector<int32_t>* rowEntries = nullptr) const;
+    // A row of an NPC's quest menu: its text, its text style and the menu index it selects.
+    struct NpcQuestMenuRow {
+        std::string text;
+        int style = 0;
+        int index = 0;
+    };
+    // The NPC's quest rows, available ones first.
+    std::vector<NpcQuestMenuRow> NpcQuestMenuRows(int npcType) const;
     void SelectNpcQuest(int npcType, int index);
     void OfferNextQuest(int finisherType, int questId);
 

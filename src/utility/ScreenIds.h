@@ -172,6 +172,10 @@ enum ModelChange : int {
     kGuildSkillEnded = 9,           // and closes (kept value: the skill kind)
     kGuildWarSkillState = 10,       // the guild-war map takes in the new state and opens
     kLearnedSkillRemoved = 11,      // the auto control drops a skill (kept record: u32 type, u32 id)
+    kMagicBoxItemTaken = 12,        // the magic box lets go of a taken item (kept value: the item's type)
+    kKillCountCleared = 13,         // the party's kill count starts again at nothing (the party left)
+    kSensedEntityAppeared = 14,     // the minimap marks an entity a skill or an item senses (kept record:
+    kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
 }  // namespace screens

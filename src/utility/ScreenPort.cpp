@@ -136,4 +136,6 @@ bool Deliver(int windowId, int change, int value) {
     return TellWindow(windowId, change);
 }
 
+bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
+
 }  // namespace screens

@@ -128,6 +128,8 @@ struct ScreenPort {
     bool (*chatExists)() = nullptr;
     // The notification banner: its first or second caption, then the banner opens.
     void (*showNotification)(const std::string& text, bool firstCaption) = nullptr;
+    // Whether the player walks with the keyboard instead of ground clicks (a developer mode).
+    bool (*keyboardWalking)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -183,5 +185,8 @@ int KeptValue(int windowId, int change);
 // Keep the record (or the value) and tell the window: false when the window does not exist.
 bool Deliver(int windowId, int change, const uint8_t* bytes, size_t size);
 bool Deliver(int windowId, int change, int value = 0);
+
+// Whether the player walks with the keyboard (false without the screens).
+bool KeyboardWalking();
 
 }  // namespace screens

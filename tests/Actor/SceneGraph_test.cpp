@@ -15,7 +15,10 @@
 #include "support/ClientProcess.h"
 #include "support/EntityKit.h"
 #include "support/QuestFiles.h"
+#include "support/ScreenPortRecorder.h"
 #include "support/TestKit.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,30 @@ TEST_F(SceneGraphTest, RemovingAMonsterDropsKeysOfVanishedMonsters) {
     EXPECT_EQ(Scene().GetMonsterKeys(), std::vector<EntityKey>{c->key});
     Scene().GetMap(SceneGraphClass::kMapNet).AddEntity(b);
     Scene().DeleteNetEntity(b->key);
+}
+
+// What only a skill (kind 49) or an item (kind 76) lets the player sense is marked on the minimap while
+// it stands in the scene; a monster is not.
+TEST_F(SceneGraphTest, SensedObjectsAreToldToTheMiniMapAsTheyComeAndGo) {
+    kit::ScreenPortRecorder port;
+    const EntityKey monster = kit::EntityBuilder(4, 1, 1).Insert(Scene())->key;
+    const EntityKey skillSensed = kit::EntityBuilder(49, 2, 5).Insert(Scene())->key;
+    const EntityKey itemSensed = kit::EntityBuilder(76, 3, 6).Insert(Scene())->key;
+    Scene().DeleteNetEntity(monster);
+    Scene().DeleteNetEntity(skillSensed);
+    using namespace screens;
+    EXPECT_EQ(port.changes, (std::vector<std::pair<int, int>>{{kMiniMapWindow, kSensedEntityAppeared},
+                                                             {kMiniMapWindow, kSensedEntityAppeared},
+                                                             {kMiniMapWindow, kSensedEntityGone}}));
+    const auto gone = KeptAnswer(kMiniMapWindow, kSensedEntityGone);
+    ASSERT_EQ(gone.size(), 9u);
+    EXPECT_EQ(EntityKey(le::U32(gone.data()), le::U32(gone.data() + 4)), skillSensed);
+    EXPECT_EQ(gone[8], 1);
+    const auto appeared = KeptAnswer(kMiniMapWindow, kSensedEntityAppeared);
+    ASSERT_EQ(appeared.size(), 9u);
+    EXPECT_EQ(EntityKey(le::U32(appeared.data()), le::U32(appeared.data() + 4)), itemSensed);
+    EXPECT_EQ(appeared[8], 0);
+    Scene().DeleteNetEntity(itemSensed);
 }
 
 TEST_F(SceneGraphTest, PlayersInDistanceOrderWithinTwoThousand) {

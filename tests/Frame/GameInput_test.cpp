@@ -25,6 +25,7 @@
 #include "Network/SharedPackers.h"
 #include "Skill/SkillSlot.h"
 #include "Skill/SkillData.h"
+#include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "platform/EditWindow.h"
 #include "platform/Window.h"

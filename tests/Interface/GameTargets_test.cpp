@@ -15,6 +15,7 @@
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
+#include "action/BasicAction.h"
 #include "app/ServiceCode.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
@@ -29,6 +30,7 @@
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/ScreenPortRecorder.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,20 @@ TEST_F(Targets, SelectingAttackingAndStopping) {
     targets->StopAttack();
     EXPECT_TRUE(targets->GetMarkedId().IsNull());
     EXPECT_FALSE(targets->HasAttackTarget());
+}
+
+// Walking with the keyboard there is no click to attack with: a new target is attacked as it comes.
+TEST_F(Targets, UnderKeyboardWalkingANewTargetIsAttackedAtOnce) {
+    kit::ScreenPortRecorder screen;
+    CBasicAction actions;
+    targets->SetClickBlockTime(-100.0f);
+    EntityObjectClass* monster = Monster(7);
+    targets->SelectTarget(monster);
+    targets->SetPendingTarget(monster->key);
+    EXPECT_FALSE(targets->IsAttacking());
+    screen.keyboardWalking = true;
+    targets->SetPendingTarget(monster->key);
+    EXPECT_EQ(targets->GetAttackTargetId(), monster->key);
 }
 
 TEST_F(Targets, SiegeBuildingsAreActedOnByTheirBuildingType) {

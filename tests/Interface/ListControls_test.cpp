@@ -5,6 +5,7 @@
 #include "Interface/UIControlScrollBar.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
+#include "item/ItemInfoBox.h"
 #include "item/NuvorItemManager.h"
 #include "support/ItemKit.h"
 #include "tables/DataTableSchemas.h"

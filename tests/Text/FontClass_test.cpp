@@ -1,4 +1,3 @@
-#include "Frame/GameFrameKeyState.h"
 #include "Text/FontClass.h"
 #include "Text/CurseFilter.h"
 #include "app/ClientLoginInfo.h"

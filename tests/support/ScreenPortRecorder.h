@@ -59,6 +59,7 @@ public:
                 if (box.kind == kind) return true;
             return false;
         };
+        port.keyboardWalking = [] { return s_current->keyboardWalking; };
         screens::SetScreenPort(port);
     }
     ~ScreenPortRecorder() {
@@ -74,6 +75,7 @@ public:
     std::set<int> existing;
     std::vector<std::pair<int, int>> changes;  // window id, change kind
     std::vector<screens::Box> boxes;
+    bool keyboardWalking = false;  // what the screens answer when asked whether the keyboard walks
 
 private:
     inline static ScreenPortRecorder* s_current = nullptr;

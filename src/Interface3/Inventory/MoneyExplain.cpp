@@ -31,15 +31,6 @@ bool FillWords(char (*words)[3], int count, const char* text) {
 
 }  // namespace
 
-int GetAmountColorIndex(uint64_t amount, int defaultIndex) {
-    if (!MoneyContentOn()) return defaultIndex;
-    int digits = 1;
-    for (uint64_t v = amount; v >= 10; v /= 10) ++digits;
-    if (digits <= 4) return 13;
-    static const int kByDigits[4] = {17, 19, 34, 15};
-    return kByDigits[(digits - 1) % 4];
-}
-
 CMoneyExplain::CMoneyExplain() {
     if (!MoneyContentOn()) return;
     CTextMgr* texts = CTextMgr::GetInstance();

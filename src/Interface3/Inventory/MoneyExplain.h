@@ -2,17 +2,16 @@
 // Money amounts spelled in words and coloured by their number of digits, for every window that shows
 // money. Words come from texts 4900 (digits 1-9), 4901 (ten, hundred, thousand) and 4902 (the group
 // words of 10^4, 10^8, ...), two bytes a word; text 4903 is zero. Switched by content switch 203.
+#include "item/ItemInfoBox.h"
+
 #include <cstdint>
 #include <string>
 
-// 13 up to 4 digits, then 17, 19, 34, 15 for 5, 6, 7, 8 digits and again from 9 on; the default
-// index while switch 203 is off.
-int GetAmountColorIndex(uint64_t amount, int defaultIndex);
 
 class CMoneyExplain {
 public:
     static constexpr int kDigitText = 4900, kPlaceText = 4901, kGroupText = 4902, kZeroText = 4903;
-    static constexpr int kContent = 203;
+    static constexpr int kContent = kMoneyColoursContent;
 
     // Enabled with switch 203 on and texts 4900-4902 all present and long enough.
     CMoneyExplain();

@@ -258,6 +258,10 @@ bool CUIMagicBox::OnMouseWheel(int delta) {
 }
 
 void CUIMagicBox::OnModelChanged(int change) {
+    if (change == screens::kMagicBoxItemTaken) {
+        RemoveItem(uint32_t(screens::KeptValue(kWindowId, change)));
+        return;
+    }
     if (change != itemuse::kMagicBoxContents) return;
     const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
     SetContents(kept.data(), int(kept.size()));

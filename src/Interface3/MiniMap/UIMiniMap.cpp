@@ -35,10 +35,12 @@
 #include "item/PagedItemInven.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
+#include "utility/LittleEndian.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <span>
 
 using KavelMiniMap::KavelMapManager;
 using KavelMiniMap::MiniMapNpcInfoStruct;
@@ -267,6 +269,13 @@ void CUIMiniMap::OnModelChanged(int change) {
         hud::ContentOn(kMallContent) && items && items->GetCount() > 0 ? ShowMallButton() : HideMallButton();
     } else if (change == screens::kMusicRegionTitleChanged) {
         SetMusicRegionTitle(screens::KeptValue(kWindowId, change));
+    } else if (change == screens::kSensedEntityAppeared || change == screens::kSensedEntityGone) {
+        const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+        if (kept.size() < 9) return;
+        const EntityKey key(le::U32(kept.data()), le::U32(kept.data() + 4));
+        const bool skill = kept[8] != 0;
+        if (change == screens::kSensedEntityAppeared) skill ? AddSkillSenseMarker(&key) : AddItemSenseMarker(&key);
+        else skill ? RemoveSkillSenseMarker(&key) : RemoveItemSenseMarker(&key);
     }
     // The area-occupation war's notices.
     const MiniMapBoard& board = GetMiniMapBoard();

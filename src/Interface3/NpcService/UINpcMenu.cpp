@@ -390,10 +390,11 @@ void CUINpcMenu::AddQuestRows() {
     if (!npc || !quests || !list) return;
     npc->RefreshQuestMark();
     // Each row keeps its own entry, so a quest whose text wraps still selects its own quest.
-    std::vector<int32_t> entries;
-    quests->FillNpcQuestMenu(int(npcKey.type), *list, &entries);
-    rowActions.insert(rowActions.end(), entries.size(), 9);
-    rowEntries.insert(rowEntries.end(), entries.begin(), entries.end());
+    for (const QuestSystemManager::NpcQuestMenuRow& row : quests->NpcQuestMenuRows(int(npcKey.type))) {
+        const int rows = list->AddString(row.text.c_str(), row.style, true, 15, 0, 0, 2);
+        rowActions.insert(rowActions.end(), size_t(rows > 0 ? rows : 0), 9);
+        rowEntries.insert(rowEntries.end(), size_t(rows > 0 ? rows : 0), row.index);
+    }
     if (!hud::ContentOn(73)) return;
     std::vector<std::string> groups;
     quests->GetNpcRankingQuestNames(int(npcKey.type), groups);

@@ -71,4 +71,8 @@ bool CUIPartyKillCount::OnMouseMove() {
 
 void CUIPartyKillCount::OnModelChanged(int change) {
     if (change == party::kKillCount) SetKillCount(screens::KeptValue(kWindowId, change));
+    if (change == screens::kKillCountCleared) {
+        killCount = 0;
+        SetMode(0);
+    }
 }
