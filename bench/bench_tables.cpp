@@ -334,8 +334,9 @@ KAVEL_BENCH_PAIR("BM_LoadLargeTable", "BM_ReadRawLargeTable", 2.0);
 // The raw read only fetches the rule tables' bytes; the loaders turn every record into the game's
 // rule structures and file them by key (shop lists, combination and upgrade recipes by made item,
 // set items, enchant and bank cost rows), with item scripts looked up for the shops and recipes:
-// the filing is the cost, not the reading. The goal guards it.
-KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 90.0);
+// the filing is the cost, not the reading (13x since the wide tables' numbered columns are found
+// once per table, not by name in every record; 150x before). The goal guards it.
+KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 30.0);
 KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 16);
 KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 30);
 // Its counters say the bytes read from the kernel against the sub-block's own.

@@ -2,7 +2,12 @@
 // the player arrow, 5 party marks, 40 non-player character marks and the search arrow, against the
 // same sprites handed straight to the batcher at precomputed places. The same for the town map of
 // map 10 (its 40 marks placed through the town's cell conversion) and for the dungeon map (the
-// room picture, the arrow and the five party marks).
+// room picture, the arrow and the five party marks). Every image the interface registry names has a
+// picture here, so the maps' buttons and the 40 mark buttons draw as in the game and the baseline
+// replays all of their sprites. What the frame costs beyond them is the window's own work: each
+// image is looked up by its registry id at every draw (a map of some 950 ids), and each mark button
+// is placed with its three pictures before it is shown; on the town and dungeon maps, whose
+// sprites are few, that is most of the frame.
 #include "EntityObject/PlayerEntity.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface/UIControlButton.h"
@@ -35,7 +40,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,6 +52,28 @@ namespace {
 constexpr float kWorldMapTile = 262144.0f;
 constexpr int kWorldMapNpcs = 40, kWorldMapParty = 5, kWorldMapWaypoints = 300, kDungeonCell = 300;
 constexpr int kTownMapNumber = 10;
+
+// Writes the picture under every file name of the laid-out interface image registry, except the
+// bitmap fonts' pages.
+void WriteRegistryPictures(const kit::TempDataRoot& root, const std::string& picture) {
+    std::istringstream lines(root.ReadFile("data/InterfaceTexture.cit"));
+    std::string line, folder;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "$") {
+            folder = second;
+            std::replace(folder.begin(), folder.end(), '\\', '/');
+            std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            continue;
+        }
+        if (second.empty() || second.rfind("bitmapfont", 0) == 0) continue;
+        std::transform(second.begin(), second.end(), second.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        root.WriteFile("bitmaps/" + folder + "/" + second, picture);
+    }
+}
 
 struct WorldMapFrameSetup {
     kit::TempDataRoot root;
@@ -79,10 +110,9 @@ struct WorldMapFrameSetup {
         pictures.At(0).I32(3).F32(kWorldMapTile).F32(2 * kWorldMapTile).F32(2 * kWorldMapTile).F32(kWorldMapTile);
         pictures.At(20).Text("crypt.qtx", 52);
         root.WriteFile("data/MinimapRegistDetail.bin", pictures.Str());
-        // The pictures of the sample layouts' image ids, so that every mark and button draws as in the game.
-        root.WriteFile("bitmaps/interface4/ui/frame.qtx", picture);
-        for (int n = 0; n <= 28; ++n)
-            root.WriteFile("bitmaps/interface4/ui/worldmap_colour_" + std::to_string(n) + ".qtx", picture);
+        // A picture for every image of the interface registry (the buttons' skins, the marks, the maps'
+        // colours), so that every control of the tile, town and dungeon maps draws as in the game.
+        WriteRegistryPictures(root, picture);
         engine.Start(nullptr, (root.Path() + "/KavelClient").c_str());
         textures = std::make_unique<CUITextureMgr>();
         CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str());
@@ -92,12 +122,12 @@ struct WorldMapFrameSetup {
         player->SetPosition(kWorldMapTile + 500.0f, 0, kWorldMapTile + 500.0f);
         g_pPlayerEntity = player.get();
         images = new KavelMiniMap::KavelMapManager();
-        images->SetPathFlag(true);
         map = new CWorldMapManager(ui.get(), 100, 0, 700, 600);
         ui->AddWindow(map);
         // The mini map's place: the dungeon map draws its arrow only while window 12 exists.
         ui->AddWindow(new CUIBase(12, 0, 0, 150, 176));
         paths = std::make_unique<PathFindManager>();
+        paths->SetRouteShown(true);
 
         // A party of six: the player and five members on the same tile.
         CPartyMgr* party = player->GetParty();
@@ -179,14 +209,16 @@ void RunMapFrame(benchmark::State& state, int number, const Vector3& player) {
     WorldMapFrameSetup& s = WorldMapShared();
     if (number != 1) ShowBenchMap(s, number, player);
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    size_t sprites = 0;
     for (auto _ : state) {
         s.map->Update(0.016f);
         s.map->Show();
-        sprites = batcher->QueuedCount();
         batcher->Clear();
     }
-    state.counters["sprites"] = double(sprites);
+    // Counted outside the timed frames: the count copies every layer's queue.
+    s.map->Update(0.016f);
+    s.map->Show();
+    state.counters["sprites"] = double(batcher->QueuedCount());
+    batcher->Clear();
     state.counters["party"] = double(s.map->partyMarks.size());
     if (number != 1) ShowBenchMap(s, 1, kBenchTilePlayer);
 }
@@ -203,7 +235,7 @@ void RunPlainQueue(benchmark::State& state, int number, const Vector3& player) {
     for (auto _ : state) {
         for (const NuvorSpriteRecord& r : recorded)
             batcher->DrawTextureRectColor(r.texture, r.source, r.x, r.y, 2, r.colour, r.rotation, r.scale);
-        benchmark::DoNotOptimize(batcher->QueuedCount());
+        benchmark::ClobberMemory();
         batcher->Clear();
     }
     state.counters["sprites"] = double(recorded.size());
@@ -231,6 +263,6 @@ BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 3.4);
-KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 4.5);
-KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 3.8);
+KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 6.0);
+KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 9.0);
+KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 9.0);

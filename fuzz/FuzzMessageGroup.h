@@ -7,16 +7,25 @@
 // follows, as the network core hands it over after deciphering. What the handlers answer leaves
 // through the real send path to a loopback sink.
 #include "FuzzGameFolder.h"
+#include "FuzzItems.h"
+#include "FuzzScratch.h"
 #include "FuzzWorld.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityManager/EntityAppearRecord.h"
+#include "EntityManager/EntityScripts.h"
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityTemplateDb.h"
+#include "EntityObject/ItemPet.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
+#include "Interface3/PetParty/UIPetMgr.h"
 #include "Skill/SkillData.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
 
 #include <dlfcn.h>
 
@@ -45,16 +54,53 @@ constexpr uint8_t kMapLoginGroup = 0xD1;
 // The PIN answers (group 0x80) act on what the PIN window was opened for; an input's last byte picks it.
 constexpr uint8_t kBankPinGroup = 0x80;
 constexpr int kBankPinContent = 144;
+// The item-pet answers (group 0x01) act on the local player's pet and the pet item it came from, the
+// notices on other players' pets: an input's last byte picks the pet (below) and whether the local
+// player and another player have theirs out (PetPick).
+constexpr uint8_t kItemPetGroup = 0x01;
+struct GroupPet {
+    uint32_t itemType;
+    int itemKind;  // the item table's kind, which makes the pet number
+};
+// A plain pet, a carrier, a looting pet and the two healers, in inventory 1 from slot 0, item ids
+// from kGroupPetItemId.
+inline constexpr GroupPet kGroupPets[] = {{0x2F0001, 66}, {0x2F0003, 68}, {0x2F0004, 93}, {0x2F0008, 148}, {0x2F000C, 188}};
+constexpr size_t kGroupPetCount = sizeof kGroupPets / sizeof kGroupPets[0];
+constexpr uint32_t kGroupPetItemId = 41;
+constexpr uint8_t kGroupPetInventory = 1;
+// Another player in view, whose pet the notices name by its owner's id.
+constexpr uint32_t kGroupOtherId = 600;
+// The pets' contents: pets (4), the mini status (195), rebirths (179), the heal effects (172, 201)
+// and fusion results (224).
+constexpr int kGroupPetContents[] = {4, 195, 179, 172, 201, 224};
+// The skill answers (group 0x16): the party skills (content 109) and the robber's mark (184) on.
+constexpr uint8_t kSkillGroup = 0x16;
+constexpr int kGroupSkillContents[] = {109, 184};
+// The last byte of a pet input: the pet (low three bits, modulo the pets), the local player's pet out
+// (0x08) and following (0x10), the other player's pet out (0x20).
+struct PetPick {
+    uint8_t value;
+    size_t Pet() const { return (value & 7) % kGroupPetCount; }
+    bool LocalOut() const { return value & 0x08; }
+    bool Following() const { return value & 0x10; }
+    bool OtherOut() const { return value & 0x20; }
+    static uint8_t Make(size_t pet, bool localOut, bool following, bool otherOut) {
+        return uint8_t(pet | (localOut ? 0x08 : 0) | (following ? 0x10 : 0) | (otherOut ? 0x20 : 0));
+    }
+};
 
 struct MessageGroupWorld {
-    ClientWorld client;
+    // First: the local player takes its item slot manager from the factory when it is made.
     CEntityFactory factory;
+    ClientWorld client;
     // The scene the appearances fill (no engine: the entities have no figures), so the handlers that
     // look an entity up find the ones earlier inputs announced.
     EntityScriptManager scripts{"/nonexistent-entity-tables"};
     EntityTemplateDb templates{nullptr};
     SceneGraphClass scene{nullptr, nullptr, &templates, Vector3(), 10000.0f, 108140.0f, 15000.0f, 500.0f};
     std::unique_ptr<CUIMgr> ui;
+    std::unique_ptr<NuvorItemManager> items;  // the pet group's pet items
+    CPlayer* other = nullptr;
     std::vector<uint32_t> opcodes;
     bool mapLogin = false;
 
@@ -62,11 +108,75 @@ struct MessageGroupWorld {
         client.player.key.type = kGroupPlayerType;
         client.player.SetCharacterId(kGroupPlayerId);
         client.Reset(mapLogin ? DOCFRAME_GATE : DOCFRAME_SYSTEM);
-        // The PIN window is built only where its content is on.
-        if (group == kBankPinGroup) CContentsManager::GetInstance()->RegisterContent(kBankPinContent, 1, TAG_0_0_0_0, -1);
+        // The windows of a content are built only where it is on: the contents first.
+        CContentsManager* contents = CContentsManager::GetInstance();
+        if (group == kBankPinGroup) contents->RegisterContent(kBankPinContent, 1, TAG_0_0_0_0, -1);
+        if (group == kItemPetGroup)
+            for (int content : kGroupPetContents) contents->RegisterContent(content, 1, TAG_0_0_0_0, -1);
+        if (group == kSkillGroup)
+            for (int content : kGroupSkillContents) contents->RegisterContent(content, 1, TAG_0_0_0_0, -1);
         ui = std::make_unique<CUIMgr>();
         if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->SetOwner(&client.player);
+        if (group == kItemPetGroup) SetUpPets();
+        if (group == kItemPetGroup || group == kSkillGroup) AddOtherPlayer();
         opcodes = GroupOpcodes(*client.core, group);
+    }
+
+    // The pets' item table and templates.
+    void SetUpPets() {
+        ItemTableKinds tables{{"ItemPet.bin", {}}};
+        for (const GroupPet& pet : kGroupPets) tables[0].second.push_back({pet.itemType, pet.itemKind});
+        const std::string folder = Scratch("fuzz-group-pets");
+        WriteItemData(folder, tables);
+        items = std::make_unique<NuvorItemManager>(folder, 0);
+        for (const GroupPet& pet : kGroupPets) {
+            auto script = std::make_unique<CPetAsItemScript>();
+            script->AbilityCode = GetItemPetIndex(pet.itemKind);
+            script->TypeWord = (uint32_t(EntityKinds::kItemPet) << 16) | uint32_t(script->AbilityCode);
+            script->Name = "Pet " + std::to_string(script->AbilityCode);
+            scripts.Insert(std::move(script));
+        }
+    }
+
+    // Another player in view (the casters, targets and pet owners the seeds name by kGroupOtherId).
+    void AddOtherPlayer() {
+        EntityAppearRecord record;
+        record.key = EntityKey(kGroupPlayerType, kGroupOtherId);
+        record.name = "Passer";
+        record.life = record.maxLife = 100;
+        other = dynamic_cast<CPlayer*>(scene.AddNetEntity(&record, nullptr));
+    }
+
+    // Before a pet input: every pet item back in its slot (a handler may have used one up), the picked
+    // one the pet window's, and the two players' pets out or not as the pick says.
+    void PreparePets(PetPick pick) {
+        NuvorItemSlotManager* slots = client.player.GetItemSlotManager();
+        if (!slots || !items) return;
+        for (size_t i = 0; i < kGroupPetCount; ++i) {
+            if (slots->GetItem(kGroupPetInventory, int(i))) continue;
+            QR_ITEM record;
+            record.type = kGroupPets[i].itemType;
+            record.id = kGroupPetItemId + uint32_t(i);
+            record.inventory = kGroupPetInventory;
+            record.slot = uint8_t(i);
+            record.stack = 1;
+            if (NuvorItem* item = items->CreateItem(record))
+                if (!slots->SetItem(kGroupPetInventory, int(i), item, nullptr)) delete item;
+        }
+        const GroupPet& pet = kGroupPets[pick.Pet()];
+        const int number = GetItemPetIndex(pet.itemKind);
+        if (CUIPetMgr* window = CUIPetMgr::Find()) window->currentPetItem = slots->GetItem(kGroupPetInventory, int(pick.Pet()));
+        const auto place = [&](CPlayer* owner, bool out) {
+            if (!owner) return;
+            if (HasItemPet(owner) && (!out || GetItemPetNumber(owner) != number)) RemoveItemPet(owner, false, false);
+            if (out && !HasItemPet(owner))
+                if (ItemPetEntity* created = CreateItemPet(owner, number, 1, -1, -1)) created->petItemType = pet.itemType;
+            if (HasItemPet(owner)) SetItemPetActive(owner, pick.Following());
+        };
+        // The other player back in view if an input took it away.
+        if (!scene.FindPlayerById(kGroupOtherId)) AddOtherPlayer();
+        place(&client.player, pick.LocalOut());
+        place(other, pick.OtherOut());
     }
 
     // The gate frame, whose loading sheet takes the map login's steps (a refused step may have left it).
@@ -82,12 +192,15 @@ struct MessageGroupWorld {
         if (group == kBankPinGroup)
             if (auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId)))
                 pin->purpose = 1 + data[size - 1] % 4;
+        if (group == kItemPetGroup) PreparePets(PetPick{data[size - 1]});
         // A handler may have logged the player out or left the game: every input starts in it.
         g_pPlayerEntity = &client.player;
         SetGameStarted(!mapLogin);
         CProtocol* kind = client.core->FindProtocol(opcode);
         CProtocolData body = CProtocolData::Wrap(int32_t(size - 1), data + 1);
         if (kind) kind->Unpack(&body);
+        // Pets put away or dead leave after a delay no frame counts here.
+        if (group == kItemPetGroup) RemoveAllDeferredPets();
         if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->PurgeDeletedItems();
         client.core->FlushSend();
     }

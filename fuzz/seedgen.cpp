@@ -34,6 +34,7 @@
 #include "support/GuildBodies.h"
 #include "support/HonorBodies.h"
 #include "support/ItemKit.h"
+#include "support/ItemPetBodies.h"
 #include "support/MapLoginBodies.h"
 #include "support/PatchFiles.h"
 #include "support/StallBodies.h"
@@ -2481,6 +2482,57 @@ void MessageGroupSeeds(const fs::path& out) {
         seed(opcode, "map-login-step", kit::MapLoginAnswer(uint16_t(opcode), scene));
 }
 
+// The item-pet answers and notices (group 0x01) for each pet of the group world: its summoning,
+// information, food, put-away and death answers about its item, the carrier's answers, and every
+// kind of the group once with the pet item's reference at 1 (after a result code) and at 0, and once
+// naming the other player's pet. The last byte picks the pet and who has one out (fuzzkit::PetPick).
+void PetGroupSeeds(const fs::path& dir) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterAllProtocols(core);
+    const std::vector<uint32_t> opcodes = fuzzkit::GroupOpcodes(core, fuzzkit::kItemPetGroup);
+    auto seed = [&](uint32_t opcode, const std::string& name, std::vector<uint8_t> body, uint8_t pick) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%04x-", unsigned(opcode));
+        body.push_back(pick);
+        Seed(dir, prefix + name, uint8_t(opcode), body);
+    };
+    using fuzzkit::PetPick;
+    for (size_t i = 0; i < fuzzkit::kGroupPetCount; ++i) {
+        const std::string pet = "pet" + std::to_string(i);
+        const kit::PetItemRef ref{fuzzkit::kGroupPets[i].itemType, fuzzkit::kGroupPetItemId + uint32_t(i),
+                                  fuzzkit::kGroupPetInventory, uint8_t(i)};
+        const uint8_t out = PetPick::Make(i, true, true, false), away = PetPick::Make(i, false, false, false);
+        for (uint8_t following : {0, 1})
+            seed(0x0102, pet + "-summoned-" + std::to_string(following), kit::PetSummonAnswer(0, ref, following), away);
+        seed(0x0102, pet + "-summon-refused", kit::PetSummonAnswer(42, ref, 1), away);
+        seed(0x0101, pet + "-info", kit::PetInfoAnswer(0, 1, 3600, 520, 30, 600, 1), out);
+        seed(0x0103, pet + "-dismissed", kit::PetDismissAnswer(0, ref), out);
+        seed(0x0104, pet + "-fed", kit::PetFoodAnswer(0, 7, 0), out);
+        seed(0x0106, pet + "-dead", kit::PetRefBody(ref), out);
+        for (uint8_t code : {0, 5}) {
+            for (uint32_t opcode : {0x0107u, 0x010Au}) seed(opcode, pet + "-carrier-" + std::to_string(code), kit::PetCodeAnswer(code), out);
+            seed(0x0108, pet + "-carried-" + std::to_string(code), kit::PetMoveAnswer(code, 900.0f, 1200.0f), out);
+        }
+        for (uint32_t opcode : opcodes) {
+            std::vector<uint8_t> coded(64, 1), plain(64, 1), other(64, 1);
+            const std::vector<uint8_t> reference = kit::PetRefBody(ref);
+            coded[0] = 0;
+            std::copy(reference.begin(), reference.end(), coded.begin() + 1);
+            std::copy(reference.begin(), reference.end(), plain.begin());
+            // The owner's key, the pet item's type, stage and style bytes.
+            const std::vector<uint8_t> owner =
+                kit::BytesOf(kit::LeBytes().U32(fuzzkit::kGroupPlayerType).U32(fuzzkit::kGroupOtherId)
+                                 .U32(fuzzkit::kGroupPets[i].itemType).U8(0).U8(1).U8(1).U8(1));
+            std::copy(owner.begin(), owner.end(), other.begin());
+            seed(opcode, pet + "-coded", coded, out);
+            seed(opcode, pet + "-plain", plain, out);
+            seed(opcode, pet + "-other", other, PetPick::Make(i, false, false, true));
+            seed(opcode, pet + "-other-away", other, PetPick::Make(i, false, false, false));
+        }
+    }
+}
+
 // The skill answers of group 0x16 naming skills of the game folder's tables (one of each type): the
 // casts (caster's key, skill, event 1-3, phase) and the affects (event, target's key, the affect
 // record, result 0), for the local player of the group world.
@@ -2510,18 +2562,33 @@ void SkillGroupSeeds(const fs::path& dir, const fs::path& game) {
             cast[23] = uint8_t(event == 1 ? 2 : 1);
             Seed(dir, "cast-" + name + "-" + std::to_string(event), uint8_t(kSkillCastOpcode), cast);
         }
-        for (uint8_t event : {6, 7, 8}) {
-            std::vector<uint8_t> affect(64, 0);
-            affect[0] = event;
-            put32(affect, 1, fuzzkit::kGroupPlayerType);
-            put32(affect, 5, fuzzkit::kGroupPlayerId);
-            affect[9] = uint8_t(kind);
-            affect[10] = uint8_t(kind >> 8);
-            affect[11] = 1;  // level
-            for (uint32_t opcode : {kSkillAffectOpcode, kSkillAffectExOpcode})
-                Seed(dir, "affect-" + std::to_string(opcode & 0xFF) + "-" + name + "-" + std::to_string(event),
-                     uint8_t(opcode), affect);
-        }
+        // Each event with each result (byte 49) on the local player and on the other one in view.
+        for (uint8_t event : {6, 7, 8})
+            for (uint8_t result = 0; result <= 9; ++result)
+                for (uint32_t target : {fuzzkit::kGroupPlayerId, fuzzkit::kGroupOtherId}) {
+                    if (result > 0 && target != fuzzkit::kGroupPlayerId && result != 4 && result != 5) continue;
+                    std::vector<uint8_t> affect(104, 0);  // the second answer's 101 bytes and more
+                    affect[0] = event;
+                    put32(affect, 1, fuzzkit::kGroupPlayerType);
+                    put32(affect, 5, target);
+                    affect[9] = uint8_t(kind);
+                    affect[10] = uint8_t(kind >> 8);
+                    affect[11] = 1;  // level
+                    affect[49] = result;
+                    const std::string suffix = "-" + name + "-" + std::to_string(event) + "-" + std::to_string(result) +
+                                               (target == fuzzkit::kGroupOtherId ? "-other" : "");
+                    for (uint32_t opcode : {kSkillAffectOpcode, kSkillAffectExOpcode}) {
+                        if (opcode == kSkillAffectExOpcode && result > 0) continue;
+                        // The second answer's mode (at 45): a text affect, a renewal.
+                        for (uint8_t mode : {0, 1, 2}) {
+                            if (mode && opcode != kSkillAffectExOpcode) continue;
+                            affect[45] = mode;
+                            Seed(dir, "affect-" + std::to_string(opcode & 0xFF) + suffix + (mode ? "-mode" + std::to_string(mode) : ""),
+                                 uint8_t(opcode), affect);
+                        }
+                        affect[45] = 0;
+                    }
+                }
     }
 }
 
@@ -2566,6 +2633,7 @@ int main(int argc, char** argv) {
     DevFileSeeds(out / "fuzz_devfiles");
     ConsignPageSeeds(out / "fuzz_consignpage");
     MessageGroupSeeds(out);
+    PetGroupSeeds(out / "fuzz_group_01");
     if (argc == 4) SkillGroupSeeds(out / "fuzz_group_16", argv[3]);
     std::printf("kavel-fuzzseeds: %d seeds in %s\n", g_written, out.string().c_str());
     return 0;

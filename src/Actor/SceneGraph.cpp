@@ -28,6 +28,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
+#include "app/NuvorSystem.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "app/base/ConsoleVariables.h"
@@ -462,7 +463,7 @@ void SceneGraphClass::RenderScene() {
         if (entity->secondPass || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
         if (entity->key.Kind() != EntityKinds::kPlayer || entity == g_pPlayerEntity) {
             if (entity != g_pPlayerEntity && (entity->categoryMask & kCategoryCharacter) &&
-                othersDrawn++ >= kOtherCharacterDrawLimit)
+                othersDrawn++ >= m_otherBudget)
                 continue;
             entity->Render(true, false, 0, false);
             continue;
@@ -474,6 +475,7 @@ void SceneGraphClass::RenderScene() {
             m_infoOnlyPlayers.push_back(entity);
         }
     }
+    AdaptOtherCharacterBudget(othersDrawn);
     // Players beyond the number drawn in full still carry their labels, once their model is there.
     for (EntityObjectClass* entity : m_infoOnlyPlayers)
         if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) screens::DrawEntityInfo(entity);
@@ -487,6 +489,23 @@ void SceneGraphClass::RenderScene() {
     // The effect lists the entities registered while they were drawn.
     RenderRegisteredEffectLists();
     if (m_root) m_root->FlushFrame(true);
+}
+
+void SceneGraphClass::AdaptOtherCharacterBudget(int othersInView) {
+    const double now = FrameClockNow();
+    const double step = m_lastRenderClock < 0.0 ? 0.0 : now - m_lastRenderClock;
+    m_lastRenderClock = now;
+    if (step <= 0.0) return;
+    const int drawn = std::min(othersInView, m_otherBudget);
+    if (step > kSlowFrameSeconds && drawn > kOtherCharacterDrawFloor) {
+        // One slow frame is a stall (a map loading, the machine busy elsewhere), not the crowd.
+        if (++m_slowFrames < 2) return;
+        m_slowFrames = 0;
+        m_otherBudget = std::max(kOtherCharacterDrawFloor, drawn * 2 / 3);
+        return;
+    }
+    m_slowFrames = 0;
+    if (step < kQuickFrameSeconds) m_otherBudget = std::min(kOtherCharacterDrawLimit, m_otherBudget + kOtherCharacterBudgetStep);
 }
 
 bool SceneGraphClass::CastsProjectedShadow(int kind) {

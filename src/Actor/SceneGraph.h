@@ -83,6 +83,14 @@ public:
     // Monsters, NPCs and the other characters drawn a frame, the nearest first: a busy map shows a
     // few dozen in view; the limit keeps the frames running when a server announces thousands.
     static constexpr int kOtherCharacterDrawLimit = 200;
+    // Where a crowd still slows the frames (a software renderer, a loaded machine), fewer are drawn:
+    // after two frames in a row slower than kSlowFrameSeconds with more than the floor drawn, the
+    // budget drops to two thirds of those drawn (never below the floor); every frame quicker than
+    // kQuickFrameSeconds gives a few back, up to the limit.
+    static constexpr int kOtherCharacterDrawFloor = 30;
+    static constexpr int kOtherCharacterBudgetStep = 5;
+    static constexpr double kSlowFrameSeconds = 1.0 / 18.0, kQuickFrameSeconds = 1.0 / 25.0;
+    int OtherCharacterBudget() const { return m_otherBudget; }
     // The visible list nearest first; equal distances keep their order.
     void SortVisibleByDistance(const Vector3& origin);
 
@@ -145,6 +153,11 @@ private:
     std::vector<EntityObjectClass*> m_previousVisible;
     std::vector<EntityObjectClass*> m_sortedVisible;  // lookup copy of the end-of-pass test
     std::vector<std::pair<float, EntityObjectClass*>> m_sortKeys;
+    // The other characters' draw budget, from this frame's time and how many were in view.
+    void AdaptOtherCharacterBudget(int othersInView);
+    int m_otherBudget = kOtherCharacterDrawLimit;
+    int m_slowFrames = 0;
+    double m_lastRenderClock = -1.0;
     std::vector<EntityObjectClass*> m_infoOnlyPlayers;
     std::vector<EntityObjectClass*> m_rangeResults;
     std::vector<EntityObjectClass*> m_lineResults;

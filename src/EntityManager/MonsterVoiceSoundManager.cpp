@@ -3,12 +3,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/MainInterface/SetFileManager.h"
+#include "utility/ScreenPort.h"
 
 CMonsterVoiceSoundManager::CMonsterVoiceSoundManager() = default;
 CMonsterVoiceSoundManager::~CMonsterVoiceSoundManager() = default;
@@ -22,23 +17,16 @@ void CMonsterVoiceSoundManager::PlayTalkVoice(EntityKey key, int situation) {
     if (EntityScriptManager* scripts = EntityScriptManager::GetInstance())
         if (const CEntityScript* script = scripts->FindScript(key.type)) speaker = script->Name;
     const std::string text = line->dialogText[0] + line->dialogText[1] + line->dialogText[2];
-    if (line->chattingText)
-        if (CChatWindows* chat = CChatWindows::GetInstance())
-            chat->AddChatLine(kTalkChatType, text, speaker, int(key.id), false, false, false, nullptr, nullptr, 0);
-    if (line->balloon)
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* world =
-                    dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
-                world->AddChatBubble(kTalkChatType, int(key.id), text.c_str(), true);
-    if (line->image)
-        if (MainInterfaceClass* main = GetMainInterface())
-            if (CQuestItemDisplayer* frame = main->GetMonsterTalkDisplayer()) {
-                frame->titled = true;
-                frame->SetBackground("npcquest_frame_new_bg01.qtx", "npcquest_frame_new_bg02.qtx");
-                frame->SetImage(line->imageName.c_str());
-                frame->xOffset = SetFileScreenWidth() / 2;
-                frame->ShowTitledMessage(speaker.c_str(), text.c_str(), 8.0f, 14, 1);
-            }
+    screens::SpokenLine spoken;
+    spoken.chatType = kTalkChatType;
+    spoken.entityId = int(key.id);
+    spoken.speaker = speaker;
+    spoken.text = text;
+    spoken.chat = line->chattingText != 0;
+    spoken.bubble = line->balloon != 0;
+    spoken.picture = line->image != 0;
+    spoken.image = line->imageName;
+    screens::ShowSpokenLine(spoken);
     // A voice name from the table is a bare file name of the voice folder; anything else is not played.
     NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
     if (!sound || !NuvorSoundSystem::IsBareName(line->voiceWavName)) return;

@@ -141,6 +141,26 @@ bool CNpcInfoManager::FindNpcByName(const std::string& name, NpcInfo& out) const
     return false;
 }
 
+namespace {
+void FindNpcsOver(const CNpcInfoManager& npcs, const std::string& name, int firstX, int lastX, int firstY, int lastY,
+                  std::vector<NpcOnTile>& out) {
+    for (int tx = firstX; tx <= lastX; ++tx)
+        for (int ty = firstY; ty <= lastY; ++ty)
+            for (const NpcInfo& info : npcs.GetNpcInfoList(tx, ty))
+                if (info.name == name) out.push_back({info, tx, ty});
+}
+}  // namespace
+
+bool CNpcInfoManager::FindNpcsOnContinent(const std::string& name, std::vector<NpcOnTile>& out) const {
+    FindNpcsOver(*this, name, 0, 3, 0, 4, out);
+    return !out.empty();
+}
+
+bool CNpcInfoManager::FindNpcsOnOuterTiles(const std::string& name, std::vector<NpcOnTile>& out) const {
+    FindNpcsOver(*this, name, 4, 6, 0, 5, out);
+    return !out.empty();
+}
+
 void CStatueInfoManager::Load(bool load, const std::string& dataRoot) {
     if (!load || m_loaded) return;
     ReadStatueFile(dataRoot + "\\world\\4-0\\4-0.statue", 4, 0);

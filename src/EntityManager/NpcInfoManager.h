@@ -22,6 +22,12 @@ struct NpcInfo {
     uint8_t mapView = 0;
 };
 
+// A placement found by name, with the tile whose placement file holds it.
+struct NpcOnTile {
+    NpcInfo info;
+    int tileX = 0, tileY = 0;
+};
+
 struct StatueInfo {
     int32_t valid = 0;  // 1 when the statue's template was found
     uint32_t typeWord = 0;
@@ -55,6 +61,10 @@ public:
     std::vector<NpcInfo> GetNpcInfoList(int x, int y) const;
     // The first placement (tiles in ascending order) whose name is the name; false when none.
     bool FindNpcByName(const std::string& name, NpcInfo& out) const;
+    // Exact, case-sensitive names over the continent's tiles (x 0..3, y 0..4), or over the outer tiles
+    // (x 4..6, y 0..5), appended tile by tile; false when out stays empty.
+    bool FindNpcsOnContinent(const std::string& name, std::vector<NpcOnTile>& out) const;
+    bool FindNpcsOnOuterTiles(const std::string& name, std::vector<NpcOnTile>& out) const;
     bool IsLoaded() const { return m_loaded; }
 
 private:

@@ -5,15 +5,11 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface/UIShortcuts.h"
-#include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorResult.h"
-#include "Interface3/PvpDungeon/UIPVPBattlefieldForHonorStatus.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/WorldMessageKit.h"
 #include "Network/WorldStateMessages.h"
+#include "Text/Placeholders.h"
 #include "app/ServerTime.h"
 #include "effectengine/BgmMgr.h"
 #include "item/NuvorItemSlotManager.h"
@@ -23,6 +19,7 @@
 #include "tables/PvPArenaData.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,18 +55,21 @@ std::string Text(int number) {
 void Announce(int textId, bool firstLine, int number = 0, bool withNumber = false) {
     std::string text = Text(textId);
     if (withNumber) ReplaceBraceZeroWithNumber(text, number, text);
-    ShowNotification(text, firstLine);
+    screens::ShowNotification(text, firstLine);
 }
 
 void CloseLaterWhenOpen(int windowId) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (ui && ui->IsWindowOpen(windowId)) ui->CloseWindowLater(windowId);
+    if (screens::IsWindowOpen(windowId)) screens::CloseWindowLater(windowId);
 }
 
-template <class Window>
-Window* Find() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+void ShowRemain(int seconds) {
+    PvPBattlefieldState::s_shownRemain = seconds;
+    screens::TellWindow(PvPBattlefieldState::kStatusWindow, PvPBattlefieldState::kRemainShown);
+}
+
+void ShowScore(const PvPBattlefieldState::Score& score) {
+    PvPBattlefieldState::s_shownScore = score;
+    screens::TellWindow(PvPBattlefieldState::kStatusWindow, PvPBattlefieldState::kScoreShown);
 }
 
 void SendByte(uint32_t opcode, uint8_t value) { worldmsg::Request().U8(value).Send(opcode); }
@@ -82,10 +82,8 @@ bool PlayerIsDead() { return g_pPlayerEntity && g_pPlayerEntity->IsDeadState(); 
 
 std::string PvPBattlefieldState::OnTeamAssigned(int team) {
     s_team = team == 2 ? 2 : 1;
-    if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) {
-        status->SetRemainTime(0);
-        status->SetCounters(0, 0, 0, 0, "", 0);
-    }
+    ShowRemain(0);
+    ShowScore({});
     s_playerKills = 0;
     s_monsterKills = 0;
     const int n = RandomIntSpan(1, 5) - 1 + (s_team == 2 ? 5 : 0);
@@ -102,7 +100,7 @@ void PvPBattlefieldState::OnAffectGained(const std::string& skillName) {
     if (!s_inBattlefield) return;
     std::string text = Text(1950013);
     ReplaceBraceZero(text, skillName, text);
-    ShowNotification(text, true);
+    screens::ShowNotification(text, true);
 }
 
 void PvPBattlefieldState::OnAffectLevel(const std::string& skillName, int level) {
@@ -110,7 +108,7 @@ void PvPBattlefieldState::OnAffectLevel(const std::string& skillName, int level)
     std::string text = Text(1950014);
     ReplaceBraceZero(text, skillName, text);
     ReplaceBraceZeroWithNumber(text, level + 1, text);
-    ShowNotification(text, true);
+    screens::ShowNotification(text, true);
 }
 
 bool PvPBattlefieldState::CanRequestEntry() {
@@ -120,7 +118,7 @@ bool PvPBattlefieldState::CanRequestEntry() {
 
 void PvPBattlefieldState::GetScheduleText(std::string& out) {
     const int64_t now = g_ServerTime.Now();
-    if (!CChatWindows::GetInstance() || ScheduleValue(0) <= 0 || now <= 0 || s_startTime <= 0) return;
+    if (!screens::ChatExists() || ScheduleValue(0) <= 0 || now <= 0 || s_startTime <= 0) return;
     switch (s_phase) {
         case kIdle:
         case kCallUp: {
@@ -148,7 +146,7 @@ void PvPBattlefieldState::GetScheduleText(std::string& out) {
 
 void PvPBattlefieldState::OnStatus(int32_t a, int32_t b, int32_t playerKills, int32_t monsterKills,
                                    const std::string& name, int32_t e) {
-    if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) status->SetCounters(a, b, playerKills, monsterKills, name, e);
+    ShowScore({a, b, playerKills, monsterKills, name, e});
     NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
     const auto killSound = [&](int32_t count, int32_t& stored, const char* name) {
         if (count <= stored) return;
@@ -275,7 +273,7 @@ void PvPBattlefieldState::Update() {
         case kPreparation:
             if (s_previousPhase == kCallUp) Announce(1950001, true);
             if (!s_inBattlefield) break;
-            if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) status->SetRemainTime(remaining);
+            ShowRemain(remaining);
             if (remaining <= 30) {
                 if (s_previousRemaining > 30) Announce(1950002, true);
                 if (remaining != s_previousRemaining) {
@@ -288,7 +286,7 @@ void PvPBattlefieldState::Update() {
             break;
         case kFighting: {
             if (!s_inBattlefield) break;
-            if (auto* status = Find<CUIPVPBattlefieldForHonorStatus>()) status->SetRemainTime(remaining);
+            ShowRemain(remaining);
             if (s_previousPhase == kPreparation) StartBattle();
             // A warning is due when the remaining time passes its mark this frame.
             const auto warn = [&](bool& shown, int mark, const char* sound, int text) {
@@ -303,7 +301,7 @@ void PvPBattlefieldState::Update() {
                                    (s_team == 2 && s_zone == 1 && s_previousZone == 2);
             if (enemyBase) {
                 Announce(1931033, true);
-                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kBaseEffectWindow, 0);
+                screens::OpenWindow(kBaseEffectWindow);
             }
             CheckRespawn(now);
             CheckIdle(now);
@@ -316,11 +314,10 @@ void PvPBattlefieldState::Update() {
                 EndBattle();
             }
             const int resultLength = ScheduleValue(24);
-            CUIMgr* ui = CUIMgr::GetInstance();
             if (s_resultPending && remaining <= resultLength - 5) {
-                if (ui && !ui->IsWindowOpen(kResultWindow)) {
-                    ui->ToggleWindow(kResultWindow);
-                    if (auto* result = Find<CUIPVPBattlefieldForHonorResult>()) result->SetResult(s_result);
+                if (!screens::IsWindowOpen(kResultWindow)) {
+                    screens::ToggleWindow(kResultWindow);
+                    screens::TellWindow(kResultWindow, kResultShown);
                     s_resultPending = false;
                     StopStream(kBattleMusic, 0.0f);
                     if (s_result[0] == s_team) {
@@ -366,7 +363,7 @@ void PvPBattlefieldState::EndBattle() {
 }
 
 void PvPBattlefieldState::Enter() {
-    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(kStatusWindow)) ui->ToggleWindow(kStatusWindow);
+    if (!screens::IsWindowOpen(kStatusWindow)) screens::ToggleWindow(kStatusWindow);
     CloseLaterWhenOpen(315);
     CloseLaterWhenOpen(276);
     s_teamAssigned = false;

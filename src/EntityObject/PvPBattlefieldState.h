@@ -11,6 +11,13 @@
 
 struct QR_ITEM;
 
+// The battlefield score the status window shows: its four counters, a name and a fifth counter.
+struct BattlefieldScore {
+    int32_t a = 0, b = 0, playerKills = 0, monsterKills = 0;
+    std::string name;
+    int32_t e = 0;
+};
+
 class PvPBattlefieldState {
 public:
     static constexpr int kScheduleSize = 60, kResultSize = 25;
@@ -20,6 +27,12 @@ public:
     static constexpr int kGatePhase = kPreparation;
     static constexpr int kCallUpSeconds = 300, kIdleReportSeconds = 300;
     static constexpr int kStatusWindow = 530, kResultWindow = 531, kBaseEffectWindow = 504;
+    // What the status window (530) and the result window (531) are told; they read the values below.
+    enum Change : int { kRemainShown, kScoreShown, kResultShown };
+    using Score = BattlefieldScore;
+    static int ShownRemain() { return s_shownRemain; }
+    static const Score& ShownScore() { return s_shownScore; }
+    static const uint8_t* ShownResult() { return s_result; }
 
     static bool IsInBattlefield() { return s_inBattlefield; }
     static void SetInBattlefield(bool on) {
@@ -120,6 +133,8 @@ public:
     static inline uint8_t s_schedule[kScheduleSize] = {};
     static inline bool s_scheduleChanged = false;
     static inline uint8_t s_result[kResultSize] = {255};
+    static inline int s_shownRemain = 0;
+    static inline Score s_shownScore;
     static inline int64_t s_startTime = 0;
     static inline int s_entryEnd = 0, s_battleEndOffset = 0, s_resultEnd = 0;
     static inline int s_warning1 = -1, s_warning2 = -1;

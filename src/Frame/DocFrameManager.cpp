@@ -10,6 +10,7 @@
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
+#include "platform/Process.h"
 #include "platform/Window.h"
 #include "utility/ScreenShot.h"
 #include "devtools/WindowShots.h"
@@ -74,6 +75,9 @@ void DocFrameManagerClass2::SwitchFrame() {
     m_Kind = kind;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
+    // What the old frame and the new one's loading freed goes back to the system now, not when
+    // the heap's top next happens to be free.
+    plat::ReturnFreedHeap();
     const std::string line = "frame " + std::to_string(kind) + " current";
     DeveloperTrace(line.c_str());
 }

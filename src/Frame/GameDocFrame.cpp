@@ -116,7 +116,7 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     if (!root.empty() && !AchieveSystemManager::HasInstance())
         m_achievements = std::make_unique<AchieveSystemManager>(root);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
-        quests->Init(root + "\\data\\quest.bin", m_mainInterface->GetQuestDisplayer(), ContentOn(12));
+        quests->Init(root + "\\data\\quest.bin", ContentOn(12));
     if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
         achievements->Init(root + "\\data\\questAch.bin", m_mainInterface->GetQuestDisplayer(), 1);
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();

@@ -7,6 +7,7 @@
 #include "app/NuvorSystem.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 MsgRoute::~MsgRoute() { Reset(); }
@@ -67,8 +68,10 @@ void MsgRoute::Update() {
     const float now = float(FrameClockNow());
     // Handlers may append while we walk (by index: the vector may move); appended messages are
     // never due in this walk.
-    // The delivered records go back to the pool together, under one taking of its lock.
-    std::vector<NuvorMessage*> done;
+    // The delivered records go back to the pool together, under one taking of its lock. Their list
+    // keeps its block between updates (an update from inside a handler finds it taken and makes one).
+    std::vector<NuvorMessage*> done = std::move(m_spare);
+    done.clear();
     for (size_t i = 0; i < m_queue.size(); ++i) {
         NuvorMessage* message = m_queue[i];
         if (!message || message->time > now) continue;
@@ -76,7 +79,9 @@ void MsgRoute::Update() {
         Deliver(message);
         done.push_back(message);
     }
-    if (done.empty()) return;
-    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
-    GetMsgPool().FreeMany(done.data(), done.size());
+    if (!done.empty()) {
+        m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+        GetMsgPool().FreeMany(done.data(), done.size());
+    }
+    m_spare = std::move(done);
 }

@@ -34,4 +34,5 @@ private:
 
     // In sending order; slots of messages delivered during a walk are null until it ends.
     std::vector<NuvorMessage*> m_queue;
+    std::vector<NuvorMessage*> m_spare;  // Update's list of delivered records, kept between calls
 };

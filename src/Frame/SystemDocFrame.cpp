@@ -8,30 +8,7 @@
 #include "app/ClientLoginInfo.h"
 #include "app/base/ConsoleVariables.h"
 
-#include <cstdlib>
 #include <string>
-
-// Developers try a feature whose switch no service has on yet: "153,178,186" turns those switches on
-// for the current service, "-98" turns switch 98 off (the older form a switch replaces); numbers that
-// do not parse are skipped.
-static void SwitchDeveloperContents(const char* list) {
-    CContentsManager* contents = CContentsManager::GetInstance();
-    if (!contents || !list) return;
-    int tag = -1;
-    for (int i = 0; i < kServiceTagCount; ++i)
-        if (contents->GetServiceTag() == ServiceTagTable[i]) tag = i;
-    if (tag < 0) return;
-    for (const char* at = list; *at;) {
-        char* end = nullptr;
-        const long n = std::strtol(at, &end, 10);
-        if (end == at) {
-            ++at;
-            continue;
-        }
-        if (n > -100000 && n < 100000) contents->RegisterContentList(int(n < 0 ? -n : n), n < 0 ? 0 : 1, {tag});
-        at = end;
-    }
-}
 
 SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetManagerClass>()) {
     // No sheet is current until the first update enters the login sheet.
@@ -53,7 +30,8 @@ SystemDocFrameClass2::SystemDocFrameClass2() : m_pSheets(std::make_unique<SheetM
         const char* tag = GetCVarString("DeveloperServiceTag");
         if (CContentsManager* contents = CContentsManager::GetInstance())
             contents->SetServiceTag(tag && *tag ? tag : "KV_8.0.0.0");
-        SwitchDeveloperContents(GetCVarString("DeveloperContentSwitches"));
+        if (CContentsManager* contents = CContentsManager::GetInstance())
+            contents->SwitchDeveloperContents(GetCVarString("DeveloperContentSwitches"));
     }
 }
 

@@ -24,6 +24,7 @@
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/VietnamGame1Doc.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/DeveloperTrace.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Frame/GameDocFrame.h"
@@ -39,6 +40,7 @@
 #include "tables/TextMgr.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -243,7 +245,15 @@ bool PartyMemberKey(GameKeyboardClass&, bool) {
 }
 
 bool NextMonsterKey(GameKeyboardClass&, bool) {
-    if (ContentOn(78) && g_pSceneGraph) SelectAndShow(g_pSceneGraph->NextMonsterRoundRobin());
+    if (!ContentOn(78) || !g_pSceneGraph) return false;
+    SelectAndShow(g_pSceneGraph->NextMonsterRoundRobin());
+    // What the key took: a walk waits on it before it uses a skill on the target.
+    const TargetSelectClass* targets = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr;
+    char line[64] = "next monster: none taken";
+    if (targets && !targets->GetTargetId().IsNull())
+        std::snprintf(line, sizeof line, "next monster: target 0x%08X %u", unsigned(targets->GetTargetId().type),
+                      unsigned(targets->GetTargetId().id));
+    DeveloperTrace(line);
     return false;
 }
 

@@ -64,21 +64,6 @@ void ShowNotificationNumber(int textId, int number, bool firstCaption) {
     ShowNotification(text, firstCaption);
 }
 
-void ReplacePlaceholder(const std::string& text, const std::string& placeholder, const std::string& replacement,
-                        std::string& out) {
-    const size_t at = text.find(placeholder);
-    if (at == std::string::npos) return;
-    out = text.substr(0, at) + replacement + text.substr(at + placeholder.size());
-}
-
-void ReplaceBraceZero(const std::string& text, const std::string& replacement, std::string& out) {
-    ReplacePlaceholder(text, "{0}", replacement, out);
-}
-
-void ReplaceBraceZeroWithNumber(const std::string& text, int number, std::string& out) {
-    ReplaceBraceZero(text, std::to_string(number), out);
-}
-
 void ItemPosition::Write(uint8_t* out) const {
     for (int i = 0; i < 4; ++i) out[i] = uint8_t(typeWord >> (8 * i));
     for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(id >> (8 * i));

@@ -2,6 +2,8 @@
 // Shortcuts the windows use: open and close other windows by id, show a game text as a system
 // message or in the notification banner, fill a number into a text, and describe an item's place
 // for a request.
+#include "Text/Placeholders.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,12 +21,6 @@ void ShowSystemText(int textId);
 void ShowNotification(const std::string& text, bool firstCaption);
 void ShowNotificationText(int textId, bool firstCaption);
 void ShowNotificationNumber(int textId, int number, bool firstCaption);
-
-// out = text with the first placeholder replaced; out is left as it was when there is none.
-void ReplacePlaceholder(const std::string& text, const std::string& placeholder, const std::string& replacement,
-                        std::string& out);
-void ReplaceBraceZero(const std::string& text, const std::string& replacement, std::string& out);
-void ReplaceBraceZeroWithNumber(const std::string& text, int number, std::string& out);
 
 // An item's place in a request: its identity, inventory and slot (cut to a byte each); 10 bytes.
 struct ItemPosition {

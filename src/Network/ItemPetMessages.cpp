@@ -858,7 +858,9 @@ int UnFlat_ITEMPET_PickedItem(CProtocolData* packet) {
         if (CPlayer* owner = FindPlayer(picker.id); HasItemPet(owner) && owner->itemPet->IsLootingPet())
             if (MsgRoute* route = MsgRoute::GetInstance())
                 route->SendMsgNow(kMsgChangeState, owner->itemPet->key, owner->itemPet->key, StateId(0x110001));
+    // Only a ground item leaves: a key of a player or a pet would free an entity others still hold.
     const EntityKey item = KeyAt(body, 16);
+    if (item.Kind() != EntityKinds::kNetItem) return 0;
     if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->RemoveGroundItem(item);
     g_pSceneGraph->DeleteNetEntity(item);
     return 0;

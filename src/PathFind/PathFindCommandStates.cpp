@@ -2,7 +2,6 @@
 
 #include "Camera/HCamera.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MiniMap/KavelMapManager.h"
 #include "PathFind/KavelNaviMeshMgr.h"
 #include "PathFind/NaviMeshRegistry.h"
 #include "PathFind/PathFindCommandStateFSM.h"
@@ -46,7 +45,7 @@ void SendPlayerTo(const Vector3& p) {
 
 void SetPathFlags(bool on) {
     if (HCamera* camera = HCamera::GetInstance()) camera->SetPathMove(on);
-    if (auto* miniMap = KavelMiniMap::KavelMapManager::GetInstance()) miniMap->SetPathFlag(on);
+    if (PathFindManager* paths = PathFindManager::GetInstance()) paths->SetRouteShown(on);
 }
 
 }  // namespace

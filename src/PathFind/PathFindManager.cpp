@@ -1,11 +1,8 @@
 #include "PathFind/PathFindManager.h"
 
-#include "Interface3/MiniMap/UIWorldMapPartMain.h"
-#include "Interface3/MiniMap/KavelMapManager.h"
 
 #include "EntityManager/NpcInfoManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "PathFind/KavelNaviMeshStream.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindCommandStates.h"
@@ -17,6 +14,7 @@
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
+#include "utility/ScreenPort.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,8 +95,7 @@ bool PathFindManager::RequestReSearch() {
 }
 
 bool PathFindManager::IsWorldMapReady() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui && ui->FindWindowById(kWorldMapWindowId) != nullptr;
+    return screens::WindowExists(kWorldMapWindowId);
 }
 
 bool PathFindManager::RequestFishZonePortal(bool enter) {
@@ -410,11 +407,11 @@ bool PathFindManager::GotoByLink(int, int linkType, const std::string& name, int
             return GotoByName(name);
         case 5: {
             // The world map's search by name: the continent first, then the outer tiles.
-            std::list<SearchResult> found;
-            if (!CUIWorldMapPartMain::FindNpcsByName(name.c_str(), found) &&
-                !CUIWorldMapPartMain::FindNpcsByNameOuter(name.c_str(), found))
+            CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+            std::vector<NpcOnTile> found;
+            if (!npcs || (!npcs->FindNpcsOnContinent(name, found) && !npcs->FindNpcsOnOuterTiles(name, found)))
                 return false;
-            return GotoPosition(found.front().npc.position, kGotoModeSearch);
+            return GotoPosition(found.front().info.position, kGotoModeSearch);
         }
         default:
             // 11 (quest item) needs the quest objectives' drop lists.

@@ -79,6 +79,9 @@ public:
     static bool RequestFishZonePortal(bool enter);
 
     PathFinder::PathFindCommandStateFSM* GetMachine() const { return m_machine.get(); }
+    // Whether a trip's route is shown on the maps (set while the machine walks one).
+    bool IsRouteShown() const { return m_routeShown; }
+    void SetRouteShown(bool on) { m_routeShown = on; }
 
 private:
     bool JumpInsteadOfTrip() const;
@@ -101,4 +104,5 @@ private:
     void Run();
 
     std::unique_ptr<PathFinder::PathFindCommandStateFSM> m_machine;
+    bool m_routeShown = false;
 };

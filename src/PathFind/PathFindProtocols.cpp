@@ -8,6 +8,7 @@
 #include "PathFind/PathFindCommander.h"
 #include "PathFind/PathFindManager.h"
 #include "EntityObject/PlayerEntity.h"
+#include "tables/RegionMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,8 @@ struct PendingJump {
     float dropLimit;
 };
 std::optional<PendingJump> g_pendingJump;
+// A jump of the maps lands on the ground a probe from this high finds.
+constexpr float kJumpDropLimit = 100000.0f;
 
 }  // namespace
 
@@ -57,6 +60,23 @@ void SendPositionJump(float x, float y, float z) {
 void RequestPositionJump(const Vector3& point, float dropLimit) {
     g_pendingJump = PendingJump{point, dropLimit};
     SendPositionJump(point.x, point.y, point.z);
+}
+
+bool JumpLocalPlayerTo(const Vector3& point) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (!regions || !g_pPlayerEntity) return false;
+    (void)regions->GetRoomId(point.x, point.z);
+    // The server answers the jump; the player moves only on its consent.
+    RequestPositionJump(point, kJumpDropLimit);
+    return true;
+}
+
+bool WarpToPosition(const Vector3& point, int) {
+    if (!CRegionMgr::GetInstance() || !g_pPlayerEntity) return false;
+    if (!g_pPlayerEntity->TryTeleportLocalPlayer(Vector3(point.x, 0.0f, point.z), int(kJumpDropLimit))) return false;
+    const Vector3& at = g_pPlayerEntity->position;
+    RequestPositionJump(at, kJumpDropLimit);
+    return true;
 }
 
 bool HasPendingPositionJump() { return g_pendingJump.has_value(); }

@@ -528,7 +528,10 @@ void CUILogin::ChannelLogin(bool force) {
     if (channel.hasAccount) v.AccountNo = channel.accountNo;
     if (channel.hasTag) {
         v.ServiceTag = channel.tag;
-        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag(channel.tag.c_str());
+        if (CContentsManager* contents = CContentsManager::GetInstance()) {
+            contents->SetServiceTag(channel.tag.c_str());
+            contents->SwitchDeveloperContents(GetCVarString("DeveloperContentSwitches"));
+        }
     }
     if (channel.hasName) {
         typedId = channel.name;
@@ -554,7 +557,10 @@ bool CUILogin::ParseLoginAnswer(const char* text, bool codeWindow, LoginSheetCla
     else NuvorException(10, "parse the login error", "no function info", source, __LINE__);
     if (answer.hasTag) {
         v.ServiceTag = answer.tag;
-        if (CContentsManager* contents = CContentsManager::GetInstance()) contents->SetServiceTag(answer.tag.c_str());
+        if (CContentsManager* contents = CContentsManager::GetInstance()) {
+            contents->SetServiceTag(answer.tag.c_str());
+            contents->SwitchDeveloperContents(GetCVarString("DeveloperContentSwitches"));
+        }
     }
     // Without a key or an account number no server would take the login: stay on the login.
     if (!answer.hasKey || !answer.hasAccount) {

@@ -1,9 +1,9 @@
 #include "Skill/SkillError.h"
 
-#include "Interface3/Chat/ChatWindows.h"
 #include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 #include <span>
@@ -68,8 +68,7 @@ int ShowSkillError(int code) {
     char trace[48];
     std::snprintf(trace, sizeof trace, "skill error %d\n", code);
     DeveloperTrace(trace);
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (!chat) return -1;
+    if (!screens::ChatExists()) return -1;
     const int text = GetSkillErrorText(code);
     char line[64];
     const char* message = "";
@@ -81,7 +80,7 @@ int ShowSkillError(int code) {
         std::snprintf(line, sizeof line, "skill err : %d", code);
         message = line;
     }
-    chat->AddMessage(message, 10);
+    screens::PostLine(message, 10);
     if (const char* voice = GetSkillErrorVoice(code))
         if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
     return 0;

@@ -8,15 +8,10 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/AutoBattleMgr.h"
-#include "Interface3/Character/AutoControlSystem.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/UIGuildSkillMessageManager.h"
 #include "Interface3/MiniGame/FishManager.h"
-#include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 #include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
@@ -30,6 +25,7 @@
 #include "quest/QuestSystemManager.h"
 #include "tables/TextMgr.h"
 #include "utility/InList.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,14 +44,8 @@ using inlist::In;
 
 // A guild skill that asks the affected player opens its dialog in window 299; its end closes it.
 void TellGuildSkillWindow(uint16_t kind, bool started) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = ui ? dynamic_cast<CUIGuildSkillMessageManager*>(ui->FindWindowById(CUIGuildSkillMessageManager::kWindowId))
-                      : nullptr;
-    if (!window) return;
-    if (started)
-        window->OpenDialog(kind);
-    else
-        window->CloseDialog(kind);
+    screens::Deliver(screens::kGuildSkillMessageWindow, started ? screens::kGuildSkillStarted : screens::kGuildSkillEnded,
+                     int(kind));
 }
 bool IsTransformKind(int k) { return k == 16406 || k == 16425; }
 bool IsDressKind(int k) { return k == 16388 || k == 16470; }
@@ -72,12 +62,7 @@ bool IsFishingRateKind(int k) { return k == 36877 || k == 41119; }
 
 // The guild-war map takes in the new state and opens.
 void RefreshGuildWarMap() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    if (auto* map = dynamic_cast<CUIWorldMap_GuildWar*>(ui->FindWindowById(CUIWorldMap_GuildWar::kWindowId))) {
-        map->RebuildFlags();
-        map->OpenForSkill();
-    }
+    screens::TellWindow(screens::kGuildWarMapWindow, screens::kGuildWarSkillState);
 }
 
 // The main-hand weapon turns to its variant mesh while the affect lasts, and back after it; the
@@ -133,7 +118,11 @@ bool CSkillSlotManager::IsLocalPlayer() const {
 
 void CSkillSlotManager::OnLearnedSkillRemoved(const SkillSlotEntry* entry) {
     if (!IsLocalPlayer()) return;
-    if (CAutoControlSystem* autoControl = CAutoBattleMgr::FindControlPage()) autoControl->OnSkillRemoved(entry);
+    if (!entry) return;
+    uint8_t identity[8];
+    le::PutU32(identity, entry->identity.type);
+    le::PutU32(identity + 4, entry->identity.id);
+    screens::Deliver(screens::kAutoControlWindow, screens::kLearnedSkillRemoved, identity, sizeof identity);
 }
 
 EntityKey CSkillSlotManager::ResolveCaster(uint32_t caster) const {
@@ -243,7 +232,7 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
         if (kind == 1099) RefreshAllNpcQuestMarks();
         // An ability-erasing affect opens the erase window: it is used only while the affect lasts.
         if (kind == 4133 || kind == 4152)
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->ToggleWindow(kEraseAbilityWindowId);
+            screens::ToggleWindow(kEraseAbilityWindowId);
     }
     return 1;
 }
@@ -414,7 +403,7 @@ void CSkillSlotManager::RemoveGuildAffect(const AffectSkillRecord& record) {
         if (IsFishingRateKind(kind))
             if (CFishManager* fishing = g_pPlayerEntity->GetFishing()) fishing->ResetHookInterval();
         if (kind == 36935 || kind == 41109)
-            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIWorldMap_GuildWar::kWindowId);
+            screens::CloseWindow(screens::kGuildWarMapWindow);
     }
     RemoveAffectSkill(record);
 }

@@ -1,5 +1,6 @@
 #include "app/ContentsManager.h"
 
+#include <cstdlib>
 #include <cstring>
 
 const char ServiceTagTable[kServiceTagCount][kServiceTagSlotSize] = {
@@ -72,6 +73,26 @@ CContentsManager::ContentTable& CContentsManager::TableOf(const std::string& tag
     auto [it, added] = m_contentTables.try_emplace(tag);
     if (added) RefreshCurrentTable();
     return it->second;
+}
+
+// Developers try a feature whose switch no service has on yet (the list is applied to the table of the
+// service now current; a later service tag keeps its own table as it was).
+void CContentsManager::SwitchDeveloperContents(const char* list) {
+    if (!list) return;
+    int tag = -1;
+    for (int i = 0; i < kServiceTagCount; ++i)
+        if (m_serviceTag == ServiceTagTable[i]) tag = i;
+    if (tag < 0) return;
+    for (const char* at = list; *at;) {
+        char* end = nullptr;
+        const long n = std::strtol(at, &end, 10);
+        if (end == at) {
+            ++at;
+            continue;
+        }
+        if (n > -100000 && n < 100000) RegisterContentList(int(n < 0 ? -n : n), n < 0 ? 0 : 1, {tag});
+        at = end;
+    }
 }
 
 void CContentsManager::RegisterContentList(int content, int flag, std::initializer_list<int> tagIndexes) {

@@ -49,6 +49,9 @@ public:
     static CContentsManager* GetInstance();
 
     void SetServiceTag(const char* tag);
+    // The developer setting's list for the current service: "153,178,186" turns those switches on,
+    // "-98" turns 98 off; what does not parse is skipped.
+    void SwitchDeveloperContents(const char* list);
     const std::string& GetServiceTag() const { return m_serviceTag; }
     bool IsContentEnabled(int content) const;
 

@@ -113,6 +113,7 @@
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -156,6 +157,26 @@ std::string ModuleFolder() {
     if (path.empty()) return ".";
     const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+}
+
+// With DeveloperFrameRateTrace set, each second's frames and its longest frame are traced: a measuring
+// run outside the client (bench_chatflood) reads the rate the player saw, not the clock's smoothed one.
+void TraceFrameRate() {
+    static double secondStart = -1.0, lastFrame = -1.0, longest = 0.0;
+    static int frames = 0;
+    const double now = plat::PerfSeconds();
+    if (lastFrame >= 0.0) longest = std::max(longest, now - lastFrame);
+    lastFrame = now;
+    if (secondStart < 0.0) secondStart = now;
+    ++frames;
+    if (now - secondStart < 1.0) return;
+    if (GetCVarValue("DeveloperFrameRateTrace") != 0.0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "frame rate: %.1f a second, longest frame %.1f ms", frames / (now - secondStart),
+                      longest * 1000.0);
+        DeveloperTrace(line);
+    }
+    secondStart = now, frames = 0, longest = 0.0;
 }
 
 }  // namespace
@@ -916,6 +937,7 @@ bool GameClientManagerClass::RunFrame() {
         // The engine time the texture scrolling runs on.
         g_EngineTime = e;
     }
+    TraceFrameRate();
 
     if (g_QuitCountdown > 0) {
         ++g_QuitCountdown;

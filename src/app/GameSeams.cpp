@@ -10,10 +10,14 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
+#include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
+#include "Interface3/MainInterface/SetFileManager.h"
+#include "Interface3/MiniGame/BaccaratData.h"
+#include "Interface3/MiniMap/KavelMapManager.h"
 #include "app/ContentsManager.h"
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
@@ -174,6 +178,41 @@ bool ScreenHovered(const EntityKey& key) { return g_pGameDocFrame && g_pGameDocF
 void RecreateScreenSkillWindow(uint32_t typeWord) {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->RecreateSkillWindow(typeWord);
 }
+void ShowScreenSpokenLine(const screens::SpokenLine& line) {
+    if (line.chat)
+        if (CChatWindows* chat = CChatWindows::GetInstance())
+            chat->AddChatLine(line.chatType, line.text, line.speaker, line.entityId, false, false, false, nullptr, nullptr, 0);
+    if (line.bubble)
+        if (CUIMgr* ui = CUIMgr::GetInstance())
+            if (auto* world =
+                    dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId)))
+                world->AddChatBubble(line.chatType, line.entityId, line.text.c_str(), true);
+    if (!line.picture) return;
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* frame = main ? main->GetMonsterTalkDisplayer() : nullptr) {
+        frame->titled = true;
+        frame->SetBackground("npcquest_frame_new_bg01.qtx", "npcquest_frame_new_bg02.qtx");
+        frame->SetImage(line.image.c_str());
+        frame->xOffset = SetFileScreenWidth() / 2;
+        frame->ShowTitledMessage(line.speaker.c_str(), line.text.c_str(), 8.0f, 14, 1);
+    }
+}
+void LockScreenWorldClicks(bool on) {
+    if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(on);
+}
+void ShowScreenRegionName(const std::string& name) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CRegionNameDisplayer* banner = main ? main->GetRegionNameDisplayer() : nullptr) banner->ShowName(name.c_str());
+}
+void ShowScreenRoomPicture(int room) {
+    if (auto* map = KavelMiniMap::KavelMapManager::GetInstance()) map->SelectRoomPicture(room);
+}
+bool ScreenBaccaratIdle() { return BaccaratModelExists() && !BaccaratGameInProgress(); }
+void ShowScreenQuestText(const std::string& text) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
+}
+bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -198,6 +237,14 @@ void RecreateScreenSkillWindow(uint32_t typeWord) {
     port.drawEntityInfo = &DrawScreenEntityInfo;
     port.isHovered = &ScreenHovered;
     port.recreateSkillWindow = &RecreateScreenSkillWindow;
+    port.showSpokenLine = &ShowScreenSpokenLine;
+    port.lockWorldClicks = &LockScreenWorldClicks;
+    port.showRegionName = &ShowScreenRegionName;
+    port.showRoomPicture = &ShowScreenRoomPicture;
+    port.baccaratIdle = &ScreenBaccaratIdle;
+    port.showQuestText = &ShowScreenQuestText;
+    port.chatExists = &ScreenChatExists;
+    port.showNotification = &ShowNotification;
     port.forceAttackHeld = &::ForceAttackHeld;
     screens::SetScreenPort(port);
     return true;

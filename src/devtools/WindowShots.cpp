@@ -10,16 +10,23 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
 #include "Interface3/Composition/CompositionWindowMgr.h"
+#include "Interface3/Composition/ItemReinforceWindowManager.h"
+#include "Interface3/Guild/UIGuildSkillMessageManager.h"
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Interface3/Inventory/PointResetItemUse.h"
+#include "Interface3/Inventory/UIPointResetMgr.h"
+#include "Interface3/Inventory/UISkillStatInitMgr.h"
 #include "Interface3/Inventory/SmallExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Interface3/MainInterface/SkillIcon_Direct.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
+#include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
@@ -154,18 +161,7 @@ bool CWindowShots::NextService(CUIMgr& ui) {
     return false;
 }
 
-CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested) {
-    // An item's tool tip shows in its frame, sized to its lines; it closes (and forgets its lines) at
-    // the end of each drawing pass, the frame keeping the place it was drawn at.
-    // Opened alone it has no lines: only a requested picture (the pointer on an item) shows it.
-    if (const auto* tip = dynamic_cast<const CUIInfoBoxBase*>(&window)) {
-        const CUIFlexibleSizeWindow* frame = tip->GetFrame();
-        return frame && requested ? Rect{frame->GetX(), frame->GetY(), frame->GetWidth(), frame->GetHeight()} : Rect{};
-    }
-    // The skill explanation draws nothing until a skill's icon names its skill.
-    if (const auto* skill = dynamic_cast<const CSkillExplain*>(&window); skill && skill->GetSkill() < 0) return Rect{};
-    Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
-    if (!rect.Empty()) return rect;
+const CUIBase* CWindowShots::PageOf(const CUIBase& window) {
     // Holders that draw nothing themselves: the observers' war view, the card games, the honor hub and
     // composition show their current page, the chat its main tab, the whispers their top window.
     const CUIBase* page = nullptr;
@@ -179,6 +175,39 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
         page = whispers->Windows().back();
     // A point reset item in use shows its gauge.
     if (const auto* use = dynamic_cast<const CPointResetItemUse*>(&window)) page = use->GetGauge();
+    // An NPC's point reset and reinforcement services: the page they show, only for the NPC that opened them.
+    const auto* service = dynamic_cast<const NpcServiceWindow*>(&window);
+    if (!service || !service->GetNpc().IsNull()) {
+        if (const auto* reset = dynamic_cast<const CUIPointResetMgr*>(&window)) page = reset->CurrentPage();
+        if (const auto* init = dynamic_cast<const CUISkillStatInitMgr*>(&window)) page = init->CurrentPage();
+        if (const auto* reinforce = dynamic_cast<const CReinforceWinManagerBase*>(&window)) page = reinforce->CurrentChild();
+    }
+    // The guild skills' holder: its topmost dialog; a dungeon stage's holder: the first dialog it holds.
+    if (const auto* guild = dynamic_cast<const CUIGuildSkillMessageManager*>(&window)) page = guild->GetTop();
+    if (const auto* stage = dynamic_cast<const CUIIndunMsgBox*>(&window))
+        for (int i = 0; i < CUIIndunMsgBox::kDialogCount && !page; ++i) page = stage->GetDialog(i);
+    return page;
+}
+
+CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested) {
+    // An item's tool tip shows in its frame, sized to its lines; it closes (and forgets its lines) at
+    // the end of each drawing pass, the frame keeping the place it was drawn at.
+    // Opened alone it has no lines: only a requested picture (the pointer on an item) shows it.
+    if (const auto* tip = dynamic_cast<const CUIInfoBoxBase*>(&window)) {
+        const CUIFlexibleSizeWindow* frame = tip->GetFrame();
+        return frame && requested ? Rect{frame->GetX(), frame->GetY(), frame->GetWidth(), frame->GetHeight()} : Rect{};
+    }
+    // The skill explanation draws nothing until a skill's icon names its skill.
+    if (const auto* skill = dynamic_cast<const CSkillExplain*>(&window); skill && skill->GetSkill() < 0) return Rect{};
+    // A monster's skill icon shows in the middle of the screen, pictured while it fades in at its own size.
+    if (const auto* icon = dynamic_cast<const CSkillIcon_Direct*>(&window)) {
+        if (!icon->IsBusy() || icon->GetScale() > 1.0f || icon->GetAlpha() < 150) return Rect{};
+        const int half = CSkillIcon_Direct::kIconHalf;
+        return {CUIBase::GetScreenWidth() / 2 - half, CUIBase::GetScreenHeight() / 2 - half, 2 * half, 2 * half};
+    }
+    Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
+    if (!rect.Empty()) return rect;
+    const CUIBase* page = PageOf(window);
     if (page && page->GetWidth() > 0 && page->GetHeight() > 0)
         return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
     // The count-down shows itself in its child dialog.
@@ -213,7 +242,13 @@ void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder,
         out << "P6\n" << (right - left) << " " << (bottom - top) << "\n255\n";
         for (uint32_t p : pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
     }
-    const WindowGaps gaps = FindWindowGaps(window);
+    WindowGaps gaps = FindWindowGaps(window);
+    // A holder's gaps are its page's.
+    if (const CUIBase* page = PageOf(window)) {
+        const WindowGaps pageGaps = FindWindowGaps(*page);
+        gaps.images.insert(gaps.images.end(), pageGaps.images.begin(), pageGaps.images.end());
+        gaps.texts.insert(gaps.texts.end(), pageGaps.texts.begin(), pageGaps.texts.end());
+    }
     std::ofstream list(folder + "/windows.txt", std::ios::app);
     list << window.GetId() << " " << (window.GetName().empty() ? "-" : window.GetName()) << " " << left << " " << top
          << " " << std::max(0, right - left) << " " << std::max(0, bottom - top) << " | " << Joined(gaps.images) << " | "
@@ -243,7 +278,7 @@ void CWindowShots::ServeRequest(gfx::RenderDevice& device, const std::string& fo
     if (window) {
         Picture(device, folder, *window, ready ? rect : Rect{});
         // Pictured with its content: the pass over every window leaves it as it is.
-        if (ready) m_seen.insert(window);
+        if (ready) m_taken.insert(window->GetId());
     }
     else std::ofstream(folder + "/windows.txt", std::ios::app) << m_request << " - -1 -1 0 0 |  | \n";
     std::remove(file.c_str());
@@ -284,7 +319,7 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
     for (;;) {
         CUIBase* window = nullptr;
         for (CUIBase* candidate : windows)
-            if (candidate && !shots.m_seen.count(candidate)) {
+            if (candidate && !shots.m_seen.count(candidate) && !shots.m_taken.count(candidate->GetId())) {
                 window = candidate;
                 break;
             }

@@ -56,6 +56,8 @@ private:
     // Where the window shows: its rectangle; else its current page, child dialog, controls, or the
     // message box it asked with. requested: a picture the test asked for.
     static Rect SubjectOf(const CUIBase& window, bool requested);
+    // What a holder that draws nothing itself shows: its current page, top dialog or the like; null for others.
+    static const CUIBase* PageOf(const CUIBase& window);
     // Pictures the rectangle (within the back buffer) to ID.ppm and appends the window's line.
     static void Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect);
     // The test's requests after "done".
@@ -63,6 +65,8 @@ private:
 
     bool m_started = false, m_done = false;
     std::set<const CUIBase*> m_seen;
+    // Ids pictured with their content on request: another service's copy of the window is left out too.
+    std::set<int> m_taken;
     int m_service = 0;
     std::string m_ownService;
     int m_frames = 0;

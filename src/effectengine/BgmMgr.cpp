@@ -3,12 +3,6 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/MiniGame/BaccaratData.h"
-#include "Interface3/MiniMap/KavelMapManager.h"
-#include "Interface3/MiniMap/UIMiniMap.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "effectengine/SoundEntities.h"
@@ -16,6 +10,8 @@
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/ReservedDef.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +28,6 @@ bool BgmContentOn(int number) {
 }
 
 NuvorSoundSystem* BgmSound() { return NuvorSoundSystem::GetInstance(); }
-
-// The baccarat model is there and no round is being played.
-bool BaccaratIdle() { return BaccaratModelExists() && !BaccaratGameInProgress(); }
 
 constexpr float kRoomFadeOut = 1.8f, kRoomFadeIn = 2.2f;
 
@@ -256,8 +249,8 @@ void CBgmMgr::Update(double seconds) {
         Schedule(11, 0.0f, m_previousRoom, m_room);
         if (!BgmContentOn(65)) Schedule(6, 0.0f, m_previousRoom, m_room);
         NotifyMovement();
-    } else if (auto* map = KavelMiniMap::KavelMapManager::GetInstance()) {
-        map->SelectRoomPicture(m_room);
+    } else {
+        screens::ShowRoomPicture(m_room);
     }
 
     for (int i = 0; i < kSlotCount; ++i) {
@@ -289,14 +282,11 @@ void CBgmMgr::RunSlot(int slot, int current) {
 void CBgmMgr::ShowRegionBanner(int region) {
     CRegionTable* table = GetRegionTable();
     const RegionRecord* record = table ? table->GetRegion(region) : nullptr;
-    MainInterfaceClass* main = GetMainInterface();
-    if (!record || !main || !main->GetRegionNameDisplayer() || record->koreanName.empty()) return;
-    main->GetRegionNameDisplayer()->ShowName(record->koreanName.c_str());
+    if (record && !record->koreanName.empty()) screens::ShowRegionName(record->koreanName);
 }
 
 void CBgmMgr::ShowMiniMapTitle(int region) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* map = ui ? dynamic_cast<CUIMiniMap*>(ui->FindWindowById(12)) : nullptr) map->SetMusicRegionTitle(region);
+    screens::Deliver(screens::kMiniMapWindow, screens::kMusicRegionTitleChanged, region);
 }
 
 void CBgmMgr::StartZoneMusic(int region) {
@@ -412,7 +402,7 @@ void CBgmMgr::PlayFirstRegionTrack() {
     if (pick == CurrentBgmName) return;
     if (!BgmContentOn(30) && !BgmContentOn(31)) {
         StartMusic(pick);
-    } else if (BaccaratIdle()) {
+    } else if (screens::BaccaratIdle()) {
         StartMusic(pick);
     } else {
         m_silence = 0.0f;
@@ -435,7 +425,7 @@ void CBgmMgr::AfterSilence() {
             StartMusic(pick);
             return;
         }
-        if (!BaccaratIdle()) {
+        if (!screens::BaccaratIdle()) {
             m_silence = 0.0f;
             return;
         }
@@ -447,7 +437,7 @@ void CBgmMgr::AfterSilence() {
     ++m_combatIndex;
     const std::string& pick = m_combat[m_combatIndex % m_combat.size()];
     if (pick == CurrentBgmName) return;
-    if (!baccaratSwitch || BaccaratIdle())
+    if (!baccaratSwitch || screens::BaccaratIdle())
         StartMusic(pick);
     else
         m_silence = 0.0f;

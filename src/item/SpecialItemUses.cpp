@@ -11,7 +11,6 @@
 #include "Interface3/Character/CharacterCostumePreview.h"
 #include "Interface3/Character/UIStyleShop.h"
 #include "Interface3/Character/UIStyleShopPet.h"
-#include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/PetParty/UIPetCombinationItem.h"
 #include "Interface3/PetParty/UIPetCombinationResult.h"
@@ -25,6 +24,7 @@
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "rules/IndunSystem.h"
 #include "tables/RegionMgr.h"
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
@@ -364,7 +364,7 @@ bool NuvorItemSlotManager::TryUsePetFeed(NuvorItem* item) {
     if (SpecialTradeRefuses()) return false;
     if (IsRequestPending()) return NuvorItemManager::ShowError(96), false;
     if (const int reason = GetItemLockReason()) return NuvorItemManager::ShowError(reason), false;
-    const MainInterfaceClass::FieldObject* field = MainInterfaceClass::GetCurrentFieldObject();
+    const DungeonFieldObject* field = CurrentDungeonField();
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (!field || field->busy || !g_pPlayerEntity || !regions || !regions->IsOnTile65(g_pPlayerEntity->position))
         return SpecialPost(11831, 6), false;

@@ -2,10 +2,8 @@
 #include "quest/QuestSystemManager.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
-#include "Interface/UIControlListBox.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Quest/UINpcQuest.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "app/ContentsManager.h"
@@ -57,6 +55,12 @@ void QuestSystemManager::RequestRankingList(int questId) {
     }
 }
 
+namespace {
+NpcQuestRankingRows g_ranking;
+}  // namespace
+
+const NpcQuestRankingRows& NpcQuestRanking() { return g_ranking; }
+
 void QuestSystemManager::OnRankingList(const uint8_t* body, size_t size) {
     constexpr size_t kHeader = 13, kRow = 41, kRows = 10;
     if (!ContentOn(73) || !body || size < kHeader) return;
@@ -77,14 +81,9 @@ void QuestSystemManager::OnRankingList(const uint8_t* body, size_t size) {
         std::snprintf(line, sizeof line, "%-2d%s %s %s", i + 1, Text(600000), time.c_str(), name.c_str());
         rows.push_back(line);
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
-    CUIControlListBox* list = host ? host->GetRankingList() : nullptr;
-    if (!list) return;
-    const bool laidOut = ContentOn(122);
-    for (const std::string& row : rows) list->AddString(row.c_str(), laidOut ? 13 : 21, false, 0, 15, 0, 0);
-    list->AddString(" ", 13, false, 0, 15, 0, 2);
-    if (laidOut) host->UpdateRankingPages();
+    g_ranking.rows = std::move(rows);
+    g_ranking.laidOut = ContentOn(122);
+    screens::TellWindow(screens::kNpcQuestWindow, screens::kQuestRankingRowsChanged);
 }
 
 std::vector<int> QuestSystemManager::NpcRankingQuests(int npcType) const {
@@ -106,16 +105,17 @@ void QuestSystemManager::OpenRankingQuest(int npcType, int index) {
     const std::vector<int> ids = NpcRankingQuests(npcType);
     // The menu offers only listed quests; an index beyond the list opens nothing.
     if (index < 0 || size_t(index) >= ids.size()) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
-    if (!host) {
+    if (!screens::WindowExists(screens::kNpcQuestWindow)) {
         NuvorException(10, "Invalid Quest Window ID!", "no function info", "quest/QuestSystemManager", 0);
         return;
     }
-    ui->OpenWindow(CUINpcQuest::kWindowId, 0);
-    if (!ContentOn(122)) host->SetQuest(143, nullptr);
-    host->SetDialogNpc(143, npcType);
-    host->ShowDialog(143);
+    NpcQuestDialogAsk ask;
+    ask.dialog = 143;
+    ask.setQuest = !ContentOn(122);
+    ask.npcType = npcType;
+    ask.needsDialog = false;
+    ask.module = "quest/QuestSystemManager";
+    AskNpcQuestDialog(ask);
     RequestRankingList(ids[size_t(index)]);
 }
 

@@ -1,13 +1,13 @@
 #include "quest/QuestSystem.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Quest/UINpcQuest.h"
 #include "app/ContentsManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
 #include "quest/QuestHelpers.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 using questkit::ContentOn;
 
@@ -121,15 +121,12 @@ void QuestSystem::OpenDialog(int type) {
             default: break;
         }
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
-    if (!host || !host->HasDialog(type)) {
-        NuvorException(10, "Invalid Quest Window ID!", "no function info", kModule, 0);
-        return;
-    }
-    ui->OpenWindow(CUINpcQuest::kWindowId, 0);
-    host->SetQuest(type, this);
-    host->ShowDialog(type);
+    NpcQuestDialogAsk ask;
+    ask.dialog = type;
+    ask.setQuest = true;
+    ask.quest = this;
+    ask.module = kModule;
+    AskNpcQuestDialog(ask);
 }
 
 SubQuestSystem* QuestSystem::GetSubQuest(unsigned position) const {
@@ -284,8 +281,8 @@ void QuestSystem::TickTimeLimit() {
     }
     if (m_remainingSeconds > 0) {
         --m_remainingSeconds;
-        CUIMgr* ui = CUIMgr::GetInstance();
-        if (ui && (ui->IsWindowOpen(460) || ui->IsWindowOpen(461))) RefreshWindows(false);
+        if (screens::IsWindowOpen(screens::kQuestAlarmMaxWindow) || screens::IsWindowOpen(screens::kQuestAlarmMinWindow))
+            RefreshWindows(false);
     }
     if (m_remainingSeconds == 0 && m_state != kFailed) m_state = kFailed;
 }

@@ -1,20 +1,13 @@
 #include "quest/QuestSystemManager.h"
-#include "Interface3/Quest/UIQuestAlarmList.h"
-#include "Interface3/Quest/UIQuestAlarmMaximize.h"
-#include "Interface3/Quest/UIQuestInfos.h"
-#include "Interface3/Quest/UIQuestTimer.h"
-#include "Interface3/Quest/UIQuestWindow.h"
 
 #include "EntityObject/Npc.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "item/ItemScript.h"
@@ -26,7 +19,6 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
-#include "Interface3/Quest/UINpcQuest.h"
 #include "platform/Timer.h"
 #include "quest/QuestSystem.h"
 #include "quest/SubQuestSystem.h"
@@ -94,11 +86,10 @@ QuestSystemManager::QuestSystemManager(const std::string& dataRoot)
 
 QuestSystemManager::~QuestSystemManager() { StopTimer(); }
 
-void QuestSystemManager::Init(const std::string& path, CQuestItemDisplayer* displayer, bool enabled) {
+void QuestSystemManager::Init(const std::string& path, bool enabled) {
     m_enabled = enabled;
     if (!enabled) return;
     StartTimer();
-    m_displayer = displayer;
     const std::string root = path.size() > 15 ? path.substr(0, path.size() - 15) : std::string();
     m_expTable = std::make_unique<CExpTable>((root + "\\data").c_str());
     if (!m_expTable) EngineError("Experience Script Manager Create Fail : QuestSystemManager");
@@ -269,9 +260,7 @@ bool QuestSystemManager::AcceptSharedQuest(int questId) {
 void QuestSystemManager::CancelCurrentQuest() {
     m_requestPending = false;
     if (!m_currentQuest) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
-    if (host && host->IsRequestDialogShown()) host->Deactivate();
+    screens::TellWindow(screens::kNpcQuestWindow, screens::kQuestRequestDropped);
     m_currentQuest = nullptr;
 }
 
@@ -442,8 +431,7 @@ void QuestSystemManager::RequestGiveUpQuest(QuestSystem* quest) {
 
 void QuestSystemManager::OnGiveUpQuestDone(int questId) {
     m_requestPending = false;
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (ui->FindWindowById(CUINpcQuest::kWindowId)) ui->CloseWindow(CUINpcQuest::kWindowId);
+    if (screens::WindowExists(screens::kNpcQuestWindow)) screens::CloseWindow(screens::kNpcQuestWindow);
     RemoveAcceptedQuest(FindAcceptedQuest(questId));
     RefreshQuestNpcMarks(questId);
     RefreshQuestWindows();
@@ -519,13 +507,9 @@ bool QuestSystemManager::WasSubQuestConfirmed(int questId, int position) const {
 namespace {
 
 // The summary windows follow the quest lists while either form is open.
-void RefreshQuestSummary(CUIMgr* ui) {
-    if (!ui || (!ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId) &&
-                !ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmMinimize::kWindowId)))
-        return;
-    if (auto* summary = dynamic_cast<KavelUIHelper::CUIQuestAlarmMaximize*>(
-            ui->FindWindowById(KavelUIHelper::CUIQuestAlarmMaximize::kWindowId)))
-        summary->Refresh();
+void RefreshQuestSummary() {
+    if (screens::IsWindowOpen(screens::kQuestAlarmMaxWindow) || screens::IsWindowOpen(screens::kQuestAlarmMinWindow))
+        screens::TellWindow(screens::kQuestAlarmMaxWindow, screens::kQuestsChanged);
 }
 
 }  // namespace
@@ -539,15 +523,17 @@ bool QuestHasClock(const QuestSystem& quest) {
 
 }  // namespace
 
-void QuestSystemManager::ShowTimedQuestList(CUIControlListBox& box) const {
+std::vector<std::string> QuestSystemManager::TimedQuestLines() const {
+    std::vector<std::string> lines;
     for (const QuestSystem* quest : m_accepted) {
         if (!QuestHasClock(*quest) || m_clearedTimedQuests.count(quest)) continue;
         std::string text;
         GetQuestName(quest->GetRecord(), text);
-        box.AddString(text.c_str(), 13);
+        lines.push_back(text);
         quest->GetTimeText(text);
-        box.AddString(text.c_str(), 13);
+        lines.push_back(text);
     }
+    return lines;
 }
 
 void QuestSystemManager::ClearTimedQuestList() {
@@ -555,49 +541,46 @@ void QuestSystemManager::ClearTimedQuestList() {
         if (QuestHasClock(*quest)) m_clearedTimedQuests.insert(quest);
 }
 
+namespace {
+NpcQuestDialogAsk g_dialogAsk;
+}  // namespace
+
+void AskNpcQuestDialog(const NpcQuestDialogAsk& ask) {
+    g_dialogAsk = ask;
+    if (!screens::TellWindow(screens::kNpcQuestWindow, screens::kNpcQuestDialogAsked))
+        NuvorException(10, "Invalid Quest Window ID!", "no function info", ask.module, 0);
+}
+
+const NpcQuestDialogAsk& AskedNpcQuestDialog() { return g_dialogAsk; }
+
 void RefreshQuestTimerWindows(bool full) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    if (ui->IsWindowOpen(CUIQuestWindow::kWindowId))
-        if (auto* journal = dynamic_cast<CUIQuestWindow*>(ui->FindWindowById(CUIQuestWindow::kWindowId)))
-            full ? journal->RefreshDescription() : journal->UpdateTimeRow();
-    if (ui->IsWindowOpen(CUIQuestTimer::kWindowId))
-        if (auto* timer = dynamic_cast<CUIQuestTimer*>(ui->FindWindowById(CUIQuestTimer::kWindowId)))
-            full ? timer->Refresh() : timer->UpdateTimes();
+    const int change = full ? screens::kQuestsChanged : screens::kQuestTimesTicked;
+    for (int window : {screens::kQuestWindow, screens::kQuestTimerWindow})
+        if (screens::IsWindowOpen(window)) screens::TellWindow(window, change);
 }
 
 void QuestSystemManager::RefreshQuestWindows() { RefreshQuestTracker(); }
 
 void QuestSystemManager::RefreshQuestWindowsEx(bool all) {
-    CUIMgr* ui = CUIMgr::GetInstance();
     if (all) {
         RefreshQuestTracker();
         return;
     }
-    if (ui && ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmList::kWindowId) &&
-               ui->IsWindowOpen(KavelUIHelper::CUIQuestInfos::kWindowId)) {
-        // The information window renews the quest it shows (its objectives moved on).
-        if (auto* infos = dynamic_cast<KavelUIHelper::CUIQuestInfos*>(ui->FindWindowById(KavelUIHelper::CUIQuestInfos::kWindowId)))
-            infos->ShowQuest(infos->GetQuest(), true);
-    }
-    RefreshQuestSummary(ui);
+    // The information window renews the quest it shows (its objectives moved on).
+    if (screens::IsWindowOpen(screens::kQuestAlarmListWindow) && screens::IsWindowOpen(screens::kQuestInfosWindow))
+        screens::TellWindow(screens::kQuestInfosWindow, screens::kQuestsChanged);
+    RefreshQuestSummary();
 }
 
 void QuestSystemManager::RefreshQuestTracker() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* tracker = ui ? dynamic_cast<KavelUIHelper::CUIQuestAlarmList*>(
-                             ui->FindWindowById(KavelUIHelper::CUIQuestAlarmList::kWindowId))
-                       : nullptr;
-    if (tracker && ui->IsWindowOpen(KavelUIHelper::CUIQuestAlarmList::kWindowId)) tracker->RefreshList();
+    if (screens::IsWindowOpen(screens::kQuestAlarmListWindow))
+        screens::TellWindow(screens::kQuestAlarmListWindow, screens::kQuestsChanged);
     // Level changes and skill effects move the followed quests' lines too.
-    RefreshQuestSummary(ui);
+    RefreshQuestSummary();
 }
 
 void QuestSystemManager::ShowCenterText(const char* text) {
-    CQuestItemDisplayer* displayer = m_displayer;
-    if (!displayer)
-        if (MainInterfaceClass* main = GetMainInterface()) displayer = main->GetQuestDisplayer();
-    if (displayer && text) displayer->ShowText(text);
+    if (text) screens::ShowQuestText(text);
 }
 
 void QuestSystemManager::ShowCenterTextString(const std::string& text) {

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CNpc;
@@ -57,8 +59,8 @@ public:
     int GetLoadResult() const { return m_LoadResult; }
 
     // ---- start-up, timer ----
-    // The game frame: the quest file, the centre-screen displayer and content switch 12.
-    void Init(const std::string& path, CQuestItemDisplayer* displayer, bool enabled);
+    // The game frame: the quest file and content switch 12.
+    void Init(const std::string& path, bool enabled);
     void Reset();
     void StartTimer();
     void StopTimer();
@@ -149,9 +151,9 @@ public:
     // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
     bool ShowQuestInfo(int questId, int x, int y);
     void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;
-    // The older timer window's list: the accepted quests with a clock (name, remaining time), less
-    // those cleared since; clearing takes the listed ones off until they are accepted again.
-    void ShowTimedQuestList(CUIControlListBox& box) const;
+    // The older timer window's list: the accepted quests with a clock (a name line, then its remaining
+    // time), less those cleared since; clearing takes the listed ones off until they are accepted again.
+    std::vector<std::string> TimedQuestLines() const;
     void ClearTimedQuestList();
     CExpTable* GetExpTable() const { return m_expTable.get(); }
 
@@ -227,7 +229,6 @@ private:
     std::vector<const CQuestInfo*> m_completed;
     std::map<int, int> m_completedValues;
     QuestSystem* m_currentQuest = nullptr;
-    CQuestItemDisplayer* m_displayer = nullptr;
     std::unique_ptr<CExpTable> m_expTable;
     bool m_requestPending = false;
     bool m_timerRunning = false;
@@ -434,6 +435,31 @@ void CutLineToBytes(std::string& line, int maxBytes);
 // record has more than i reward entries, else -1), then 0.
 void BuildAchieveClaim(const CQuestInfo& record, uint8_t block[32]);
 bool SendAchieveClaim(const CQuestInfo* record);
+
+// What the NPC's quest window (139) is asked to show: a dialog, the quest it is set to first (when
+// setQuest), the NPC of a ranking dialog, the objective of a goto dialog (the objective itself, or its
+// quest id and index), whether the window must have the dialog (checked before or after it opens),
+// and the module a missing window or dialog is reported under.
+struct NpcQuestDialogAsk {
+    int dialog = 0;
+    bool setQuest = false;
+    QuestSystem* quest = nullptr;
+    std::optional<int32_t> npcType;
+    SubQuestSystem* objective = nullptr;
+    std::optional<std::pair<int, int>> objectiveRef;
+    bool needsDialog = true;
+    bool openBeforeCheck = false;
+    const char* module = "";
+};
+// Kept for the window and told it; a window that is not made is reported ("Invalid Quest Window ID!").
+void AskNpcQuestDialog(const NpcQuestDialogAsk& ask);
+const NpcQuestDialogAsk& AskedNpcQuestDialog();
+// The ranking list the window shows: its rows, laid out in pages (content switch 122) or not.
+struct NpcQuestRankingRows {
+    std::vector<std::string> rows;
+    bool laidOut = false;
+};
+const NpcQuestRankingRows& NpcQuestRanking();
 
 // The older journal (27) and timer (28), each when open: a full refresh rebuilds their texts, a time
 // step rewrites only the remaining-time rows. Achievements under way call it.

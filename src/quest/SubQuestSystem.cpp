@@ -4,11 +4,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/Quest/UINpcQuest.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -21,6 +17,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,8 +51,7 @@ void CenterText(const std::string& text, int kind) {
         quests->ShowCenterTextString(text);
         return;
     }
-    MainInterfaceClass* main = GetMainInterface();
-    if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
+    screens::ShowQuestText(text);
 }
 
 void RefreshOwnerWindows(int kind, bool all) {
@@ -353,22 +349,14 @@ void GotoType_SubQuestSystem::MarkHandedInItems(const std::vector<int>& types) {
 void GotoType_SubQuestSystem::OpenGotoDialog() {
     auto* record = dynamic_cast<const GotoSubQuestData*>(m_record);
     if (!record || record->GetDialogName().size() <= 4) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* host = ui ? dynamic_cast<CUINpcQuest*>(ui->FindWindowById(CUINpcQuest::kWindowId)) : nullptr;
-    if (!host) {
-        NuvorException(10, "Invalid Quest Window ID!", "no function info", kModule, 0);
-        return;
-    }
-    ui->OpenWindow(CUINpcQuest::kWindowId, 0);
     const bool alt = ContentOn(95) && m_owner && m_owner->GetRecord() && m_owner->GetRecord()->UsesAltDialogs();
-    const int type = alt ? 285 : 147;
-    if (!host->HasDialog(type)) {
-        NuvorException(10, "Invalid Quest Window ID!", "no function info", kModule, 0);
-        return;
-    }
-    if (ContentOn(122)) host->SetDialogObjective(type, this);
-    else host->SetDialogObjective(type, m_record->GetQuestId(), m_record->GetIndex());
-    host->ShowDialog(type);
+    NpcQuestDialogAsk ask;
+    ask.dialog = alt ? 285 : 147;
+    if (ContentOn(122)) ask.objective = this;
+    else ask.objectiveRef = std::make_pair(int(m_record->GetQuestId()), int(m_record->GetIndex()));
+    ask.openBeforeCheck = true;
+    ask.module = kModule;
+    AskNpcQuestDialog(ask);
 }
 
 // ---- Get ----

@@ -1,9 +1,7 @@
 #include "rules/IndunSystem.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/TargetSelect.h"
-#include "Interface3/MainInterface/MainInterface3.h"
 #include "Network/Disposer.h"
 #include "Network/MsgBoxRequestMessages.h"
 #include "Network/NetGameFunction.h"
@@ -18,6 +16,8 @@
 
 namespace {
 CIndunSystem* g_currentIndun = nullptr;
+DungeonFieldObject g_dungeonField;
+bool g_hasDungeonField = false;
 }
 
 CIndunSystem* ActiveIndun() { return g_currentIndun; }
@@ -36,14 +36,21 @@ namespace {
 
 // While the map changes the dungeon takes no ticket.
 void MarkDungeonFieldBusy(bool busy) {
-    const MainInterfaceClass::FieldObject* current = MainInterfaceClass::GetCurrentFieldObject();
+    const DungeonFieldObject* current = CurrentDungeonField();
     if (!current) return;
-    MainInterfaceClass::FieldObject field = *current;
+    DungeonFieldObject field = *current;
     field.busy = busy;
-    MainInterfaceClass::SetCurrentFieldObject(&field);
+    SetCurrentDungeonField(&field);
 }
 
 }  // namespace
+
+const DungeonFieldObject* CurrentDungeonField() { return g_hasDungeonField ? &g_dungeonField : nullptr; }
+
+void SetCurrentDungeonField(const DungeonFieldObject* field) {
+    g_hasDungeonField = field != nullptr;
+    if (field) g_dungeonField = *field;
+}
 
 void OpenIndunWindow(int id) {
     screens::OpenWindow(id);
@@ -64,7 +71,7 @@ CIndunSystem::~CIndunSystem() {
     resources.reset();
     // No lock and no ticket target survive the dungeon object.
     UnlockInput();
-    MainInterfaceClass::SetCurrentFieldObject(nullptr);
+    SetCurrentDungeonField(nullptr);
 }
 
 void CIndunSystem::Render() {}
@@ -81,8 +88,8 @@ int32_t CIndunSystem::OnIndunInfo(const IndunInfoAnswer& answer) {
     dungeonType = answer.dungeonType;
     kind = answer.kind;
     // The dungeon is what a dungeon ticket used inside it names: its id and type.
-    const MainInterfaceClass::FieldObject field{dungeonId, uint8_t(dungeonType), false};
-    MainInterfaceClass::SetCurrentFieldObject(&field);
+    const DungeonFieldObject field{dungeonId, uint8_t(dungeonType), false};
+    SetCurrentDungeonField(&field);
     if (entryMode != kEntryModeConfirm) RequestEnter();
     return kIndunOk;
 }
@@ -209,13 +216,13 @@ void CIndunSystem::StoreStageEvent(const IndunStageEvent& event) {
 }
 
 void CIndunSystem::LockInput() {
-    if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(true);
+    screens::LockWorldClicks(true);
     MarkDungeonFieldBusy(true);
     if (TargetSelectClass* target = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) target->StopAttack();
 }
 
 void CIndunSystem::UnlockInput() {
-    if (g_pGameDocFrame) g_pGameDocFrame->SetDungeonInputLock(false);
+    screens::LockWorldClicks(false);
     MarkDungeonFieldBusy(false);
     if (TargetSelectClass* target = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) target->StopAttack();
 }

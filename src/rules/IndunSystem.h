@@ -121,6 +121,16 @@ protected:
 CIndunSystem* ActiveIndun();
 void SetActiveIndun(CIndunSystem* dungeon);
 
+// The dungeon field object current now (the entrance a dungeon ticket goes to): its value and slot byte
+// go into the ticket request; busy while it is taken. It outlives the game screen that showed it.
+struct DungeonFieldObject {
+    uint32_t value = 0;
+    uint8_t slot = 0;
+    bool busy = false;
+};
+const DungeonFieldObject* CurrentDungeonField();
+void SetCurrentDungeonField(const DungeonFieldObject* field);
+
 // Sends a request's packed block through the network core; true when it was queued.
 bool SendIndunRequest(uint32_t opcode, const void* block);
 // Little-endian writers of the request blocks.

@@ -5,10 +5,22 @@
 #include "tables/CharacterTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 int64_t Column(const CSchemaTable& table, int index, const std::string& column) {
     return table.GetInt(index, table.Layout().FieldIndex(column));
+}
+
+// The fields of numbered columns (NAME0, NAME1, ...), found once for the whole table rather than
+// by name in every record.
+template <size_t N>
+std::array<int, N> NumberedFields(const CSchemaTable& table, const std::string& name) {
+    std::array<int, N> fields{};
+    for (size_t n = 0; n < N; ++n) fields[n] = table.Layout().FieldIndex(name + std::to_string(n));
+    return fields;
 }
 
 }  // namespace
@@ -17,23 +29,28 @@ int CItemEnchantTable::Load(const char* path) {
     if (!path) return 0;
     CSchemaTable table(ItemEnchantTableLayout());
     table.LoadServiceFile(path);
+    // Each step's two fields, in the steps' order, found once for the table.
+    std::vector<std::pair<int, int>> stepFields;
+    auto pairs = [&](const char* stat, int count) {
+        for (int n = 0; n < count; ++n) {
+            const std::string prefix = stat + std::to_string(n);
+            stepFields.emplace_back(table.Layout().FieldIndex(prefix + " SuccessRate"),
+                                    table.Layout().FieldIndex(prefix + " Money"));
+        }
+    };
+    pairs("Rank", kRankSteps);
+    pairs("Strength", kAbilitySteps);
+    pairs("Dexterity", kAbilitySteps);
+    pairs("Intelligence", kAbilitySteps);
     for (int i = 0; i < table.GetRecordCount(); ++i) {
         if (Column(table, i, "Disable") != 0) continue;
         Entry entry;
         const uint8_t* record = table.GetRecord(i);
         entry.record.assign(record, record + table.GetRecordSize());
-        size_t at = 0;
-        auto pairs = [&](const char* stat, int count) {
-            for (int n = 0; n < count; ++n, ++at) {
-                const std::string prefix = stat + std::to_string(n);
-                entry.steps[at].successRate = int32_t(Column(table, i, prefix + " SuccessRate"));
-                entry.steps[at].money = int32_t(Column(table, i, prefix + " Money"));
-            }
-        };
-        pairs("Rank", kRankSteps);
-        pairs("Strength", kAbilitySteps);
-        pairs("Dexterity", kAbilitySteps);
-        pairs("Intelligence", kAbilitySteps);
+        for (size_t at = 0; at < stepFields.size() && at < entry.steps.size(); ++at) {
+            entry.steps[at].successRate = int32_t(table.GetInt(i, stepFields[at].first));
+            entry.steps[at].money = int32_t(table.GetInt(i, stepFields[at].second));
+        }
         m_entries.try_emplace(int32_t(Column(table, i, "ItemId")), std::move(entry));
     }
     return 1;
@@ -71,16 +88,18 @@ int CItemInitTable::Load(const char* folder) {
             m_initItems.try_emplace(int32_t(Column(items, i, "Item ID")), int32_t(Column(items, i, "Probability")));
     CSchemaTable limits(InitLimitStatusTableLayout());
     if (!limits.LoadFile((base + "\\InitLimitStatus.bin").c_str())) return 0;
+    const std::array<int, 4> statusFields = NumberedFields<4>(limits, "Status");
     for (int i = 0; i < limits.GetRecordCount(); ++i) {
         std::array<int32_t, 4> status{};
-        for (int s = 0; s < 4; ++s) status[size_t(s)] = int32_t(Column(limits, i, "Status" + std::to_string(s)));
+        for (size_t s = 0; s < 4; ++s) status[s] = int32_t(limits.GetInt(i, statusFields[s]));
         m_limitStatus.try_emplace(int32_t(Column(limits, i, "Value")), status);
     }
     CSchemaTable options(InitOptionTableLayout());
     if (!options.LoadFile((base + "\\InitOption.bin").c_str())) return 0;
+    const std::array<int, kProbabilities> probabilityFields = NumberedFields<kProbabilities>(options, "Prob");
     for (int i = 0; i < options.GetRecordCount(); ++i) {
         std::array<int32_t, kProbabilities> row{};
-        for (int p = 0; p < kProbabilities; ++p) row[size_t(p)] = int32_t(Column(options, i, "Prob" + std::to_string(p)));
+        for (size_t p = 0; p < size_t(kProbabilities); ++p) row[p] = int32_t(options.GetInt(i, probabilityFields[p]));
         m_initOptions.try_emplace(int32_t(Column(options, i, "Option")), row);
     }
     CSchemaTable create(InitCreateTableLayout());

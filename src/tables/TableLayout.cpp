@@ -7,8 +7,16 @@
 #include <set>
 
 int TableLayout::FieldIndex(std::string_view name) const {
+    uint32_t key = 2166136261u;  // FNV-1a: column names are short
+    for (const char c : name) key = (key ^ uint8_t(c)) * 16777619u;
+    std::atomic<int32_t>& hint = m_hints.slots[key % FieldHints::kSlots];
+    const int32_t guess = hint.load(std::memory_order_relaxed);
+    if (guess >= 0 && size_t(guess) < fields.size() && fields[size_t(guess)].name == name) return guess;
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == name) return int(i);
+        if (fields[i].name == name) {
+            hint.store(int32_t(i), std::memory_order_relaxed);
+            return int(i);
+        }
     return -1;
 }
 

@@ -2,6 +2,7 @@
 // Record layouts of the table files, described once as data: each field's column name, type,
 // offset and width. The same description reads a record, renders it as text cells and writes it
 // (the data tools and the tests build table files from it).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,20 @@ struct FieldDesc {
 
 // Fields are kept in column order: the cells of a rendered row are the fields that have a column,
 // in this order. A field without a column is named "@<offset>" so the text tools can still fill it.
+// Where a column name was last found, by its hash: loaders ask a table's columns by
+// name for every record, and a remembered place costs one comparison instead of a walk over every
+// name. Only ever a guess (checked before use), so threads sharing a layout may overwrite it freely;
+// a copied layout starts with none.
+struct FieldHints {
+    static constexpr size_t kSlots = 32;
+    FieldHints() {
+        for (std::atomic<int32_t>& s : slots) s.store(-1, std::memory_order_relaxed);
+    }
+    FieldHints(const FieldHints&) : FieldHints() {}
+    FieldHints& operator=(const FieldHints&) { return *this; }
+    mutable std::atomic<int32_t> slots[kSlots];
+};
+
 struct TableLayout {
     std::string fileName;  // as the schema reports it, e.g. "text.bin"
     uint32_t recordSize = 0;
@@ -28,6 +43,9 @@ struct TableLayout {
 
     // Index of the field with that column name, -1 when none.
     int FieldIndex(std::string_view name) const;
+
+private:
+    FieldHints m_hints;
 };
 
 // Builds a layout field by field in column order.

@@ -17,6 +17,9 @@ constexpr int kPartyWindow = 15;
 constexpr int kTargetWindow = 20;  // the target's gauge
 constexpr int kPointResetItemUseWindow = 24;
 constexpr int kTalkWindow = 25;  // the one-to-one talks
+constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
+constexpr int kQuestWindow = 27;  // the quest journal
+constexpr int kQuestTimerWindow = 28;
 constexpr int kNpcBankerWindow = 32;
 constexpr int kSkillStateWindow = 26;
 constexpr int kCompositionWindow = 38;
@@ -28,6 +31,9 @@ constexpr int kTradeSearchWindow = 48;
 constexpr int kPartyKillCountWindow = 84;
 constexpr int kPvPRecallRechargeWindow = 119;
 constexpr int kHonorWindow = 136;
+constexpr int kNpcQuestWindow = 139;  // an NPC's quest dialogs
+constexpr int kGuildSkillMessageWindow = 299;  // the dialogs of guild skills that ask the player
+constexpr int kAutoControlWindow = 335;
 constexpr int kNpcMenuWindow = 192;  // the NPC talk menu
 constexpr int kPointResetWindow = 231;
 constexpr int kSkillStatInitWindow = 234;
@@ -73,7 +79,10 @@ constexpr int kIndunRankSubWindow = 432;
 constexpr int kIndunRankAlertWindow = 433;
 constexpr int kIndunRestrictDeleteWindow = 435;
 constexpr int kAchieveTitleWindow = 445;
+constexpr int kQuestAlarmListWindow = 455;  // the followed quests
 constexpr int kQuestInfosWindow = 458;
+constexpr int kQuestAlarmMaxWindow = 460;  // the followed quests' summary, unfolded
+constexpr int kQuestAlarmMinWindow = 461;  // and folded
 constexpr int kReuseItemWindow = 477;
 constexpr int kReceiveMailWindow = 481;
 constexpr int kMailBoxWindow = 482;
@@ -122,7 +131,6 @@ constexpr int kStyleCouponWindow = 343;
 constexpr int kPetStyleCouponWindow = 344;
 constexpr int kAutoCheckWindow = 256;  // the auto-check scroll's question
 constexpr int kExpUpTokenWindow = 381;
-constexpr int kGuildWarMapWindow = 78;  // the world map of the area-occupation war
 constexpr int kCharacterInfoWindow = 7;  // the character sheet beside the game screen
 constexpr int kLevelUpWindow = 332;
 constexpr int kChangeAccessoryWindow = 589;
@@ -134,6 +142,16 @@ constexpr int kCompensationWindow = 466;  // the compensation offer
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;
 constexpr int kGuildChanged = 1001;
+// The accepted quests or their progress: the quest windows read the quest model again.
+constexpr int kQuestsChanged = 1002;
+// The clocks of timed quests ticked: their time rows are written again.
+constexpr int kQuestTimesTicked = 1003;
+// The quest asked about is dropped: its request dialog, if shown, goes.
+constexpr int kQuestRequestDropped = 1004;
+// The NPC's quest window is asked to show a dialog (AskedNpcQuestDialog), or the ranking rows it lists
+// changed (NpcQuestRankingRows).
+constexpr int kNpcQuestDialogAsked = 1005;
+constexpr int kQuestRankingRowsChanged = 1006;
 
 // What the congratulation picture (372) is told: the picture it shows.
 enum ProductEffect : int { kCraftLevelUpEffect = 0, kRecipeLearnedEffect = 1, kProcessingLevelUpEffect = 2 };
@@ -150,6 +168,11 @@ enum ModelChange : int {
     kCastGaugeStarted = 4,          // the skill state window's cast gauge (kept value: the skill kind)
     kSkillIconsRemoved = 5,         // the quick slots drop a skill's icons (kept value: the skill kind)
     kSentencePushed = 6,            // the notification banner shows a line (kept whole: the line)
+    kMusicRegionTitleChanged = 7,   // the minimap's title of the music region (kept value: the region, 0 none)
+    kGuildSkillStarted = 8,         // a guild skill's dialog opens (kept value: the skill kind)
+    kGuildSkillEnded = 9,           // and closes (kept value: the skill kind)
+    kGuildWarSkillState = 10,       // the guild-war map takes in the new state and opens
+    kLearnedSkillRemoved = 11,      // the auto control drops a skill (kept record: u32 type, u32 id)
 };
 
 }  // namespace screens

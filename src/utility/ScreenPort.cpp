@@ -68,6 +68,26 @@ void RecreateSkillWindow(uint32_t typeWord) {
     if (g_port.recreateSkillWindow) g_port.recreateSkillWindow(typeWord);
 }
 bool ForceAttackHeld() { return g_port.forceAttackHeld && g_port.forceAttackHeld(); }
+void ShowSpokenLine(const SpokenLine& line) {
+    if (g_port.showSpokenLine) g_port.showSpokenLine(line);
+}
+void LockWorldClicks(bool on) {
+    if (g_port.lockWorldClicks) g_port.lockWorldClicks(on);
+}
+void ShowRegionName(const std::string& name) {
+    if (g_port.showRegionName) g_port.showRegionName(name);
+}
+void ShowRoomPicture(int room) {
+    if (g_port.showRoomPicture) g_port.showRoomPicture(room);
+}
+bool BaccaratIdle() { return g_port.baccaratIdle && g_port.baccaratIdle(); }
+void ShowQuestText(const std::string& text) {
+    if (g_port.showQuestText) g_port.showQuestText(text);
+}
+bool ChatExists() { return g_port.chatExists && g_port.chatExists(); }
+void ShowNotification(const std::string& text, bool firstCaption) {
+    if (g_port.showNotification) g_port.showNotification(text, firstCaption);
+}
 bool ShowInformationBox(const std::string& text, BoxPlace place) {
     Box box;
     box.windowId = kSystemBoxWindow;

@@ -57,6 +57,19 @@ struct Box {
     std::vector<uint8_t> userData;
 };
 
+// A line an entity speaks (a monster's talk, by its chat kind and id): into the chat as a talk line of
+// its speaker, as a bubble over it, and in the framed picture at the screen's middle (its speaker above).
+struct SpokenLine {
+    short chatType = 0;
+    int entityId = 0;
+    std::string speaker;
+    std::string text;
+    bool chat = false;
+    bool bubble = false;
+    bool picture = false;
+    std::string image;  // the picture's file
+};
+
 struct ScreenPort {
     // A line of the chat's message kinds (the chat's message type: 6 notices, 12 refusals, ...).
     void (*postLine)(const std::string& text, short type) = nullptr;
@@ -100,6 +113,21 @@ struct ScreenPort {
     void (*recreateSkillWindow)(uint32_t typeWord) = nullptr;
     // Whether the player holds the force-attack key in the game screen.
     bool (*forceAttackHeld)() = nullptr;
+    void (*showSpokenLine)(const SpokenLine& line) = nullptr;
+    // The game screen takes no clicks on the world while on (a dungeon's map changes).
+    void (*lockWorldClicks)(bool on) = nullptr;
+    // A region's name shown large across the screen as the player enters it.
+    void (*showRegionName)(const std::string& name) = nullptr;
+    // The maps show the picture of the room the player stands in.
+    void (*showRoomPicture)(int room) = nullptr;
+    // Whether the baccarat hall is there (its switches on) with no round being played.
+    bool (*baccaratIdle)() = nullptr;
+    // A quest's progress line at the screen's middle (the quest displayer's text).
+    void (*showQuestText)(const std::string& text) = nullptr;
+    // Whether the chat windows stand (made with the game screen).
+    bool (*chatExists)() = nullptr;
+    // The notification banner: its first or second caption, then the banner opens.
+    void (*showNotification)(const std::string& text, bool firstCaption) = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -130,6 +158,14 @@ void DrawEntityInfo(EntityObjectClass* entity);
 bool IsHovered(const EntityKey& key);
 void RecreateSkillWindow(uint32_t typeWord);
 bool ForceAttackHeld();
+void ShowSpokenLine(const SpokenLine& line);
+void LockWorldClicks(bool on);
+void ShowRegionName(const std::string& name);
+void ShowRoomPicture(int room);
+bool BaccaratIdle();
+void ShowQuestText(const std::string& text);
+bool ChatExists();
+void ShowNotification(const std::string& text, bool firstCaption);
 // A question of a kind, owned by a key (its answer goes to the kind's owner with that key): its first
 // line, then a further message line when not empty, with OK and Cancel.
 // The information box (OK alone) with a text.

@@ -80,6 +80,54 @@ TEST_F(ScenePasses, OnlyTheNearestOtherCharactersAreDrawnBeyondTheirLimit) {
     for (size_t i = 0; i < monsters.size(); ++i) EXPECT_EQ(Drawn(monsters[i]), int(i) < limit) << i;
 }
 
+// A crowd that keeps the frames slow is drawn by fewer: two slow frames in a row take the budget to
+// two thirds of those drawn, down to the floor; quick frames give it back; one stall or a slow
+// frame with no more than the floor in view takes nothing.
+TEST_F(ScenePasses, SlowFramesShrinkTheOtherCharactersBudgetAndQuickOnesGiveItBack) {
+    constexpr int limit = SceneGraphClass::kOtherCharacterDrawLimit, floor = SceneGraphClass::kOtherCharacterDrawFloor;
+    std::vector<EntityObjectClass*> monsters;
+    for (int i = limit + 2; i >= 1; --i) monsters.insert(monsters.begin(), Character(4, 1000 + i, float(i) * 2.0f));
+    Scene().UpdateVisibility();
+    const auto frame = [&](uint64_t ms) {
+        clock.AdvanceMs(ms);
+        Scene().RenderScene();
+        return int(std::count_if(monsters.begin(), monsters.end(), Drawn));
+    };
+    ASSERT_EQ(frame(0), limit);
+    // A stall between quick frames.
+    EXPECT_EQ(frame(20), limit);
+    EXPECT_EQ(frame(500), limit);
+    EXPECT_EQ(frame(20), limit);
+    // Slow frames: the second in a row shrinks the budget, for the next frame.
+    int expected = limit;
+    while (expected > floor) {
+        EXPECT_EQ(frame(100), expected);
+        EXPECT_EQ(frame(100), expected);
+        expected = std::max(floor, expected * 2 / 3);
+        ASSERT_EQ(Scene().OtherCharacterBudget(), expected);
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(frame(100), floor) << i;
+    // The nearest are the ones drawn.
+    for (int i = 0; i < floor; ++i) EXPECT_TRUE(Drawn(monsters[size_t(i)])) << i;
+    // Quick frames give a few back a frame, up to the limit; middling ones keep the budget.
+    EXPECT_EQ(frame(20), floor);
+    EXPECT_EQ(Scene().OtherCharacterBudget(), floor + SceneGraphClass::kOtherCharacterBudgetStep);
+    EXPECT_EQ(frame(45), floor + SceneGraphClass::kOtherCharacterBudgetStep);
+    EXPECT_EQ(Scene().OtherCharacterBudget(), floor + SceneGraphClass::kOtherCharacterBudgetStep);
+    for (int i = 0; i < limit; ++i) frame(20);
+    EXPECT_EQ(frame(20), limit);
+}
+
+TEST_F(ScenePasses, SlowFramesWithNoMoreThanTheFloorInViewKeepTheBudget) {
+    for (int i = SceneGraphClass::kOtherCharacterDrawFloor; i >= 1; --i) Character(4, 1000 + i, float(i) * 2.0f);
+    Scene().UpdateVisibility();
+    for (int i = 0; i < 6; ++i) {
+        clock.AdvanceMs(100);
+        Scene().RenderScene();
+    }
+    EXPECT_EQ(Scene().OtherCharacterBudget(), SceneGraphClass::kOtherCharacterDrawLimit);
+}
+
 TEST_F(ScenePasses, DrawingOffClearsTheMarksAndDrawsNothing) {
     EntityObjectClass* wolf = Character(4, 7, 100.0f);
     Scene().UpdateVisibility();

@@ -133,7 +133,7 @@ TEST(EntityFactoryPools, FilledAtConstructionAndGrownBy200) {
     kit::EntityWorld world;
     CEntityFactory& factory = *CEntityFactory::GetInstance();
     EXPECT_EQ(factory.PlainPool().GetFreeCount(), 1000u);
-    EXPECT_EQ(factory.ItemSlotPool().GetFreeCount(), 0u);  // every pooled player holds one
+    EXPECT_EQ(factory.ItemSlotPool().GetFreeCount(), 500u);  // built as players are first taken
     std::vector<EntityObjectClass*> players;
     for (int i = 0; i < 501; ++i) players.push_back(factory.AllocForKind(3));
     EXPECT_EQ(factory.PlayerPool().GetFreeCount(), 199u);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,7 +19,12 @@ namespace {
 
 constexpr uint32_t kFloodMerchant = 0x50003;  // an NPC of the generated data
 constexpr uint16_t kFloodNewNpc = 0x1202, kFloodDelEntity = 0x1204, kFloodKeepAlive = 0x1829;
-constexpr uint32_t kFloodCount = 20000;
+constexpr uint32_t kFloodCount = 100000;
+// The second flood, for what each flood leaves: past the limit too, and quicker to send.
+constexpr uint32_t kSecondFloodCount = 20000;
+// Keep-alive rounds a second the client must still answer with its limit's worth of NPCs around it
+// (15 or more on an idle machine; a floor that a loaded one still reaches).
+constexpr double kFloodMinRounds = 6.0;
 
 std::vector<uint8_t> FloodBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -54,6 +62,50 @@ bool FloodEchoesKeepAlive(kit::GameRoad& road, uint32_t value, int ms) {
         ms);
 }
 
+// The resident size once it settles: a second without a change of more than half a percent (at most
+// `ms` of waiting; the deleter destroys the entities in batches and trims the heap after them).
+long FloodSettledKb(pid_t pid, int ms) {
+    long last = FloodResidentKb(pid);
+    auto since = std::chrono::steady_clock::now();
+    kit::Eventually(
+        [&] {
+            const long now = FloodResidentKb(pid);
+            if (std::labs(now - last) * 200 > last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+        },
+        ms);
+    return FloodResidentKb(pid);
+}
+
+// Keep-alive rounds a second over `ms`, each sent once the one before came back: the client echoes from
+// its frame loop, so this is a floor of its frames a second.
+double FloodRoundsPerSecond(kit::GameRoad& road, uint32_t& value, int ms) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    int rounds = 0;
+    while (elapsedMs() < ms) {
+        size_t seen = road.server.ReceivedCount();
+        if (!road.server.SendFrame(kFloodKeepAlive, FloodBytes(kit::LeBytes().U32(++value).U32(0)))) break;
+        const std::vector<uint8_t> expected = FloodBytes(kit::LeBytes().U32(value));
+        bool echoed = false;
+        while (!echoed && road.server.WaitForFrames(seen + 1, 5000)) {
+            const std::vector<kit::GameServerDouble::Frame> frames = road.server.Received();
+            for (size_t i = seen; i < frames.size() && !echoed; ++i)
+                echoed = frames[i].opcode == kFloodKeepAlive && frames[i].body == expected;
+            seen = frames.size();
+        }
+        if (!echoed) break;
+        ++rounds;
+    }
+    return rounds * 1000.0 / elapsedMs();
+}
+
 }  // namespace
 
 // Two floods of the same crowd: the first takes the client to its high-water mark (what stays after
@@ -72,24 +124,35 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     const std::string refusal =
         "announced npcs over the limit of " + std::to_string(AnnouncedLimits::kNpcLimit);
 
-    // One flood of kFloodCount merchants from id first, then their deletes; the peak resident size.
+    // One flood of count merchants from id first, then their deletes; the peak resident size.
     uint32_t keepAlive = 0x10000000;
-    const auto flood = [&](uint32_t first, long& peak) {
-        for (uint32_t i = 0; i < kFloodCount; ++i) {
+    const long start = FloodResidentKb(pid);
+    std::printf("flood: %.1f keep-alive rounds a second before\n", FloodRoundsPerSecond(road, keepAlive, 2000));
+    std::fflush(stdout);
+    const auto flood = [&](uint32_t first, uint32_t count, long& peak) {
+        for (uint32_t i = 0; i < count; ++i) {
             const float dx = float(int(i % 100) - 50) * 20.0f, dz = float(int(i / 100 % 100) - 50) * 20.0f;
             ASSERT_TRUE(road.server.SendFrame(kFloodNewNpc, FloodNpcAppear(first + i, s.x + dx, s.y, s.z + dz)));
         }
         // Refused at the limit.
         ASSERT_TRUE(client.process.WaitForStderr(refusal, 20000)) << client.Stderr().substr(0, 4000);
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the flood";
-        for (uint32_t i = 0; i < kFloodCount; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
+        // The crowd's frames, once the draw budget had a second to settle (before the budget they
+        // were 2-4 rounds a second; the client's frames are at least as many as the rounds).
+        FloodRoundsPerSecond(road, keepAlive, 1000);
+        const double rounds = FloodRoundsPerSecond(road, keepAlive, 2000);
+        std::printf("flood: %u appearances, %.1f keep-alive rounds a second with the crowd, %ld kB\n", count,
+                    rounds, FloodResidentKb(pid));
+        std::fflush(stdout);
+        EXPECT_GE(rounds, kFloodMinRounds) << "the crowd took the frames";
+        for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the deletes";
         // The high-water mark: the crowd's drawing goes on growing after any one sample.
         peak = FloodResidentKb(pid, "VmHWM:");
     };
 
     long firstPeak = 0;
-    ASSERT_NO_FATAL_FAILURE(flood(1000, firstPeak));
+    ASSERT_NO_FATAL_FAILURE(flood(1000, kFloodCount, firstPeak));
     // The deleter destroys them 3 s after their release and trims the heap: the level settles.
     long before = 0;
     EXPECT_TRUE(kit::Eventually(
@@ -99,9 +162,12 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         },
         15000))
         << "nothing came back after the first flood: " << firstPeak << " kB with it, " << before << " kB after";
+    before = FloodSettledKb(pid, 5000);
+    std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes\n", start,
+                firstPeak, before);
 
     long peak = 0;
-    ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, peak));
+    ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, kSecondFloodCount, peak));
     // One report a run, however many floods.
     EXPECT_EQ(client.process.CountInStderr(refusal), 1u);
     long after = 0;
@@ -113,6 +179,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         15000))
         << "resident " << before << " kB before the second flood, " << peak << " kB with it, " << after
         << " kB after the deletes";
+    std::printf("flood: the second flood's peak %ld kB, %ld kB settled after its deletes\n", peak,
+                FloodSettledKb(pid, 5000));
+    std::fflush(stdout);
 
     client.process.Kill();
 }

@@ -475,6 +475,15 @@ TEST_F(LocalItemPet, ALootingPetVisitsTheNearestItemFirstAndSkipsRefusedOnes) {
     picked.U32(local->key.type).U32(local->key.id).Zeros(8).U32(mid.type).U32(mid.id);
     EXPECT_EQ(Dispatch(kItemPetPickedItemOpcode, kit::BytesOf(picked)), 0);
     EXPECT_EQ(world.Scene().FindEntity(mid), nullptr);
+    // One naming no ground item takes nothing: neither the pet its owner still points to nor a player.
+    for (const EntityKey& named : {pet->key, other->key, local->key}) {
+        kit::LeBytes wrong;
+        wrong.U32(local->key.type).U32(local->key.id).Zeros(8).U32(named.type).U32(named.id);
+        EXPECT_EQ(Dispatch(kItemPetPickedItemOpcode, kit::BytesOf(wrong)), 0);
+        EXPECT_NE(world.Scene().FindEntity(named), nullptr) << std::hex << named.type;
+    }
+    EXPECT_EQ(local->itemPet, pet);
+    EXPECT_EQ(g_pPlayerEntity, local);
 
     // Under affect 4131 no looting starts.
     ASSERT_TRUE(local->GetSkillSlots().AddAffect(kit::MakeAffect(4131)));

@@ -17,9 +17,12 @@
 #include "app/ContentsManager.h"
 #include "effectengine/SkillEffectNotice.h"
 #include "support/EntityKit.h"
+#include "support/ScreenPortRecorder.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
 
 #include "Interface3/MiniGame/FishManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
@@ -271,6 +274,25 @@ TEST_F(AffectTiming, GuildAffectsNeedTheirContentSwitch) {
     Slots().RemoveGuildAffect(*Slots().GetAffect(36911));
     EXPECT_FALSE(Slots().HasAffect(36911));
     EXPECT_EQ(Slots().GetSkill(32985), nullptr);
+}
+
+// A learned skill the local player loses is handed to the auto control by its identity; another
+// entity's loses nothing there.
+TEST_F(AffectTiming, ALearnedSkillRemovedReachesTheAutoControlByItsIdentity) {
+    kit::ScreenPortRecorder port;
+    SkillSlotEntry entry(5000);
+    entry.identity = NuvorID2(0x90001, 77);
+    CSkillSlotManager other;
+    other.OnLearnedSkillRemoved(&entry);
+    Slots().OnLearnedSkillRemoved(nullptr);
+    EXPECT_TRUE(port.changes.empty());
+    Slots().OnLearnedSkillRemoved(&entry);
+    EXPECT_EQ(port.changes,
+              (std::vector<std::pair<int, int>>{{screens::kAutoControlWindow, screens::kLearnedSkillRemoved}}));
+    const auto kept = screens::KeptAnswer(screens::kAutoControlWindow, screens::kLearnedSkillRemoved);
+    ASSERT_EQ(kept.size(), 8u);
+    EXPECT_EQ(le::U32(kept.data()), 0x90001u);
+    EXPECT_EQ(le::U32(kept.data() + 4), 77u);
 }
 
 }  // namespace

@@ -279,3 +279,21 @@ TEST(ContentsManager, ResetKeysRefusesWhileAValueIsHeld) {
     contents.SetInt("TRANSMODE", 7);
     EXPECT_EQ(contents.GetInt("TRANSMODE"), 7);
 }
+
+TEST(ContentsManager, DeveloperSwitchesChangeOnlyTheCurrentServiceAndSkipWhatDoesNotParse) {
+    CContentsManager contents;
+    contents.SetServiceTag("KV_8.0.0.0");
+    ASSERT_FALSE(contents.IsContentEnabled(221));
+    ASSERT_TRUE(contents.IsContentEnabled(98));
+    contents.SwitchDeveloperContents("221, x30;-98,,999999,153");
+    for (int n : {221, 30, 153}) EXPECT_TRUE(contents.IsContentEnabled(n)) << n;
+    EXPECT_FALSE(contents.IsContentEnabled(98));
+    EXPECT_FALSE(contents.IsContentEnabled(999999)) << "out of range";
+    contents.SetServiceTag("KV_9.9.9.9");
+    EXPECT_FALSE(contents.IsContentEnabled(221)) << "another service keeps its table";
+    // An unknown service has no table to change; no list changes nothing.
+    contents.SetServiceTag("KV_5.5.5.5");
+    contents.SwitchDeveloperContents("221");
+    contents.SwitchDeveloperContents(nullptr);
+    EXPECT_FALSE(contents.IsContentEnabled(221));
+}

@@ -3,8 +3,13 @@
 // docs/windows) the run also writes contact sheets of the windows' pictures and their list there.
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
+#include "support/EntityMessageBodies.h"
+#include "support/IndunBodies.h"
 #include "support/ItemKit.h"
+#include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
+#include "support/SkillBodies.h"
+#include "support/TravelBodies.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +17,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -170,10 +178,29 @@ constexpr uint32_t kSetHood = 0x290101, kSetCoat = 0x290102;  // parts of the wa
 constexpr uint32_t kSocketGloves = 0x290201, kSocketGlovesId = 0xA2;  // two socket places (ItemArmor.tsv)
 constexpr uint32_t kSocketMask = 3102, kSocketMaskId = 0xA3;            // kind 85, two fixed sockets (ItemCostume.tsv)
 constexpr uint32_t kRubyBooster = 0x4C0101;                             // ItemSocket.tsv
-constexpr uint32_t kInviter = 601;                                      // a whisper's partner
+constexpr uint32_t kInviter = 601;
+constexpr uint16_t kStrengthErase = 36900;  // a guild skill that asks the member first (skill.tsv)
+// The sample Elemental Dungeon (induninfo.tsv type 0) and its hall: map 64 (indunmap.tsv), the middle of
+// map tile 6-5, its second stage a mission (indunstage.tsv); its archer guard (Monster.tsv) shoots with
+// the aimed shot (skill.tsv), which has a large icon.
+constexpr uint8_t kEnterAtOnce = 1, kElemental = 0;
+constexpr uint32_t kDungeonKey = 0xD0000101, kHallMap = 64;
+constexpr float kHallX = 6 * 262144.0f + 131072.0f, kHallY = 3906.0f, kHallZ = 5 * 262144.0f + 131072.0f;
+constexpr int32_t kMissionStage = 2;
+constexpr uint32_t kArcherType = 0x40002, kArcherId = 710;
+constexpr uint16_t kAimedShot = 12001;                                      // a whisper's partner
 constexpr int kCellPitchX = 40, kCellPitchY = 36;                       // the bag's cells ("inventory.txt")
 constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
 constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
+constexpr uint32_t kTalkFrame = 0x3A2C1E;           // npctalk_frame.qtx: 58 44 30
+constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service rows (row colour 17)
+// The sample NPCs of the services (NPC.tsv): the composer (job 1026: window 38), the resetter (job
+// 1032: window 231, the composition of reset materials, under this session's service; 234 under the
+// services of content switch 80), the reinforcer (job 1053: window 392).
+constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x50012;
+constexpr int kPointResetWindow = 231;
+constexpr uint8_t kCountDown = 5;  // seconds of the server's count-down
+constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
 
 // The session of the pictures: the sample character with a sword in the bag.
@@ -233,6 +260,18 @@ protected:
         }, 15000);
         return stderrText.find(said + "taken") != std::string::npos;
     }
+    // Where the picture of window id was taken (its line in windows.txt); false without one.
+    bool ShotPlace(int id, int& x, int& y) {
+        std::ifstream in(shots + "/windows.txt");
+        bool found = false;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            int lineId = 0, lx = 0, ly = 0;
+            std::string name;
+            if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
+        }
+        return found;
+    }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -266,8 +305,19 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     client.x.MovePointer(client.window.window, 5, 5);
     EXPECT_TRUE(Shoot(46));
     // A count-down the server starts.
-    ASSERT_TRUE(road.server.SendFrame(0x212F, {30}));
+    ASSERT_TRUE(road.server.SendFrame(0x212F, {kCountDown}));
     EXPECT_TRUE(Shoot(468));
+    // At zero the client moves the player to his return point and tells the server (0x8002), which
+    // takes it as it is: the player stands there from now on.
+    float hereX = road.scene.x, hereY = road.scene.y, hereZ = road.scene.z;
+    EXPECT_TRUE(road.WaitForRequest(0x8002, 15000)) << "no move at the count-down's end";
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0x8002 && frame.body.size() >= 12) {
+            std::memcpy(&hereX, frame.body.data(), 4);
+            std::memcpy(&hereY, frame.body.data() + 4, 4);
+            std::memcpy(&hereZ, frame.body.data() + 8, 4);
+        }
+    ASSERT_TRUE(road.server.SendFrame(0x8002, kit::WarpAnswer(0, hereX, hereY, hereZ)));
 
     // The pointer on the sword in the bag: its tool tip. (A first key focuses the game window, as a
     // person's first key or click does.)
@@ -413,9 +463,138 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
         EXPECT_TRUE(Shoot(25));
     }
 
+    // The guild master's strength erase falls on the player (0x1604, an affect that starts): its
+    // dialog asks him first.
+    kit::WindowShot unasked;
+    kit::WaitForStillScreen(client, unasked, 5000);
+    const std::string erase = kit::AffectRecordBytes(kStrengthErase, 1, 0, 60000);
+    const uint32_t selfType = road.scene.typeWord, selfId = uint32_t(road.scene.characterId);
+    ASSERT_TRUE(road.server.SendFrame(0x1604, kit::SkillAffectBody(6, selfType, selfId, erase, 0, 0)));
+    EXPECT_TRUE(Shoot(299));
+    // He says no with its X (0x160B); the server ends the affect (event 7), which closes the dialog. The
+    // dialog ("GS_StrengthErase.ui", 220 x 80) stands in the middle, its X 16 x 16 at 202, 2.
+    const int noX = settled.width / 2 - 110 + 202 + 8, noY = settled.height / 2 - 40 + 2 + 8;
+    road.server.ClearReceived();
+    client.x.MovePointer(client.window.window, noX, noY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, noX, noY, 1);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(road.WaitForRequest(0x160B, 5000)) << "no answer to the guild skill";
+    ASSERT_TRUE(road.server.SendFrame(0x1604, kit::SkillAffectBody(7, selfType, selfId, erase, 0, 0)));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot now;
+        if (!now.Read(client.x, client.window)) return false;
+        int differing = 0;
+        for (int y = settled.height / 2 - 40; y < settled.height / 2 + 40; ++y)
+            for (int x = settled.width / 2 - 110; x < settled.width / 2 + 110; ++x)
+                differing += !kit::WindowShot::Near(now.At(x, y), unasked.At(x, y), 8);
+        return differing < 220 * 80 / 10;
+    }, 5000)) << "the guild skill's dialog stayed";
+
+    // The resetter, the reinforcer and the composer, each met as a player meets it: it comes to stand at
+    // the player's place, the eye finds it, a right click opens its talk menu, and a click on the
+    // menu's first service row (service rows are yellow, under the white greeting) opens its window.
+    auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
+        // Its figure drawn (on a loaded machine its model comes a while after the message) before the eye looks.
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(client, placed, 5000);
+        char hover[48];
+        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y)) << hover;
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        client.x.MovePointer(client.window.window, 5, 5);
+        // The first service row: the topmost line of the menu with yellow letters in it.
+        auto serviceRow = [](const kit::WindowShot& shot, int l, int t, int r, int b, int& rowX, int& rowY) {
+            for (int py = t; py <= b; ++py)
+                if (shot.CountIn(kServiceRow, 40, l, py, r - l + 1, 1) > 3)
+                    for (int px = l; px <= r; ++px)
+                        if (kit::WindowShot::Near(shot.At(px, py), kServiceRow, 40)) {
+                            rowX = px, rowY = py;
+                            return true;
+                        }
+            return false;
+        };
+        int ml = 0, mt = 0, mr = 0, mb = 0, count = 0, rowX = 0, rowY = 0;
+        kit::WindowShot menu;
+        ASSERT_TRUE(kit::Eventually([&] {
+            return menu.Read(client.x, client.window) && menu.BoxOf(kTalkFrame, 3, ml, mt, mr, mb, count) && mr - ml > 200 &&
+                   serviceRow(menu, ml, mt, mr, mb, rowX, rowY);
+        }, 10000)) << "no talk menu with a service row for " << std::hex << type << (menu.SaveIfAsked("shots-menu"), "");
+        client.x.MovePointer(client.window.window, rowX + 12, rowY + 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(client.x.Click(client.window.window, rowX + 12, rowY + 5, 1));
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(window)) << window;
+        // The service's window closed (by its Close where the NPC's going leaves it open, else by Escape);
+        // the NPC then goes, and its talk menu with it.
+        int wx = 0, wy = 0;
+        if (closeX >= 0 && ShotPlace(window, wx, wy)) {
+            client.x.MovePointer(client.window.window, wx + closeX, wy + closeY);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            client.x.Click(client.window.window, wx + closeX, wy + closeY, 1);
+            client.x.MovePointer(client.window.window, 5, 5);
+        } else {
+            Key("Escape");
+        }
+        ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
+        kit::WindowShot gone;
+        kit::WaitForStillScreen(client, gone, 5000);
+        gone.SaveIfAsked("shots-after-" + std::to_string(window));
+    };
+    // (The composer opens the bag beside its window, which then stays open: it comes last.)
+    openService(kResetter, 621, kPointResetWindow, kPointResetCloseX, kPointResetCloseY);
+    openService(kReinforcer, 622, 392);
+    openService(kComposer, 620, 38);
+
     // Then every window alone.
     root.WriteFile("shots/go", "");
     ASSERT_TRUE(client.process.WaitForStderr("window shots done", 240000)) << client.Stderr();
+
+    // The Elemental Dungeon offered as the server offers it to a party's member (0x2503, an entry mode
+    // other than the question's: the client asks to enter at once), its map and the hall (map tile 6-5)
+    // answered step by step; inside, the stage's information and an archer guard.
+    // The server's clock first (0x1A23, its answer to the time the game frame asked for): the stage's
+    // times are the server's.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ASSERT_TRUE(road.server.SendFrame(0x1A23, kit::ServerTimeAnswer(local)));
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.server.SendFrame(0x2503, kit::IndunInfoBody(0, kEnterAtOnce, 0, kElemental, kDungeonKey)));
+    ASSERT_TRUE(road.WaitForRequest(0x2505, 10000)) << "no entry request";
+    ASSERT_TRUE(road.server.SendFrame(0x2505, kit::IndunEnterAnswer(0, kHallMap)));
+    ASSERT_TRUE(road.WaitForRequest(0x2506, 10000)) << "no stage map request";
+    ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
+    ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
+    ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
+    ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));
+    // The stage's time runs short (event 2): the dungeon's message box says how long is left.
+    kit::WindowShot hall;
+    kit::WaitForStillScreen(client, hall, 10000);
+    ASSERT_TRUE(road.server.SendFrame(0x250D, kit::IndunStageEventBody(2, uint32_t(now), 600)));
+    EXPECT_TRUE(Shoot(428));
+    // Its OK closes it.
+    int ol = 0, ot = 0, orr = 0, ob = 0, okFaces = 0;
+    kit::WindowShot waiting;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return waiting.Read(client.x, client.window) && waiting.NewBoxOf(hall, kButtonFace, 4, ol, ot, orr, ob, okFaces) && okFaces > 100;
+    }, 5000)) << "no OK on the stage's message";
+    client.x.MovePointer(client.window.window, (ol + orr) / 2, (ot + ob) / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    client.x.Click(client.window.window, (ol + orr) / 2, (ot + ob) / 2, 1);
+    client.x.MovePointer(client.window.window, 5, 5);
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot now;
+        int l = 0, t = 0, r = 0, b = 0, n = 0;
+        return now.Read(client.x, client.window) && !now.NewBoxOf(hall, kButtonFace, 4, l, t, r, b, n);
+    }, 5000)) << "the stage's message stayed";
+    // The archer's aimed shot hits the player (0x1603, the hit): its large icon in the middle of the screen.
+    ASSERT_TRUE(road.server.SendFrame(0x1603, kit::SkillCastBody(kArcherType, kArcherId, kAimedShot, 4, road.scene.typeWord,
+                                                                 uint32_t(road.scene.characterId))));
+    EXPECT_TRUE(Shoot(502));
 
     // Every line of the run; a later line of a window (its picture with content) replaces the first.
     std::ifstream in(shots + "/windows.txt");
@@ -454,7 +633,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     EXPECT_GT(windows.size(), 200u);
     const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25}) {
+    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 38, kPointResetWindow, 392, 428, 502}) {
         ASSERT_TRUE(where.count(id)) << id;
         EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
     }

@@ -147,8 +147,7 @@ TEST_F(IndunSystemTest, TheEntryRoadRunsInOrderAndLocksInputUntilTheMapLoadedAns
     ASSERT_EQ(Dispatch(0x2503, InfoAnswer(0, 1, 4, 0)), 0);
     ASSERT_NE(dynamic_cast<CIndunElement*>(frame.GetIndunLogic()), nullptr);
     // The dungeon is a dungeon ticket's target: its id and type, busy while its map changes.
-    using Field = MainInterfaceClass::FieldObject;
-    const Field* field = MainInterfaceClass::GetCurrentFieldObject();
+    const DungeonFieldObject* field = CurrentDungeonField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->value, kDungeonId);
     EXPECT_EQ(field->slot, 4);
@@ -169,14 +168,14 @@ TEST_F(IndunSystemTest, TheEntryRoadRunsInOrderAndLocksInputUntilTheMapLoadedAns
     EXPECT_EQ(frames[0].opcode, 0x2513);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 64, 0, 0, 0}));
     EXPECT_TRUE(frame.AreClicksBlocked());
-    EXPECT_TRUE(MainInterfaceClass::GetCurrentFieldObject()->busy);
+    EXPECT_TRUE(CurrentDungeonField()->busy);
     CIndunResourceMgr* resources = frame.GetIndunLogic()->GetResources();
     EXPECT_EQ(resources->GetMapName(), "zone\\edungeon01");
     EXPECT_FLOAT_EQ(player->position.x, kTile65X);
     EXPECT_FLOAT_EQ(player->serverPosition.x, kTile65X);  // the jump is not reported as a move
     ASSERT_EQ(Dispatch(0x2513, {0, 0, 0, 0}), 0);
     EXPECT_FALSE(frame.AreClicksBlocked());
-    EXPECT_FALSE(MainInterfaceClass::GetCurrentFieldObject()->busy);
+    EXPECT_FALSE(CurrentDungeonField()->busy);
     // The leave: 0x2507's point re-enters the world there and is sent back with 0x2508.
     ASSERT_EQ(Dispatch(0x2507, IndunBytes(kit::LeBytes().F32(300.0f).F32(5.0f).F32(400.0f))), 0);
     frames = Sent(1);
@@ -187,7 +186,7 @@ TEST_F(IndunSystemTest, TheEntryRoadRunsInOrderAndLocksInputUntilTheMapLoadedAns
     // A dungeon deleted while locked leaves no lock and no ticket target.
     frame.DeleteIndunLogic();
     EXPECT_FALSE(frame.AreClicksBlocked());
-    EXPECT_EQ(MainInterfaceClass::GetCurrentFieldObject(), nullptr);
+    EXPECT_EQ(CurrentDungeonField(), nullptr);
 }
 
 TEST_F(IndunSystemTest, EntryModeThreeSendsNothingAndKindOneMakesNoDungeon) {

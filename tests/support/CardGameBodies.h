@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -40,9 +41,9 @@ inline std::vector<uint8_t> CardOpenAnswer(uint8_t code, int64_t money, uint32_t
 
 // 0x032B (517): u8 result, u8 page, u8 pages, u8 count, nine 57-byte rooms.
 inline std::vector<uint8_t> CardRoomListAnswer(uint8_t page, uint8_t pages, uint8_t count,
-                                               const std::vector<CardRoomBytes>& rooms) {
+                                               const std::vector<CardRoomBytes>& rooms, uint8_t result = 0) {
     LeBytes b;
-    b.U8(0).U8(page).U8(pages).U8(count);
+    b.U8(result).U8(page).U8(pages).U8(count);
     for (size_t i = 0; i < 9; ++i) {
         const CardRoomBytes r = i < rooms.size() ? rooms[i] : CardRoomBytes{};
         b.At(4 + 57 * i).I16(r.number).U8(r.locked).U8(r.players).U8(r.seats).Text(r.title, 51).U8(r.stake);
@@ -64,8 +65,8 @@ inline LeBytes CardRoomStateBytes(uint32_t ownerId, uint32_t ownerNumber, uint32
 }
 
 // 0x032E (268): u8 result, char[51] title, the room state.
-inline std::vector<uint8_t> CardEnterRoomAnswer(const std::string& title, const LeBytes& state) {
-    return CardVector(LeBytes().U8(0).Text(title, 51).Bytes(state.Str()));
+inline std::vector<uint8_t> CardEnterRoomAnswer(const std::string& title, const LeBytes& state, uint8_t result = 0) {
+    return CardVector(LeBytes().U8(result).Text(title, 51).Bytes(state.Str()));
 }
 
 // 0x0330 (38): u32 id, u32 number, i64 money, char[21] name, u8 seat.
@@ -104,5 +105,33 @@ inline std::vector<uint8_t> CardFourCards(const std::vector<uint8_t>& pairs) {
     for (size_t i = 0; i < 8; ++i) b.U8(i < pairs.size() ? pairs[i] : 0);
     return CardVector(b);
 }
+
+// 0x0329, 0x032A, 0x034D (1): u8 result.
+inline std::vector<uint8_t> CardResultAnswer(uint8_t result) { return {result}; }
+
+// 0x0331 (4): u32 result.
+inline std::vector<uint8_t> CardRoomExitAnswer(uint32_t result) { return CardVector(LeBytes().U32(result)); }
+
+// 0x034B (9): u8 result, u64 money.
+inline std::vector<uint8_t> CardMoneyAnswer(uint8_t result, int64_t money) { return CardVector(LeBytes().U8(result).I64(money)); }
+
+// 0x032C (217): u8 result, then the room state (its count byte the seat count).
+inline std::vector<uint8_t> CardRoomInfoAnswer(uint8_t result, const LeBytes& state) {
+    return CardVector(LeBytes().U8(result).Bytes(state.Str()));
+}
+
+// 0x0334 (40): five character ids, then their five game numbers, in order of play.
+inline std::vector<uint8_t> CardReadyBroadcast(const std::vector<std::pair<uint32_t, uint32_t>>& keys) {
+    LeBytes b;
+    for (size_t i = 0; i < 5; ++i) b.At(4 * i).U32(i < keys.size() ? keys[i].first : 0);
+    for (size_t i = 0; i < 5; ++i) b.At(20 + 4 * i).U32(i < keys.size() ? keys[i].second : 0);
+    return CardVector(b);
+}
+
+// 0x0336 (8): the lead's u32 id, u32 number.
+inline std::vector<uint8_t> CardStartNotice(uint32_t id, uint32_t number) { return CardVector(LeBytes().U32(id).U32(number)); }
+
+// 0x0337 (3): u8 card index, the card (suit, rank).
+inline std::vector<uint8_t> CardGiveCard(uint8_t index, uint8_t suit, uint8_t rank) { return {index, suit, rank}; }
 
 }  // namespace kit

@@ -876,6 +876,26 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     return false;
 }
 
+bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why) {
+    char hover[32];
+    std::snprintf(hover, sizeof hover, "entity 0x%08X", npcType);
+    int x = 0, y = 0;
+    if (!PointAtHover(client, hover, x, y, 0, dx)) return why = std::string("not found: ") + hover, false;
+    const std::string row = "npc menu row: action " + std::to_string(action) + " at ";
+    const size_t rows = client.process.CountInStderr(row);
+    if (!client.x.Click(client.window.window, x, y, 3)) return why = "no right click", false;
+    if (!Eventually([&] { return client.process.CountInStderr(row) > rows; }, 10000))
+        return why = "no menu row of action " + std::to_string(action), false;
+    const std::string log = client.Stderr();
+    int rowX = 0, rowY = 0;
+    if (std::sscanf(log.c_str() + log.rfind(row) + row.size(), "%d, %d", &rowX, &rowY) != 2)
+        return why = "an unreadable row trace", false;
+    client.x.MovePointer(client.window.window, rowX, rowY);
+    LetATickPass(client);
+    if (!client.x.Click(client.window.window, rowX, rowY, 1)) return why = "no click on the row", false;
+    return true;
+}
+
 RecordingBrowser::RecordingBrowser(const TempDataRoot& root) : m_folder(root.Path() + "/browser-stand-in") {
     const std::string script = root.WriteFile(
         "browser-stand-in/xdg-open",

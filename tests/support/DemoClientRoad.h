@@ -22,6 +22,28 @@ namespace kit {
 // The sample item icon's colour (the generated game folder's icons).
 constexpr uint32_t kDemoIconColour = 0xE628C8;
 
+// A message box placed above the middle (frame.qtx's border, 0xC8B478) that was not there in
+// before, once it shows: its OK, left of Cancel at its lower right. Looked for in the upper middle
+// only: a tooltip may come and go elsewhere meanwhile.
+inline bool MessageBoxOk(ShownClient& client, const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
+    const int w = client.window.width, h = client.window.height;
+    return Eventually([&] {
+        WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        int left = w, top = h, right = -1, bottom = -1, count = 0;
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = w / 4; x < w * 3 / 4; ++x)
+                if (WindowShot::Near(shot.At(x, y), 0xC8B478, 8) && !WindowShot::Near(before.At(x, y), 0xC8B478, 8)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    ++count;
+                }
+        if (count < 200 || right - left < 150) return false;
+        okX = right - 120, okY = bottom - 20;
+        return true;
+    }, timeoutMs);
+}
+
 struct DemoGameClient {
     TempDataRoot root;
     ShownClient client;
@@ -56,26 +78,9 @@ struct DemoGameClient {
             }
         return icons;
     }
-    // A message box placed above the middle (frame.qtx's border, 0xC8B478) that was not there in
-    // before, once it shows: its OK, left of Cancel at its lower right. Looked for in the upper middle
-    // only: a tooltip may come and go elsewhere meanwhile.
+    // The OK of a message box that came (kit::MessageBoxOk).
     bool MessageBoxOk(const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
-        const int w = client.window.width, h = client.window.height;
-        return Eventually([&] {
-            WindowShot shot;
-            if (!shot.Read(client.x, client.window)) return false;
-            int left = w, top = h, right = -1, bottom = -1, count = 0;
-            for (int y = 0; y < h / 2; ++y)
-                for (int x = w / 4; x < w * 3 / 4; ++x)
-                    if (WindowShot::Near(shot.At(x, y), 0xC8B478, 8) && !WindowShot::Near(before.At(x, y), 0xC8B478, 8)) {
-                        left = std::min(left, x), right = std::max(right, x);
-                        top = std::min(top, y), bottom = std::max(bottom, y);
-                        ++count;
-                    }
-            if (count < 200 || right - left < 150) return false;
-            okX = right - 120, okY = bottom - 20;
-            return true;
-        }, timeoutMs);
+        return kit::MessageBoxOk(client, before, okX, okY, timeoutMs);
     }
     // The inventory at the right edge (I): the icons in its cells.
     std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }

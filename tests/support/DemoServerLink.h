@@ -328,8 +328,20 @@ inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, Sho
         !Eventually([&] { return demo.process.Stderr().find("client left\n") != std::string::npos; }, 10000))
         return why = "the set-up link is still in the game", false;
     const size_t entered = demo.process.CountInStderr(" entered the game\n");
-    const std::string config =
-        GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) + "setvariable CharacterIndex 1\n" + extraConfig;
+    // The demo's content switches come along, as run-demo.sh writes them; a walk's own switches join
+    // them in the one setting (a second line of it would replace the first).
+    const auto switches = demo.settings.find("DeveloperContentSwitches");
+    std::string list = switches == demo.settings.end() ? "" : switches->second, extra = extraConfig;
+    const std::string key = "setvariable DeveloperContentSwitches ";
+    if (const size_t at = extra.find(key); at != std::string::npos) {
+        const size_t end = extra.find('\n', at);
+        const std::string own = extra.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+        list = list.empty() ? own : list + "," + own;
+        extra.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
+    const std::string config = GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) +
+                               "setvariable CharacterIndex 1\n" +
+                               (list.empty() ? "" : key + list + "\n") + extra;
     if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;
     if (!Eventually([&] { return demo.process.CountInStderr(" entered the game\n") > entered; }, 30000))
         return why = "no character entered the game\n" + demo.process.Stderr() + client.Stderr(), false;

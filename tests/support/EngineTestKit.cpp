@@ -80,11 +80,20 @@ bool OpenGLEngine::Start(int width, int height, std::initializer_list<const char
         std::filesystem::copy_file(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + effect + ".fx",
                                    dataRoot + "/shaderbin/" + effect + ".fxo",
                                    std::filesystem::copy_options::overwrite_existing);
+    return InitOn(dataRoot, width, height);
+}
+
+bool OpenGLEngine::StartIn(const std::string& gameFolder, int width, int height) {
+    window = gfx::OpenGLTestWindow(width, height);
+    return window && InitOn(gameFolder, width, height);
+}
+
+bool OpenGLEngine::InitOn(const std::string& folder, int width, int height) {
     // Effects of an earlier engine in this process are forgotten; this device loads its own.
     ShaderSystem::Instance().Clear();
     root = std::make_unique<Nuvor3D>();
     root->SetRenderBackend(gfx::CreateGLDevice());
-    return root->Init((dataRoot + "/client").c_str(), window, true, uint32_t(width), uint32_t(height), 60u << 20,
+    return root->Init((folder + "/client").c_str(), window, true, uint32_t(width), uint32_t(height), 60u << 20,
                       80u << 20, 60u << 20, 25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0);
 }
 

@@ -80,8 +80,14 @@ struct OpenGLEngine {
     void* window = nullptr;
     std::string dataRoot;
     bool Start(int width, int height, std::initializer_list<const char*> gameEffects = {});
+    // The same over a game folder of the caller's (its own effects, layouts and pictures), which is
+    // left in place.
+    bool StartIn(const std::string& gameFolder, int width, int height);
     gfx::RenderDevice& Device() const { return *root->GetDevice()->GetD3DDevice(); }
     ~OpenGLEngine();
+
+private:
+    bool InitOn(const std::string& folder, int width, int height);
 };
 
 // Puts a recorder in place of the engine's sprite object; the main renderer owns it.

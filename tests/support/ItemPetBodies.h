@@ -43,5 +43,22 @@ inline std::vector<uint8_t> PetCodeAnswer(uint8_t code) { return {code}; }
 inline std::vector<uint8_t> PetMoveAnswer(uint8_t code, float x, float z) {
     return BytesOf(LeBytes().U8(code).F32(x).U32(0).F32(z));
 }
+// 0x0106 notice (10 bytes): the pet item reference of the pet that died.
+inline std::vector<uint8_t> PetDeadNotice(const PetItemRef& ref) { return PetRefBody(ref); }
+// 0x0115 answer (20 bytes): code, the pet item's id at 1, its inventory and slot, its feed experience
+// (low byte at 7, high byte at 8), its hunger at 9, its rebirth count at 11, the owner's money at 12.
+inline std::vector<uint8_t> PetReviveAnswer(uint8_t code, uint32_t itemId, uint8_t inventory, uint8_t slot,
+                                            uint16_t feedExp, uint16_t hunger, uint8_t rebirths, int64_t money) {
+    return BytesOf(LeBytes(20).At(0).U8(code).U32(itemId).U8(inventory).U8(slot).U8(uint8_t(feedExp & 0xFF))
+                       .U8(uint8_t(feedExp >> 8)).U16(hunger).U8(rebirths).I64(money));
+}
+
+// 0x011E answer (25 bytes): code, the revival scroll used (type, id, inventory, slot) at 1, the revived
+// pet's item reference at 11, its feed experience (low byte at 21, high byte at 22), its hunger at 23.
+inline std::vector<uint8_t> PetReviveByScrollAnswer(uint8_t code, const PetItemRef& scroll, const PetItemRef& pet,
+                                                    uint16_t feedExp, uint16_t hunger) {
+    return BytesOf(LeBytes(25).At(0).U8(code).Bytes(scroll.Bytes()).Bytes(pet.Bytes()).U8(uint8_t(feedExp & 0xFF))
+                       .U8(uint8_t(feedExp >> 8)).U16(hunger));
+}
 
 }  // namespace kit

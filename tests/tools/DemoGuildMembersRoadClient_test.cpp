@@ -30,7 +30,7 @@ protected:
     }
     // The account's first character, Demo, founds the guild on the second gate and leaves it; then the
     // client enters with it on the first. Wren's id: what the founder saw of her.
-    void EnterAsGuildMaster() {
+    void EnterAsGuildMaster(const std::string& extraConfig = {}) {
         std::string why;
         {
             kit::WorldPlayer founder;
@@ -40,11 +40,25 @@ protected:
             ASSERT_NE(wren, 0u) << "Wren never came";
         }
         ASSERT_TRUE(demo.process.WaitForStderr("client left", 10000)) << demo.process.Stderr();
-        ASSERT_TRUE(game.Enter(demo, why)) << why;
+        ASSERT_TRUE(game.Enter(demo, why, extraConfig)) << why;
         ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("character Demo entered the game") == 2; }, 10000))
             << demo.process.Stderr();
     }
     void ExpectEveryRequestAnswered() { EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr(); }
+    // The NPC the hover names (what: "entity 0x0005001E"), searched from dy, dx off the middle and
+    // right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) shows.
+    void OpenTalkMenu(const std::string& what, int dy, int dx) {
+        kit::ShownClient& client = game.client;
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, what, x, y, dy, dx)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        const int menuX = (client.window.width - 260) / 2, menuY = (client.window.height - 300) / 2;
+        ASSERT_TRUE(kit::Eventually([&] {
+            std::vector<uint32_t> rgb;
+            client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
+            return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
+        }, 5000)) << client.Stderr();
+    }
 
     kit::DemoServer demo;
     std::vector<uint16_t> gates;
@@ -55,6 +69,25 @@ protected:
 // The walks run as suites of their own, side by side.
 class DemoGuildMembersRoadClient : public DemoGuildRoad {};
 class DemoGuildWarehouseRoadClient : public DemoGuildRoad {};
+class DemoGuildWarRoadClient : public DemoGuildRoad {};
+
+// The text rows of a list (lines of lit pixels, at least 2 of them in a line) in the rectangle.
+int TextRows(kit::ShownClient& client, int left, int top, int width, int height) {
+    kit::WindowShot shot;
+    if (!shot.Read(client.x, client.window)) return -1;
+    int rows = 0;
+    bool inRow = false;
+    for (int y = top; y < top + height; ++y) {
+        int lit = 0;
+        for (int x = left; x < left + width; ++x) {
+            const uint32_t p = shot.At(x, y);
+            lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
+        }
+        if (lit > 2 && !inRow) ++rows;
+        inRow = lit > 2;
+    }
+    return rows;
+}
 
 TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWindowListsHer) {
     ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
@@ -88,22 +121,7 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     const int listX = w / 2 + 310, listY = h / 2 + 30, listW = 170, listH = 80;
     int lines = 0;
-    kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        lines = 0;
-        bool inLine = false;
-        for (int y = listY; y < listY + listH; ++y) {
-            int lit = 0;
-            for (int x = listX; x < listX + listW; ++x) {
-                const uint32_t p = shot.At(x, y);
-                lit += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 ? 1 : 0;
-            }
-            if (lit > 2 && !inLine) ++lines;
-            inLine = lit > 2;
-        }
-        return lines >= 2;
-    }, 5000);
+    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 5000);
     game.SaveShot("guild-members-window");
     EXPECT_GE(lines, 2) << "the master and Wren in the member list";
     ExpectEveryRequestAnswered();
@@ -121,15 +139,8 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
     // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
     // asked for.
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001E", x, y, -h / 10, -w / 4)) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_TRUE(kit::Eventually([&] {
-        std::vector<uint32_t> rgb;
-        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
-        return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
-    }, 5000)) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001E", -h / 10, -w / 4));
     bool opened = false;
     for (int row = 32; row < 240 && !opened; row += 6) {
         ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
@@ -164,6 +175,82 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     EXPECT_TRUE(kit::Eventually([&] { return !slotShows() && game.BagIcons().size() == bags.size(); }, 5000))
         << "the potions did not come back";
     game.SaveShot("guild-warehouse-taken");
+    ExpectEveryRequestAnswered();
+}
+
+// The guild war keeper's guild-war row (shown with the developer's switch -98: the sample services
+// show the area-occupation rows there instead) opens the guild-war window on its guilds page: the
+// own guild (its row in yellow) and the Wayfarers. The Wayfarers' row, Challenge, a share of 10
+// percent typed into the box, Enter: Odo takes it at once. The Wars tab asks for the wars running and
+// lists the one against the Wayfarers, alone.
+TEST_F(DemoGuildWarRoadClient, TheMasterChallengesTheWayfarersAndTheSituationPageShowsTheWar) {
+    ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster("setvariable DeveloperContentSwitches -98\n"));
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+
+    // The keeper (200 left of the start point, 450 out: left of the middle and up) right-clicked: its
+    // talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E); its rows, one click on each (18
+    // high), from the foot up (the guild-war row is the last, below the shop's), until the guild-war
+    // window (Guild_Npc_War_1.ui, 540 x 340, centred, its ground 0x282C46 around the menu) shows.
+    // Its guilds page asks for the guild list.
+    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
+    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001F", -h / 8, -w / 6));
+    game.SaveShot("guild-war-menu");
+    const int gx = w / 2 - 270, gy = h / 2 - 170, rowsY = gy + 72;
+    const auto windowShown = [&] {
+        std::vector<uint32_t> rgb;
+        client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
+        return kit::CountNear(rgb, 0x282C46, 3) > size_t(260 * 300) / 2;
+    };
+    const size_t lists = demo.process.CountInStderr(") guild list (");
+    bool opened = false;
+    for (int row = 250; row > 30 && !opened; row -= 18) {
+        ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
+        opened = kit::Eventually(windowShown, 700);
+    }
+    ASSERT_TRUE(opened) << "no guild-war window\n" << client.Stderr();
+    ASSERT_TRUE(DemoAnswered(demo, "guild list", lists)) << demo.process.Stderr();
+
+    // Its list from 10, 52: the rows below the 20 of its header, 20 apart, the guild's name in the
+    // first 110.
+    int guilds = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return (guilds = TextRows(client, gx + 10, rowsY, 480, 60)) >= 2; }, 5000))
+        << guilds << " guild rows";
+    game.SaveShot("guild-war-guilds");
+    int ownRow = -1;
+    {
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(client.x, client.window));
+        for (int row = 0; row < 2 && ownRow < 0; ++row)
+            if (shot.CountIn(0xFFFF00, 40, gx + 10, rowsY + 20 * row, 110, 18) > 5) ownRow = row;
+    }
+    ASSERT_GE(ownRow, 0) << "the own guild's row is not yellow";
+    const int wayfarers = 1 - ownRow;
+    // The row clicked shows the selection bar (0x465078); Challenge opens the question box at the
+    // top's middle (its ground 0x1A1F2A) with the share's box taking the keys.
+    const auto countIn = [&](uint32_t colour, int left, int top, int width, int height) {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) ? shot.CountIn(colour, 3, left, top, width, height) : 0;
+    };
+    ASSERT_TRUE(game.Press(gx + 60, rowsY + 20 * wayfarers + 9));
+    ASSERT_TRUE(kit::Eventually([&] { return countIn(0x465078, gx + 10, rowsY + 20 * wayfarers, 480, 18) > 2000; }, 5000))
+        << "the Wayfarers' row is not selected";
+    ASSERT_TRUE(game.Press(gx + 170 + 40, gy + 310 + 12));  // Challenge
+    ASSERT_TRUE(kit::Eventually([&] { return countIn(0x1A1F2A, w / 2 - 150, 200, 300, 100) > 10000; }, 5000))
+        << "no challenge box";
+    game.SaveShot("guild-war-challenge");
+    game.Type({"1", "0", "Return"});
+    ASSERT_TRUE(DemoAnswered(demo, "guild war declared: taken at once")) << demo.process.Stderr();
+    EXPECT_TRUE(demo.process.WaitForStderr("Lanterns challenged Wayfarers (10%): Odo takes it, at war", 1000))
+        << demo.process.Stderr();
+
+    // The Wars tab (322, 26): the situation page asks for the wars and lists the one running, alone.
+    ASSERT_TRUE(game.Press(gx + 322 + 50, gy + 26 + 11));
+    ASSERT_TRUE(DemoAnswered(demo, "guild war situation")) << demo.process.Stderr();
+    int wars = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return (wars = TextRows(client, gx + 10, rowsY, 430, 60)) == 1; }, 5000))
+        << wars << " rows on the situation page";
+    game.SaveShot("guild-war-situation");
     ExpectEveryRequestAnswered();
 }
 

@@ -3,6 +3,7 @@
 // A double click on the pet in the bags summons it; a click on its status opens the pet's window; the
 // food carried from the bags onto the window's food slot stays there, and Feed gives it to the pet: the
 // demo answers with the food eaten (its id and the stack left), so the client takes it out of the bags.
+// A pet that fell with its owner is revived by clicks in the window its revival scroll opens.
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -19,7 +20,8 @@
 
 namespace demo_pet_feed_road {
 
-constexpr uint32_t kPetKeeper = 0x50008, kPetKeeperId = 661, kTeleportPet = 0x3E0003, kPetFood = 0x2F1001;
+constexpr uint32_t kPetKeeper = 0x50008, kPetKeeperId = 661, kTeleportPet = 0x3E0003, kPetFood = 0x2F1001,
+                   kRevivalScroll = 0x2F1003;
 constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28, kPetFrame = 0x221E30;
 
 bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
@@ -127,6 +129,86 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     EXPECT_LT(after.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height), 100)
         << "the food is still in the bags";
 
+    EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
+    client.process.Kill();
+}
+
+// Beforehand, as a client's bytes: Demo buys the pet and a revival scroll, summons the pet and stands
+// by a wolf until both fall, then rises in town.
+bool LetThePetFallWithItsOwner(kit::DemoServer& demo, std::string& why) {
+    kit::GameLink link(kit::GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    std::vector<uint8_t> b;
+    if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRevivalScroll).At(16).U8(1)), b) ||
+        b.at(0) != 0 ||
+        !link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kTeleportPet).At(16).U8(1)), b) ||
+        b.at(0) != 0)
+        return why = "not bought\n" + demo.process.Stderr(), false;
+    const std::vector<uint8_t> pet = kit::Body(kit::LeBytes().U32(kTeleportPet).U32(kit::LeView(b).U32(5)).U8(1).U8(b.at(1 + 51)));
+    if (!link.Ask(0x0102, pet, b) || b.at(0) != 0) return why = "not summoned\n" + demo.process.Stderr(), false;
+    // By the wolf ahead of the start point until the player falls, and the pet with it.
+    if (!link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; })) return why = "no wolf", false;
+    const kit::LeView wolf(b);
+    const float x = wolf.F32(8) + 100, y = wolf.F32(12), z = wolf.F32(16);
+    link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0)));
+    if (!link.Next(0x0106, b, 30000)) return why = "the pet did not fall\n" + demo.process.Stderr(), false;
+    if (!link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) || !link.Next(0x1206, b)) return why = "not raised in town", false;
+    return true;
+}
+
+// The pet revival by clicks: a double click on the revival scroll in the bags opens the revival window
+// (Pet_Revive_2.ui, 240 x 200); the dead pet's item carried from the bags onto its slot (104, 40) and
+// Revive (20, 166) bring it back, the scroll spent.
+TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOntoIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why)) << why;
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    int petX = 0, petY = 0, scrollX = 0, scrollY = 0;
+    ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
+    ASSERT_TRUE(BagIcon(client, kFoodIcon, scrollX, scrollY)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrollX, scrollY));
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+               right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
+    }, 8000)) << "no revival window\n" << client.Stderr();
+    ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32) > 300;
+    }, 5000)) << "the pet is not on the slot\n" << client.Stderr();
+    kit::WindowShot placed;
+    if (placed.Read(client.x, client.window)) placed.SaveIfAsked("demo-pet-revive");
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x011E (20 bytes) pet revived by scroll (") != std::string::npos; },
+                                20000)) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo revived the pet with a scroll"), std::string::npos);
+    // The client took the answer: the scroll left the bags, and the pet comes when summoned.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) &&
+               shot.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+    }, 5000)) << "the scroll is still in the bags";
+    ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
+    const size_t summons = demo.process.CountInStderr("pet summoned (");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, petX, petY));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("pet summoned (") > summons; }, 10000))
+        << demo.process.Stderr();
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();
 }

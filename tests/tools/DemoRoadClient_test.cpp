@@ -9,6 +9,7 @@
 // under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
 // picked up by the pick-up key.
 #include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
 #include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -510,10 +511,11 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
-    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant, walks the
-    // player near the nearest one's home, and the wolf notices it and comes running.
+    // The wolves live out on the meadow: a click on the ground ahead, right of the merchant and of
+    // the card dealer (who stands in the way a little further left and out), walks the player near the
+    // nearest one's home, and the wolf notices it and comes running.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // It bites until the player falls; the revive window (202 x 110, its corner 100 left of and above
     // the centre) has its button at 61, 82 (80 x 22).
@@ -536,7 +538,7 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     const int w = client.window.width, h = client.window.height;
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // The pointer over the wolf beside the player (the client names it a foe), then one click: the
     // player strikes it until it dies.
@@ -605,13 +607,15 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
         return shot.Read(client.x, client.window) ? shot.CountIn(0xC8B478, 8, cellX, cellY, 32, 32) : -1;
     };
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(client.x.Click(client.window.window, w * 79 / 100, h * 585 / 1000, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 82 / 100, h * 62 / 100, 1));
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
     // The wolf comes within its bite: the player stands still, Home targets it, 1 casts.
     ASSERT_TRUE(client.process.WaitForStderr(" bites ", kStepWaitMs)) << client.Stderr();
     const int before = sweep();
     Type(client, {"Home"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // 1 only once the key's frame has taken the wolf.
+    ASSERT_TRUE(WaitForTrace("next monster: ")) << client.Stderr();
+    ASSERT_NE(client.Stderr().find("next monster: target "), std::string::npos) << client.Stderr();
     Type(client, {"1"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();
@@ -830,26 +834,62 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Type(client, {"i"});
     int potionX = 0, potionY = 0;
     ASSERT_TRUE(FirstBagIcon(potionX, potionY, table.x + table.w)) << client.Stderr();
+    // Both sides of the exchange window (ClientTrade.ui): the potions in the own first cell, Mira's
+    // money in her money box (right, 160, 190) once she offered it.
+    const Rect theirMoney{table.x + 160, table.y + 190, 120, 16};
+    const size_t noMoney = Lighter(Picture(client, theirMoney), 160);
     ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, table.x + 12 + 16, table.y + 52 + 16));
     ASSERT_TRUE(WaitForTrace("bytes) trade offer (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("Mira offers ")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, table.x + 16, table.y + 56, 24, 24) > 24 * 24 * 3 / 4;
+    }, 5000)) << "the potions do not show on the own side";
+    size_t money = noMoney;
+    EXPECT_TRUE(kit::Eventually([&] { return (money = Lighter(Picture(client, theirMoney), 160)) > noMoney + 10; }, 5000))
+        << "Mira's money does not show on her side: " << noMoney << " -> " << money;
     SaveShot("demo-trade-offered");
+    // Trade confirms; Mira confirms at once, so that request carries the exchange out and stores it. The inventory's money row (its
+    // lower part) changes, the potions' cell empties, the exchange window closes.
+    const int h = client.window.height;
+    const Rect purse{client.window.width - 300, 300, 300, h - 300};
+    const auto purseBefore = Picture(client, purse);
     Press(Rect{table.x + 12, table.y + 234, 56, 22});
     ASSERT_TRUE(WaitForTrace("bytes) trade exchange (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ traded with Mira: 1 items for 120; both stored)")))
         << client.Stderr();
-    // The exchange window closed, the potions' cell empty.
     const Rect potionCell{potionX - 12, potionY - 12, 24, 24};
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) < 24 * 24 / 4;
     }, 5000)) << "the potions are still in the bags";
+    EXPECT_TRUE(kit::Eventually([&] { return changedFrom(purse, purseBefore) > 20; }, 5000)) << "the money shown did not change";
+    // The exchange window's own brown (0x785424) leaves the middle.
+    EXPECT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, table), 0x785424, 4) < size_t(300 * 264 / 20); }, 5000))
+        << "the exchange window stayed";
     SaveShot("demo-trade-done");
 
-    // Her stall: a left click on her, the stall window (300 x 260, centred) with her goods; the first
-    // goods, Buy.
+    // Her stall. The player menu selected her (the target window, TargetWindow.ui, at the top's
+    // middle, shows her life gauge); its X closes it and ends the selection. Then a first left click
+    // on her only selects her again (the target window comes back, no stall is asked for); a second
+    // one acts on the selection and asks for her stall: the stall window (300 x 260, centred) with her
+    // goods; the first goods, Buy.
     const Rect stall = Centred(300, 260, 0, 0, 300, 260);
+    const Rect targetWindow{client.window.width / 2 - 99, 0, 198, 42};
+    const auto gaugeRed = [&] {
+        size_t n = 0;
+        for (uint32_t p : Picture(client, targetWindow)) n += (p >> 16 & 0xFF) > 170 && (p >> 8 & 0xFF) < 70 && (p & 0xFF) < 70;
+        return n;
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return gaugeRed() > 300; }, 5000)) << "the target window does not show her";
+    ASSERT_TRUE(client.x.Click(client.window.window, targetWindow.x + 182 + 7, targetWindow.y + 2 + 7, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return gaugeRed() < 30; }, 5000)) << "the target window stayed";
+    ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
+    const size_t views = client.process.CountInStderr("bytes) stall view (");
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return gaugeRed() > 300; }, 5000)) << "the first click did not select her";
+    EXPECT_EQ(client.process.CountInStderr("bytes) stall view ("), views) << "the first click already asked for her stall";
+    SaveShot("demo-stall-selected");
     ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) stall view (")) << client.Stderr();
@@ -1092,6 +1132,28 @@ protected:
         }
         ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
     }
+    // The craft master's rows: "Give up your craft" (its box asks the fee) and "Learn weaponsmithing".
+    static constexpr int kGiveUpCraft = 85, kLearnWeaponsmithing = 86;
+    // The craft master's row of the action opens its box; its OK is answered as the demo's log says.
+    void AnswerCraftBox(int action, const std::string& answered) {
+        int okX = 0, okY = 0;
+        kit::WindowShot before;
+        ASSERT_TRUE(before.Read(client.x, client.window));
+        const size_t answers = client.process.CountInStderr(answered);
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x50031, client.window.width / 4, action, why)) << why << "\n" << client.Stderr();
+        ASSERT_TRUE(kit::Eventually([&] { return BoxOk(before, okX, okY); }, 5000)) << "the craft box\n" << client.Stderr();
+        client.x.MovePointer(client.window.window, okX, okY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+        ASSERT_TRUE(WaitForMore(answered, answers)) << client.Stderr();
+        // The next box opens where this one stood (300 x 120, OK 120 left of its right edge and 20 above
+        // its bottom): it is told from the picture once this one has gone.
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, okX + 120 - 299, okY + 20 - 119, 300, 120) < 200;
+        }, 5000)) << "the box stays\n" << client.Stderr();
+    }
     // The box of the crafting windows' frame colour (craft_frame.qtx) at least minWidth wide.
     bool CraftFrame(RoadBox& box, int minWidth, int maxWidth) {
         return kit::Eventually([&] {
@@ -1147,15 +1209,8 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, w * 3 / 10, 0));
     SaveShot("town-craft-master");
 
-    // The craft master: its second row ("Learn weaponsmithing") opens the box; OK sends the choice.
-    int okX = 0, okY = 0;
-    kit::WindowShot before;
-    ASSERT_TRUE(before.Read(client.x, client.window));
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50031, 1, [&] { return BoxOk(before, okX, okY); }, "the craft box"));
-    client.x.MovePointer(client.window.window, okX, okY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
-    ASSERT_TRUE(WaitForTrace("bytes) craft chosen: weaponsmith (")) << client.Stderr();
+    // The craft master: its "Learn weaponsmithing" row opens the box; OK sends the choice.
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
 
     // The smith, right of the craft master: its recipe row lists the weaponsmith's recipes (the recipe
     // list window, 361); the first category, the sword's recipe and OK ask for its state and open the
@@ -1256,6 +1311,25 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ExpectEveryRequestAnswered();
 }
 
+// The craft master's rows by clicks: "Learn weaponsmithing" teaches the craft; "Give up your craft"
+// then asks its fee (the box) and OK forgets the craft for 100, which the purse loses.
+class DemoCraftMasterRoadClient : public DemoTownRoadClient {};
+
+TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    // Up to the supplier at the right edge first: the craft master stands right of it, out of sight.
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50030, client.window.width * 2 / 5, 0));
+    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, client.window.width * 3 / 10, 0));
+    SaveShot("craft-master");
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
+    ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft given up ("));
+    SaveShot("craft-given-up");
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest gave up the craft for 100: \d+ left)"))) << client.Stderr();
+    EXPECT_EQ(client.process.CountInStderr("bytes) craft given up ("), size_t(1));
+    ExpectEveryRequestAnswered();
+}
+
 // The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash
 // commands typed in the chat line are answered: an item made into its bags, a wolf summoned beside
 // it, a notice that shows in the GM notice box.
@@ -1287,6 +1361,8 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
 // The guild road by clicks and keys: the guild registrar (between the banker and the postman) gives
 // its charter from its menu; a click on it signs the charter and Complete brings level 30; its menu's
 // guild row then opens the founding window, where a typed name and the confirmation found the guild.
+// The guild window lists the founder, "/g " speaks to the guild, and the player menu on Wren invites
+// her: she joins and is listed.
 class DemoGuildRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr const char* kRegistrar = "entity 0x0005003E";
@@ -1302,7 +1378,7 @@ protected:
     }
 };
 
-TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClicksAndKeys) {
+TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClicksAndKeysAndWrenJoinsIt) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
@@ -1392,11 +1468,54 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20; }, 5000)) << "no member row in the guild window";
     SaveShot("demo-guild-window");
+    // The row below the founder's (white text once a second member is listed), empty for now.
+    const Rect secondRow{w - 210, 335, 200, 20};
+    const auto white = [&] {
+        size_t n = 0;
+        for (uint32_t p : Picture(client, secondRow)) n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
+        return n;
+    };
+    const size_t founderAlone = white();
+    // The line comes back to the guild's members, the speaker too: it shows in the guild row's colour.
+    constexpr uint32_t kGuildTeal = 0x5EDBD6;
+    const int tealBefore = ChatListCount(client, kGuildTeal);
     kit::TypeChatLine(client, "/g hello guild");
     const std::regex guildLine(R"(game 0x1F07 \(\d+ bytes\) chat \()");
     ASSERT_TRUE(kit::Eventually([&] { return std::regex_search(client.Stderr(), guildLine); }, kStepWaitMs)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int teal = tealBefore;
+    EXPECT_TRUE(kit::Eventually([&] { return (teal = ChatListCount(client, kGuildTeal)) > tealBefore + 40; }, 5000))
+        << tealBefore << " -> " << teal;
     SaveShot("demo-guild-chat");
+
+    // A member: Wren, the resident who waits for a guild (her id from the demo's log), under the
+    // pointer once the guild window is closed again (it covers her), right-clicked: the player menu
+    // (100 wide, rows of 22 from 24 down, at the pointer); its fifth row asks to invite her, OK on the
+    // question. She joins at once, and the guild window lists her (white) below the founder (yellow).
+    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
+    std::smatch wren;
+    const std::string log = client.Stderr();
+    ASSERT_TRUE(std::regex_search(log, wren, std::regex(R"(the resident Wren is character (\d+))"))) << log;
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + "\n", x, y, -h / 10, -w / 10))
+        << client.Stderr();
+    const Rect playerMenu{x, y, 100, 244};
+    const auto noMenu = Picture(client, playerMenu);
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    ASSERT_TRUE(kit::Eventually([&] { return changed(playerMenu, noMenu) > 0.6; }, 5000)) << "no player menu";
+    SaveShot("demo-guild-wren-menu");
+    kit::WindowShot withMenu;
+    ASSERT_TRUE(withMenu.Read(client.x, client.window));
+    ASSERT_TRUE(client.x.Click(client.window.window, x + 50, y + 24 + 4 * 22 + 10, 1));
+    int okX = 0, okY = 0;
+    ASSERT_TRUE(kit::MessageBoxOk(client, withMenu, okX, okY)) << "no invitation box\n" << client.Stderr();
+    client.x.MovePointer(client.window.window, okX, okY);
+    ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
+    ASSERT_TRUE(WaitForTrace("bytes) guild invitation accepted (")) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex("invited Wren to [Ll]anterns: accepted"))) << client.Stderr();
+    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
+    EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20 && white() > founderAlone + 20; }, 5000))
+        << "Wren is not listed below the founder";
+    SaveShot("demo-guild-wren");
     ExpectEveryRequestAnswered();
 }
 
@@ -1406,7 +1525,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
 // answers), and the world map, opened there, follows to the Hillside's map picture; the town scroll,
 // double-clicked, brings the player home and that report is answered too; the pet keeper's teleport
 // pet, double-clicked in the bags, is summoned (its status shows) and put away again. (The world
-// map's own Go button needs content switch 221, off in the demo's service: it sends nothing.)
+// map's own Go button: DemoWorldMapRoadClient.)
 class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures

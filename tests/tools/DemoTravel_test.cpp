@@ -172,6 +172,43 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
+// The World Map Scroll leaves the portal to the world map's Go buttons: a report naming the town
+// portal the Hillside tile's Go leads to (on the Hillside) is answered; one naming a portal no
+// Go button of this world leads to, or away from the chosen portal, sends the player back.
+TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedAndNoOther) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Mapper", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kWorldMapScroll = 0x2E0007;
+    struct Case {
+        float x, z;
+        int32_t portal;
+        uint8_t code;
+        const char* what;
+    };
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kWorldMapScroll, 4), b));
+    ASSERT_EQ(b.at(0), 0);
+    EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 4 * 300) << "four scrolls paid";
+    const uint32_t scroll = kit::LeView(b).U32(5);
+    const uint8_t slot = b.at(1 + 51);
+    uint8_t left = 4;
+    for (const Case& c : {Case{330000, 241000, 11, kRefused, "away from the chosen portal"},
+                          Case{300000, 240000, 2, kRefused, "a portal no Go button leads to"},
+                          Case{1000, 1000, 1, kRefused, "the Meadow tile's town, outside this world"},
+                          Case{330010, 239990, 11, 0, "the Hillside tile's town"}}) {
+        ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kWorldMapScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
+        ASSERT_EQ(b.at(0), 0) << c.what;
+        EXPECT_EQ(b.at(11), --left) << c.what << ": one used up";
+        ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(c.x, 3906.0f, c.z, 0, c.portal), b)) << c.what;
+        ASSERT_EQ(b.size(), 14u) << c.what;
+        EXPECT_EQ(b.at(0), c.code) << c.what;
+    }
+    EXPECT_TRUE(game.demo.process.WaitForStderr("Mapper arrived on the Hillside (portal 11)", 3000)) << game.demo.process.Stderr();
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
 TEST(DemoTravel, MapMemosAreKeptAndRefusedWhenTheyClashOverflowOrAreNotThere) {
     InGame game;
     std::string why;
@@ -292,6 +329,105 @@ TEST(DemoTravel, TheTeleportPetIsSummonedFedKeptAndCarriesItsOwnerAndCommandsFor
     ASSERT_TRUE(link.Ask(0x0101, kit::PetRefBody(pet), b));
     EXPECT_EQ(kit::LeView(b).I32(10), 45);
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
+// A pet out when its owner falls falls with it: the client is told, the dead pet is not summoned and
+// its item record carries the dead mark after a restart. The pet keeper revives it for the price of
+// its level; far from the keeper, for another item, a live pet or without the money it is refused.
+TEST(DemoTravel, APetFallsWithItsOwnerAndThePetKeeperRevivesItForItsPrice) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Fallen", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, 0x3E0003, 1), b));
+    ASSERT_EQ(b.at(0), 0);
+    const kit::PetItemRef pet{0x3E0003, kit::LeView(b).U32(5), 1, b.at(1 + 51)};
+    const auto revive = [&](uint32_t keeper, uint32_t item) {
+        return link.Ask(0x0115, Body(kit::LeBytes().U32(keeper).U32(item).U8(pet.inventory).U8(pet.slot)), b);
+    };
+    ASSERT_TRUE(revive(661, pet.id));
+    EXPECT_EQ(b.at(0), 1) << "a live pet";
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    ASSERT_EQ(b.at(0), 0);
+
+    // By a wolf's home until the player falls: the pet falls too.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(game.MoveTo(wolfX + 100, wolfZ));
+    ASSERT_TRUE(link.Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    EXPECT_EQ(b, kit::PetDeadNotice(pet));
+    ASSERT_TRUE(revive(661, pet.id));
+    EXPECT_EQ(b.at(0), 1) << "far from the pet keeper (and dead)";
+    ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(link.Next(0x1206, b));
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    EXPECT_EQ(b.at(0), 1) << "a dead pet is not summoned";
+
+    // At the start point, within the keeper's reach: refused for another id or item, or a short body.
+    ASSERT_TRUE(revive(660, pet.id));
+    EXPECT_EQ(b.at(0), 1) << "the travel merchant revives no pets";
+    ASSERT_TRUE(revive(661, pet.id + 1000));
+    EXPECT_EQ(b.at(0), 1) << "not the player's item";
+    ASSERT_TRUE(link.Ask(0x0115, {1, 2, 3}, b));
+    EXPECT_EQ(b.at(0), 1) << "short";
+    ASSERT_TRUE(revive(661, pet.id));
+    ASSERT_EQ(b.size(), 20u);
+    EXPECT_EQ(b, kit::PetReviveAnswer(0, pet.id, pet.inventory, pet.slot, 1, 0, 0, 10000 - 1000 - 1000))
+        << "a level 1 pet for 1,000; no feed experience to spare: 1 left";
+    ASSERT_TRUE(revive(661, pet.id));
+    EXPECT_EQ(b.at(0), 1) << "revived once";
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    EXPECT_EQ(b.at(0), 0) << "summoned again";
+
+    // Fallen again: the pet keeper's revival scroll revives it anywhere and is spent; a scroll for a
+    // live pet, or food in its place, is refused.
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, 0x2F1003, 1), b));
+    ASSERT_EQ(b.at(0), 0);
+    const kit::PetItemRef scroll{0x2F1003, kit::LeView(b).U32(5), 1, b.at(1 + 51)};
+    EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 1000 - 1000 - 500);
+    const auto byScroll = [&](const kit::PetItemRef& used) {
+        return link.Ask(0x011E, Body(kit::LeBytes().Bytes(used.Bytes()).Bytes(pet.Bytes())), b);
+    };
+    ASSERT_TRUE(byScroll(scroll));
+    EXPECT_EQ(b.at(0), 1) << "a live pet";
+    ASSERT_TRUE(game.MoveTo(wolfX + 100, wolfZ));
+    ASSERT_TRUE(link.Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(byScroll(scroll));
+    EXPECT_EQ(b.at(0), 1) << "the owner lies dead";
+    ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(link.Next(0x1206, b));
+    ASSERT_TRUE(byScroll({0x3E0003, pet.id, pet.inventory, pet.slot}));
+    EXPECT_EQ(b.at(0), 1) << "the pet is no scroll";
+    ASSERT_TRUE(byScroll(scroll));
+    EXPECT_EQ(b, kit::PetReviveByScrollAnswer(0, scroll, pet, 1, 0)) << "from 1 feed experience: 1 left";
+    ASSERT_TRUE(byScroll(scroll));
+    EXPECT_EQ(b.at(0), 1) << "the scroll is spent";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+// The dead mark is kept with the pet's item: after a restart the pet is still not summoned.
+TEST(DemoTravel, ADeadPetStaysDeadAfterARestart) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Mourner", why)) << why;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(game.link->Ask(0x1513, BuyAt(0x50008, 661, 0x3E0003, 1), b));
+    ASSERT_EQ(b.at(0), 0);
+    const kit::PetItemRef pet{0x3E0003, kit::LeView(b).U32(5), 1, b.at(1 + 51)};
+    ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
+    ASSERT_TRUE(game.link->Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
+    ASSERT_TRUE(game.link->Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    game.link.reset();
+    ASSERT_TRUE(StopWith(game.demo, SIGTERM));
+    ASSERT_TRUE(game.demo.Start({}, why)) << why;
+    GameLink link(GatePort(game.demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    ASSERT_TRUE(link.Gate(listed) && link.Enter(game.id, money)) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    EXPECT_EQ(b.at(0), 1) << "still dead";
 }
 
 }  // namespace

@@ -512,6 +512,8 @@ const char* BattlefieldEntry(Session& s, const kit::LeView&) {
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
     if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
+    if (const char* what = HandleCardRequest(s, opcode, body)) return what;
+    if (const char* what = HandleBaccaratRequest(s, opcode, body)) return what;
     if (const char* what = HandleEventRequest(s, opcode, body)) return what;
     if (const char* what = HandleDungeonRequest(s, opcode, body)) return what;
     const kit::LeView in(body);

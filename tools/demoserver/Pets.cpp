@@ -11,6 +11,7 @@
 #include "support/LeBytes.h"
 #include "support/TravelBodies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -20,14 +21,15 @@ namespace {
 struct PetState {
     int32_t feed = 0;         // feed experience
     int64_t fedUntil = 0;     // seconds since the epoch
+    bool dead = false;        // fell with its owner; revived at the pet keeper
 };
 
 bool LoadPet(WorldStore& store, uint32_t item, PetState& out) {
     bool found = false;
     store.InTransaction([&](sqlite3* db) {
-        Statement s(db, "SELECT feed, fed_until FROM item_pets WHERE item = ?1");
+        Statement s(db, "SELECT feed, fed_until, dead FROM item_pets WHERE item = ?1");
         s.Bind(1, int64_t(item));
-        if (s.Step() == SQLITE_ROW) out = PetState{int32_t(s.Int(0)), s.Int(1)}, found = true;
+        if (s.Step() == SQLITE_ROW) out = PetState{int32_t(s.Int(0)), s.Int(1), s.Int(2) != 0}, found = true;
         return true;
     });
     return found;
@@ -36,8 +38,9 @@ bool LoadPet(WorldStore& store, uint32_t item, PetState& out) {
 // The pet's state and the player's bags (the food taken) in one transaction.
 bool SavePet(Session& s, uint32_t item, const PetState& pet) {
     return s.store.InTransaction([&](sqlite3* db) {
-        Statement put(db, "INSERT OR REPLACE INTO item_pets (item, owner, feed, fed_until) VALUES (?1, ?2, ?3, ?4)");
-        return put.Bind(1, int64_t(item)).Bind(2, int64_t(s.me.id)).Bind(3, int64_t(pet.feed)).Bind(4, pet.fedUntil).Run() &&
+        Statement put(db, "INSERT OR REPLACE INTO item_pets (item, owner, feed, fed_until, dead) VALUES (?1, ?2, ?3, ?4, ?5)");
+        return put.Bind(1, int64_t(item)).Bind(2, int64_t(s.me.id)).Bind(3, int64_t(pet.feed)).Bind(4, pet.fedUntil)
+                   .Bind(5, int64_t(pet.dead ? 1 : 0)).Run() &&
                s.store.Save(s.me);
     });
 }
@@ -61,10 +64,11 @@ bool IsPetOut(Session& s, const kit::LeView& in) {
 
 const char* Summon(Session& s, const kit::LeView& in) {
     const Item* item = BagItem(s, in);
-    const bool ok = item && IsPetItem(*item) && s.travel.petOut == 0 && !s.Dead();
+    PetState pet;
+    const bool known = item && LoadPet(s.store, item->id, pet);
+    const bool ok = item && IsPetItem(*item) && s.travel.petOut == 0 && !s.Dead() && !pet.dead;
     if (ok) {
-        PetState pet;
-        if (!LoadPet(s.store, item->id, pet) && !SavePet(s, item->id, pet)) {
+        if (!known && !SavePet(s, item->id, pet)) {
             s.Send(0x0102, kit::PetSummonAnswer(rules::kPetRefused, RefOf(in), 0));
             return "pet summon refused: the world could not be saved";
         }
@@ -129,6 +133,74 @@ const char* CarryReady(Session& s, uint16_t opcode, const kit::LeView& in) {
     return ok ? "pet ready to carry" : "pet carry refused";
 }
 
+// The dead pet lives again, hungry and with kPetRevivalFeed less feed experience (at least 1 left),
+// saved with the character (its money or its scroll) in one transaction.
+bool Revived(Session& s, uint32_t item, PetState& pet) {
+    pet.dead = false;
+    pet.feed = pet.feed >= rules::kPetRevivalFeed ? pet.feed - rules::kPetRevivalFeed : 1;
+    pet.fedUntil = 0;
+    return SavePet(s, item, pet);
+}
+
+// 0x0115 (10 bytes: the pet keeper's id, the pet item's id, its inventory and slot): a dead pet revived
+// for the price of its level; it comes back hungry (kPetRevivalFeed less feed experience, at least 1 left).
+const char* Revive(Session& s, const kit::LeView& in) {
+    Item* item = in.Has(0, 10) ? s.me.FindItem(in.U32(4)) : nullptr;
+    PetState pet;
+    const bool atKeeper = in.U32(0) == rules::kPetKeeperId &&
+                          std::hypot(s.me.x - (s.startX + rules::kPetKeeperDx), s.me.z - (s.startZ + rules::kPetKeeperDz)) <=
+                              rules::kPetKeeperReach;
+    const bool dead = item && item->place == kBag && in.U8(8) == kBag && item->slot == in.U8(9) && IsPetItem(*item) &&
+                      LoadPet(s.store, item->id, pet) && pet.dead;
+    const int64_t price = dead ? rules::PetRevivalPrice(pet.feed) : 0;
+    if (!atKeeper || !dead || s.me.money < price || s.Dead()) {
+        s.Send(0x0115, kit::PetReviveAnswer(rules::kPetRefused, 0, 0, 0, 0, 0, 0, s.me.money));
+        return !atKeeper ? "pet revival refused: not at the pet keeper"
+               : !dead   ? "pet revival refused: no dead pet of the player's there"
+                         : "pet revival refused: not enough money";
+    }
+    const Character before = s.me;
+    s.me.money -= price;
+    if (!Revived(s, item->id, pet)) {
+        s.me = before;
+        s.Send(0x0115, kit::PetReviveAnswer(rules::kPetRefused, 0, 0, 0, 0, 0, 0, s.me.money));
+        return "pet revival refused: the world could not be saved";
+    }
+    s.Send(0x0115, kit::PetReviveAnswer(0, item->id, item->place, item->slot, uint16_t(std::min(pet.feed, 0xFFFF)), 0, 0,
+                                        s.me.money));
+    Log("%s revived the pet for %lld: %d feed experience", s.me.name.c_str(), static_cast<long long>(price), pet.feed);
+    return "pet revived";
+}
+
+// 0x011E (20 bytes: the revival scroll's item reference, then the dead pet's): the scroll, used from the
+// bags, revives the pet as the keeper does and is spent instead of the price.
+const char* ReviveByScroll(Session& s, const kit::LeView& in) {
+    Item* scroll = in.Has(0, 20) ? BagItem(s, in) : nullptr;
+    const std::vector<uint8_t> petRef = in.Has(0, 20) ? std::vector<uint8_t>(in.Bytes().begin() + 10, in.Bytes().begin() + 20) : std::vector<uint8_t>{};
+    const kit::LeView petIn(petRef);
+    Item* item = in.Has(0, 20) ? BagItem(s, petIn) : nullptr;
+    PetState pet;
+    const bool ok = scroll && scroll->type == rules::kPetRevivalScrollType && item && IsPetItem(*item) &&
+                    LoadPet(s.store, item->id, pet) && pet.dead && !s.Dead();
+    if (!ok) {
+        s.Send(0x011E, kit::PetReviveByScrollAnswer(rules::kPetRefused, {}, {}, 0, 0));
+        return "pet revival by scroll refused";
+    }
+    const Character before = s.me;
+    const kit::PetItemRef used{scroll->type, scroll->id, scroll->place, scroll->slot};
+    const kit::PetItemRef revived{item->type, item->id, item->place, item->slot};
+    if (scroll->stack > 1) --scroll->stack;
+    else s.me.items.erase(s.me.items.begin() + (scroll - s.me.items.data()));
+    if (!Revived(s, revived.id, pet)) {
+        s.me = before;
+        s.Send(0x011E, kit::PetReviveByScrollAnswer(rules::kPetRefused, {}, {}, 0, 0));
+        return "pet revival by scroll refused: the world could not be saved";
+    }
+    s.Send(0x011E, kit::PetReviveByScrollAnswer(0, used, revived, uint16_t(std::min(pet.feed, 0xFFFF)), 0));
+    Log("%s revived the pet with a scroll: %d feed experience", s.me.name.c_str(), pet.feed);
+    return "pet revived by scroll";
+}
+
 // 0x0108: the teleport pet carries its owner: from the Meadow to the Hillside's portal, from the
 // Hillside to the start point. The client moves the player and reports the place (0x1B02).
 const char* Carry(Session& s, const kit::LeView& in) {
@@ -168,12 +240,36 @@ const char* PositionReport(Session& s, const kit::LeView& in) {
 
 bool MakePetTables(WorldStore& store) {
     return store.InTransaction([](sqlite3* db) {
-        return sqlite3_exec(db,
-                            "CREATE TABLE IF NOT EXISTS item_pets (item INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
-                            " REFERENCES characters(id) ON DELETE CASCADE, feed INTEGER NOT NULL,"
-                            " fed_until INTEGER NOT NULL);",
-                            nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (sqlite3_exec(db,
+                         "CREATE TABLE IF NOT EXISTS item_pets (item INTEGER PRIMARY KEY, owner INTEGER NOT NULL"
+                         " REFERENCES characters(id) ON DELETE CASCADE, feed INTEGER NOT NULL,"
+                         " fed_until INTEGER NOT NULL, dead INTEGER NOT NULL DEFAULT 0);",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        // A world made before pets could die has no dead column yet.
+        sqlite3_stmt* probe = nullptr;
+        const bool hasDead = sqlite3_prepare_v2(db, "SELECT dead FROM item_pets LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        return hasDead || sqlite3_exec(db, "ALTER TABLE item_pets ADD COLUMN dead INTEGER NOT NULL DEFAULT 0;", nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
     });
+}
+
+void PetFellWithOwner(Session& s) {
+    if (s.travel.petOut == 0) return;
+    const Item* item = s.me.FindItem(s.travel.petOut);
+    PetState pet;
+    s.travel.petOut = 0, s.travel.carryDue = false;
+    if (!item || !LoadPet(s.store, item->id, pet)) return;
+    pet.dead = true;
+    if (!SavePet(s, item->id, pet)) return;
+    s.Send(0x0106, kit::PetDeadNotice({item->type, item->id, item->place, item->slot}));
+    Log("%s's pet fell with its owner", s.me.name.c_str());
+}
+
+bool PetIsDead(WorldStore& store, uint32_t itemId) {
+    PetState pet;
+    return LoadPet(store, itemId, pet) && pet.dead;
 }
 
 const char* HandlePetRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
@@ -186,6 +282,8 @@ const char* HandlePetRequest(Session& s, uint16_t opcode, const std::vector<uint
         case 0x0107:
         case 0x010A: return CarryReady(s, opcode, in);
         case 0x0108: return Carry(s, in);
+        case 0x0115: return Revive(s, in);
+        case 0x011E: return ReviveByScroll(s, in);
         case 0x1B02: return PositionReport(s, in);
         default: return nullptr;
     }

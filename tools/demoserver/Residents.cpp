@@ -98,6 +98,8 @@ size_t Residents::Start() {
         r->ears = std::make_unique<Listener>(*r);
         if (!m_hub.JoinResident(r->presence, r->ears.get())) continue;
         ShareGuild(m_hub, m_store, c.id);
+        // The id a client's hover and menus name the resident by.
+        Log("the resident %s is character %d", c.name.c_str(), int(c.id));
         // Who joins parties looks for one.
         if (rule->joinsParties) m_hub.RegisterMatching(c.id, rules::kResidentMatchingText);
         m_residents.push_back(std::move(r));

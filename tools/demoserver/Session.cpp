@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "CardRules.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Dungeon.h"
@@ -33,12 +34,13 @@ constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
 // who takes the letter, the postman (the mail row), the consigner (the consignment market), the
 // guild registrar (the guild founding row, between the banker and the postman) and the guild
-// warehouse keeper (the guild's money, behind the postman).
+// warehouse keeper (the guild's money, behind the postman), the card dealer (the card hall).
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 0, -250},
                           {0x50007, 607, -260, 200}, {0x50020, 609, 250, 450},
                           {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
                           {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},
-                          {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450}};
+                          {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450},
+                          {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz}};
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
@@ -383,6 +385,8 @@ void Session::WorldTurn() {
     TradeTurn(*this);
     GuildWarTurn(*this);
     FishingTurn(*this);
+    CardsTurn(*this);
+    BaccaratTurn(*this);
     // The player's blows on its target.
     if (attackTarget && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);
@@ -554,6 +558,7 @@ void Session::PlayerDied() {
     for (Monster& m : monsters) m.chasing = false;
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
     Log("%s fell", me.name.c_str());
+    PetFellWithOwner(*this);
     Save();
 }
 

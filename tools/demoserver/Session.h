@@ -2,6 +2,8 @@
 // One client's visit to the demo world: the gate (character list, creation, deletion), the map
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
+#include "Baccarat.h"
+#include "Cards.h"
 #include "Fishing.h"
 #include "Dungeon.h"
 #include "Hub.h"
@@ -89,6 +91,8 @@ public:
     bool findable = true;  // the messenger's search finds the player
     TravelState travel;    // a scroll's teleport waiting for the client's report
     FishingState fishing;  // the fishing zone and the line out
+    CardState cards;       // the card hall, its table and round
+    BaccaratState baccarat;  // the baccarat hall, its table and round
     bool attendancePolled = false;  // the client's start-up poll of the attendance card came
     DungeonState dungeon;  // the player's way into and through the dungeon
 

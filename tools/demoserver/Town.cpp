@@ -8,6 +8,8 @@
 #include "DemoRules.h"
 #include "Session.h"
 #include "StoreStatement.h"
+#include "Travel.h"
+#include "TravelRules.h"
 
 #include "support/CraftBodies.h"
 #include "support/EntityMessageBodies.h"
@@ -267,7 +269,11 @@ const char* ChooseCraft(Session& s, const kit::LeView& in) {
         c.craft = kind;
         if (kind == 0) s.me.money -= rules::kGiveUpCraftFee;
         if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c); })) result = rules::kCraftUnknownRecipe;
-        else if (kind == 0) s.Send(0x1506, kit::MoneyNotice(0, -rules::kGiveUpCraftFee, s.me.money));
+        else if (kind == 0) {
+            s.Send(0x1506, kit::MoneyNotice(0, -rules::kGiveUpCraftFee, s.me.money));
+            Log("%s gave up the craft for %lld: %lld left", s.me.name.c_str(), static_cast<long long>(rules::kGiveUpCraftFee),
+                static_cast<long long>(s.me.money));
+        }
     }
     s.Send(0x230E, kit::CraftKindAnswer(result, result == 0 ? kind : 0));
     return result ? "craft choice refused" : kind ? "craft chosen: weaponsmith" : "craft given up";
@@ -482,9 +488,11 @@ constexpr Refused kRefused[] = {
 }  // namespace
 
 std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t itemId) {
+    std::vector<std::pair<uint8_t, int16_t>> options;
     const Level l = LevelOf(store, itemId);
-    if (l.level == 0) return {};
-    return {{rules::kWeaponLevelOption, int16_t(l.level)}};
+    if (l.level != 0) options.push_back({rules::kWeaponLevelOption, int16_t(l.level)});
+    if (PetIsDead(store, itemId)) options.push_back({rules::kPetOptionDead, 1});
+    return options;
 }
 
 void EnterTown(Session& s) {

@@ -113,23 +113,28 @@ const char* UseTeleportItem(Session& s, const rules::TeleportItemRule& rule, con
     Item* item = in.Has(0, 18) ? s.me.FindItem(in.U32(4)) : nullptr;
     kit::ItemPartBytes part{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0};
     const bool ok = item && item->type == rule.type && item->place == kBag && in.U8(8) == kBag &&
-                    item->slot == in.U8(9) && !s.Dead() && s.travel.duePortal == 0;
+                    item->slot == in.U8(9) && !s.Dead() &&
+                    (s.travel.duePortal == 0 || std::chrono::steady_clock::now() - s.travel.dueSince >
+                                                    std::chrono::seconds(rules::kTeleportReportSeconds));
     if (!ok) {
         s.Send(0x1414, kit::ItemUsedAnswer(kItemRefused, part));
-        return rule.type == rules::kHillsideScrollType ? "Hillside scroll refused" : "Pond scroll refused";
+        return rule.type == rules::kHillsideScrollType ? "Hillside scroll refused"
+               : rule.type == rules::kPondScrollType   ? "Pond scroll refused"
+                                                       : "World Map Scroll refused";
     }
     part.stack = uint8_t(item->stack - 1);
     if (part.stack) item->stack = part.stack;
     else s.me.items.erase(s.me.items.begin() + (item - s.me.items.data()));
     s.attackTarget = 0;
     s.travel.duePortal = rule.portal;
+    s.travel.dueSince = std::chrono::steady_clock::now();
     s.Save();
     s.Send(0x1414, kit::ItemUsedAnswer(0, part));
     return rule.what;
 }
 
 // 0x8002: the client's report of where a teleport put the player. After a teleport item it must name
-// the item's teleport and lie near its portal; after
+// the item's teleport (after the World Map Scroll, one of the world map's) and lie near its portal; after
 // the town scroll the world has put the player home already. Anything else sends the player back to
 // where the world keeps it.
 const char* Warp(Session& s, const kit::LeView& in) {
@@ -137,7 +142,8 @@ const char* Warp(Session& s, const kit::LeView& in) {
     const uint8_t kind = in.U8(12);
     const int32_t portal = in.I32(13);
     const int32_t due = s.travel.duePortal;
-    const bool teleport = due != 0 && due == portal, home = s.travel.homeDue;
+    const bool teleport = due != 0 && (due == portal || (due == rules::kWorldMapChoice && rules::IsWorldMapDestination(portal))),
+               home = s.travel.homeDue;
     s.travel.duePortal = 0;
     s.travel.homeDue = false;
     if (!in.Has(0, 21)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The demo world's travel rules (docs/demo-world.md, "Maps and travel"): its map pieces, the
 // teleports it answers, the Hillside scroll, the map memos and the travel people.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -45,7 +46,8 @@ struct TeleportRule {
 };
 inline const std::vector<TeleportRule>& Teleports() {
     static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f},
-                                                            {3, "Pond", 1624320.0f, 51456.0f}};
+                                                            {3, "Pond", 1624320.0f, 51456.0f},
+                                                            {11, "Hillside", 330000.0f, 240000.0f}};
     return teleports;
 }
 inline const TeleportRule* FindTeleport(int32_t portal) {
@@ -56,18 +58,29 @@ inline const TeleportRule* FindTeleport(int32_t portal) {
 constexpr float kArrivalReach = 600.0f;
 // The items that teleport (ItemScroll.tsv), one used up each time: the Hillside scroll (kind 43, to
 // PORTAL_H02) takes the player to the Hillside from anywhere, the Pond scroll (kind 43, to PORTAL_H03)
-// to the pond's fishing room (FishingRules.h). (The world map's own teleport buttons
-// need content switch 221, which the demo's service has off: they send nothing.)
+// to the pond's fishing room (FishingRules.h). The World Map Scroll (kind 43, subtype 257) lets the
+// player choose on the world map: its Go buttons name the portal (content switch 221, which the demo's
+// run turns on), so its use only says that one of the world map's teleports is due.
 constexpr uint32_t kHillsideScrollType = 0x2E0004;
 constexpr uint32_t kPondScrollType = 0x2E0006;
+constexpr uint32_t kWorldMapScrollType = 0x2E0007;
+constexpr int32_t kWorldMapChoice = -1;
 struct TeleportItemRule {
     uint32_t type;
-    int32_t portal;
+    int32_t portal;    // kWorldMapChoice: one of the world map's destinations
     const char* what;  // for the log
 };
+// The world map's Go buttons that lead into the demo's world: the Hillside tile's (1-0) to PORTAL_E01,
+// the town portal on the Hillside. (The Meadow tile's leads to PORTAL_H01 on tile 0-0, where the client
+// places nobody: no region grid of its list lies there.)
+inline bool IsWorldMapDestination(int32_t portal) { return portal == 11; }
+// A teleport whose report has not come in this long (the client could not place the player) no longer
+// holds up the next teleport item.
+constexpr int kTeleportReportSeconds = 10;
 inline const TeleportItemRule* FindTeleportItem(uint32_t type) {
     static const std::vector<TeleportItemRule> items = {{kHillsideScrollType, 2, "Hillside scroll"},
-                                                               {kPondScrollType, 3, "Pond scroll"}};
+                                                               {kPondScrollType, 3, "Pond scroll"},
+                                                               {kWorldMapScrollType, kWorldMapChoice, "World Map Scroll"}};
     for (const TeleportItemRule& i : items)
         if (i.type == type) return &i;
     return nullptr;
@@ -93,12 +106,14 @@ struct TravelPersonRule {
 };
 constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
 constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
+constexpr float kPetKeeperDx = -150.0f, kPetKeeperDz = -180.0f, kPetKeeperReach = 1000.0f;  // the client's talk reach
 inline const std::vector<TravelPersonRule>& TravelPeople() {
     static const std::vector<TravelPersonRule> people = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
-                                                         {kPetKeeperType, kPetKeeperId, -150.0f, -180.0f}};
+                                                         {kPetKeeperType, kPetKeeperId, kPetKeeperDx, kPetKeeperDz}};
     return people;
 }
 constexpr uint32_t kTeleportPetType = 0x3E0003;
+constexpr uint32_t kPetRevivalScrollType = 0x2F1003;  // ItemEtc.tsv kind 107: opens the revival window
 struct GoodsRule {
     uint32_t npcType;
     uint32_t type;
@@ -108,7 +123,9 @@ inline const std::vector<GoodsRule>& TravelGoods() {
     static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
                                                  {kPetKeeperType, kTeleportPetType, 1000},
                                                  {kPetKeeperType, 0x2F1001, 20},
-                                                 {kTravelMerchantType, kPondScrollType, 100}};
+                                                 {kPetKeeperType, kPetRevivalScrollType, 500},
+                                                 {kTravelMerchantType, kPondScrollType, 100},
+                                                 {kTravelMerchantType, kWorldMapScrollType, 300}};
     return goods;
 }
 
@@ -130,5 +147,13 @@ inline uint8_t PetLevel(int32_t feedExperience) {
     return uint8_t(feedExperience >= 300 ? 3 : feedExperience >= 200 ? 2 : feedExperience >= 100 ? 1 : 0);
 }
 constexpr float kPetCarryReach = 600.0f;  // the owner's report of where the pet put it
+// A pet out when its owner falls falls with it; the pet keeper's revival row revives it for the price
+// of its level (ReservedDef.tsv KEY_PET_REBIRTH_COST SKEY_LEVEL_PET_1 to 3, the client's window shows
+// them; levels above 2 pay the third), or the pet keeper's revival scroll (500) does it for free; it
+// comes back with 100 feed experience less and hungry.
+constexpr int64_t kPetRevivalPrices[3] = {1000, 2000, 5000};
+inline int64_t PetRevivalPrice(int32_t feedExperience) { return kPetRevivalPrices[std::min<int>(PetLevel(feedExperience), 2)]; }
+constexpr int32_t kPetRevivalFeed = 100;
+constexpr uint8_t kPetOptionDead = 47;  // the pet item's dead mark in its item record
 
 }  // namespace demo::rules

@@ -54,6 +54,9 @@ volatile int g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 constexpr const char* kServiceTag = "KV_8.0.0.0";
+// 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
+// (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf").
+constexpr const char* kDemoContentSwitches = "221,153,30,78";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
@@ -233,6 +236,9 @@ int main(int argc, char** argv) {
             std::printf("setvariable CONSIGN_SECURE_SITE https://127.0.0.1:%u\n", unsigned(web.Port()));
             std::printf("setvariable CONSIGN_SITE https://127.0.0.1:%u\n", unsigned(web.Port()));
             std::printf("setvariable CONSIGN_CA_FILE %s\n", caFile.c_str());
+            // Features the demo answers whose switches no service has on: the client turns them on
+            // for the demo's service (a developer's setting; real servers' services are unchanged).
+            std::printf("setvariable DeveloperContentSwitches %s\n", kDemoContentSwitches);
             // The first game server's gate and service kind, for a client sent straight there
             // (DeveloperGateServer, as run-demo.sh's KAVEL_DEMO_CHARACTER does).
             std::printf("gate 127.0.0.1:%u %d\n", unsigned(slots.front()->server.Port()), kServerKind);

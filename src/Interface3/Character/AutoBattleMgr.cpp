@@ -2,6 +2,9 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
+#include "utility/LittleEndian.h"
+
+#include <span>
 
 CAutoBattleMgr::CAutoBattleMgr(CUIMgr* manager)
     : CUIBase(kWindowId), m_manager(manager), m_page(std::make_unique<CAutoControlSystem>(this)) {
@@ -16,6 +19,12 @@ CAutoControlSystem* CAutoBattleMgr::FindControlPage() {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CAutoBattleMgr*>(ui->FindWindowById(kWindowId)) : nullptr;
     return window ? &window->GetControlPage() : nullptr;
+}
+
+void CAutoBattleMgr::OnModelChanged(int change) {
+    if (change != screens::kLearnedSkillRemoved) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (kept.size() >= 8) m_page->OnSkillRemoved(NuvorID2(le::U32(kept.data()), le::U32(kept.data() + 4)));
 }
 
 bool CAutoBattleMgr::OnLButtonDown() { return m_page->OnLButtonDown(); }

@@ -2,15 +2,19 @@
 // Window 335, the auto-control window: no layout of its own, one page (CAutoControlSystem) that is
 // both its current page and its control page, to which it passes its window operations.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 
 class CUIMgr;
 class CAutoControlSystem;
 
-class CAutoBattleMgr : public CUIBase {
+class CAutoBattleMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 335;
+    static constexpr int kWindowId = screens::kAutoControlWindow;
+    // A learned skill removed: the page drops its icons (the kept record: its identity).
+    void OnModelChanged(int change) override;
     explicit CAutoBattleMgr(CUIMgr* manager);
     ~CAutoBattleMgr() override;
     CUIMgr* GetManager() const { return m_manager; }

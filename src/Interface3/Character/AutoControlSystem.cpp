@@ -158,10 +158,13 @@ void CAutoControlSystem::RemoveItemSlot(int slot) {
 }
 
 void CAutoControlSystem::OnSkillRemoved(const SkillSlotEntry* skill) {
-    if (!skill) return;
+    if (skill) OnSkillRemoved(skill->identity);
+}
+
+void CAutoControlSystem::OnSkillRemoved(const NuvorID2& identity) {
     for (int slot = 0; slot < kSkillSlots; ++slot) {
         const CIconBase* icon = m_icons[size_t(slot)];
-        if (!icon || icon->GetKey0() != skill->identity.type || icon->GetKey1() != skill->identity.id) continue;
+        if (!icon || icon->GetKey0() != identity.type || icon->GetKey1() != identity.id) continue;
         SetIcon(slot, nullptr);
         m_skillIds[size_t(slot)] = 0;
     }

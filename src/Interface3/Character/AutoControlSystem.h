@@ -56,6 +56,8 @@ public:
     void RemoveSkillSlot(int slot);
     void RemoveItemSlot(int slot);
     void OnSkillRemoved(const SkillSlotEntry* skill);
+    // The slots holding the skill of the identity are emptied.
+    void OnSkillRemoved(const NuvorID2& identity);
     Settings CollectSettings() const;
     void SendSettings();
     void Start();

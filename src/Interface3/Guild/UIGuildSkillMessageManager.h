@@ -4,6 +4,8 @@
 // answers yes or no (with a typed text for four kinds) through 0x160B. Open dialogs stack, input goes
 // to the topmost one under the cursor, and the window closes itself when the last dialog closes.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -42,9 +44,14 @@ private:
     EditControlClass* m_input = nullptr;
 };
 
-class CUIGuildSkillMessageManager : public CUIBase {
+class CUIGuildSkillMessageManager : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 299;
+    static constexpr int kWindowId = screens::kGuildSkillMessageWindow;
+    // A guild skill's dialog opens or closes (the kept value: its kind).
+    void OnModelChanged(int change) override {
+        if (change == screens::kGuildSkillStarted) OpenDialog(uint16_t(screens::KeptValue(kWindowId, change)));
+        else if (change == screens::kGuildSkillEnded) CloseDialog(uint16_t(screens::KeptValue(kWindowId, change)));
+    }
     static constexpr int kDialogCount = 19;
     struct DialogSpec {
         const char* layout;

@@ -41,12 +41,6 @@ std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>&
 bool ZoneCountdownText(float seconds, float limit, const std::string& label, bool inWarRoom, std::string& text,
                        uint32_t& colour);
 
-struct MainFieldObject {
-    uint32_t value = 0;
-    uint8_t slot = 0;
-    bool busy = false;
-};
-
 class MainInterfaceClass {
 public:
     static constexpr uint32_t kGradeDuration = 3000;
@@ -112,15 +106,6 @@ public:
     CQuestItemDisplayer* GetFramedDisplayer() const { return m_framed.get(); }
     CGuildMsgDisplayer* GetGuildMsgDisplayer() const { return m_guildMessages.get(); }
 
-    // The dungeon field object the main interface has current (the entrance a dungeon ticket goes
-    // to): its value and slot byte go into the ticket request; busy while it is taken.
-    using FieldObject = MainFieldObject;
-    // One game screen at a time: the field object outlives a rebuilt main interface.
-    static const FieldObject* GetCurrentFieldObject() { return s_hasField ? &s_field : nullptr; }
-    static void SetCurrentFieldObject(const FieldObject* field) {
-        s_hasField = field != nullptr;
-        if (field) s_field = *field;
-    }
 
 private:
     CUIMgr* m_ui = nullptr;
@@ -139,8 +124,6 @@ private:
     std::unique_ptr<CGuildMsgDisplayer> m_guildMessages;
     // The displayers in their update and drawing order (region name and guild lines apart).
     std::vector<CQuestItemDisplayer*> Displayers() const;
-    static inline FieldObject s_field;
-    static inline bool s_hasField = false;
 };
 
 // The main interface of the game frame of the moment; null outside the game.

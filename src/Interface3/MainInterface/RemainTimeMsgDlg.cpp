@@ -7,6 +7,7 @@
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NuvorID.h"
+#include "app/NuvorSystem.h"
 #include "tables/PortalMgr.h"
 #include "tables/TextMgr.h"
 
@@ -32,6 +33,7 @@ void CRemainTimeMsgDlg::WriteSeconds(int seconds) {
 void CRemainTimeMsgDlg::Start(int seconds) {
     m_openable = true;
     m_elapsed = 0.0f;
+    m_startedAt = FrameClockNow();
     m_total = float(seconds);
     DeleteChild();
     m_child = new CUIChildDlg(kChildWindowId, 0, 0, 0, 0, "", 1.0f, false, false, false, true, 32, false, 0);
@@ -58,14 +60,16 @@ void CRemainTimeMsgDlg::MoveToReturnPortal() {
     SendWarpRequest(warp);
 }
 
-void CRemainTimeMsgDlg::Update(float seconds) {
+void CRemainTimeMsgDlg::Update(float) {
     if (!m_openable) {
         DeleteChild();
         if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
         return;
     }
     if (!m_child) return;
-    m_elapsed += seconds;
+    // The seconds that really passed: the frames' steps follow a smoothed rate, and after slow
+    // frames their sum ran a short count-down out well before its time.
+    m_elapsed = float(FrameClockNow() - m_startedAt);
     if (m_elapsed < m_total) {
         m_child->ClearLines();
         WriteSeconds(int(m_total) - int(m_elapsed));

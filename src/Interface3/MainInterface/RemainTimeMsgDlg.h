@@ -29,6 +29,7 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Counts the clock's seconds since the start, not the steps handed in.
     void Update(float seconds) override;
     void Show() override;
     void Activate() override;
@@ -47,4 +48,5 @@ private:
     CUIMgr* m_manager;
     CUIChildDlg* m_child = nullptr;
     float m_elapsed = 0.0f, m_total = 0.0f;
+    double m_startedAt = 0.0;  // the frame clock's seconds at the start
 };

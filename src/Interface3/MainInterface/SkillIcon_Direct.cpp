@@ -97,8 +97,8 @@ void CSkillIcon_Direct::Show() {
 void CSkillIcon_Direct::Draw(bool grown) {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!m_texture || !render) return;
-    m_drawX = GetScreenWidth() / 2 - 64;
-    m_drawY = GetScreenHeight() / 2 - 64;
+    m_drawX = GetScreenWidth() / 2 - kIconHalf;
+    m_drawY = GetScreenHeight() / 2 - kIconHalf;
     const gfx::Rect whole{0, 0, int32_t(m_texture->Width()), int32_t(m_texture->Height())};
     const uint32_t colour = (uint32_t(m_alpha) << 24) | 0x00FFFFFFu;
     render->DrawTextureRectColor(m_texture, whole, float(m_drawX), float(m_drawY), 2, colour, 0.0f,

@@ -43,6 +43,8 @@ public:
     void Show() override;
 
     static constexpr int kAlphaStep = 15;
+    // The icon is drawn this far left of and above the screen's middle (a 128 x 128 icon centred).
+    static constexpr int kIconHalf = 64;
     bool IsBusy() const { return m_busy; }
     int GetCurrentSkill() const { return m_currentSkill; }
     int GetAlpha() const { return m_alpha; }

@@ -5,6 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "PathFind/PathFindProtocols.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "utility/UIHelper.h"

@@ -29,7 +29,6 @@ namespace {
 
 const char* const kMiniMapFolder = "\\World\\MiniMap\\";
 constexpr float kClickMarkSeconds = 2.0f;
-constexpr float kJumpDropLimit = 100000.0f;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -99,7 +98,6 @@ KavelMapManager::KavelMapManager() {
     LoadRoomPictures();
     std::string dot = RootPath() + "\\bitmaps\\interface4\\MiniMap\\MiniMap_Auto_Dot.qtx";
     m_autoDotTexture = CUITextureMgr::LoadTexture(dot, CUITextureMgr::kTextureLoadKind);
-    m_routeActive = false;
 }
 
 KavelMapManager::~KavelMapManager() {
@@ -527,19 +525,3 @@ bool KavelMapManager::CircleIntersectsRect(float radius, float x, float z, const
 
 }  // namespace KavelMiniMap
 
-bool JumpLocalPlayerTo(const Vector3& point) {
-    CRegionMgr* regions = CRegionMgr::GetInstance();
-    if (!regions || !g_pPlayerEntity) return false;
-    (void)regions->GetRoomId(point.x, point.z);
-    // The server answers the jump; the player moves only on its consent.
-    RequestPositionJump(point, KavelMiniMap::kJumpDropLimit);
-    return true;
-}
-
-bool WarpToPosition(const Vector3& point, int) {
-    if (!CRegionMgr::GetInstance() || !g_pPlayerEntity) return false;
-    if (!g_pPlayerEntity->TryTeleportLocalPlayer(Vector3(point.x, 0.0f, point.z), int(KavelMiniMap::kJumpDropLimit))) return false;
-    const Vector3& at = g_pPlayerEntity->position;
-    RequestPositionJump(at, KavelMiniMap::kJumpDropLimit);
-    return true;
-}

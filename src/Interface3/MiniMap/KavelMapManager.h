@@ -146,9 +146,6 @@ public:
     KavelTexHelper::CNuvorTextureNew* GetPictureLayer() const { return m_pictureLayer; }
     const ResHandle& GetAutoDotTexture() const { return m_autoDotTexture; }
     const std::map<int, CPosMarkColor>& GetMarkColors() const { return m_markColors; }
-    // On while the path finder walks a planned path: the world map draws it.
-    bool GetPathFlag() const { return m_routeActive; }
-    void SetPathFlag(bool on) { m_routeActive = on; }
 
     // Whether "\World\MiniMap\" holds the file (names compare without regard to case).
     bool HasMiniMapFile(const std::string& name) const;
@@ -179,16 +176,7 @@ private:
     FloatRect m_sourceRect;
     float m_debugRect[4] = {};
     bool m_debugRectSet = false;
-    bool m_routeActive = false;
 };
 
 }  // namespace KavelMiniMap
 
-// Moves the local player to a point at once through the position jump (0x1B02): the request goes
-// out now and the player moves when the server answers 0. False without the region grid or a local
-// player.
-bool JumpLocalPlayerTo(const Vector3& point);
-// Moves the local player at once to the point's x and z, at the height a ground probe from 100000
-// above finds (the world around it loaded first when it lies far off), and reports the new place
-// through 0x1B02. False, with nothing sent, without the region grid, a local player or ground.
-bool WarpToPosition(const Vector3& point, int mode);

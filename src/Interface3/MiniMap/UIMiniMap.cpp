@@ -265,6 +265,8 @@ void CUIMiniMap::OnModelChanged(int change) {
     } else if (change == screens::kWaitingMallItemsChanged) {
         const CWaitingItemInven* items = player ? player->GetMallItemInventory() : nullptr;
         hud::ContentOn(kMallContent) && items && items->GetCount() > 0 ? ShowMallButton() : HideMallButton();
+    } else if (change == screens::kMusicRegionTitleChanged) {
+        SetMusicRegionTitle(screens::KeptValue(kWindowId, change));
     }
     // The area-occupation war's notices.
     const MiniMapBoard& board = GetMiniMapBoard();

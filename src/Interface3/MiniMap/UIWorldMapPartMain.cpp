@@ -9,6 +9,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
+#include "PathFind/PathFindProtocols.h"
 #include "platform/Window.h"
 #include "tables/RegionMgr.h"
 #include "utility/UIHelper.h"
@@ -70,34 +71,37 @@ CUIControlTextBox* CUIWorldMapPartMain::GetHoverTextBox() { return TextBoxAt(kHo
 
 CUIControlBase* CUIWorldMapPartMain::GetMapBox() { return BoxAt(kMapBox); }
 
-bool CUIWorldMapPartMain::FindNpcsOver(const char* name, int firstX, int lastX, int firstY, int lastY,
-                                       std::list<SearchResult>& out) {
-    CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
-    if (!name || !npcs) return !out.empty();
-    for (int tx = firstX; tx <= lastX; ++tx)
-        for (int ty = firstY; ty <= lastY; ++ty)
-            for (const NpcInfo& info : npcs->GetNpcInfoList(tx, ty)) {
-                if (info.name != name) continue;
-                SearchResult result;
-                result.npc.key = EntityKey{info.typeWord, info.id};
-                result.npc.name = info.name;
-                result.npc.title = info.jobName;
-                result.npc.kind = info.job;
-                result.npc.position = info.position;
-                result.npc.showOnMiniMap = info.mapView != 0;
-                result.tileX = tx;
-                result.tileY = ty;
-                out.push_back(result);
-            }
+namespace {
+// The model's finds as the map's search results (no marks yet).
+bool ToSearchResults(const std::vector<NpcOnTile>& finds, std::list<SearchResult>& out) {
+    for (const NpcOnTile& find : finds) {
+        SearchResult result;
+        result.npc.key = EntityKey{find.info.typeWord, find.info.id};
+        result.npc.name = find.info.name;
+        result.npc.title = find.info.jobName;
+        result.npc.kind = find.info.job;
+        result.npc.position = find.info.position;
+        result.npc.showOnMiniMap = find.info.mapView != 0;
+        result.tileX = find.tileX;
+        result.tileY = find.tileY;
+        out.push_back(result);
+    }
     return !out.empty();
 }
+}  // namespace
 
 bool CUIWorldMapPartMain::FindNpcsByName(const char* name, std::list<SearchResult>& out) {
-    return FindNpcsOver(name, 0, 3, 0, 4, out);
+    CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+    std::vector<NpcOnTile> finds;
+    if (name && npcs) npcs->FindNpcsOnContinent(name, finds);
+    return ToSearchResults(finds, out);
 }
 
 bool CUIWorldMapPartMain::FindNpcsByNameOuter(const char* name, std::list<SearchResult>& out) {
-    return FindNpcsOver(name, 4, 6, 0, 5, out);
+    CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+    std::vector<NpcOnTile> finds;
+    if (name && npcs) npcs->FindNpcsOnOuterTiles(name, finds);
+    return ToSearchResults(finds, out);
 }
 
 bool CUIWorldMapPartMain::ShowSearchResults(const char* name) {

@@ -49,8 +49,7 @@ public:
     CUIControlTextBox* GetHoverTextBox() override;
     CUIControlBase* GetMapBox() override;
 
-    // Exact, case-sensitive names over the tiles x 0..3, y 0..4; the outer search over x 4..6,
-    // y 0..5 (only the path finder uses it).
+    // The placements of a name over the continent's tiles, or over the outer tiles, as search results.
     static bool FindNpcsByName(const char* name, std::list<SearchResult>& out);
     static bool FindNpcsByNameOuter(const char* name, std::list<SearchResult>& out);
     bool ShowSearchResults(const char* name);
@@ -73,9 +72,6 @@ public:
     bool HitTest() override;
 
 private:
-    static bool FindNpcsOver(const char* name, int firstX, int lastX, int firstY, int lastY,
-                             std::list<SearchResult>& out);
-
     CWorldMapManager* m_manager;
     std::list<SearchResult> searchResults;
     int searchResultCount = 0;

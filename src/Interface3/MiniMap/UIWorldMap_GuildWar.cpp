@@ -446,6 +446,10 @@ void CUIWorldMap_GuildWar::OnModelChanged(int change) {
             break;
         case minimapmsg::kMapClickRefused: ShowErrorCode(screens::KeptValue(kWindowId, change)); break;
         case minimapmsg::kGuildMark: SetGuildMark(board.mark.area, board.mark.guild, board.mark.x, board.mark.y); break;
+        case screens::kGuildWarSkillState:  // a guild-war skill changed the state: the flags anew, the map open
+            RebuildFlags();
+            OpenForSkill();
+            break;
         default: break;
     }
 }

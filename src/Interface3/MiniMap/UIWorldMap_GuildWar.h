@@ -5,9 +5,9 @@
 // buttons and mark images, and the own and allied guild positions the server announces (0x2226).
 #include "EntityManager/NpcInfoManager.h"
 #include "Interface/UIBase.h"
+#include "Network/NuvorID.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Network/NuvorID.h"
 
 #include <cstdint>
 #include <map>

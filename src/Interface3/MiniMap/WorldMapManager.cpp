@@ -650,7 +650,7 @@ void CWorldMapManager::DrawRoute() {
     gfx::Texture* dot = CUITextureMgr::TextureOfHandle(m_pathDotTexture);
     PathFindManager* paths = PathFindManager::GetInstance();
     PathFinder::PathFindCommandStateFSM* machine = paths ? paths->GetMachine() : nullptr;
-    if (!images || !images->GetPathFlag() || !dot || list.mapKind == CUIPositionMarkList::kWholeWorld || !machine ||
+    if (!images || !machine || !paths->IsRouteShown() || !dot || list.mapKind == CUIPositionMarkList::kWholeWorld ||
         !g_pPlayerEntity || CUIPositionMarkList::GetMapIndexOfPosition(LocalPlayerPosition()) != shownMap)
         return;
     if (machine->GetCurrentId() != PathFinder::kStateGotoMove) return;

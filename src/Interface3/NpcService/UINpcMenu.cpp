@@ -10,6 +10,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIControlListBox.h"
+#include "Interface/UIControlScrollBar.h"
 #include "Interface/UIMgr.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -21,12 +22,14 @@
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/NpcServiceProtocols.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/Random.h"
 #include "platform/FileSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "tables/IndunTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -430,6 +433,31 @@ void CUINpcMenu::BuildMenu(const EntityKey& npc, int minLevel, int maxLevel) {
     }
     hud::PlayUiSound("openwindow.wav");
     list->SetListRect(list->GetX(), list->GetY(), list->GetWidth(), list->GetHeight());
+    m_rowsTraced = false;
+}
+
+// Each visible action row's middle on the screen, once the menu is drawn: several rows of one NPC
+// may open look-alike boxes, so what a click there would do shows in the trace.
+void CUINpcMenu::TraceRows() {
+    m_rowsTraced = true;
+    const CUIControlListBox* list = GetList();
+    if (!list) return;
+    const int pitch = list->GetFontHeight() + list->GetLineSpacing();
+    const int first = list->GetScrollBar() ? list->GetScrollBar()->GetPos() : 0;
+    size_t row = 0;  // the selectable rows before the item, as a click's selection counts them
+    for (int k = 0; k < list->GetCount() && row < rowActions.size(); ++k) {
+        const CUIListBoxItem* item = list->GetItem(k);
+        if (!item || !item->selectable) continue;
+        const size_t r = row++;
+        // A row of several lines is one action.
+        if (k < first || k >= first + list->GetPageRows() ||
+            (r > 0 && rowActions[r] == rowActions[r - 1] && rowEntries[r] == rowEntries[r - 1]))
+            continue;
+        char line[80];
+        std::snprintf(line, sizeof line, "npc menu row: action %d at %d, %d", rowActions[r],
+                      list->GetX() + list->GetWidth() / 2, list->GetY() + pitch * (k - first) + list->GetFontHeight() / 2);
+        DeveloperTrace(line);
+    }
 }
 
 void CUINpcMenu::CloseMenu() {
@@ -485,6 +513,7 @@ void CUINpcMenu::Update(float) {
 void CUINpcMenu::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     for (CUIControlBase* control : m_controls) DrawControl(control);
+    if (!m_rowsTraced) TraceRows();
 }
 
 void CUINpcMenu::Deactivate() {

@@ -85,6 +85,7 @@ private:
     void SendPinStatusRequest();
     void AddQuestRows();
     void CloseMenu();
+    void TraceRows();
     // Actions (NpcMenuActions.cpp).
     bool RunAction(int action, int entry);
 
@@ -97,4 +98,5 @@ private:
     uint32_t lastPaidRequestTime = 0;
     bool m_paidRequestSent = false;
     bool m_showMenu = true;
+    bool m_rowsTraced = true;  // the rows' places go to the trace once after each build
 };

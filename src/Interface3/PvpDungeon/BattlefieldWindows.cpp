@@ -209,6 +209,15 @@ CUIPVPBattlefieldForHonorStatus::CUIPVPBattlefieldForHonorStatus(CUIMgr* manager
     ResetPosition();
 }
 
+void CUIPVPBattlefieldForHonorStatus::OnModelChanged(int change) {
+    if (change == PvPBattlefieldState::kRemainShown) {
+        SetRemainTime(PvPBattlefieldState::ShownRemain());
+    } else if (change == PvPBattlefieldState::kScoreShown) {
+        const PvPBattlefieldState::Score& score = PvPBattlefieldState::ShownScore();
+        SetCounters(score.a, score.b, score.playerKills, score.monsterKills, score.name, score.e);
+    }
+}
+
 void CUIPVPBattlefieldForHonorStatus::SetRemainTime(int seconds) { SetBox(*this, kRemainText, std::to_string(seconds)); }
 
 void CUIPVPBattlefieldForHonorStatus::SetCounters(int32_t a, int32_t b, int32_t c, int32_t d, const std::string& name,
@@ -302,6 +311,10 @@ void CUIPVPBattlefieldForHonorResult::ClearRewardItems() {
     }
     m_rewardCount = 0;
     m_rewardPending = false;
+}
+
+void CUIPVPBattlefieldForHonorResult::OnModelChanged(int change) {
+    if (change == PvPBattlefieldState::kResultShown) SetResult(PvPBattlefieldState::ShownResult());
 }
 
 void CUIPVPBattlefieldForHonorResult::SetResult(const uint8_t* record) {

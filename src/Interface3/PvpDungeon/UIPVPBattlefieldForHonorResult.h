@@ -3,15 +3,18 @@
 // claim button. Controls: 0 claim, 1 winner text, 2 and 3 the first two values, 5, 7 and 9 the
 // reward item places, 10 and 11 the last two values.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIPVPBattlefieldForHonorResult : public CUIBase {
+class CUIPVPBattlefieldForHonorResult : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 531;
+    // The battlefield's result record, read from its model.
+    void OnModelChanged(int change) override;
     static constexpr int kResultSize = 25;
     static constexpr int kMaxRewards = 3;
     enum Control { kClaim = 0, kWinnerText = 1 };

@@ -3,15 +3,18 @@
 // is in the battle. Controls: 1 remaining time, 2-5 the four counters, 6 and 7 the team marks (team
 // 1, team 2), 8 a name, 9 the fifth counter. It sits right-aligned under the mini status (window 8).
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CUIPVPBattlefieldForHonorStatus : public CUIBase {
+class CUIPVPBattlefieldForHonorStatus : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 530;
+    // The battlefield's remaining time or score, read from its model.
+    void OnModelChanged(int change) override;
     static constexpr int kMiniStatusWindow = 8;
     enum Control { kRemainText = 1, kFirstCounter = 2, kTeam1Mark = 6, kTeam2Mark = 7, kNameText = 8, kFifthCounter = 9 };
     explicit CUIPVPBattlefieldForHonorStatus(CUIMgr* manager);

@@ -19,6 +19,7 @@
 #include "item/NuvorItemManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
+#include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
 
 #include <cmath>
@@ -170,6 +171,34 @@ int CUINpcQuest::GetShownDialog() const {
 bool CUINpcQuest::IsRequestDialogShown() const {
     const int id = GetShownDialog();
     return id == 140 || id == 280;
+}
+
+void CUINpcQuest::OnModelChanged(int change) {
+    if (change == screens::kQuestRequestDropped) {
+        if (IsRequestDialogShown()) Deactivate();
+    } else if (change == screens::kNpcQuestDialogAsked) {
+        const NpcQuestDialogAsk& ask = AskedNpcQuestDialog();
+        CUIMgr* ui = CUIMgr::GetInstance();
+        if (ask.openBeforeCheck && ui) ui->OpenWindow(kWindowId, 0);
+        if (ask.needsDialog && !HasDialog(ask.dialog)) {
+            NuvorException(10, "Invalid Quest Window ID!", "no function info", ask.module, 0);
+            return;
+        }
+        if (!ask.openBeforeCheck && ui) ui->OpenWindow(kWindowId, 0);
+        if (ask.setQuest) SetQuest(ask.dialog, ask.quest);
+        if (ask.npcType) SetDialogNpc(ask.dialog, *ask.npcType);
+        if (ask.objective) SetDialogObjective(ask.dialog, ask.objective);
+        else if (ask.objectiveRef) SetDialogObjective(ask.dialog, ask.objectiveRef->first, ask.objectiveRef->second);
+        ShowDialog(ask.dialog);
+    } else if (change == screens::kQuestRankingRowsChanged) {
+        CUIControlListBox* list = GetRankingList();
+        if (!list) return;
+        const NpcQuestRankingRows& ranking = NpcQuestRanking();
+        for (const std::string& row : ranking.rows)
+            list->AddString(row.c_str(), ranking.laidOut ? 13 : 21, false, 0, 15, 0, 0);
+        list->AddString(" ", 13, false, 0, 15, 0, 2);
+        if (ranking.laidOut) UpdateRankingPages();
+    }
 }
 
 bool CUINpcQuest::HasCloseAnswer() const {

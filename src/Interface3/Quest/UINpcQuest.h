@@ -5,6 +5,8 @@
 // time at its own place and forwards input, updates and drawing to it. Content switch 122 picks the
 // newer dialogs (with NPC portraits, rewards as icons, paged text) over the older ones.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -20,9 +22,10 @@ class QuestSystem;
 class SubQuestSystem;
 struct QuestRewardItem;
 
-class CUINpcQuest : public CUIBase {
+class CUINpcQuest : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 139;
+    static constexpr int kWindowId = screens::kNpcQuestWindow;
+    void OnModelChanged(int change) override;
     static constexpr size_t kSlots = 14;
     static constexpr std::array<int, kSlots> kDialogIds = {140, 141, 142, 143, 146, 147, 148,
                                                            280, 281, 282, 283, 284, 285, 286};

@@ -6,6 +6,8 @@
 // follows it. Shift with a click on an accepted quest links it into the main chat input.
 #include "utility/UIHelperBase.h"
 #include "utility/UIReportCtrl.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -28,9 +30,13 @@ inline constexpr bool QuestAlarmListEnabled = true;
 enum ChatLinkResult { kChatLinked = 0, kChatLinkNotPossible = 1, kChatLinkRefused = 2 };
 int InsertQuestChatLink(uint32_t questId, const std::string& name);
 
-class CUIQuestAlarmList : public UIHelperTableWindow<CUIQuestAlarmList>, public UIHelperReportTreeCtrl {
+class CUIQuestAlarmList : public UIHelperTableWindow<CUIQuestAlarmList>, public UIHelperReportTreeCtrl,
+                          public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 455;
+    static constexpr int kWindowId = screens::kQuestAlarmListWindow;
+    void OnModelChanged(int change) override {
+        if (change == screens::kQuestsChanged) RefreshList();
+    }
     enum Control { kTitle = 0, kClose = 1, kFirstTab = 2, kFirstFilterButton = 5, kTree = 13, kCompletedCount = 14,
                    kQuestCount = 15, kIdleButton = 17, kEdit = 18 };
     // The filter button of filters 0 to 7.

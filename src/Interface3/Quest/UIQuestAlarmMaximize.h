@@ -4,6 +4,8 @@
 // title and page buttons (461). Each swaps for the other in the same place. A click on an objective
 // line with a target walks towards it.
 #include "utility/UIHelperBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <vector>
 
@@ -12,9 +14,13 @@ class QuestSystem;
 
 namespace KavelUIHelper {
 
-class CUIQuestAlarmMaximize : public UIHelperTableWindow<CUIQuestAlarmMaximize> {
+class CUIQuestAlarmMaximize : public UIHelperTableWindow<CUIQuestAlarmMaximize>, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 460;
+    static constexpr int kWindowId = screens::kQuestAlarmMaxWindow;
+    // Told while either form is open.
+    void OnModelChanged(int change) override {
+        if (change == screens::kQuestsChanged) Refresh();
+    }
     static constexpr int kFirstPage = 2, kList = 6, kCloseButton = 7, kMinimizeButton = 1, kPerPage = 5;
     explicit CUIQuestAlarmMaximize(CUIMgr* manager);
 
@@ -53,7 +59,7 @@ private:
 
 class CUIQuestAlarmMinimize : public UIHelperTableWindow<CUIQuestAlarmMinimize> {
 public:
-    static constexpr int kWindowId = 461;
+    static constexpr int kWindowId = screens::kQuestAlarmMinWindow;
     static constexpr int kFirstPage = 2, kCloseButton = 6, kMaximizeButton = 1;
     explicit CUIQuestAlarmMinimize(CUIMgr* manager);
 

@@ -487,6 +487,11 @@ void CUIQuestInfos::OnShareAnswerNotice(const uint8_t* body) {
 }  // namespace KavelUIHelper
 
 void KavelUIHelper::CUIQuestInfos::OnModelChanged(int change) {
+    // The quest shown is renewed (its objectives moved on).
+    if (change == screens::kQuestsChanged) {
+        ShowQuest(GetQuest(), true);
+        return;
+    }
     const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
     if (kept.empty()) return;
     if (change == party::kQuestShareOffer) OnShareRequestNotice(kept.data());

@@ -167,7 +167,8 @@ void CUIQuestTimer2::RefreshList() {
     CUIControlListBox* list = GetList();
     if (!list) return;
     list->ResetContent();
-    if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ShowTimedQuestList(*list);
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
+        for (const std::string& line : quests->TimedQuestLines()) list->AddString(line.c_str(), 13);
 }
 
 void CUIQuestTimer2::CreateIcon() {

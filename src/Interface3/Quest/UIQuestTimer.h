@@ -5,6 +5,8 @@
 // in builds with the quest tracker switched off (QuestAlarmListEnabled).
 #include "Interface/UIBase.h"
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <vector>
 
@@ -34,9 +36,13 @@ protected:
     int m_dragX = 0, m_dragY = 0;
 };
 
-class CUIQuestTimer : public CUIQuestTimerBase {
+class CUIQuestTimer : public CUIQuestTimerBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 28;
+    static constexpr int kWindowId = screens::kQuestTimerWindow;
+    void OnModelChanged(int change) override {
+        if (change == screens::kQuestsChanged) Refresh();
+        else if (change == screens::kQuestTimesTicked) UpdateTimes();
+    }
     static constexpr size_t kControls = 3;
     CUIQuestTimer(CUIMgr* manager, int x, int y, int w, int h);
 

@@ -5,6 +5,8 @@
 // OK/Cancel question and links a quest into the chat with Shift. The window manager makes the
 // journal only in builds with the quest tracker switched off (QuestAlarmListEnabled).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 
@@ -93,9 +95,13 @@ public:
     void ShowDescription();
 };
 
-class CUIQuestWindow : public CUIBase {
+class CUIQuestWindow : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 27;
+    static constexpr int kWindowId = screens::kQuestWindow;
+    void OnModelChanged(int change) override {
+        if (change == screens::kQuestsChanged) RefreshDescription();
+        else if (change == screens::kQuestTimesTicked) UpdateTimeRow();
+    }
     static constexpr int kContentSwitch = 12;
     CUIQuestWindow(CUIMgr* manager, int x, int y, int w, int h);
     ~CUIQuestWindow() override;

@@ -242,7 +242,7 @@ public:
                 for (int col = 0; col < g.width; ++col) {
                     const int tx = pen + g.left + col;
                     if (tx < 0 || tx >= width) continue;
-                    const uint32_t a = m_atlas[size_t(atlasY + row) * kAtlasSize + size_t(atlasX + col)] >> 24;
+                    const uint32_t a = m_atlas[size_t(atlasY + row) * kAtlasSize + size_t(atlasX + col)];
                     if (a) bitmap[size_t(ty) * size_t(width) + size_t(tx)] = 0xFF000000u | a << 16 | a << 8 | a;
                 }
             }
@@ -363,7 +363,8 @@ private:
         return m_glyphs.emplace(c, g).first->second;
     }
 
-    // Copies a glyph's coverage into the atlas as white with alpha; a full atlas starts over.
+    // Copies a glyph's coverage into the atlas (a byte a pixel: the texture's white with alpha is
+    // made at upload); a full atlas starts over.
     void Place(const FT_Bitmap& b, Glyph& g) {
         const int w = int(b.width), h = int(b.rows);
         if (w <= 0 || h <= 0 || w > kAtlasSize || h > kAtlasSize) return;
@@ -375,17 +376,15 @@ private:
         }
         if (m_penY + h + 1 > kAtlasSize) {
             // Start over: the glyphs placed so far are laid out again on use.
-            std::fill(m_atlas.begin(), m_atlas.end(), 0u);
+            std::fill(m_atlas.begin(), m_atlas.end(), uint8_t(0));
             m_glyphs.clear();
             m_penX = m_penY = m_rowHeight = 0;
         }
         for (int row = 0; row < h; ++row) {
             const uint8_t* src = b.buffer + ptrdiff_t(row) * b.pitch;
-            uint32_t* dst = &m_atlas[size_t(m_penY + row) * kAtlasSize + size_t(m_penX)];
-            for (int col = 0; col < w; ++col) {
-                uint8_t a = b.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255 : src[col];
-                dst[col] = uint32_t(a) << 24 | 0x00FFFFFFu;
-            }
+            uint8_t* dst = &m_atlas[size_t(m_penY + row) * kAtlasSize + size_t(m_penX)];
+            for (int col = 0; col < w; ++col)
+                dst[col] = b.pixel_mode == FT_PIXEL_MODE_MONO ? uint8_t(((src[col >> 3] >> (7 - (col & 7))) & 1) * 255) : src[col];
         }
         g.width = w;
         g.height = h;
@@ -412,9 +411,19 @@ private:
         if (!m_dirty) return true;
         LockedRect locked;
         if (Failed(m_texture->LockRect(0, locked, 0))) return false;
+        // Outside the glyphs the texture is clear black; a glyph's pixels are white with its coverage.
         for (int row = 0; row < kAtlasSize; ++row)
-            std::memcpy(static_cast<uint8_t*>(locked.bits) + ptrdiff_t(row) * locked.pitch,
-                        &m_atlas[size_t(row) * kAtlasSize], size_t(kAtlasSize) * 4);
+            std::memset(static_cast<uint8_t*>(locked.bits) + ptrdiff_t(row) * locked.pitch, 0, size_t(kAtlasSize) * 4);
+        for (const auto& [c, g] : m_glyphs) {
+            if (g.width <= 0 || g.height <= 0) continue;
+            const int atlasX = int(g.u0 * kAtlasSize + 0.5f), atlasY = int(g.v0 * kAtlasSize + 0.5f);
+            for (int row = 0; row < g.height; ++row) {
+                const uint8_t* src = &m_atlas[size_t(atlasY + row) * kAtlasSize + size_t(atlasX)];
+                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
+                                                        ptrdiff_t(atlasY + row) * locked.pitch) + atlasX;
+                for (int col = 0; col < g.width; ++col) dst[col] = uint32_t(src[col]) << 24 | 0x00FFFFFFu;
+            }
+        }
         m_texture->UnlockRect(0);
         m_dirty = false;
         return true;
@@ -425,7 +434,7 @@ private:
     std::unordered_map<char16_t, FT_Face> m_fallback;
     std::unordered_map<char16_t, Glyph> m_glyphs;
     int m_ascent = 0, m_lineHeight = 1;
-    std::vector<uint32_t> m_atlas;
+    std::vector<uint8_t> m_atlas;  // coverage, kAtlasSize x kAtlasSize
     int m_penX = 0, m_penY = 0, m_rowHeight = 0;
     bool m_dirty = false;
     Texture* m_texture = nullptr;

@@ -46,16 +46,42 @@ TEST(PoolTemplate, GivesBackAtTheEndFirstInFirstOut) {
     delete c;
 }
 
-TEST(PoolTemplate, DeletesOnlyWhatIsStillFree) {
+TEST(PoolTemplate, BuildsEachObjectWhenFirstTakenAndDeletesOnlyWhatIsStillFree) {
     Counted* kept = nullptr;
     {
         PoolTemplateClass<Counted> pool(4);
-        EXPECT_EQ(Counted::live, 4);
+        EXPECT_EQ(Counted::live, 0);
+        EXPECT_EQ(pool.GetFreeCount(), 4u);
         kept = pool.Alloc();
+        Counted* back = pool.Alloc();
+        EXPECT_EQ(Counted::live, 2);
+        pool.Free(back);
+        EXPECT_EQ(pool.GetFreeCount(), 3u);
+        // The two never taken come first: the one given back waits behind them.
+        Counted* third = pool.Alloc();
+        Counted* fourth = pool.Alloc();
+        EXPECT_NE(third, back);
+        EXPECT_NE(fourth, back);
+        EXPECT_EQ(pool.Alloc(), back);
+        EXPECT_EQ(Counted::live, 4);
+        pool.Free(back);
+        pool.Free(third);
+        pool.Free(fourth);
     }
     EXPECT_EQ(Counted::live, 1);
     delete kept;
     EXPECT_EQ(Counted::live, 0);
+}
+
+TEST(PoolTemplate, KeepCountTakesTheUnbuiltIntoAccount) {
+    PoolTemplateClass<Counted> pool(3);
+    pool.KeepAtMost(2);
+    Counted* a = pool.Alloc();
+    Counted* b = pool.Alloc();
+    pool.Free(a);  // the one unbuilt and a: two free, the most kept
+    pool.Free(b);  // beyond it: deleted
+    EXPECT_EQ(pool.GetFreeCount(), 2u);
+    EXPECT_EQ(Counted::live, 1);
 }
 
 TEST(PoolTemplate, SharedBetweenThreadsHandsOutEachObjectOnce) {

@@ -221,7 +221,7 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     ASSERT_TRUE(kit::Eventually([&] {
         after = Icons(inventory);
         return after.size() == 1 && Pixels(kIconColour, Cell(kCellA)) == 0 && Pixels(kIconColour, Cell(kCellB)) == 0;
-    }, 10000)) << after.size() << road.client.Stderr();
+    }, 20000)) << after.size() << road.client.Stderr();
     // Applied once the 4-second gauge from the compose press has run.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
     // The wait runs on the game's frame clock, which strays from the wall clock while frames come

@@ -167,12 +167,14 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(gauge, 340, 200) && gauge.Width() < 380; }, 5000))
         << road.client.Stderr();
     const int barX = gauge.left + 20, barY = gauge.top + 80;
-    std::this_thread::sleep_for(std::chrono::milliseconds(3300));
-    const int early = Shot("craft-346-early").CountIn(kRoadBar, 3, barX, barY, 320, 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    const int later = Shot("craft-346-later").CountIn(kRoadBar, 3, barX, barY, 320, 16);
-    EXPECT_GT(early, 0);
-    EXPECT_GT(later, early + 200) << early;
+    // The bar's first pixels, then the same bar grown on: each looked for frame by frame.
+    int early = 0, later = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return (early = Shot("craft-346-early").CountIn(kRoadBar, 3, barX, barY, 320, 16)) > 0;
+    }, 10000)) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        return (later = Shot("craft-346-later").CountIn(kRoadBar, 3, barX, barY, 320, 16)) > early + 200;
+    }, 10000)) << early << " " << later;
 
     // The product: result, craft experience, craft level, the sword in bag 1, slot 7.
     kit::QrItemBytes sword;

@@ -145,8 +145,8 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     road.server.ClearReceived();
     const kit::WindowShot quiet = shot("notice-before-count");
-    ASSERT_TRUE(road.server.SendFrame(0x212F, {2}));
     const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(road.server.SendFrame(0x212F, {2}));
     // The count-down dialog opens over the middle of the screen, and nothing has moved yet.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot s = shot("notice-count");
@@ -154,9 +154,8 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
     }, 1500));
     for (const auto& frame : road.server.Received()) EXPECT_NE(frame.opcode, 0x8002) << "moved before the end";
     ASSERT_TRUE(road.WaitForRequest(0x8002, 6000)) << client.Stderr();
-    // The count-down runs on the frame clock, whose step lags the measured frame rate: on a busy
-    // machine a short count ends early by a good part (1.7 s of 2 seen on two busy cores).
-    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.4);
+    // Its 2 s are the clock's, however unevenly a busy machine runs the frames.
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.99);
     std::vector<uint8_t> move;
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x8002) move = frame.body;

@@ -68,9 +68,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -240,6 +242,23 @@ TEST_F(NoticeWindows, ACountDownOfNoSecondsMovesAtTheFirstUpdateAndThenCloses) {
     EXPECT_EQ(remain->GetChild(), nullptr);
     ui.Show();
     EXPECT_FALSE(ui.IsWindowOpen(CRemainTimeMsgDlg::kWindowId));
+}
+
+// The count-down ends after its seconds of the clock, whatever steps the frames hand in: big steps
+// do not end it early, small ones do not hold it.
+TEST_F(NoticeWindows, ACountDownEndsAfterItsSecondsOfTheClockNotItsSteps) {
+    auto* remain = Add(new CRemainTimeMsgDlg(&ui));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Dispatch(0x212F, {1}), 0);
+    remain->Update(5.0f);
+    EXPECT_TRUE(remain->IsCounting());
+    while (remain->IsCounting() && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        remain->Update(0.001f);
+    }
+    EXPECT_FALSE(remain->IsCounting());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST_F(NoticeWindows, TheWatchShowsTheServersTimeAsItsTextAndKeepsIt) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -174,17 +175,17 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
     EXPECT_TRUE(completed) << frameLeft << " " << received << " " << firstCell << "\n" << client.Stderr();
 
     // A right click on the player (standing where the local player stands) opens its menu with its
-    // top-left corner at the cursor.
-    const int cx = client.window.width / 2, cy = client.window.height / 2;
+    // top-left corner at the cursor. The pointer is brought onto the partner (the client names what
+    // it rests on), then one right click.
     Box menu;
     int clickX = -1, clickY = -1;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, -20, -40}) {
-        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 3));
-        if (kit::Eventually([&] { return shot.Read(client.x, client.window) && ColourBox(shot, kMenuColour, menu) && menu.count > 2000; }, 500)) {
-            clickX = cx, clickY = cy + dy;
-            break;
-        }
-    }
+    char partner[24];
+    std::snprintf(partner, sizeof partner, "entity 0x%08X", kPartnerType);
+    ASSERT_TRUE(kit::PointAtHover(client, partner, clickX, clickY)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, clickX, clickY, 3));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && ColourBox(shot, kMenuColour, menu) && menu.count > 2000;
+    }, 10000)) << menu.count << "\n" << client.Stderr();
     shot.SaveIfAsked("trade-player-menu");
     ASSERT_GE(clickX, 0) << client.Stderr();
     EXPECT_NEAR(menu.left, clickX, 2);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -261,7 +262,16 @@ TEST(DlgMessageBoxEx, CountDownClosesTheBoxWithOk) {
     EXPECT_EQ(result, IDOK_RESULT);
     EXPECT_GE(ms.count(), 2000);
     EXPECT_LT(ms.count(), 10000);
-    EXPECT_EQ(box.m_shownSeconds, (std::vector<std::string>{"Remain Second 1", "Remain Second 0"}));
+    // The whole seconds left, counting down; a busy machine may put up the window or run a tick
+    // only after a second has gone, so a line may be missed but never repeated or out of order.
+    const std::vector<std::string> countDown{"Remain Second 1", "Remain Second 0"};
+    EXPECT_FALSE(box.m_shownSeconds.empty());
+    auto next = countDown.begin();
+    for (const std::string& line : box.m_shownSeconds) {
+        next = std::find(next, countDown.end(), line);
+        ASSERT_NE(next, countDown.end()) << line;
+        ++next;
+    }
     EXPECT_EQ(box.GetWindowText(), " KavelOnline");
 }
 

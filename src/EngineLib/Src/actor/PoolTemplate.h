@@ -1,10 +1,12 @@
 #pragma once
-// The engine's one object pool: objects of one kind made up front and handed out by pointer,
-// taken from the front of a free list and given back at its back. When the list runs empty a
-// refill makes the growth step's worth at once (the initial count, at most 200). Objects still
-// in the list are deleted with the pool; objects taken out belong to their taker. A pool told to
-// keep at most a number of free objects (KeepAtMost) deletes what is given back beyond it, so a
-// burst's memory goes back; by default it keeps everything.
+// The engine's one object pool: objects of one kind handed out by pointer, taken from the front of
+// a free list and given back at its back. The initial count is the pool's from the start, but each
+// of those objects is built when first taken (a thousand monsters never met cost no memory); given
+// back, it joins the list. When the list runs empty a refill makes the growth step's worth at once
+// (the initial count, at most 200). Objects still in the list are deleted with the pool; objects
+// taken out belong to their taker. A pool told to keep at most a number of free objects
+// (KeepAtMost) deletes what is given back beyond it, so a burst's memory goes back; by default it
+// keeps everything.
 #include "app/base/Singleton.h"
 
 #include <atomic>
@@ -35,9 +37,7 @@ public:
 
     explicit PoolTemplateClass(uint32_t count)
         // A pool made empty still refills by one, so a take always gives an object.
-        : m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {
-        Refill(count);
-    }
+        : m_unbuilt(count), m_growthStep(count == 0 ? 1 : (count > kMaxGrowthStep ? kMaxGrowthStep : count)) {}
     virtual ~PoolTemplateClass() {
         Guard guard(m_lock);
         for (uint32_t i = 0; i < m_freeCount; ++i) delete m_ring[(m_head + i) & m_mask];
@@ -49,6 +49,12 @@ public:
 
     T* Alloc() {
         Guard guard(m_lock);
+        // The unbuilt objects stand at the list's front, so an object given back waits as long
+        // as it did when all were built up front.
+        if (m_unbuilt > 0) {
+            --m_unbuilt;
+            return new T();
+        }
         if (m_freeCount == 0) Refill(m_growthStep);
         T* object = m_ring[m_head];
         m_head = (m_head + 1) & m_mask;
@@ -61,7 +67,7 @@ public:
         if (!object) return;
         {
             Guard guard(m_lock);
-            if (m_freeCount < m_keepCount) {
+            if (m_freeCount + m_unbuilt < m_keepCount) {
                 PushBack(object);
                 return;
             }
@@ -74,15 +80,16 @@ public:
         size_t kept = 0;
         {
             Guard guard(m_lock);
-            for (; kept < n && m_freeCount < m_keepCount; ++kept)
+            for (; kept < n && m_freeCount + m_unbuilt < m_keepCount; ++kept)
                 if (objects[kept]) PushBack(objects[kept]);
         }
         for (; kept < n; ++kept) delete objects[kept];
     }
 
+    // Free objects, built or not.
     uint32_t GetFreeCount() const {
         Guard guard(m_lock);
-        return m_freeCount;
+        return m_freeCount + m_unbuilt;
     }
     uint32_t GetGrowthStep() const { return m_growthStep; }
     uint32_t GetKeepCount() const {
@@ -121,7 +128,8 @@ private:
     }
 
     mutable PoolLock m_lock;
-    uint32_t m_freeCount = 0;
+    uint32_t m_freeCount = 0;  // built, in the ring
+    uint32_t m_unbuilt;        // of the initial count, not yet taken
     uint32_t m_keepCount = UINT32_MAX;
     const uint32_t m_growthStep;
     std::vector<T*> m_ring;

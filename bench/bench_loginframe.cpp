@@ -1,0 +1,123 @@
+// One frame of the login screen on the OpenGL device (the system frame's update and display of the
+// login sheet over the laid-out game folder: its layouts, pictures, fonts and effects), against an
+// empty frame on the same device: the clear, the frame's finish and the present. Process CPU time:
+// the software rasteriser's threads draw the frame. The login frame draws no scene: its cost over the
+// empty frame is the eight sprites of the 320 x 200 login window (its background, the two input
+// boxes and three buttons) and six texts, shaded by llvmpipe (the eight sprites alone took about
+// 2x the empty frame on two loaded cores). The start-up's shadow object and sky are not made here.
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
+#include "Frame/DocFrame.h"
+#include "Frame/DocFrameManager.h"
+#include "Frame/LoginFrames.h"
+#include "Frame/SceneRequest.h"
+#include "Interface/UIIMEManager.h"
+#include "Interface/UIMsgBoxMgr.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Text/BitmapFont.h"
+#include "Text/FontClass.h"
+#include "app/ClientLoginInfo.h"
+#include "app/base/ConsoleVariables.h"
+#include "tables/TextMgr.h"
+
+#include "support/ClientProcess.h"
+#include "support/EngineTestKit.h"
+#include "support/TestKit.h"
+#include "support/UiKit.h"
+
+#include "BenchPairs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr double kStep = 1.0 / 60.0;
+
+// The client's interface services, as its start-up makes them, on the game folder's engine.
+struct LoginScreen {
+    kit::TempDataRoot root;
+    kit::TextInputRig rig;  // the login window's two text inputs
+    kit::OpenGLEngine gl;
+    CVariableManagerClass vars;
+    std::unique_ptr<CTextMgr> texts;
+    std::unique_ptr<CUITextureMgr> images;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+    std::unique_ptr<NuvorTextRender> queue;
+    std::unique_ptr<NuvorMultiRender> batcher;
+    std::unique_ptr<FontClass> fonts;
+    std::unique_ptr<BitmapFont> bitmapFonts;
+    std::unique_ptr<CUIIMEManager> ime;
+    std::unique_ptr<DocFrameManagerClass2> frames;
+    bool ready = false;
+
+    LoginScreen() {
+        std::string why;
+        if (!kit::MakeGeneratedGameFolder(root, why)) {
+            std::fprintf(stderr, "no game folder: %s\n", why.c_str());
+            return;
+        }
+        if (!gl.StartIn(root.Path(), kWidth, kHeight)) return;
+        ClientLoginInfo = CClientLoginInfo{};
+        ClientLoginInfo.NationCode = "JP";
+        texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
+        images = std::make_unique<CUITextureMgr>();
+        boxes = std::make_unique<CUIMsgBoxMgr>();
+        queue = std::make_unique<NuvorTextRender>();
+        batcher = std::make_unique<NuvorMultiRender>();
+        batcher->Setup();
+        fonts = std::make_unique<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
+        bitmapFonts = std::make_unique<BitmapFont>(true);
+        ime = std::make_unique<CUIIMEManager>();
+        frames = std::make_unique<DocFrameManagerClass2>();
+        RegisterLoginFrames();
+        SceneRequest.Reset();
+        frames->RequestSystemFrame();
+        // The start request builds the system frame; its first update enters the login sheet.
+        for (int i = 0; i < 4; ++i) Tick();
+        ready = frames->GetCurrentFrameId() == DOCFRAME_SYSTEM;
+    }
+    ~LoginScreen() {
+        frames.reset();
+        SceneRequest.Reset();
+    }
+    void Tick() {
+        frames->Input(kStep);
+        frames->Update(kStep);
+        frames->Display(kStep);
+    }
+};
+
+void BM_LoginScreenFrame(benchmark::State& state) {
+    LoginScreen screen;
+    if (!screen.ready) {
+        state.SkipWithError("the login screen did not come up (no display or no game folder)");
+        return;
+    }
+    for (auto _ : state) screen.Tick();
+}
+BENCHMARK(BM_LoginScreenFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyClearAndPresent(benchmark::State& state) {
+    LoginScreen screen;
+    if (!screen.ready) {
+        state.SkipWithError("the login screen did not come up (no display or no game folder)");
+        return;
+    }
+    Nuvor3D& root = *screen.gl.root;
+    for (auto _ : state) {
+        root.BeginFrame(0, 0, 0, 1, 1, 1);
+        root.FinishFrame();
+        root.PresentFrame();
+    }
+}
+BENCHMARK(BM_EmptyClearAndPresent)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 2.0);

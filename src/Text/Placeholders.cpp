@@ -1,0 +1,16 @@
+#include "Text/Placeholders.h"
+
+void ReplacePlaceholder(const std::string& text, const std::string& placeholder, const std::string& replacement,
+                        std::string& out) {
+    const size_t at = text.find(placeholder);
+    if (at == std::string::npos) return;
+    out = text.substr(0, at) + replacement + text.substr(at + placeholder.size());
+}
+
+void ReplaceBraceZero(const std::string& text, const std::string& replacement, std::string& out) {
+    ReplacePlaceholder(text, "{0}", replacement, out);
+}
+
+void ReplaceBraceZeroWithNumber(const std::string& text, int number, std::string& out) {
+    ReplaceBraceZero(text, std::to_string(number), out);
+}

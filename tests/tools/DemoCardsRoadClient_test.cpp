@@ -1,0 +1,187 @@
+// The card hall of the demo world on the real client, by clicks as a person plays it: the client comes
+// to the demo's gate straight with its first character and the demo's content switches (153: the
+// card games, 30: baccarat). The card dealer, right-clicked, opens the hall's channel page. Its Sutda
+// button enters the two-card channel, whose lobby lists the dealer's table; the room's row and Join
+// seat the player with three residents on the table page; the demo starts the round and deals; once
+// the two cards show face up, the ping button bets and the demo plays the round to its result,
+// paying the pot into the character's row. Its baccarat button opens the baccarat hall; the first
+// table's row and Enter seat the player; once the demo opens the betting, a chip and the prince's
+// box bet 10,000, which the demo takes. No request of a walk goes unanswered.
+#include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
+#include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
+#include "support/RoadChecks.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+namespace demo_cards_road {
+
+constexpr int kWaitMs = 20000;
+constexpr auto kLobbyClickLock = std::chrono::milliseconds(500);
+constexpr uint32_t kDealer = 0x500E7, kDealerId = 731;
+constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx: the hall's pages
+constexpr uint32_t kFeltColour = 0x145A32;   // cardtable_felt.qtx: the table page
+constexpr uint32_t kBaccaratFrame = 0x145A28;  // bakara_frame.qtx: the baccarat hall and table
+
+// The colour the sample-data script gives a card face of the table map (suit in red, rank in green).
+uint32_t FaceColour(int suit, int rank) { return uint32_t(40 + 50 * suit) << 16 | uint32_t(18 * rank) << 8 | 160u; }
+
+// The demo with the client at its gate, and the way into the card hall.
+class DemoHallWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+        ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+        ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kWaitMs)) << client.Stderr();
+        ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kWaitMs)) << client.Stderr();
+        w = client.window.width, h = client.window.height;
+        cx = w / 2 - 210, cy = h / 2 - 150;
+    }
+    void TearDown() override {
+        client.process.Kill();
+        kit::StopWith(demo, SIGTERM);
+    }
+    bool Logged(const std::string& text) {
+        return kit::Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, kWaitMs);
+    }
+    bool Shows(uint32_t colour, int x, int y, int width, int height, const char* name) {
+        return kit::Eventually([&] {
+            if (!shot.Read(client.x, client.window)) return false;
+            shot.SaveIfAsked(name);
+            return shot.CountIn(colour, 10, x, y, width, height) > width * height / 4;
+        }, kWaitMs);
+    }
+    // The dealer stands right of the start point, between the dungeon keeper and the consigner:
+    // right-clicked, the
+    // hall's channel page (420 x 300, centred) opens.
+    void OpenTheHall() {
+        char hover[64];
+        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", kDealer, kDealerId);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, h / 20, w / 4)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        ASSERT_TRUE(Logged("bytes) card dealer: the card hall opened (")) << demo.process.Stderr();
+        ASSERT_TRUE(Shows(kFrameColour, cx, cy, 420, 300, "demo-cards-hall")) << client.Stderr();
+        kit::LetATickPass(client);
+    }
+
+    kit::DemoServer demo;
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    kit::WindowShot shot;
+    int w = 0, h = 0, cx = 0, cy = 0;  // the window, the channel page
+};
+
+class DemoCardsRoadClient : public DemoHallWalk {};
+class DemoBaccaratRoadClient : public DemoHallWalk {};
+
+TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPlayedToItsResult) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheHall());
+
+    // The Sutda button (control 3 at 20, 60): the channel, then its room list.
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72, 1));
+    ASSERT_TRUE(Logged("bytes) card channel entered (")) << demo.process.Stderr();
+    ASSERT_TRUE(Logged("bytes) card room list (")) << demo.process.Stderr();
+
+    // The lobby (640 x 480, centred): the dealer's table on the list's first row (at 10, 40); its row
+    // asks for the room's seats, Join (control 3 at 420, 70) enters it.
+    const int lx = w / 2 - 320, ly = h / 2 - 240;
+    ASSERT_TRUE(Shows(kFrameColour, lx, ly, 640, 480, "demo-cards-lobby")) << client.Stderr();
+    // The lobby covers the meadow, whose people walk on: it is still once it drew what came.
+    kit::WindowShot before;
+    auto lobbyStill = [&] {
+        return kit::Eventually([&] {
+            const bool still = shot.Read(client.x, client.window) && before.width == shot.width &&
+                               kit::ChangedIn(shot, before, lx, ly, 640, 480) == 0;
+            before = shot;
+            return still;
+        }, kWaitMs);
+    };
+    ASSERT_TRUE(lobbyStill()) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, lx + 120, ly + 69, 1));
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Logged("bytes) card room info (")) << demo.process.Stderr();
+    ASSERT_TRUE(lobbyStill()) << client.Stderr();
+    // A click locks the lobby's buttons for half a second of its frames' time.
+    ASSERT_TRUE(kit::Eventually([&] { return std::chrono::steady_clock::now() - clicked > kLobbyClickLock; }, kWaitMs));
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, lx + 470, ly + 82, 1));
+    ASSERT_TRUE(Logged("bytes) card room entered (")) << demo.process.Stderr();
+    const int tx = w / 2 - 400, ty = h / 2 - 300;
+    ASSERT_TRUE(Shows(kFeltColour, tx, ty, 800, 600, "demo-cards-table")) << client.Stderr();
+
+    // The demo starts the round and deals: the player's two cards show face up in its seat, and
+    // its turn lights the bet buttons; ping (control 8 at 510, 572) bets the ante.
+    std::smatch dealt;
+    ASSERT_TRUE(kit::Eventually([&] {
+        const std::string log = demo.process.Stderr();
+        return std::regex_search(log, dealt, std::regex(R"(card round 1 begins: (\d)-(\d+) and (\d)-(\d+) in hand)"));
+    }, kWaitMs)) << demo.process.Stderr();
+    const int suits[2] = {std::stoi(dealt[1]), std::stoi(dealt[3])}, ranks[2] = {std::stoi(dealt[2]), std::stoi(dealt[4])};
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        shot.SaveIfAsked("demo-cards-dealt");
+        for (int k = 0; k < 2; ++k)
+            if (shot.CountIn(FaceColour(suits[k], ranks[k]), 10, tx, ty + 380, 800, 220) < 600) return false;
+        return true;
+    }, kWaitMs)) << dealt.str() << "\n" << client.Stderr();
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 542, ty + 584, 1));
+    ASSERT_TRUE(Logged("bytes) card bet: ping (")) << demo.process.Stderr();
+    EXPECT_TRUE(Logged("'s card round 1: ")) << demo.process.Stderr();
+    const std::string line = kit::DemoUnanswered(demo);
+    EXPECT_TRUE(line.empty()) << line;
+}
+
+TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereABetOnThePrinceIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheHall());
+    // The channel page's baccarat button (20, 200; 120 x 24) opens the baccarat hall (500 x 300,
+    // centred) with the house's welcome game money.
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 80, cy + 212, 1));
+    ASSERT_TRUE(Logged("bytes) baccarat hall opened (")) << demo.process.Stderr();
+    const int bx = w / 2 - 250, by = h / 2 - 150;
+    ASSERT_TRUE(Shows(kBaccaratFrame, bx, by, 500, 300, "demo-baccarat-hall")) << client.Stderr();
+
+    // The first table's row (10, 30), then Enter (250, 190; 110 x 24): the table (800 x 600, centred).
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, bx + 60, by + 38, 1));
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, bx + 305, by + 202, 1));
+    ASSERT_TRUE(Logged("bytes) baccarat table entered (")) << demo.process.Stderr();
+    const int tx = w / 2 - 400, ty = h / 2 - 300;
+    ASSERT_TRUE(Shows(kBaccaratFrame, tx + 20, ty + 440, 200, 60, "demo-baccarat-table")) << client.Stderr();
+
+    // Once the demo opens the betting: a 10,000 chip (10, 560; 80 x 30), then the prince's box
+    // (20, 390; 200 x 40) bets it; the accepted bet's line shows in the hall's chat (box 38 at 520,
+    // 440; 270 x 100). (The round's reveal and its payout, some 25 s later: DemoBaccarat.)
+    ASSERT_TRUE(Logged("'s baccarat round 1: betting open")) << demo.process.Stderr();
+    kit::LetATickPass(client);
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 50, ty + 575, 1));
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 120, ty + 410, 1));
+    ASSERT_TRUE(Logged("bytes) baccarat bet (")) << demo.process.Stderr();
+    EXPECT_TRUE(Logged(" bets 10000 on the prince")) << demo.process.Stderr();
+    size_t line = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        line = shot.Read(client.x, client.window) ? kit::ChangedIn(shot, before, tx + 520, ty + 440, 270, 100) : 0;
+        shot.SaveIfAsked("demo-baccarat-bet");
+        return line >= 30;
+    }, kWaitMs)) << line << "\n" << client.Stderr();
+    const std::string unanswered = kit::DemoUnanswered(demo);
+    EXPECT_TRUE(unanswered.empty()) << unanswered;
+}
+}  // namespace demo_cards_road

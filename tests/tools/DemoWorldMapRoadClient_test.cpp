@@ -1,0 +1,106 @@
+// The real client's teleport from the world map in the demo world, by clicks and keys: Demo, the
+// account's first character, bought the World Map Scroll from the travel merchant beforehand as a
+// client's bytes; then the real client goes straight to the demo's gate with the demo's content
+// switches (221: the world map's Go buttons). A double click on the scroll in the bags opens the
+// whole-world map; the Hillside's region button shows its tile, whose Go button uses the scroll: the
+// demo answers, the client places the player at the town portal on that other map piece (1-0) and
+// reports it, and the demo answers the report and keeps the place.
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace demo_world_map_road {
+
+constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kWorldMapScroll = 0x2E0007;
+// The scroll's icon (map_icon), the colour pictures in the lower left corner of the whole-world map
+// (WorldMap_1.ui) and of the Hillside's tile (WorldMap_2.ui) (data/ui/worldmap.txt).
+constexpr uint32_t kScrollIcon = 0xB45A1E, kWorldColour = 0xD83636, kTileColour = 0x36D8BD;
+constexpr int kTolerance = 8;
+
+bool BuyTheScroll(kit::DemoServer& demo, std::string& why) {
+    kit::GameLink link(kit::GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    if (!link.Gate(listed) || listed.empty()) return why = "no character list", false;
+    int64_t money = 0;
+    if (listed.begin()->second != "Demo" || !link.Enter(listed.begin()->first, money)) return why = "Demo not entered", false;
+    std::vector<uint8_t> b;
+    if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId).U32(kWorldMapScroll)
+                                        .At(16).U8(1)), b) ||
+        b.at(0) != 0)
+        return why = "not bought\n" + demo.process.Stderr(), false;
+    return true;
+}
+
+TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadowToItsTownPortal) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(BuyTheScroll(demo, why)) << why;
+    kit::TempDataRoot root;
+    kit::ShownClient client;
+    ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+    auto demoSaid = [&](const std::string& line) {
+        return kit::Eventually([&] { return demo.process.Stderr().find(line) != std::string::npos; }, 30000);
+    };
+    const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - 310;  // the world map, centred
+    auto mapShows = [&](uint32_t colour) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(colour, kTolerance, wx + 4, wy + 620 - 84, 80, 80) >= 80 * 80 - 100;
+        }, 10000);
+    };
+
+    // The bags (I); the scroll double-clicked there opens the world map on the whole world.
+    kit::WindowShot shot;
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.BoxOf(kScrollIcon, kTolerance, left, top, right, bottom, count) &&
+               count >= 400;
+    }, 15000)) << count << "\n" << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, (left + right) / 2, (top + bottom) / 2, 1));
+    ASSERT_TRUE(mapShows(kWorldColour)) << client.Stderr();
+    shot.SaveIfAsked("demo-worldmap-world");
+    EXPECT_EQ(demo.process.Stderr().find("World Map Scroll ("), std::string::npos) << "used before a town was chosen";
+
+    // The Hillside's region button (tile 1-0: 103 x 100 at (242, 497)) shows its tile; its Go button
+    // (80 x 18 at (4, 170)) uses the scroll.
+    ASSERT_TRUE(client.x.Click(client.window.window, wx + 293, wy + 547, 1));
+    ASSERT_TRUE(mapShows(kTileColour)) << client.Stderr();
+    shot.SaveIfAsked("demo-worldmap-tile");
+    ASSERT_TRUE(client.x.Click(client.window.window, wx + 44, wy + 179, 1));
+    ASSERT_TRUE(demoSaid("game 0x1414 (18 bytes) World Map Scroll (")) << demo.process.Stderr() << client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] {
+        return std::regex_search(client.Stderr(), std::regex(R"(teleport: placed at \d+, \d+ \(portal 11\))"));
+    }, 30000)) << client.Stderr();
+    ASSERT_TRUE(demoSaid("game 0x8002 (21 bytes) warp answered: teleport (")) << demo.process.Stderr();
+    EXPECT_TRUE(demoSaid("Demo arrived on the Hillside (portal 11)")) << demo.process.Stderr();
+
+    // The scroll is gone from the bags.
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && !shot.BoxOf(kScrollIcon, kTolerance, left, top, right, bottom, count);
+    }, 10000)) << count;
+    shot.SaveIfAsked("demo-worldmap-arrived");
+
+    std::smatch unanswered;
+    const std::string log = demo.process.Stderr();
+    EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
+        << unanswered.str();
+    client.process.Kill();
+}
+
+}  // namespace demo_world_map_road
