@@ -59,6 +59,9 @@ public:
                 if (box.kind == kind) return true;
             return false;
         };
+        port.showNotification = [](const std::string& text, bool firstCaption) {
+            s_current->notifications.push_back({text, firstCaption});
+        };
         screens::SetScreenPort(port);
     }
     ~ScreenPortRecorder() {
@@ -74,6 +77,7 @@ public:
     std::set<int> existing;
     std::vector<std::pair<int, int>> changes;  // window id, change kind
     std::vector<screens::Box> boxes;
+    std::vector<std::pair<std::string, bool>> notifications;  // the banner's text, whether its first caption
 
 private:
     inline static ScreenPortRecorder* s_current = nullptr;
