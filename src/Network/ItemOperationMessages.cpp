@@ -1,11 +1,11 @@
 #include "Network/ItemOperationMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIShortcuts.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "Text/Placeholders.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -86,7 +86,11 @@ int Unflat_SpiritWeaponLevelUp(CProtocolData* packet) {
         player->UpdateWeaponAnimationSet();
     }
     slots->UpdateWeight();
-    ShowNotificationNumber(kTextLevelUp, level, false);
+    // A text without its {0} is shown as it stands.
+    if (std::string line = NuvorItemManager::Text(kTextLevelUp); !line.empty()) {
+        ReplaceBraceZeroWithNumber(line, level, line);
+        screens::ShowNotification(line, false);
+    }
     return 0;
 }
 

@@ -2,13 +2,14 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Network/MailRecords.h"
-#include "Interface3/Chat/UIMailAlramList.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "item/NuvorItemSlotManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,9 @@ int Unflat_MailAlarm(CProtocolData* packet) {
         mailui::ShowMailError(answer.result);
         return 0;
     }
-    if (CUIMailAlramList* alarm = CUIMailAlramList::Current()) alarm->SetNewMails(answer);
+    MailBoard::Alarm& kept = GetMailBoard().alarm;
+    kept.answer = std::move(answer);
+    ++kept.serial;
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // The mail messages (opcode group 0x26): the new-mail list, the list pages, reading, taking,
 // deleting and submitting mails, the recipient check, sending and opening the mailbox.
 #include "Network/Disposer.h"
+#include "Network/MailRecords.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -37,5 +38,10 @@ struct MailBoard {
         uint8_t result = 0;
         int64_t amount = 0;
     } moneyTaken;
+    // The last good new-mail answer and how many came so far: the newest alarm list takes each once.
+    struct Alarm {
+        uint32_t serial = 0;
+        KavelUIHelper::MailAlarmAnswer answer;
+    } alarm;
 };
 MailBoard& GetMailBoard();

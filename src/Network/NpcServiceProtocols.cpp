@@ -8,6 +8,7 @@
 #include "Network/BankPinMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Interface3/Guild/GuildDataManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/MessageBody.h"
@@ -513,4 +514,50 @@ void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kEmpty31Opcode, Flat_Empty, Flat_Empty, link0);
     RegisterProtocolKind(core, kEmptyNotice42Opcode, nullptr, Flat_Empty, link0);
     RegisterProtocolKind(core, kEmpty2COpcode, Flat_Empty, Flat_Empty, link0);
+}
+
+namespace {
+
+constexpr int32_t kCompensationOfferSize = 19;
+
+// The guild window hands the attack road to its page 467 (when the window exists).
+void ShowAttackRoad(int kind, int64_t time) {
+    NpcServiceBoard::Compensation& offer = GetNpcServiceBoard().compensation;
+    offer.roadKind = kind;
+    offer.roadTime = time;
+    screens::TellWindow(screens::kGuildWindow, npcservice::kAttackRoad);
+}
+
+// The answer: result, sub-kind (0 the compensation offer from the NPC menu, 1 the attack-road page),
+// value, two words of the time at 3, the amount at 11. The attack-road page takes (value, time)
+// of every success, and kind 0 of a failure of its own request.
+int Unflat_CompensationOffer(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (!in.Has(0, kCompensationOfferSize)) return 0;
+    const int result = in.U8(0), mode = in.U8(1), value = in.U8(2);
+    const int64_t time = int64_t(uint64_t(in.U32(3)) | uint64_t(in.U32(7)) << 32);
+    if (result != 0) {
+        if (mode == 0) {
+            if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(result);
+        } else {
+            ShowAttackRoad(0, 0);
+        }
+        return 0;
+    }
+    if (mode == 0) {
+        NpcServiceBoard::Compensation& offer = GetNpcServiceBoard().compensation;
+        offer.kind = value;
+        offer.amount = int64_t(uint64_t(in.U32(11)) | uint64_t(in.U32(15)) << 32);
+        screens::OpenWindow(screens::kCompensationWindow);
+        screens::TellWindow(screens::kCompensationWindow, npcservice::kCompensationOffer);
+    }
+    ShowAttackRoad(value, time);
+    return 0;
+}
+
+}  // namespace
+
+void RegisterCompensationProtocols(CDisposer& core) {
+    RegisterProtocolKind(core, kGuildCompensationOpcode, Flat_Bytes1, Unflat_CompensationOffer, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildCompensationAcceptOpcode, Flat_Bytes1, Flat_Empty, kProtoFlagLink0);
 }

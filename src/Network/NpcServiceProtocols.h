@@ -108,10 +108,18 @@ enum Change : int {
     kBankMoneyOut,           // the board's bank money and money-out amount
     kMoneyExchanged,         // the board's exchange values, amount and deadline
     kCostumeList,            // the costume bank (547): the board's bank list
+    kCompensationOffer,      // the compensation offer (466): the board's compensation kind and amount
+    kAttackRoad,             // the guild window (287) for its attack-road page: the board's road kind and time
 };
 }  // namespace npcservice
 
 struct NpcServiceBoard {
+    struct Compensation {
+        int kind = 0;
+        int64_t amount = 0;
+        int roadKind = 0;
+        int64_t roadTime = 0;
+    } compensation;
     struct Menu {
         EntityKey npc;
         int levelMin = 0, levelMax = 0;
@@ -159,3 +167,6 @@ int Unflat_ReuseCombination(CProtocolData* packet);
 int Unflat_Restart(CProtocolData* packet);
 int Unflat_GameClock(CProtocolData* packet);
 int Unflat_Echo(CProtocolData* packet);
+
+// The compensation offer's answer (0x212D) and the acceptance request (0x212E).
+void RegisterCompensationProtocols(CDisposer& core);

@@ -1,6 +1,5 @@
 #include "Network/ProtocolRegistration.h"
 
-#include "Interface3/MainInterface/CompensationDungeonDlg.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/BankPinMessages.h"
 #include "Network/BankMessages.h"

@@ -137,6 +137,7 @@ constexpr int kChangeAccessoryWindow = 589;
 constexpr int kTrinityWeaponGrowthWindow = 550;
 constexpr int kTrinityWeaponCopyWindow = 551;
 constexpr int kTrinityWeaponEvolutionWindow = 552;
+constexpr int kCompensationWindow = 466;  // the compensation offer
 
 // Changes of the model's shared pieces a window may be told (a message group's own kinds count from 0).
 constexpr int kPartyChanged = 1000;

@@ -60,6 +60,9 @@ public:
             return false;
         };
         port.keyboardWalking = [] { return s_current->keyboardWalking; };
+        port.showNotification = [](const std::string& text, bool firstCaption) {
+            s_current->notifications.push_back({text, firstCaption});
+        };
         screens::SetScreenPort(port);
     }
     ~ScreenPortRecorder() {
@@ -76,6 +79,7 @@ public:
     std::vector<std::pair<int, int>> changes;  // window id, change kind
     std::vector<screens::Box> boxes;
     bool keyboardWalking = false;  // what the screens answer when asked whether the keyboard walks
+    std::vector<std::pair<std::string, bool>> notifications;  // the banner's text, whether its first caption
 
 private:
     inline static ScreenPortRecorder* s_current = nullptr;

@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
+#include "Network/MailMessages.h"
 #include "tables/ReservedDef.h"
 
 namespace {
@@ -23,6 +24,9 @@ CUIMailAlramList::CUIMailAlramList(CUIControlBase* mailButton) : m_button(mailBu
     CReservedDef* reserved = CReservedDef::GetInstance();
     const int minutes = reserved ? reserved->GetInt(kMailGroup, kAlarmKey) : -1;
     m_pollMinutes = minutes == -1 ? kDefaultMinutes : minutes;
+    // Answers that came before this list belong to the list it replaces.
+    if (g_currentMailAlarm) g_currentMailAlarm->TakeKeptAnswer();
+    m_seenAnswer = GetMailBoard().alarm.serial;
     g_currentMailAlarm = this;
 }
 
@@ -36,6 +40,13 @@ void CUIMailAlramList::SetNewMails(const KavelUIHelper::MailAlarmAnswer& answer)
     m_lines.clear();
     m_alarm = answer.count > 0;
     for (const std::string& sender : answer.senders) m_lines.push_back(hud::GameText(kSenderText) + sender);
+}
+
+void CUIMailAlramList::TakeKeptAnswer() {
+    const MailBoard::Alarm& kept = GetMailBoard().alarm;
+    if (kept.serial == m_seenAnswer) return;
+    m_seenAnswer = kept.serial;
+    if (g_currentMailAlarm == this) SetNewMails(kept.answer);
 }
 
 void CUIMailAlramList::Poll(float seconds) {
@@ -63,6 +74,7 @@ int CUIMailAlramList::AdvancePulse() {
 }
 
 bool CUIMailAlramList::DrawBlinkingIcon(CUIControlBase* control) {
+    TakeKeptAnswer();
     if (!m_alarm || !control) return m_alarm;
     auto* image = dynamic_cast<CUIControlImage*>(control->GetChild(0));
     gfx::Texture* texture = image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
@@ -76,6 +88,7 @@ bool CUIMailAlramList::DrawBlinkingIcon(CUIControlBase* control) {
 }
 
 void CUIMailAlramList::ShowAlarmInfo() {
+    TakeKeptAnswer();
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
     if (!box || m_lines.empty()) return;

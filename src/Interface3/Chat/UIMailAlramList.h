@@ -4,6 +4,7 @@
 // line per sender, and lets the bar draw the button pulsing and show the lines under the mouse.
 #include "Network/MailRecords.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
 
     // The answer to 0x2601: one line per sender (at most five).
     void SetNewMails(const KavelUIHelper::MailAlarmAnswer& answer);
+    // Takes the new-mail answer the model kept since this list last looked, when this is the newest list.
+    void TakeKeptAnswer();
     // Run by the owner's Update each frame: sends 0x2601 once the poll interval has passed.
     void Poll(float seconds);
     // Draws the mail button's image pulsing while the alarm is on; the alarm flag.
@@ -32,8 +35,14 @@ public:
     void ShowAlarmInfo();
     void SetIconEntry(int key, gfx::Texture* texture) { m_icons[key] = texture; }
 
-    bool IsAlarmOn() const { return m_alarm; }
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    bool IsAlarmOn() {
+        TakeKeptAnswer();
+        return m_alarm;
+    }
+    const std::vector<std::string>& Lines() {
+        TakeKeptAnswer();
+        return m_lines;
+    }
     int PollMinutes() const { return m_pollMinutes; }
     bool IsPollEnabled() const { return m_pollEnabled; }
     void SetPollEnabled(bool on) { m_pollEnabled = on; }
@@ -50,6 +59,7 @@ private:
     bool m_pollEnabled = true;
     float m_elapsed = 0.0f;
     bool m_alarm = false;
+    uint32_t m_seenAnswer = 0;
     std::vector<std::string> m_lines;
     std::map<int, gfx::Texture*> m_icons;
 };

@@ -2,11 +2,13 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/UIGuildMessage.h"
 #include "Interface3/Guild/UIGuildHelp.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"
 #include "Interface3/Guild/UIGuildSkill.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "Network/NpcServiceProtocols.h"
 
 CGuildWindowMgr3::CGuildWindowMgr3(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     memberPage = new CUIGuildMemberMgr(this);
@@ -132,4 +134,10 @@ void CGuildWindowMgr3::RefreshSkillPage() {
 
 void CGuildWindowMgr3::OnModelChanged(int change) {
     if (change == screens::kGuildChanged) RefreshSkillPage();
+    // The compensation answer's attack road, for the message manager's page 467.
+    if (change == npcservice::kAttackRoad)
+        if (auto* page = dynamic_cast<CUIGuildMessage2*>(GetMsgManager().GetPage(CUIGuildMessage2::kWindowId))) {
+            const NpcServiceBoard::Compensation& road = GetNpcServiceBoard().compensation;
+            page->ShowAttackRoad(road.roadKind, road.roadTime);
+        }
 }

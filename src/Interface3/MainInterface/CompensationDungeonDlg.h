@@ -2,15 +2,19 @@
 // Window 466, laid out by "Guild_2_1_request.ui": a compensation offer the server announces (a kind
 // and an amount) and the player's acceptance.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
 
 class CUIMgr;
 
-class CCompensationDungeonDlg : public CUIBase {
+class CCompensationDungeonDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 466;
+    static constexpr int kWindowId = screens::kCompensationWindow;
+    // The offer the model kept, read when it is told.
+    void OnModelChanged(int change) override;
     static constexpr size_t kControlCount = 6;
 
     explicit CCompensationDungeonDlg(CUIMgr* manager);
@@ -38,7 +42,3 @@ private:
     int64_t m_amount = 0;
     int m_dragX = 0, m_dragY = 0;
 };
-
-// The offer announcement (0x212D answer) and the acceptance request (0x212E).
-class CDisposer;
-void RegisterCompensationProtocols(CDisposer& core);

@@ -553,6 +553,31 @@ TEST_F(Mail, TheAlarmListPollsAndPulses) {
     EXPECT_EQ(seen, expected);
 }
 
+// The answer is kept in the model until a list looks: the newest list takes it, the list it replaced
+// keeps what it had, a list made later starts off, and a refused answer changes nothing.
+TEST_F(Mail, OnlyTheNewestAlarmListTakesANewMailAnswer) {
+    kit::LeBytes one(130);
+    one.At(0).U8(0).I32(1).At(5).Text("Ann", 25);
+    CUIMailAlramList older(nullptr);
+    Dispatch(kMailAlarmOpcode, MailBytes(one));
+    CUIMailAlramList newer(nullptr);
+    EXPECT_TRUE(older.IsAlarmOn());
+    EXPECT_FALSE(newer.IsAlarmOn());
+
+    kit::LeBytes none(130);
+    Dispatch(kMailAlarmOpcode, MailBytes(none));
+    EXPECT_TRUE(older.IsAlarmOn());
+    EXPECT_FALSE(newer.IsAlarmOn());
+    Dispatch(kMailAlarmOpcode, MailBytes(one));
+    EXPECT_EQ(newer.Lines(), (std::vector<std::string>{"T7000070Ann"}));
+
+    kit::LeBytes refused(130);
+    refused.At(0).U8(3).I32(0);
+    Dispatch(kMailAlarmOpcode, MailBytes(refused));
+    EXPECT_TRUE(newer.IsAlarmOn());
+    EXPECT_EQ(newer.Lines().size(), 1u);
+}
+
 }  // namespace
 
 namespace {
