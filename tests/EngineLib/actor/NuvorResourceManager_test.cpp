@@ -13,7 +13,6 @@
 #include <atomic>
 #include <string>
 #include <thread>
-#include <algorithm>
 #include <vector>
 
 namespace {
