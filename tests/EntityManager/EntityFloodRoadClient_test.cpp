@@ -124,9 +124,16 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     const std::string refusal =
         "announced npcs over the limit of " + std::to_string(AnnouncedLimits::kNpcLimit);
 
-    // One flood of count merchants from id first, then their deletes; the peak resident size.
+    // The town's one merchant first, as any town has: the first figure drawn makes the shadow
+    // map's targets (some 37 MB on the software renderer), which stay for the next figures and
+    // are not the flood's.
     uint32_t keepAlive = 0x10000000;
-    const long start = FloodResidentKb(pid);
+    const size_t models = client.process.CountInStderr("model: ");
+    ASSERT_TRUE(road.server.SendFrame(kFloodNewNpc, FloodNpcAppear(999, s.x + 30.0f, s.y, s.z + 30.0f)));
+    EXPECT_TRUE(kit::Eventually([&] { return client.process.CountInStderr("model: ") > models; }, 20000))
+        << "the merchant's model did not load";
+    FloodRoundsPerSecond(road, keepAlive, 1000);
+    const long start = FloodSettledKb(pid, 5000);
     std::printf("flood: %.1f keep-alive rounds a second before\n", FloodRoundsPerSecond(road, keepAlive, 2000));
     std::fflush(stdout);
     const auto flood = [&](uint32_t first, uint32_t count, long& peak) {
@@ -163,8 +170,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         15000))
         << "nothing came back after the first flood: " << firstPeak << " kB with it, " << before << " kB after";
     before = FloodSettledKb(pid, 5000);
-    std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes\n", start,
-                firstPeak, before);
+    std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes (%+.1f %%)\n",
+                start, firstPeak, before, (before - start) * 100.0 / double(start));
 
     long peak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, kSecondFloodCount, peak));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -320,6 +321,22 @@ TEST(ResourcePools, TheFourteenPoolsStartFullAndTheTexturePoolGrowsByTwoHundred)
     for (int i = 0; i < 1001; ++i) taken.push_back(manager.GetTexturePool().Alloc());
     EXPECT_EQ(manager.GetTexturePool().GetFreeCount(), 199u);
     for (NuvorTexture2* t : taken) delete t;
+}
+
+// A crowd's bones given back: the pool keeps a few figures' worth and frees the rest, whose
+// pages the crowd's heap could not return otherwise.
+TEST(ResourcePools, ACrowdsPerFigureObjectsGoBackBeyondAFewFiguresWorth) {
+    NuvorResourceManager manager;
+    PoolTemplateClass<NuvorBone>& bones = manager.GetBonePool();
+    std::vector<NuvorBone*> crowd;
+    for (int i = 0; i < 5000; ++i) crowd.push_back(bones.Alloc());
+    EXPECT_EQ(bones.GetFreeCount(), 0u);
+    bones.FreeMany(crowd.data(), crowd.size());
+    EXPECT_EQ(bones.GetFreeCount(), NuvorResourceManager::kKeptFigures * 32);
+    // What is kept is handed out again.
+    NuvorBone* again = bones.Alloc();
+    EXPECT_TRUE(std::find(crowd.begin(), crowd.end(), again) != crowd.end());
+    bones.Free(again);
 }
 
 TEST(ResourceNames, ListThreeIsExactAndCaseSensitive) {

@@ -79,14 +79,15 @@ NuvorResourceManager::NuvorResourceManager()
       m_projectedShadowPool(std::make_unique<PoolTemplateClass<ProjectedShadow>>(200)),
       m_animationControllerPool(std::make_unique<PoolTemplateClass<NuvorAnimationController>>(200)) {
     for (auto& flag : m_dirty) flag.store(1);
-    // One of these is taken per shown figure (the core pools hold one copy per model): a crowd's
-    // worth given back beyond the first fill is freed, so the memory goes back once the crowd leaves.
-    m_skeletonPool->KeepAtMost(1000);
-    m_meshPool->KeepAtMost(1000);
-    m_bonePool->KeepAtMost(3000);
-    m_submeshPool->KeepAtMost(4000);
-    m_projectedShadowPool->KeepAtMost(200);
-    m_animationControllerPool->KeepAtMost(200);
+    // One of these is taken per shown figure (the core pools hold one copy per model). What comes
+    // back beyond a dozen figures' worth is freed: objects kept after a crowd lie scattered through
+    // the heap it grew, and each pins its page once the crowd has left.
+    m_skeletonPool->KeepAtMost(kKeptFigures);
+    m_meshPool->KeepAtMost(kKeptFigures * 4);
+    m_bonePool->KeepAtMost(kKeptFigures * 32);
+    m_submeshPool->KeepAtMost(kKeptFigures * 4);
+    m_projectedShadowPool->KeepAtMost(kKeptFigures);
+    m_animationControllerPool->KeepAtMost(kKeptFigures);
 }
 
 NuvorResourceManager::~NuvorResourceManager() {

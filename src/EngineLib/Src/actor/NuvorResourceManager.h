@@ -50,6 +50,8 @@ public:
     static constexpr uint32_t kRetryPurgeBytes = 5242880;
     static constexpr uint32_t kTrimScanLimit = 20000;
     static constexpr int32_t kPurgeCountLimit = 200;
+    // Figures' worth of per-figure objects (skeleton, meshes, bones, ...) the pools keep for reuse.
+    static constexpr uint32_t kKeptFigures = 16;
 
     NuvorResourceManager();
     ~NuvorResourceManager();
