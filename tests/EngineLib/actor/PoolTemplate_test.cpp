@@ -73,14 +73,23 @@ TEST(PoolTemplate, BuildsEachObjectWhenFirstTakenAndDeletesOnlyWhatIsStillFree) 
     EXPECT_EQ(Counted::live, 0);
 }
 
-TEST(PoolTemplate, KeepCountTakesTheUnbuiltIntoAccount) {
-    PoolTemplateClass<Counted> pool(3);
-    pool.KeepAtMost(2);
+TEST(PoolTemplate, KeepCountBoundsTheBuiltObjectsKeptNotTheUnbuilt) {
+    PoolTemplateClass<Counted> pool(4);
+    pool.KeepAtMost(1);
     Counted* a = pool.Alloc();
     Counted* b = pool.Alloc();
-    pool.Free(a);  // the one unbuilt and a: two free, the most kept
-    pool.Free(b);  // beyond it: deleted
-    EXPECT_EQ(pool.GetFreeCount(), 2u);
+    pool.Free(a);  // one built kept beside the two unbuilt (they cost nothing)
+    pool.Free(b);  // a second built one is beyond the keep count: deleted
+    EXPECT_EQ(pool.GetFreeCount(), 3u);
+    EXPECT_EQ(Counted::live, 1);
+    // The unbuilt are taken first, then the kept one.
+    Counted* c = pool.Alloc();
+    Counted* d = pool.Alloc();
+    EXPECT_EQ(pool.Alloc(), a);
+    EXPECT_EQ(Counted::live, 3);
+    pool.Free(c);
+    pool.Free(d);
+    pool.Free(a);
     EXPECT_EQ(Counted::live, 1);
 }
 

@@ -5,8 +5,8 @@
 // back, it joins the list. When the list runs empty a refill makes the growth step's worth at once
 // (the initial count, at most 200). Objects still in the list are deleted with the pool; objects
 // taken out belong to their taker. A pool told to keep at most a number of free objects
-// (KeepAtMost) deletes what is given back beyond it, so a burst's memory goes back; by default it
-// keeps everything.
+// (KeepAtMost) deletes what is given back beyond that many built ones, so a burst's memory goes back
+// (the unbuilt cost nothing and do not count); by default it keeps everything.
 #include "app/base/Singleton.h"
 
 #include <atomic>
@@ -67,7 +67,7 @@ public:
         if (!object) return;
         {
             Guard guard(m_lock);
-            if (m_freeCount + m_unbuilt < m_keepCount) {
+            if (m_freeCount < m_keepCount) {
                 PushBack(object);
                 return;
             }
@@ -80,7 +80,7 @@ public:
         size_t kept = 0;
         {
             Guard guard(m_lock);
-            for (; kept < n && m_freeCount + m_unbuilt < m_keepCount; ++kept)
+            for (; kept < n && m_freeCount < m_keepCount; ++kept)
                 if (objects[kept]) PushBack(objects[kept]);
         }
         for (; kept < n; ++kept) delete objects[kept];
