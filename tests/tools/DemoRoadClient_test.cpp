@@ -543,7 +543,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
 
 TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     pid_t server = 0;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
     ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
