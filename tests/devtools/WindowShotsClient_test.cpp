@@ -13,6 +13,7 @@
 #include "support/SkillBodies.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
+#include "support/WindowShotsKit.h"
 
 #include <gtest/gtest.h>
 
@@ -197,23 +198,8 @@ protected:
     }
     void TearDown() override { road.client.process.Kill(); }
 
-    // Asks the client for a picture of window id as it stands now (or of the rectangle given);
-    // true once taken, false when the window did not show.
-    bool Shoot(int id, const std::string& rect = "") {
-        root.WriteFile("shots/shoot", std::to_string(id) + (rect.empty() ? "" : " " + rect) + "\n");
-        const std::string said = "window shot " + std::to_string(id) + " ";
-        std::string stderrText;
-        kit::Eventually([&] {
-            stderrText = road.client.Stderr();
-            return stderrText.find(said) != std::string::npos;
-        }, 15000);
-        return stderrText.find(said + "taken") != std::string::npos;
-    }
-    // Turns content switches of the session's own tag on ("80") or off ("-80") for the next step.
-    bool Switch(const std::string& list) {
-        root.WriteFile("shots/switch", list + "\n");
-        return road.client.process.WaitForStderr("window shots switched " + list, 15000);
-    }
+    bool Shoot(int id, const std::string& rect = "") { return kit::ShootWindow(root, "shots", road.client, id, rect); }
+    bool Switch(const std::string& list) { return kit::SwitchContents(root, "shots", road.client, list); }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
     bool ShotPlace(int id, int& x, int& y) {
         std::ifstream in(shots + "/windows.txt");

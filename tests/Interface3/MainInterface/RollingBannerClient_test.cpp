@@ -9,6 +9,7 @@
 #include "support/NoticeBodies.h"
 #include "support/PictureFiles.h"
 #include "support/TestKit.h"
+#include "support/WindowShotsKit.h"
 #include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,7 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
             << why;
-        root.WriteFile("shots/switch", std::to_string(kBannerSwitch) + "\n");
-        ASSERT_TRUE(road.client.process.WaitForStderr("window shots switched " + std::to_string(kBannerSwitch), 15000));
+        ASSERT_TRUE(kit::SwitchContents(root, "shots", road.client, std::to_string(kBannerSwitch)));
         ASSERT_TRUE(road.OpenInterface(why)) << why;
     }
     void TearDown() override { road.client.process.Kill(); }
@@ -71,10 +71,11 @@ TEST_F(RollingBannerClient, AnAnnouncementOfOneMinuteScrollsInFromTheRightAlongT
     first.SaveIfAsked("rolling-banner");
     // Its picture for the docs: the line across the screen.
     const int top = client.window.height - kBannerRise;
-    root.WriteFile("shots/shoot", std::to_string(screens::kRollingBannerWindow) + " 0 " + std::to_string(top) + " " +
-                                      std::to_string(client.window.width) + " " + std::to_string(kBannerLine) + "\n");
     const std::string id = std::to_string(screens::kRollingBannerWindow);
-    EXPECT_TRUE(client.process.WaitForStderr("window shot " + id + " taken", 15000)) << client.Stderr();
+    EXPECT_TRUE(kit::ShootWindow(root, "shots", client, screens::kRollingBannerWindow,
+                                 "0 " + std::to_string(top) + " " + std::to_string(client.window.width) + " " +
+                                     std::to_string(kBannerLine)))
+        << client.Stderr();
     if (const char* folder = std::getenv("KAVEL_WINDOW_SHEETS"); folder && *folder) {
         kit::Picture picture;
         ASSERT_TRUE(kit::ReadPpm(shots + "/" + id + ".ppm", picture));
