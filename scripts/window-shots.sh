@@ -10,12 +10,16 @@ out="${2:-$here/docs/windows}"
 mkdir -p "$out"
 rm -f "$out"/windows-*.png "$out/windows.md"
 out="$(cd "$out" && pwd)"
-run=("$build/tests/test_devtools" --gtest_filter='WindowShotsClient.*')
 status=0
-if [ -z "${DISPLAY:-}" ]; then
-  KAVEL_WINDOW_SHEETS="$out" xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" || status=$?
-else
-  KAVEL_WINDOW_SHEETS="$out" "${run[@]}" || status=$?
-fi
+shoot() {
+  if [ -z "${DISPLAY:-}" ]; then
+    KAVEL_WINDOW_SHEETS="$out" xvfb-run -a -s "-screen 0 1280x1024x24" "$@" || status=$?
+  else
+    KAVEL_WINDOW_SHEETS="$out" "$@" || status=$?
+  fi
+}
+shoot "$build/tests/test_devtools" --gtest_filter='WindowShotsClient.*'
+# The rolling banner's own run (window-405.png): its first text scrolls a minute after its list.
+shoot "$build/tests/test_Interface3" --gtest_filter='RollingBannerClient.*'
 echo "window sheets in $out (the test's result: $status)" >&2
 exit "$status"

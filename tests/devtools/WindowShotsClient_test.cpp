@@ -9,12 +9,13 @@
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
+#include "support/PictureFiles.h"
 #include "support/SkillBodies.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
+#include "support/WindowShotsKit.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,63 +39,9 @@ struct Shot {
     std::string images, texts;
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
-};
-
-bool ReadPpm(const std::string& path, Picture& picture) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P6" || maxValue != 255) return false;
-    in.get();
-    std::vector<unsigned char> bytes(size_t(picture.width) * size_t(picture.height) * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
-    picture.rgb.resize(bytes.size() / 3);
-    for (size_t i = 0; i < picture.rgb.size(); ++i)
-        picture.rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-    return true;
-}
-
-void PutU32(std::string& out, uint32_t v) {
-    for (int shift : {24, 16, 8, 0}) out.push_back(char(v >> shift));
-}
-
-void Chunk(std::string& png, const char* type, const std::string& body) {
-    PutU32(png, uint32_t(body.size()));
-    const std::string typed = std::string(type, 4) + body;
-    png += typed;
-    PutU32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
-}
-
-bool WritePng(const std::string& path, const Picture& picture) {
-    std::string raw;
-    for (int y = 0; y < picture.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < picture.width; ++x) {
-            const uint32_t p = picture.rgb[size_t(y) * size_t(picture.width) + size_t(x)];
-            raw += {char(p >> 16), char(p >> 8), char(p)};
-        }
-    }
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  uLong(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-    std::string header;
-    PutU32(header, uint32_t(picture.width));
-    PutU32(header, uint32_t(picture.height));
-    header += {8, 2, 0, 0, 0};
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", "");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), std::streamsize(png.size()));
-    return bool(out);
-}
+using kit::Picture;
+using kit::ReadPpm;
+using kit::WritePng;
 
 // Digits of 3 x 5 dots, row by row, for the windows' ids on the sheets.
 constexpr const char* kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
@@ -251,23 +198,8 @@ protected:
     }
     void TearDown() override { road.client.process.Kill(); }
 
-    // Asks the client for a picture of window id as it stands now (or of the rectangle given);
-    // true once taken, false when the window did not show.
-    bool Shoot(int id, const std::string& rect = "") {
-        root.WriteFile("shots/shoot", std::to_string(id) + (rect.empty() ? "" : " " + rect) + "\n");
-        const std::string said = "window shot " + std::to_string(id) + " ";
-        std::string stderrText;
-        kit::Eventually([&] {
-            stderrText = road.client.Stderr();
-            return stderrText.find(said) != std::string::npos;
-        }, 15000);
-        return stderrText.find(said + "taken") != std::string::npos;
-    }
-    // Turns content switches of the session's own tag on ("80") or off ("-80") for the next step.
-    bool Switch(const std::string& list) {
-        root.WriteFile("shots/switch", list + "\n");
-        return road.client.process.WaitForStderr("window shots switched " + list, 15000);
-    }
+    bool Shoot(int id, const std::string& rect = "") { return kit::ShootWindow(root, "shots", road.client, id, rect); }
+    bool Switch(const std::string& list) { return kit::SwitchContents(root, "shots", road.client, list); }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
     bool ShotPlace(int id, int& x, int& y) {
         std::ifstream in(shots + "/windows.txt");
