@@ -455,7 +455,9 @@ bool NuvorItemSlotManager::ItemPetOptionResult(uint32_t type, uint32_t id, int i
         SendBugReport(kUseResultBugKey, "ItemPet NuvorID  NULL", "ItemPet NuvorID  NULL");
         return false;
     }
-    item->SetOption(60, low + int(value & 0xFFFFFFu) * 256);
+    // The style word as the server sent it: its upper 24 bits above the low byte (a style of 0x800000
+    // or more makes the word negative; the sum in int overflowed there).
+    item->SetOption(60, int(uint32_t(low) + (value & 0xFFFFFFu) * 256u));
     NuvorItemManager::PostLine(NuvorItemManager::Text(5600), 6);
     return true;
 }

@@ -360,6 +360,9 @@ TEST_F(SpecialItemUse, AnswersConsumeTheirItemsAndEndTheRequest) {
     EXPECT_TRUE(slots->ItemPetOptionResult(kUseEtc, 0x6200, 1, 14, 0x01000002, 5));
     EXPECT_EQ(pet->GetOption(60), 517);
     EXPECT_EQ(LastLine(), "T5600");
+    // The top of the style's 24 bits: the word comes back whole (negative as an int), no overflow.
+    EXPECT_TRUE(slots->ItemPetOptionResult(kUseEtc, 0x6200, 1, 14, 0xFFFFFF, 0x12));
+    EXPECT_EQ(uint32_t(pet->GetOption(60)), 0xFFFFFF12u);
 
     // Skill point reset (0x1418) for an item that is gone: reported, and the request still ends.
     slots->request.requestPending = 1;
