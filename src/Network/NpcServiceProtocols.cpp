@@ -38,8 +38,8 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include <cstdio>
-
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -270,6 +270,8 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
 namespace {
 
 std::string Thousands(int64_t value) {
+    // The lowest amount has no positive counterpart to format (a hostile server may send it).
+    if (value == std::numeric_limits<int64_t>::min()) return "-9,223,372,036,854,775,808";
     std::string digits;
     FontClass::FormatNumber(digits, value < 0 ? -value : value);
     return value < 0 ? "-" + digits : digits;

@@ -489,6 +489,15 @@ TEST_F(CharacterStatusMessages, BankMoneyAnswersAndTheMoneyExchange) {
     EXPECT_EQ(banker->bankMoney[0], 8500);
     EXPECT_EQ(banker->secondValue, 77);
     EXPECT_TRUE(Posted("500T1905006"));
+    // Amounts at both ends of the range are told as they are.
+    kit::LeBytes lowest;
+    lowest.U8(0).U64(0x8000000000000000ull).U64(8500).U64(77);
+    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, V(lowest)), 0);
+    EXPECT_TRUE(Posted("-9,223,372,036,854,775,808T1905006"));
+    kit::LeBytes highest;
+    highest.U8(0).U64(0x7FFFFFFFFFFFFFFFull).U64(8500).U64(77);
+    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, V(highest)), 0);
+    EXPECT_TRUE(Posted("9,223,372,036,854,775,807T1905006"));
 
     // A refused exchange tells the wait in minutes and seconds.
     kit::LeBytes wait;
