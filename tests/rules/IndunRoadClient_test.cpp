@@ -174,7 +174,10 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
 // An information answer of entry mode 3 opens the enter window (which asks for the stage information);
 // its Enter button, clicked as a person would, sends the enter request {id, 3}. A dice notice then
 // opens the dice window, whose beam grows across frames once the roll starts.
-TEST_F(IndunRoad, TheEnterWindowConfirmsTheEntry) {
+// A suite of its own, so that it runs beside the other.
+class IndunEnterRoad : public IndunRoad {};
+
+TEST_F(IndunEnterRoad, TheEnterWindowConfirmsTheEntry) {
     constexpr uint32_t kEnterFrame = 0x283C48;  // 40 60 72 (data/textures/bitmaps/interface4/ui/dungeon_enter_frame.qtx.solid)
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x2503, RoadBytes(kit::LeBytes().U32(0).U8(3).U8(0).U8(0).U32(kRoadDungeonId))));

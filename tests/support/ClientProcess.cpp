@@ -207,6 +207,15 @@ size_t ClientProcess::CountInStderr(const std::string& text) {
     return n;
 }
 
+bool ClientProcess::WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (CountInStderr(text) > before) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::string ClientProcess::ThreadStacks() const {
     if (m_pid <= 0 || std::system("command -v gdb > /dev/null 2>&1") != 0) return std::string();
     const std::string command = "timeout 60 gdb -q -batch -p " + std::to_string(m_pid) +

@@ -109,7 +109,10 @@ TEST_F(IndunListRoad, TheRoomListOpensPagesAndAsksForARoom) {
 // In a dungeon (the double's 0x2503 makes the current one), the own result naming the player as
 // rank 1's leader opens rank 1's comment box: typed keys and Enter send one 0x2524 of 45 bytes, a
 // second Enter nothing more.
-TEST_F(IndunListRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
+// A suite of its own, so that it runs beside the other.
+class IndunRankingRoad : public IndunListRoad {};
+
+TEST_F(IndunRankingRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
     constexpr uint32_t kDungeonId = 0x0A0B0C0D;
     const uint32_t me = uint32_t(road.scene.characterId);
     ASSERT_TRUE(road.server.SendFrame(0x2503, kit::ToVector(kit::LeBytes().U32(0).U8(1).U8(0).U8(0).U32(kDungeonId).Str())));
