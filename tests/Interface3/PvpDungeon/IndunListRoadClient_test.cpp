@@ -54,7 +54,7 @@ protected:
         road.client.x.MovePointer(road.client.window.window, x, y);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         road.client.x.Click(road.client.window.window, x, y, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     }
     // Share of a row's left edge (left of its texts) drawn in the row colour.
     double RowShare(const kit::WindowShot& shot, int row) const {
@@ -144,7 +144,7 @@ TEST_F(IndunRankingRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses
         return shot.Read(road.client.x, road.client.window) && frameBox(shot, l, t) && t == top - 40;
     }, 4000)) << road.client.Stderr();
     top -= 40;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     auto press = [&](const char* key) {
         ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));
