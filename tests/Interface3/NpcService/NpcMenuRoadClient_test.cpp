@@ -71,7 +71,8 @@ protected:
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
         // Let the first frames of the game settle before the picture of the empty screen.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kit::WindowShot settled;
+        kit::WaitForStillScreen(road.client, settled, 15000);
         empty = Picture(road.client, menu);
         ASSERT_FALSE(empty.empty());
     }
