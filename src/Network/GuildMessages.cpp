@@ -6,7 +6,6 @@
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
@@ -15,6 +14,7 @@
 #include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
+#include "Network/MessengerMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
@@ -417,8 +417,8 @@ int Unflat_OldMemberTable(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, 0x2104, 2)) return 0;
-    if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find())
-        names->SetGuildNames(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
+    if (RecipientNames* names = KeptRecipientNames())
+        names->SetGuild(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
     m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
                         body.Bytes(2));
     return 0;
@@ -445,7 +445,7 @@ int Unflat_OldMemberJoined(CProtocolData* packet) {
     const uint32_t id = body.U32(0);
     m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
     if (Local() && id != Local()->GetCharacterId())
-        if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->AddGuildName(body.Text(8, 21));
+        if (RecipientNames* names = KeptRecipientNames()) names->AddGuild(body.Text(8, 21));
     // Guild-size objectives of quests and achievements count again.
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
     if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->NotifySubQuestEvent(3, -1);
@@ -477,7 +477,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     CPlayer* player = Local();
     if (!m || !player || GuildShort(body, 0x2109, 4)) return 0;
     const int32_t guild = body.I32(0);
-    if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->ClearGuildNames();
+    if (RecipientNames* names = KeptRecipientNames()) names->ClearGuild();
     if (guild != 0 && uint32_t(guild) == player->GetGuildId()) {
         m->ClearMemberInfos();
         if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ClearMembers();

@@ -7,8 +7,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/MessageBody.h"
+#include "Network/MessengerMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -51,10 +51,10 @@ int ApplyList(CProtocolData* packet, bool extended) {
     for (int i = 0; i < CPartyMgr::kMaxMembers; ++i)
         records.push_back(ReadPartyMemberRecord(in.Bytes(i * kPartyMemberRecordSize)));
     if (!extended)
-        if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) {
-            names->ClearFriendNames();
+        if (RecipientNames* names = KeptRecipientNames()) {
+            names->ClearFriends();
             for (const PartyMemberRecord& record : records)
-                if (record.key.id != 0 && record.key.id != g_pPlayerEntity->GetCharacterId()) names->AddFriendName(record.name);
+                if (record.key.id != 0 && record.key.id != g_pPlayerEntity->GetCharacterId()) names->AddFriend(record.name);
         }
     party->RebuildFromList(records, in.I32(336), extended);
     if (extended) SetKillCount(int(in.U32(340) % 100));

@@ -179,4 +179,7 @@ enum ModelChange : int {
     kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
+// wallnet: the windows the message handlers of the chat, party, guild, skill and login groups name.
+constexpr int kAddressBookWindow = 488;  // the mail's recipient picker
+
 }  // namespace screens
