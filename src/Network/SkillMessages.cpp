@@ -11,8 +11,6 @@
 #include "Frame/NetCommandManager.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Network/EntityStateMessages.h"
 #include "Interface3/PvpDungeon/UIRobber.h"
@@ -44,6 +42,8 @@
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
 #include "utility/InList.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,7 +143,7 @@ void MarkRobber(NetEntityClass2* entity, bool on) {
 }
 
 void CloseConsentBoxes() {
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kPartyAskBoxKind, true);
+    screens::CloseBoxes(0, kPartyAskBoxKind, true);
 }
 
 // The affect as a net command: the entity's action queue plays its end or tick in turn.
@@ -168,12 +168,14 @@ void AskPartyWarp(NetEntityClass2* entity, const AffectSkillRecord& record) {
     if (!party || caster == g_pPlayerEntity->GetId() || !party->IsMember(caster)) return;
     CPlayer* member = FindPlayer(caster);
     if (!member) return;
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-        const std::string text = member->GetName() + " " + Text(7011) + " " + Text(31) + " ";
-        if (CUIMsgBox* box = boxes->ShowMsgBox(0, kPartyAskBoxKind, int(member->key.type), int(member->key.id), 0, 0,
-                                               0, 0, text.c_str(), true, true))
-            box->SetExtraValue(record.Kind());
-    }
+    screens::Box box;
+    box.kind = kPartyAskBoxKind;
+    box.owner1 = int(member->key.type);
+    box.owner2 = int(member->key.id);
+    box.text = member->GetName() + " " + Text(7011) + " " + Text(31) + " ";
+    box.cancel = true;
+    box.extraValue = record.Kind();
+    screens::ShowBox(box);
     Apply(entity, record);
 }
 
@@ -663,12 +665,15 @@ int Unflat_SkillSummonAsk(CProtocolData* packet) {
     }
     if (!ContentOn(109)) return 0;
     CPlayer* caster = FindPlayer(body.U32(4));
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!caster || !boxes) return 0;
-    const std::string text = caster->GetName() + Text(1905200);
-    if (CUIMsgBox* box = boxes->ShowMsgBox(0, kSummonBoxKind, int(caster->key.type), int(caster->key.id), 0, 0, 0, 0,
-                                           text.c_str(), true, true))
-        box->SetExtraValue(body.U16(2));
+    if (!caster) return 0;
+    screens::Box box;
+    box.kind = kSummonBoxKind;
+    box.owner1 = int(caster->key.type);
+    box.owner2 = int(caster->key.id);
+    box.text = caster->GetName() + Text(1905200);
+    box.cancel = true;
+    box.extraValue = body.U16(2);
+    screens::ShowBox(box);
     return 0;
 }
 
@@ -820,12 +825,11 @@ int Unflat_SkillItemMade(CProtocolData* packet) {
 int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     MessageBody body(packet);
     if (SkillShort(body, kSkillPartyWarpAskOpcode, kPartyWarpAskSize)) return 1;
-    if (body.U8(0) != 0 || !FindWindow<CUIPartyMatchingMgr>()) return 0;
+    if (body.U8(0) != 0 || !screens::WindowExists(screens::kPartyMatchingWindow)) return 0;
     const float x = float(body.I32(1)), y = float(body.I32(5)), z = float(body.I32(9));
     const uint32_t memberId = body.U32(13);
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!party || !boxes) return 0;
+    if (!party) return 0;
     int region = 0, room = 0;
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->GetRegionAndRoom(x, z, region, room);
     const std::string name = party->GetMemberName(memberId);
@@ -833,17 +837,17 @@ int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     const CRegionTable* table = GetRegionTable();
     const RegionRecord* record = table ? table->GetRegion(region) : nullptr;
     const std::string place = record && !record->name.empty() ? record->name : std::string("Unknown Region");
-    MsgBoxInvitation ask;
+    screens::Invitation ask;
     for (const auto& member : party->GetMembers())
         if (member->key.id == memberId) ask.value1 = int(member->key.type);
     ask.value2 = int(memberId);
     ask.name = name;
     ask.text = place.c_str();
-    ask.highlight = CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
+    ask.highlight = CPartyMgr::IsRestrictedLocation(uint32_t(region), uint32_t(room));
     ask.destination[0] = x;
     ask.destination[1] = y;
     ask.destination[2] = z;
-    boxes->ShowSkillWarpByParty(ask);
+    screens::ShowInvitation(screens::InvitationBox::PartyWarp, ask);
     return 0;
 }
 

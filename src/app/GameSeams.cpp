@@ -214,6 +214,19 @@ void ShowScreenQuestText(const std::string& text) {
     if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
+bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation& record) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    switch (kind) {
+        case screens::InvitationBox::Party: return boxes->ShowPartyInvite(NuvorID2(0, uint32_t(record.value2)));
+        case screens::InvitationBox::PartyByName:
+            return boxes->ShowPartyInviteByName(record.value1, record.value2, record.name.c_str());
+        case screens::InvitationBox::PartyMatching: return boxes->ShowPartyInviteEx(record);
+        case screens::InvitationBox::PartyWarp: return boxes->ShowSkillWarpByParty(record);
+        case screens::InvitationBox::PartySummon: return boxes->ShowPartySummon(record);
+    }
+    return false;
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -249,6 +262,9 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
     screens::SetScreenPort(port);
+    screens::InvitationPort invitations;
+    invitations.show = &ShowScreenInvitation;
+    screens::SetInvitationPort(invitations);
     return true;
 }();
 

@@ -181,5 +181,14 @@ enum ModelChange : int {
 
 // wallnet: the windows the message handlers of the chat, party, guild, skill and login groups name.
 constexpr int kAddressBookWindow = 488;  // the mail's recipient picker
+constexpr int kSkillWindow = 14;
+constexpr int kPortalWarpWindow = 180;
+constexpr int kEraseAbilityWindow = 181;
+// The invitation boxes: a party invitation (kind 3, or 52 from the party matching) and a trade's.
+constexpr int kPartyInviteBoxWindow = 236;
+constexpr int kPartyInviteBoxKind = 3;
+constexpr int kPartyMatchingInviteBoxKind = 52;
+constexpr int kTradeBoxWindow = 237;
+constexpr int kTradeBoxKind = 8;
 
 }  // namespace screens

@@ -138,4 +138,13 @@ bool Deliver(int windowId, int change, int value) {
 
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
+namespace {
+InvitationPort g_invitations;
+}  // namespace
+
+void SetInvitationPort(const InvitationPort& port) { g_invitations = port; }
+bool ShowInvitation(InvitationBox box, const Invitation& record) {
+    return g_invitations.show && g_invitations.show(box, record);
+}
+
 }  // namespace screens

@@ -190,3 +190,34 @@ bool Deliver(int windowId, int change, int value = 0);
 bool KeyboardWalking();
 
 }  // namespace screens
+
+// wallnet: the invitation boxes, each answering with a request of its own.
+namespace screens {
+
+enum class InvitationBox {
+    Party,          // a visible player's party invitation (value2: the inviter's id)
+    PartyByName,    // by the inviter's name (value2: the invitation)
+    PartyMatching,  // the party matching's (value1, value2: the invitation; text: the place)
+    PartyWarp,      // a member's warp skill (value1, value2: the member's key; text: the place)
+    PartySummon,    // the leader's summon (text: the place; summon: sent back with the answer)
+};
+
+struct Invitation {
+    int value1 = 0;
+    int value2 = 0;
+    std::string name;            // the inviter, summoner or player
+    const char* text = nullptr;  // the place or skill text; a null text opens no box
+    bool highlight = false;      // the name in red rather than yellow
+    bool extraFlag = false;      // the party-matching invitation's second kind
+    float destination[3] = {};   // the warp's target
+    int32_t summon[4] = {};      // the summon's values, sent back with the answer
+};
+
+struct InvitationPort {
+    // False when no box opened.
+    bool (*show)(InvitationBox box, const Invitation& record) = nullptr;
+};
+void SetInvitationPort(const InvitationPort& port);
+bool ShowInvitation(InvitationBox box, const Invitation& record);
+
+}  // namespace screens
