@@ -131,7 +131,19 @@ void ToggleScreenInterfaceShown() {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
 }
 
-bool ShowScreenBox(const screens::Box& request) {
+void PlaceScreenBox(CUIMsgBox* box, screens::BoxPlace place) {
+    switch (place) {
+        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
+        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
+        case screens::BoxPlace::PartyEntry:
+            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+            break;
+        case screens::BoxPlace::Own:
+        case screens::BoxPlace::NoticeSpot: break;
+    }
+}
+
+bool ShowScreenBoxPlaced(const screens::Box& request, bool placedFirst) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return false;
     int x = 0, y = 0;
@@ -144,19 +156,14 @@ bool ShowScreenBox(const screens::Box& request) {
                                        request.extraValue2);
     if (!box) return false;
     if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    if (placedFirst) PlaceScreenBox(box, request.place);
     for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
     if (!request.userData.empty()) box->SetUserData(request.userData.data(), int(request.userData.size()), false);
-    switch (request.place) {
-        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
-        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
-        case screens::BoxPlace::PartyEntry:
-            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
-            break;
-        case screens::BoxPlace::Own:
-        case screens::BoxPlace::NoticeSpot: break;
-    }
+    if (!placedFirst) PlaceScreenBox(box, request.place);
     return true;
 }
+bool ShowScreenBox(const screens::Box& request) { return ShowScreenBoxPlaced(request, false); }
+bool ShowScreenBoxPlacedFirst(const screens::Box& request) { return ShowScreenBoxPlaced(request, true); }
 void CloseScreenBoxes(int windowId, int kind, bool all) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
 }
@@ -262,9 +269,11 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
     screens::SetScreenPort(port);
-    screens::InvitationPort invitations;
-    invitations.show = &ShowScreenInvitation;
-    screens::SetInvitationPort(invitations);
+    screens::HandlerPort handlers;
+    handlers.showInvitation = &ShowScreenInvitation;
+    handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
+    handlers.windowsStand = [] { return CUIMgr::GetInstance() != nullptr; };
+    screens::SetHandlerPort(handlers);
     return true;
 }();
 

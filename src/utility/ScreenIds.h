@@ -190,5 +190,7 @@ constexpr int kPartyInviteBoxKind = 3;
 constexpr int kPartyMatchingInviteBoxKind = 52;
 constexpr int kTradeBoxWindow = 237;
 constexpr int kTradeBoxKind = 8;
+constexpr int kRankSignWindow = 80;       // the guild's rank sign, shown as a guild is joined or made
+constexpr int kGuildWarNpcWindow = 196;   // the guild-war keeper's lists
 
 }  // namespace screens

@@ -139,12 +139,14 @@ bool Deliver(int windowId, int change, int value) {
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
 namespace {
-InvitationPort g_invitations;
+HandlerPort g_handlers;
 }  // namespace
 
-void SetInvitationPort(const InvitationPort& port) { g_invitations = port; }
+void SetHandlerPort(const HandlerPort& port) { g_handlers = port; }
 bool ShowInvitation(InvitationBox box, const Invitation& record) {
-    return g_invitations.show && g_invitations.show(box, record);
+    return g_handlers.showInvitation && g_handlers.showInvitation(box, record);
 }
+bool ShowBoxPlacedFirst(const Box& box) { return g_handlers.showPlacedFirst && g_handlers.showPlacedFirst(box); }
+bool WindowsStand() { return g_handlers.windowsStand && g_handlers.windowsStand(); }
 
 }  // namespace screens

@@ -191,7 +191,8 @@ bool KeyboardWalking();
 
 }  // namespace screens
 
-// wallnet: the invitation boxes, each answering with a request of its own.
+// wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
+// with a request of its own, a box placed before its further lines, and whether the windows stand.
 namespace screens {
 
 enum class InvitationBox {
@@ -213,11 +214,17 @@ struct Invitation {
     int32_t summon[4] = {};      // the summon's values, sent back with the answer
 };
 
-struct InvitationPort {
+struct HandlerPort {
     // False when no box opened.
-    bool (*show)(InvitationBox box, const Invitation& record) = nullptr;
+    bool (*showInvitation)(InvitationBox box, const Invitation& record) = nullptr;
+    // The box stands at its place with its first line; its further lines then grow it from there.
+    bool (*showPlacedFirst)(const Box& box) = nullptr;
+    // Whether the window manager stands (made with the game's screens).
+    bool (*windowsStand)() = nullptr;
 };
-void SetInvitationPort(const InvitationPort& port);
+void SetHandlerPort(const HandlerPort& port);
 bool ShowInvitation(InvitationBox box, const Invitation& record);
+bool ShowBoxPlacedFirst(const Box& box);
+bool WindowsStand();
 
 }  // namespace screens

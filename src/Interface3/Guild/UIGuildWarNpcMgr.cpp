@@ -164,6 +164,10 @@ void CUIGuildWarNpcMgr::OpenWarEndDialog(int32_t guildId) {
     dialog->SetMessage(line.c_str(), ChildDlgLine::kNormal);
 }
 
+void CUIGuildWarNpcMgr::OnModelChanged(int change) {
+    if (change == guild::kGuildsListed) RefreshGuildsInfo();
+}
+
 void CUIGuildWarNpcMgr::RefreshGuildsInfo() {
     if (guildsInfoPage) guildsInfoPage->FillGuildsInfoList();
 }
