@@ -8,10 +8,6 @@
 #include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
-#include "Interface3/Guild/UIGuildWarNpcMgr.h"
-#include "Interface3/MainInterface/RemainTimeMsgDlg.h"
-#include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
-#include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MessengerMessages.h"
@@ -349,10 +345,10 @@ int Unflat_WarList(CProtocolData* packet) {
                              : ClampCount(body.U8(2), guildmsg::kWarListMax, body.Size(), 3, 77);
     if (Second) m->ApplyWarList2(count, body.Bytes(3));
     else m->ApplyWarList(count, body.Bytes(3));
-    CUIGuildWarNpcMgr* window = FindGuildWindow<CUIGuildWarNpcMgr>();
-    if (!window) return 0;
-    if (Second) window->OnWarSituation(body.Bytes(0), count, body.U8(1) != 0);
-    else window->OnWarList(body.Bytes(0), count, body.U8(1) != 0);
+    std::vector<uint8_t> record(1, uint8_t(count));
+    record.insert(record.end(), body.Bytes(0), body.Bytes(0) + body.Size());
+    screens::Deliver(screens::kGuildWarNpcWindow, Second ? guildmsg::kWarSituation : guildmsg::kWarListed, record.data(),
+                     record.size());
     return 0;
 }
 
@@ -773,13 +769,13 @@ int Unflat_MsgRankChanged(CProtocolData*) {
 // The point purchases: mode 2 goes to window 441, modes 0 and 1 to window 440.
 int Unflat_BuyPoints(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x212B, CUIGuildPointBuyDlg::kAnswerSize)) return 0;
+    if (GuildShort(body, 0x212B, guildmsg::kBuyPointsAnswerSize)) return 0;
     const int mode = body.U8(1);
-    if (mode == 2) {
-        if (auto* window = FindGuildWindow<CUIGuildPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
-    } else if (mode == 0 || mode == 1) {
-        if (auto* window = FindGuildWindow<CUIGuildSkillPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
-    }
+    if (mode == 2)
+        screens::Deliver(screens::kGuildPointBuyWindow, guildmsg::kPointsBought, body.Bytes(0), guildmsg::kBuyPointsAnswerSize);
+    else if (mode == 0 || mode == 1)
+        screens::Deliver(screens::kGuildSkillPointBuyWindow, guildmsg::kPointsBought, body.Bytes(0),
+                         guildmsg::kBuyPointsAnswerSize);
     return 0;
 }
 
@@ -787,11 +783,8 @@ int Unflat_BuyPoints(CProtocolData* packet) {
 int Unflat_RemainTime(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, 0x212F, 1)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = FindGuildWindow<CRemainTimeMsgDlg>();
-    if (!ui || !window) return 0;
-    window->Start(int(body.U8(0)));
-    ui->OpenWindow(CRemainTimeMsgDlg::kWindowId, 0);
+    if (screens::Deliver(screens::kRemainTimeWindow, guildmsg::kRemainTimeSet, int(body.U8(0))))
+        screens::OpenWindow(screens::kRemainTimeWindow);
     return 0;
 }
 

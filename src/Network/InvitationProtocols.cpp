@@ -5,15 +5,13 @@
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
+#include "Network/PartyMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Actor/SceneGraph.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Chat/UIPartyMatchingMgr.h"
-#include "Interface3/MainInterface/PartyChiefMenu.h"
-#include "Interface3/MainInterface/PartyMenu.h"
 #include "Skill/PartyMgr.h"
 #include "app/GameClientManager.h"
 #include "item/NuvorItem.h"
@@ -39,11 +37,6 @@ const char* InviteText(int number) {
 
 void PostInviteLine(const std::string& text, short type) {
     screens::PostLine(text, type);
-}
-
-CUIPartyMatchingMgr* MatchingWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIPartyMatchingMgr*>(ui->FindWindowById(CUIPartyMatchingMgr::kWindowId)) : nullptr;
 }
 
 // The party error of a refused invitation reply, or the other player's name with text 1044.
@@ -86,8 +79,7 @@ int Unflat_PartyMatchingInvite(CProtocolData* packet) {
     const uint8_t kind = in.U8(0);
     if (kind == 44) return PostInviteLine(InviteText(7770), 6), 0;
     if (kind == 76) return PostInviteLine(InviteText(1652), 6), 0;
-    CUIPartyMatchingMgr* matching = MatchingWindow();
-    if ((kind != 0 && kind != 1) || !matching || !matching->acceptsInvitations) return 0;
+    if ((kind != 0 && kind != 1) || !screens::WindowExists(screens::kPartyMatchingWindow)) return 0;
     const uint32_t region = in.U32(9), room = in.U32(13);
     const CRegionTable* table = GetRegionTable();
     std::string place = table ? table->GetPlaceName(int(region), int(room)) : std::string();
@@ -115,7 +107,7 @@ int Unflat_PartyMatchingReply(CProtocolData* packet) {
             break;
         case 27: PostInviteLine(name + InviteText(5000088) + InviteText(5000089), 12); break;
         default:
-            if (CUIPartyMatchingMgr* matching = MatchingWindow()) matching->ShowError(in.U8(0));
+            screens::Deliver(screens::kPartyMatchingWindow, party::kMatchingError, in.U8(0));
             break;
     }
     return 0;
@@ -127,8 +119,7 @@ int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
     CPlayer* self = g_pPlayerEntity;
     if (!in.Has(0, 12) || !self) return 0;
     if (in.U8(0) != 0) {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        if (ui && ui->FindWindowById(CPartyMenu::kWindowId)) CPartyChiefMenu::PrintTeleportError(in.U8(0));
+        if (screens::WindowExists(screens::kPartyMenuWindow)) CPartyMgr::ShowTeleportError(in.U8(0));
         return 0;
     }
     NuvorItemSlotManager* slots = self->GetItemSlotManager();

@@ -316,6 +316,12 @@ bool CPartyMgr::IsRestrictedLocation(uint32_t region, uint32_t room) {
     }
 }
 
+void CPartyMgr::ShowTeleportError(int code) {
+    if (code == 33) return Post(Text(2005009), 6);
+    if (code == 62) return Post(Text(2005008), 6);
+    Post("Undefined Error CPartyChiefMenu : [" + std::to_string(code) + "]", 6);
+}
+
 void CPartyMgr::ShowPartyResult(int code) {
     const char* voice = nullptr;
     const int text = PartyResultText(code, &voice);

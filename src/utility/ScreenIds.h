@@ -192,5 +192,9 @@ constexpr int kTradeBoxWindow = 237;
 constexpr int kTradeBoxKind = 8;
 constexpr int kRankSignWindow = 80;       // the guild's rank sign, shown as a guild is joined or made
 constexpr int kGuildWarNpcWindow = 196;   // the guild-war keeper's lists
+constexpr int kGuildSkillPointBuyWindow = 440;
+constexpr int kGuildPointBuyWindow = 441;
+constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
+constexpr int kPartyMenuWindow = 436;     // the menu on a party member
 
 }  // namespace screens

@@ -187,9 +187,6 @@ public:
     CUIBase* GetOpenPopup() const { return m_openPopup; }
     CUIChildDlg* GetConfirm() const { return m_confirm.get(); }
 
-    // Whether the window takes matching invitations.
-    bool acceptsInvitations = true;
-
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
