@@ -14,6 +14,7 @@
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/SetFileManager.h"
@@ -273,6 +274,10 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     handlers.showInvitation = &ShowScreenInvitation;
     handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
     handlers.windowsStand = [] { return CUIMgr::GetInstance() != nullptr; };
+    handlers.showGuildLine = [](const std::string& text, unsigned kind) {
+        MainInterfaceClass* main = GetMainInterface();
+        if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
+    };
     screens::SetHandlerPort(handlers);
     return true;
 }();

@@ -196,5 +196,6 @@ constexpr int kGuildSkillPointBuyWindow = 440;
 constexpr int kGuildPointBuyWindow = 441;
 constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
 constexpr int kPartyMenuWindow = 436;     // the menu on a party member
+constexpr int kGmNoticeWindow = 37;       // the game master's notice box
 
 }  // namespace screens

@@ -148,5 +148,8 @@ bool ShowInvitation(InvitationBox box, const Invitation& record) {
 }
 bool ShowBoxPlacedFirst(const Box& box) { return g_handlers.showPlacedFirst && g_handlers.showPlacedFirst(box); }
 bool WindowsStand() { return g_handlers.windowsStand && g_handlers.windowsStand(); }
+void ShowGuildLine(const std::string& text, unsigned kind) {
+    if (g_handlers.showGuildLine) g_handlers.showGuildLine(text, kind);
+}
 
 }  // namespace screens

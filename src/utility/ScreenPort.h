@@ -192,7 +192,8 @@ bool KeyboardWalking();
 }  // namespace screens
 
 // wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
-// with a request of its own, a box placed before its further lines, and whether the windows stand.
+// with a request of its own, a box placed before its further lines, whether the windows stand, and the
+// guild's message lines.
 namespace screens {
 
 enum class InvitationBox {
@@ -221,10 +222,13 @@ struct HandlerPort {
     bool (*showPlacedFirst)(const Box& box) = nullptr;
     // Whether the window manager stands (made with the game's screens).
     bool (*windowsStand)() = nullptr;
+    // A line of the guild's message lines over the game screen, in the look of its kind.
+    void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
 };
 void SetHandlerPort(const HandlerPort& port);
 bool ShowInvitation(InvitationBox box, const Invitation& record);
 bool ShowBoxPlacedFirst(const Box& box);
 bool WindowsStand();
+void ShowGuildLine(const std::string& text, unsigned kind);
 
 }  // namespace screens
