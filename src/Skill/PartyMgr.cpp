@@ -308,6 +308,20 @@ int CPartyMgr::PartyResultText(int code, const char** voice) {
     return 1050;
 }
 
+bool CPartyMgr::IsRestrictedLocation(uint32_t region, uint32_t room) {
+    switch (region) {
+        case 35: case 39: case 40: case 41: case 48: case 49: case 50: case 51: case 52: case 53: case 66: case 74:
+        case 89: return true;
+        default: return room == 4 || room == 69;
+    }
+}
+
+void CPartyMgr::ShowTeleportError(int code) {
+    if (code == 33) return Post(Text(2005009), 6);
+    if (code == 62) return Post(Text(2005008), 6);
+    Post("Undefined Error CPartyChiefMenu : [" + std::to_string(code) + "]", 6);
+}
+
 void CPartyMgr::ShowPartyResult(int code) {
     const char* voice = nullptr;
     const int text = PartyResultText(code, &voice);

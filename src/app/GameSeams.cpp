@@ -14,6 +14,7 @@
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/SetFileManager.h"
@@ -131,7 +132,19 @@ void ToggleScreenInterfaceShown() {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
 }
 
-bool ShowScreenBox(const screens::Box& request) {
+void PlaceScreenBox(CUIMsgBox* box, screens::BoxPlace place) {
+    switch (place) {
+        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
+        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
+        case screens::BoxPlace::PartyEntry:
+            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+            break;
+        case screens::BoxPlace::Own:
+        case screens::BoxPlace::NoticeSpot: break;
+    }
+}
+
+bool ShowScreenBoxPlaced(const screens::Box& request, bool placedFirst) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return false;
     int x = 0, y = 0;
@@ -144,19 +157,14 @@ bool ShowScreenBox(const screens::Box& request) {
                                        request.extraValue2);
     if (!box) return false;
     if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    if (placedFirst) PlaceScreenBox(box, request.place);
     for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
     if (!request.userData.empty()) box->SetUserData(request.userData.data(), int(request.userData.size()), false);
-    switch (request.place) {
-        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
-        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
-        case screens::BoxPlace::PartyEntry:
-            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
-            break;
-        case screens::BoxPlace::Own:
-        case screens::BoxPlace::NoticeSpot: break;
-    }
+    if (!placedFirst) PlaceScreenBox(box, request.place);
     return true;
 }
+bool ShowScreenBox(const screens::Box& request) { return ShowScreenBoxPlaced(request, false); }
+bool ShowScreenBoxPlacedFirst(const screens::Box& request) { return ShowScreenBoxPlaced(request, true); }
 void CloseScreenBoxes(int windowId, int kind, bool all) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
 }
@@ -214,6 +222,19 @@ void ShowScreenQuestText(const std::string& text) {
     if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
+bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation& record) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    switch (kind) {
+        case screens::InvitationBox::Party: return boxes->ShowPartyInvite(NuvorID2(0, uint32_t(record.value2)));
+        case screens::InvitationBox::PartyByName:
+            return boxes->ShowPartyInviteByName(record.value1, record.value2, record.name.c_str());
+        case screens::InvitationBox::PartyMatching: return boxes->ShowPartyInviteEx(record);
+        case screens::InvitationBox::PartyWarp: return boxes->ShowSkillWarpByParty(record);
+        case screens::InvitationBox::PartySummon: return boxes->ShowPartySummon(record);
+    }
+    return false;
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -249,6 +270,15 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
     screens::SetScreenPort(port);
+    screens::HandlerPort handlers;
+    handlers.showInvitation = &ShowScreenInvitation;
+    handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
+    handlers.windowsStand = [] { return CUIMgr::GetInstance() != nullptr; };
+    handlers.showGuildLine = [](const std::string& text, unsigned kind) {
+        MainInterfaceClass* main = GetMainInterface();
+        if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
+    };
+    screens::SetHandlerPort(handlers);
     return true;
 }();
 

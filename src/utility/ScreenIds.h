@@ -179,4 +179,23 @@ enum ModelChange : int {
     kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
+// wallnet: the windows the message handlers of the chat, party, guild, skill and login groups name.
+constexpr int kAddressBookWindow = 488;  // the mail's recipient picker
+constexpr int kSkillWindow = 14;
+constexpr int kPortalWarpWindow = 180;
+constexpr int kEraseAbilityWindow = 181;
+// The invitation boxes: a party invitation (kind 3, or 52 from the party matching) and a trade's.
+constexpr int kPartyInviteBoxWindow = 236;
+constexpr int kPartyInviteBoxKind = 3;
+constexpr int kPartyMatchingInviteBoxKind = 52;
+constexpr int kTradeBoxWindow = 237;
+constexpr int kTradeBoxKind = 8;
+constexpr int kRankSignWindow = 80;       // the guild's rank sign, shown as a guild is joined or made
+constexpr int kGuildWarNpcWindow = 196;   // the guild-war keeper's lists
+constexpr int kGuildSkillPointBuyWindow = 440;
+constexpr int kGuildPointBuyWindow = 441;
+constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
+constexpr int kPartyMenuWindow = 436;     // the menu on a party member
+constexpr int kGmNoticeWindow = 37;       // the game master's notice box
+
 }  // namespace screens

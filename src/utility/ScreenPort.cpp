@@ -138,4 +138,18 @@ bool Deliver(int windowId, int change, int value) {
 
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
+namespace {
+HandlerPort g_handlers;
+}  // namespace
+
+void SetHandlerPort(const HandlerPort& port) { g_handlers = port; }
+bool ShowInvitation(InvitationBox box, const Invitation& record) {
+    return g_handlers.showInvitation && g_handlers.showInvitation(box, record);
+}
+bool ShowBoxPlacedFirst(const Box& box) { return g_handlers.showPlacedFirst && g_handlers.showPlacedFirst(box); }
+bool WindowsStand() { return g_handlers.windowsStand && g_handlers.windowsStand(); }
+void ShowGuildLine(const std::string& text, unsigned kind) {
+    if (g_handlers.showGuildLine) g_handlers.showGuildLine(text, kind);
+}
+
 }  // namespace screens

@@ -190,3 +190,45 @@ bool Deliver(int windowId, int change, int value = 0);
 bool KeyboardWalking();
 
 }  // namespace screens
+
+// wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
+// with a request of its own, a box placed before its further lines, whether the windows stand, and the
+// guild's message lines.
+namespace screens {
+
+enum class InvitationBox {
+    Party,          // a visible player's party invitation (value2: the inviter's id)
+    PartyByName,    // by the inviter's name (value2: the invitation)
+    PartyMatching,  // the party matching's (value1, value2: the invitation; text: the place)
+    PartyWarp,      // a member's warp skill (value1, value2: the member's key; text: the place)
+    PartySummon,    // the leader's summon (text: the place; summon: sent back with the answer)
+};
+
+struct Invitation {
+    int value1 = 0;
+    int value2 = 0;
+    std::string name;            // the inviter, summoner or player
+    const char* text = nullptr;  // the place or skill text; a null text opens no box
+    bool highlight = false;      // the name in red rather than yellow
+    bool extraFlag = false;      // the party-matching invitation's second kind
+    float destination[3] = {};   // the warp's target
+    int32_t summon[4] = {};      // the summon's values, sent back with the answer
+};
+
+struct HandlerPort {
+    // False when no box opened.
+    bool (*showInvitation)(InvitationBox box, const Invitation& record) = nullptr;
+    // The box stands at its place with its first line; its further lines then grow it from there.
+    bool (*showPlacedFirst)(const Box& box) = nullptr;
+    // Whether the window manager stands (made with the game's screens).
+    bool (*windowsStand)() = nullptr;
+    // A line of the guild's message lines over the game screen, in the look of its kind.
+    void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
+};
+void SetHandlerPort(const HandlerPort& port);
+bool ShowInvitation(InvitationBox box, const Invitation& record);
+bool ShowBoxPlacedFirst(const Box& box);
+bool WindowsStand();
+void ShowGuildLine(const std::string& text, unsigned kind);
+
+}  // namespace screens

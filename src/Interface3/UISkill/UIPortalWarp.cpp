@@ -34,7 +34,7 @@ SkillSlotEntry* WarpSkill(CPlayer* player) {
 }  // namespace
 
 bool IsExcludedRegionRoom(int region, int room) {
-    return CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
+    return CPartyMgr::IsRestrictedLocation(uint32_t(region), uint32_t(room));
 }
 
 CUIPortalWarp::CUIPortalWarp(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {

@@ -4,6 +4,9 @@
 // Confirming a row uses skill 4115, whose request (0x160A) takes the chosen scroll.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "Network/SkillMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,10 +25,13 @@ struct PortalDestination {
 // Regions and rooms no portal scroll leads into.
 bool IsExcludedRegionRoom(int region, int room);
 
-class CUIPortalWarp : public CUIBase {
+class CUIPortalWarp : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 180;
-    static constexpr uint16_t kWarpSkill = 4115;
+    static constexpr int kWindowId = screens::kPortalWarpWindow;
+    static constexpr uint16_t kWarpSkill = kPortalWarpSkill;
+    void OnModelChanged(int change) override {
+        if (change == skillmsg::kPortalWarpAnswered) pending = false;
+    }
     static constexpr int kScrollKind = 43, kFarScrollKind = 110;
     static constexpr int kTitle = 0, kList = 1, kWarpButton = 2, kClose1 = 3, kClose2 = 4;
 
