@@ -214,6 +214,7 @@ void ShowScreenQuestText(const std::string& text) {
     if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
+bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -248,6 +249,7 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.showNotification = &ShowNotification;
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
+    port.windowsStand = &ScreenWindowsStand;
     screens::SetScreenPort(port);
     return true;
 }();

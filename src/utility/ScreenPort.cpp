@@ -138,4 +138,6 @@ bool Deliver(int windowId, int change, int value) {
 
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
+bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
+
 }  // namespace screens

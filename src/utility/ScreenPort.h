@@ -130,6 +130,8 @@ struct ScreenPort {
     void (*showNotification)(const std::string& text, bool firstCaption) = nullptr;
     // Whether the player walks with the keyboard instead of ground clicks (a developer mode).
     bool (*keyboardWalking)() = nullptr;
+    // people: whether the window manager stands (the screens are made).
+    bool (*windowsStand)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -188,5 +190,8 @@ bool Deliver(int windowId, int change, int value = 0);
 
 // Whether the player walks with the keyboard (false without the screens).
 bool KeyboardWalking();
+
+// people: whether the window manager stands (false without the screens).
+bool WindowsStand();
 
 }  // namespace screens
