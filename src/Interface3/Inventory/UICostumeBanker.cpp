@@ -307,6 +307,7 @@ void CUICostumeBanker::Show() {
 }
 
 void CUICostumeBanker::OnModelChanged(int change) {
+    if (change == bankmsg::kCostumeItemsMoved) return ApplyBankMove(bankItems, bankmsg::GetBoard().move);
     if (change == itemmsg::kCostumeDeposited) {
         const ItemBoard::Deposit& deposit = GetItemBoard().deposit;
         AddItemToBank(deposit.itemId, deposit.slot);
