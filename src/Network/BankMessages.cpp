@@ -1,9 +1,6 @@
 #include "Network/BankMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -13,6 +10,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "utility/ServicePeriodWatcher.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -182,9 +180,11 @@ int Unflat_RemoteBankTicket(CProtocolData* packet) {
 
 namespace {
 
-CTimedEventWatcher* EventWatcher() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? ui->GetTimedEventWatcher() : nullptr;
+// The costume bank keeps the entry, when it exists.
+void TellCostumeTime(int change, int kind, uint32_t key, int32_t value, bool watched = false) {
+    if (!screens::WindowExists(screens::kCostumeBankerWindow)) return;
+    bankmsg::GetBoard().costumeTime = {kind, key, value, watched};
+    screens::TellWindow(screens::kCostumeBankerWindow, change);
 }
 
 }  // namespace
@@ -196,26 +196,11 @@ int Unflat_CostumeTimeState(CProtocolData* packet) {
     const uint32_t key = body.U32(2);
     const int value = body.U8(6);
     const int kind = body.U8(1);
-    CTimedEventWatcher* watcher = EventWatcher();
+    ServicePeriodWatcher* watcher = screens::ServicePeriods();
     // The watcher keeps the period (and prints the expiry line); without it the line is ours.
     if (watcher) watcher->OnServiceNotice(kind, key, value);
     else if (kind == 2) worldmsg::Post(worldmsg::Text(14010), 12);
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (!bank) return 0;
-    switch (kind) {
-        case 0:
-            bank->shownTimeEntry = key;
-            bank->shownTimeValue = value;
-            break;
-        case 1:
-            bank->costumeTimes[key].value = value;
-            break;
-        case 2:
-            bank->costumeTimes[key] = {value, true};
-            break;
-        default:
-            break;
-    }
+    TellCostumeTime(bankmsg::kCostumeTimeNoticed, kind, key, value);
     return 0;
 }
 
@@ -223,8 +208,8 @@ int Unflat_CostumeTimeAdd(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, 0x146F, 16, "Bank Answer Error")) return 1;
     if (body.U8(0) != 0) return 0;
-    if (CTimedEventWatcher* watcher = EventWatcher()) watcher->SetServicePeriod(1, body.U32(11), body.U8(15), 0);
-    if (auto* bank = worldmsg::FindWindow<CUICostumeBanker>()) bank->costumeTimes[uint32_t(body.I32(11))] = {body.U8(15), false};
+    if (ServicePeriodWatcher* watcher = screens::ServicePeriods()) watcher->SetServicePeriod(1, body.U32(11), body.U8(15), 0);
+    TellCostumeTime(bankmsg::kCostumeTimeAdded, 0, uint32_t(body.I32(11)), body.U8(15));
     return 0;
 }
 
@@ -235,22 +220,11 @@ int Unflat_CostumeTimeExtend(CProtocolData* packet) {
         PostBankError(body.U8(0), BankErrorTable::kBankMessage);
         return 0;
     }
-    CTimedEventWatcher* watcher = EventWatcher();
-    const bool watched = watcher && watcher->FindEntry(CTimedEventWatcher::kServiceKind);
+    ServicePeriodWatcher* watcher = screens::ServicePeriods();
+    const bool watched = watcher && watcher->KeepsServicePeriod();
     // The watcher names the added days of the period it keeps.
     if (watched) watcher->OnServiceExtended(body.U32(11), body.I32(15));
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (!bank) return 0;
-    const auto entry = bank->costumeTimes.find(body.U32(11));
-    if (entry == bank->costumeTimes.end()) return 0;
-    // The server's days are untrusted: the kept time stops at the largest (or least) it can hold.
-    entry->second.value = int32_t(std::clamp<int64_t>(int64_t(entry->second.value) + body.I32(15), INT32_MIN, INT32_MAX));
-    entry->second.expired = false;
-    if (watched) return 0;
-    // The text's "%d" takes the days; the text is never used as a format.
-    std::string line = worldmsg::Text(14016);
-    if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(body.I32(15)));
-    worldmsg::Post(line, 12);
+    TellCostumeTime(bankmsg::kCostumeTimeExtended, 0, body.U32(11), body.I32(15), watched);
     return 0;
 }
 

@@ -18,7 +18,15 @@ int BankErrorTextId(int code, BankErrorTable table);
 // and the costume bank, and told to them: a move inside the bank (the request it answers is over,
 // applied when it succeeded), the money notice, the banker's slot extension.
 namespace bankmsg {
-enum Change : int { kBankItemsMoved = 240, kBankMoneyNoticed, kBankerSlotsAdded, kCostumeItemsMoved };
+enum Change : int {
+    kBankItemsMoved = 240,
+    kBankMoneyNoticed,
+    kBankerSlotsAdded,
+    kCostumeItemsMoved,
+    kCostumeTimeNoticed,   // the costume bank: the state notice's entry (its kind, key and value)
+    kCostumeTimeAdded,     // an added entry (key and value)
+    kCostumeTimeExtended,  // an entry's days more (key and days; whether the watcher names them)
+};
 enum MoveKind : int { kMove, kSplit, kMerge, kSwap };
 struct Board {
     struct Move {
@@ -28,6 +36,12 @@ struct Board {
         uint8_t values[4] = {};  // the slots and stacks in the answer's order
     } move;
     int64_t money = 0;
+    struct CostumeTime {
+        int kind = 0;
+        uint32_t key = 0;
+        int32_t value = 0;     // the value, or the days added
+        bool watched = false;  // the service period's watcher names the added days
+    } costumeTime;
 };
 Board& GetBoard();
 }  // namespace bankmsg

@@ -10,6 +10,7 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -215,6 +216,10 @@ void ShowScreenQuestText(const std::string& text) {
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
 bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+ServicePeriodWatcher* ScreenServicePeriods() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? ui->GetTimedEventWatcher() : nullptr;
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -250,6 +255,7 @@ bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
     port.windowsStand = &ScreenWindowsStand;
+    port.servicePeriods = &ScreenServicePeriods;
     screens::SetScreenPort(port);
     return true;
 }();

@@ -139,5 +139,6 @@ bool Deliver(int windowId, int change, int value) {
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
 bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
+ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
 
 }  // namespace screens

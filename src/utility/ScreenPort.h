@@ -13,6 +13,7 @@
 #include <vector>
 
 class EntityObjectClass;
+class ServicePeriodWatcher;
 
 namespace screens {
 
@@ -132,6 +133,8 @@ struct ScreenPort {
     bool (*keyboardWalking)() = nullptr;
     // people: whether the window manager stands (the screens are made).
     bool (*windowsStand)() = nullptr;
+    // people: the watcher of the timed service periods (the window manager's), or null.
+    ServicePeriodWatcher* (*servicePeriods)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -193,5 +196,6 @@ bool KeyboardWalking();
 
 // people: whether the window manager stands (false without the screens).
 bool WindowsStand();
+ServicePeriodWatcher* ServicePeriods();
 
 }  // namespace screens
