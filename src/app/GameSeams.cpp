@@ -10,6 +10,7 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -235,6 +236,11 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     }
     return false;
 }
+bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+ServicePeriodWatcher* ScreenServicePeriods() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? ui->GetTimedEventWatcher() : nullptr;
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -269,11 +275,12 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     port.showNotification = &ShowNotification;
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
+    port.windowsStand = &ScreenWindowsStand;
+    port.servicePeriods = &ScreenServicePeriods;
     screens::SetScreenPort(port);
     screens::HandlerPort handlers;
     handlers.showInvitation = &ShowScreenInvitation;
     handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
-    handlers.windowsStand = [] { return CUIMgr::GetInstance() != nullptr; };
     handlers.showGuildLine = [](const std::string& text, unsigned kind) {
         MainInterfaceClass* main = GetMainInterface();
         if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);

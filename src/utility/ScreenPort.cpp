@@ -147,9 +147,10 @@ bool ShowInvitation(InvitationBox box, const Invitation& record) {
     return g_handlers.showInvitation && g_handlers.showInvitation(box, record);
 }
 bool ShowBoxPlacedFirst(const Box& box) { return g_handlers.showPlacedFirst && g_handlers.showPlacedFirst(box); }
-bool WindowsStand() { return g_handlers.windowsStand && g_handlers.windowsStand(); }
 void ShowGuildLine(const std::string& text, unsigned kind) {
     if (g_handlers.showGuildLine) g_handlers.showGuildLine(text, kind);
 }
+bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
+ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
 
 }  // namespace screens

@@ -13,6 +13,7 @@
 #include <vector>
 
 class EntityObjectClass;
+class ServicePeriodWatcher;
 
 namespace screens {
 
@@ -130,6 +131,10 @@ struct ScreenPort {
     void (*showNotification)(const std::string& text, bool firstCaption) = nullptr;
     // Whether the player walks with the keyboard instead of ground clicks (a developer mode).
     bool (*keyboardWalking)() = nullptr;
+    // people: whether the window manager stands (the screens are made).
+    bool (*windowsStand)() = nullptr;
+    // people: the watcher of the timed service periods (the window manager's), or null.
+    ServicePeriodWatcher* (*servicePeriods)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -189,11 +194,14 @@ bool Deliver(int windowId, int change, int value = 0);
 // Whether the player walks with the keyboard (false without the screens).
 bool KeyboardWalking();
 
+// people: whether the window manager stands (false without the screens).
+bool WindowsStand();
+ServicePeriodWatcher* ServicePeriods();
+
 }  // namespace screens
 
 // wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
-// with a request of its own, a box placed before its further lines, whether the windows stand, and the
-// guild's message lines.
+// with a request of its own, a box placed before its further lines, and the guild's message lines.
 namespace screens {
 
 enum class InvitationBox {
@@ -220,15 +228,12 @@ struct HandlerPort {
     bool (*showInvitation)(InvitationBox box, const Invitation& record) = nullptr;
     // The box stands at its place with its first line; its further lines then grow it from there.
     bool (*showPlacedFirst)(const Box& box) = nullptr;
-    // Whether the window manager stands (made with the game's screens).
-    bool (*windowsStand)() = nullptr;
     // A line of the guild's message lines over the game screen, in the look of its kind.
     void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
 };
 void SetHandlerPort(const HandlerPort& port);
 bool ShowInvitation(InvitationBox box, const Invitation& record);
 bool ShowBoxPlacedFirst(const Box& box);
-bool WindowsStand();
 void ShowGuildLine(const std::string& text, unsigned kind);
 
 }  // namespace screens
