@@ -253,3 +253,27 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
 }();
 
 }  // namespace
+
+// ---- robust: what the item model asks of the windows ----
+namespace {
+
+int AskScreenWindow(int windowId, int question) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const auto* window = ui ? dynamic_cast<const screens::WindowQuestions*>(ui->FindWindowById(windowId)) : nullptr;
+    return window ? window->AnswerModel(question) : 0;
+}
+
+void ShowScreenNoticeText(const std::string& text) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetNoticeDisplayer() : nullptr) displayer->ShowText(text.c_str());
+}
+
+[[maybe_unused]] const bool g_itemScreenPortInstalled = [] {
+    screens::ItemScreenPort port;
+    port.askWindow = &AskScreenWindow;
+    port.showNoticeText = &ShowScreenNoticeText;
+    screens::SetItemScreenPort(port);
+    return true;
+}();
+
+}  // namespace

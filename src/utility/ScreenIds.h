@@ -180,3 +180,26 @@ enum ModelChange : int {
 };
 
 }  // namespace screens
+
+// ---- robust: the item model's windows, changes and questions ----
+namespace screens {
+
+constexpr int kFishingRouletteWindow = 251;
+constexpr int kJukeBoxWindow = 254;
+
+// What the fishing windows are told.
+enum FishingChange : int {
+    kFishingBite = 300,         // the fishing window plays the gauge (kept value: its seconds)
+    kFishingCaught = 301,       // the catch ended the play: the window lets go of the bait, unhooked
+    kFishingStopped = 302,      // the play stopped without a catch
+    kFishingBaitTaken = 303,    // the fishing game took a bait (the window sounds it)
+    kFishingPrizeArrived = 304, // the roulette spins for a prize (kept record: the prize's QR_ITEM)
+};
+
+// Questions the model asks of windows (screens::AskWindow): 1 yes, 0 no.
+enum WindowQuestion : int {
+    kAskRouletteRunning = 350,  // the fishing roulette (251) turns or waits to hand its prize over
+    kAskJukeBoxPlaying = 351,   // the jukebox (254) plays its music
+};
+
+}  // namespace screens

@@ -139,3 +139,17 @@ bool Deliver(int windowId, int change, int value) {
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
 }  // namespace screens
+
+// ---- robust: what the item model asks of the windows ----
+namespace screens {
+namespace {
+ItemScreenPort g_itemPort;
+}  // namespace
+
+void SetItemScreenPort(const ItemScreenPort& port) { g_itemPort = port; }
+int AskWindow(int windowId, int question) { return g_itemPort.askWindow ? g_itemPort.askWindow(windowId, question) : 0; }
+void ShowNoticeText(const std::string& text) {
+    if (g_itemPort.showNoticeText) g_itemPort.showNoticeText(text);
+}
+
+}  // namespace screens

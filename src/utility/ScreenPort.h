@@ -190,3 +190,27 @@ bool Deliver(int windowId, int change, int value = 0);
 bool KeyboardWalking();
 
 }  // namespace screens
+
+// ---- robust: what the item model asks of the windows ----
+namespace screens {
+
+// A window that answers the model's questions about itself by a question's number (whether its wheel
+// turns, whether it plays music, ...): the window keeps the state, the model only asks.
+class WindowQuestions {
+public:
+    virtual ~WindowQuestions() = default;
+    virtual int AnswerModel(int question) const = 0;
+};
+
+struct ItemScreenPort {
+    // The window of an id answers a question (0 without such a window or one that does not answer).
+    int (*askWindow)(int windowId, int question) = nullptr;
+    // A line at the screen's middle in the notice displayer (the tutorial's and the fishing game's).
+    void (*showNoticeText)(const std::string& text) = nullptr;
+};
+
+void SetItemScreenPort(const ItemScreenPort& port);
+int AskWindow(int windowId, int question);
+void ShowNoticeText(const std::string& text);
+
+}  // namespace screens
