@@ -186,6 +186,15 @@ namespace screens {
 
 constexpr int kFishingRouletteWindow = 251;
 constexpr int kJukeBoxWindow = 254;
+constexpr int kCardGameWindow = 331;
+constexpr int kMiniPartyWindow = 83;  // the party members beside the game screen
+constexpr int kHomePortalWindow = 276;
+constexpr int kTicketWindow = 275;       // the dungeon tickets
+constexpr int kTicketListWindow = 366;
+constexpr int kCostumePreviewWindow = 340;
+constexpr int kPetRebirthCountUpWindow = 376;
+constexpr int kPetCombinationItemWindow = 393;
+constexpr int kPetCombinationResultWindow = 396;
 
 // What the fishing windows are told.
 enum FishingChange : int {
@@ -196,10 +205,22 @@ enum FishingChange : int {
     kFishingPrizeArrived = 304, // the roulette spins for a prize (kept record: the prize's QR_ITEM)
 };
 
+// What the world map (13) is told of a teleport scroll that chose its portal on it.
+enum TeleportChange : int {
+    kTeleportSending = 305,          // the scroll's request is on its way
+    kTeleportPlaced = 306,           // the player stands at the portal
+    kTeleportDestinationUsed = 307,  // the chosen portal is spent (none chosen now)
+};
+
 // Questions the model asks of windows (screens::AskWindow): 1 yes, 0 no.
 enum WindowQuestion : int {
     kAskRouletteRunning = 350,  // the fishing roulette (251) turns or waits to hand its prize over
     kAskJukeBoxPlaying = 351,   // the jukebox (254) plays its music
+    kAskCardGameInGame = 352,   // the card game (331) has the player at a table
+    kAskTeleportPending = 353,  // the world map (13) waits for a scroll's portal to be chosen
+    kAskTeleportDestination = 354,  // the world map's chosen portal (-1 none)
+    kAskHomePortalChosen = 355,     // the home portal list's (276) chosen portal (0 none)
+    kAskChosenPartyMember = 356,    // the id of the party member chosen beside the game screen (0 none)
 };
 
 }  // namespace screens
