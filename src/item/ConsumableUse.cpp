@@ -312,7 +312,8 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
         if (choosesPortal && worldMap && WorldMapAnswer(screens::kAskTeleportDestination) == -1) {
             if (!CheckTeleportCooldown(item)) return false;
             // The home portal list opens for the scroll, from the registered portals.
-            if (screens::HandItem(screens::kHomePortalWindow, item)) screens::OpenWindow(screens::kHomePortalWindow);
+            if (screens::HandItem(screens::kHomePortalWindow, item, screens::kHomePortalRegisteredScroll))
+                screens::OpenWindow(screens::kHomePortalWindow);
             return false;
         }
     }

@@ -18,9 +18,9 @@ class CUIHomePortalWindow : public CUIBase, public screens::ItemTaker, public sc
 public:
     static constexpr int kWindowId = screens::kHomePortalWindow;
     // A home portal scroll used from the bags: the list opens for it, from the registered portals.
-    bool TakeItem(int, NuvorItem* scroll) override {
+    bool TakeItem(int purpose, NuvorItem* scroll) override {
         scrollItem = scroll;
-        fromRegisteredList = true;
+        if (purpose == screens::kHomePortalRegisteredScroll) fromRegisteredList = true;
         return true;
     }
     int AnswerModel(int question) const override { return question == screens::kAskHomePortalChosen ? chosenPortal : 0; }
