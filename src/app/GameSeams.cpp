@@ -9,6 +9,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -16,9 +17,14 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/GuildMsgDisplayer.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/SetFileManager.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MainInterface/UIInfoBoxSetItem.h"
+#include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "app/ContentsManager.h"
@@ -286,6 +292,78 @@ ServicePeriodWatcher* ScreenServicePeriods() {
         if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
     };
     screens::SetHandlerPort(handlers);
+    return true;
+}();
+
+}  // namespace
+
+// ---- robust: what the item model asks of the windows ----
+namespace {
+
+int AskScreenWindow(int windowId, int question) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const auto* window = ui ? dynamic_cast<const screens::WindowQuestions*>(ui->FindWindowById(windowId)) : nullptr;
+    return window ? window->AnswerModel(question) : 0;
+}
+
+void ShowScreenNoticeText(const std::string& text) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetNoticeDisplayer() : nullptr) displayer->ShowText(text.c_str());
+}
+
+bool HandScreenItem(int windowId, int purpose, NuvorItem* item) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<screens::ItemTaker*>(ui->FindWindowById(windowId)) : nullptr;
+    return window && window->TakeItem(purpose, item);
+}
+
+screens::InfoLines* ScreenInfoBoxAtCursor() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
+    if (!box) return nullptr;
+    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    box->SetPosition(x, y);
+    return box;
+}
+
+template <class Box>
+Box* OpenedScreenBox(int param) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui || !ui->FindWindowById(Box::kWindowId)) return nullptr;
+    ui->OpenWindow(Box::kWindowId, param);
+    return dynamic_cast<Box*>(ui->FindWindowById(Box::kWindowId));
+}
+
+void ShowScreenItemSet(const NuvorItem* item, int setId, bool preview) {
+    if (auto* box = OpenedScreenBox<CUIInfoBoxSetItem>(setId)) box->FillSetParts(item, setId, preview);
+}
+
+void ShowScreenItemSetOptions(const NuvorItem* item, int setId) {
+    if (auto* box = OpenedScreenBox<CUIInfoBoxSetItemOption>(setId)) box->FillSetOptions(item, setId);
+}
+
+gfx::Texture* ScreenInterfaceImage(int imageId) {
+    CUITextureMgr* images = CUITextureMgr::GetInstance();
+    return images ? images->GetImageTexture(imageId) : nullptr;
+}
+
+bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
+    return CMersTrialMgr::GetInstance().CanLeaveByTownPortal(level, typeWord);
+}
+
+[[maybe_unused]] const bool g_itemScreenPortInstalled = [] {
+    screens::ItemScreenPort port;
+    port.askWindow = &AskScreenWindow;
+    port.showNoticeText = &ShowScreenNoticeText;
+    port.handItem = &HandScreenItem;
+    port.infoBoxAtCursor = &ScreenInfoBoxAtCursor;
+    port.showItemSet = &ShowScreenItemSet;
+    port.showItemSetOptions = &ShowScreenItemSetOptions;
+    port.interfaceImage = &ScreenInterfaceImage;
+    port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
+    screens::SetItemScreenPort(port);
     return true;
 }();
 

@@ -154,3 +154,31 @@ bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
 ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
 
 }  // namespace screens
+
+// ---- robust: what the item model asks of the windows ----
+namespace screens {
+namespace {
+ItemScreenPort g_itemPort;
+}  // namespace
+
+void SetItemScreenPort(const ItemScreenPort& port) { g_itemPort = port; }
+int AskWindow(int windowId, int question) { return g_itemPort.askWindow ? g_itemPort.askWindow(windowId, question) : 0; }
+void ShowNoticeText(const std::string& text) {
+    if (g_itemPort.showNoticeText) g_itemPort.showNoticeText(text);
+}
+bool HandItem(int windowId, NuvorItem* item, int purpose) {
+    return g_itemPort.handItem && g_itemPort.handItem(windowId, purpose, item);
+}
+InfoLines* InfoBoxAtCursor() { return g_itemPort.infoBoxAtCursor ? g_itemPort.infoBoxAtCursor() : nullptr; }
+void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
+    if (g_itemPort.showItemSet) g_itemPort.showItemSet(item, setId, preview);
+}
+void ShowItemSetOptions(const NuvorItem* item, int setId) {
+    if (g_itemPort.showItemSetOptions) g_itemPort.showItemSetOptions(item, setId);
+}
+gfx::Texture* InterfaceImage(int imageId) { return g_itemPort.interfaceImage ? g_itemPort.interfaceImage(imageId) : nullptr; }
+bool MayLeaveByTownPortal(int level, uint32_t typeWord) {
+    return !g_itemPort.mayLeaveByTownPortal || g_itemPort.mayLeaveByTownPortal(level, typeWord);
+}
+
+}  // namespace screens

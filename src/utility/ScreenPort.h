@@ -237,3 +237,68 @@ bool ShowBoxPlacedFirst(const Box& box);
 void ShowGuildLine(const std::string& text, unsigned kind);
 
 }  // namespace screens
+
+// ---- robust: what the item model asks of the windows ----
+class NuvorItem;
+struct SocketRecord;
+namespace gfx { class Texture; }
+
+namespace screens {
+
+// A window that answers the model's questions about itself by a question's number (whether its wheel
+// turns, whether it plays music, ...): the window keeps the state, the model only asks.
+class WindowQuestions {
+public:
+    virtual ~WindowQuestions() = default;
+    virtual int AnswerModel(int question) const = 0;
+};
+
+// A window the model hands an item to as it opens for that item (a coupon, a stone, a bag page): the
+// window keeps it as its own choice (by the purpose, where it takes items for several) and says
+// whether it took it.
+class ItemTaker {
+public:
+    virtual ~ItemTaker() = default;
+    virtual bool TakeItem(int purpose, NuvorItem* item) = 0;
+};
+
+// The item information box the model writes an item's description into, line by line.
+class InfoLines {
+public:
+    virtual ~InfoLines() = default;
+    // Appends a line; false (nothing added) for an empty text.
+    virtual bool AddLine(const std::string& text, int colour, bool wrap) = 0;
+    // The item the lines describe: its identity and a copy of its socket record (or none).
+    virtual void DescribeItem(const NuvorID2& id, const SocketRecord* sockets) = 0;
+};
+
+struct ItemScreenPort {
+    // The window of an id answers a question (0 without such a window or one that does not answer).
+    int (*askWindow)(int windowId, int question) = nullptr;
+    // A line at the screen's middle in the notice displayer (the tutorial's and the fishing game's).
+    void (*showNoticeText)(const std::string& text) = nullptr;
+    // The window of an id takes an item (false without such a window or when it refuses it).
+    bool (*handItem)(int windowId, int purpose, NuvorItem* item) = nullptr;
+    // The item information box opened at the cursor (null without it).
+    InfoLines* (*infoBoxAtCursor)() = nullptr;
+    // The set boxes beside it: the set's parts (a preview for an item not held yet) and its options.
+    void (*showItemSet)(const NuvorItem* item, int setId, bool preview) = nullptr;
+    void (*showItemSetOptions)(const NuvorItem* item, int setId) = nullptr;
+    // An image of the interface's registry by its id (null when unknown).
+    gfx::Texture* (*interfaceImage)(int imageId) = nullptr;
+    // Whether the player may leave by a town portal now (the trial in progress posts why not).
+    bool (*mayLeaveByTownPortal)(int level, uint32_t typeWord) = nullptr;
+};
+
+void SetItemScreenPort(const ItemScreenPort& port);
+int AskWindow(int windowId, int question);
+void ShowNoticeText(const std::string& text);
+bool HandItem(int windowId, NuvorItem* item, int purpose = 0);
+InfoLines* InfoBoxAtCursor();
+void ShowItemSet(const NuvorItem* item, int setId, bool preview);
+void ShowItemSetOptions(const NuvorItem* item, int setId);
+gfx::Texture* InterfaceImage(int imageId);
+// True without the screens (nothing holds the player back).
+bool MayLeaveByTownPortal(int level, uint32_t typeWord);
+
+}  // namespace screens

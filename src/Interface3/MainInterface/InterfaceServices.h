@@ -4,6 +4,7 @@
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Interface/UIBase.h"
 #include "app/base/Singleton.h"
+#include "utility/TextureHandles.h"
 
 #include <cstdint>
 #include <map>
@@ -26,7 +27,7 @@ void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, 
 class CUITextureMgr : public std::map<int, ResHandle>, public Singleton<CUITextureMgr> {
 public:
     static constexpr const char* kRegistryFile = "data\\InterfaceTexture.cit";
-    static constexpr int kTextureLoadKind = 4;
+    static constexpr int kTextureLoadKind = textures::kImageLoadKind;
 
     // Reads the registry file below the engine's data root (none without an engine).
     CUITextureMgr();

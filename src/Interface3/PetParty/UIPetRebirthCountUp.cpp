@@ -35,6 +35,13 @@ void CUIPetRebirthCountUp::SetRebirthItem(NuvorItem* item) {
     if (item) item->inUse = true;
 }
 
+bool CUIPetRebirthCountUp::TakeItem(int, NuvorItem* item) {
+    countValue = item ? item->GetAttribute(kAttributeRebirthCount) : 0;
+    resetMode = countValue == kResetValue;
+    SetRebirthItem(item);
+    return true;
+}
+
 bool CUIPetRebirthCountUp::TakeDrop() {
     NuvorItem* item = petsvc::CarriedItem();
     if (!item) return false;
