@@ -8,7 +8,7 @@
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/PvPActionMessages.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "tables/RegionMgr.h"
 #include "app/ContentsManager.h"
