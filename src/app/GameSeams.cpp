@@ -249,6 +249,10 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
     screens::SetScreenPort(port);
+    // wallmodel: the queries beyond the port.
+    screens::ScreenQueries queries;
+    queries.interfaceExists = [] { return CUIMgr::GetInstance() != nullptr; };
+    screens::SetScreenQueries(queries);
     return true;
 }();
 

@@ -4,6 +4,7 @@
 // drawing, drawn in the same pass and emptied when closed, so each frame starts empty.
 #include "Interface/UIBase.h"
 #include "item/NuvorItemManager.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ private:
     int m_reportLine;
 };
 
-class CUIInfoBox : public CUIInfoBoxBase {
+class CUIInfoBox : public CUIInfoBoxBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 87;
     CUIInfoBox(CUIMgr* manager, int x, int y, int width, int height)
@@ -79,6 +80,9 @@ public:
     }
     const NuvorID2& GetItemId() const { return m_itemId; }
     const SocketRecord* GetSockets() const { return m_hasSockets ? &m_sockets : nullptr; }
+    // The model wrote a text for the box (screens::KeptInfoText): it opens where the text says with
+    // its lines.
+    void OnModelChanged(int change) override;
 
 protected:
     void Place() override;
