@@ -191,6 +191,7 @@ constexpr int kPartyChiefMenuWindow = 437;
 constexpr int kPartyRestrictMenuWindow = 438;
 constexpr int kPortalWarpWindow = 180;  // the warp skill's destinations
 constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
+constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
 
 // The mini party status opens below the character status and lays out its rows (kept value: the
 // party's count, the local player with it).
@@ -199,5 +200,13 @@ constexpr int kPartyRowsShown = 500;
 constexpr int kPortalWarpSent = 501;
 // The information box shows the text the model wrote (screens::KeptInfoText).
 constexpr int kInfoTextShown = 502;
+// The dungeon stage's dialogs (window 428): all closed as a stage event comes, or one of them opened.
+constexpr int kIndunDialogsClosed = 503;
+constexpr int kIndunRetryDialog = 504;
+constexpr int kIndunWaitDialog = 505;
+constexpr int kIndunExitDialog = 506;
+constexpr int kIndunDeathDialog = 507;
+// The hunting assistant (window 336) stops running (the player left the dungeon).
+constexpr int kHuntingAssistantStopped = 508;
 
 }  // namespace screens
