@@ -102,8 +102,8 @@ public:
     void AddMemberFromEntity(CBiotic& entity);
     // Appends a member record as the record gives it.
     CPartyMember* AppendMember(const PartyMemberRecord& record);
+    // The mini status (window 83) opens below the character status with a row for each other member.
     void ShowMiniStatus();
-    void LayoutMiniStatus();
 
     NuvorID2 partyId;
     NuvorID2 leaderId;

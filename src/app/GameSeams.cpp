@@ -364,6 +364,10 @@ bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
     port.interfaceImage = &ScreenInterfaceImage;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
     screens::SetItemScreenPort(port);
+    // wallmodel: the queries beyond the port.
+    screens::ScreenQueries queries;
+    queries.interfaceExists = [] { return CUIMgr::GetInstance() != nullptr; };
+    screens::SetScreenQueries(queries);
     return true;
 }();
 

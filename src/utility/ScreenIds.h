@@ -264,3 +264,33 @@ enum WindowQuestion : int {
 };
 
 }  // namespace screens
+
+// wallmodel: the windows and change kinds the model names as its files move behind the port.
+namespace screens {
+
+constexpr int kCharacterMiniStatusWindow = 8;  // the character status beside the game screen's corner
+constexpr int kMiniPartyStatusWindow = 83;     // the other party members' rows
+constexpr int kPartyMenuWindow = 436;
+constexpr int kPartyChiefMenuWindow = 437;
+constexpr int kPartyRestrictMenuWindow = 438;
+constexpr int kPortalWarpWindow = 180;  // the warp skill's destinations
+constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
+constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
+
+// The mini party status opens below the character status and lays out its rows (kept value: the
+// party's count, the local player with it).
+constexpr int kPartyRowsShown = 500;
+// The warp skill's request went out with the chosen scroll: the warp window waits for its answer.
+constexpr int kPortalWarpSent = 501;
+// The information box shows the text the model wrote (screens::KeptInfoText).
+constexpr int kInfoTextShown = 502;
+// The dungeon stage's dialogs (window 428): all closed as a stage event comes, or one of them opened.
+constexpr int kIndunDialogsClosed = 503;
+constexpr int kIndunRetryDialog = 504;
+constexpr int kIndunWaitDialog = 505;
+constexpr int kIndunExitDialog = 506;
+constexpr int kIndunDeathDialog = 507;
+// The hunting assistant (window 336) stops running (the player left the dungeon).
+constexpr int kHuntingAssistantStopped = 508;
+
+}  // namespace screens

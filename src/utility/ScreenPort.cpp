@@ -182,3 +182,30 @@ bool MayLeaveByTownPortal(int level, uint32_t typeWord) {
 }
 
 }  // namespace screens
+
+// wallmodel: the queries beyond the port.
+namespace screens {
+
+namespace {
+ScreenQueries g_queries;
+}
+
+void SetScreenQueries(const ScreenQueries& queries) { g_queries = queries; }
+bool InterfaceExists() { return g_queries.interfaceExists && g_queries.interfaceExists(); }
+
+}  // namespace screens
+
+// wallmodel: the information box's text.
+namespace screens {
+
+namespace {
+InfoText g_infoText;
+}
+
+bool ShowInfoText(const InfoText& text) {
+    g_infoText = text;
+    return TellWindow(kInfoBoxWindow, kInfoTextShown);
+}
+const InfoText& KeptInfoText() { return g_infoText; }
+
+}  // namespace screens

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EntityObjectClass;
@@ -300,5 +301,47 @@ void ShowItemSetOptions(const NuvorItem* item, int setId);
 gfx::Texture* InterfaceImage(int imageId);
 // True without the screens (nothing holds the player back).
 bool MayLeaveByTownPortal(int level, uint32_t typeWord);
+
+}  // namespace screens
+
+// wallmodel: what the model asks of the screens beyond the port above, filled with it at start-up.
+namespace screens {
+
+struct ScreenQueries {
+    // Whether the window manager stands (the game's interface is made).
+    bool (*interfaceExists)() = nullptr;
+};
+
+void SetScreenQueries(const ScreenQueries& queries);
+// False without the screens.
+bool InterfaceExists();
+
+}  // namespace screens
+
+// wallmodel: the information box (window 87) with lines the model writes (a skill's, an affect's, a
+// quest's or an action's explanation): kept here, and the box told to show them.
+namespace screens {
+
+struct InfoLine {
+    std::string text;
+    int colour = 13;
+    bool wrap = true;
+};
+
+struct InfoText {
+    enum class Place {
+        Cursor,  // where the windows' cursor stands
+        Mouse,   // where the input device last saw the mouse
+    };
+    bool closeFirst = false;  // an open box closes and opens afresh
+    Place place = Place::Cursor;
+    std::optional<std::pair<int, int>> movedTo;  // where it goes once filled
+    std::vector<InfoLine> lines;
+};
+
+// Keeps the text and tells the box: false when there is no box.
+bool ShowInfoText(const InfoText& text);
+// The text last shown.
+const InfoText& KeptInfoText();
 
 }  // namespace screens

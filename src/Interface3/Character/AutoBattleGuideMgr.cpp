@@ -932,4 +932,5 @@ void CAutoBattleGuideMgr::OnModelChanged(int change) {
     else if (change == feed::kServerBlock) OnServerBlock(screens::KeptAnswer(kWindowId, change).data());
     // The player's own kill ends the assistant's attack.
     else if (change == entitystate::kTargetKilled && IsRunning()) OnTargetKilled(GetEntityStateBoard().killed);
+    else if (change == screens::kHuntingAssistantStopped && IsRunning()) SetRunning(0);
 }

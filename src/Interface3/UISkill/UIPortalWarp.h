@@ -36,6 +36,8 @@ public:
     static constexpr int kTitle = 0, kList = 1, kWarpButton = 2, kClose1 = 3, kClose2 = 4;
 
     explicit CUIPortalWarp(CUIMgr* manager);
+    // The chosen scroll goes with the window.
+    ~CUIPortalWarp() override;
     CUIMgr* GetManager() const { return m_manager; }
 
     bool OnLButtonDown() override;
@@ -61,6 +63,8 @@ public:
     NuvorItem* GetSelectedDestination() const;
     // A click on list row `row` (a row clicked twice confirms).
     void OnRowClicked(int row);
+    // The warp request went out: the window waits for its answer.
+    void OnModelChanged(int change) override;
 
     const std::vector<PortalDestination>& Destinations() const { return m_destinations; }
     const std::vector<PortalDestination>& Listed() const { return m_listed; }
