@@ -7,6 +7,7 @@
 // and sends the player back to the meadow, and the kill page now lists him. No request of the walk goes
 // unanswered.
 #include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -24,10 +25,6 @@ constexpr int kWaitMs = 20000;
 constexpr uint32_t kFrame = 0x302C46;  // battlefield_frame.qtx.solid: the chooser and the entrance
 constexpr uint32_t kHonorFrame = 0x34285A;  // honor_frame.qtx.solid: the honor hub's pages
 
-bool MeadowGreen(uint32_t rgb) {
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    return g > r + 12 && g > b + 12;
-}
 // The battlefield's packed sand, however lit: red leads green, green leads blue.
 bool ArenaSand(uint32_t rgb) {
     const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
@@ -43,24 +40,16 @@ protected:
         ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
         ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kWaitMs)) << client.Stderr();
         const int w = client.window.width, h = client.window.height;
-        ASSERT_TRUE(kit::Eventually([&] { return Share(MeadowGreen, 0, h / 2, w, h / 8, "arena-meadow") > 0.3; }, kWaitMs))
+        ASSERT_TRUE(kit::Eventually([&] { return Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "arena-meadow") > 0.3; }, kWaitMs))
             << "the meadow never showed\n" << client.Stderr();
     }
     void TearDown() override {
         client.process.Kill();
         kit::StopWith(demo, SIGTERM);
     }
-    bool Logged(const std::string& text, int timeoutMs = kWaitMs) {
-        return kit::Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, timeoutMs);
-    }
+    bool Logged(const std::string& text, int timeoutMs = kWaitMs) { return kit::DemoLogged(demo, text, timeoutMs); }
     double Share(bool (*test)(uint32_t), int x, int y, int w, int h, const char* shotName) {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return 0.0;
-        shot.SaveIfAsked(shotName);
-        int hits = 0;
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) hits += test(shot.At(col, row)) ? 1 : 0;
-        return double(hits) / double(w * h);
+        return kit::ShareOf(client, test, x, y, w, h, shotName);
     }
     int Frame(int x, int y, int w, int h) {
         kit::WindowShot shot;
@@ -152,7 +141,7 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     // The result, then back on the meadow.
     ASSERT_TRUE(Logged("Demo left the battlefield")) << demo.process.Stderr();
     double meadow = 0.0;
-    EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(MeadowGreen, 0, h / 2, w, h / 8, "arena-back")) > 0.3; },
+    EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "arena-back")) > 0.3; },
                                 kWaitMs)) << meadow;
     // The kill page lists Bram now.
     const size_t asked = demo.process.CountInStderr("bytes) kill list (");
@@ -162,12 +151,9 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     int names = 0;
     EXPECT_TRUE(kit::Eventually([&] { return (names = Lettering(namesX, namesY, namesW, namesH)) > emptyNames + 20; }, 5000))
         << names << " against " << emptyNames;
-    Share(MeadowGreen, 0, 0, 1, 1, "arena-kills");
+    Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-kills");  // the kill page's shot, when asked
 
-    std::smatch unanswered;
-    const std::string all = demo.process.Stderr();
-    EXPECT_FALSE(std::regex_search(all, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
-        << unanswered.str();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "");
 }
 
 }  // namespace demo_arena_road
