@@ -4,6 +4,7 @@
 // blows: a PvP kill on the kill lists and the honor record, team 1's result and 5 honor medals, and the
 // way back where the player came from. Entries twice, short, or an arrival away from the portals are
 // refused and change nothing.
+#include "support/AreaWarBodies.h"
 #include "support/BattlefieldBodies.h"
 #include "support/DemoServerLink.h"
 #include "support/EntityMessageBodies.h"
@@ -138,6 +139,39 @@ TEST(DemoArena, ShortEntriesAndArrivalsAwayFromThePortalsAreRefusedAndChangeNoth
     // An idle report outside the battlefield is refused.
     ASSERT_TRUE(link.Ask(0x280B, {1}, b));
     EXPECT_EQ(b, std::vector<uint8_t>{1});
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+// The area-occupation war on the server's clock (a 12 s cycle here: 6 s before the fight, then 2 s
+// each of the call-up, the war and its end): each state is told as it comes (the applications only
+// after a war), the war's start with the holding guild's score and the time left, its end with that
+// guild as the winner.
+TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Herald", why, {"--war-period", "12"})) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    // Coming in while the applications are open: nothing said yet.
+    ASSERT_TRUE(link.Next(0x2201, b, 8000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(2, 1)) << "the call-up";
+    ASSERT_TRUE(link.Next(0x2201, b, 4000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(3, 1)) << "the war runs";
+    ASSERT_TRUE(link.Next(0x2220, b, 1000));
+    ASSERT_EQ(b.size(), 40u);
+    const kit::LeView scores(b);
+    EXPECT_EQ(scores.I32(2), 1);
+    EXPECT_GE(scores.I32(6), 1);
+    EXPECT_LE(scores.I32(6), 2);
+    const uint32_t holder = scores.U32(10);
+    EXPECT_NE(holder, 0u) << "the Wayfarers hold the areas";
+    EXPECT_EQ(b, kit::AreaWarScoresNotice(scores.I32(6), {{holder, 0}}));
+    ASSERT_TRUE(link.Next(0x2201, b, 4000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(4, 1)) << "the war is over";
+    ASSERT_TRUE(link.Next(0x220F, b, 1000));
+    EXPECT_EQ(b, kit::AreaWarResultNotice(holder));
+    ASSERT_TRUE(link.Next(0x2201, b, 4000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(1, 1)) << "the next cycle";
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 

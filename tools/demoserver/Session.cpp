@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "AreaWar.h"
 #include "CardRules.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
@@ -391,6 +392,7 @@ void Session::WorldTurn() {
     CardsTurn(*this);
     BaccaratTurn(*this);
     ArenaTurn(*this);
+    AreaWarTurn(*this);
     // The player's blows on its target (the battlefield's opponent's are ArenaTurn's).
     if (attackTarget && !ArenaStriking(*this) && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);

@@ -97,6 +97,7 @@ public:
     bool attendancePolled = false;  // the client's start-up poll of the attendance card came
     DungeonState dungeon;  // the player's way into and through the dungeon
     ArenaState arena;      // the player in the honor battlefield
+    uint8_t areaWarState = 0;  // the area-occupation war's state the player last heard (0: none yet)
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).
