@@ -497,19 +497,15 @@ void Session::QuestKill(uint32_t monsterType) {
     }
 }
 
-// The polls the game frame makes on its own clock: the demo has no costume period and no
-// battlefield, and says so (a refusal where the answer has a result). (The attendance card: Events.cpp.)
+// The polls the game frame makes on its own clock: the demo has no costume period, and says so (a
+// refusal where the answer has a result). (The attendance card: Events.cpp; the battlefield: Arena.cpp.)
 const char* CostumePeriod(Session& s, const kit::LeView&) {
     s.Send(0x1D34, {1, 0, 0, 0, 0, 0, 0});
     return "costume period refused: none on this server";
 }
 
-const char* BattlefieldEntry(Session& s, const kit::LeView&) {
-    s.Send(0x280C, {0, 0, 0});  // every battlefield closed
-    return "battlefields closed";
-}
-
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleArenaRequest(s, opcode, body)) return what;
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
     if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
     if (const char* what = HandleCardRequest(s, opcode, body)) return what;
@@ -553,7 +549,6 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A04: return QuestObjective(s, in);
         case 0x1A09: return QuestComplete(s, in);
         case 0x1D34: return CostumePeriod(s, in);
-        case 0x280C: return BattlefieldEntry(s, in);
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
             if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;

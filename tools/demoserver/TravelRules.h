@@ -11,12 +11,15 @@ namespace demo::rules {
 // The world is cut into map pieces (tiles) of 262,144 units; a character is on the piece its
 // position lies on, so the piece is kept with the position.
 constexpr float kTileSize = 262144.0f;
+// The honor battlefield's piece (rooms 1002-1006, HonorRules.h).
+constexpr int kArenaTileX = 4, kArenaTileZ = 5;
 struct MapPieceRule {
     const char* name;
     int tileX, tileZ;
 };
 inline const std::vector<MapPieceRule>& MapPieces() {
-    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0}};
+    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0},
+                                                              {"Battlefield", kArenaTileX, kArenaTileZ}};
     return pieces;
 }
 // The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
