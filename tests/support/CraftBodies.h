@@ -64,6 +64,8 @@ inline std::vector<uint8_t> ReinforceAnswer(uint8_t result, bool success, bool d
     return BytesOf(LeBytes(24).At(0).U8(result).U8(success ? 1 : 0).U8(destroyed ? 1 : 0).At(11).U8(inventory).U8(slot)
                        .At(21).U8(255).U8(255).U8(level));
 }
+// 0x1458, 1 byte: the binding release's result (0 released, else an item error).
+inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
 // A refusal of the given size: the result byte first, the rest zero.
 inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
     std::vector<uint8_t> body(size, 0);

@@ -41,7 +41,7 @@ constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerTyp
 constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
 
 // What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
-constexpr uint32_t kTrainingSwordType = 3002;
+constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201;
 inline const std::vector<uint32_t>& SupplierGoods() {
@@ -88,7 +88,9 @@ constexpr uint32_t kRareSwordType = 3950;
 constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
 
 // ---- Extraction: a weapon of the shop or the smith gives back two iron ore.
-inline bool Extractable(uint32_t type) { return type == 3001 || type == 3002 || type == 2622441 || type == kRareSwordType; }
+// The demo's weapons: the shop's, the smith's, the reinforcer's and the composer's (kinds 1 and 2).
+inline bool Weapon(uint32_t type) { return type == 3001 || type == 3002 || type == kPracticeBladeType || type == kRareSwordType; }
+inline bool Extractable(uint32_t type) { return Weapon(type); }
 constexpr uint8_t kExtractedOre = 2;
 constexpr uint8_t kExtractRefused = 1;
 
@@ -99,6 +101,15 @@ constexpr uint8_t kReinforceMax = 10;
 constexpr uint8_t kWeaponLevelOption = 85;  // the reinforcement level's option for weapons
 constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // item errors
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
+
+// ---- Binding: the merchant's practice blade is bound to its buyer (option 76: 1 binds when used,
+// 3 bound); the travel merchant's release scroll (`kReleaseScrollType`, kind 206) takes the binding off a
+// bound weapon (`Weapon`) in the bags (the release window, 0x1458), one scroll a release, and leaves it
+// bindable again (1). The demo has no armour release scroll (kind 207).
+constexpr uint8_t kBindingOption = 76;
+constexpr int16_t kBindable = 1, kBound = 3;
+inline bool BoundWhenBought(uint32_t type) { return type == kPracticeBladeType; }
+constexpr uint8_t kReleaseRefused = 7;  // the item error the release answer carries
 
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.

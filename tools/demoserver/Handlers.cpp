@@ -124,9 +124,11 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     if (ok) {
         s.me.money -= price;
         s.me.items.push_back(item);
-        s.Save();
+        SaveBinding(s, item, BindingStep::Bought);
     }
-    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, Record(item), s.me.money));
+    kit::QrItemBytes record = Record(item);
+    if (ok) record.options = ItemOptions(s.store, item.id);
+    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, record, s.me.money));
     return ok ? "buy" : "buy refused";
 }
 
@@ -164,7 +166,7 @@ const char* Equip(Session& s, const kit::LeView& in) {
     }
     item->place = kEquipped;
     item->slot = equipSlot;
-    s.Save();
+    SaveBinding(s, *item, BindingStep::Worn);
     s.Send(0x150B, kit::EquipAnswer(0, item->type, item->id, kBag, equipSlot, s.StatusRecord()));
     return "equip";
 }

@@ -10,6 +10,7 @@ namespace demo {
 
 class Session;
 class WorldStore;
+struct Item;
 
 // Makes the town's tables when the world has none yet; false with the store's error.
 bool MakeTownTables(WorldStore& store);
@@ -21,6 +22,10 @@ const char* HandleTownRequest(Session& session, uint16_t opcode, const std::vect
 std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t itemId);
 // The town's shop (the supplier, standing near) sells count of the goods (at most a stack).
 bool TownShopSells(Session& session, uint32_t npcType, uint32_t npcId, uint32_t goods, int count);
+// Saves the character after an item was bought or worn: a type bound when bought (the practice
+// blade), or a bindable item worn, is bound to the character in the same transaction.
+enum class BindingStep { Bought, Worn };
+void SaveBinding(Session& session, const Item& item, BindingStep step);
 // A first act of the character (a wolf killed): its achievement's count.
 void FirstWolfKilled(Session& session);
 // The map login's achievement lists: the claimed ones, and those under way with their counts.
