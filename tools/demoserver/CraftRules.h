@@ -102,6 +102,28 @@ constexpr uint8_t kWeaponLevelOption = 85;  // the reinforcement level's option 
 constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // item errors
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
 
+// ---- Lowering (the lowerer, its equip-level window): the veteran blade needs level 10 (ItemWeapon.tsv
+// attribute 5); a lowering takes an item of the bags down 1, 2 or 3 levels, never below 1, for the
+// price of that many levels (its LevelEnchantPrice0-2), and always succeeds. An item's lowered level
+// is kept with it (table item_equip_levels); a character below an item's level cannot wear it.
+constexpr uint32_t kLowererType = 0x50018, kVeteranBladeType = 2622442;
+struct EquipLevelRule {
+    uint32_t type;
+    uint8_t level;
+    int64_t prices[3];  // 1, 2 and 3 levels down
+};
+inline const std::vector<EquipLevelRule>& EquipLevels() {
+    static const std::vector<EquipLevelRule> levels = {{kVeteranBladeType, 10, {100, 250, 450}}};
+    return levels;
+}
+inline const EquipLevelRule* FindEquipLevel(uint32_t type) {
+    for (const EquipLevelRule& r : EquipLevels())
+        if (r.type == type) return &r;
+    return nullptr;
+}
+constexpr int kMostLevelsDown = 3;
+constexpr uint8_t kLoweringRefused = 32;  // the lowering answers' refusal ("This item cannot be lowered.")
+
 // ---- Binding: the merchant's practice blade is bound to its buyer (option 76: 1 binds when used,
 // 3 bound); the travel merchant's release scroll (`kReleaseScrollType`, kind 206) takes the binding off a
 // bound weapon (`Weapon`) in the bags (the release window, 0x1458), one scroll a release, and leaves it
