@@ -124,9 +124,11 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     if (ok) {
         s.me.money -= price;
         s.me.items.push_back(item);
-        s.Save();
+        SaveBinding(s, item, BindingStep::Bought);
     }
-    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, Record(item), s.me.money));
+    kit::QrItemBytes record = Record(item);
+    if (ok) DescribeItem(s.store, record);
+    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, record, s.me.money));
     return ok ? "buy" : "buy refused";
 }
 
@@ -153,7 +155,9 @@ const char* Sell(Session& s, uint16_t opcode, const kit::LeView& in) {
 const char* Equip(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 11) ? s.me.FindItem(in.U32(4)) : nullptr;
     const uint8_t equipSlot = in.U8(10);
-    const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots;
+    // Not above the character's level (a lowered item's as lowered).
+    const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots &&
+                    EquipLevel(s.store, *item) <= s.me.level;
     if (!ok) {
         s.Send(0x150B, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), in.U8(8), equipSlot, s.StatusRecord()));
         return "equip refused";
@@ -164,7 +168,7 @@ const char* Equip(Session& s, const kit::LeView& in) {
     }
     item->place = kEquipped;
     item->slot = equipSlot;
-    s.Save();
+    SaveBinding(s, *item, BindingStep::Worn);
     s.Send(0x150B, kit::EquipAnswer(0, item->type, item->id, kBag, equipSlot, s.StatusRecord()));
     return "equip";
 }

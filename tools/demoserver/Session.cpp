@@ -265,7 +265,7 @@ bool Session::MapLogin() {
         record.inventory = i.place;
         record.slot = i.slot;
         record.stack = i.stack;
-        record.options = ItemOptions(store, i.id);
+        DescribeItem(store, record);
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();

@@ -67,6 +67,7 @@ constexpr float kArrivalReach = 600.0f;
 constexpr uint32_t kHillsideScrollType = 0x2E0004;
 constexpr uint32_t kPondScrollType = 0x2E0006;
 constexpr uint32_t kWorldMapScrollType = 0x2E0007;
+constexpr uint32_t kReleaseScrollType = 0x2F1007;  // ItemEtc.tsv kind 206: the weapon binding release (Town.cpp)
 constexpr int32_t kWorldMapChoice = -1;
 struct TeleportItemRule {
     uint32_t type;
@@ -130,7 +131,8 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kPetKeeperType, kPetRevivalScrollType, 500},
                                                  {kPetKeeperType, kPetRebirthCountUpType, 300},
                                                  {kTravelMerchantType, kPondScrollType, 100},
-                                                 {kTravelMerchantType, kWorldMapScrollType, 300}};
+                                                 {kTravelMerchantType, kWorldMapScrollType, 300},
+                                                 {kTravelMerchantType, kReleaseScrollType, 200}};
     return goods;
 }
 
