@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kVoiceRefused = "SystemVoice\\sys_voice24.wav";
 constexpr const char* kVoiceLeft = "SystemVoice\\sys_voice35.wav";
 constexpr const char* kVoiceKicked = "SystemVoice\\sys_voice34.wav";
-constexpr int kMiniStatusWindow = screens::kMiniPartyStatusWindow, kKillCountWindow = screens::kPartyKillCountWindow;
+constexpr int kMiniStatusWindow = screens::kMiniPartyWindow, kKillCountWindow = screens::kPartyKillCountWindow;
 // A window of the party that its leaving closes.
 constexpr int kLeftPartyWindow = 3;
 

@@ -269,11 +269,8 @@ enum WindowQuestion : int {
 namespace screens {
 
 constexpr int kCharacterMiniStatusWindow = 8;  // the character status beside the game screen's corner
-constexpr int kMiniPartyStatusWindow = 83;     // the other party members' rows
-constexpr int kPartyMenuWindow = 436;
 constexpr int kPartyChiefMenuWindow = 437;
 constexpr int kPartyRestrictMenuWindow = 438;
-constexpr int kPortalWarpWindow = 180;  // the warp skill's destinations
 constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
 constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
 

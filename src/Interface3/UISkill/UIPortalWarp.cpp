@@ -185,6 +185,7 @@ NuvorItem* CUIPortalWarp::GetSelectedDestination() const {
 
 void CUIPortalWarp::OnModelChanged(int change) {
     if (change == screens::kPortalWarpSent) pending = true;
+    if (change == skillmsg::kPortalWarpAnswered) pending = false;
 }
 
 void CUIPortalWarp::ConfirmWarp() {

@@ -29,9 +29,6 @@ class CUIPortalWarp : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kPortalWarpWindow;
     static constexpr uint16_t kWarpSkill = kPortalWarpSkill;
-    void OnModelChanged(int change) override {
-        if (change == skillmsg::kPortalWarpAnswered) pending = false;
-    }
     static constexpr int kScrollKind = 43, kFarScrollKind = 110;
     static constexpr int kTitle = 0, kList = 1, kWarpButton = 2, kClose1 = 3, kClose2 = 4;
 
@@ -63,7 +60,7 @@ public:
     NuvorItem* GetSelectedDestination() const;
     // A click on list row `row` (a row clicked twice confirms).
     void OnRowClicked(int row);
-    // The warp request went out: the window waits for its answer.
+    // The warp request went out: the window waits for its answer, until it comes.
     void OnModelChanged(int change) override;
 
     const std::vector<PortalDestination>& Destinations() const { return m_destinations; }
