@@ -259,7 +259,8 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 // The NPC of the type found as PointAtHover finds it (dx right of the middle) and right-clicked; its
 // talk menu's row of the action (the client traces each row's place as the menu is drawn) is then
 // clicked once. False, with why, when the NPC, the menu or the row did not come.
-bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why);
+// The search starts dx right of and dy below the middle.
+bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy = 0);
 // The same search until the client writes the trace text (a whole hover line with its end, to find
 // one entity by its id: "hover entity 0x00030104 3\n").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);

@@ -22,7 +22,7 @@ using kit::GameLink;
 using kit::InGame;
 
 constexpr uint32_t kSupplier = 0x50030, kCraftMaster = 0x50031, kSmith = 0x5000D, kReinforcer = 0x50012,
-                   kComposer = 0x50015, kExtractor = 0x50017, kLowerer = 0x50018;
+                   kComposer = 0x50015, kExtractor = 0x50017, kLevelLowerer = 0x50022;
 constexpr uint32_t kOre = 0x2F1101, kCoal = 0x2F1102, kWhetstone = 0x2F1103, kStone = 0x2F1201, kTrainingSword = 3002;
 constexpr uint32_t kSwordRecipe = 0x4B0010;
 
@@ -60,7 +60,7 @@ struct Place {
 };
 const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
                                          {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}},
-                                         {kLowerer, {680, -300}}};
+                                         {kLevelLowerer, {1130, -300}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;
@@ -80,7 +80,7 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     std::vector<uint8_t> body;
     while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
     for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
-                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u})
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u})
         EXPECT_TRUE(seen.count(type)) << std::hex << type;
     EXPECT_EQ(seen[kSupplier], 630u);
     EXPECT_EQ(seen[kSmith], 632u);
@@ -254,9 +254,9 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
-// The merchant's veteran blade needs level 10 (its records' attribute 5); the lowerer takes it down 1
+// The merchant's veteran blade needs level 10 (its records' attribute 5); the level lowerer takes it down 1
 // to 3 levels for that many levels' price, never below 1, until a new character can wear it. A
-// request away from the lowerer, naming another NPC, another item or a change out of range is refused
+// request away from the level lowerer, naming another NPC, another item or a change out of range is refused
 // with the lowering refusal (32) and changes nothing.
 TEST(DemoTown, TheLowererTakesTheVeteranBladesLevelDownForItsPriceUntilItCanBeWorn) {
     InGame game;
@@ -275,20 +275,20 @@ TEST(DemoTown, TheLowererTakesTheVeteranBladesLevelDownForItsPriceUntilItCanBeWo
     auto wear = [&] { return Ask(link, 0x150B, Body(kit::LeBytes(11).At(0).U32(kVeteranBlade).U32(blade).U8(1).U8(slot).U8(0))).at(0); };
     EXPECT_EQ(wear(), 1) << "level 10 is above the character's";
     auto lower = [&](uint32_t npcId, uint32_t type, uint32_t id, uint8_t at, int down) {
-        return Ask(link, 0x1403, Body(kit::LeBytes(20).At(0).U32(kLowerer).U32(npcId).U32(type).U32(id).U8(1).U8(at).I16(int16_t(-down))));
+        return Ask(link, 0x1403, Body(kit::LeBytes(20).At(0).U32(kLevelLowerer).U32(npcId).U32(type).U32(id).U8(1).U8(at).I16(int16_t(-down))));
     };
-    EXPECT_EQ(lower(637, kVeteranBlade, blade, slot, 1).at(0), 32) << "far from the lowerer";
-    ASSERT_TRUE(GoTo(game, kLowerer));
-    EXPECT_EQ(lower(636, kVeteranBlade, blade, slot, 1).at(0), 32) << "another NPC's id";
-    EXPECT_EQ(lower(637, 3001, sword.id, sword.slot, 1).at(0), 32) << "the sword has no level";
-    EXPECT_EQ(lower(637, kVeteranBlade, blade, uint8_t(slot + 1), 1).at(0), 32) << "not where the blade lies";
-    for (int down : {0, 4, -1}) EXPECT_EQ(lower(637, kVeteranBlade, blade, slot, down).at(0), 32) << down;
+    EXPECT_EQ(lower(646, kVeteranBlade, blade, slot, 1).at(0), 32) << "far from the level lowerer";
+    ASSERT_TRUE(GoTo(game, kLevelLowerer));
+    EXPECT_EQ(lower(645, kVeteranBlade, blade, slot, 1).at(0), 32) << "another NPC's id";
+    EXPECT_EQ(lower(646, 3001, sword.id, sword.slot, 1).at(0), 32) << "the sword has no level";
+    EXPECT_EQ(lower(646, kVeteranBlade, blade, uint8_t(slot + 1), 1).at(0), 32) << "not where the blade lies";
+    for (int down : {0, 4, -1}) EXPECT_EQ(lower(646, kVeteranBlade, blade, slot, down).at(0), 32) << down;
     EXPECT_EQ(Ask(link, 0x1403, std::vector<uint8_t>(19, 0)).at(0), 32) << "a short body";
 
     // 10 to 7 (450), 7 to 4 (450), 4 to 1 (450): the purse and the level in each answer.
     int64_t money = 10000 - 100 - 100;
     for (int level : {7, 4, 1}) {
-        const std::vector<uint8_t> a = lower(637, kVeteranBlade, blade, slot, 3);
+        const std::vector<uint8_t> a = lower(646, kVeteranBlade, blade, slot, 3);
         ASSERT_EQ(a.size(), 25u);
         money -= 450;
         const kit::LeView v(a);
@@ -300,7 +300,7 @@ TEST(DemoTown, TheLowererTakesTheVeteranBladesLevelDownForItsPriceUntilItCanBeWo
         EXPECT_EQ(v.I64(16), money);
         EXPECT_EQ(a[24], 0) << "nothing is destroyed";
     }
-    const std::vector<uint8_t> last = lower(637, kVeteranBlade, blade, slot, 1);
+    const std::vector<uint8_t> last = lower(646, kVeteranBlade, blade, slot, 1);
     EXPECT_EQ(last.at(0), 32) << "not below level 1";
     EXPECT_EQ(kit::LeView(last).I64(16), money) << "nothing taken";
     EXPECT_EQ(wear(), 0) << "level 1 is the character's";

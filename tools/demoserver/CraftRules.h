@@ -32,6 +32,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50013, 643, 680, -540, "the status exchanger: the status exchange"},
         {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
         {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
+        {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
     };
     return town;
 }
@@ -102,11 +103,12 @@ constexpr uint8_t kWeaponLevelOption = 85;  // the reinforcement level's option 
 constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // item errors
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
 
-// ---- Lowering (the lowerer, its equip-level window): the veteran blade needs level 10 (ItemWeapon.tsv
+// ---- Lowering (the level lowerer, NPC.tsv job 1029: the equip-level window; the lowerer's own window,
+// rank and ability lowering, is not played): the veteran blade needs level 10 (ItemWeapon.tsv
 // attribute 5); a lowering takes an item of the bags down 1, 2 or 3 levels, never below 1, for the
 // price of that many levels (its LevelEnchantPrice0-2), and always succeeds. An item's lowered level
 // is kept with it (table item_equip_levels); a character below an item's level cannot wear it.
-constexpr uint32_t kLowererType = 0x50018, kVeteranBladeType = 2622442;
+constexpr uint32_t kLevelLowererType = 0x50022, kVeteranBladeType = 2622442;
 struct EquipLevelRule {
     uint32_t type;
     uint8_t level;

@@ -482,7 +482,7 @@ const char* Reinforce(Session& s, const kit::LeView& in) {
 
 // ---- Lowering ----
 
-// 0x1403: an item of the bags with an equip level, at the lowerer: its level down by 1 to 3 (the
+// 0x1403: an item of the bags with an equip level, at the level lowerer: its level down by 1 to 3 (the
 // request carries the change negated; never below 1) for the price of that many levels, in one step.
 const char* LowerLevel(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 20) ? BagItem(s, in, 8) : nullptr;
@@ -491,7 +491,7 @@ const char* LowerLevel(Session& s, const kit::LeView& in) {
     const uint8_t level = rule ? EquipLevelOf(s.store, item->id, item->type) : 0;
     const int64_t price = rule && down >= 1 && down <= rules::kMostLevelsDown ? rule->prices[down - 1] : 0;
     bool ok = rule && price > 0 && level > down && s.me.money >= price &&
-              AtTownNpc(s, rules::kLowererType, in.U32(0), in.U32(4));
+              AtTownNpc(s, rules::kLevelLowererType, in.U32(0), in.U32(4));
     const uint32_t type = item ? item->type : 0, id = item ? item->id : 0;
     const uint8_t now = ok ? uint8_t(level - down) : level;
     if (ok) {
