@@ -48,6 +48,17 @@ constexpr uint32_t kHonorMedalType = 4060;
 constexpr uint8_t kHonorMedals = 5;
 constexpr int32_t kWinPoints = 10;  // honor points of a win, shown on the result window
 constexpr uint8_t kTakenOut = 55;   // the warp answer's code: out of the battlefield
+// The battlefield's mall (its chooser's second button) sells for honor medals, paid from one stack:
+// its goods (ItemTradeMall.tsv mall 6) at their prices (ItemEtc.tsv attribute 158). A buy names the
+// goods and the quantity 1; unknown goods, another quantity, too few medals in a stack or full bags are
+// refused (result 1).
+struct MallGoodsRule {
+    uint32_t type;
+    int price;
+};
+constexpr MallGoodsRule kMallGoods[] = {{4061, 5}, {4062, 10}, {4063, 20}};
+constexpr int32_t kMallRefused = 1;
+
 // A player idle in the battlefield (0x280B) is told so (result 0) and taken out.
 constexpr uint8_t kStayTold = 0;
 
