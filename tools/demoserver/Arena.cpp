@@ -69,6 +69,7 @@ const char* Enter(Session& s, const kit::LeView& in) {
     }
     a = ArenaState{};
     a.step = ArenaState::kWarping;
+    a.warpDue = Clock::now() + std::chrono::seconds(rules::kTeleportReportSeconds);
     a.backX = s.me.x, a.backY = s.me.y, a.backZ = s.me.z;
     s.attackTarget = 0;
     s.Send(0x2801, kit::BattlefieldEnterAnswer(0, rules::kBattlefieldTeam));
@@ -263,6 +264,13 @@ void ArenaTurn(Session& s) {
     ArenaState& a = s.arena;
     const Clock::time_point now = Clock::now();
     switch (a.step) {
+        case ArenaState::kWarping:
+            // A client that could not place the player at a portal never reports: the entry lapses.
+            if (now >= a.warpDue) {
+                a = ArenaState{};
+                Log("%s's battlefield entry lapsed: no arrival reported", s.me.name.c_str());
+            }
+            return;
         case ArenaState::kGates:
             if (now >= a.fightAt) {
                 a.step = ArenaState::kFighting;

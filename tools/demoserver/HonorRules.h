@@ -17,7 +17,8 @@ constexpr uint8_t kHonorRefused = 1;
 // shows it open (0x280C), and a 0x2805 notice makes the client ask for the schedule (0x2806).
 constexpr int32_t kGatesOpenSeconds = 3600;
 // An entry (0x2801, ten zero bytes) puts the player on team 1, sent through one of team 1's five arena
-// portals; its report (0x8002, kind 49) must lie within reach of one of them. Refusals: code 3 ("You
+// portals; its report (0x8002, kind 49) must lie within reach of one of them, and come within the
+// teleports' 10 s (TravelRules.h), or the entry lapses. Refusals: code 3 ("You
 // already entered.") for a player in a match, 4 ("The battlefield cannot be entered now.") for a short
 // body, a dead player or one on the dungeon's road.
 constexpr uint8_t kBattlefieldTeam = 1, kOpponentTeam = 2;
