@@ -57,6 +57,14 @@ inline std::vector<uint8_t> BattlefieldRewardNotice(int32_t result, const QrItem
     return BytesOf(LeBytes().I32(result).Bytes(item.Bytes()));
 }
 
+// 0x280A answer (76 bytes): the result (0 bought), the goods' record, then the currency stack paid
+// from (its type, id, bag and slot) and what is left of it (0: used up).
+inline std::vector<uint8_t> BattlefieldMallAnswer(int32_t result, const QrItemBytes& goods, uint32_t currencyType,
+                                                  uint32_t currencyId, uint8_t inventory, uint8_t slot, uint8_t left) {
+    return BytesOf(LeBytes(76).At(0).I32(result).Bytes(goods.Bytes()).At(65).U32(currencyType).U32(currencyId)
+                       .U8(inventory).U8(slot).U8(left));
+}
+
 // 0x280C answer: per battlefield 0 no mark, 1 the first (open), 2 the second.
 inline std::vector<uint8_t> BattlefieldEntryStates(uint8_t first, uint8_t second, uint8_t third) {
     return {first, second, third};

@@ -1,8 +1,8 @@
 // The demo world's honor battlefield, as a client's bytes: the gates are open (the entry marks and a
 // schedule of this minute), an entry puts the player on team 1, its arrival at an arena portal brings
 // Bram in for team 2; the battle begins after the gates, Bram struck fights back and falls after three
-// blows: a PvP kill on the kill lists and the honor record, team 1's result and 5 honor medals, and the
-// way back where the player came from. Entries twice, short, or an arrival away from the portals are
+// blows: a PvP kill on the kill lists and the honor record, team 1's result and 5 honor medals, which
+// buy a Battle Potion at the battlefield's mall, and the way back where the player came from. Entries twice, short, or an arrival away from the portals are
 // refused and change nothing.
 #include "support/AreaWarBodies.h"
 #include "support/BattlefieldBodies.h"
@@ -97,6 +97,8 @@ TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillL
     ASSERT_TRUE(link.Next(0x2808, b));
     EXPECT_EQ(kit::LeView(b).I32(0), 0);
     EXPECT_EQ(kit::LeView(b).U32(4), kMedal);
+    const uint32_t medalId = kit::LeView(b).U32(8);
+    const uint8_t medalSlot = b.at(4 + 51);
     // The kill lists and the honor record.
     ASSERT_TRUE(link.Ask(0x1A30, {1}, b));
     ASSERT_EQ(b.size(), 3909u);
@@ -106,6 +108,22 @@ TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillL
     EXPECT_EQ(kit::LeView(b).I32(2), 0) << "nobody felled the player";
     ASSERT_TRUE(link.Ask(0x1464, {0}, b));
     EXPECT_EQ(b, kit::HonorRecord(1, 0, 0, 0));
+
+    // The mall: a Battle Potion for 5 of the medals; the Battle Elixir (20) is too dear now, unknown
+    // goods and another quantity are refused.
+    ASSERT_TRUE(link.Ask(0x280A, Body(kit::LeBytes().U32(4061).U32(0).U8(1)), b));
+    ASSERT_EQ(b.size(), 76u);
+    EXPECT_EQ(kit::LeView(b).I32(0), 0);
+    EXPECT_EQ(kit::LeView(b).U32(4), 4061u);
+    EXPECT_EQ(kit::LeView(b).U32(65), kMedal);
+    EXPECT_EQ(kit::LeView(b).U32(69), medalId);
+    EXPECT_EQ(b.at(74), medalSlot);
+    EXPECT_EQ(b.at(75), 0) << "the five medals used up";
+    for (const auto& request : {kit::LeBytes().U32(4061).U32(0).U8(1), kit::LeBytes().U32(4063).U32(0).U8(1),
+                                kit::LeBytes().U32(4099).U32(0).U8(1), kit::LeBytes().U32(4062).U32(0).U8(2)}) {
+        ASSERT_TRUE(link.Ask(0x280A, Body(request), b));
+        EXPECT_EQ(kit::LeView(b).I32(0), 1);
+    }
 
     // Back where the player came from: the warp answer's code 55, Bram gone, the gates open again.
     ASSERT_TRUE(link.Next(0x8002, b, 15000)) << game.demo.process.Stderr();

@@ -69,6 +69,7 @@ const char* Enter(Session& s, const kit::LeView& in) {
     }
     a = ArenaState{};
     a.step = ArenaState::kWarping;
+    a.warpDue = Clock::now() + std::chrono::seconds(rules::kTeleportReportSeconds);
     a.backX = s.me.x, a.backY = s.me.y, a.backZ = s.me.z;
     s.attackTarget = 0;
     s.Send(0x2801, kit::BattlefieldEnterAnswer(0, rules::kBattlefieldTeam));
@@ -226,6 +227,35 @@ void OpponentTurn(Session& s, Clock::time_point now) {
     Log("%s strikes %s for %d (%d left)", a.opponentName.c_str(), s.me.name.c_str(), damage, s.me.life);
 }
 
+// 0x280A (9 bytes): the mall's Buy: goods of the mall, quantity 1, paid from one stack of medals.
+const char* MallBuy(Session& s, const kit::LeView& in) {
+    const rules::MallGoodsRule* rule = nullptr;
+    for (const rules::MallGoodsRule& g : rules::kMallGoods)
+        if (in.Has(0, 9) && g.type == in.U32(0)) rule = &g;
+    Item* medals = nullptr;
+    for (Item& i : s.me.items)
+        if (rule && i.place == kBag && i.type == rules::kHonorMedalType && i.stack >= rule->price &&
+            (!medals || i.stack < medals->stack))
+            medals = &i;
+    const int slot = s.me.FreeSlot(kBag);
+    const uint32_t id = medals && slot >= 0 && in.U8(8) == 1 && !s.Dead() ? s.store.NewItemId() : 0;
+    kit::QrItemBytes goods;
+    if (!id) {
+        s.Send(0x280A, kit::BattlefieldMallAnswer(rules::kMallRefused, goods, 0, 0, 0, 0, 0));
+        return "battlefield mall: buy refused";
+    }
+    const Item paid = *medals;
+    const uint8_t left = uint8_t(paid.stack - rule->price);
+    if (left) medals->stack = left;
+    else s.me.items.erase(s.me.items.begin() + (medals - s.me.items.data()));
+    s.me.items.push_back(Item{id, rule->type, kBag, uint8_t(slot), 1});
+    s.Save();
+    goods.type = rule->type, goods.id = id, goods.inventory = kBag, goods.slot = uint8_t(slot), goods.stack = 1;
+    s.Send(0x280A, kit::BattlefieldMallAnswer(0, goods, paid.type, paid.id, paid.place, paid.slot, left));
+    Log("%s bought %u at the battlefield's mall for %d medals", s.me.name.c_str(), rule->type, rule->price);
+    return "battlefield mall: buy";
+}
+
 }  // namespace
 
 bool ArenaStriking(const Session& s) { return s.arena.striking; }
@@ -234,6 +264,13 @@ void ArenaTurn(Session& s) {
     ArenaState& a = s.arena;
     const Clock::time_point now = Clock::now();
     switch (a.step) {
+        case ArenaState::kWarping:
+            // A client that could not place the player at a portal never reports: the entry lapses.
+            if (now >= a.warpDue) {
+                a = ArenaState{};
+                Log("%s's battlefield entry lapsed: no arrival reported", s.me.name.c_str());
+            }
+            return;
         case ArenaState::kGates:
             if (now >= a.fightAt) {
                 a.step = ArenaState::kFighting;
@@ -287,6 +324,7 @@ const char* HandleArenaRequest(Session& s, uint16_t opcode, const std::vector<ui
             SendSchedule(s);
             return "battlefield schedule";
         case 0x2801: return Enter(s, in);
+        case 0x280A: return MallBuy(s, in);
         case 0x2807: {
             const uint32_t id = in.U32(0);
             const uint8_t team = !in.Has(0, 4) || a.step == ArenaState::kOutside ? 0

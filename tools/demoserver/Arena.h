@@ -25,7 +25,7 @@ struct ArenaState {
     float ox = 0, oy = 0, oz = 0;
     bool striking = false;    // the player's blows go to the opponent
     bool fightsBack = false;  // the opponent was struck and comes at the player
-    Clock::time_point fightAt{}, endAt{}, backAt{}, nextBlow{}, nextStrike{};
+    Clock::time_point warpDue{}, fightAt{}, endAt{}, backAt{}, nextBlow{}, nextStrike{};
 };
 
 // The battlefield's requests (and a move, attack or warp report of a player in it): what the request

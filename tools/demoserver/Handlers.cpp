@@ -508,6 +508,14 @@ const char* CostumePeriod(Session& s, const kit::LeView&) {
     return "costume period refused: none on this server";
 }
 
+// 0x1A0E (12 bytes): the player plays a social animation (an emote, or the cheer at a war's end) on
+// its target; its client shows it, and the demo has no notice of it for the others.
+const char* SocialAction(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 12)) return "social action refused: short";
+    Log("%s plays social animation %u", s.me.name.c_str(), in.U32(8));
+    return "social action";
+}
+
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     if (const char* what = HandleArenaRequest(s, opcode, body)) return what;
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
@@ -553,6 +561,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A04: return QuestObjective(s, in);
         case 0x1A09: return QuestComplete(s, in);
         case 0x1D34: return CostumePeriod(s, in);
+        case 0x1A0E: return SocialAction(s, in);
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
             if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;

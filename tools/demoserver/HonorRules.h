@@ -17,7 +17,8 @@ constexpr uint8_t kHonorRefused = 1;
 // shows it open (0x280C), and a 0x2805 notice makes the client ask for the schedule (0x2806).
 constexpr int32_t kGatesOpenSeconds = 3600;
 // An entry (0x2801, ten zero bytes) puts the player on team 1, sent through one of team 1's five arena
-// portals; its report (0x8002, kind 49) must lie within reach of one of them. Refusals: code 3 ("You
+// portals; its report (0x8002, kind 49) must lie within reach of one of them, and come within the
+// teleports' 10 s (TravelRules.h), or the entry lapses. Refusals: code 3 ("You
 // already entered.") for a player in a match, 4 ("The battlefield cannot be entered now.") for a short
 // body, a dead player or one on the dungeon's road.
 constexpr uint8_t kBattlefieldTeam = 1, kOpponentTeam = 2;
@@ -48,6 +49,17 @@ constexpr uint32_t kHonorMedalType = 4060;
 constexpr uint8_t kHonorMedals = 5;
 constexpr int32_t kWinPoints = 10;  // honor points of a win, shown on the result window
 constexpr uint8_t kTakenOut = 55;   // the warp answer's code: out of the battlefield
+// The battlefield's mall (its chooser's second button) sells for honor medals, paid from one stack:
+// its goods (ItemTradeMall.tsv mall 6) at their prices (ItemEtc.tsv attribute 158). A buy names the
+// goods and the quantity 1; unknown goods, another quantity, too few medals in a stack or full bags are
+// refused (result 1).
+struct MallGoodsRule {
+    uint32_t type;
+    int price;
+};
+constexpr MallGoodsRule kMallGoods[] = {{4061, 5}, {4062, 10}, {4063, 20}};
+constexpr int32_t kMallRefused = 1;
+
 // A player idle in the battlefield (0x280B) is told so (result 0) and taken out.
 constexpr uint8_t kStayTold = 0;
 

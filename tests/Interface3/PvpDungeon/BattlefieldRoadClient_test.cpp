@@ -6,6 +6,7 @@
 // Taken out again (code 55), the chooser's mall button opens the mall (532); with medals in the bag a
 // row and Buy send 0x280A, and the double's 76-byte answer puts the goods in the bag.
 #include "platform/CalendarTime.h"
+#include "support/BattlefieldBodies.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -146,7 +147,7 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     // button opens the chooser again and its mall button the mall, centred (440 x 520).
     kit::QrItemBytes medals;
     medals.type = kMedal, medals.id = 0x500, medals.inventory = 1, medals.slot = 0, medals.stack = 20;
-    ASSERT_TRUE(road.server.SendFrame(0x2808, Bytes(kit::LeBytes().I32(0).Bytes(medals.Bytes()))));
+    ASSERT_TRUE(road.server.SendFrame(0x2808, kit::BattlefieldRewardNotice(0, medals)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ClickAt(barX, arenaY);
     ASSERT_TRUE(kit::Eventually([&] { return Colour(kFrame, selectX, selectY, 220, 110) > 10000; }, 5000))
@@ -177,8 +178,7 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     SaveShot("battlefield-bag-before");
     kit::QrItemBytes goods;
     goods.type = 4061, goods.id = 0x600, goods.inventory = 1, goods.slot = 1, goods.stack = 1;
-    ASSERT_TRUE(road.server.SendFrame(
-        0x280A, Bytes(kit::LeBytes().I32(0).Bytes(goods.Bytes()).U32(kMedal).U32(0x500).U8(1).U8(0).U8(15))));
+    ASSERT_TRUE(road.server.SendFrame(0x280A, kit::BattlefieldMallAnswer(0, goods, kMedal, 0x500, 1, 0, 15)));
     EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > before + 32 * 32 / 2; }, 5000))
         << road.client.Stderr();
     SaveShot("battlefield-bag-after");
