@@ -6,7 +6,6 @@
 
 #include "Network/GuildMessages.h"
 
-#include "Interface3/Chat/PlayerFindMgr.h"
 #include "Network/SkillMessages.h"
 #include "Network/SiegeStateMessages.h"
 
@@ -709,14 +708,13 @@ namespace {
 // The messenger's login lists: an error is the messenger's; a list goes whole to its page. Without
 // window 49 nothing is kept. True when the list was taken.
 bool HandMessengerList(const MessageBody& body, bool friends) {
-    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
-    if (!messenger || !body.Has(0, 2)) return false;
+    if (!screens::WindowExists(screens::kMessengerWindow) || !body.Has(0, 2)) return false;
     if (body.U8(0) != 0) {
-        CPlayerFindMgr::ShowResult(body.U8(0));
+        messenger::ShowResult(body.U8(0));
         return false;
     }
-    if (friends) messenger->GetFriendList()->SetFriendList(body.Bytes(0), size_t(body.Size()));
-    else messenger->GetInterception()->SetBlockList(body.Bytes(0), size_t(body.Size()));
+    screens::Deliver(screens::kMessengerWindow, friends ? messenger::kFriendListed : messenger::kBlockListed,
+                     body.Bytes(0), size_t(body.Size()));
     return true;
 }
 
