@@ -151,5 +151,7 @@ bool WindowsStand() { return g_handlers.windowsStand && g_handlers.windowsStand(
 void ShowGuildLine(const std::string& text, unsigned kind) {
     if (g_handlers.showGuildLine) g_handlers.showGuildLine(text, kind);
 }
+bool ShowBoxTopAtQuarter(const Box& box) { return g_handlers.showTopAtQuarter && g_handlers.showTopAtQuarter(box); }
+std::optional<EntityKey> MenuNpc() { return g_handlers.menuNpc ? g_handlers.menuNpc() : std::nullopt; }
 
 }  // namespace screens

@@ -192,8 +192,8 @@ bool KeyboardWalking();
 }  // namespace screens
 
 // wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
-// with a request of its own, a box placed before its further lines, whether the windows stand, and the
-// guild's message lines.
+// with a request of its own, a box placed before its further lines or with its top a quarter down,
+// whether the windows stand, the guild's message lines and the NPC the NPC menu talks to.
 namespace screens {
 
 enum class InvitationBox {
@@ -224,11 +224,17 @@ struct HandlerPort {
     bool (*windowsStand)() = nullptr;
     // A line of the guild's message lines over the game screen, in the look of its kind.
     void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
+    // The box with all its lines, then centred across with its top a quarter down.
+    bool (*showTopAtQuarter)(const Box& box) = nullptr;
+    // The NPC the NPC menu stands for (null when it stands for none); nothing without the menu.
+    std::optional<EntityKey> (*menuNpc)() = nullptr;
 };
 void SetHandlerPort(const HandlerPort& port);
 bool ShowInvitation(InvitationBox box, const Invitation& record);
 bool ShowBoxPlacedFirst(const Box& box);
 bool WindowsStand();
 void ShowGuildLine(const std::string& text, unsigned kind);
+bool ShowBoxTopAtQuarter(const Box& box);
+std::optional<EntityKey> MenuNpc();
 
 }  // namespace screens
