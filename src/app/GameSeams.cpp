@@ -13,6 +13,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIMailSystem.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/MainInterface3.h"
@@ -290,6 +291,7 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
     handlers.windowsStand = [] { return CUIMgr::GetInstance() != nullptr; };
     handlers.showTopAtQuarter = &ShowScreenBoxTopAtQuarter;
+    handlers.closeMail = [] { KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs(); };
     handlers.menuNpc = []() -> std::optional<EntityKey> {
         CUIMgr* ui = CUIMgr::GetInstance();
         auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(screens::kNpcMenuWindow)) : nullptr;

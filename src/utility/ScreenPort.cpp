@@ -153,5 +153,8 @@ void ShowGuildLine(const std::string& text, unsigned kind) {
 }
 bool ShowBoxTopAtQuarter(const Box& box) { return g_handlers.showTopAtQuarter && g_handlers.showTopAtQuarter(box); }
 std::optional<EntityKey> MenuNpc() { return g_handlers.menuNpc ? g_handlers.menuNpc() : std::nullopt; }
+void CloseMail() {
+    if (g_handlers.closeMail) g_handlers.closeMail();
+}
 
 }  // namespace screens

@@ -193,7 +193,8 @@ bool KeyboardWalking();
 
 // wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
 // with a request of its own, a box placed before its further lines or with its top a quarter down,
-// whether the windows stand, the guild's message lines and the NPC the NPC menu talks to.
+// whether the windows stand, the guild's message lines, the NPC the NPC menu talks to, and the mail
+// windows closed.
 namespace screens {
 
 enum class InvitationBox {
@@ -228,6 +229,8 @@ struct HandlerPort {
     bool (*showTopAtQuarter)(const Box& box) = nullptr;
     // The NPC the NPC menu stands for (null when it stands for none); nothing without the menu.
     std::optional<EntityKey> (*menuNpc)() = nullptr;
+    // The mail windows and their dialogs close; the server hears that the mail closed.
+    void (*closeMail)() = nullptr;
 };
 void SetHandlerPort(const HandlerPort& port);
 bool ShowInvitation(InvitationBox box, const Invitation& record);
@@ -236,5 +239,6 @@ bool WindowsStand();
 void ShowGuildLine(const std::string& text, unsigned kind);
 bool ShowBoxTopAtQuarter(const Box& box);
 std::optional<EntityKey> MenuNpc();
+void CloseMail();
 
 }  // namespace screens
