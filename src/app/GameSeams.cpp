@@ -15,6 +15,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIMailSystem.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -27,6 +28,7 @@
 #include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/NpcService/UINpcMenu.h"
 #include "app/ContentsManager.h"
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
@@ -171,6 +173,20 @@ bool ShowScreenBoxPlaced(const screens::Box& request, bool placedFirst) {
     return true;
 }
 bool ShowScreenBox(const screens::Box& request) { return ShowScreenBoxPlaced(request, false); }
+// The lines added as one block, then the whole box (its frame and buttons too) moved.
+bool ShowScreenBoxTopAtQuarter(const screens::Box& request) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    CUIMsgBox* box = boxes->ShowMsgBox(request.windowId, request.kind, request.owner1, request.owner2, 0, 0, 0, 0,
+                                       request.text.c_str(), request.ok, request.cancel, request.timeout, false,
+                                       request.extraValue2);
+    if (!box) return false;
+    if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    for (const std::string& line : request.moreLines) box->AddTextLine(line, 13);
+    box->ResizeToLines();
+    box->MoveTo((CUIBase::GetScreenWidth() - box->GetWidth()) / 2, CUIBase::GetScreenHeight() / 4, 'r');
+    return true;
+}
 bool ShowScreenBoxPlacedFirst(const screens::Box& request) { return ShowScreenBoxPlaced(request, true); }
 void CloseScreenBoxes(int windowId, int kind, bool all) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
@@ -287,6 +303,14 @@ ServicePeriodWatcher* ScreenServicePeriods() {
     screens::HandlerPort handlers;
     handlers.showInvitation = &ShowScreenInvitation;
     handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
+    handlers.showTopAtQuarter = &ShowScreenBoxTopAtQuarter;
+    handlers.closeMail = [] { KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs(); };
+    handlers.menuNpc = []() -> std::optional<EntityKey> {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(screens::kNpcMenuWindow)) : nullptr;
+        if (!menu) return std::nullopt;
+        return menu->GetNpcKey();
+    };
     handlers.showGuildLine = [](const std::string& text, unsigned kind) {
         MainInterfaceClass* main = GetMainInterface();
         if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);

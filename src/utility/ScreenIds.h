@@ -197,6 +197,7 @@ constexpr int kGuildPointBuyWindow = 441;
 constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
 constexpr int kPartyMenuWindow = 436;     // the menu on a party member
 constexpr int kGmNoticeWindow = 37;       // the game master's notice box
+constexpr int kMessengerWindow = 49;      // the friend list, the block list and the player search
 
 }  // namespace screens
 

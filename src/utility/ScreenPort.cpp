@@ -207,5 +207,10 @@ bool ShowInfoText(const InfoText& text) {
     return TellWindow(kInfoBoxWindow, kInfoTextShown);
 }
 const InfoText& KeptInfoText() { return g_infoText; }
+bool ShowBoxTopAtQuarter(const Box& box) { return g_handlers.showTopAtQuarter && g_handlers.showTopAtQuarter(box); }
+std::optional<EntityKey> MenuNpc() { return g_handlers.menuNpc ? g_handlers.menuNpc() : std::nullopt; }
+void CloseMail() {
+    if (g_handlers.closeMail) g_handlers.closeMail();
+}
 
 }  // namespace screens

@@ -202,7 +202,9 @@ ServicePeriodWatcher* ServicePeriods();
 }  // namespace screens
 
 // wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
-// with a request of its own, a box placed before its further lines, and the guild's message lines.
+// with a request of its own, a box placed before its further lines or with its top a quarter down,
+// the guild's message lines, the NPC the NPC menu talks to, and the mail
+// windows closed.
 namespace screens {
 
 enum class InvitationBox {
@@ -231,11 +233,20 @@ struct HandlerPort {
     bool (*showPlacedFirst)(const Box& box) = nullptr;
     // A line of the guild's message lines over the game screen, in the look of its kind.
     void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
+    // The box with all its lines, then centred across with its top a quarter down.
+    bool (*showTopAtQuarter)(const Box& box) = nullptr;
+    // The NPC the NPC menu stands for (null when it stands for none); nothing without the menu.
+    std::optional<EntityKey> (*menuNpc)() = nullptr;
+    // The mail windows and their dialogs close; the server hears that the mail closed.
+    void (*closeMail)() = nullptr;
 };
 void SetHandlerPort(const HandlerPort& port);
 bool ShowInvitation(InvitationBox box, const Invitation& record);
 bool ShowBoxPlacedFirst(const Box& box);
 void ShowGuildLine(const std::string& text, unsigned kind);
+bool ShowBoxTopAtQuarter(const Box& box);
+std::optional<EntityKey> MenuNpc();
+void CloseMail();
 
 }  // namespace screens
 
