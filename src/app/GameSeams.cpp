@@ -11,6 +11,8 @@
 #include "Interface/InputServices.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/TimedEventWatcher.h"
+#include "Interface3/MiniGame/CardGameManager.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -216,6 +218,11 @@ void ShowScreenQuestText(const std::string& text) {
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
 bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+CardGameAnswers* ScreenCardGame() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
+    return window ? window->GetCardGameManager() : nullptr;
+}
 ServicePeriodWatcher* ScreenServicePeriods() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? ui->GetTimedEventWatcher() : nullptr;
@@ -256,6 +263,7 @@ ServicePeriodWatcher* ScreenServicePeriods() {
     port.keyboardWalking = &KeyboardControlOn;
     port.windowsStand = &ScreenWindowsStand;
     port.servicePeriods = &ScreenServicePeriods;
+    port.cardGame = &ScreenCardGame;
     screens::SetScreenPort(port);
     return true;
 }();

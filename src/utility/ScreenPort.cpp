@@ -140,5 +140,6 @@ bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking
 
 bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
 ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
+CardGameAnswers* CardGame() { return g_port.cardGame ? g_port.cardGame() : nullptr; }
 
 }  // namespace screens

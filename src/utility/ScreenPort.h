@@ -14,6 +14,7 @@
 
 class EntityObjectClass;
 class ServicePeriodWatcher;
+class CardGameAnswers;
 
 namespace screens {
 
@@ -135,6 +136,8 @@ struct ScreenPort {
     bool (*windowsStand)() = nullptr;
     // people: the watcher of the timed service periods (the window manager's), or null.
     ServicePeriodWatcher* (*servicePeriods)() = nullptr;
+    // people: the card games' model of window 331, or null.
+    CardGameAnswers* (*cardGame)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -197,5 +200,6 @@ bool KeyboardWalking();
 // people: whether the window manager stands (false without the screens).
 bool WindowsStand();
 ServicePeriodWatcher* ServicePeriods();
+CardGameAnswers* CardGame();
 
 }  // namespace screens
