@@ -179,4 +179,8 @@ enum ModelChange : int {
     kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
+// people: the pet windows the pet answers tell.
+constexpr int kPetLootPickWindow = 279;     // the pet's loot options
+constexpr int kPetRebirthCountWindow = 376;  // the rebirth count-up
+
 }  // namespace screens
