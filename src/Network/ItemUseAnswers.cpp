@@ -16,7 +16,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
-#include "Interface3/Inventory/ItemInventory.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/LoweringMessages.h"
@@ -379,12 +378,9 @@ int Unflat_ItemOpen(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_OPEN, kItemOpenHeader)) return 1;
     // The inventory window's item opening window asked: it takes the grants and marks its entries.
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
-            if (CUIItemOpen* opening = inventory->GetItemOpenWindow()) {
-                opening->OnTakeAnswer(body.Bytes(0), size_t(body.Size()));
-                return 0;
-            }
+    itemuse::ItemOpenTaken() = false;
+    screens::Deliver(screens::kItemInventoryWindow, itemuse::kItemOpenAnswered, body.Bytes(0), size_t(body.Size()));
+    if (itemuse::ItemOpenTaken()) return 0;
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     slots->ClearPendingRequest();
@@ -648,6 +644,11 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
                      size_t(kSafeReinforceAnswerSize));
     return 0;
+}
+
+bool& itemuse::ItemOpenTaken() {
+    static bool taken = false;
+    return taken;
 }
 
 itemuse::TicketAnswer& itemuse::GetTicketAnswer() {

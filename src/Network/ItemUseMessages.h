@@ -160,6 +160,10 @@ struct TicketAnswer {
     bool taken = false;  // set by the ticket window that took it
 };
 TicketAnswer& GetTicketAnswer();
+// people: an item opening answer (kept whole) is told to the inventory (10); its item opening window,
+// when it stands, takes the grants and marks the answer taken.
+enum OpenChange : int { kItemOpenAnswered = 212 };
+bool& ItemOpenTaken();
 }  // namespace itemuse
 constexpr int kItemTargetQuestionText = 56, kItemTargetMessageText = 24;
 constexpr uint32_t kItemTargetPoseState = 0x40001;
