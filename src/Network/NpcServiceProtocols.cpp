@@ -1,7 +1,6 @@
 #include "Network/NpcServiceProtocols.h"
 #include "rules/PortalRules.h"
 
-#include "Interface3/MiniGame/CardGameManager.h"
 #include "Network/CardGameMessages.h"
 
 #include "Network/CraftMessages.h"
@@ -475,7 +474,7 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
     if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearWaiting();
     // With the card games the exchange belongs to the card-game manager: {result, a, b, money, card money}.
     if (worldmsg::ContentOn(153)) {
-        if (CCardGameManager* cards = CardGameManager()) {
+        if (CardGameAnswers* cards = CardGameManager()) {
             cards->ClearBusy();
             if (result != 0) cards->ShowResultText(result);
             else cards->OnMoneyExchanged(in.I32(1), in.I32(5), I64At(in, 17));

@@ -12,6 +12,8 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/TimedEventWatcher.h"
+#include "Interface3/MiniGame/CardGameManager.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -259,6 +261,11 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     return false;
 }
 bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+CardGameAnswers* ScreenCardGame() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
+    return window ? window->GetCardGameManager() : nullptr;
+}
 ServicePeriodWatcher* ScreenServicePeriods() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? ui->GetTimedEventWatcher() : nullptr;
@@ -299,6 +306,7 @@ ServicePeriodWatcher* ScreenServicePeriods() {
     port.keyboardWalking = &KeyboardControlOn;
     port.windowsStand = &ScreenWindowsStand;
     port.servicePeriods = &ScreenServicePeriods;
+    port.cardGame = &ScreenCardGame;
     screens::SetScreenPort(port);
     screens::HandlerPort handlers;
     handlers.showInvitation = &ShowScreenInvitation;

@@ -290,5 +290,7 @@ constexpr int kIndunExitDialog = 506;
 constexpr int kIndunDeathDialog = 507;
 // The hunting assistant (window 336) stops running (the player left the dungeon).
 constexpr int kHuntingAssistantStopped = 508;
+// people: the pet windows the pet answers tell.
+constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens

@@ -152,6 +152,7 @@ void ShowGuildLine(const std::string& text, unsigned kind) {
 }
 bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
 ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
+CardGameAnswers* CardGame() { return g_port.cardGame ? g_port.cardGame() : nullptr; }
 
 }  // namespace screens
 

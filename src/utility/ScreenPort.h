@@ -15,6 +15,7 @@
 
 class EntityObjectClass;
 class ServicePeriodWatcher;
+class CardGameAnswers;
 
 namespace screens {
 
@@ -136,6 +137,8 @@ struct ScreenPort {
     bool (*windowsStand)() = nullptr;
     // people: the watcher of the timed service periods (the window manager's), or null.
     ServicePeriodWatcher* (*servicePeriods)() = nullptr;
+    // people: the card games' model of window 331, or null.
+    CardGameAnswers* (*cardGame)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -198,6 +201,7 @@ bool KeyboardWalking();
 // people: whether the window manager stands (false without the screens).
 bool WindowsStand();
 ServicePeriodWatcher* ServicePeriods();
+CardGameAnswers* CardGame();
 
 }  // namespace screens
 
