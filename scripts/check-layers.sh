@@ -23,6 +23,8 @@ transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer
 model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex)
+# The guild warehouse's items (its pages and slots).
+model_in_screens+=(Interface3/Guild/GuildWareHouse)
 model_files=()
 for name in "${model_in_screens[@]}"; do
   for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done

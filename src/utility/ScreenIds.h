@@ -196,6 +196,8 @@ constexpr int kSkillPointInitWindow = 245;
 constexpr int kScriptItemWindow = 407;
 constexpr int kSpeakerEditorWindow = 453;
 constexpr int kTutorialConfirmWindow = 333;  // leaving the tutorial
+constexpr int kReuseItemResultWindow = 478;
+constexpr int kItemOperationResultWindow = 548;  // the success window of an item operation
 // The reinforce ticket windows by the ticket's level (12, 15, 18, 21, 24).
 constexpr int kReinforceTicket12Window = 578, kReinforceTicket15Window = 579, kReinforceTicket18Window = 580,
               kReinforceTicket21Window = 581, kReinforceTicket24Window = 586;
@@ -242,6 +244,8 @@ enum WindowQuestion : int {
     kAskChosenPartyMember = 356,    // the id of the party member chosen beside the game screen (0 none)
     kAskResetItemHeld = 357,        // the skill point reset (245) holds an item in use
     kAskWindowActive = 358,         // the window is the active one
+    kAskDonationItems = 359,        // the guild window (287) holds items in its donation slots
+    kAskWindowBusy = 360,           // the reuse window (477) waits for its own request
 };
 
 }  // namespace screens
