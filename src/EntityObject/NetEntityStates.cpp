@@ -23,7 +23,6 @@
 #include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
-#include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniGame/FishManager.h"
@@ -54,6 +53,7 @@
 #include <cmath>
 
 #include "EntityObject/NetEntityHelpers.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 using namespace netentity;
@@ -1176,9 +1176,8 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         if (inDungeon && CRegionMgr::IsOnTile65(position.x, position.z)) {
                             // A party dungeon tells its own death notice; there is no revive window.
                             if (ui) {
-                                ui->OpenWindow(CUIIndunMsgBox::kWindowId, 0);
-                                if (auto* box = dynamic_cast<CUIIndunMsgBox*>(ui->FindWindowById(CUIIndunMsgBox::kWindowId)))
-                                    box->OpenDeathDialog();
+                                screens::OpenWindow(screens::kIndunMsgBoxWindow);
+                                screens::TellWindow(screens::kIndunMsgBoxWindow, screens::kIndunDeathDialog);
                             }
                         } else if (!PvPBattlefieldState::OnOwnDeath()) {
                             if (ui) ui->OpenWindow(85, 0);

@@ -1,11 +1,10 @@
 #include "Interface/MouseHandler.h"
 
-#include "Interface/UIControlBase.h"
-
 CMouseHandler::~CMouseHandler() { Drop(); }
 
 void CMouseHandler::Drop() {
-    if (m_kind == kWindowIcon) delete m_icon;
+    if (m_kind == kWindowIcon && m_iconDeleter) m_iconDeleter(m_icon);
+    m_iconDeleter = nullptr;
     m_kind = kNothing;
     m_object = nullptr;
     m_skill = nullptr;
@@ -34,11 +33,12 @@ void CMouseHandler::SetPickedShopItem(NuvorItem* item) {
     m_kind = item ? kShopItem : kNothing;
 }
 
-void CMouseHandler::SetPickedIcon(CUIControlBase* icon) {
+void CMouseHandler::TakeIcon(CUIControlBase* icon, void (*deleter)(CUIControlBase*)) {
     if (icon == m_icon && m_kind == kWindowIcon) return;  // the same icon again is kept, not deleted
     Drop();
     m_icon = icon;
     m_kind = icon ? kWindowIcon : kNothing;
+    if (icon) m_iconDeleter = deleter;
 }
 
 void CMouseHandler::SetPickedSkill(SkillSlotEntry* skill) {

@@ -35,8 +35,12 @@ public:
     // Setters: each replaces what is carried (a carried window icon is deleted first).
     void SetPickedItem(NuvorItem* item);
     void SetPickedShopItem(NuvorItem* item);
-    // The handler owns the icon from now on.
-    void SetPickedIcon(CUIControlBase* icon);
+    // The handler owns the icon from now on. The icon's deleter is made where the icon's class is
+    // known, so the model holds a window icon without knowing windows.
+    template <class Icon>
+    void SetPickedIcon(Icon* icon) {
+        TakeIcon(icon, [](CUIControlBase* owned) { delete static_cast<Icon*>(owned); });
+    }
     void SetPickedSkill(SkillSlotEntry* skill);
     void SetPickedScreenIcon(CUIControlBase* icon);
     void SetPickedAction(int32_t index);
@@ -79,6 +83,7 @@ public:
     }
 
 private:
+    void TakeIcon(CUIControlBase* icon, void (*deleter)(CUIControlBase*));
     // Deletes an owned icon and clears every carried pointer; index -1.
     void Drop();
 
@@ -86,6 +91,7 @@ private:
     void* m_object = nullptr;
     SkillSlotEntry* m_skill = nullptr;
     CUIControlBase* m_icon = nullptr;
+    void (*m_iconDeleter)(CUIControlBase*) = nullptr;
     int32_t m_index = -1;
     void* m_quickSlotEntry = nullptr;
     int32_t m_quickSlotValue = 0;

@@ -3,11 +3,11 @@
 // auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
 // and fishing items.
 #include "Network/ItemUseMessages.h"
+#include "Network/AreaOccupationMessages.h"
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 #include "EntityObject/CharacterBoard.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
 #include "rules/PortalRules.h"
 
@@ -311,11 +311,12 @@ int Unflat_AutoSystemCount(CProtocolData* packet) {
     if (!worldmsg::ContentOn(138) || count <= 0) return 0;
     itemuse::GetAutoSystemBoard().count = count;
     screens::TellWindow(kAutoWindow, itemuse::kAutoCount);
-    if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>()) {
+    if (screens::WindowExists(screens::kAreaWarNpcWindow)) {
         char line[512];
         std::snprintf(line, sizeof line, "%s %d %s", NuvorItemManager::Text(1899991), 10 - int(count),
                       NuvorItemManager::Text(1899992));
-        notice->ShowTimedNotice(line, 6.0f);
+        GetAreaWarBoard().notice = line;
+        screens::TellWindow(screens::kAreaWarNpcWindow, areawar::kTimedNotice);
     }
     return 0;
 }
@@ -431,7 +432,7 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     if (const int result = body.U8(0)) {
-        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        areawar::ShowResult(result);
         slots->ClearPendingRequest();
         return 0;
     }
@@ -467,8 +468,9 @@ int Unflat_GuildWarItemRegister(CProtocolData* packet) {
     QR_ITEM record;
     UaRecord(body, 1, record);
     // The registration window holds the item and closes with the answer.
-    if (auto* window = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>()) {
-        window->OnRegisterResult(body.U8(0), record);
+    if (screens::WindowExists(screens::kAreaWarItemRegisterWindow)) {
+        itemuse::GetWarRegisterAnswer() = {body.U8(0), record};
+        screens::TellWindow(screens::kAreaWarItemRegisterWindow, itemuse::kWarItemRegistered);
         return 0;
     }
     if (const int result = body.U8(0)) {
@@ -644,6 +646,11 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
                      size_t(kSafeReinforceAnswerSize));
     return 0;
+}
+
+itemuse::WarRegisterAnswer& itemuse::GetWarRegisterAnswer() {
+    static WarRegisterAnswer answer;
+    return answer;
 }
 
 itemuse::AutoSystemBoard& itemuse::GetAutoSystemBoard() {

@@ -2,6 +2,8 @@
 // The item use messages of opcode group 0x14: potions, teleport and party scrolls, the automatic
 // check, fire crackers, skill scroll items, experience items, region-teleport scrolls, item time
 // and cool-down notices. Every answer goes to the local player's item slot manager.
+#include "item/QrItem.h"
+
 #include <cstdint>
 #include <string>
 
@@ -140,6 +142,14 @@ enum UseAnswerChange : int { kScrollAnswered = 120, kAutoCheckAnswered };
 constexpr int kMagicBoxCountAt = 19;
 // Trinity items reinforce in their own window.
 inline bool IsTrinityKind(int kind) { return kind >= 228 && kind <= 235; }
+// people: the guild-war register's answer (0x220D), read by the register window (216) when told: its
+// result and the register item's record.
+enum RegisterChange : int { kWarItemRegistered = 210 };
+struct WarRegisterAnswer {
+    int result = 0;
+    QR_ITEM record;
+};
+WarRegisterAnswer& GetWarRegisterAnswer();
 }  // namespace itemuse
 constexpr int kItemTargetQuestionText = 56, kItemTargetMessageText = 24;
 constexpr uint32_t kItemTargetPoseState = 0x40001;

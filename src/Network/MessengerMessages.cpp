@@ -1,11 +1,15 @@
 #include "Network/MessengerMessages.h"
 
 #include "Interface3/Chat/PlayerFindMgr.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -28,8 +32,7 @@ int Unflat_FriendList(CProtocolData* packet) {
     const MessageBody body(packet);
     if (!body.Has(0, 2)) return 0;
     // The address book takes the names whatever the result.
-    if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find())
-        picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
+    if (RecipientNames* names = KeptRecipientNames()) names->SetFriends(body.Bytes(2), body.U8(1), body.Size() - 2);
     if (CPlayerFindMgr* messenger = MessengerFor(body, 2))
         messenger->GetFriendList()->SetFriendList(body.Bytes(0), size_t(body.Size()));
     return 0;
@@ -46,7 +49,7 @@ int Unflat_FriendAdded(CProtocolData* packet) {
         return 0;
     }
     if (!body.Has(1, CFriendList::kRecordSize)) return 0;
-    if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->AddFriendName(body.Text(9, 21));
+    if (RecipientNames* names = KeptRecipientNames()) names->AddFriend(body.Text(9, 21));
     messenger->GetFriendList()->OnFriendAdded(body.Bytes(1));
     return 0;
 }
@@ -58,7 +61,7 @@ int Unflat_MessengerFriendRequest(CProtocolData* packet) {
     if (!messenger || !body.Has(0, 25)) return 0;
     const std::string name = body.Text(4, 21);
     messenger->GetFriendList()->OnFriendInvite(body.U32(0), name);
-    if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->AddFriendName(name);
+    if (RecipientNames* names = KeptRecipientNames()) names->AddFriend(name);
     return 0;
 }
 
@@ -69,7 +72,7 @@ int Unflat_FriendRemoved(CProtocolData* packet) {
     if (!messenger) return 0;
     CFriendList* friends = messenger->GetFriendList();
     if (const char* name = friends->FindNameById(body.U32(1)))
-        if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->RemoveFriendName(name);
+        if (RecipientNames* names = KeptRecipientNames()) names->RemoveFriend(name);
     friends->OnFriendDeleted(body.U32(1));
     return 0;
 }
@@ -121,7 +124,68 @@ int Unflat_PlayerSearch(CProtocolData* packet) {
     return 0;
 }
 
+bool HasName(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string NameAt(const uint8_t* bytes, int size) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    return std::string(text, strnlen(text, size_t(size)));
+}
+
 }  // namespace
+
+void RecipientNames::SetFriends(const uint8_t* records, int count, int bytes) {
+    friends.clear();
+    constexpr int kRecord = 40, kNameAt = 8;
+    for (int i = 0; i < count && (i + 1) * kRecord <= bytes; ++i)
+        friends.push_back(NameAt(records + i * kRecord + kNameAt, kRecord - kNameAt));
+}
+
+bool RecipientNames::AddFriend(const std::string& name) {
+    if (HasName(friends, name)) return false;
+    friends.push_back(name);
+    return true;
+}
+
+void RecipientNames::RemoveFriend(const std::string& name) {
+    friends.erase(std::remove(friends.begin(), friends.end(), name), friends.end());
+}
+
+void RecipientNames::ClearFriends() {
+    friends.clear();
+    screens::TellWindow(screens::kAddressBookWindow, messenger::kFriendNamesCleared);
+}
+
+void RecipientNames::SetGuild(const uint8_t* body, int bytes, uint32_t ownId) {
+    guild.clear();
+    if (bytes < 1 || body[0] == 0) return;
+    constexpr int kHead = 2, kRecord = 49, kIdAt = 8, kNameAt = 12;
+    for (int i = 0; i < body[0] && kHead + (i + 1) * kRecord <= bytes; ++i) {
+        const uint8_t* record = body + kHead + i * kRecord;
+        if (le::U32(record + kIdAt) != ownId) guild.push_back(NameAt(record + kNameAt, kRecord - kNameAt));
+    }
+}
+
+bool RecipientNames::AddGuild(const std::string& name) {
+    if (HasName(guild, name)) return false;
+    guild.push_back(name);
+    return true;
+}
+
+void RecipientNames::ClearGuild() {
+    guild.clear();
+    screens::TellWindow(screens::kAddressBookWindow, messenger::kGuildNamesCleared);
+}
+
+RecipientNames& GetRecipientNames() {
+    static RecipientNames names;
+    return names;
+}
+
+RecipientNames* KeptRecipientNames() {
+    return screens::WindowExists(screens::kAddressBookWindow) ? &GetRecipientNames() : nullptr;
+}
 
 void RegisterMessengerProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;

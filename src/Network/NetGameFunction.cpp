@@ -9,7 +9,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/UISkill/UISkillBase.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/SiegeStateMessages.h"
 
 #include "Actor/SceneGraph.h"
@@ -26,6 +25,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/MessageBody.h"
+#include "Network/MessengerMessages.h"
 #include "Network/MessagePlaces.h"
 #include "Network/login_func.h"
 #include "app/ContentsManager.h"
@@ -731,8 +731,7 @@ bool HandMessengerList(const MessageBody& body, bool friends) {
 int Unflat_LoginFriendList(CProtocolData* packet) {
     MessageBody body(packet);
     if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2) && HandMessengerList(body, true))
-        if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find())
-            picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
+        if (RecipientNames* names = KeptRecipientNames()) names->SetFriends(body.Bytes(2), body.U8(1), body.Size() - 2);
     TryLoginStepByStep();
     return 0;
 }

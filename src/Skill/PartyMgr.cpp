@@ -4,11 +4,9 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface/UIMgr.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Network/Disposer.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "Skill/PVPSystem.h"
@@ -25,7 +23,9 @@ namespace {
 constexpr const char* kVoiceRefused = "SystemVoice\\sys_voice24.wav";
 constexpr const char* kVoiceLeft = "SystemVoice\\sys_voice35.wav";
 constexpr const char* kVoiceKicked = "SystemVoice\\sys_voice34.wav";
-constexpr int kMiniStatusWindow = 83, kKillCountWindow = 84, kCharacterStatusWindow = 8;
+constexpr int kMiniStatusWindow = screens::kMiniPartyWindow, kKillCountWindow = screens::kPartyKillCountWindow;
+// A window of the party that its leaving closes.
+constexpr int kLeftPartyWindow = 3;
 
 using texts::Text;
 
@@ -277,8 +277,7 @@ void CPartyMgr::OnMemberRemoved(const NuvorID2& key, bool kicked) {
 }
 
 void CPartyMgr::OnPartyLeft() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (ui) ui->CloseWindow(3);
+    screens::CloseWindow(kLeftPartyWindow);
     distributionMode = 0;
     screens::TellWindow(kKillCountWindow, screens::kKillCountCleared);
     ClearParty();
@@ -308,6 +307,20 @@ int CPartyMgr::PartyResultText(int code, const char** voice) {
     return 1050;
 }
 
+bool CPartyMgr::IsRestrictedLocation(uint32_t region, uint32_t room) {
+    switch (region) {
+        case 35: case 39: case 40: case 41: case 48: case 49: case 50: case 51: case 52: case 53: case 66: case 74:
+        case 89: return true;
+        default: return room == 4 || room == 69;
+    }
+}
+
+void CPartyMgr::ShowTeleportError(int code) {
+    if (code == 33) return Post(Text(2005009), 6);
+    if (code == 62) return Post(Text(2005008), 6);
+    Post("Undefined Error CPartyChiefMenu : [" + std::to_string(code) + "]", 6);
+}
+
 void CPartyMgr::ShowPartyResult(int code) {
     const char* voice = nullptr;
     const int text = PartyResultText(code, &voice);
@@ -333,8 +346,9 @@ void CPartyMgr::ClearParty() {
     m_members.clear();
     partyId = leaderId = g_NullNuvorID2;
     exitIndex = -1;
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        for (int id : {kMiniStatusWindow, kKillCountWindow, 437, 436, 438}) ui->CloseWindow(id);
+    for (int id : {kMiniStatusWindow, kKillCountWindow, screens::kPartyChiefMenuWindow, screens::kPartyMenuWindow,
+                   screens::kPartyRestrictMenuWindow})
+        screens::CloseWindow(id);
 }
 
 void CPartyMgr::RemoveMember(CPartyMember* member) {
@@ -344,28 +358,4 @@ void CPartyMgr::RemoveMember(CPartyMember* member) {
     ShowMiniStatus();
 }
 
-void CPartyMgr::ShowMiniStatus() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    CUIBase* mini = ui ? ui->FindWindowById(kMiniStatusWindow) : nullptr;
-    CUIBase* status = ui ? ui->FindWindowById(kCharacterStatusWindow) : nullptr;
-    if (!mini || !status) return;
-    mini->SetRect(0, status->GetY() + status->GetHeight() + 40, 0, 0);
-    ui->OpenWindow(kMiniStatusWindow, 0);
-    LayoutMiniStatus();
-}
-
-void CPartyMgr::LayoutMiniStatus() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    CUIBase* mini = ui ? ui->FindWindowById(kMiniStatusWindow) : nullptr;
-    CUIBase* status = ui ? ui->FindWindowById(kCharacterStatusWindow) : nullptr;
-    if (!mini || !status) return;
-    const int y = status->GetY() + status->GetHeight() + 41;
-    const int n = GetCount();
-    if (n >= 1) {
-        mini->SetRect(0, y, 223, 32 * n - 32);
-        if (ContentOn(195))
-            if (auto* rows = dynamic_cast<CUIMiniPartyMemberStatus*>(mini)) rows->AvoidPetStatus();
-    } else {
-        mini->SetRect(0, y, 0, 0);
-    }
-}
+void CPartyMgr::ShowMiniStatus() { screens::Deliver(kMiniStatusWindow, screens::kPartyRowsShown, GetCount()); }

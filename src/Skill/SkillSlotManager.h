@@ -7,11 +7,20 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 
 class EntityObjectClass;
+class NuvorItem;
 
 // The record the effect system gets when an affect is added (6), removed (7) or ticks (8).
 struct SkillEffectNotice;
+
+// The portal scroll the warp window (180) has chosen for the warp skill (4115), kept by identity
+// (none: no choice); the request takes the scroll as it lies when it goes.
+void ChoosePortalScroll(std::optional<NuvorID2> scroll);
+// The chosen scroll as it lies now in the local player's bags; null without a choice or when that
+// scroll is gone (used or moved since).
+NuvorItem* ChosenPortalScroll();
 
 class CSkillSlotManager : public CSkillSlot {
 public:

@@ -9,9 +9,8 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/UISkill/UIPortalWarp.h"
 #include "Network/EntityRequests.h"
 #include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
@@ -35,7 +34,6 @@ namespace {
 
 constexpr uint16_t kFenceSkill = 279, kPortalSkill = 4115;
 constexpr int kRangeBonusAffect = 8254;
-constexpr int kTargetWindow = 20;
 constexpr uint32_t kTargetSelfArea = 0x80000004u, kTargetSelf = 0x80000001u, kTargetNone = 0x80000006u;
 constexpr uint32_t kTargetOther = 0x80000000u;
 
@@ -104,7 +102,7 @@ void CSkillSlotManager::MarkSent(SkillSlotEntry* entry, bool pending) {
 
 bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     CPlayer* player = g_pPlayerEntity;
-    if (!player || !m_owner || !CUIMgr::GetInstance()) return Refused(requested, "no player or interface");
+    if (!player || !m_owner || !screens::InterfaceExists()) return Refused(requested, "no player or interface");
     if (IsLocalPlayer()) {
         if (InZoneWait(player)) {
             PostSkillText(1800005, 6);
@@ -170,7 +168,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
             return Refused(kind, "no target");
         }
         targets->SelectTarget(player);
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
+        screens::OpenWindow(screens::kTargetWindow);
     }
     EntityObjectClass* target = g_pSceneGraph ? g_pSceneGraph->FindEntity(targets->GetTargetId()) : nullptr;
     if (!CheckTarget(entry, target)) return Refused(kind, "target check");
@@ -323,6 +321,17 @@ bool CSkillSlotManager::SendTargetSkillRequest(const SkillUseRequest& request) {
     return true;
 }
 
+namespace {
+std::optional<NuvorID2> g_chosenPortalScroll;
+}
+
+void ChoosePortalScroll(std::optional<NuvorID2> scroll) { g_chosenPortalScroll = scroll; }
+
+NuvorItem* ChosenPortalScroll() {
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    return g_chosenPortalScroll && slots ? slots->FindItem(*g_chosenPortalScroll) : nullptr;
+}
+
 bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const SkillUseRequest& request) {
     if (!entry) return false;
     const uint16_t kind = entry->kind;
@@ -342,9 +351,7 @@ bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const Ski
     };
     if (kind == kPortalSkill) {
         // The destination is the scroll chosen in window 180, looked up again now.
-        CUIMgr* ui = CUIMgr::GetInstance();
-        auto* warp = ui ? dynamic_cast<CUIPortalWarp*>(ui->FindWindowById(CUIPortalWarp::kWindowId)) : nullptr;
-        NuvorItem* scroll = warp ? warp->GetSelectedDestination() : nullptr;
+        NuvorItem* scroll = ChosenPortalScroll();
         if (!scroll) {
             Refused(kind, "no portal scroll chosen");
             return true;
@@ -356,7 +363,7 @@ bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const Ski
             for (int b = 0; b < 4; ++b) body[8 + 4 * i + b] = uint8_t(bits >> (8 * b));
         }
         PutItemRecord(body + 20, scroll);
-        if (SendSkillUseWithItems(body) == 0) warp->pending = true;
+        if (SendSkillUseWithItems(body) == 0) screens::TellWindow(screens::kPortalWarpWindow, screens::kPortalWarpSent);
         return true;
     }
     if (kind == 2099) {

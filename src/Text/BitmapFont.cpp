@@ -9,7 +9,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 #include "app/base/BugReport.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"

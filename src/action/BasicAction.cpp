@@ -8,7 +8,7 @@
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/PvPActionMessages.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "tables/RegionMgr.h"
 #include "app/ContentsManager.h"
@@ -20,8 +20,6 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Frame/MsgRoute.h"
-#include "Interface/InputDeviceClass.h"
-#include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "effectengine/BgmMgr.h"
@@ -380,14 +378,12 @@ int CBasicAction::ActionTooltipText(int action) {
 
 void CBasicAction::ShowActionTooltip(int action) {
     const int text = ActionTooltipText(action);
-    CUIMgr* ui = CUIMgr::GetInstance();
     CTextMgr* texts = CTextMgr::GetInstance();
-    if (!text || !ui || !texts) return;
-    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
-    if (auto* box = dynamic_cast<CUIInfoBoxBase*>(ui->FindWindowById(CUIInfoBox::kWindowId))) {
-        if (InputDeviceClass* input = InputDeviceClass::GetInstance()) box->SetPosition(input->m_MouseX, input->m_MouseY);
-        box->AddString(texts->GetText(text), 13, true);
-    }
+    if (!text || !screens::InterfaceExists() || !texts) return;
+    screens::InfoText tooltip;
+    tooltip.place = screens::InfoText::Place::Mouse;
+    tooltip.lines.push_back({texts->GetText(text), 13, true});
+    screens::ShowInfoText(tooltip);
 }
 
 void CBasicAction::AttackSelectedTarget() {

@@ -12,10 +12,12 @@
 #include "Interface/InputServices.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/MersTrialMgr.h"
@@ -138,7 +140,19 @@ void ToggleScreenInterfaceShown() {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
 }
 
-bool ShowScreenBox(const screens::Box& request) {
+void PlaceScreenBox(CUIMsgBox* box, screens::BoxPlace place) {
+    switch (place) {
+        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
+        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
+        case screens::BoxPlace::PartyEntry:
+            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+            break;
+        case screens::BoxPlace::Own:
+        case screens::BoxPlace::NoticeSpot: break;
+    }
+}
+
+bool ShowScreenBoxPlaced(const screens::Box& request, bool placedFirst) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return false;
     int x = 0, y = 0;
@@ -151,19 +165,14 @@ bool ShowScreenBox(const screens::Box& request) {
                                        request.extraValue2);
     if (!box) return false;
     if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    if (placedFirst) PlaceScreenBox(box, request.place);
     for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
     if (!request.userData.empty()) box->SetUserData(request.userData.data(), int(request.userData.size()), false);
-    switch (request.place) {
-        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
-        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
-        case screens::BoxPlace::PartyEntry:
-            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
-            break;
-        case screens::BoxPlace::Own:
-        case screens::BoxPlace::NoticeSpot: break;
-    }
+    if (!placedFirst) PlaceScreenBox(box, request.place);
     return true;
 }
+bool ShowScreenBox(const screens::Box& request) { return ShowScreenBoxPlaced(request, false); }
+bool ShowScreenBoxPlacedFirst(const screens::Box& request) { return ShowScreenBoxPlaced(request, true); }
 void CloseScreenBoxes(int windowId, int kind, bool all) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
 }
@@ -221,6 +230,24 @@ void ShowScreenQuestText(const std::string& text) {
     if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
+bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation& record) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    switch (kind) {
+        case screens::InvitationBox::Party: return boxes->ShowPartyInvite(NuvorID2(0, uint32_t(record.value2)));
+        case screens::InvitationBox::PartyByName:
+            return boxes->ShowPartyInviteByName(record.value1, record.value2, record.name.c_str());
+        case screens::InvitationBox::PartyMatching: return boxes->ShowPartyInviteEx(record);
+        case screens::InvitationBox::PartyWarp: return boxes->ShowSkillWarpByParty(record);
+        case screens::InvitationBox::PartySummon: return boxes->ShowPartySummon(record);
+    }
+    return false;
+}
+bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+ServicePeriodWatcher* ScreenServicePeriods() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? ui->GetTimedEventWatcher() : nullptr;
+}
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -255,7 +282,17 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.showNotification = &ShowNotification;
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
+    port.windowsStand = &ScreenWindowsStand;
+    port.servicePeriods = &ScreenServicePeriods;
     screens::SetScreenPort(port);
+    screens::HandlerPort handlers;
+    handlers.showInvitation = &ShowScreenInvitation;
+    handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
+    handlers.showGuildLine = [](const std::string& text, unsigned kind) {
+        MainInterfaceClass* main = GetMainInterface();
+        if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
+    };
+    screens::SetHandlerPort(handlers);
     return true;
 }();
 
@@ -350,6 +387,10 @@ void SetScreenCursorKind(int kind) {
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
     port.setCursorKind = &SetScreenCursorKind;
     screens::SetItemScreenPort(port);
+    // wallmodel: the queries beyond the port.
+    screens::ScreenQueries queries;
+    queries.interfaceExists = [] { return CUIMgr::GetInstance() != nullptr; };
+    screens::SetScreenQueries(queries);
     return true;
 }();
 

@@ -7,7 +7,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,7 +11,7 @@
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"

@@ -8,7 +8,7 @@
 
 class CQuestInfo;
 class CUIControlListBox;
-class CUIInfoBox;
+namespace screens { struct InfoLine; }
 class SubQuestSystem;
 
 // One objective row of the quest windows.
@@ -86,7 +86,7 @@ public:
     // Texts of the quest windows.
     void GetName(std::string& out) const;
     void GetTimeText(std::string& out) const;
-    void FillInfoBox(CUIInfoBox& box) const;
+    void FillInfoBox(std::vector<screens::InfoLine>& box) const;
     void FillJournal(CUIControlListBox& box, int& headerRows) const;
     void GetObjectiveRows(std::vector<QuestObjectiveRow>& rows) const;
     void GetObjectiveTexts(std::vector<std::string>& lines, bool completed) const;

@@ -147,7 +147,8 @@ public:
     void GetGiverNpcText(const CQuestInfo* record, std::string& out) const;
     static std::string GetStandingName(int standingId);
     std::string GetStandingRuleText(const CQuestInfo* record, const std::string& buffer) const;
-    bool ShowQuestInfoBox(QuestSystem* quest);
+    // The quest's information in the box at the mouse (moved to a point once filled); false without a box.
+    bool ShowQuestInfoBox(QuestSystem* quest, std::optional<std::pair<int, int>> movedTo = std::nullopt);
     // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
     bool ShowQuestInfo(int questId, int x, int y);
     void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;

@@ -6,11 +6,8 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/InputDeviceClass.h"
 #include "Interface/ServiceTagOptions.h"
 #include "Interface/UIControlListBox.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/UIInfoBox.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -377,41 +374,37 @@ void QuestSystem::GetObjectiveTexts(std::vector<std::string>& lines, bool comple
     }
 }
 
-void QuestSystem::FillInfoBox(CUIInfoBox& box) const {
+void QuestSystem::FillInfoBox(std::vector<screens::InfoLine>& box) const {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (GetKind() != 1 || !quests) return;
     std::string text;
     quests->GetQuestTitleText(m_record, text);
-    box.AddString(text, 13, true);
-    box.AddString(" ", 13, false);
+    box.push_back({text, 13, true});
+    box.push_back({" ", 13, false});
     std::vector<std::string> lines;
     quests->GetRewardLines(m_record, lines);
-    for (const std::string& line : lines) box.AddString(line, 17, true);
-    box.AddString(" ", 13, false);
+    for (const std::string& line : lines) box.push_back({line, 17, true});
+    box.push_back({" ", 13, false});
     quests->GetRaceClassText(m_record, text);
-    box.AddString(text, 13, true);
+    box.push_back({text, 13, true});
     quests->GetGiverNpcText(m_record, text);
-    box.AddString(text, 13, true);
-    box.AddString(" ", 13, false);
+    box.push_back({text, 13, true});
+    box.push_back({" ", 13, false});
 }
 
-bool QuestSystemManager::ShowQuestInfoBox(QuestSystem* quest) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
-    if (!quest || !g_pPlayerEntity || !box) return false;
-    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
-    InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (input) box->SetPosition(input->m_MouseX, input->m_MouseY);
-    quest->FillInfoBox(*box);
-    return true;
+bool QuestSystemManager::ShowQuestInfoBox(QuestSystem* quest, std::optional<std::pair<int, int>> movedTo) {
+    if (!quest || !g_pPlayerEntity) return false;
+    screens::InfoText text;
+    text.place = screens::InfoText::Place::Mouse;
+    text.movedTo = movedTo;
+    quest->FillInfoBox(text.lines);
+    return screens::ShowInfoText(text);
 }
 
 bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     QuestSystem* quest = GetPreviewQuest(questId);
     if (!quest) return false;
-    if (!ShowQuestInfoBox(quest)) return true;
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (CUIBase* box = ui->FindWindowById(CUIInfoBox::kWindowId)) box->SetPosition(x, y);
+    ShowQuestInfoBox(quest, std::pair(x, y));
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Interface/UIBase.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"

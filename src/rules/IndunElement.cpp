@@ -4,10 +4,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/MainInterface/NotificationSentence.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Interface3/PvpDungeon/UIIndunDiceResult.h"
-#include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Interface3/PvpDungeon/UIIndunScore.h"
 #include "Interface3/PvpDungeon/UIIndunSpecialDice.h"
 #include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
@@ -20,6 +18,8 @@
 #include "tables/IndunTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "Network/WorldMessageKit.h"
+#include "utility/ScreenIds.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 
@@ -31,7 +31,7 @@ namespace {
 // Window ids in the order of the window pointers.
 constexpr int kWindowIds[CIndunElement::kWindowCount] = {416, 418, 428, 421, 422, 423, 424, 425, 426, 420};
 constexpr int kScore = 418, kMsgBox = 428, kStageReward = 421, kSpecialItem = 422, kSpecialDice = 423, kDice = 424,
-              kDiceResult = 425, kMission = 420, kEnter = 434, kNotification = 503;
+              kDiceResult = 425, kMission = 420, kEnter = 434;
 
 const char* IndunText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -65,13 +65,7 @@ uint32_t IndunU32(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-void PushIndunNotification(const std::string& text) {
-    CUIMgr* ui = IndunUi();
-    if (!ui) return;
-    if (auto* sentences = dynamic_cast<CNotificationSentence*>(ui->FindWindowById(kNotification)))
-        sentences->PushSentence(text);
-    ui->OpenWindowLater(kNotification);
-}
+void PushIndunNotification(const std::string& text) { worldmsg::PushBannerLine(text); }
 
 CIndunElement::CIndunElement() : CIndunSystem(0), effects(std::make_unique<CIndunEffect>()) {
     stageState = 8;
@@ -161,14 +155,14 @@ int32_t CIndunElement::OnNextStageMap(const IndunNextStageAnswer& answer) {
 }
 
 int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
-    if (CUIBase* box = Window(kMsgBox)) box->Deactivate();
+    if (Window(kMsgBox)) screens::TellWindow(kMsgBox, screens::kIndunDialogsClosed);
     StoreStageEvent(event);
     const int stageKind = StageKind();
     if (stageKind == -1) return kIndunFail;
     // Window 428 opens, then the dialog of the event.
-    auto msgBoxForm = [&](void (CUIIndunMsgBox::*open)()) {
+    auto msgBoxForm = [&](int dialog) {
         OpenIndunWindow(kMsgBox);
-        if (auto* box = dynamic_cast<CUIIndunMsgBox*>(Window(kMsgBox))) (box->*open)();
+        if (Window(kMsgBox)) screens::TellWindow(kMsgBox, dialog);
     };
     switch (event.type) {
         case 0:
@@ -197,7 +191,7 @@ int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
             break;
         case 2:
             effects->PlayRandomSound(1);
-            msgBoxForm(&CUIIndunMsgBox::OpenWaitDialog);
+            msgBoxForm(screens::kIndunWaitDialog);
             IndunVoice("instantdungeon\\ele_vox_timelimit.wav");
             break;
         case 3:
@@ -227,9 +221,9 @@ int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
             break;
         case 5:
             CloseDungeonWindows();
-            msgBoxForm(&CUIIndunMsgBox::OpenRetryDialog);
+            msgBoxForm(screens::kIndunRetryDialog);
             break;
-        case 7: msgBoxForm(&CUIIndunMsgBox::OpenExitDialog); break;
+        case 7: msgBoxForm(screens::kIndunExitDialog); break;
         case 12: effects->ShowStageEvent(7); break;
         case 13: effects->ShowStageEvent(4); break;
         default: break;

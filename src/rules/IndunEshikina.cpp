@@ -1,9 +1,6 @@
 #include "rules/IndunEshikina.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/AutoBattleGuideMgr.h"
-#include "Interface3/PvpDungeon/UIIndunMsgBox.h"
 #include "Network/ItemPetMessages.h"
 #include "app/ContentsManager.h"
 #include "rules/IndunEffect.h"
@@ -11,6 +8,8 @@
 #include "rules/IndunResourceMgr.h"
 #include "tables/IndunTables.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ constexpr int kLobby = 1, kHuntingAssistantContent = 156;
 
 CIndunEshikina::CIndunEshikina() : CIndunSystem(2), effects(std::make_unique<CIndunEffect>()) {
     stageState = 8;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) messageBox = ui->FindWindowById(kMsgBoxWindow);
 }
 
 CIndunEshikina::~CIndunEshikina() {
@@ -57,11 +55,8 @@ int32_t CIndunEshikina::OnLeavePosition(float x, float y, float z) {
     CloseIndunWindow(kMissionWindow);
     effects->ClearPositionEffects();
     CContentsManager* contents = CContentsManager::GetInstance();
-    if (contents && contents->IsContentEnabled(kHuntingAssistantContent)) {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        auto* assistant = ui ? dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId)) : nullptr;
-        if (assistant && assistant->IsRunning()) assistant->SetRunning(0);
-    }
+    if (contents && contents->IsContentEnabled(kHuntingAssistantContent))
+        screens::TellWindow(screens::kAutoBattleGuideWindow, screens::kHuntingAssistantStopped);
     RequestItemPetDismiss();
     RequestDungeonRespawn(false);
     return result;
@@ -81,21 +76,20 @@ int32_t CIndunEshikina::OnNextStageMap(const IndunNextStageAnswer& answer) {
     effects->ClearPositionEffects();
     resources->LoadStageMap(int(answer.mapId), answer.x, answer.y, answer.z);
     NotifyMapLoaded();
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (ui && ui->IsWindowOpen(kMsgBoxWindow)) ui->CloseWindow(kMsgBoxWindow);
+    if (screens::IsWindowOpen(kMsgBoxWindow)) screens::CloseWindow(kMsgBoxWindow);
     return kIndunOk;
 }
 
 int32_t CIndunEshikina::OnStageEvent(const IndunStageEvent& event) {
-    if (messageBox) messageBox->Deactivate();
+    screens::TellWindow(kMsgBoxWindow, screens::kIndunDialogsClosed);
     StoreStageEvent(event);
     CIndunStageMgr* stages = CIndunStageMgr::GetInstance();
     const IndunStageRow* row = stages ? stages->Find(dungeonType, stageNumber) : nullptr;
     if (!row) return kIndunFail;
     // Window 428 opens, then the dialog of the event.
-    auto msgBoxForm = [&](void (CUIIndunMsgBox::*open)()) {
+    auto msgBoxForm = [&](int dialog) {
         OpenIndunWindow(kMsgBoxWindow);
-        if (auto* box = dynamic_cast<CUIIndunMsgBox*>(messageBox)) (box->*open)();
+        screens::TellWindow(kMsgBoxWindow, dialog);
     };
     switch (event.type) {
         case 0:
@@ -116,18 +110,18 @@ int32_t CIndunEshikina::OnStageEvent(const IndunStageEvent& event) {
         }
         case 2:
             CloseIndunWindow(kMissionWindow);
-            msgBoxForm(&CUIIndunMsgBox::OpenWaitDialog);
+            msgBoxForm(screens::kIndunWaitDialog);
             break;
         case 3:
             CloseIndunWindow(kMissionWindow);
             RequestDungeonRespawn(true);
             break;
         case 4: CloseIndunWindow(kMissionWindow); break;
-        case 5: msgBoxForm(&CUIIndunMsgBox::OpenRetryDialog); break;
-        case 7: msgBoxForm(&CUIIndunMsgBox::OpenExitDialog); break;
+        case 5: msgBoxForm(screens::kIndunRetryDialog); break;
+        case 7: msgBoxForm(screens::kIndunExitDialog); break;
         case 12: effects->ShowStageEvent(7); break;
         case 15:
-            msgBoxForm(&CUIIndunMsgBox::OpenDeathDialog);
+            msgBoxForm(screens::kIndunDeathDialog);
             OpenIndunWindow(kMissionWindow);
             break;
         default: break;

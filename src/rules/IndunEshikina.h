@@ -3,6 +3,7 @@
 // chain, the leave and respawn requests and the stage pictures with the elemental kind and differs in
 // its windows (526, 527, 428), its stage events and its mission requests.
 #include "rules/IndunSystem.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ class CUIBase;
 class CIndunEshikina : public CIndunSystem {
 public:
     static constexpr uint32_t kMissionOpcode = 0x252B, kMissionInfoOpcode = 0x252C;
-    static constexpr int kMissionWindow = 526, kEnterWindow = 527, kMsgBoxWindow = 428;
+    static constexpr int kMissionWindow = 526, kEnterWindow = 527, kMsgBoxWindow = screens::kIndunMsgBoxWindow;
 
     CIndunEshikina();
     ~CIndunEshikina() override;
@@ -41,7 +42,6 @@ public:
     CIndunEffect* GetEffects() const { return effects.get(); }
 
 private:
-    CUIBase* messageBox = nullptr;
     std::unique_ptr<CIndunEffect> effects;
     int stageNumber = 0, missionValueA = 0, missionCount = 0, missionValueC = 0;
 };

@@ -179,6 +179,25 @@ enum ModelChange : int {
     kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
+// wallnet: the windows the message handlers of the chat, party, guild, skill and login groups name.
+constexpr int kAddressBookWindow = 488;  // the mail's recipient picker
+constexpr int kSkillWindow = 14;
+constexpr int kPortalWarpWindow = 180;
+constexpr int kEraseAbilityWindow = 181;
+// The invitation boxes: a party invitation (kind 3, or 52 from the party matching) and a trade's.
+constexpr int kPartyInviteBoxWindow = 236;
+constexpr int kPartyInviteBoxKind = 3;
+constexpr int kPartyMatchingInviteBoxKind = 52;
+constexpr int kTradeBoxWindow = 237;
+constexpr int kTradeBoxKind = 8;
+constexpr int kRankSignWindow = 80;       // the guild's rank sign, shown as a guild is joined or made
+constexpr int kGuildWarNpcWindow = 196;   // the guild-war keeper's lists
+constexpr int kGuildSkillPointBuyWindow = 440;
+constexpr int kGuildPointBuyWindow = 441;
+constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
+constexpr int kPartyMenuWindow = 436;     // the menu on a party member
+constexpr int kGmNoticeWindow = 37;       // the game master's notice box
+
 }  // namespace screens
 
 // ---- robust: the item model's windows, changes and questions ----
@@ -247,5 +266,32 @@ enum WindowQuestion : int {
     kAskDonationItems = 359,        // the guild window (287) holds items in its donation slots
     kAskWindowBusy = 360,           // the reuse window (477) waits for its own request
 };
+
+}  // namespace screens
+
+// wallmodel: the windows and change kinds the model names as its files move behind the port.
+namespace screens {
+
+constexpr int kCharacterMiniStatusWindow = 8;  // the character status beside the game screen's corner
+constexpr int kPartyChiefMenuWindow = 437;
+constexpr int kPartyRestrictMenuWindow = 438;
+constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
+constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
+
+// The mini party status opens below the character status and lays out its rows (kept value: the
+// party's count, the local player with it).
+constexpr int kPartyRowsShown = 500;
+// The warp skill's request went out with the chosen scroll: the warp window waits for its answer.
+constexpr int kPortalWarpSent = 501;
+// The information box shows the text the model wrote (screens::KeptInfoText).
+constexpr int kInfoTextShown = 502;
+// The dungeon stage's dialogs (window 428): all closed as a stage event comes, or one of them opened.
+constexpr int kIndunDialogsClosed = 503;
+constexpr int kIndunRetryDialog = 504;
+constexpr int kIndunWaitDialog = 505;
+constexpr int kIndunExitDialog = 506;
+constexpr int kIndunDeathDialog = 507;
+// The hunting assistant (window 336) stops running (the player left the dungeon).
+constexpr int kHuntingAssistantStopped = 508;
 
 }  // namespace screens

@@ -138,6 +138,21 @@ bool Deliver(int windowId, int change, int value) {
 
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
+namespace {
+HandlerPort g_handlers;
+}  // namespace
+
+void SetHandlerPort(const HandlerPort& port) { g_handlers = port; }
+bool ShowInvitation(InvitationBox box, const Invitation& record) {
+    return g_handlers.showInvitation && g_handlers.showInvitation(box, record);
+}
+bool ShowBoxPlacedFirst(const Box& box) { return g_handlers.showPlacedFirst && g_handlers.showPlacedFirst(box); }
+void ShowGuildLine(const std::string& text, unsigned kind) {
+    if (g_handlers.showGuildLine) g_handlers.showGuildLine(text, kind);
+}
+bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
+ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
+
 }  // namespace screens
 
 // ---- robust: what the item model asks of the windows ----
@@ -174,5 +189,32 @@ void SetCursorKind(int kind) {
 bool MayLeaveByTownPortal(int level, uint32_t typeWord) {
     return !g_itemPort.mayLeaveByTownPortal || g_itemPort.mayLeaveByTownPortal(level, typeWord);
 }
+
+}  // namespace screens
+
+// wallmodel: the queries beyond the port.
+namespace screens {
+
+namespace {
+ScreenQueries g_queries;
+}
+
+void SetScreenQueries(const ScreenQueries& queries) { g_queries = queries; }
+bool InterfaceExists() { return g_queries.interfaceExists && g_queries.interfaceExists(); }
+
+}  // namespace screens
+
+// wallmodel: the information box's text.
+namespace screens {
+
+namespace {
+InfoText g_infoText;
+}
+
+bool ShowInfoText(const InfoText& text) {
+    g_infoText = text;
+    return TellWindow(kInfoBoxWindow, kInfoTextShown);
+}
+const InfoText& KeptInfoText() { return g_infoText; }
 
 }  // namespace screens

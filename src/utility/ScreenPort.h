@@ -10,9 +10,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EntityObjectClass;
+class ServicePeriodWatcher;
 
 namespace screens {
 
@@ -130,6 +132,10 @@ struct ScreenPort {
     void (*showNotification)(const std::string& text, bool firstCaption) = nullptr;
     // Whether the player walks with the keyboard instead of ground clicks (a developer mode).
     bool (*keyboardWalking)() = nullptr;
+    // people: whether the window manager stands (the screens are made).
+    bool (*windowsStand)() = nullptr;
+    // people: the watcher of the timed service periods (the window manager's), or null.
+    ServicePeriodWatcher* (*servicePeriods)() = nullptr;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -188,6 +194,48 @@ bool Deliver(int windowId, int change, int value = 0);
 
 // Whether the player walks with the keyboard (false without the screens).
 bool KeyboardWalking();
+
+// people: whether the window manager stands (false without the screens).
+bool WindowsStand();
+ServicePeriodWatcher* ServicePeriods();
+
+}  // namespace screens
+
+// wallnet: what the message handlers further ask of the screens: the invitation boxes, each answering
+// with a request of its own, a box placed before its further lines, and the guild's message lines.
+namespace screens {
+
+enum class InvitationBox {
+    Party,          // a visible player's party invitation (value2: the inviter's id)
+    PartyByName,    // by the inviter's name (value2: the invitation)
+    PartyMatching,  // the party matching's (value1, value2: the invitation; text: the place)
+    PartyWarp,      // a member's warp skill (value1, value2: the member's key; text: the place)
+    PartySummon,    // the leader's summon (text: the place; summon: sent back with the answer)
+};
+
+struct Invitation {
+    int value1 = 0;
+    int value2 = 0;
+    std::string name;            // the inviter, summoner or player
+    const char* text = nullptr;  // the place or skill text; a null text opens no box
+    bool highlight = false;      // the name in red rather than yellow
+    bool extraFlag = false;      // the party-matching invitation's second kind
+    float destination[3] = {};   // the warp's target
+    int32_t summon[4] = {};      // the summon's values, sent back with the answer
+};
+
+struct HandlerPort {
+    // False when no box opened.
+    bool (*showInvitation)(InvitationBox box, const Invitation& record) = nullptr;
+    // The box stands at its place with its first line; its further lines then grow it from there.
+    bool (*showPlacedFirst)(const Box& box) = nullptr;
+    // A line of the guild's message lines over the game screen, in the look of its kind.
+    void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
+};
+void SetHandlerPort(const HandlerPort& port);
+bool ShowInvitation(InvitationBox box, const Invitation& record);
+bool ShowBoxPlacedFirst(const Box& box);
+void ShowGuildLine(const std::string& text, unsigned kind);
 
 }  // namespace screens
 
@@ -273,5 +321,47 @@ gfx::Texture* InterfaceImage(int imageId);
 // True without the screens (nothing holds the player back).
 bool MayLeaveByTownPortal(int level, uint32_t typeWord);
 void SetCursorKind(int kind);
+
+}  // namespace screens
+
+// wallmodel: what the model asks of the screens beyond the port above, filled with it at start-up.
+namespace screens {
+
+struct ScreenQueries {
+    // Whether the window manager stands (the game's interface is made).
+    bool (*interfaceExists)() = nullptr;
+};
+
+void SetScreenQueries(const ScreenQueries& queries);
+// False without the screens.
+bool InterfaceExists();
+
+}  // namespace screens
+
+// wallmodel: the information box (window 87) with lines the model writes (a skill's, an affect's, a
+// quest's or an action's explanation): kept here, and the box told to show them.
+namespace screens {
+
+struct InfoLine {
+    std::string text;
+    int colour = 13;
+    bool wrap = true;
+};
+
+struct InfoText {
+    enum class Place {
+        Cursor,  // where the windows' cursor stands
+        Mouse,   // where the input device last saw the mouse
+    };
+    bool closeFirst = false;  // an open box closes and opens afresh
+    Place place = Place::Cursor;
+    std::optional<std::pair<int, int>> movedTo;  // where it goes once filled
+    std::vector<InfoLine> lines;
+};
+
+// Keeps the text and tells the box: false when there is no box.
+bool ShowInfoText(const InfoText& text);
+// The text last shown.
+const InfoText& KeptInfoText();
 
 }  // namespace screens

@@ -233,7 +233,7 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
 // With the command line's movie switch at 1 the first race's clip ("avi/Hm.avi" of the sample
 // folder: 322 x 200, its first frame 0xC83C28 with a 0x28C8B4 bottom quarter) plays over the
 // hidden scene, scaled to the viewport's width and centred; a click stops it and the scene shows.
-TEST(CharacterCreationClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
+TEST(RaceClipClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -281,7 +281,7 @@ TEST(CharacterCreationClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
 // A clip that ends by itself stops as a click would: a 3-second clip laid over the sample's after the
 // client started (the scene opens its clip only when it is entered) shows, then the scene follows
 // without any click.
-TEST(CharacterCreationClient, TheRaceClipsEndShowsTheScene) {
+TEST(RaceClipClient, TheRaceClipsEndShowsTheScene) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

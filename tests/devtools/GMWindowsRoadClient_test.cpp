@@ -156,7 +156,7 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
 
 // The player menu's GM entry gives the selected player black points through window 274: the first kind
 // of the sample table (1001, 3001 to 4001), 3500 typed, apply: the request leaves as its 26 bytes.
-TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
+TEST(BlackPointRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
@@ -198,9 +198,9 @@ TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     ASSERT_GE(px, 0) << client.Stderr();
     // Closed again, a left click selects the player; the menu's tenth entry (the GM's) opens 274.
     kit::PressKey(client, "Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, px, py);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, px, py, 3);
     ASSERT_TRUE(menuShown()) << client.Stderr();
     Box score;
@@ -217,14 +217,14 @@ TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
 
     // The kind list dropped down, its first kind (row 1 below the heading) chosen.
     client.x.Click(client.window.window, score.left + 240, score.top + 105);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, score.left + 60, score.top + 137);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     // The points typed into the edit box, then apply.
     client.x.Click(client.window.window, score.left + 130, score.top + 137);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (const char* key : {"3", "5", "0", "0"}) kit::PressKey(client, key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     client.x.Click(client.window.window, score.left + 80, score.top + 176);
     ASSERT_TRUE(kit::Eventually([&] { return !road.server.ReceivedOf(0x1B23).empty(); }, 3000)) << client.Stderr();

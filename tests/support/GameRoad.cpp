@@ -88,7 +88,8 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
-bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+// Its release is waited for too: a click right after must not be taken as a Shift click.
+bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A up"); }
 
 void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
 

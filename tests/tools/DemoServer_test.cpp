@@ -671,7 +671,7 @@ TEST(DemoServer, ANewClientsQuickSlotBarHoldsTheCharactersSkills) {
     EXPECT_EQ(b, std::vector<uint8_t>{0}) << "the client's own file stays";
 }
 
-TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttendanceCardAndClosedBattlefields) {
+TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttendanceCardAndTheOpenBattlefield) {
     InGame game;
     std::string why;
     ASSERT_TRUE(game.Start("Poller", why)) << why;
@@ -687,7 +687,7 @@ TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttend
         {0x2601, {0, 0, 0, 0}, 130, 0, "no new mail"},
         {0x1D34, {0}, 7, 1, "costume period refused"},
         {0x1849, {0}, 5, 3, "attendance: today stamped"},  // the start-up poll: not opened
-        {0x280C, {0}, 3, 0, "battlefields closed"},
+        {0x280C, {0}, 3, 1, "battlefield entry state: open"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b;

@@ -124,9 +124,11 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     if (ok) {
         s.me.money -= price;
         s.me.items.push_back(item);
-        s.Save();
+        SaveBinding(s, item, BindingStep::Bought);
     }
-    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, Record(item), s.me.money));
+    kit::QrItemBytes record = Record(item);
+    if (ok) DescribeItem(s.store, record);
+    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, record, s.me.money));
     return ok ? "buy" : "buy refused";
 }
 
@@ -153,7 +155,9 @@ const char* Sell(Session& s, uint16_t opcode, const kit::LeView& in) {
 const char* Equip(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 11) ? s.me.FindItem(in.U32(4)) : nullptr;
     const uint8_t equipSlot = in.U8(10);
-    const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots;
+    // Not above the character's level (a lowered item's as lowered).
+    const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots &&
+                    EquipLevel(s.store, *item) <= s.me.level;
     if (!ok) {
         s.Send(0x150B, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), in.U8(8), equipSlot, s.StatusRecord()));
         return "equip refused";
@@ -164,7 +168,7 @@ const char* Equip(Session& s, const kit::LeView& in) {
     }
     item->place = kEquipped;
     item->slot = equipSlot;
-    s.Save();
+    SaveBinding(s, *item, BindingStep::Worn);
     s.Send(0x150B, kit::EquipAnswer(0, item->type, item->id, kBag, equipSlot, s.StatusRecord()));
     return "equip";
 }
@@ -497,19 +501,15 @@ void Session::QuestKill(uint32_t monsterType) {
     }
 }
 
-// The polls the game frame makes on its own clock: the demo has no costume period and no
-// battlefield, and says so (a refusal where the answer has a result). (The attendance card: Events.cpp.)
+// The polls the game frame makes on its own clock: the demo has no costume period, and says so (a
+// refusal where the answer has a result). (The attendance card: Events.cpp; the battlefield: Arena.cpp.)
 const char* CostumePeriod(Session& s, const kit::LeView&) {
     s.Send(0x1D34, {1, 0, 0, 0, 0, 0, 0});
     return "costume period refused: none on this server";
 }
 
-const char* BattlefieldEntry(Session& s, const kit::LeView&) {
-    s.Send(0x280C, {0, 0, 0});  // every battlefield closed
-    return "battlefields closed";
-}
-
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleArenaRequest(s, opcode, body)) return what;
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
     if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
     if (const char* what = HandleCardRequest(s, opcode, body)) return what;
@@ -553,7 +553,6 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A04: return QuestObjective(s, in);
         case 0x1A09: return QuestComplete(s, in);
         case 0x1D34: return CostumePeriod(s, in);
-        case 0x280C: return BattlefieldEntry(s, in);
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
             if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;

@@ -932,6 +932,7 @@ void CAutoBattleGuideMgr::OnModelChanged(int change) {
     else if (change == feed::kServerBlock) OnServerBlock(screens::KeptAnswer(kWindowId, change).data());
     // The player's own kill ends the assistant's attack.
     else if (change == entitystate::kTargetKilled && IsRunning()) OnTargetKilled(GetEntityStateBoard().killed);
+    else if (change == screens::kHuntingAssistantStopped && IsRunning()) SetRunning(0);
 }
 
 bool CAutoBattleGuideMgr::TakeItem(int, NuvorItem* item) {

@@ -8,6 +8,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/WorldMessageKit.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 #include "Network/ItemMessages.h"
 #include "utility/ScreenPort.h"
 

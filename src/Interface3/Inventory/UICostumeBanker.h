@@ -6,6 +6,7 @@
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/BankItemTable.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
+#include "Network/BankMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -85,6 +86,8 @@ public:
         bool expired = false;
     };
     std::map<uint32_t, CostumeTime> costumeTimes;
+    // A costume timer answer kept on the bank board.
+    void TakeCostumeTime(int change, const bankmsg::Board::CostumeTime& time);
     uint32_t shownTimeEntry = 0;
     int32_t shownTimeValue = 0;
 

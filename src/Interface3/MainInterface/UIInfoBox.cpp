@@ -3,12 +3,14 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "Interface/InputDeviceClass.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Interface3/MainInterface/UIInfoBoxSetItem.h"
+#include "utility/ScreenIds.h"
 #include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Text/FontClass.h"
 
@@ -140,6 +142,23 @@ void CUIInfoBoxBase::SetPosition(int x, int y) {
     m_y = y;
     UpdateChildPositions();
     PlaceFrame();
+}
+
+void CUIInfoBox::OnModelChanged(int change) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (change != screens::kInfoTextShown || !ui) return;
+    const screens::InfoText& text = screens::KeptInfoText();
+    if (text.closeFirst && ui->IsWindowOpen(kWindowId)) ui->CloseWindow(kWindowId);
+    ui->OpenWindow(kWindowId, 0);
+    if (text.place == screens::InfoText::Place::Cursor) {
+        int x = 0, y = 0;
+        CUIControlBase::CursorPos(x, y);
+        SetPosition(x, y);
+    } else if (InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+        SetPosition(input->m_MouseX, input->m_MouseY);
+    }
+    for (const screens::InfoLine& line : text.lines) AddString(line.text, line.colour, line.wrap);
+    if (text.movedTo) SetPosition(text.movedTo->first, text.movedTo->second);
 }
 
 void CUIInfoBox::Place() {

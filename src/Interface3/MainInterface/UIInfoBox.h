@@ -65,7 +65,7 @@ private:
     int m_reportLine;
 };
 
-class CUIInfoBox : public CUIInfoBoxBase, public screens::InfoLines {
+class CUIInfoBox : public CUIInfoBoxBase, public screens::InfoLines, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 87;
     CUIInfoBox(CUIMgr* manager, int x, int y, int width, int height)
@@ -84,6 +84,9 @@ public:
     }
     const NuvorID2& GetItemId() const { return m_itemId; }
     const SocketRecord* GetSockets() const { return m_hasSockets ? &m_sockets : nullptr; }
+    // The model wrote a text for the box (screens::KeptInfoText): it opens where the text says with
+    // its lines.
+    void OnModelChanged(int change) override;
 
 protected:
     void Place() override;

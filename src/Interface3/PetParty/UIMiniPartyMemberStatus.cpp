@@ -16,6 +16,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 
@@ -313,6 +314,22 @@ void CUIMiniPartyMemberStatus::SelectMemberByIndex(int index) {
 void CUIMiniPartyMemberStatus::Activate() {
     CUIBase::Activate();
     if (hud::ContentOn(195)) AvoidPetStatus();
+}
+
+void CUIMiniPartyMemberStatus::OnModelChanged(int change) {
+    if (change != screens::kPartyRowsShown || !m_manager) return;
+    CUIBase* status = m_manager->FindWindowById(screens::kCharacterMiniStatusWindow);
+    if (!status) return;
+    SetRect(0, status->GetY() + status->GetHeight() + 40, 0, 0);
+    m_manager->OpenWindow(kWindowId, 0);
+    const int y = status->GetY() + status->GetHeight() + 41;
+    const int members = screens::KeptValue(kWindowId, screens::kPartyRowsShown);
+    if (members >= 1) {
+        SetRect(0, y, 223, 32 * members - 32);
+        if (hud::ContentOn(195)) AvoidPetStatus();
+    } else {
+        SetRect(0, y, 0, 0);
+    }
 }
 
 void CUIMiniPartyMemberStatus::AvoidPetStatus() {

@@ -6,6 +6,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/FaceMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 #include <vector>
@@ -16,7 +17,7 @@ class CPartyMember;
 class CUIControlButton;
 class NetEntityClass2;
 
-class CUIMiniPartyMemberStatus : public CUIBase, public screens::WindowQuestions {
+class CUIMiniPartyMemberStatus : public CUIBase, public screens::WindowQuestions, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kMiniPartyWindow;
     int AnswerModel(int question) const override {
@@ -43,6 +44,9 @@ public:
     void Activate() override;
     void SetRect(int x, int y, int width, int height) override;
     bool HitTest() override;
+    // The party's rows changed: the window opens below the character status (window 8) and lays
+    // out the rows of the party's count.
+    void OnModelChanged(int change) override;
 
     // The member of the row labelled "F<n + 1>" becomes the target and the target window opens;
     // nothing out of range (n from 1 below the member count) or out of view. F2-F6 call it with 1-5.

@@ -5,6 +5,7 @@
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "rules/IndunSystem.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
 
 CUIIndunMsgBox::CUIIndunMsgBox(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {}
 
@@ -54,6 +55,17 @@ void CUIIndunMsgBox::OpenDeathDialog() {
 void CUIIndunMsgBox::Activate() {
     CUIBase::Activate();
     m_seconds = 0.0f;
+}
+
+void CUIIndunMsgBox::OnModelChanged(int change) {
+    switch (change) {
+        case screens::kIndunDialogsClosed: Deactivate(); break;
+        case screens::kIndunRetryDialog: OpenRetryDialog(); break;
+        case screens::kIndunWaitDialog: OpenWaitDialog(); break;
+        case screens::kIndunExitDialog: OpenExitDialog(); break;
+        case screens::kIndunDeathDialog: OpenDeathDialog(); break;
+        default: break;
+    }
 }
 
 void CUIIndunMsgBox::Deactivate() {

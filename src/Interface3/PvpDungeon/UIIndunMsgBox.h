@@ -5,6 +5,7 @@
 // a party dungeon that the stage goes on without them (OK leaves). Every stage event deactivates the
 // window first, which closes all four.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@
 class CUIMgr;
 class CUIChildDlg;
 
-class CUIIndunMsgBox : public CUIBase {
+class CUIIndunMsgBox : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 428;
     static constexpr int kDialogId = 134;
@@ -37,6 +38,8 @@ public:
     // The dialog's text with the seconds left now.
     std::string CountdownText(int which) const;
 
+    // The dungeon closes the dialogs or opens one of them.
+    void OnModelChanged(int change) override;
     void Activate() override;
     void Deactivate() override;
     void Update(float dt) override;

@@ -16,6 +16,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ SkillSlotEntry* WarpSkill(CPlayer* player) {
 }  // namespace
 
 bool IsExcludedRegionRoom(int region, int room) {
-    return CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
+    return CPartyMgr::IsRestrictedLocation(uint32_t(region), uint32_t(room));
 }
 
 CUIPortalWarp::CUIPortalWarp(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
@@ -134,6 +135,7 @@ void CUIPortalWarp::CollectDestinations() {
     m_destinations.clear();
     m_listed.clear();
     m_selection = -1;
+    ChoosePortalScroll(std::nullopt);
     if (CUIControlListBox* list = List(*this)) list->ResetContent();
     if (!m_manager || !m_manager->FindWindowById(CUIPartyMatchingMgr::kWindowId)) return;
     NuvorItemSlotManager* slots = player->GetItemSlotManager();
@@ -173,12 +175,17 @@ void CUIPortalWarp::FillList() {
     if (m_listed.empty()) nothing();
 }
 
+CUIPortalWarp::~CUIPortalWarp() { ChoosePortalScroll(std::nullopt); }
+
 NuvorItem* CUIPortalWarp::GetSelectedDestination() const {
     if (m_selection < 0 || m_selection >= int(m_listed.size())) return nullptr;
-    const PortalDestination& chosen = m_listed[size_t(m_selection)];
-    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     // The scroll is looked up again: one used or moved since the list was made sends nothing.
-    return slots ? slots->FindItem(chosen.identity) : nullptr;
+    return ChosenPortalScroll();
+}
+
+void CUIPortalWarp::OnModelChanged(int change) {
+    if (change == screens::kPortalWarpSent) pending = true;
+    if (change == skillmsg::kPortalWarpAnswered) pending = false;
 }
 
 void CUIPortalWarp::ConfirmWarp() {
@@ -201,8 +208,12 @@ void CUIPortalWarp::ConfirmWarp() {
 
 void CUIPortalWarp::OnRowClicked(int row) {
     if (row < 0 || row >= int(m_listed.size())) return;
-    if (row == m_selection) ConfirmWarp();
-    else m_selection = row;
+    if (row == m_selection) {
+        ConfirmWarp();
+        return;
+    }
+    m_selection = row;
+    ChoosePortalScroll(m_listed[size_t(row)].identity);
 }
 
 bool CUIPortalWarp::OnLButtonUp() {

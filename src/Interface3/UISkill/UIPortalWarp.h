@@ -4,6 +4,9 @@
 // Confirming a row uses skill 4115, whose request (0x160A) takes the chosen scroll.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "Network/SkillMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,14 +25,16 @@ struct PortalDestination {
 // Regions and rooms no portal scroll leads into.
 bool IsExcludedRegionRoom(int region, int room);
 
-class CUIPortalWarp : public CUIBase {
+class CUIPortalWarp : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 180;
-    static constexpr uint16_t kWarpSkill = 4115;
+    static constexpr int kWindowId = screens::kPortalWarpWindow;
+    static constexpr uint16_t kWarpSkill = kPortalWarpSkill;
     static constexpr int kScrollKind = 43, kFarScrollKind = 110;
     static constexpr int kTitle = 0, kList = 1, kWarpButton = 2, kClose1 = 3, kClose2 = 4;
 
     explicit CUIPortalWarp(CUIMgr* manager);
+    // The chosen scroll goes with the window.
+    ~CUIPortalWarp() override;
     CUIMgr* GetManager() const { return m_manager; }
 
     bool OnLButtonDown() override;
@@ -55,6 +60,8 @@ public:
     NuvorItem* GetSelectedDestination() const;
     // A click on list row `row` (a row clicked twice confirms).
     void OnRowClicked(int row);
+    // The warp request went out: the window waits for its answer, until it comes.
+    void OnModelChanged(int change) override;
 
     const std::vector<PortalDestination>& Destinations() const { return m_destinations; }
     const std::vector<PortalDestination>& Listed() const { return m_listed; }

@@ -480,6 +480,13 @@ void CUISkillBase::CloseReturnConfirm() {
 
 // --- Answers -----------------------------------------------------------------------------------
 
+void CUISkillBase::OnModelChanged(int change) {
+    const SkillBoard& board = GetSkillBoard();
+    if (change == skillmsg::kReinforceAnswered) OnReinforceResult(board.result, board.success);
+    else if (change == skillmsg::kReinforce2Answered) OnReinforce2Result(board.result, board.success, board.expiry);
+    else if (change == skillmsg::kReturnAnswered) OnReturnResult(board.result, board.success);
+}
+
 void CUISkillBase::OnReinforceResult(int32_t result, bool success) {
     if (result != 0) {
         ShowSkillError(result);

@@ -1,4 +1,4 @@
-#include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "Skill/SkillData.h"
