@@ -360,11 +360,6 @@ void ShowScreenItemSetOptions(const NuvorItem* item, int setId) {
     if (auto* box = OpenedScreenBox<CUIInfoBoxSetItemOption>(setId)) box->FillSetOptions(item, setId);
 }
 
-gfx::Texture* ScreenInterfaceImage(int imageId) {
-    CUITextureMgr* images = CUITextureMgr::GetInstance();
-    return images ? images->GetImageTexture(imageId) : nullptr;
-}
-
 bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
     return CMersTrialMgr::GetInstance().CanLeaveByTownPortal(level, typeWord);
 }
@@ -383,7 +378,6 @@ void SetScreenCursorKind(int kind) {
     port.infoBoxAtCursor = &ScreenInfoBoxAtCursor;
     port.showItemSet = &ShowScreenItemSet;
     port.showItemSetOptions = &ShowScreenItemSetOptions;
-    port.interfaceImage = &ScreenInterfaceImage;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
     port.setCursorKind = &SetScreenCursorKind;
     screens::SetItemScreenPort(port);

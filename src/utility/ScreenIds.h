@@ -251,6 +251,8 @@ enum TeleportChange : int {
 };
 // The character window (339) puts on the item the cursor carries.
 constexpr int kEquipDroppedItem = 308;
+// The consignment window (43) hears how a move from its storage went (kept value: the code, 0 done).
+constexpr int kConsignStorageMoveAnswered = 309;
 
 // Questions the model asks of windows (screens::AskWindow): 1 yes, 0 no.
 enum WindowQuestion : int {

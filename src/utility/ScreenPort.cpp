@@ -182,7 +182,6 @@ void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
 void ShowItemSetOptions(const NuvorItem* item, int setId) {
     if (g_itemPort.showItemSetOptions) g_itemPort.showItemSetOptions(item, setId);
 }
-gfx::Texture* InterfaceImage(int imageId) { return g_itemPort.interfaceImage ? g_itemPort.interfaceImage(imageId) : nullptr; }
 void SetCursorKind(int kind) {
     if (g_itemPort.setCursorKind) g_itemPort.setCursorKind(kind);
 }

@@ -242,7 +242,6 @@ void ShowGuildLine(const std::string& text, unsigned kind);
 // ---- robust: what the item model asks of the windows ----
 class NuvorItem;
 struct SocketRecord;
-namespace gfx { class Texture; }
 
 namespace screens {
 
@@ -300,8 +299,6 @@ struct ItemScreenPort {
     // The set boxes beside it: the set's parts (a preview for an item not held yet) and its options.
     void (*showItemSet)(const NuvorItem* item, int setId, bool preview) = nullptr;
     void (*showItemSetOptions)(const NuvorItem* item, int setId) = nullptr;
-    // An image of the interface's registry by its id (null when unknown).
-    gfx::Texture* (*interfaceImage)(int imageId) = nullptr;
     // Whether the player may leave by a town portal now (the trial in progress posts why not).
     bool (*mayLeaveByTownPortal)(int level, uint32_t typeWord) = nullptr;
     // The mouse cursor's picture by its kind (1 the plain arrow).
@@ -317,7 +314,6 @@ bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText = 0);
 InfoLines* InfoBoxAtCursor();
 void ShowItemSet(const NuvorItem* item, int setId, bool preview);
 void ShowItemSetOptions(const NuvorItem* item, int setId);
-gfx::Texture* InterfaceImage(int imageId);
 // True without the screens (nothing holds the player back).
 bool MayLeaveByTownPortal(int level, uint32_t typeWord);
 void SetCursorKind(int kind);

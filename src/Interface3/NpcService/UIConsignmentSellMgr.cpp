@@ -249,4 +249,7 @@ void CUIConsignmentSellMgr::OnStorageItemMoveFailed(int code) { m_storage->OnSto
 
 void CUIConsignmentSellMgr::OnModelChanged(int change) {
     if (change == itemmsg::kConsignMoneyTaken) OnMoneyTaken();
+    if (change != screens::kConsignStorageMoveAnswered) return;
+    if (const int code = screens::KeptValue(kWindowId, change)) OnStorageItemMoveFailed(code);
+    else OnStorageItemMoved();
 }
