@@ -7,6 +7,7 @@
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIControlBase.h"
@@ -349,6 +350,21 @@ bool HandScreenItem(int windowId, int purpose, NuvorItem* item) {
     return window && window->TakeItem(purpose, item);
 }
 
+screens::ItemHolder* ScreenItemHolder(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<screens::ItemHolder*>(ui->FindWindowById(windowId)) : nullptr;
+}
+
+bool ScreenLetGoOfItem(int windowId, const NuvorItem* item) {
+    screens::ItemHolder* window = ScreenItemHolder(windowId);
+    return window && window->LetGo(item);
+}
+
+bool ScreenHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
+    const screens::ItemHolder* window = ScreenItemHolder(windowId);
+    return window && window->Holds(item, refusalText);
+}
+
 screens::InfoLines* ScreenInfoBoxAtCursor() {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
@@ -376,13 +392,12 @@ void ShowScreenItemSetOptions(const NuvorItem* item, int setId) {
     if (auto* box = OpenedScreenBox<CUIInfoBoxSetItemOption>(setId)) box->FillSetOptions(item, setId);
 }
 
-gfx::Texture* ScreenInterfaceImage(int imageId) {
-    CUITextureMgr* images = CUITextureMgr::GetInstance();
-    return images ? images->GetImageTexture(imageId) : nullptr;
-}
-
 bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
     return CMersTrialMgr::GetInstance().CanLeaveByTownPortal(level, typeWord);
+}
+
+void SetScreenCursorKind(int kind) {
+    if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(kind);
 }
 
 [[maybe_unused]] const bool g_itemScreenPortInstalled = [] {
@@ -390,11 +405,13 @@ bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
     port.askWindow = &AskScreenWindow;
     port.showNoticeText = &ShowScreenNoticeText;
     port.handItem = &HandScreenItem;
+    port.letGoOfItem = &ScreenLetGoOfItem;
+    port.holdsItem = &ScreenHoldsItem;
     port.infoBoxAtCursor = &ScreenInfoBoxAtCursor;
     port.showItemSet = &ShowScreenItemSet;
     port.showItemSetOptions = &ShowScreenItemSetOptions;
-    port.interfaceImage = &ScreenInterfaceImage;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
+    port.setCursorKind = &SetScreenCursorKind;
     screens::SetItemScreenPort(port);
     // wallmodel: the queries beyond the port.
     screens::ScreenQueries queries;

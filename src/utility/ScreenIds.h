@@ -216,6 +216,8 @@ constexpr int kSkillPointInitWindow = 245;
 constexpr int kScriptItemWindow = 407;
 constexpr int kSpeakerEditorWindow = 453;
 constexpr int kTutorialConfirmWindow = 333;  // leaving the tutorial
+constexpr int kReuseItemResultWindow = 478;
+constexpr int kItemOperationResultWindow = 548;  // the success window of an item operation
 // The reinforce ticket windows by the ticket's level (12, 15, 18, 21, 24).
 constexpr int kReinforceTicket12Window = 578, kReinforceTicket15Window = 579, kReinforceTicket18Window = 580,
               kReinforceTicket21Window = 581, kReinforceTicket24Window = 586;
@@ -250,6 +252,8 @@ enum TeleportChange : int {
 };
 // The character window (339) puts on the item the cursor carries.
 constexpr int kEquipDroppedItem = 308;
+// The consignment window (43) hears how a move from its storage went (kept value: the code, 0 done).
+constexpr int kConsignStorageMoveAnswered = 309;
 
 // Questions the model asks of windows (screens::AskWindow): 1 yes, 0 no.
 enum WindowQuestion : int {
@@ -262,6 +266,8 @@ enum WindowQuestion : int {
     kAskChosenPartyMember = 356,    // the id of the party member chosen beside the game screen (0 none)
     kAskResetItemHeld = 357,        // the skill point reset (245) holds an item in use
     kAskWindowActive = 358,         // the window is the active one
+    kAskDonationItems = 359,        // the guild window (287) holds items in its donation slots
+    kAskWindowBusy = 360,           // the reuse window (477) waits for its own request
 };
 
 }  // namespace screens

@@ -170,6 +170,12 @@ void ShowNoticeText(const std::string& text) {
 bool HandItem(int windowId, NuvorItem* item, int purpose) {
     return g_itemPort.handItem && g_itemPort.handItem(windowId, purpose, item);
 }
+bool LetGoOfItem(int windowId, const NuvorItem* item) {
+    return g_itemPort.letGoOfItem && g_itemPort.letGoOfItem(windowId, item);
+}
+bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
+    return g_itemPort.holdsItem && g_itemPort.holdsItem(windowId, item, refusalText);
+}
 InfoLines* InfoBoxAtCursor() { return g_itemPort.infoBoxAtCursor ? g_itemPort.infoBoxAtCursor() : nullptr; }
 void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
     if (g_itemPort.showItemSet) g_itemPort.showItemSet(item, setId, preview);
@@ -177,7 +183,9 @@ void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
 void ShowItemSetOptions(const NuvorItem* item, int setId) {
     if (g_itemPort.showItemSetOptions) g_itemPort.showItemSetOptions(item, setId);
 }
-gfx::Texture* InterfaceImage(int imageId) { return g_itemPort.interfaceImage ? g_itemPort.interfaceImage(imageId) : nullptr; }
+void SetCursorKind(int kind) {
+    if (g_itemPort.setCursorKind) g_itemPort.setCursorKind(kind);
+}
 bool MayLeaveByTownPortal(int level, uint32_t typeWord) {
     return !g_itemPort.mayLeaveByTownPortal || g_itemPort.mayLeaveByTownPortal(level, typeWord);
 }

@@ -257,7 +257,6 @@ void CloseMail();
 // ---- robust: what the item model asks of the windows ----
 class NuvorItem;
 struct SocketRecord;
-namespace gfx { class Texture; }
 
 namespace screens {
 
@@ -278,6 +277,18 @@ public:
     virtual bool TakeItem(int purpose, NuvorItem* item) = 0;
 };
 
+// A window that holds items of the bags (the quick slots, the mail being written, the hunting
+// assistant, ...): it lets go of one as the item leaves the bags, and says whether it holds one.
+class ItemHolder {
+public:
+    virtual ~ItemHolder() = default;
+    // True when the window held the item and let go of it.
+    virtual bool LetGo(const NuvorItem* item) = 0;
+    // Whether it holds the item; a window that refuses the item's use for it posts the refusal text
+    // (0: its own).
+    virtual bool Holds(const NuvorItem*, int) const { return false; }
+};
+
 // The item information box the model writes an item's description into, line by line.
 class InfoLines {
 public:
@@ -295,27 +306,32 @@ struct ItemScreenPort {
     void (*showNoticeText)(const std::string& text) = nullptr;
     // The window of an id takes an item (false without such a window or when it refuses it).
     bool (*handItem)(int windowId, int purpose, NuvorItem* item) = nullptr;
+    // The window of an id lets go of an item or says whether it holds it (false without such a window).
+    bool (*letGoOfItem)(int windowId, const NuvorItem* item) = nullptr;
+    bool (*holdsItem)(int windowId, const NuvorItem* item, int refusalText) = nullptr;
     // The item information box opened at the cursor (null without it).
     InfoLines* (*infoBoxAtCursor)() = nullptr;
     // The set boxes beside it: the set's parts (a preview for an item not held yet) and its options.
     void (*showItemSet)(const NuvorItem* item, int setId, bool preview) = nullptr;
     void (*showItemSetOptions)(const NuvorItem* item, int setId) = nullptr;
-    // An image of the interface's registry by its id (null when unknown).
-    gfx::Texture* (*interfaceImage)(int imageId) = nullptr;
     // Whether the player may leave by a town portal now (the trial in progress posts why not).
     bool (*mayLeaveByTownPortal)(int level, uint32_t typeWord) = nullptr;
+    // The mouse cursor's picture by its kind (1 the plain arrow).
+    void (*setCursorKind)(int kind) = nullptr;
 };
 
 void SetItemScreenPort(const ItemScreenPort& port);
 int AskWindow(int windowId, int question);
 void ShowNoticeText(const std::string& text);
 bool HandItem(int windowId, NuvorItem* item, int purpose = 0);
+bool LetGoOfItem(int windowId, const NuvorItem* item);
+bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText = 0);
 InfoLines* InfoBoxAtCursor();
 void ShowItemSet(const NuvorItem* item, int setId, bool preview);
 void ShowItemSetOptions(const NuvorItem* item, int setId);
-gfx::Texture* InterfaceImage(int imageId);
 // True without the screens (nothing holds the player back).
 bool MayLeaveByTownPortal(int level, uint32_t typeWord);
+void SetCursorKind(int kind);
 
 }  // namespace screens
 

@@ -237,6 +237,10 @@ void CUIConsignmentSellMgr::OnModelChanged(int change) {
             if (code == 0) OnMoneyTaken();
             else OnMoneyTakeFailed(code);
             break;
+        case screens::kConsignStorageMoveAnswered:
+            if (code == 0) OnStorageItemMoved();
+            else OnStorageItemMoveFailed(code);
+            break;
         default: break;
     }
 }
