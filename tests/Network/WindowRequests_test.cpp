@@ -19,6 +19,7 @@
 #include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
+#include "Network/WindowFeedMessages.h"
 #include "item/NuvorItem.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
@@ -113,6 +114,11 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"guild mark asked for", [] { return SendGuildMarkRequest(905); }, 0x1C16, RequestBody(kit::LeBytes().U32(905))},
         {"honor recalls bought", [] { return SendHonorRecallCharge(4242, 3); }, 0x1306,
          RequestBody(kit::LeBytes().U32(0).U32(4242).U8(3))},
+        {"recall list asked for", [] { return SendHonorKillListRequest(0); }, 0x1A30, RequestBody(kit::LeBytes().U8(0))},
+        {"recall picked at the NPC", [] { return SendRecallListAnswer(0x51, 7007); }, 0x1306,
+         RequestBody(kit::LeBytes().U32(0x51).U32(7007).U8(1))},
+        {"recall picked by the item", [] { return SendRecallItemPick(NuvorID2(0x2C0009, 44), 1, 17, 7007); }, 0x130E,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(44).U8(1).U8(17).U32(7007))},
         {"battlefield mall good bought", [] { return SendBattlefieldMallBuy(NuvorID2(0x2C0007, 12)); }, 0x280A,
          RequestBody(kit::LeBytes().U32(0x2C0007).U32(12).U8(1))},
         {"dungeon point shop good bought", [] { return SendIndunPointShopBuy(0x2C0008, 13, 149); }, 0x251C,
