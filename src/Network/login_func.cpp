@@ -190,6 +190,14 @@ void WriteTextField(uint8_t* field, size_t size, const std::string& text) {
     std::memcpy(field, text.data(), n);
 }
 
+int SendCharCreate(const std::string& name, uint32_t type, uint8_t firstVariant, uint8_t secondVariant, uint32_t start) {
+    constexpr size_t kNameField = 21;
+    uint8_t field[kNameField];
+    WriteTextField(field, kNameField, name);
+    return worldmsg::Request().Bytes(field, kNameField).U32(type).U8(firstVariant).U8(secondVariant).U32(start).Send(
+        RCM_CHAR_CREATE);
+}
+
 // ---- pack handlers ----
 
 int Flat_GateLogin(CProtocolData* packet, const void*) {

@@ -20,6 +20,7 @@
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
 #include "Network/WindowFeedMessages.h"
+#include "Network/login_func.h"
 #include "item/NuvorItem.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
@@ -112,6 +113,8 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"party quest offer answered", [] { return SendPartyQuestShareReply(61, 2001, 1); }, 0x171D,
          RequestBody(kit::LeBytes().U32(61).U32(2001).U8(1))},
         {"guild mark asked for", [] { return SendGuildMarkRequest(905); }, 0x1C16, RequestBody(kit::LeBytes().U32(905))},
+        {"character created", [] { return SendCharCreate("Kavelwright", 213044, 3, 11, 2); }, 0xA001,
+         RequestBody(kit::LeBytes().Text("Kavelwright", 21).U32(213044).U8(3).U8(11).U32(2))},
         {"war NPC's guilds asked for", [] { return SendGuildWarGuildsRequest(); }, 0x1C20, {}},
         {"war NPC's applications asked for", [] { return SendGuildWarListRequest(1); }, 0x1C21, RequestBody(kit::LeBytes().U8(1))},
         {"war NPC's alliance situation asked for", [] { return SendGuildWarSituationRequest(1); }, 0x1C22,
