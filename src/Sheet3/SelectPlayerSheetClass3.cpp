@@ -207,6 +207,8 @@ void SelectPlayerSheetClass3::OpenWaitBox() {
 void SelectPlayerSheetClass3::CloseWaitBox() {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (boxes && m_waitBox && IsWaitBoxOpen()) boxes->CloseBox(m_waitBox);
+    // The screen takes clicks from here on; tests wait on this line.
+    if (m_waitBox) DeveloperTrace("character screen: wait box closed");
     m_waitBox = nullptr;
     messageBoxOpen = false;
 }
