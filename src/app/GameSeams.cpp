@@ -272,6 +272,8 @@ ServicePeriodWatcher* ScreenServicePeriods() {
     return ui ? ui->GetTimedEventWatcher() : nullptr;
 }
 
+void FillItemPort(screens::ItemScreenPort& port);
+
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
     port.postLine = &PostScreenLine;
@@ -308,8 +310,7 @@ ServicePeriodWatcher* ScreenServicePeriods() {
     port.windowsStand = &ScreenWindowsStand;
     port.servicePeriods = &ScreenServicePeriods;
     port.cardGame = &ScreenCardGame;
-    screens::SetScreenPort(port);
-    screens::HandlerPort handlers;
+    screens::HandlerPort& handlers = port.handlers;
     handlers.showInvitation = &ShowScreenInvitation;
     handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
     handlers.showTopAtQuarter = &ShowScreenBoxTopAtQuarter;
@@ -324,7 +325,8 @@ ServicePeriodWatcher* ScreenServicePeriods() {
         MainInterfaceClass* main = GetMainInterface();
         if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
     };
-    screens::SetHandlerPort(handlers);
+    FillItemPort(port.items);
+    screens::SetScreenPort(port);
     return true;
 }();
 
@@ -400,8 +402,7 @@ void SetScreenCursorKind(int kind) {
     if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(kind);
 }
 
-[[maybe_unused]] const bool g_itemScreenPortInstalled = [] {
-    screens::ItemScreenPort port;
+void FillItemPort(screens::ItemScreenPort& port) {
     port.askWindow = &AskScreenWindow;
     port.showNoticeText = &ShowScreenNoticeText;
     port.handItem = &HandScreenItem;
@@ -412,12 +413,6 @@ void SetScreenCursorKind(int kind) {
     port.showItemSetOptions = &ShowScreenItemSetOptions;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
     port.setCursorKind = &SetScreenCursorKind;
-    screens::SetItemScreenPort(port);
-    // wallmodel: the queries beyond the port.
-    screens::ScreenQueries queries;
-    queries.interfaceExists = [] { return CUIMgr::GetInstance() != nullptr; };
-    screens::SetScreenQueries(queries);
-    return true;
-}();
+}
 
 }  // namespace
