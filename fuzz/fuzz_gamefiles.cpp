@@ -11,9 +11,11 @@
 #include "app/base/ConsoleVariables.h"
 #include "app/base/TamFileSystem.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,11 +25,29 @@ enum GameFileReader : uint8_t { kEmpImage = 0, kActionCommands = 1, kScriptValue
 constexpr uint8_t kReaderCount = 4;
 constexpr uint8_t kSmallTextureBit = 0x80;
 
+// The packed-file system opens its paths in lower case; the scratch folder's name is mixed case, and
+// each open then searched the whole temporary folder by listing. A lower-case sibling of it instead.
+struct LowerCaseFolder {
+    std::string path;
+    LowerCaseFolder() {
+        path = fuzzkit::Scratch("fuzz-gamefiles") + "-files";
+        for (char& c : path) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        path += "/";
+    }
+    ~LowerCaseFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzkit::QuietReports quiet;
-    static const std::string root = fuzzkit::Scratch("fuzz-gamefiles") + "/";
+    static LowerCaseFolder folder;
+    static const std::string& root = folder.path;
     static CTamFileSystem* files = [] {
         SetBugReportSink(&quiet);
         return new CTamFileSystem(false, true, root.c_str(), false);
@@ -44,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch ((pick & ~kSmallTextureBit) % kReaderCount) {
         case kEmpImage: {
             EmpImage image(root, (pick & kSmallTextureBit) ? 256 : 2048);
-            // Named from the packed-file system's root, as the game names its maps.
-            if (image.Load("in.emp")) {
+            if (image.Load(path.c_str())) {
                 // What was kept must be what the sizes say, whatever the file claimed.
                 if (image.m_Width <= 0 || image.m_Height <= 0 ||
                     image.m_Data.size() != size_t(image.m_Width) * size_t(image.m_Height) * 3)
