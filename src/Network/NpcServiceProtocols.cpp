@@ -1,4 +1,6 @@
 #include "Network/NpcServiceProtocols.h"
+
+#include "Network/GuildMessages.h"
 #include "rules/PortalRules.h"
 
 #include "Network/CardGameMessages.h"
@@ -7,7 +9,6 @@
 #include "Network/BankPinMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/MessageBody.h"
@@ -539,7 +540,7 @@ int Unflat_CompensationOffer(CProtocolData* packet) {
     const int64_t time = int64_t(uint64_t(in.U32(3)) | uint64_t(in.U32(7)) << 32);
     if (result != 0) {
         if (mode == 0) {
-            if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(result);
+            guildmsg::PostGuildResult(result);
         } else {
             ShowAttackRoad(0, 0);
         }
