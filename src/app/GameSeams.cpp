@@ -36,6 +36,9 @@
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
+#include "Interface3/MainInterface/NpcFloatMenu.h"
+#include "Interface3/MainInterface/UIClientTrade.h"
+#include "Sheet3/LoadingSheet.h"
 
 #include <string>
 
@@ -414,5 +417,57 @@ void FillItemPort(screens::ItemScreenPort& port) {
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
     port.setCursorKind = &SetScreenCursorKind;
 }
+
+}  // namespace
+
+// ---- wallnet: the game screen and the loading sheet the entities, the actions and the map login drive ----
+namespace {
+
+template <class Window>
+Window* ScreenWindowOf(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(windowId)) : nullptr;
+}
+
+[[maybe_unused]] const bool g_sessionPortInstalled = [] {
+    screens::SessionPort port;
+    port.enterWorld = [](float x, float y, float z) {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->EnterWorld(Vector3(x, y, z));
+    };
+    port.startTutorial = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorialMgr();
+    };
+    port.endTutorial = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->DeleteTutorialMgr();
+    };
+    port.toggleAutoRun = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->SetAutoRun(!frame->IsAutoRun());
+    };
+    port.aliveCalls = []() -> AliveCallIndex* {
+        GameDocFrameClass* frame = g_pGameDocFrame;
+        return frame ? frame->GetAliveCallIndex() : nullptr;
+    };
+    port.startTrial = [](uint32_t typeWord) { CMersTrialMgr::GetInstance().Start(typeWord); };
+    port.followParty = [] {
+        if (MainInterfaceClass* ui = GetMainInterface()) ui->InitParty();
+    };
+    port.serverTimeArrived = [] {
+        if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
+    };
+    port.loadSetFile = [](uint8_t code, const uint8_t* copy, size_t size) {
+        MainInterfaceClass* ui = GetMainInterface();
+        if (ui) ui->LoadSetFile(code, copy, size);
+        return ui != nullptr;
+    };
+    port.requestTrade = [](const NuvorID2& target) {
+        if (auto* trade = ScreenWindowOf<CUIClientTrade>(CUIClientTrade::kWindowId)) trade->RequestTrade(target);
+    };
+    port.showSiegeMenu = [](EntityObjectClass* entity) {
+        if (auto* menu = ScreenWindowOf<CNpcFloatMenu>(CNpcFloatMenu::kWindowId)) menu->ShowFor(entity);
+    };
+    port.loadingSheet = []() -> screens::LoginSteps* { return CLoadingSheet::Find(); };
+    screens::SetSessionPort(port);
+    return true;
+}();
 
 }  // namespace
