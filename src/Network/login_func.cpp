@@ -215,6 +215,40 @@ int SendCharRename(int32_t characterId, const std::string& name) {
     return worldmsg::Request().U32(uint32_t(characterId)).Bytes(field, kNameField).Send(RCM_GATE_RENAME_CHARACTER);
 }
 
+int SendAccountLogin(const std::string& account, const char* password, const std::string& nation) {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return 1;
+    uint8_t block[kAccountLoginSize] = {};
+    WriteTextField(block, 21, account);
+    WriteTextField(block + 21, 51, password ? password : "");
+    WriteTextField(block + 72, 3, nation);
+    // block + 75: char[16], an empty text
+    const int result = core->SendProtocol(RCM_ACCOUNT_LOGIN, block, g_NullNuvorID2);
+    WipeBytes(block, sizeof(block));
+    return result;
+}
+
+int SendAccountAuth(const std::string& account, const char* secondText, const std::string& nation,
+                    const std::string& version, uint8_t testClient) {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return 1;
+    uint8_t block[kAccountAuthSize] = {};
+    WriteTextField(block, 21, account);
+    WriteTextField(block + 21, 51, secondText ? secondText : "");
+    WriteTextField(block + 72, 3, nation);
+    WriteTextField(block + 75, 31, version);
+    block[106] = testClient;
+    // block + 107: char[16] empty text; block + 123: i32 0
+    const int result = core->SendProtocol(RCM_ACCOUNT_AUTH, block, g_NullNuvorID2);
+    WipeBytes(block, sizeof(block));
+    return result;
+}
+
+int SendGateHello() {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_GATE_HELLO, nullptr, NuvorID2()) : 1;
+}
+
 // ---- pack handlers ----
 
 int Flat_GateLogin(CProtocolData* packet, const void*) {

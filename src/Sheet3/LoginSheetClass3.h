@@ -26,8 +26,6 @@ public:
     static constexpr int kLoginWindow = 242;
     static constexpr int kSecondLoginWindow = 243;
     static constexpr int kDuplicateLoginDialog = 134;
-    static constexpr int kAccountLoginSize = 91;
-    static constexpr int kAccountAuthSize = 127;
     // SendCodeRequest: a transport failure (its box is shown), an empty answer.
     static constexpr int kCodeRequestFailed = -100001;
     static constexpr int kEmptyAnswer = 4636;
