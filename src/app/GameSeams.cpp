@@ -39,6 +39,13 @@
 #include "Interface3/MainInterface/NpcFloatMenu.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "Sheet3/LoadingSheet.h"
+#include "Frame/DocFrameManager.h"
+#include "Frame/GateDocFrame.h"
+#include "Network/LoginScreens.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/PlayerCreateSheet.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "Sheet3/SelectServerSheet.h"
 
 #include <string>
 
@@ -467,6 +474,59 @@ Window* ScreenWindowOf(int windowId) {
     };
     port.loadingSheet = []() -> screens::LoginSteps* { return CLoadingSheet::Find(); };
     screens::SetSessionPort(port);
+    return true;
+}();
+
+}  // namespace
+
+// ---- wallnet: the login's sheets, found in the frame in use ----
+namespace {
+
+class ScreenLoginScreens : public LoginScreens {
+public:
+    bool InSystemFrame() const override { return InFrame(DOCFRAME_SYSTEM); }
+    bool InGateFrame() const override { return InFrame(DOCFRAME_GATE); }
+    AccountLogin* LoginSheet() const override { return InSystemFrame() ? Find<LoginSheetClass3>(SHEET_LOGIN) : nullptr; }
+    ServerChoice* ServerChoiceSheet() const override {
+        return InSystemFrame() ? Find<SelectServerSheetClass2>(SHEET_SELECT_SERVER) : nullptr;
+    }
+    CharacterChoice* ChoiceSheet() const override { return Find<SelectPlayerSheetClass3>(SHEET_SELECT_PLAYER); }
+    CharacterCreation* CreationSheet() const override {
+        return CurrentSheetId() == SHEET_PLAYER_CREATE ? Find<PlayerCreateSheet>(SHEET_PLAYER_CREATE) : nullptr;
+    }
+    void ShowGateError(int code) override {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        if (auto* gate = frames ? dynamic_cast<GateDocFrameClass2*>(frames->GetCurrentFrame()) : nullptr) gate->ShowError(code);
+    }
+    void EnterGate() override {
+        if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestFrame(DOCFRAME_GATE);
+    }
+    void ShowServerChoice() override {
+        if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_SELECT_SERVER);
+    }
+
+private:
+    static bool InFrame(int kind) {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        return frames && frames->GetCurrentFrameId() == kind;
+    }
+    template <class Sheet>
+    static Sheet* Find(int id) {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        return frames ? dynamic_cast<Sheet*>(frames->FindSheet(id)) : nullptr;
+    }
+    static int CurrentSheetId() {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        DocFrameClass* frame = frames ? frames->GetCurrentFrame() : nullptr;
+        SheetManagerClass* sheets = frame ? frame->GetSheetManager() : nullptr;
+        SheetClass* sheet = sheets ? sheets->GetCurrentSheet() : nullptr;
+        return sheet ? sheet->GetId() : SHEET_NONE;
+    }
+};
+
+ScreenLoginScreens g_screenLoginScreens;
+[[maybe_unused]] const bool g_loginScreensInstalled = [] {
+    SetLoginScreens(&g_screenLoginScreens);
     return true;
 }();
 
