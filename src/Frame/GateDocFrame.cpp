@@ -226,7 +226,7 @@ void GateDocFrameClass2::ConnectGate() {
         // Nothing goes out on a connection that was refused.
         return;
     }
-    core->SendProtocol(RCM_GATE_HELLO, nullptr, NuvorID2());
+    SendGateHello();
 }
 
 void GateDocFrameClass2::LoadGateInfo() {

@@ -63,6 +63,12 @@ int SendStatPointUse(int32_t statCode) {
     return SendStatus(kStatPointUseOpcode, block);
 }
 
+int SendStatPointsUse(uint32_t stat, uint16_t points) {
+    const uint8_t block[6] = {uint8_t(stat), uint8_t(stat >> 8), uint8_t(stat >> 16), uint8_t(stat >> 24),
+                              uint8_t(points), uint8_t(points >> 8)};
+    return SendStatus(kStatPointsUseOpcode, block);
+}
+
 void HandStatusRecordStats(const CPlayer& player, const uint8_t* record);
 
 int Unflat_CharStatusUpdate(CProtocolData* body) {

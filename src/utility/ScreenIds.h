@@ -300,3 +300,17 @@ constexpr int kHuntingAssistantStopped = 508;
 constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens
+
+// wallnet: the windows and change kinds the entities, the actions, the portals and the login name.
+namespace screens {
+
+enum WallnetChange : int {
+    kGatherGaugeStarted = 170,     // the skill state window runs the gathering's timed bar (kept record: f32 seconds)
+    kAskGatherGaugeFree = 171,     // a question: 1 when its gathering bar is not running
+    kOtherStallSellerChosen = 172, // the other stall (34) shows this seller's stall (kept value: the seller's id)
+    kMyStallSellingStopped = 173,  // the own stall (33), closed, empties its list and goes
+    kJukeBoxSongStopped = 174,     // the jukebox's song ends with the player's dance
+    kAutoControlStopped = 175,     // the auto control stops running (the player died)
+};
+
+}  // namespace screens
