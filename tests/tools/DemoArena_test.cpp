@@ -181,7 +181,7 @@ TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) 
     EXPECT_EQ(scores.I32(2), 1);
     EXPECT_GE(scores.I32(6), 1);
     EXPECT_LE(scores.I32(6), 2);
-    const uint32_t holder = scores.U32(10);
+    const uint32_t holder = scores.U32(12);
     EXPECT_NE(holder, 0u) << "the Wayfarers hold the areas";
     EXPECT_EQ(b, kit::AreaWarScoresNotice(scores.I32(6), {{holder, 0}}));
     ASSERT_TRUE(link.Next(0x2201, b, 4000));
