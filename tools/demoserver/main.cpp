@@ -8,7 +8,7 @@
 // drives (Residents.h): they see each other, chat, whisper and talk. Made from the test kit's loopback
 // servers and message bodies.
 //
-//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS]
+//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
@@ -108,6 +108,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
                 !demo::SetAreaWarPeriod(std::stoi(value)))
                 return false;
+        } else if (arg == "--honor-cycle" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos ||
+                !demo::SetHonorCycle(std::stoi(value)))
+                return false;
         } else if (arg == "--max-clients" && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value.empty() || value.size() > 1 || value[0] < '1' || value[0] > '0' + kMaxClientsLimit) return false;
@@ -178,7 +183,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
-                             "[--war-period SECONDS] (ID and "
+                             "[--war-period SECONDS] [--honor-cycle SECONDS] (ID and "
                              "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
         return 2;
     }
