@@ -85,10 +85,16 @@ protected:
 };
 
 // The result window of an item operation: the item it produced in cell 0 and its name in text box 3.
-class CUIItemOperationResult : public CUIStandardWindowBase {
+class CUIItemOperationResult : public CUIStandardWindowBase, public screens::ItemHolder {
 public:
     CUIItemOperationResult(CUIMgr* manager, int windowId, const std::string& layoutName);
     bool OnLButtonUp() override;
     void SetResultItem(NuvorItem* item);
     bool IsShowingItem(const NuvorItem* item) const;
+    // The item shown leaves the bags: the window shows nothing.
+    bool LetGo(const NuvorItem* item) override {
+        if (!IsShowingItem(item)) return false;
+        SetResultItem(nullptr);
+        return true;
+    }
 };

@@ -895,3 +895,7 @@ void RegisterGuildProtocols(CDisposer& core) {
     };
     for (const Row& row : kRows) RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, kProtoFlagLink0);
 }
+
+void guildmsg::PostGuildResult(int code) {
+    if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
+}

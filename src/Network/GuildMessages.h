@@ -29,5 +29,7 @@ enum Change : int {
     kWarListed = 122,       // the guild-war keeper (196): kept u8 count, then the war list answer
     kWarSituation = 123,    //   the same for the war situation answer
 };
+// The guild's result text of a code in the chat, as the guild's own answers post it (nothing before
+// the guild data is made).
+void PostGuildResult(int code);
 }  // namespace guildmsg
-

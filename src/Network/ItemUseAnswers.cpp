@@ -16,8 +16,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
-#include "Interface3/Inventory/ItemInventory.h"
-#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/LoweringMessages.h"
@@ -380,12 +378,9 @@ int Unflat_ItemOpen(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_OPEN, kItemOpenHeader)) return 1;
     // The inventory window's item opening window asked: it takes the grants and marks its entries.
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
-            if (CUIItemOpen* opening = inventory->GetItemOpenWindow()) {
-                opening->OnTakeAnswer(body.Bytes(0), size_t(body.Size()));
-                return 0;
-            }
+    itemuse::ItemOpenTaken() = false;
+    screens::Deliver(screens::kItemInventoryWindow, itemuse::kItemOpenAnswered, body.Bytes(0), size_t(body.Size()));
+    if (itemuse::ItemOpenTaken()) return 0;
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     slots->ClearPendingRequest();
@@ -630,10 +625,13 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_SAFE_REINFORCE, kSafeReinforceAnswerSize)) return 1;
     // An open special reinforcement ticket window that sent the named item takes it.
-    if (CUISpecialReinforceTicket* ticket = FindOpenReinforceTicket();
-        ticket && ticket->IsAnswerFor(NuvorID2(body.U32(2), body.U32(6)))) {
-        ticket->OnAnswer(body.Bytes(0));
-        return 0;
+    for (const int ticket : itemuse::kReinforceTicketWindows) {
+        if (!screens::IsWindowOpen(ticket)) continue;
+        itemuse::TicketAnswer& answer = itemuse::GetTicketAnswer();
+        answer = {NuvorID2(body.U32(2), body.U32(6)), false};
+        screens::Deliver(ticket, itemuse::kTicketAnswered, body.Bytes(0), size_t(kSafeReinforceAnswerSize));
+        if (answer.taken) return 0;
+        break;
     }
     NuvorItemSlotManager* slots = UaSlots();
     if (!screens::WindowExists(screens::kSafeReinforceWindow)) {
@@ -646,6 +644,16 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
                      size_t(kSafeReinforceAnswerSize));
     return 0;
+}
+
+bool& itemuse::ItemOpenTaken() {
+    static bool taken = false;
+    return taken;
+}
+
+itemuse::TicketAnswer& itemuse::GetTicketAnswer() {
+    static TicketAnswer answer;
+    return answer;
 }
 
 itemuse::WarRegisterAnswer& itemuse::GetWarRegisterAnswer() {

@@ -2,6 +2,7 @@
 // The item use messages of opcode group 0x14: potions, teleport and party scrolls, the automatic
 // check, fire crackers, skill scroll items, experience items, region-teleport scrolls, item time
 // and cool-down notices. Every answer goes to the local player's item slot manager.
+#include "Network/NuvorID.h"
 #include "item/QrItem.h"
 
 #include <cstdint>
@@ -150,6 +151,19 @@ struct WarRegisterAnswer {
     QR_ITEM record;
 };
 WarRegisterAnswer& GetWarRegisterAnswer();
+// people: the special reinforcement tickets' windows. The first open one is told a safe reinforcement
+// answer (kept whole) with the item it names, and takes it when it sent that item.
+constexpr int kReinforceTicketWindows[] = {578, 579, 580, 581, 586};
+enum TicketChange : int { kTicketAnswered = 211 };
+struct TicketAnswer {
+    NuvorID2 item;
+    bool taken = false;  // set by the ticket window that took it
+};
+TicketAnswer& GetTicketAnswer();
+// people: an item opening answer (kept whole) is told to the inventory (10); its item opening window,
+// when it stands, takes the grants and marks the answer taken.
+enum OpenChange : int { kItemOpenAnswered = 212 };
+bool& ItemOpenTaken();
 }  // namespace itemuse
 constexpr int kItemTargetQuestionText = 56, kItemTargetMessageText = 24;
 constexpr uint32_t kItemTargetPoseState = 0x40001;

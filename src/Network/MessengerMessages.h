@@ -10,11 +10,35 @@
 void RegisterMessengerProtocols(CDisposer& core);
 
 namespace messenger {
+constexpr uint32_t kFriendListOpcode = 0x1001, kAddFriendByNameOpcode = 0x1002, kAddFriendByIdOpcode = 0x1003,
+                   kFriendRequestOpcode = 0x1004, kDeleteFriendOpcode = 0x1005, kBlockByNameOpcode = 0x1006,
+                   kBlockByIdOpcode = 0x1007, kUnblockOpcode = 0x1008, kMemoOpcode = 0x1009,
+                   kSearchOptionOpcode = 0x100A, kSearchOptionSetOpcode = 0x100B, kSearchOpcode = 0x100C;
+constexpr int kFriendRecordSize = 40, kFriendListSize = 3202, kBlockRecordSize = 66, kBlockListSize = 3302,
+              kFoundRecordSize = 37, kSearchResultSize = 1856;
+
 // What the address book (488) is told: a list it may show was emptied.
 enum Change : int {
     kFriendNamesCleared = 100,
     kGuildNamesCleared = 101,
+    // What the messenger (49) is told, each answer kept whole (a removed player's id as the value).
+    kFriendListed = 140,
+    kFriendAdded = 141,      // result, the 40-byte record
+    kFriendAsked = 142,      // the requester's id and name
+    kFriendRemoved = 143,
+    kBlockListed = 144,
+    kBlocked = 145,          // result, the 66-byte record
+    kUnblocked = 146,
+    kMemoAnswered = 147,     // the value: the result
+    kSearchOption = 148,     // the value: the option
+    kSearchOptionSet = 149,
+    kPlayersFound = 150,
 };
+
+// The text of a messenger result code (0 for none) and the code as a type-6 line (an empty line for
+// unknown codes).
+int ResultText(int code);
+void ShowResult(int code);
 }  // namespace messenger
 
 // The names the mail's address book (488) lists: tab 0 friends and party members, tab 1 the guild's

@@ -4,7 +4,6 @@
 #include "platform/Window.h"
 
 #include "Actor/SceneGraph.h"
-#include "Interface3/Chat/UIMailSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
@@ -680,7 +679,7 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
     if (BadPosition(kSkillTeleportOpcode, to)) return 0;
     // The world around the destination loads first, then the player stands on its ground.
     player->TeleportLocalPlayer(to);
-    KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs();
+    screens::CloseMail();
     WarpRequest arrival;
     arrival.x = player->position.x;
     arrival.y = player->position.y;

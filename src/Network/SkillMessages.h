@@ -96,6 +96,7 @@ enum Change : int {
     kRobberyFailed = 114,       // the robber window (342) ends in failure
     kPortalWarpAnswered = 115,  // the portal warp (180) no longer waits for its skill's answer
     kEraseEnded = 116,          // the erase window gives its item back and clears its modes
+    kExpiryCheck = 117,         // the skill window announces a reinforced skill that runs out within a day
 };
 }  // namespace skillmsg
 

@@ -7,14 +7,18 @@
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/TimedEventWatcher.h"
+#include "Interface3/MiniGame/CardGameManager.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIMailSystem.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -27,6 +31,7 @@
 #include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/NpcService/UINpcMenu.h"
 #include "app/ContentsManager.h"
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
@@ -171,6 +176,20 @@ bool ShowScreenBoxPlaced(const screens::Box& request, bool placedFirst) {
     return true;
 }
 bool ShowScreenBox(const screens::Box& request) { return ShowScreenBoxPlaced(request, false); }
+// The lines added as one block, then the whole box (its frame and buttons too) moved.
+bool ShowScreenBoxTopAtQuarter(const screens::Box& request) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    CUIMsgBox* box = boxes->ShowMsgBox(request.windowId, request.kind, request.owner1, request.owner2, 0, 0, 0, 0,
+                                       request.text.c_str(), request.ok, request.cancel, request.timeout, false,
+                                       request.extraValue2);
+    if (!box) return false;
+    if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    for (const std::string& line : request.moreLines) box->AddTextLine(line, 13);
+    box->ResizeToLines();
+    box->MoveTo((CUIBase::GetScreenWidth() - box->GetWidth()) / 2, CUIBase::GetScreenHeight() / 4, 'r');
+    return true;
+}
 bool ShowScreenBoxPlacedFirst(const screens::Box& request) { return ShowScreenBoxPlaced(request, true); }
 void CloseScreenBoxes(int windowId, int kind, bool all) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
@@ -243,10 +262,17 @@ bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation
     return false;
 }
 bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+CardGameAnswers* ScreenCardGame() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
+    return window ? window->GetCardGameManager() : nullptr;
+}
 ServicePeriodWatcher* ScreenServicePeriods() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? ui->GetTimedEventWatcher() : nullptr;
 }
+
+void FillItemPort(screens::ItemScreenPort& port);
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -283,15 +309,24 @@ ServicePeriodWatcher* ScreenServicePeriods() {
     port.keyboardWalking = &KeyboardControlOn;
     port.windowsStand = &ScreenWindowsStand;
     port.servicePeriods = &ScreenServicePeriods;
-    screens::SetScreenPort(port);
-    screens::HandlerPort handlers;
+    port.cardGame = &ScreenCardGame;
+    screens::HandlerPort& handlers = port.handlers;
     handlers.showInvitation = &ShowScreenInvitation;
     handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
+    handlers.showTopAtQuarter = &ShowScreenBoxTopAtQuarter;
+    handlers.closeMail = [] { KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs(); };
+    handlers.menuNpc = []() -> std::optional<EntityKey> {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(screens::kNpcMenuWindow)) : nullptr;
+        if (!menu) return std::nullopt;
+        return menu->GetNpcKey();
+    };
     handlers.showGuildLine = [](const std::string& text, unsigned kind) {
         MainInterfaceClass* main = GetMainInterface();
         if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
     };
-    screens::SetHandlerPort(handlers);
+    FillItemPort(port.items);
+    screens::SetScreenPort(port);
     return true;
 }();
 
@@ -315,6 +350,21 @@ bool HandScreenItem(int windowId, int purpose, NuvorItem* item) {
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<screens::ItemTaker*>(ui->FindWindowById(windowId)) : nullptr;
     return window && window->TakeItem(purpose, item);
+}
+
+screens::ItemHolder* ScreenItemHolder(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<screens::ItemHolder*>(ui->FindWindowById(windowId)) : nullptr;
+}
+
+bool ScreenLetGoOfItem(int windowId, const NuvorItem* item) {
+    screens::ItemHolder* window = ScreenItemHolder(windowId);
+    return window && window->LetGo(item);
+}
+
+bool ScreenHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
+    const screens::ItemHolder* window = ScreenItemHolder(windowId);
+    return window && window->Holds(item, refusalText);
 }
 
 screens::InfoLines* ScreenInfoBoxAtCursor() {
@@ -344,31 +394,25 @@ void ShowScreenItemSetOptions(const NuvorItem* item, int setId) {
     if (auto* box = OpenedScreenBox<CUIInfoBoxSetItemOption>(setId)) box->FillSetOptions(item, setId);
 }
 
-gfx::Texture* ScreenInterfaceImage(int imageId) {
-    CUITextureMgr* images = CUITextureMgr::GetInstance();
-    return images ? images->GetImageTexture(imageId) : nullptr;
-}
-
 bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
     return CMersTrialMgr::GetInstance().CanLeaveByTownPortal(level, typeWord);
 }
 
-[[maybe_unused]] const bool g_itemScreenPortInstalled = [] {
-    screens::ItemScreenPort port;
+void SetScreenCursorKind(int kind) {
+    if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(kind);
+}
+
+void FillItemPort(screens::ItemScreenPort& port) {
     port.askWindow = &AskScreenWindow;
     port.showNoticeText = &ShowScreenNoticeText;
     port.handItem = &HandScreenItem;
+    port.letGoOfItem = &ScreenLetGoOfItem;
+    port.holdsItem = &ScreenHoldsItem;
     port.infoBoxAtCursor = &ScreenInfoBoxAtCursor;
     port.showItemSet = &ShowScreenItemSet;
     port.showItemSetOptions = &ShowScreenItemSetOptions;
-    port.interfaceImage = &ScreenInterfaceImage;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
-    screens::SetItemScreenPort(port);
-    // wallmodel: the queries beyond the port.
-    screens::ScreenQueries queries;
-    queries.interfaceExists = [] { return CUIMgr::GetInstance() != nullptr; };
-    screens::SetScreenQueries(queries);
-    return true;
-}();
+    port.setCursorKind = &SetScreenCursorKind;
+}
 
 }  // namespace

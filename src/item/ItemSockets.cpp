@@ -17,6 +17,7 @@
 #include "tables/ItemDataTables.h"
 #include "tables/ItemClassTables.h"
 #include "tables/TextMgr.h"
+#include "utility/ImageRegistry.h"
 #include "utility/TextureHandles.h"
 
 #include <cstring>
@@ -393,7 +394,8 @@ gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     auto at = m_icons.find(uint32_t(script->type));
     if (at != m_icons.end()) return at->second;
     gfx::Texture* texture = textures::TextureOf(GetItemIconRef(item));
-    if (!texture) texture = screens::InterfaceImage(kMissingIconImage);
+    if (!texture)
+        if (CUITextureMgr* images = CUITextureMgr::GetInstance()) texture = images->GetImageTexture(kMissingIconImage);
     if (texture) m_icons[uint32_t(script->type)] = texture;
     return texture;
 }

@@ -9,7 +9,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/MouseHandler.h"
-#include "Interface3/Chat/UISendMail.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Network/Disposer.h"
 #include "app/ContentsManager.h"
@@ -120,8 +119,7 @@ const ItemUseRule kItemUseRules[] = {
     // 1. An attachment of the mail being written.
     {1,
      [](const ItemUseCall& c) {
-         KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow();
-         return mail && mail->IsItemAttached(c.item);
+         return screens::WindowHoldsItem(screens::kSendMailWindow, c.item);
      },
      [](ItemUseCall&) { return UsePost(7000083, 12), kUseEnd; }},
     // 2. The player may not act.

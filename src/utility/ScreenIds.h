@@ -197,6 +197,7 @@ constexpr int kGuildPointBuyWindow = 441;
 constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
 constexpr int kPartyMenuWindow = 436;     // the menu on a party member
 constexpr int kGmNoticeWindow = 37;       // the game master's notice box
+constexpr int kMessengerWindow = 49;      // the friend list, the block list and the player search
 
 }  // namespace screens
 
@@ -215,6 +216,8 @@ constexpr int kSkillPointInitWindow = 245;
 constexpr int kScriptItemWindow = 407;
 constexpr int kSpeakerEditorWindow = 453;
 constexpr int kTutorialConfirmWindow = 333;  // leaving the tutorial
+constexpr int kReuseItemResultWindow = 478;
+constexpr int kItemOperationResultWindow = 548;  // the success window of an item operation
 // The reinforce ticket windows by the ticket's level (12, 15, 18, 21, 24).
 constexpr int kReinforceTicket12Window = 578, kReinforceTicket15Window = 579, kReinforceTicket18Window = 580,
               kReinforceTicket21Window = 581, kReinforceTicket24Window = 586;
@@ -249,6 +252,8 @@ enum TeleportChange : int {
 };
 // The character window (339) puts on the item the cursor carries.
 constexpr int kEquipDroppedItem = 308;
+// The consignment window (43) hears how a move from its storage went (kept value: the code, 0 done).
+constexpr int kConsignStorageMoveAnswered = 309;
 
 // Questions the model asks of windows (screens::AskWindow): 1 yes, 0 no.
 enum WindowQuestion : int {
@@ -261,6 +266,8 @@ enum WindowQuestion : int {
     kAskChosenPartyMember = 356,    // the id of the party member chosen beside the game screen (0 none)
     kAskResetItemHeld = 357,        // the skill point reset (245) holds an item in use
     kAskWindowActive = 358,         // the window is the active one
+    kAskDonationItems = 359,        // the guild window (287) holds items in its donation slots
+    kAskWindowBusy = 360,           // the reuse window (477) waits for its own request
 };
 
 }  // namespace screens
@@ -289,5 +296,7 @@ constexpr int kIndunExitDialog = 506;
 constexpr int kIndunDeathDialog = 507;
 // The hunting assistant (window 336) stops running (the player left the dungeon).
 constexpr int kHuntingAssistantStopped = 508;
+// people: the pet windows the pet answers tell.
+constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens

@@ -138,60 +138,47 @@ bool Deliver(int windowId, int change, int value) {
 
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
-namespace {
-HandlerPort g_handlers;
-}  // namespace
-
-void SetHandlerPort(const HandlerPort& port) { g_handlers = port; }
 bool ShowInvitation(InvitationBox box, const Invitation& record) {
-    return g_handlers.showInvitation && g_handlers.showInvitation(box, record);
+    return g_port.handlers.showInvitation && g_port.handlers.showInvitation(box, record);
 }
-bool ShowBoxPlacedFirst(const Box& box) { return g_handlers.showPlacedFirst && g_handlers.showPlacedFirst(box); }
+bool ShowBoxPlacedFirst(const Box& box) { return g_port.handlers.showPlacedFirst && g_port.handlers.showPlacedFirst(box); }
 void ShowGuildLine(const std::string& text, unsigned kind) {
-    if (g_handlers.showGuildLine) g_handlers.showGuildLine(text, kind);
+    if (g_port.handlers.showGuildLine) g_port.handlers.showGuildLine(text, kind);
 }
 bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
 ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
+CardGameAnswers* CardGame() { return g_port.cardGame ? g_port.cardGame() : nullptr; }
 
 }  // namespace screens
 
-// ---- robust: what the item model asks of the windows ----
+// What the item model asks of the windows.
 namespace screens {
-namespace {
-ItemScreenPort g_itemPort;
-}  // namespace
-
-void SetItemScreenPort(const ItemScreenPort& port) { g_itemPort = port; }
-int AskWindow(int windowId, int question) { return g_itemPort.askWindow ? g_itemPort.askWindow(windowId, question) : 0; }
+int AskWindow(int windowId, int question) { return g_port.items.askWindow ? g_port.items.askWindow(windowId, question) : 0; }
 void ShowNoticeText(const std::string& text) {
-    if (g_itemPort.showNoticeText) g_itemPort.showNoticeText(text);
+    if (g_port.items.showNoticeText) g_port.items.showNoticeText(text);
 }
 bool HandItem(int windowId, NuvorItem* item, int purpose) {
-    return g_itemPort.handItem && g_itemPort.handItem(windowId, purpose, item);
+    return g_port.items.handItem && g_port.items.handItem(windowId, purpose, item);
 }
-InfoLines* InfoBoxAtCursor() { return g_itemPort.infoBoxAtCursor ? g_itemPort.infoBoxAtCursor() : nullptr; }
+bool LetGoOfItem(int windowId, const NuvorItem* item) {
+    return g_port.items.letGoOfItem && g_port.items.letGoOfItem(windowId, item);
+}
+bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
+    return g_port.items.holdsItem && g_port.items.holdsItem(windowId, item, refusalText);
+}
+InfoLines* InfoBoxAtCursor() { return g_port.items.infoBoxAtCursor ? g_port.items.infoBoxAtCursor() : nullptr; }
 void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
-    if (g_itemPort.showItemSet) g_itemPort.showItemSet(item, setId, preview);
+    if (g_port.items.showItemSet) g_port.items.showItemSet(item, setId, preview);
 }
 void ShowItemSetOptions(const NuvorItem* item, int setId) {
-    if (g_itemPort.showItemSetOptions) g_itemPort.showItemSetOptions(item, setId);
+    if (g_port.items.showItemSetOptions) g_port.items.showItemSetOptions(item, setId);
 }
-gfx::Texture* InterfaceImage(int imageId) { return g_itemPort.interfaceImage ? g_itemPort.interfaceImage(imageId) : nullptr; }
+void SetCursorKind(int kind) {
+    if (g_port.items.setCursorKind) g_port.items.setCursorKind(kind);
+}
 bool MayLeaveByTownPortal(int level, uint32_t typeWord) {
-    return !g_itemPort.mayLeaveByTownPortal || g_itemPort.mayLeaveByTownPortal(level, typeWord);
+    return !g_port.items.mayLeaveByTownPortal || g_port.items.mayLeaveByTownPortal(level, typeWord);
 }
-
-}  // namespace screens
-
-// wallmodel: the queries beyond the port.
-namespace screens {
-
-namespace {
-ScreenQueries g_queries;
-}
-
-void SetScreenQueries(const ScreenQueries& queries) { g_queries = queries; }
-bool InterfaceExists() { return g_queries.interfaceExists && g_queries.interfaceExists(); }
 
 }  // namespace screens
 
@@ -207,5 +194,10 @@ bool ShowInfoText(const InfoText& text) {
     return TellWindow(kInfoBoxWindow, kInfoTextShown);
 }
 const InfoText& KeptInfoText() { return g_infoText; }
+bool ShowBoxTopAtQuarter(const Box& box) { return g_port.handlers.showTopAtQuarter && g_port.handlers.showTopAtQuarter(box); }
+std::optional<EntityKey> MenuNpc() { return g_port.handlers.menuNpc ? g_port.handlers.menuNpc() : std::nullopt; }
+void CloseMail() {
+    if (g_port.handlers.closeMail) g_port.handlers.closeMail();
+}
 
 }  // namespace screens

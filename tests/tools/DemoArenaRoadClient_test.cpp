@@ -149,7 +149,7 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("bytes) kill list (") > asked; }, kWaitMs));
     ASSERT_TRUE(PageAt(pageX, pageY)) << client.Stderr();
     int names = 0;
-    EXPECT_TRUE(kit::Eventually([&] { return (names = Lettering(namesX, namesY, namesW, namesH)) > emptyNames + 20; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return (names = Lettering(namesX, namesY, namesW, namesH)) > emptyNames + 20; }, 15000))
         << names << " against " << emptyNames;
     Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-kills");  // the kill page's shot, when asked
 

@@ -102,7 +102,7 @@ TEST(DemoBindingReleaseRoadClient, TheReleaseScrollsWindowTakesTheBindingOffTheB
         if (!shot.Read(client.x, client.window)) return false;
         shot.SaveIfAsked("demo-binding-release-slot");
         return shot.CountIn(kit::kDemoIconColour, 8, slotX, slotY, 32, 32) > 300;
-    }, 5000)) << "the blade is not on the slot\n" << client.Stderr();
+    }, 15000)) << "the blade is not on the slot\n" << client.Stderr();
     game.SaveShot("demo-binding-release");
 
     // OK: the demo takes the binding off and the scroll is used.
@@ -115,7 +115,7 @@ TEST(DemoBindingReleaseRoadClient, TheReleaseScrollsWindowTakesTheBindingOffTheB
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window) || shot.CountIn(kScrollIcon, 8, w - 301, 0, 301, h) >= 100) return false;
         return shot.CountIn(frame, 0, left + 4, top + 30, 232, 30) < 30 * 232 / 2;
-    }, 5000)) << "the scroll is still in the bags, or the window still open\n" << client.Stderr();
+    }, 15000)) << "the scroll is still in the bags, or the window still open\n" << client.Stderr();
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();
 }

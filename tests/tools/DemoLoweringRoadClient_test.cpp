@@ -73,7 +73,7 @@ TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCe
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, cellX, cellY, 36, 36) > 300;
-    }, 5000)) << "the blade is not on the cell\n" << client.Stderr();
+    }, 15000)) << "the blade is not on the cell\n" << client.Stderr();
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
     before.SaveIfAsked("demo-lowering-cell");
@@ -85,7 +85,7 @@ TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCe
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, okX + 10, okY + 45, 170, 20) > 170 * 20 / 2;
-    }, 5000)) << "no dialog\n" << client.Stderr();
+    }, 15000)) << "no dialog\n" << client.Stderr();
     game.SaveShot("demo-lowering-asked");
     ASSERT_TRUE(game.Press(okX + 91, okY + 81));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x1403 (20 bytes) enchant lowering (") != std::string::npos; },

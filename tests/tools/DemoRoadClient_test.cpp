@@ -666,7 +666,10 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
     SaveShot("demo-quest-accepted");
+    const size_t closes = client.process.CountInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow));
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 406, dialog.y + 14, 1));  // its close button
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow), closes, kStepWaitMs))
+        << client.Stderr();
     Tick();
 
     // The guide stands behind the start point: a first click on it walks the player up to it, a click

@@ -186,4 +186,22 @@ inline const std::vector<GmItem>& GmItems() {
 }
 constexpr const char* kGmSummonWolf = "wolf";  // the summon command's one creature
 
+// The merchant's own goods (ItemTrade.tsv, NPC 0x50003) at their item tables' prices, at most a stack
+// (attribute 10; 1 for what does not stack) in one purchase; it sells nothing else.
+struct MerchantGood {
+    uint32_t type;
+    int64_t price;
+    uint8_t stack;
+};
+inline const MerchantGood* FindMerchantGood(uint32_t type) {
+    static const MerchantGood goods[] = {{3001, 100, 1},
+                                         {kPracticeBladeType, 100, 1},
+                                         {3003, 10, 20},  // the throwing knives
+                                         {kVeteranBladeType, 100, 1},
+                                         {kTrainingSwordType, 100, 1}};
+    for (const MerchantGood& g : goods)
+        if (g.type == type) return &g;
+    return nullptr;
+}
+
 }  // namespace demo::rules

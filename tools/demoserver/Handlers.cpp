@@ -1,6 +1,7 @@
 // One function per game request kind the demo world answers. Each checks the body's length and
 // ids first; a request it cannot take is refused with its answer's error (or dropped when the
 // request has no answer) and changes nothing.
+#include "CraftRules.h"
 #include "DemoRules.h"
 #include "Events.h"
 #include "Fishing.h"
@@ -110,15 +111,16 @@ const char* NpcTalk(Session& s, const kit::LeView& in) {
     return "npc menu";
 }
 
-// 0x1513 / 0x1515: the goods go to the next free bag slot, the price is taken.
+// 0x1513 / 0x1515: the goods of the shop's own list go to the next free bag slot, its price is taken.
 const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const uint32_t goods = in.U32(8);
     const int count = std::max<int>(1, in.U8(16));
-    const int64_t price = rules::kBuyPrice * count;
+    const bool atMerchant = in.U32(0) == kMerchantType && in.U32(4) == kMerchantId;
+    const rules::MerchantGood* good = atMerchant ? rules::FindMerchantGood(goods) : nullptr;
+    const int64_t price = (good ? good->price : rules::kBuyPrice) * count;
     const int slot = s.me.FreeSlot(kBag);
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
-    const bool seller = (in.U32(0) == kMerchantType && in.U32(4) == kMerchantId) ||
-                        TownShopSells(s, in.U32(0), in.U32(4), goods, count);
+    const bool seller = (good && count <= good->stack) || TownShopSells(s, in.U32(0), in.U32(4), goods, count);
     const bool ok = in.Has(0, 20) && seller && goods != 0 && count <= 99 && s.me.money >= price && slot >= 0 &&
                     (item.id = s.store.NewItemId()) != 0;
     if (ok) {
@@ -129,7 +131,7 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     kit::QrItemBytes record = Record(item);
     if (ok) DescribeItem(s.store, record);
     s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, record, s.me.money));
-    return ok ? "buy" : "buy refused";
+    return ok ? "buy" : seller ? "buy refused" : "buy refused: not this shop's goods";
 }
 
 // 0x1501 / 0x1516: the merchant takes an item from the bags and pays for it.

@@ -10,6 +10,7 @@
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
 #include "Network/ItemMessages.h"
+#include "utility/ScreenPort.h"
 
 #include <cinttypes>
 #include <cstdio>

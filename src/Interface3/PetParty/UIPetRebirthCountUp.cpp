@@ -141,3 +141,7 @@ void CUIPetRebirthCountUp::Show() {
     CUIControlBase* slot = GetControl(kPetSlot);
     petsvc::DrawSlotItem(petItem, slot, slot && slot->IsMouseOver());
 }
+
+void CUIPetRebirthCountUp::OnModelChanged(int change) {
+    if (change == itempet::kRebirthItemTaken) SetRebirthItem(nullptr);
+}

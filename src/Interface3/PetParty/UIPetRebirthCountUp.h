@@ -12,8 +12,10 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIPetRebirthCountUp : public CUIBase, public screens::ItemTaker {
+class CUIPetRebirthCountUp : public CUIBase, public screens::ItemTaker, public screens::ModelListener {
 public:
+    // What the pet answers tell it (itempet::Change).
+    void OnModelChanged(int change) override;
     static constexpr int kWindowId = screens::kPetRebirthCountUpWindow;
     static constexpr size_t kControls = 7;
     static constexpr int kRequestSize = 20;
