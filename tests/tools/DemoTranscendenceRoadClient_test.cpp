@@ -76,22 +76,8 @@ TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOnt
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, stones[0].first, stones[0].second));
     uint32_t face = 0;
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        shot.SaveIfAsked("demo-transcendence-window");
-        std::map<uint32_t, int> colours;
-        int changed = 0;
-        for (int y = top + 76; y < top + 100; ++y)
-            for (int x = left + 4; x < left + 196; ++x) {
-                ++colours[shot.At(x, y)];
-                changed += shot.At(x, y) != before.At(x, y);
-            }
-        int most = 0;
-        for (const auto& [colour, n] : colours)
-            if (n > most) most = n, face = colour;
-        return most > 24 * 192 / 2 && changed > 24 * 192 / 2;
-    }, 8000)) << "no stone window\n" << client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return game.FaceCovers(before, left + 4, top + 76, 192, 24, face, "demo-transcendence-window"); },
+                                8000)) << "no stone window\n" << client.Stderr();
 
     // The blade carried from the bags onto the place shows there.
     const int placeX = left + 84, placeY = top + 40;
