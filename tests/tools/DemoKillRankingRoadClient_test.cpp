@@ -17,7 +17,7 @@
 namespace demo_kill_ranking_road {
 
 constexpr uint32_t kBroker = 0x50016;
-constexpr float kBrokerDx = 1130, kBrokerDz = -540;  // from the start point
+constexpr float kBrokerDx = 1280, kBrokerDz = -300;  // from the start point
 constexpr int kRankingRow = 147;                      // the kill ranking's menu action
 
 bool WalkUp(kit::DemoServer& demo, std::string& why) {

@@ -33,7 +33,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
         {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
-        {0x50016, 647, 1130, -540, "the mercenary broker: the kill ranking"},
+        {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
     };
     return town;
 }
