@@ -9,6 +9,7 @@
 // servers and message bodies.
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
+//   [--baccarat-reveal SECONDS]
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
@@ -21,6 +22,7 @@
 #include "AreaWar.h"
 #include "Dungeon.h"
 #include "Gm.h"
+#include "Baccarat.h"
 #include "Honor.h"
 #include "Hub.h"
 #include "Residents.h"
@@ -114,6 +116,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos ||
                 !demo::SetHonorCycle(std::stoi(value)))
                 return false;
+        } else if (arg == "--baccarat-reveal" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+                !demo::SetBaccaratReveal(std::stoi(value)))
+                return false;
         } else if (arg == "--max-clients" && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value.empty() || value.size() > 1 || value[0] < '1' || value[0] > '0' + kMaxClientsLimit) return false;
@@ -184,7 +191,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
-                             "[--war-period SECONDS] [--honor-cycle SECONDS] (ID and "
+                             "[--war-period SECONDS] [--honor-cycle SECONDS] [--baccarat-reveal SECONDS] (ID and "
                              "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
         return 2;
     }
