@@ -5,7 +5,6 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
-#include "Network/Disposer.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -92,16 +91,6 @@ int ProductionType() {
 int CraftLevel() {
     CPlayer* player = g_pPlayerEntity;
     return player ? player->craftLevel : 0;
-}
-
-int Send(uint32_t opcode, const std::vector<uint8_t>& body) {
-    CDisposer* core = CDisposer::GetInstance();
-    const uint8_t none = 0;
-    return core ? core->SendProtocol(opcode, body.empty() ? &none : body.data(), g_NullNuvorID2) : 1;
-}
-
-void PutU32(std::vector<uint8_t>& body, uint32_t value) {
-    for (int i = 0; i < 4; ++i) body.push_back(uint8_t(value >> (8 * i)));
 }
 
 uint32_t GetU32(const uint8_t* at) {

@@ -44,9 +44,6 @@ NuvorItemSlotManager* LocalSlots();
 int ProductionType();
 int CraftLevel();
 
-// Sends a body under the opcode; 0 when it went out.
-int Send(uint32_t opcode, const std::vector<uint8_t>& body);
-void PutU32(std::vector<uint8_t>& body, uint32_t value);
 uint32_t GetU32(const uint8_t* at);
 
 // Uses up count items of the type from the idle items of the player's inventories, first found

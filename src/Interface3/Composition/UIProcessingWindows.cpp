@@ -21,12 +21,12 @@
 #include "tables/ItemTableSchemas.h"
 #include "tables/TextMgr.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint32_t kProcessingRequestOpcode = 0x2315;
 constexpr int kProcessingRowImage = 648;
 
 int ProcessingScrollPos(const CUIBase& window, int index) {
@@ -446,12 +446,8 @@ void CUIProcessingInfo::Show() {
     gauge->Show();
     gauge->Update(frameTime);
     if (gauge->elapsed < gauge->total) return;
-    std::vector<uint8_t> body;
-    craft::PutU32(body, uint32_t(recipeId));
-    craft::PutU32(body, npcKey.type);
-    craft::PutU32(body, npcKey.id);
     // The lock stays until the answer: the request is in flight from here on.
-    if (craft::Send(kProcessingRequestOpcode, body) == 0) {
+    if (SendProcessingRequest(uint32_t(recipeId), npcKey) == 0) {
         SetRequestPending(true);
         sentRecipe = recipeId;
     }
