@@ -67,6 +67,22 @@ std::string BoxText(const CUIBase& window, int index) {
     return box ? box->GetText() : std::string();
 }
 
+bool PressEveryControl(const CUIBase& window, int titleBar, int& dragX, int& dragY, int watched) {
+    bool watchedTook = false;
+    for (size_t i = 0; i < window.GetControlCount(); ++i) {
+        if (!window.GetControl(int(i))->OnLButtonDown()) continue;
+        if (int(i) == titleBar) {
+            int x = 0, y = 0;
+            CUIControlBase::CursorPos(x, y);
+            dragX = x - window.GetX();
+            dragY = y - window.GetY();
+        } else if (int(i) == watched) {
+            watchedTook = true;
+        }
+    }
+    return watchedTook;
+}
+
 std::string Format(const char* format, ...) {
     char line[1024];
     va_list args;

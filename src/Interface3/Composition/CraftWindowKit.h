@@ -36,6 +36,9 @@ void DrawImagePartAt(const CUIControlBase* image, int x, int y, int width, uint3
 // Text box index of the window: its text and, when given, its colour.
 void SetBoxText(CUIBase& window, int index, const std::string& text, uint32_t colour = 0);
 std::string BoxText(const CUIBase& window, int index);
+// The press of a craft list window: every control that takes it sees it; one on the title bar keeps
+// the cursor's offset from the window for the drag. Whether the control at `watched` took it.
+bool PressEveryControl(const CUIBase& window, int titleBar, int& dragX, int& dragY, int watched = -1);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 CPlayer* LocalPlayer();

@@ -146,17 +146,9 @@ void CUIProcessingList::Deactivate() {
 }
 
 bool CUIProcessingList::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        if (i == kTitleBar) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            dragX = x - m_x;
-            dragY = y - m_y;
-        } else if (i == kScroll) {
-            selectedRow = -1;
-            selectedRecipe = 0;
-        }
+    if (craft::PressEveryControl(*this, kTitleBar, dragX, dragY, kScroll)) {
+        selectedRow = -1;
+        selectedRecipe = 0;
     }
     return false;
 }
@@ -360,13 +352,7 @@ void CUIProcessingInfo::Deactivate() {
 bool CUIProcessingInfo::OnLButtonDblClk() { return ProcessingDoubleClick(*this); }
 
 bool CUIProcessingInfo::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown() || i != kTitleBar) continue;
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        dragX = x - m_x;
-        dragY = y - m_y;
-    }
+    craft::PressEveryControl(*this, kTitleBar, dragX, dragY);
     return false;
 }
 

@@ -152,17 +152,9 @@ void CUIRecipeSortList::Deactivate() {
 }
 
 bool CUIRecipeSortList::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        if (i == kTitleBar) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            dragX = x - m_x;
-            dragY = y - m_y;
-        } else if (i == kRowScroll) {
-            chosenRowControl = -1;
-            chosenRecipe = 0;
-        }
+    if (craft::PressEveryControl(*this, kTitleBar, dragX, dragY, kRowScroll)) {
+        chosenRowControl = -1;
+        chosenRecipe = 0;
     }
     return false;
 }
