@@ -18,8 +18,6 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "quest/QuestSystemManager.h"
-#include "rules/UIQuestLevelNotyDlg.h"
-#include "rules/UIQuestLevelNotyDlg2.h"
 #include "tables/ReservedDef.h"
 #include "utility/LittleEndian.h"
 
@@ -299,12 +297,13 @@ int Unflat_CharLevel(CProtocolData* packet) {
     StartCatalogEffect(entity, 0, 112);
     if (!local) return 0;
     if (level < 116) {
-        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg>()) notice->SetLevel(level);
-        OpenWindow(CUIQuestLevelNotyDlg::kWindowId);
+        screens::Deliver(screens::kLevelNoticeWindow, screens::kLevelNoticeLevel, level);
+        OpenWindow(screens::kLevelNoticeWindow);
     } else {
-        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg2>())
-            notice->SetLevel(level, player && CPlayer::IsSecondTierClass(player->GetTypeWord()) ? 1 : 0);
-        OpenWindow(CUIQuestLevelNotyDlg2::kWindowId);
+        const int tier = player && CPlayer::IsSecondTierClass(player->GetTypeWord()) ? 1 : 0;
+        screens::KeepAnswer(screens::kLevelNotice2Window, screens::kLevelNoticeTier, tier);
+        screens::Deliver(screens::kLevelNotice2Window, screens::kLevelNoticeLevel, level);
+        OpenWindow(screens::kLevelNotice2Window);
     }
     if (g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshQuestTracker();

@@ -314,3 +314,19 @@ enum WallnetChange : int {
 };
 
 }  // namespace screens
+
+// shots: the windows and change kinds the model names as its last hidden reaches go behind the port.
+namespace screens {
+
+constexpr int kLevelNoticeWindow = 464;   // the level notice up to level 115
+constexpr int kLevelNotice2Window = 570;  // the level notice from level 116
+constexpr int kAttendanceWindow = 561;
+constexpr int kLuckyNumberWindow = 562;
+constexpr int kLuckyRewardWindow = 563;
+
+// A level notice starts for the level it is told (kept value: the player's level); the second notice
+// counts from its base by the tier flag kept beside it.
+constexpr int kLevelNoticeLevel = 600;
+constexpr int kLevelNoticeTier = 601;
+
+}  // namespace screens
