@@ -300,3 +300,11 @@ constexpr int kHuntingAssistantStopped = 508;
 constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens
+
+// people (wall): the windows the trade, guild, chat, quest and dungeon handlers tell.
+namespace screens {
+
+constexpr int kClientTradeWindow = 35;  // the face-to-face trade
+constexpr int kGuildInfoWindow = 18;    // the guild's formation, members and record
+
+}  // namespace screens
