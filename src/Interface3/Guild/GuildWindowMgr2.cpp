@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -172,4 +173,31 @@ void CGuildWindowMgr2::OnGuildInfo(const uint8_t* answer) {
 
 void CGuildWindowMgr2::OnMemberAuthority(const uint8_t* answer) {
     if (guildManagerPage) guildManagerPage->OnMemberAuthority(answer);
+}
+
+void CGuildWindowMgr2::OnModelChanged(int change) {
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    switch (change) {
+    case guildmsg::kGuildInfoAnswered:
+        if (kept.size() >= size_t(guildmsg::kGuildInfoBlockSize)) OnGuildInfo(kept.data());
+        break;
+    case guildmsg::kMemberGradeSet:
+        if (kept.size() >= 5) {
+            const int member = int(uint32_t(kept[0]) | uint32_t(kept[1]) << 8 | uint32_t(kept[2]) << 16 | uint32_t(kept[3]) << 24);
+            SetMemberGrade(member, kept[4]);
+        }
+        break;
+    case guildmsg::kMemberListChanged: RefreshGuildMemberList(); break;
+    case guildmsg::kOtherMemberListChanged: RefreshOtherMemberList(); break;
+    case guildmsg::kMemberAuthorityAnswered:
+        if (!kept.empty()) OnMemberAuthority(kept.data());
+        break;
+    case guildmsg::kFormationAnswerCame: formationRequestPending = 0; break;
+    case guildmsg::kFormationAnswered:
+    case guildmsg::kFormationByNameAnswered:
+        if (kept.size() < size_t(kRankBlockSize)) break;
+        change == guildmsg::kFormationAnswered ? OnFormation(kept.data()) : OnFormationByName(kept.data());
+        break;
+    default: break;
+    }
 }

@@ -8,6 +8,7 @@
 #include "Interface3/Guild/UIGuildMessage.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/MessageBody.h"
 #include "Network/NuvorID.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Text/FontClass.h"
@@ -17,6 +18,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -618,4 +621,38 @@ void CUIGuildMsgManager::DrawDonationItem(const NuvorItem* item, int x, int y) {
     if (item->inUse && IsPending(kDonation))
         render->DrawTextureRectColor(icon, source, float(x), float(y), 2, 0xAA646464u, 0.0f, 1.0f);
     else render->DrawTextureRect(icon, source, float(x), float(y), 2);
+}
+
+void CUIGuildMsgManager::OnModelChanged(int change) {
+    const MessageBody in(screens::KeptAnswer(screens::kGuildWindow, change));
+    // The lists: {result, count (held to what came), the entries}.
+    const auto list = [&in](CUIGuildMsgManager& page, void (CUIGuildMsgManager::*take)(int, int, const uint8_t*), int size) {
+        if (!in.Has(0, 2)) return;
+        const int count = in.U8(1);
+        if (!in.Has(2, count * size)) return;
+        (page.*take)(in.U8(0), count, count > 0 ? in.Bytes(2) : nullptr);
+    };
+    switch (change) {
+    case guildmsg::kGuildTextsChanged: OnGuildDataChanged(); break;
+    case guildmsg::kGuildNoticeCame:
+        OnGuildDataChanged();
+        if (g_pGuildDataMgr) PostGuildNotice(g_pGuildDataMgr->guildMessage);
+        break;
+    case guildmsg::kGuildBroadcastCame: {
+        const std::span<const uint8_t> text = screens::KeptAnswer(screens::kGuildWindow, change);
+        PostGuildBroadcast(std::string(text.begin(), text.end()));
+        break;
+    }
+    case guildmsg::kMessageAnswered:
+        if (in.Has(0, 5)) OnResultAnswer(in.U32(0), in.U8(4));
+        break;
+    case guildmsg::kRankEntriesListed: list(*this, &CUIGuildMsgManager::OnRankEntries, guildmsg::kRankEntrySize); break;
+    case guildmsg::kDonationAnswered: list(*this, &CUIGuildMsgManager::OnDonationAnswer, guildmsg::kDonationEntrySize); break;
+    case guildmsg::kDonationLogListed: list(*this, &CUIGuildMsgManager::OnDonationLog, guildmsg::kDonationLogEntrySize); break;
+    case guildmsg::kRateAnswered:
+        if (in.Has(0, 5)) OnRateAnswer(in.U8(0), in.I32(1));
+        break;
+    case guildmsg::kRankEntriesChanged: RequestRankEntries(); break;
+    default: break;
+    }
 }
