@@ -1,10 +1,12 @@
 #include "Network/GuildRequests.h"
 
+#include "Interface3/Guild/GuildDataManager.h"
 #include "Network/SkillMessages.h"
 #include "Network/WorldMessageKit.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 int SendGuildFound(const GuildFoundRequest& request) {
     worldmsg::Request body;
@@ -62,3 +64,50 @@ int SendGuildWarListRequest(uint8_t which) { return worldmsg::Request().U8(which
 int SendGuildWarSituationRequest(uint8_t which) {
     return worldmsg::Request().U8(which).Send(kGuildWarSituationOpcode);
 }
+
+int SendGuildExpel(uint32_t characterId) { return worldmsg::Request().U32(characterId).Send(kGuildExpelOpcode); }
+
+namespace {
+
+// A text field of width bytes: the text cut at a character's boundary to width - 1, zero-filled.
+int SendTextField(uint32_t opcode, const std::string& text, size_t width) {
+    std::vector<uint8_t> field(width, 0);
+    GuildDataManager::CopyTextField(field.data(), width - 1, text);
+    return worldmsg::Request().Bytes(field.data(), field.size()).Send(opcode);
+}
+
+}  // namespace
+
+int SendGuildFindMember(const std::string& name) { return SendTextField(kGuildFindMemberOpcode, name, kGuildMemberNameField); }
+
+int SendGuildSetAuthority(uint32_t characterId, uint8_t authority) {
+    return worldmsg::Request().U32(characterId).U8(authority).Send(kGuildSetAuthorityOpcode);
+}
+
+int SendGuildDissolve() { return worldmsg::Request().Send(kGuildDissolveOpcode); }
+
+int SendGuildInfoRequest(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kGuildGetInfoOpcode); }
+
+int SendGuildInviteName(const std::string& name) { return SendTextField(kGuildInviteNameOpcode, name, kGuildMemberNameField); }
+
+int SendGuildInviteName2(const std::string& name) { return SendTextField(kGuildInviteName2Opcode, name, kGuildMemberNameField); }
+
+int SendGuildChangeGrade(uint32_t characterId) { return worldmsg::Request().U32(characterId).Send(kGuildChangeGradeOpcode); }
+
+int SendGuildChangeGrade2(uint32_t characterId) {
+    return worldmsg::Request().U32(characterId).Send(kGuildChangeGrade2Opcode);
+}
+
+int SendGuildNotice(const std::string& text) { return SendTextField(kGuildSetNoticeOpcode, text, kGuildNoticeField); }
+
+int SendGuildAllyNotice(const std::string& text) { return SendTextField(kGuildSetAllyNoticeOpcode, text, kGuildNoticeField); }
+
+int SendGuildMemberList() { return worldmsg::Request().Send(kGuildMemberListOpcode); }
+
+int SendGuildMemberList2() { return worldmsg::Request().Send(kGuildMemberList2Opcode); }
+
+int SendGuildOtherMemberList(uint32_t ownId) { return worldmsg::Request().U32(ownId).Send(kGuildOtherMemberListOpcode); }
+
+int SendGuildRankInfo(uint32_t characterId) { return worldmsg::Request().U32(characterId).Send(kGuildRankInfoOpcode); }
+
+int SendGuildRankFind(const std::string& name) { return SendTextField(kGuildRankFindOpcode, name, kGuildMemberNameField); }

@@ -6,9 +6,25 @@
 
 enum GuildRequestOpcode : uint32_t {
     kGuildFoundOpcode = 0x1C01,
+    kGuildDissolveOpcode = 0x1C02,
+    kGuildGetInfoOpcode = 0x1C03,
     kGuildJoinRequestOpcode = 0x1C04,
     kGuildJoinAnswerOpcode = 0x1C05,
     kGuildLeaveOpcode = 0x1C06,
+    kGuildExpelOpcode = 0x1C07,
+    kGuildFindMemberOpcode = 0x1C0D,
+    kGuildSetAuthorityOpcode = 0x1C0E,
+    kGuildInviteNameOpcode = 0x1C08,
+    kGuildChangeGradeOpcode = 0x1C09,
+    kGuildChangeGrade2Opcode = 0x1C0A,
+    kGuildSetNoticeOpcode = 0x1C0B,
+    kGuildSetAllyNoticeOpcode = 0x1C0C,
+    kGuildMemberListOpcode = 0x1C17,
+    kGuildRankInfoOpcode = 0x1C18,
+    kGuildRankFindOpcode = 0x1C19,
+    kGuildInviteName2Opcode = 0x1C1C,
+    kGuildOtherMemberListOpcode = 0x1C1D,
+    kGuildMemberList2Opcode = 0x1C26,
     kAllianceReplyOpcode = 0x1C10,
     kGuildMarkRequestOpcode = 0x1C16,
     kGuildSecedeOpcode = 0x1C1A,
@@ -67,3 +83,32 @@ int SendGuildWarGuildsRequest();
 int SendGuildWarListRequest(uint8_t which);
 // 0x1C22, 1 byte: the war situation, 0 the guild's own, 1 its alliance's.
 int SendGuildWarSituationRequest(uint8_t which);
+// 0x1C07, 4 bytes: the member the master expels.
+int SendGuildExpel(uint32_t characterId);
+// 0x1C0D, 21 bytes: the member looked up by name (cut at a character's boundary to 20 bytes, zero-filled).
+constexpr int kGuildMemberNameField = 21;
+int SendGuildFindMember(const std::string& name);
+// 0x1C0E, 5 bytes: the member's character id, u8 the authority bits.
+int SendGuildSetAuthority(uint32_t characterId, uint8_t authority);
+// The guild window's (18) requests. 0x1C02, empty: the master dissolves the guild.
+int SendGuildDissolve();
+// 0x1C03, 1 byte: the guild's record asked for, 0 the own guild, 1 the allied guild.
+int SendGuildInfoRequest(uint8_t kind);
+// 0x1C08 and, with switch 16, 0x1C1C: a player invited by name (21 bytes as the look-up's).
+int SendGuildInviteName(const std::string& name);
+int SendGuildInviteName2(const std::string& name);
+// 0x1C09 and 0x1C0A, 4 bytes: the member whose grade goes up or down.
+int SendGuildChangeGrade(uint32_t characterId);
+int SendGuildChangeGrade2(uint32_t characterId);
+// 0x1C0B (the guild's) and 0x1C0C (the alliance's), 101 bytes: the notice, cut at a character's boundary
+// to 100 bytes, zero-filled.
+constexpr int kGuildNoticeField = 101;
+int SendGuildNotice(const std::string& text);
+int SendGuildAllyNotice(const std::string& text);
+// The member lists: 0x1C17 (the master's, in pages) and 0x1C26 empty; 0x1C1D, 4 bytes: the local player's id.
+int SendGuildMemberList();
+int SendGuildMemberList2();
+int SendGuildOtherMemberList(uint32_t ownId);
+// The formation: 0x1C18, 4 bytes: whose rank block; 0x1C19, 21 bytes: a member's found by name.
+int SendGuildRankInfo(uint32_t characterId);
+int SendGuildRankFind(const std::string& name);

@@ -11,6 +11,7 @@
 #include "Network/InvitationRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseRequests.h"
+#include "Network/MessengerMessages.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
@@ -19,7 +20,9 @@
 #include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
+#include "Network/TalkNoticeMessages.h"
 #include "Network/WindowFeedMessages.h"
+#include "Network/WorldStateMessages.h"
 #include "Network/login_func.h"
 #include "item/NuvorItem.h"
 #include "support/ClientLink.h"
@@ -75,6 +78,12 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     scroll.SetSlot(5);
     bound.SetInven(2);
     bound.SetSlot(6);
+    MapMemo memo;
+    memo.x = 300;
+    memo.y = 0x1FF;
+    memo.map = 0x01020304;
+    memo.text = "A memo longer than its thirty bytes";
+    const auto memoBlock = kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304).Text("A memo longer than its thirty b", 30).U8(0);
     const std::vector<Case> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
@@ -165,6 +174,40 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U32(0x10001).U32(5).U32(21))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"guild money transfer", [] { return SendGuildMoneyTransfer(0x123456789LL) ? 0 : 1; }, 0x2124,
+         RequestBody(kit::LeBytes().U32(0x23456789).U32(1))},
+        {"guild member expelled", [] { return SendGuildExpel(0xA1B2C3D4); }, 0x1C07, RequestBody(kit::LeBytes().U32(0xA1B2C3D4))},
+        {"guild member looked up", [] { return SendGuildFindMember("Rowan"); }, 0x1C0D, RequestBody(kit::LeBytes().Text("Rowan", 21))},
+        {"guild member looked up, a long name cut to 20", [] { return SendGuildFindMember("ABCDEFGHIJKLMNOPQRSTUVWXY"); },
+         0x1C0D, RequestBody(kit::LeBytes().Text("ABCDEFGHIJKLMNOPQRST", 21))},
+        {"guild member's authority", [] { return SendGuildSetAuthority(0x01020304, 0x2D); }, 0x1C0E,
+         RequestBody(kit::LeBytes().U32(0x01020304).U8(0x2D))},
+        {"friend list", [] { return messenger::SendFriendListRequest(); }, 0x1001, RequestBody(kit::LeBytes().U8(0))},
+        {"friend added by name (the party's player search)", [] { return messenger::SendAddFriendByName("ABCDEFGHIJKLMNOPQRSTUV"); },
+         0x1002, RequestBody(kit::LeBytes().Text("ABCDEFGHIJKLMNOPQRST", 21))},
+        {"friend added by id", [] { return messenger::SendAddFriendById(0x55667788); }, 0x1003,
+         RequestBody(kit::LeBytes().U32(0x55667788))},
+        {"friend deleted", [] { return messenger::SendDeleteFriend(77); }, 0x1005, RequestBody(kit::LeBytes().U32(77))},
+        {"player blocked by name", [] { return messenger::SendBlockByName("Bram"); }, 0x1006, RequestBody(kit::LeBytes().Text("Bram", 21))},
+        {"player blocked by id", [] { return messenger::SendBlockById(0x0A0B0C0D); }, 0x1007, RequestBody(kit::LeBytes().U32(0x0A0B0C0D))},
+        {"player unblocked", [] { return messenger::SendUnblock(9); }, 0x1008, RequestBody(kit::LeBytes().U32(9))},
+        {"blocked player's memo, cut to 40", [] { return messenger::SendBlockMemo(12, std::string(45, 'm')); }, 0x1009,
+         RequestBody(kit::LeBytes().U32(12).Text(std::string(40, 'm'), 41))},
+        {"player search option asked", [] { return messenger::SendSearchOptionRequest(); }, 0x100A, RequestBody(kit::LeBytes().U8(0))},
+        {"player search option set", [] { return messenger::SendSearchOptionSet(true); }, 0x100B, RequestBody(kit::LeBytes().U8(1))},
+        {"player search", [] { return messenger::SendPlayerSearch("Ann", -1, "hello"); }, 0x100C,
+         RequestBody(kit::LeBytes().Text("Ann", 21).I32(-1).Text("hello", 31))},
+        {"talk asked by name", [] { return SendTalkOpen("Partner"); }, 0x1F16, RequestBody(kit::LeBytes().Text("Partner", 21))},
+        {"talk accepted", [] { return SendTalkReply(true, 0x31323334); }, 0x1F18, RequestBody(kit::LeBytes().U8(1).U32(0x31323334))},
+        {"talk refused", [] { return SendTalkReply(false, 5); }, 0x1F18, RequestBody(kit::LeBytes().U8(0).U32(5))},
+        {"talk line", [] { return SendTalkLine(0x31323334, "hi there"); }, 0x1F19,
+         RequestBody(kit::LeBytes().U32(0x31323334).U16(8).Bytes("hi there"))},
+        {"talk closed", [] { return SendTalkClose(5); }, 0x1F1A, RequestBody(kit::LeBytes().U32(5))},
+        {"map memo added", [&] { return SendMemoAdd(memo); }, 0x1E01, RequestBody(memoBlock)},
+        {"map memo changed", [&] { return SendMemoChange(memo); }, 0x1E04, RequestBody(memoBlock)},
+        {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
+         RequestBody(kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304))},
+        {"map memo list", [] { return SendMemoListRequest(0xCAFE); }, 0x1E03, RequestBody(kit::LeBytes().U32(0xCAFE))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,21 +9,14 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "tables/TextMgr.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
-
-namespace {
-
-bool GuildMgr2Send(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
-}
-
-}  // namespace
 
 CGuildWindowMgr2::CGuildWindowMgr2(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     formationPage = new CRankManager_2(this);
@@ -80,9 +73,7 @@ void CGuildWindowMgr2::Update(float seconds) {
         const int result = expelDialog->result;
         if (result == 0) return;  // the page waits with the question
         if (result == 1) {
-            uint8_t block[4];
-            for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(expelMemberId) >> (8 * i));
-            GuildMgr2Send(kExpelOpcode, block);
+            SendGuildExpel(uint32_t(expelMemberId));
         }
         CloseExpelDialog();
     }
@@ -183,8 +174,7 @@ void CGuildWindowMgr2::OnModelChanged(int change) {
         break;
     case guildmsg::kMemberGradeSet:
         if (kept.size() >= 5) {
-            const int member = int(uint32_t(kept[0]) | uint32_t(kept[1]) << 8 | uint32_t(kept[2]) << 16 | uint32_t(kept[3]) << 24);
-            SetMemberGrade(member, kept[4]);
+            SetMemberGrade(le::I32(kept.data()), kept[4]);
         }
         break;
     case guildmsg::kMemberListChanged: RefreshGuildMemberList(); break;

@@ -23,7 +23,6 @@ class CGuildWindowMgr2 : public CUIBase, public UIWindowGroup, public screens::M
 public:
     static constexpr int kWindowId = screens::kGuildInfoWindow;
     enum PageId { kFormationPage = 123, kMemberListPage = 124, kGuildManagerPage = 125, kHelpPage = 127 };
-    static constexpr uint32_t kExpelOpcode = 0x1C07;
     static constexpr int kExpelText = 7557;
     // The formation answers (0x1C18, 0x1C19) are this long.
     static constexpr int kRankBlockSize = guildmsg::kRankBlockSize;
