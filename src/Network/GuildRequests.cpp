@@ -70,11 +70,18 @@ int SendGuildExpel(uint32_t characterId) { return worldmsg::Request().U32(charac
 namespace {
 
 // A text field of width bytes: the text cut at a character's boundary to width - 1, zero-filled.
-int SendTextField(uint32_t opcode, const std::string& text, size_t width) {
+worldmsg::Request& TextField(worldmsg::Request& request, const std::string& text, size_t width) {
     std::vector<uint8_t> field(width, 0);
     GuildDataManager::CopyTextField(field.data(), width - 1, text);
-    return worldmsg::Request().Bytes(field.data(), field.size()).Send(opcode);
+    return request.Bytes(field.data(), field.size());
 }
+
+int SendTextField(uint32_t opcode, const std::string& text, size_t width) {
+    worldmsg::Request request;
+    return TextField(request, text, width).Send(opcode);
+}
+
+constexpr size_t kEntryTextField = 101;
 
 }  // namespace
 
@@ -111,3 +118,38 @@ int SendGuildOtherMemberList(uint32_t ownId) { return worldmsg::Request().U32(ow
 int SendGuildRankInfo(uint32_t characterId) { return worldmsg::Request().U32(characterId).Send(kGuildRankInfoOpcode); }
 
 int SendGuildRankFind(const std::string& name) { return SendTextField(kGuildRankFindOpcode, name, kGuildMemberNameField); }
+
+int SendGuildMessageNotice(const std::string& text) { return SendTextField(kGuildMessageNoticeOpcode, text, kEntryTextField); }
+
+int SendGuildBroadcast(const std::string& text, uint8_t first, uint8_t second) {
+    worldmsg::Request request;
+    return TextField(request, text, kEntryTextField).U8(first).U8(second).Send(kGuildBroadcastOpcode);
+}
+
+int SendGuildRankAdd(const std::string& name, uint8_t level, uint8_t classIndex, const std::string& text) {
+    worldmsg::Request request;
+    TextField(request, name, kGuildMemberNameField).U8(level).U8(classIndex);
+    return TextField(request, text, kEntryTextField).Send(kGuildRankAddOpcode);
+}
+
+int SendGuildRankDelete(const std::string& name) { return SendTextField(kGuildRankDeleteOpcode, name, kGuildMemberNameField); }
+
+int SendGuildBulletin(const std::string& text) { return SendTextField(kGuildBulletinOpcode, text, kEntryTextField); }
+
+int SendGuildDonation(std::span<const GuildDonatedItem> items) {
+    const size_t count = std::min(items.size(), size_t(kGuildDonationMaxItems));
+    worldmsg::Request request;
+    request.U8(uint8_t(count));
+    for (size_t i = 0; i < count; ++i) request.U32(items[i].type).U32(items[i].id).U8(items[i].inven).U8(items[i].slot);
+    return request.Zeros(size_t(kGuildDonationBlockSize) - request.Data().size()).Send(kGuildDonationOpcode);
+}
+
+int SendGuildRankEntriesRequest() { return worldmsg::Request().U8(0).Send(kGuildRankEntriesOpcode); }
+
+int SendGuildDonationLogRequest() { return worldmsg::Request().U8(0).Send(kGuildDonationLogOpcode); }
+
+int SendGuildDonationLogClear() { return worldmsg::Request().U8(0).Send(kGuildDonationLogClearOpcode); }
+
+int SendGuildBulletinClear() { return worldmsg::Request().U8(0).Send(kGuildBulletinClearOpcode); }
+
+int SendGuildRate(int32_t rate) { return worldmsg::Request().U32(uint32_t(rate)).Send(kGuildRateOpcode); }

@@ -2,6 +2,7 @@
 // The guild requests (groups 0x1C and 0x21) that windows and answered boxes send. Each writes its
 // body field by field and returns 0 when the network core took it, 1 when it did not.
 #include <cstdint>
+#include <span>
 #include <string>
 
 enum GuildRequestOpcode : uint32_t {
@@ -38,6 +39,17 @@ enum GuildRequestOpcode : uint32_t {
     kOldGuildLeaveOpcode = 0x2110,
     kGuildChartPlaceOpcode = 0x2111,
     kOldGuildSetMemberOpcode = 0x2113,
+    kGuildMessageNoticeOpcode = 0x2116,
+    kGuildBroadcastOpcode = 0x2117,
+    kGuildRankAddOpcode = 0x2118,
+    kGuildRankDeleteOpcode = 0x2119,
+    kGuildRankEntriesOpcode = 0x211A,
+    kGuildBulletinOpcode = 0x211B,
+    kGuildDonationOpcode = 0x211C,
+    kGuildDonationLogClearOpcode = 0x211D,
+    kGuildDonationLogOpcode = 0x211E,
+    kGuildBulletinClearOpcode = 0x211F,
+    kGuildRateOpcode = 0x2120,
 };
 
 // The founding request: the name (at most 17 characters, zero-padded to 18 bytes) and the key of the
@@ -112,3 +124,30 @@ int SendGuildOtherMemberList(uint32_t ownId);
 // The formation: 0x1C18, 4 bytes: whose rank block; 0x1C19, 21 bytes: a member's found by name.
 int SendGuildRankInfo(uint32_t characterId);
 int SendGuildRankFind(const std::string& name);
+// The guild message manager's requests (page 291 of window 287). Texts are cut at a character's boundary
+// and zero-filled. 0x2116, 101 bytes: the notice (at most 100 bytes).
+int SendGuildMessageNotice(const std::string& text);
+// 0x2117, 103 bytes: the broadcast's text (101 bytes as the notice), u8 and u8 its two numbers.
+int SendGuildBroadcast(const std::string& text, uint8_t first, uint8_t second);
+// 0x2118, 124 bytes: a rank entry: the name (21 bytes, at most 20), u8 level, u8 class, the text (101
+// bytes, at most 100); 0x2119, 21 bytes: the entry's name.
+int SendGuildRankAdd(const std::string& name, uint8_t level, uint8_t classIndex, const std::string& text);
+int SendGuildRankDelete(const std::string& name);
+// 0x211B, 101 bytes: the bulletin's text.
+int SendGuildBulletin(const std::string& text);
+// 0x211C, 121 bytes: u8 the count, then for each item u32 type, u32 id, u8 inventory, u8 slot (at most
+// ten), zero-filled.
+struct GuildDonatedItem {
+    uint32_t type = 0, id = 0;
+    uint8_t inven = 0, slot = 0;
+};
+constexpr int kGuildDonationBlockSize = 121, kGuildDonationMaxItems = 10;
+int SendGuildDonation(std::span<const GuildDonatedItem> items);
+// 1 byte, 0: the rank entries (0x211A), the donation log (0x211E), the log cleared (0x211D), the
+// bulletin cleared (0x211F).
+int SendGuildRankEntriesRequest();
+int SendGuildDonationLogRequest();
+int SendGuildDonationLogClear();
+int SendGuildBulletinClear();
+// 0x2120, 4 bytes: the guild's rate (i32).
+int SendGuildRate(int32_t rate);

@@ -86,8 +86,8 @@ public:
     bool RequestRankEntries();
     bool SendAddRankEntry(const GuildRankEntry& entry);
     bool SendDeleteRankEntry(const GuildRankEntry& entry);
-    // Sends a block for a pending kind: refused posts notice 3, sent sets the bit.
-    bool SendPending(uint32_t kind, uint32_t opcode, const uint8_t* block);
+    // A pending kind's request went out (sent 0) or was refused: refused posts notice 3, sent sets the bit.
+    bool SendPending(uint32_t kind, int sent);
 
     // ---- answers (the 0x21xx handlers)
     void OnRateAnswer(int result, int32_t rate);
