@@ -10,7 +10,7 @@
 #include "app/ServerTime.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 #include "rules/UILuckyRewardDlg.h"
 #include "utility/ScreenIds.h"
 

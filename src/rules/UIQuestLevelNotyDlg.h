@@ -1,7 +1,7 @@
 #pragma once
 // Window 464 ("LevelUp.ui"): the level notice for levels up to 115; takes no mouse input.
 #include "Interface/UIBase.h"
-#include "rules/QuestLevelNotice.h"
+#include "Interface3/Quest/QuestLevelNotice.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 

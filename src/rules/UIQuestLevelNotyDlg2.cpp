@@ -1,7 +1,7 @@
 #include "rules/UIQuestLevelNotyDlg2.h"
 
 #include "Interface/UIControlBase.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 CUIQuestLevelNotyDlg2::CUIQuestLevelNotyDlg2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("levelup_c.ui");

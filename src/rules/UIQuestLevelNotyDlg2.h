@@ -2,7 +2,7 @@
 // Window 570 ("levelup_c.ui"): the level notice for levels from 116, counted from a second base
 // (165 with the tier flag, 115 without); takes no mouse input.
 #include "Interface/UIBase.h"
-#include "rules/QuestLevelNotice.h"
+#include "Interface3/Quest/QuestLevelNotice.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 

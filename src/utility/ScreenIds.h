@@ -330,3 +330,11 @@ constexpr int kLevelNoticeLevel = 600;
 constexpr int kLevelNoticeTier = 601;
 
 }  // namespace screens
+
+// people (wall): the windows the trade, guild, chat, quest and dungeon handlers tell.
+namespace screens {
+
+constexpr int kClientTradeWindow = 35;  // the face-to-face trade
+constexpr int kGuildInfoWindow = 18;    // the guild's formation, members and record
+
+}  // namespace screens
