@@ -13,6 +13,9 @@ constexpr int kPlayer = 3, kMonster = 4, kNpc = 5, kBuilding = 6, kTree = 7, kEt
               kSiegeBuilding = 50, kNpc2 = 51, kItemPet = 62, kTrap = 65, kStatue = 71, kMarkedItem2 = 76;
 }
 
+// Race number of a class code by its high byte; 100 for none.
+int ClassCodeToRace(uint32_t classCode);
+
 // Category mask bits.
 constexpr uint32_t kCategoryAnimated = 0x20;
 constexpr uint32_t kCategoryCharacter = 0x10;

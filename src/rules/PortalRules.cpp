@@ -1,19 +1,20 @@
 #include "rules/PortalRules.h"
 
+#include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "quest/QuestSystemManager.h"
 #include "EntityManager/ClientWorld.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface3/MainInterface/MersTrialMgr.h"
-#include "Interface3/Quest/TutorialScript.h"
 #include "Network/WorldMessageKit.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
+#include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 #include "item/NuvorItemSlotManager.h"
 #include "PathFind/PathFindProtocols.h"
 #include "app/base/ConsoleVariables.h"
@@ -165,8 +166,8 @@ bool RunWarp(const WarpRow& row, const std::string& name, uint8_t warZoneType = 
     if (row.departureFirst && IsZeroVector(to)) return false;
     if (!InTheWorld(to)) return false;
     if (row.questGate && !RequiredQuestCompleted(to)) {
-        const char* text = hud::GameText(kQuestRequiredText);
-        if (*text) hud::ChatLine(text, 12);
+        const char* text = texts::Text(kQuestRequiredText);
+        if (*text) screens::PostLine(text, 12);
         return false;
     }
     DismountForWarp(row.dismount, to, *player);
