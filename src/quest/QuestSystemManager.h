@@ -21,7 +21,6 @@ class CNpc;
 class CUIControlListBox;
 
 class CExpTable;
-class CQuestItemDisplayer;
 class CUIInfoBox;
 class QuestSystem;
 class SubQuestSystem;
@@ -288,8 +287,9 @@ public:
     int GetLoadResult() const { return m_LoadResult; }
 
     // ---- start-up and the 1-second timer ----
-    // The game frame: the records' path, the centre-screen displayer and the switch (1).
-    void Init(const std::string& path, CQuestItemDisplayer* displayer, int enabled);
+    // The game frame: the records' path, whether the texts show at the screen's middle (the game
+    // screen has its quest displayer) and the switch (1).
+    void Init(const std::string& path, bool centreTexts, int enabled);
     void StartTimer();
     void StopTimer();
     // One tick: the pop-up queue before the reports, then every time limit steps one second.
@@ -408,7 +408,7 @@ private:
     std::vector<const CQuestInfo*> m_completed;
     std::map<int32_t, int32_t> m_completionTimes;
     std::map<int32_t, int32_t> m_titleKeys;
-    CQuestItemDisplayer* displayer = nullptr;
+    bool centreTexts = false;
     std::unique_ptr<CExpTable> m_expTable;
     uint8_t requestPending = 0;
     uint8_t timerRunning = 0;
