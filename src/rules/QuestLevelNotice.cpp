@@ -10,6 +10,7 @@
 #include "quest/QuestSystemManager.h"
 #include "rules/EventWindowParts.h"
 #include "tables/RegionMgr.h"
+#include "utility/ClientRoot.h"
 
 #include <cstdio>
 #include <utility>
@@ -150,7 +151,7 @@ void QuestLevelNotice::CloseWhenDone(CUIBase& window) {
 void QuestLevelNotice::LoadQuestText(const std::string& dialogFile, std::string lines[3]) {
     for (int i = 0; i < 3; ++i) lines[i].clear();
     if (!IsBareDialogName(dialogFile)) return;
-    const std::string path = CUIBase::ClientRoot() + kDialogFolder + dialogFile;
+    const std::string path = ClientRoot() + kDialogFolder + dialogFile;
     EngineMemoryFile file;
     if (file.Open(path.c_str())) {
         const int32_t size = file.m_BufSize;
