@@ -192,6 +192,8 @@ constexpr int kPartyRestrictMenuWindow = 438;
 constexpr int kPortalWarpWindow = 180;  // the warp skill's destinations
 constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
 constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
+constexpr int kClientTradeWindow = 35;    // the trade between two players
+constexpr int kJukeBoxWindow = 254;
 
 // The mini party status opens below the character status and lays out its rows (kept value: the
 // party's count, the local player with it).
@@ -208,5 +210,7 @@ constexpr int kIndunExitDialog = 506;
 constexpr int kIndunDeathDialog = 507;
 // The hunting assistant (window 336) stops running (the player left the dungeon).
 constexpr int kHuntingAssistantStopped = 508;
+// The player asks the selected player to trade (kept record: u32 type, u32 id of the partner).
+constexpr int kTradeAsked = 509;
 
 }  // namespace screens

@@ -26,6 +26,8 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +114,12 @@ void CUIClientTrade::DeletePartnerCopies() {
 }
 
 // ---- requests ----
+
+void CUIClientTrade::OnModelChanged(int change) {
+    if (change != screens::kTradeAsked) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (kept.size() >= 8) RequestTrade(NuvorID2(le::U32(kept.data()), le::U32(kept.data() + 4)));
+}
 
 void CUIClientTrade::RequestTrade(const NuvorID2& target) {
     CPlayer* self = g_pPlayerEntity;

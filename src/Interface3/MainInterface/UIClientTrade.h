@@ -4,6 +4,7 @@
 // its notices (0x1901-0x1908) fill both sides.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,7 @@ constexpr uint32_t kTradeCancelOpcode = 0x1906;
 constexpr uint32_t kTradeConfirmOpcode = 0x1907;
 constexpr uint32_t kTradeCompleteOpcode = 0x1908;
 
-class CUIClientTrade : public CUIBase {
+class CUIClientTrade : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 35;
     static constexpr int kControlCount = 33;
@@ -38,6 +39,8 @@ public:
     };
 
     explicit CUIClientTrade(CUIMgr* manager);
+    // The player asked the selected player to trade: the request goes to the kept partner.
+    void OnModelChanged(int change) override;
     ~CUIClientTrade() override;
     CUIMgr* GetManager() const { return m_manager; }
     // The layout gave the 33 controls the window uses.
