@@ -194,6 +194,7 @@ constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
 constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
 constexpr int kClientTradeWindow = 35;    // the trade between two players
 constexpr int kJukeBoxWindow = 254;
+constexpr int kNpcFloatMenuWindow = 195;  // the menu over an NPC or a siege building
 
 // The mini party status opens below the character status and lays out its rows (kept value: the
 // party's count, the local player with it).
@@ -212,5 +213,15 @@ constexpr int kIndunDeathDialog = 507;
 constexpr int kHuntingAssistantStopped = 508;
 // The player asks the selected player to trade (kept record: u32 type, u32 id of the partner).
 constexpr int kTradeAsked = 509;
+// The local player's dance ended: the juke box's song stops.
+constexpr int kJukeBoxSongStopped = 510;
+// The own stall stopped selling while its window is closed: its list goes and the window closes.
+constexpr int kOwnStallEnded = 511;
+// The player visits another's stall: the stall window shows that seller's (kept value: the seller's id).
+constexpr int kStallSellerChosen = 512;
+// The auto-control settings stop running (the player died).
+constexpr int kAutoControlStopped = 513;
+// The menu opens over a siege building (kept record: u32 type, u32 id of the building).
+constexpr int kSiegeMenuAsked = 514;
 
 }  // namespace screens

@@ -1,4 +1,7 @@
 #include "Interface3/MainInterface/NpcFloatMenu.h"
+#include "utility/ScreenIds.h"
+#include "Actor/SceneGraph.h"
+#include "utility/LittleEndian.h"
 
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
@@ -184,4 +187,12 @@ void CNpcFloatMenu::ChangeBuilding(int id) const {
             if (const int status = NextStatus(*table, entry)) castle->SetAddOnStatus(index, status);
         }
     }
+}
+
+void CNpcFloatMenu::OnModelChanged(int change) {
+    if (change != screens::kSiegeMenuAsked) return;
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    if (kept.size() < 8 || !g_pSceneGraph) return;
+    if (EntityObjectClass* building = g_pSceneGraph->FindEntity(NuvorID2(le::U32(kept.data()), le::U32(kept.data() + 4))))
+        ShowFor(building);
 }

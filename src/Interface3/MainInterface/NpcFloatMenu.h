@@ -5,13 +5,14 @@
 // entry changes the siege castle table directly.
 #include "Interface3/MainInterface/UIFloatMenuBase.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <vector>
 
 class EntityObjectClass;
 
-class CNpcFloatMenu : public CUIFloatMenuBase {
+class CNpcFloatMenu : public CUIFloatMenuBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 195;
     // Entry ids: castle kinds 1-4, the first add-on, remove / replace / raise a building.
@@ -28,6 +29,8 @@ public:
     void ShowSubBuildingMenu(const EntityObjectClass* binder);
     // The menu the clicked siege building's type asks for; nothing for other entities.
     void ShowFor(const EntityObjectClass* entity);
+    // The model asks the menu over a siege building (kept record: its key).
+    void OnModelChanged(int change) override;
     // The chosen entry's action; false when the menu is not shown.
     bool RunEntry(int id);
 

@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UIJukeBox.h"
+#include "utility/ScreenIds.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/MsgRoute.h"
@@ -51,6 +52,10 @@ void CUIJukeBox::StopSelectedStream() {
 }
 
 void CUIJukeBox::StopSong() { StopSelectedStream(); }
+
+void CUIJukeBox::OnModelChanged(int change) {
+    if (change == screens::kJukeBoxSongStopped) StopSong();
+}
 
 void CUIJukeBox::StopSongOf(CUIMgr* manager) {
     if (auto* box = manager ? dynamic_cast<CUIJukeBox*>(manager->FindWindowById(kWindowId)) : nullptr) box->StopSong();

@@ -3,6 +3,7 @@
 // starts the character's dance (social animation 528) and tells the server (0x1A0E). The song goes
 // on after the window closes and stops when the character leaves the dance.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 class CUIMgr;
 
-class CUIJukeBox : public CUIBase {
+class CUIJukeBox : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 254;
     static constexpr size_t kControls = 5;
@@ -36,6 +37,8 @@ public:
     void StopSong();
     // StopSong of window 254 of the window manager, when it exists.
     static void StopSongOf(CUIMgr* manager);
+    // The local player's dance ended: the song stops.
+    void OnModelChanged(int change) override;
     int GetSelectedSong() const { return m_selectedSong; }
     void SetSelectedSong(int song) { m_selectedSong = song; }
     bool IsPlaying() const { return m_playing; }

@@ -1,4 +1,5 @@
 #include "Interface3/NpcService/UIMyClientStore.h"
+#include "utility/ScreenIds.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -470,4 +471,10 @@ void CUIMyClientStore::Show() {
         CUIControlBase::CursorPos(x, y);
         m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
     }
+}
+
+void CUIMyClientStore::OnModelChanged(int change) {
+    if (change != screens::kOwnStallEnded) return;
+    ClearStall();
+    screens::CloseWindowLater(kWindowId);
 }

@@ -1,4 +1,5 @@
 #include "Interface3/NpcService/UIOtherClientStore.h"
+#include "utility/ScreenIds.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -306,4 +307,8 @@ void CUIOtherClientStore::Show() {
         CUIControlBase::CursorPos(x, y);
         m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
     }
+}
+
+void CUIOtherClientStore::OnModelChanged(int change) {
+    if (change == screens::kStallSellerChosen) sellerId = uint32_t(screens::KeptValue(kWindowId, change));
 }

@@ -3,6 +3,7 @@
 // the seller's goods made from the goods list; a purchase goes out as 0x1D09 and its answer puts
 // the bought item into the inventory.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 #include "Network/StoreMessages.h"
 
 #include <array>
@@ -13,7 +14,7 @@ class CMoneyExplain;
 class CUIMgr;
 class NuvorItem;
 
-class CUIOtherClientStore : public CUIBase {
+class CUIOtherClientStore : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 34;
     static constexpr int kSlots = 18;
@@ -30,6 +31,8 @@ public:
 
     // The seller whose stall the goods request asked for (the player's pending action sets it).
     uint32_t sellerId = 0;
+    // The player visits another's stall: the seller it shows.
+    void OnModelChanged(int change) override;
 
     void FillGoods(const StallGoodsList& list);
     void ClearGoods();
