@@ -4,13 +4,13 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlBase.h"
-#include "Interface/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "rules/EventWindowParts.h"
 #include "tables/RegionMgr.h"
 #include "utility/ClientRoot.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 #include <utility>
@@ -145,7 +145,7 @@ void QuestLevelNotice::StepDigits(CUIBase& window, int lastDigitControl) {
 
 void QuestLevelNotice::CloseWhenDone(CUIBase& window) {
     if (phase != 2 || digitsShown) return;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(window.GetId());
+    screens::CloseWindowLater(window.GetId());
 }
 
 void QuestLevelNotice::LoadQuestText(const std::string& dialogFile, std::string lines[3]) {
