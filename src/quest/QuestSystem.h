@@ -7,7 +7,12 @@
 #include <vector>
 
 class CQuestInfo;
-class CUIControlListBox;
+// A row of the quest windows' texts: its text, style and spacing below it.
+struct QuestTextRow {
+    std::string text;
+    int style = 13;
+    int spacing = 2;
+};
 namespace screens { struct InfoLine; }
 class SubQuestSystem;
 
@@ -87,7 +92,9 @@ public:
     void GetName(std::string& out) const;
     void GetTimeText(std::string& out) const;
     void FillInfoBox(std::vector<screens::InfoLine>& box) const;
-    void FillJournal(CUIControlListBox& box, int& headerRows) const;
+    // The journal's rows of the quest; headerRows the row its time stands on. False (nothing
+    // written) for a quest of another kind.
+    bool FillJournal(std::vector<QuestTextRow>& box, int& headerRows) const;
     void GetObjectiveRows(std::vector<QuestObjectiveRow>& rows) const;
     void GetObjectiveTexts(std::vector<std::string>& lines, bool completed) const;
     bool LoadDialogText(std::string& out) const;

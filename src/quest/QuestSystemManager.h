@@ -18,7 +18,7 @@
 #include <vector>
 
 class CNpc;
-class CUIControlListBox;
+struct QuestTextRow;
 
 class CExpTable;
 class CUIInfoBox;
@@ -150,7 +150,7 @@ public:
     bool ShowQuestInfoBox(QuestSystem* quest, std::optional<std::pair<int, int>> movedTo = std::nullopt);
     // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
     bool ShowQuestInfo(int questId, int x, int y);
-    void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;
+    bool FillAvailableQuestInfo(std::vector<QuestTextRow>& box, const CQuestInfo* record) const;
     // The older timer window's list: the accepted quests with a clock (a name line, then its remaining
     // time), less those cleared since; clearing takes the listed ones off until they are accepted again.
     std::vector<std::string> TimedQuestLines() const;

@@ -7,7 +7,6 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/ServiceTagOptions.h"
-#include "Interface/UIControlListBox.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -48,8 +47,10 @@ bool IsBareName(const std::string& name) {
 }
 
 
-void AddRow(CUIControlListBox& box, const std::string& text, int style, int spacing = 2) {
-    box.AddString(text.empty() ? " " : text.c_str(), style, false, 0, 15, 0, spacing);
+using Rows = std::vector<QuestTextRow>;
+
+void AddRow(Rows& box, const std::string& text, int style, int spacing = 2) {
+    box.push_back({text.empty() ? " " : text, style, spacing});
 }
 
 }  // namespace
@@ -408,9 +409,9 @@ bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     return true;
 }
 
-void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
+bool QuestSystem::FillJournal(std::vector<QuestTextRow>& box, int& headerRows) const {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
-    if (GetKind() != 1 || !quests) return;
+    if (GetKind() != 1 || !quests) return false;
     std::string text;
     std::vector<std::string> lines;
     quests->GetQuestTitleText(m_record, text);
@@ -422,7 +423,7 @@ void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
     quests->GetRewardLines(m_record, lines);
     for (const std::string& line : lines) AddRow(box, line, 17, 1);
     AddRow(box, " ", 13);
-    headerRows = box.GetCount();
+    headerRows = int(box.size());
     GetTimeText(text);
     AddRow(box, text, 14);
     quests->GetExtraRewardText(m_record, text);
@@ -441,12 +442,11 @@ void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
         AddRow(box, text, 13);
         AddRow(box, " ", 13);
     }
-    box.RebuildRows();
-    box.SetScrollPos(0);
+    return true;
 }
 
-void QuestSystemManager::FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const {
-    if (!record) return;
+bool QuestSystemManager::FillAvailableQuestInfo(std::vector<QuestTextRow>& box, const CQuestInfo* record) const {
+    if (!record) return false;
     std::string text;
     std::vector<std::string> lines;
     GetQuestTitleText(record, text);
@@ -471,6 +471,5 @@ void QuestSystemManager::FillAvailableQuestInfo(CUIControlListBox& box, const CQ
         AddRow(box, text, 13);
         AddRow(box, " ", 13);
     }
-    box.RebuildRows();
-    box.SetScrollPos(0);
+    return true;
 }

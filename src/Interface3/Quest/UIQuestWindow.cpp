@@ -25,6 +25,13 @@ bool JournalGroupName(const CQuestInfo& record, std::string& out) {
     return KavelUIHelper::CUIQuestAlarmList::GroupNameOf(record, out);
 }
 
+// The rows the quest model wrote, shown from the top of the description list.
+void ShowQuestRows(CUIControlListBox& list, const std::vector<QuestTextRow>& rows) {
+    for (const QuestTextRow& row : rows) list.AddString(row.text.c_str(), row.style, false, 0, 15, 0, row.spacing);
+    list.RebuildRows();
+    list.SetScrollPos(0);
+}
+
 }  // namespace
 
 // ---- the pages' common part ----
@@ -181,7 +188,8 @@ void CUIQuestWindowTab1::ShowDescription() {
     CUIControlListBox* list = GetDescription();
     if (!node || !list) return;
     list->ResetContent();
-    reinterpret_cast<QuestSystem*>(node->GetValue())->FillJournal(*list, m_timeRow);
+    std::vector<QuestTextRow> rows;
+    if (reinterpret_cast<QuestSystem*>(node->GetValue())->FillJournal(rows, m_timeRow)) ShowQuestRows(*list, rows);
     list->SetScrollPos(list->GetScrollPos());
 }
 
@@ -300,7 +308,9 @@ void CUIQuestWindowTab2::ShowDescription() {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (!node || node->GetFlag() != 1 || !node->GetValue() || !list || !quests) return;
     list->ResetContent();
-    quests->FillAvailableQuestInfo(*list, reinterpret_cast<const CQuestInfo*>(node->GetValue()));
+    std::vector<QuestTextRow> rows;
+    if (quests->FillAvailableQuestInfo(rows, reinterpret_cast<const CQuestInfo*>(node->GetValue())))
+        ShowQuestRows(*list, rows);
     list->SetScrollPos(list->GetScrollPos());
 }
 
