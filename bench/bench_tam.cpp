@@ -182,8 +182,9 @@ BENCHMARK(BM_RawPiecesOfDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWholeDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesClientPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
-// Unmapped reads at 0.8x the raw speed or better: at most 1.25x the time.
-KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.25);
+// Unmapped reads within a tenth of the same pieces read raw: the open's name lookup, its handle and
+// the read's lock are all the archive adds.
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.1);
 KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 9.4);
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 2);
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 7.4);

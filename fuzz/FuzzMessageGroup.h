@@ -20,6 +20,8 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/ItemPet.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/GuildDataManager.h"
+#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Skill/SkillData.h"
@@ -51,6 +53,11 @@ inline std::vector<uint32_t> GroupOpcodes(const CDisposer& core, uint8_t group) 
 constexpr uint32_t kGroupPlayerType = 0x30100, kGroupPlayerId = 500;
 // The map login's answers (group 0xD1) come while the gate frame's loading sheet waits for them.
 constexpr uint8_t kMapLoginGroup = 0xD1;
+// The character creation and deletion answers (group 0xA0) act on the gate frame's sheets: the
+// creation answer on the creation sheet, the others on the selection sheet.
+constexpr uint8_t kCharacterGroup = 0xA0;
+// The gate's login and character-list answers (group 0xE0) act on the gate frame's selection sheet.
+constexpr uint8_t kGateGroup = 0xE0;
 // The PIN answers (group 0x80) act on what the PIN window was opened for; an input's last byte picks it.
 constexpr uint8_t kBankPinGroup = 0x80;
 constexpr int kBankPinContent = 144;
@@ -73,6 +80,11 @@ constexpr uint32_t kGroupOtherId = 600;
 // The pets' contents: pets (4), the mini status (195), rebirths (179), the heal effects (172, 201)
 // and fusion results (224).
 constexpr int kGroupPetContents[] = {4, 195, 179, 172, 201, 224};
+// The guild answers (groups 0x1C and 0x21) act on the guild model and the local player's own guild,
+// as its master; the guild window's message manager takes an answer only to a request it has pending.
+constexpr uint8_t kGuildGroup = 0x1C, kGuildMemberGroup = 0x21;
+constexpr uint32_t kGroupGuildId = 7;
+constexpr uint32_t kGroupGuildPending = 0x7FF;  // every request kind of the message manager
 // The skill answers (group 0x16): the party skills (content 109) and the robber's mark (184) on.
 constexpr uint8_t kSkillGroup = 0x16;
 constexpr int kGroupSkillContents[] = {109, 184};
@@ -99,10 +111,12 @@ struct MessageGroupWorld {
     EntityTemplateDb templates{nullptr};
     SceneGraphClass scene{nullptr, nullptr, &templates, Vector3(), 10000.0f, 108140.0f, 15000.0f, 500.0f};
     std::unique_ptr<CUIMgr> ui;
+    std::unique_ptr<GuildDataManager> guild;  // the guild groups' guild model
     std::unique_ptr<NuvorItemManager> items;  // the pet group's pet items
     CPlayer* other = nullptr;
     std::vector<uint32_t> opcodes;
     bool mapLogin = false;
+    bool guildGroup = false;
 
     explicit MessageGroupWorld(uint8_t group) : mapLogin(group == kMapLoginGroup) {
         client.player.key.type = kGroupPlayerType;
@@ -115,6 +129,12 @@ struct MessageGroupWorld {
             for (int content : kGroupPetContents) contents->RegisterContent(content, 1, TAG_0_0_0_0, -1);
         if (group == kSkillGroup)
             for (int content : kGroupSkillContents) contents->RegisterContent(content, 1, TAG_0_0_0_0, -1);
+        guildGroup = group == kGuildGroup || group == kGuildMemberGroup;
+        if (guildGroup) {
+            guild = std::make_unique<GuildDataManager>();
+            client.player.SetGuildId(kGroupGuildId);
+            client.player.guildAuthority = 0xFF;
+        }
         ui = std::make_unique<CUIMgr>();
         if (NuvorItemSlotManager* slots = client.player.GetItemSlotManager()) slots->SetOwner(&client.player);
         if (group == kItemPetGroup) SetUpPets();
@@ -184,15 +204,28 @@ struct MessageGroupWorld {
         if (client.frames->GetCurrentFrameId() != DOCFRAME_GATE) client.Reset(DOCFRAME_GATE);
     }
 
+    // Changed only when another sheet is current: a fresh gate frame for each input ran 100 inputs a second.
+    void EnterCharacterSheet(bool creation) {
+        EnterGateFrame();
+        const int wanted = creation ? SHEET_PLAYER_CREATE : SHEET_SELECT_PLAYER;
+        if (DocFrameClass* frame = client.frames->GetCurrentFrame())
+            if (SheetManagerClass* sheets = frame->GetSheetManager())
+                if (!sheets->GetCurrentSheet() || sheets->GetCurrentSheet()->GetId() != wanted) sheets->ChangeSheet(wanted, 1);
+    }
+
     void Run(uint8_t group, const uint8_t* data, size_t size) {
         if (size < 1 || opcodes.empty()) return;
         uint32_t opcode = (uint32_t(group) << 8) | data[0];
         if (!std::binary_search(opcodes.begin(), opcodes.end(), opcode)) opcode = opcodes[data[0] % opcodes.size()];
         if (mapLogin) EnterGateFrame();
+        if (group == kCharacterGroup || group == kGateGroup) EnterCharacterSheet(opcode == RCM_CHAR_CREATE);
         if (group == kBankPinGroup)
             if (auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId)))
                 pin->purpose = 1 + data[size - 1] % 4;
         if (group == kItemPetGroup) PreparePets(PetPick{data[size - 1]});
+        if (guildGroup)
+            if (auto* window = dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)))
+                window->GetMsgManager().SetPendingBit(kGroupGuildPending);
         // A handler may have logged the player out or left the game: every input starts in it.
         g_pPlayerEntity = &client.player;
         SetGameStarted(!mapLogin);

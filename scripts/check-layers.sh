@@ -5,9 +5,9 @@
 # cmake/layer-allow.txt ("file: header"); the list only shrinks: a new include fails, and so does a
 # listed one that is gone (take its line out). Window files kept in a model folder under the name the
 # game's layout gives them (UI*.h, UI*.cpp) belong to the screens and are not checked; model classes it
-# files among the windows (the guild data, the fish manager, the option settings, targeting, what the
+# files among the windows (the guild data and its warehouse, the fish manager, the option settings, targeting, what the
 # mouse carries, the test service's options, the net commands, the entities' state machine and its messages, the arena's
-# schedule, the character types' index) belong to the model:
+# schedule, the character types' index, the two-card game's room record, the baccarat hall's model) belong to the model:
 # including them is no screen include, and their own includes are checked as the model's.
 # Windows send their requests through typed request functions of the model, never through the raw
 # send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
@@ -22,7 +22,8 @@ model=(Actor Camera EntityManager EntityObject Skill item quest rules action eff
 transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks)
 model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
-  Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex)
+  Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
+  Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData)
 model_files=()
 for name in "${model_in_screens[@]}"; do
   for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done

@@ -310,6 +310,10 @@ void ActorCacheManager::Handle(const ActorCacheRequest& request) {
 
 void ActorCacheManager::HandleModel(const ActorCacheRequest& request) {
     if (IsLoadingAbandoned()) return;
+    if (request.part && request.part->IsAbandoned()) {
+        request.part->MarkArrived(nullptr);
+        return;
+    }
     ActorCacheEntry* entry = request.name.empty() ? nullptr : EntryFor(request.name, request.folder, request.loadValue);
     std::unique_ptr<NuvorActorInstance> instance;
     if (entry) {

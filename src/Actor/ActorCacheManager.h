@@ -46,6 +46,11 @@ public:
         m_arrived.store(true, std::memory_order_release);
     }
     NuvorActorInstance* GetInstance() const { return m_instance.load(std::memory_order_acquire); }
+    // Its entity was released before the part arrived: the loader makes no instance of it (a crowd
+    // that left still queued thousands of model builds, and each entity waits for its parts before
+    // it is destroyed).
+    void Abandon() { m_abandoned.store(true, std::memory_order_release); }
+    bool IsAbandoned() const { return m_abandoned.load(std::memory_order_acquire); }
     const ActorPartRequest& GetRequest() const { return m_request; }
     int32_t GetRequestNumber() const { return m_number; }
     void SetRequestNumber(int32_t number) { m_number = number; }
@@ -56,6 +61,7 @@ private:
     const ActorPartRequest m_request;
     int32_t m_number = 0;
     std::atomic<bool> m_arrived{false};
+    std::atomic<bool> m_abandoned{false};
     std::atomic<NuvorActorInstance*> m_instance{nullptr};
 };
 

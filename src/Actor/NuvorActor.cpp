@@ -166,6 +166,10 @@ bool NuvorActorClass::IsLoaded() {
     return all && !m_parts.empty();
 }
 
+void NuvorActorClass::AbandonLoading() {
+    for (const auto& part : m_parts) part->Abandon();
+}
+
 bool NuvorActorClass::AllPartsArrived() const {
     for (const auto& part : m_parts)
         if (!part->IsArrived()) return false;

@@ -43,6 +43,8 @@ public:
     void SetPartsAnimating(bool on);
     // Whether every part has arrived, without handing arrivals to the owner (any thread).
     virtual bool AllPartsArrived() const;
+    // The owner was released: parts not yet made are not made at all (any thread).
+    void AbandonLoading();
     // Starts animation number (its name from the animation-name table) on the instance; false when
     // not loaded or when a looping number already plays. A name the model lacks is reported ("ani
     // missing report") and still asked for.

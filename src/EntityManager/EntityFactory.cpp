@@ -245,6 +245,7 @@ void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
             transformed->Release(entity->key.type, entity->key.id);
     // Server-driven kinds keep their fields for the destructor; every other kind is cleared now.
     const bool netKind = k == 3 || k == 4 || k == 5 || k == 27 || k == 65 || k == 11 || k == 13 || k == 22 || k == 62;
+    if (NuvorActorClass* actor = entity->GetActor()) actor->AbandonLoading();
     if (!netKind) entity->ResetForReuse();
     entity->releaseTime = float(GetPerformanceTime());
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance())

@@ -103,6 +103,7 @@ int64_t MakeTimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t secon
 
 GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     g_pGameDocFrame = this;
+    SetIndunHolder(this);
     m_indunList = std::make_unique<CIndunListData>();
     m_indunMembers = std::make_unique<CIndunMemberListData>();
     m_guildData = std::make_unique<GuildDataManager>();
@@ -244,6 +245,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     m_guildData.reset();
     m_mainInterface.reset();
     if (g_pGameDocFrame == this) g_pGameDocFrame = nullptr;
+    if (GetIndunHolder() == this) SetIndunHolder(nullptr);
     m_names.clear();
 }
 

@@ -6,6 +6,7 @@
 // and the overlays; its input side turns window messages into clicks on the world.
 #include "Frame/DocFrame.h"
 #include "Network/NuvorID.h"
+#include "rules/IndunSystem.h"
 #include "platform/gfx/Math.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
 // The developer commands' frame-rate switch: the game frame prints its measured rate while it is on.
 extern bool g_ShowFrameRate;
 
-class GameDocFrameClass : public DocFrameClass {
+class GameDocFrameClass : public DocFrameClass, public IndunHolder {
 public:
     static constexpr double kAliveCallSeconds = 1.5;
     static constexpr int kDisplayFrameRateFont = 4;
@@ -99,11 +100,11 @@ public:
     // Leaving the tutorial (and the developer toggle) ends the manager.
     void DeleteTutorialMgr();
     // Kind 0 and 2 make an instance-dungeon logic; any other kind leaves none.
-    void CreateIndunLogic(int kind);
-    void DeleteIndunLogic();
+    void CreateIndunLogic(int kind) override;
+    void DeleteIndunLogic() override;
     int GetIndunLogicKind() const { return m_indunKind; }
     // The current instance dungeon; null outside one.
-    CIndunSystem* GetIndunLogic() const { return m_indun.get(); }
+    CIndunSystem* GetIndunLogic() const override { return m_indun.get(); }
     // A line in the quest-item message displayer of the interface.
     void ShowQuestItemMessage(const std::string& text);
     const std::string& GetQuestItemMessage() const { return m_questItemMessage; }

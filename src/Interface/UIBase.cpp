@@ -271,7 +271,8 @@ void CUIBase::DrawRepeatedBar(gfx::Texture* texture, int tileWidth, int x, int y
 
 void CUIBase::DrawControl(CUIControlBase* control) {
     if (!control || control->GetType() == CUIControlBase::kBox) return;
-    if (HasClassOfType(control)) control->Show();
+    if (control->KnownClassOfType() < 0) control->KeepClassOfType(HasClassOfType(control));
+    if (control->KnownClassOfType() > 0) control->Show();
 }
 
 bool CUIBase::DrawImageById(int imageId, int x, int y) {

@@ -52,6 +52,10 @@ public:
     void PlaceChildren();
 
     int16_t GetType() const { return m_type; }
+    // The drawing's check that the run-time class is the one the type code names, kept once made
+    // (-1 before): neither changes after construction, and the check is asked every frame.
+    int8_t KnownClassOfType() const { return m_classOfType; }
+    void KeepClassOfType(bool matches) const { m_classOfType = matches ? 1 : 0; }
     int GetId() const { return m_id; }
     void SetId(int id) { m_id = id; }
     float GetVersion() const { return m_version; }
@@ -118,6 +122,7 @@ protected:
     float m_version = 1.0f;
     int m_id = 0;
     int16_t m_type;
+    mutable int8_t m_classOfType = -1;
     int m_x = 0, m_y = 0;
     int m_width = 0, m_height = 0;
     int m_offsetX = 0, m_offsetY = 0;

@@ -23,6 +23,7 @@
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
 #include "platform/Clock.h"
 
@@ -153,6 +154,8 @@ void CUIMgr::OpenWindow(int id, int param) {
     if (id == 42 || id == 30)
         if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) main->RequestSave();
     window->Activate();
+    // Tests wait on this line instead of a fixed pause.
+    DeveloperTrace(("window " + std::to_string(id) + " open").c_str());
 }
 
 void CUIMgr::CloseWindow(int id) {
@@ -165,6 +168,7 @@ void CUIMgr::CloseWindow(int id) {
     if (still != m_openWindows.end()) m_openWindows.erase(still);
     // A closed window's text box gives the keys back to the game.
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->ReleaseFocusOf(*window);
+    DeveloperTrace(("window " + std::to_string(id) + " closed").c_str());
 }
 
 void CUIMgr::ToggleWindow(int id) {

@@ -6,6 +6,8 @@
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 #include <string>
@@ -137,21 +139,12 @@ public:
 };
 
 // What the invitation, summon and warp boxes show and keep.
-struct MsgBoxInvitation {
-    int value1 = 0;
-    int value2 = 0;
-    std::string name;            // the inviter, summoner or player
-    const char* text = nullptr;  // the place or skill text; a null text opens no box
-    bool highlight = false;      // the name in red rather than yellow
-    bool extraFlag = false;      // the party-matching invitation's second kind
-    float destination[3] = {};   // the warp's target
-    int32_t summon[4] = {};      // the summon's values, sent back with the answer
-};
+using MsgBoxInvitation = screens::Invitation;
 
 // Box kinds whose answer is a request of their own.
 class CUIClientTradeMsgBox : public CUIMsgBox {
 public:
-    static constexpr int kWindowId = 237, kKind = 8;
+    static constexpr int kWindowId = screens::kTradeBoxWindow, kKind = screens::kTradeBoxKind;
     explicit CUIClientTradeMsgBox(CUIMsgBoxMgr* manager, int value1, int playerId);
     void OnResult(int answer) override;
 };
@@ -167,7 +160,7 @@ public:
 
 class CUIPartyInviteMsgBox : public CUIMsgBox {
 public:
-    static constexpr int kWindowId = 236;
+    static constexpr int kWindowId = screens::kPartyInviteBoxWindow;
     CUIPartyInviteMsgBox(CUIMsgBoxMgr* manager, int kind, int value1, int value2, int x);
     // Mode 0: 0x1702; mode 1: 0x170D, or 0x1712 for a party-matching invitation.
     void OnResult(int answer) override;

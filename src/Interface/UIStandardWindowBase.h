@@ -4,6 +4,7 @@
 // through the apply state; an accepted answer plays the progress window (239) before the result
 // is applied. The cells borrow their items: the window never owns one.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@ class CUIControlBase;
 class CUIControlButton;
 class NuvorItem;
 
-class CUIStandardWindowBase : public CUIBase {
+class CUIStandardWindowBase : public CUIBase, public screens::ItemTaker {
 public:
     enum ApplyState : int { kIdle = 0, kRequested = 1, kAbandoned = 2, kApplying = 3 };
     static constexpr int kProgressWindowId = 239;
@@ -34,6 +35,11 @@ public:
     ~CUIStandardWindowBase() override;
 
     virtual void SetSlotItem(int slotIndex, NuvorItem* item);
+    // An item used from the bags goes into the first slot.
+    bool TakeItem(int, NuvorItem* item) override {
+        SetSlotItem(0, item);
+        return true;
+    }
     virtual void CloseSelf();
     // -1 refuse silently, a game text id to refuse with that text, 0 accept.
     virtual int CheckItem(int slotIndex, NuvorItem* item);
@@ -79,10 +85,16 @@ protected:
 };
 
 // The result window of an item operation: the item it produced in cell 0 and its name in text box 3.
-class CUIItemOperationResult : public CUIStandardWindowBase {
+class CUIItemOperationResult : public CUIStandardWindowBase, public screens::ItemHolder {
 public:
     CUIItemOperationResult(CUIMgr* manager, int windowId, const std::string& layoutName);
     bool OnLButtonUp() override;
     void SetResultItem(NuvorItem* item);
     bool IsShowingItem(const NuvorItem* item) const;
+    // The item shown leaves the bags: the window shows nothing.
+    bool LetGo(const NuvorItem* item) override {
+        if (!IsShowingItem(item)) return false;
+        SetResultItem(nullptr);
+        return true;
+    }
 };

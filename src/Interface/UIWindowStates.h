@@ -1,10 +1,17 @@
 #pragma once
 // State that several windows keep and that the close key reads: an item lying in the window, and a
 // request to the server waiting for its answer.
+#include "utility/ScreenPort.h"
+
 class NuvorItem;
 
-class UIHeldItem {
+// The model hands such a window its item (screens::HandItem) as it opens it.
+class UIHeldItem : public screens::ItemTaker {
 public:
+    bool TakeItem(int, NuvorItem* item) override {
+        SetItem(item);
+        return true;
+    }
     // The item lying in the window (null when none).
     NuvorItem* GetItem() const { return m_item; }
     void SetItem(NuvorItem* item) { m_item = item; }

@@ -1,19 +1,20 @@
 #include "Network/BankMessages.h"
 
-#include "Interface/UIMgr.h"
-#include "Interface3/Inventory/BankWindowCore.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/MainInterface/TimedEventWatcher.h"
-#include "Interface3/NpcService/UINpcBanker.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "app/GameClientManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "utility/ServicePeriodWatcher.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -23,55 +24,105 @@ constexpr uint32_t kBankBankerOpcode = 0x1D12, kBankMoneyOpcode = 0x1D13, kBankM
                    kCostumeMoveOpcode = 0x1D32, kCostumeSwapOpcode = 0x1D33, kCostumeTimeInfoOpcode = 0x1D2E,
                    kCostumeTimeCheckOpcode = 0x145B;
 
-// Every move answer ends the one item request in flight, whatever its result.
-BankWindowCore* EndBankMove(const MessageBody& body, uint32_t opcode, int32_t size) {
-    if (MessageBodyTooShort(body, opcode, size, "Bank Answer Error")) return nullptr;
-    if (NuvorItemSlotManager* slots = LocalItemSlots()) slots->request.requestPending = 0;
-    BankWindowCore* bank = CurrentBankWindow();
-    if (bank) bank->itemRequestPending = false;
-    if (body.U8(0) != 0) {
-        ShowCurrentBankError(body.U8(0));
-        return nullptr;
-    }
-    return bank;
+NuvorItemSlotManager* BankSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
+
+// The move the answer names, its result first: the item at `idAt` (0: none) and the bytes from `at`.
+bankmsg::Board::Move& KeepMove(const MessageBody& body, bankmsg::MoveKind kind, int32_t idAt, int32_t at, int count) {
+    bankmsg::Board::Move& move = bankmsg::GetBoard().move;
+    move = {};
+    move.ok = body.U8(0) == 0;
+    move.kind = kind;
+    if (idAt) move.itemId = body.U32(idAt);
+    for (int i = 0; i < count; ++i) move.values[i] = body.U8(at + i);
+    return move;
 }
 
-CUICostumeBanker* EndCostumeMove(const MessageBody& body, uint32_t opcode) {
-    if (MessageBodyTooShort(body, opcode, 3, "Bank Answer Error")) return nullptr;
-    if (NuvorItemSlotManager* slots = LocalItemSlots()) slots->request.requestPending = 0;
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (body.U8(0) != 0) {
-        if (bank) CUIBankMgr::ShowBankErrorMessage(body.U8(0));
-        return nullptr;
-    }
-    return bank;
+// Every move answer ends the one item request in flight, whatever its result; the bank window of the
+// service applies a move that succeeded.
+void EndBankMove(const MessageBody& body, uint32_t opcode, int32_t size, bankmsg::MoveKind kind, int32_t idAt,
+                 int32_t at, int count) {
+    if (MessageBodyTooShort(body, opcode, size, "Bank Answer Error")) return;
+    if (NuvorItemSlotManager* slots = BankSlots()) slots->request.requestPending = 0;
+    const int window = CurrentBankWindowId();
+    KeepMove(body, kind, idAt, at, count);
+    if (body.U8(0) != 0)
+        PostBankError(body.U8(0), window == screens::kBankManagerWindow ? BankErrorTable::kBankManager : BankErrorTable::kNpcBanker);
+    screens::TellWindow(window, bankmsg::kBankItemsMoved);
+}
+
+void EndCostumeMove(const MessageBody& body, uint32_t opcode, bankmsg::MoveKind kind) {
+    if (MessageBodyTooShort(body, opcode, 3, "Bank Answer Error")) return;
+    if (NuvorItemSlotManager* slots = BankSlots()) slots->request.requestPending = 0;
+    if (!screens::WindowExists(screens::kCostumeBankerWindow)) return;
+    if (body.U8(0) != 0) return PostBankError(body.U8(0), BankErrorTable::kBankMessage);
+    KeepMove(body, kind, 0, 1, 2);
+    screens::TellWindow(screens::kCostumeBankerWindow, bankmsg::kCostumeItemsMoved);
 }
 
 }  // namespace
 
+bankmsg::Board& bankmsg::GetBoard() {
+    static Board board;
+    return board;
+}
+
+int BankErrorTextId(int code, BankErrorTable table) {
+    if (code == 1) return 2101;
+    if (code >= 2 && code <= 10) return 2100 + code;
+    if (code == 11 || code == 12) return 2111;
+    if (code >= 13 && code <= 17) return 2099 + code;
+    switch (code) {
+        case 22: return 2911;
+        case 23: return table == BankErrorTable::kBankMessage ? 14017 : 2124;
+        case 31: return 5610;
+        case 33: return 2136;
+        case 40: return 2912;
+        case 42: return table == BankErrorTable::kBankManager ? 0 : table == BankErrorTable::kBankMessage ? 14010 : 14000;
+        case 43: return 1952031;
+        default: break;
+    }
+    if (code == 0 && table == BankErrorTable::kBankMessage) return 0;
+    return table == BankErrorTable::kBankManager ? 0 : -1;
+}
+
+void PostBankError(int code, BankErrorTable table) {
+    const int id = BankErrorTextId(code, table);
+    std::string text;
+    if (id > 0) {
+        text = worldmsg::Text(id);
+    } else if (id < 0) {
+        char line[1024];
+        std::snprintf(line, sizeof line, "Undefined Error EBANK : [%d]", code);
+        text = line;
+    }
+    screens::PostLine(text, 6);
+    if (code == 1)
+        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+            app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
+}
+
+
 int Unflat_BankMove(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (BankWindowCore* bank = EndBankMove(body, kBankMoveOpcode, 3)) bank->bankItems.MoveItem(body.U8(1), body.U8(2));
+    EndBankMove(body, kBankMoveOpcode, 3, bankmsg::kMove, 0, 1, 2);
     return 0;
 }
 
 int Unflat_BankSplit(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (BankWindowCore* bank = EndBankMove(body, kBankSplitOpcode, 9))
-        bank->bankItems.SplitStack(body.U32(1), body.U8(5), body.U8(6), body.U8(7), body.U8(8));
+    EndBankMove(body, kBankSplitOpcode, 9, bankmsg::kSplit, 1, 5, 4);
     return 0;
 }
 
 int Unflat_BankMerge(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (BankWindowCore* bank = EndBankMove(body, kBankMergeOpcode, 5))
-        bank->bankItems.SetStackCounts(body.U8(1), body.U8(2), body.U8(3), body.U8(4));
+    EndBankMove(body, kBankMergeOpcode, 5, bankmsg::kMerge, 0, 1, 4);
     return 0;
 }
 
 int Unflat_BankSwap(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (BankWindowCore* bank = EndBankMove(body, kBankSwapOpcode, 3)) bank->bankItems.SwapItems(body.U8(1), body.U8(2));
+    EndBankMove(body, kBankSwapOpcode, 3, bankmsg::kSwap, 0, 1, 2);
     return 0;
 }
 
@@ -79,30 +130,29 @@ int Unflat_BankSwap(CProtocolData* packet) {
 int Unflat_BankBanker(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, kBankBankerOpcode, 1, "Bank Answer Error")) return 1;
-    auto* banker = worldmsg::FindWindow<CUINpcBanker>();
-    if (!banker) return 0;
-    if (body.U8(0) != 0) CUINpcBanker::ShowBankError(body.U8(0));
-    else banker->AddSlots();
+    if (!screens::WindowExists(screens::kNpcBankerWindow)) return 0;
+    if (body.U8(0) != 0) PostBankError(body.U8(0), BankErrorTable::kNpcBanker);
+    else screens::TellWindow(screens::kNpcBankerWindow, bankmsg::kBankerSlotsAdded);
     return 0;
 }
 
 int Unflat_BankMoney(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, kBankMoneyOpcode, 8, "Bank Answer Error")) return 1;
-    if (BankWindowCore* bank = CurrentBankWindow())
-        bank->bankMoney[0] = bank->bankMoney[1] = int64_t(uint64_t(body.U32(0)) | (uint64_t(body.U32(4)) << 32));
+    bankmsg::GetBoard().money = int64_t(uint64_t(body.U32(0)) | (uint64_t(body.U32(4)) << 32));
+    screens::TellWindow(CurrentBankWindowId(), bankmsg::kBankMoneyNoticed);
     return 0;
 }
 
 int Unflat_CostumeBankMove(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CUICostumeBanker* bank = EndCostumeMove(body, kCostumeMoveOpcode)) bank->bankItems.MoveItem(body.U8(1), body.U8(2));
+    EndCostumeMove(body, kCostumeMoveOpcode, bankmsg::kMove);
     return 0;
 }
 
 int Unflat_CostumeBankSwap(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CUICostumeBanker* bank = EndCostumeMove(body, kCostumeSwapOpcode)) bank->bankItems.SwapItems(body.U8(1), body.U8(2));
+    EndCostumeMove(body, kCostumeSwapOpcode, bankmsg::kSwap);
     return 0;
 }
 
@@ -115,7 +165,7 @@ int Unflat_CostumeTimeInfo(CProtocolData* packet) {
 int Unflat_CostumeTimeCheck(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, kCostumeTimeCheckOpcode, 1, "Bank Answer Error")) return 1;
-    if (body.U8(0) != 0) CUINpcBanker::ShowBankError(body.U8(0));
+    if (body.U8(0) != 0) PostBankError(body.U8(0), BankErrorTable::kNpcBanker);
     return 0;
 }
 
@@ -123,16 +173,18 @@ int Unflat_CostumeTimeCheck(CProtocolData* packet) {
 int Unflat_RemoteBankTicket(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, 0x144A, 12, "Bank Answer Error")) return 1;
-    if (NuvorItemSlotManager* slots = LocalItemSlots())
+    if (NuvorItemSlotManager* slots = BankSlots())
         slots->RemoteBankItemResult(body.U8(9), body.U8(10), body.U8(11), body.U8(0) != 0);
     return 0;
 }
 
 namespace {
 
-CTimedEventWatcher* EventWatcher() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? ui->GetTimedEventWatcher() : nullptr;
+// The costume bank keeps the entry, when it exists.
+void TellCostumeTime(int change, int kind, uint32_t key, int32_t value, bool watched = false) {
+    if (!screens::WindowExists(screens::kCostumeBankerWindow)) return;
+    bankmsg::GetBoard().costumeTime = {kind, key, value, watched};
+    screens::TellWindow(screens::kCostumeBankerWindow, change);
 }
 
 }  // namespace
@@ -144,26 +196,11 @@ int Unflat_CostumeTimeState(CProtocolData* packet) {
     const uint32_t key = body.U32(2);
     const int value = body.U8(6);
     const int kind = body.U8(1);
-    CTimedEventWatcher* watcher = EventWatcher();
+    ServicePeriodWatcher* watcher = screens::ServicePeriods();
     // The watcher keeps the period (and prints the expiry line); without it the line is ours.
     if (watcher) watcher->OnServiceNotice(kind, key, value);
     else if (kind == 2) worldmsg::Post(worldmsg::Text(14010), 12);
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (!bank) return 0;
-    switch (kind) {
-        case 0:
-            bank->shownTimeEntry = key;
-            bank->shownTimeValue = value;
-            break;
-        case 1:
-            bank->costumeTimes[key].value = value;
-            break;
-        case 2:
-            bank->costumeTimes[key] = {value, true};
-            break;
-        default:
-            break;
-    }
+    TellCostumeTime(bankmsg::kCostumeTimeNoticed, kind, key, value);
     return 0;
 }
 
@@ -171,8 +208,8 @@ int Unflat_CostumeTimeAdd(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, 0x146F, 16, "Bank Answer Error")) return 1;
     if (body.U8(0) != 0) return 0;
-    if (CTimedEventWatcher* watcher = EventWatcher()) watcher->SetServicePeriod(1, body.U32(11), body.U8(15), 0);
-    if (auto* bank = worldmsg::FindWindow<CUICostumeBanker>()) bank->costumeTimes[uint32_t(body.I32(11))] = {body.U8(15), false};
+    if (ServicePeriodWatcher* watcher = screens::ServicePeriods()) watcher->SetServicePeriod(1, body.U32(11), body.U8(15), 0);
+    TellCostumeTime(bankmsg::kCostumeTimeAdded, 0, uint32_t(body.I32(11)), body.U8(15));
     return 0;
 }
 
@@ -180,25 +217,14 @@ int Unflat_CostumeTimeExtend(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, 0x1470, 19, "Bank Answer Error")) return 1;
     if (body.U8(0) != 0) {
-        CUIBankMgr::ShowBankErrorMessage(body.U8(0));
+        PostBankError(body.U8(0), BankErrorTable::kBankMessage);
         return 0;
     }
-    CTimedEventWatcher* watcher = EventWatcher();
-    const bool watched = watcher && watcher->FindEntry(CTimedEventWatcher::kServiceKind);
+    ServicePeriodWatcher* watcher = screens::ServicePeriods();
+    const bool watched = watcher && watcher->KeepsServicePeriod();
     // The watcher names the added days of the period it keeps.
     if (watched) watcher->OnServiceExtended(body.U32(11), body.I32(15));
-    auto* bank = worldmsg::FindWindow<CUICostumeBanker>();
-    if (!bank) return 0;
-    const auto entry = bank->costumeTimes.find(body.U32(11));
-    if (entry == bank->costumeTimes.end()) return 0;
-    // The server's days are untrusted: the kept time stops at the largest (or least) it can hold.
-    entry->second.value = int32_t(std::clamp<int64_t>(int64_t(entry->second.value) + body.I32(15), INT32_MIN, INT32_MAX));
-    entry->second.expired = false;
-    if (watched) return 0;
-    // The text's "%d" takes the days; the text is never used as a format.
-    std::string line = worldmsg::Text(14016);
-    if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(body.I32(15)));
-    worldmsg::Post(line, 12);
+    TellCostumeTime(bankmsg::kCostumeTimeExtended, 0, body.U32(11), body.I32(15), watched);
     return 0;
 }
 

@@ -5,6 +5,47 @@
 // (316) with content switch 139, the NPC banker (32) otherwise.
 #include "Network/Disposer.h"
 
+#include <cstdint>
+
+// The result texts of a bank answer: the three tables differ in a few codes.
+enum class BankErrorTable { kBankManager, kBankMessage, kNpcBanker };
+// Posts the code's text (chat type 6); code 1 also plays the no-money voice.
+void PostBankError(int code, BankErrorTable table);
+// The text id of a bank result; 0 for an empty text, -1 for the undefined-code line.
+int BankErrorTextId(int code, BankErrorTable table);
+
+// people: the bank answers, kept for the bank window of the service (316 or 32), the NPC banker (32)
+// and the costume bank, and told to them: a move inside the bank (the request it answers is over,
+// applied when it succeeded), the money notice, the banker's slot extension.
+namespace bankmsg {
+enum Change : int {
+    kBankItemsMoved = 240,
+    kBankMoneyNoticed,
+    kBankerSlotsAdded,
+    kCostumeItemsMoved,
+    kCostumeTimeNoticed,   // the costume bank: the state notice's entry (its kind, key and value)
+    kCostumeTimeAdded,     // an added entry (key and value)
+    kCostumeTimeExtended,  // an entry's days more (key and days; whether the watcher names them)
+};
+enum MoveKind : int { kMove, kSplit, kMerge, kSwap };
+struct Board {
+    struct Move {
+        bool ok = false;
+        MoveKind kind = kMove;
+        uint32_t itemId = 0;  // the split's source
+        uint8_t values[4] = {};  // the slots and stacks in the answer's order
+    } move;
+    int64_t money = 0;
+    struct CostumeTime {
+        int kind = 0;
+        uint32_t key = 0;
+        int32_t value = 0;     // the value, or the days added
+        bool watched = false;  // the service period's watcher names the added days
+    } costumeTime;
+};
+Board& GetBoard();
+}  // namespace bankmsg
+
 int Unflat_BankMove(CProtocolData* packet);
 int Unflat_BankSplit(CProtocolData* packet);
 int Unflat_BankMerge(CProtocolData* packet);

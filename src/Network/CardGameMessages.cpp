@@ -1,11 +1,10 @@
 #include "Network/CardGameMessages.h"
 
-#include "Interface3/MiniGame/CardGameManager.h"
-#include "Interface3/MiniGame/UICardGame.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 
@@ -16,16 +15,16 @@ CardPlayerKey CardKeyAt(const MessageBody& body, int32_t at) { return CardPlayer
 int CardCodeAt(const MessageBody& body, int32_t at) { return CardCodeOf(body.U8(at), body.U8(at + 1)); }
 
 // The manager for a body of at least size bytes; null (and reported when short) otherwise.
-CCardGameManager* TakeCards(const MessageBody& body, uint32_t opcode, int32_t size, const char* subject) {
-    CCardGameManager* cards = CardGameManager();
+CardGameAnswers* TakeCards(const MessageBody& body, uint32_t opcode, int32_t size, const char* subject) {
+    CardGameAnswers* cards = CardGameManager();
     if (!cards) return nullptr;
     return MessageBodyTooShort(body, opcode, size, subject) ? nullptr : cards;
 }
 
 // An answer that frees the lock: a non-zero result shows its text instead.
-CCardGameManager* TakeCardAnswer(const MessageBody& body, uint32_t opcode, int32_t size, const char* subject,
+CardGameAnswers* TakeCardAnswer(const MessageBody& body, uint32_t opcode, int32_t size, const char* subject,
                              int result) {
-    CCardGameManager* cards = TakeCards(body, opcode, size, subject);
+    CardGameAnswers* cards = TakeCards(body, opcode, size, subject);
     if (!cards) return nullptr;
     cards->ClearBusy();
     if (result == 0) return cards;
@@ -54,7 +53,7 @@ CardRoomState CardRoomStateAt(const MessageBody& body, int32_t at) {
 
 int Unflat_CardOpen(CProtocolData* packet) {
     MessageBody body(packet);
-    CCardGameManager* cards = TakeCards(body, RCM_CARD_OPEN, kCardOpenSize, "RCM_CARD_OPEN");
+    CardGameAnswers* cards = TakeCards(body, RCM_CARD_OPEN, kCardOpenSize, "RCM_CARD_OPEN");
     if (!cards) return 1;
     cards->ClearBusy();
     cards->OnEnterCardGame(body.U8(0), CardI64(body, 1), body.U32(9));
@@ -80,7 +79,7 @@ int Unflat_CardRoomList(CProtocolData* packet) {
     auto* cards = TakeCardAnswer(body, RCM_CARD_ROOM_LIST, kRoomListHeader, "RCM_CARD_ROOM_LIST", CardResultOf(body));
     if (!cards) return 0;
     // At most nine rooms, and only those the body holds.
-    const int count = std::min({int(body.U8(3)), CCardGameManager::kMaxRooms,
+    const int count = std::min({int(body.U8(3)), kCardMaxRooms,
                                 (body.Size() - kRoomListHeader) / kRoomEntrySize});
     std::vector<CardRoomEntry> rooms;
     for (int i = 0; i < count; ++i) {
@@ -183,7 +182,7 @@ int Unflat_CardGiveCard(CProtocolData* packet) {
     MessageBody body(packet);
     auto* cards = TakeCards(body, RCRES_MAP_MINIGAME_GAMBLING_GIVETRUMP, 3, "RCRES_MAP_MINIGAME_GAMBLING_GIVETRUMP");
     // A card index beyond a seat's card slots is dropped.
-    if (cards && body.U8(0) < CCardGameRule::kCardSlots) cards->OnGiveCard(body.U8(0), CardCodeAt(body, 1));
+    if (cards && body.U8(0) < kCardSlotCount) cards->OnGiveCard(body.U8(0), CardCodeAt(body, 1));
     return 0;
 }
 
@@ -350,10 +349,9 @@ int Flat_CardOneToOneChat(CProtocolData* packet, const void* argumentBlock) {
 
 }  // namespace
 
-CCardGameManager* CardGameManager() {
-    auto* window = worldmsg::FindWindow<CUICardGame>();
-    return window ? window->GetCardGameManager() : nullptr;
-}
+CardGameAnswers* CardGameManager() { return screens::CardGame(); }
+
+int CardCodeOf(uint8_t suit, uint8_t rank) { return suit >= 1 && suit <= 4 ? suit * 100 + rank : 0; }
 
 void RegisterCardGameProtocols(CDisposer& core) {
     const uint32_t link0 = kProtoFlagLink0;

@@ -2,11 +2,11 @@
 // The card-game messages (0x0328-0x0352) and the card games' one-to-one talk (0x1F2A). Every answer
 // finds window 331 and its card-game manager and hands the checked fields on; without them it does
 // nothing.
+#include "Network/CardGameRecords.h"
 #include "Network/Disposer.h"
 
 #include <cstdint>
-
-class CCardGameManager;
+#include <vector>
 
 enum CardGameOpcode : uint32_t {
     RCM_CARD_OPEN = 0x0328,
@@ -67,7 +67,50 @@ enum : int32_t {
     kOneToOneMaxText = 160,
 };
 
-// Window 331's card-game manager, or null.
-CCardGameManager* CardGameManager();
+// people: what the card-game answers reach: the card games' model (window 331's manager).
+class CardGameAnswers {
+public:
+    virtual ~CardGameAnswers() = default;
+    // The one request in flight is answered.
+    virtual void ClearBusy() = 0;
+    // A result code's text as a message box; false when the code has none.
+    virtual bool ShowResultText(int code) = 0;
+    // Answers and notices.
+    virtual void OnEnterCardGame(int result, int64_t money, uint32_t gameNumber) = 0;
+    virtual void OnChannelEntered() = 0;
+    virtual void OnLeaveChannel() = 0;
+    virtual void OnRoomList(int page, int pages, const std::vector<CardRoomEntry>& rooms) = 0;
+    virtual void OnRoomInfo(const CardRoomState& room) = 0;
+    virtual void OnEnterRoom(const std::string& title, const CardRoomState& room) = 0;
+    virtual void OnPlayerJoined(int seat, const CardSeatEntry& player) = 0;
+    virtual void OnLeftRoom() = 0;
+    virtual void OnPlayerLeft(const CardPlayerKey& key) = 0;
+    virtual void OnRoleChanged(int which, const CardPlayerKey& key) = 0;
+    virtual void OnReadyBroadcast(const CardPlayerKey keys[5]) = 0;
+    // 821 without a key, 822 with the lead's.
+    virtual void OnGameStart(const CardPlayerKey* lead) = 0;
+    virtual void OnGiveCard(int cardIndex, int card) = 0;
+    virtual void OnSeatEvent(int value, const CardPlayerKey& key) = 0;
+    // The exchange answer: cards as (suit, rank) pairs.
+    virtual void OnCardsChanged(bool failed, bool hasCards, const uint8_t pairs[8]) = 0;
+    virtual void OnBettingBegin(const CardPlayerKey& key, int options, int64_t amount) = 0;
+    virtual void OnBetBroadcast(const CardBet& bet) = 0;
+    // The five records in message order; each goes to the seat index of its key.
+    virtual void OnResultBroadcast(const CardResult records[5]) = 0;
+    virtual void OnGiveCards(const int cards[4]) = 0;
+    virtual void OnSubMode(int mode) = 0;
+    virtual void OnWebRechargeResult(int64_t credited, int64_t money) = 0;
+    virtual void OnMoneyInfo(int64_t money) = 0;
+    virtual void OnSeatTimer(const CardPlayerKey& key) = 0;
+    virtual void OnFreeRechargeResult(int32_t a, int32_t b, int64_t money) = 0;
+    virtual void OnNoticeDialog() = 0;
+    virtual void OnWebRechargeInfo(int64_t balance) = 0;
+    virtual void OnFreeRechargeInfo(int64_t amount, int remaining) = 0;
+    virtual void OnMoneyExchanged(int32_t a, int32_t b, int64_t money) = 0;
+    virtual void OnOneToOneChat(int result, const std::vector<uint8_t>& record) = 0;
+};
+
+// Window 331's card-game manager (found through the screen port), or null.
+CardGameAnswers* CardGameManager();
 
 void RegisterCardGameProtocols(CDisposer& core);

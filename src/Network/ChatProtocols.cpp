@@ -3,14 +3,12 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/ChattingLinkInfo.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/GuildMsgDisplayer.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/UIGMNoticeBox.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -224,16 +222,11 @@ bool ReadNotice(CProtocolData* body, uint32_t& kind, std::string& text) {
     return length > 0 && in.Text(length, kNoticeTextMax, text);
 }
 
-CUIGMNoticeBox* OpenGmNoticeBox(bool fresh) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return nullptr;
-    ui->OpenWindow(CUIGMNoticeBox::kWindowId, 0);
-    auto* box = dynamic_cast<CUIGMNoticeBox*>(ui->FindWindowById(CUIGMNoticeBox::kWindowId));
-    if (box && fresh) {
-        box->SetPosition(0, 150);
-        box->ClearNotice();
-    }
-    return box;
+// The notice box opens and takes the line (a fresh notice empties it first).
+void ShowGmNotice(const std::string& text, bool fresh) {
+    screens::OpenWindow(screens::kGmNoticeWindow);
+    screens::Deliver(screens::kGmNoticeWindow, fresh ? chat::kGmNoticeStarted : chat::kGmNoticeLine,
+                     reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 int Unflat_ChatNotice(CProtocolData* body) {
@@ -252,8 +245,8 @@ int Unflat_ChatNotice(CProtocolData* body) {
         if (cardRoom) {
             sink->AddMessage("[G.M Message]:" + text, 23);
             sink->AddMessage("[G.M Message]:" + text, 13);
-        } else if (CUIGMNoticeBox* box = OpenGmNoticeBox(true)) {
-            box->AddNoticeLine(text);
+        } else {
+            ShowGmNotice(text, true);
         }
         break;
     case 2: sink->AddMessage(ChatText(513) + text, 14); break;
@@ -267,7 +260,7 @@ int GmNoticeBox(CProtocolData* body, bool fresh) {
     uint32_t unused = 0;
     std::string text;
     if (!ReadNotice(body, unused, text)) return 0;
-    if (CUIGMNoticeBox* box = OpenGmNoticeBox(fresh)) box->AddNoticeLine(text);
+    ShowGmNotice(text, fresh);
     return 0;
 }
 int Unflat_GmNoticeBoxOpen(CProtocolData* body) { return GmNoticeBox(body, true); }
@@ -466,8 +459,7 @@ int Unflat_GuildWarNotice(CProtocolData* body) {
     std::string line;
     unsigned kind = 0;
     if (!Playing() || !GuildWarNoticeLine(body, line, kind)) return 0;
-    MainInterfaceClass* main = GetMainInterface();
-    if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(line.c_str(), kind);
+    screens::ShowGuildLine(line, kind);
     return 0;
 }
 

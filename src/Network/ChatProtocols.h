@@ -8,6 +8,15 @@
 
 class CChattingLinkInfo;
 
+namespace chat {
+// What the game master's notice box (37) is told: a line of the notice kept whole; a new notice
+// first moves the box to its place and empties it.
+enum Change : int {
+    kGmNoticeStarted = 130,
+    kGmNoticeLine = 131,
+};
+}  // namespace chat
+
 // The argument block of the chat line, short line and whisper requests.
 struct ChatRequest {
     uint32_t characterId = 0;

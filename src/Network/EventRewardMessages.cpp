@@ -2,7 +2,6 @@
 #include "Network/WorldMessageKit.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -32,15 +31,9 @@ bool EventRewardShort(const MessageBody& body, uint32_t opcode, int32_t needed) 
     return MessageBodyTooShort(body, opcode, needed, "Event Reward Error");
 }
 
-template <class Window>
-Window* Find(int id) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(id)) : nullptr;
-}
+static_assert(eventreward::kLuckyRows == CUILuckyNumberDlg::kRows && eventreward::kLuckyRows == CUILuckyRewardDlg::kRows);
 
-void Open(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
-}
+void CopyLuckyRows(uint8_t (&to)[eventreward::kLuckyRows], const uint8_t* from) { std::copy_n(from, eventreward::kLuckyRows, to); }
 
 // "%s %d %s" of two game texts around a number, as the auto-check lines are printed.
 std::string AroundNumber(int before, int number, int after) {
@@ -72,6 +65,11 @@ int Unflat_Skip66(CProtocolData* packet) {
 
 }  // namespace
 
+eventreward::Board& eventreward::GetBoard() {
+    static Board board;
+    return board;
+}
+
 int Unflat_ExpBonusFlags(CProtocolData* packet) {
     MessageBody body(packet);
     if (EventRewardShort(body, kExpBonusFlagsOpcode, kExpBonusFlagsSize)) return 0;
@@ -83,63 +81,67 @@ int Unflat_Attendance(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_ATTENDANCE, kAttendanceSize)) return 0;
     const uint8_t result = body.U8(0);
-    auto* card = Find<CUIAttendanceDlg>(CUIAttendanceDlg::kWindowId);
-    if (!card || (result != 0 && result != 3)) return 0;
-    if (result == 0) Open(CUIAttendanceDlg::kWindowId);
-    card->SetAttendance(body.U16(2), body.U8(1), body.U8(4) != 0);
-    // A card the table does not know stays closed.
-    if (!card->IsOpenable())
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUIAttendanceDlg::kWindowId);
+    if (!screens::WindowExists(CUIAttendanceDlg::kWindowId) || (result != 0 && result != 3)) return 0;
+    if (result == 0) screens::OpenWindow(CUIAttendanceDlg::kWindowId);
+    auto& card = eventreward::GetBoard().attendance;
+    card.id = body.U16(2);
+    card.count = body.U8(1);
+    card.stampToday = body.U8(4) != 0;
+    screens::TellWindow(CUIAttendanceDlg::kWindowId, eventreward::kAttendanceAnswered);
     return 0;
 }
 
 int Unflat_LuckyNumber(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_LUCKY_NUMBER, kLuckyNumberSize) || body.U8(0) != 0) return 0;
-    auto* lucky = Find<CUILuckyNumberDlg>(CUILuckyNumberDlg::kWindowId);
-    if (!lucky) return 0;
-    lucky->SetData(body.U8(16), body.U8(17), body.Bytes(1), body.Bytes(8), body.I32(18));
-    if (lucky->IsOpenable()) Open(CUILuckyNumberDlg::kWindowId);
+    auto& numbers = eventreward::GetBoard().numbers;
+    numbers.eventId = body.U8(16);
+    numbers.tier = body.U8(17);
+    CopyLuckyRows(numbers.eventNumbers, body.Bytes(1));
+    CopyLuckyRows(numbers.picks, body.Bytes(8));
+    numbers.remaining = body.I32(18);
+    screens::TellWindow(CUILuckyNumberDlg::kWindowId, eventreward::kLuckyNumbersAnswered);
     return 0;
 }
 
 int Unflat_LuckyNumberPick(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_LUCKY_NUMBER_PICK, kLuckyPickSize)) return 0;
-    auto* lucky = Find<CUILuckyNumberDlg>(CUILuckyNumberDlg::kWindowId);
-    if (!lucky) return 0;
-    const int number = body.U8(1), row = body.U8(2);
+    auto& pick = eventreward::GetBoard().pick;
+    pick.number = body.U8(1);
+    pick.row = body.U8(2);
     // A row beyond the seven or a number beyond the wheels is refused like a failed pick.
-    if (body.U8(0) == 0 && row < CUILuckyNumberDlg::kRows && number <= eventui::kMaxShownNumber)
-        lucky->StartSpin(row, number);
-    else
-        lucky->ClearBusy();
+    pick.spin = body.U8(0) == 0 && pick.row < CUILuckyNumberDlg::kRows && pick.number <= eventui::kMaxShownNumber;
+    screens::TellWindow(CUILuckyNumberDlg::kWindowId, eventreward::kLuckyPickAnswered);
     return 0;
 }
 
 int Unflat_LuckyReward(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_LUCKY_REWARD, kLuckyRewardSize)) return 0;
-    auto* reward = Find<CUILuckyRewardDlg>(CUILuckyRewardDlg::kWindowId);
-    if (!reward) return 0;
-    if (body.U8(0) != 0) {
-        reward->ClearBusy();
-        return 0;
+    if (!screens::WindowExists(CUILuckyRewardDlg::kWindowId)) return 0;
+    auto& reward = eventreward::GetBoard().reward;
+    reward.ok = body.U8(0) == 0;
+    if (reward.ok) {
+        reward.eventId = body.U8(17);
+        reward.tier = body.U8(18);
+        reward.matches = int8_t(body.U8(2));
+        CopyLuckyRows(reward.eventNumbers, body.Bytes(3));
+        CopyLuckyRows(reward.picks, body.Bytes(10));
+        reward.claimable = body.U8(1);
+        screens::OpenWindow(CUILuckyRewardDlg::kWindowId);
     }
-    Open(CUILuckyRewardDlg::kWindowId);
-    reward->SetData(body.U8(17), body.U8(18), int8_t(body.U8(2)), body.Bytes(3), body.Bytes(10), body.U8(1));
-    if (!reward->IsOpenable())
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(CUILuckyRewardDlg::kWindowId);
+    screens::TellWindow(CUILuckyRewardDlg::kWindowId, eventreward::kLuckyRewardAnswered);
     return 0;
 }
 
 int Unflat_LuckyRewardPick(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_LUCKY_REWARD_PICK, kLuckyClaimSize)) return 0;
-    auto* reward = Find<CUILuckyRewardDlg>(CUILuckyRewardDlg::kWindowId);
-    if (!reward) return 0;
-    if (body.U8(0) == 0) reward->ClaimResult(body.U8(1));
-    else reward->ClearBusy();
+    auto& claim = eventreward::GetBoard().claim;
+    claim.ok = body.U8(0) == 0;
+    claim.number = body.U8(1);
+    screens::TellWindow(CUILuckyRewardDlg::kWindowId, eventreward::kLuckyClaimAnswered);
     return 0;
 }
 
@@ -172,7 +174,7 @@ int Unflat_BattlePoint(CProtocolData* packet) {
         screens::PostResult(screens::ResultTable::Service, body.U8(0));
         return 0;
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->FindWindowById(kBattlePointWindow)) ui->OpenWindowLater(kBattlePointWindow);
+    if (screens::WindowExists(kBattlePointWindow)) screens::OpenWindowLater(kBattlePointWindow);
     return 0;
 }
 

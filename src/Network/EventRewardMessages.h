@@ -36,6 +36,51 @@ enum Change : int {
     kBonusFlags = 880,  // kept whole: the two bonus flags
     kReportResult,      // the value: a refused report's result
 };
+
+// people: the attendance card (561) and the lucky number windows (562, 563) read their answers here
+// when told.
+enum BoardChange : int {
+    kAttendanceAnswered = 200,  // attendance: the card of an id, its days and today's stamp
+    kLuckyNumbersAnswered,      // numbers: the rows and the countdown
+    kLuckyPickAnswered,         // pick: a row's wheels spin, or the pick failed
+    kLuckyRewardAnswered,       // reward: the matched rows, or the claim failed
+    kLuckyClaimAnswered,        // claim: the reward won, or the claim failed
+};
+constexpr int kLuckyRows = 7;
+struct Board {
+    struct {
+        int id = 0;
+        int count = 0;
+        bool stampToday = false;
+    } attendance;
+    struct {
+        int eventId = 0;
+        int tier = 0;
+        uint8_t eventNumbers[kLuckyRows] = {};
+        uint8_t picks[kLuckyRows] = {};
+        int remaining = 0;
+    } numbers;
+    // A pick that failed, or named a row or number the wheels cannot show, only frees the window.
+    struct {
+        bool spin = false;
+        int row = 0;
+        int number = 0;
+    } pick;
+    struct {
+        bool ok = false;
+        int eventId = 0;
+        int tier = 0;
+        int matches = 0;
+        uint8_t eventNumbers[kLuckyRows] = {};
+        uint8_t picks[kLuckyRows] = {};
+        int claimable = 0;
+    } reward;
+    struct {
+        bool ok = false;
+        int number = 0;
+    } claim;
+};
+Board& GetBoard();
 }  // namespace eventreward
 
 int Unflat_ExpBonusFlags(CProtocolData* packet);

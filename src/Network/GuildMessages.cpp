@@ -6,15 +6,11 @@
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
-#include "Interface3/Guild/UIGuildWarNpcMgr.h"
-#include "Interface3/MainInterface/RemainTimeMsgDlg.h"
-#include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
-#include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
+#include "Network/MessengerMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
@@ -349,10 +345,10 @@ int Unflat_WarList(CProtocolData* packet) {
                              : ClampCount(body.U8(2), guildmsg::kWarListMax, body.Size(), 3, 77);
     if (Second) m->ApplyWarList2(count, body.Bytes(3));
     else m->ApplyWarList(count, body.Bytes(3));
-    CUIGuildWarNpcMgr* window = FindGuildWindow<CUIGuildWarNpcMgr>();
-    if (!window) return 0;
-    if (Second) window->OnWarSituation(body.Bytes(0), count, body.U8(1) != 0);
-    else window->OnWarList(body.Bytes(0), count, body.U8(1) != 0);
+    std::vector<uint8_t> record(1, uint8_t(count));
+    record.insert(record.end(), body.Bytes(0), body.Bytes(0) + body.Size());
+    screens::Deliver(screens::kGuildWarNpcWindow, Second ? guildmsg::kWarSituation : guildmsg::kWarListed, record.data(),
+                     record.size());
     return 0;
 }
 
@@ -417,8 +413,8 @@ int Unflat_OldMemberTable(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, 0x2104, 2)) return 0;
-    if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find())
-        names->SetGuildNames(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
+    if (RecipientNames* names = KeptRecipientNames())
+        names->SetGuild(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
     m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
                         body.Bytes(2));
     return 0;
@@ -445,7 +441,7 @@ int Unflat_OldMemberJoined(CProtocolData* packet) {
     const uint32_t id = body.U32(0);
     m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
     if (Local() && id != Local()->GetCharacterId())
-        if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->AddGuildName(body.Text(8, 21));
+        if (RecipientNames* names = KeptRecipientNames()) names->AddGuild(body.Text(8, 21));
     // Guild-size objectives of quests and achievements count again.
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
     if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance()) achievements->NotifySubQuestEvent(3, -1);
@@ -477,7 +473,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     CPlayer* player = Local();
     if (!m || !player || GuildShort(body, 0x2109, 4)) return 0;
     const int32_t guild = body.I32(0);
-    if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) names->ClearGuildNames();
+    if (RecipientNames* names = KeptRecipientNames()) names->ClearGuild();
     if (guild != 0 && uint32_t(guild) == player->GetGuildId()) {
         m->ClearMemberInfos();
         if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ClearMembers();
@@ -773,13 +769,13 @@ int Unflat_MsgRankChanged(CProtocolData*) {
 // The point purchases: mode 2 goes to window 441, modes 0 and 1 to window 440.
 int Unflat_BuyPoints(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x212B, CUIGuildPointBuyDlg::kAnswerSize)) return 0;
+    if (GuildShort(body, 0x212B, guildmsg::kBuyPointsAnswerSize)) return 0;
     const int mode = body.U8(1);
-    if (mode == 2) {
-        if (auto* window = FindGuildWindow<CUIGuildPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
-    } else if (mode == 0 || mode == 1) {
-        if (auto* window = FindGuildWindow<CUIGuildSkillPointBuyDlg>()) window->OnBuyResult(body.Bytes(0));
-    }
+    if (mode == 2)
+        screens::Deliver(screens::kGuildPointBuyWindow, guildmsg::kPointsBought, body.Bytes(0), guildmsg::kBuyPointsAnswerSize);
+    else if (mode == 0 || mode == 1)
+        screens::Deliver(screens::kGuildSkillPointBuyWindow, guildmsg::kPointsBought, body.Bytes(0),
+                         guildmsg::kBuyPointsAnswerSize);
     return 0;
 }
 
@@ -787,11 +783,8 @@ int Unflat_BuyPoints(CProtocolData* packet) {
 int Unflat_RemainTime(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, 0x212F, 1)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = FindGuildWindow<CRemainTimeMsgDlg>();
-    if (!ui || !window) return 0;
-    window->Start(int(body.U8(0)));
-    ui->OpenWindow(CRemainTimeMsgDlg::kWindowId, 0);
+    if (screens::Deliver(screens::kRemainTimeWindow, guildmsg::kRemainTimeSet, int(body.U8(0))))
+        screens::OpenWindow(screens::kRemainTimeWindow);
     return 0;
 }
 
@@ -901,4 +894,8 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x212F, nullptr, Unflat_RemainTime},
     };
     for (const Row& row : kRows) RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, kProtoFlagLink0);
+}
+
+void guildmsg::PostGuildResult(int code) {
+    if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(code);
 }

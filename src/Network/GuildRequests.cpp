@@ -54,3 +54,11 @@ int SendOldGuildSetMember(uint32_t characterId, uint8_t rights, uint8_t grade) {
 }
 
 int SendGuildMarkRequest(int32_t guildId) { return worldmsg::Request().U32(uint32_t(guildId)).Send(kGuildMarkRequestOpcode); }
+
+int SendGuildWarGuildsRequest() { return worldmsg::Request().Send(kGuildWarGuildsOpcode); }
+
+int SendGuildWarListRequest(uint8_t which) { return worldmsg::Request().U8(which).Send(kGuildWarListOpcode); }
+
+int SendGuildWarSituationRequest(uint8_t which) {
+    return worldmsg::Request().U8(which).Send(kGuildWarSituationOpcode);
+}

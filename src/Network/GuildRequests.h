@@ -12,6 +12,9 @@ enum GuildRequestOpcode : uint32_t {
     kAllianceReplyOpcode = 0x1C10,
     kGuildMarkRequestOpcode = 0x1C16,
     kGuildSecedeOpcode = 0x1C1A,
+    kGuildWarGuildsOpcode = 0x1C20,
+    kGuildWarListOpcode = 0x1C21,
+    kGuildWarSituationOpcode = 0x1C22,
     kGuildFoundWithQuestOpcode = 0x2101,
     kOldGuildInviteOpcode = 0x210D,
     kOldGuildInviteReplyOpcode = 0x210E,
@@ -58,3 +61,9 @@ int SendOldGuildDisband();
 int SendOldGuildSetMember(uint32_t characterId, uint8_t rights, uint8_t grade);
 // 0x1C16, 4 bytes: the guild whose mark is asked for.
 int SendGuildMarkRequest(int32_t guildId);
+// 0x1C20, empty: the guilds the war NPC lists (the master asks).
+int SendGuildWarGuildsRequest();
+// 0x1C21, 1 byte: the war list, 0 the refused wars, 1 the applications.
+int SendGuildWarListRequest(uint8_t which);
+// 0x1C22, 1 byte: the war situation, 0 the guild's own, 1 its alliance's.
+int SendGuildWarSituationRequest(uint8_t which);

@@ -1,7 +1,6 @@
 #include "Network/IndunMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -33,7 +32,10 @@ constexpr int kPartyListWindow = screens::kIndunPartyListWindow, kAlertWindow = 
               kPartyEntryBoxKind = 77, kDungeonListWindow = 416,
               kMemberListWindow = 417;
 
-CIndunSystem* CurrentIndun() { return g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr; }
+CIndunSystem* CurrentIndun() {
+    IndunHolder* holder = GetIndunHolder();
+    return holder ? holder->GetIndunLogic() : nullptr;
+}
 CIndunElement* CurrentElemental() { return dynamic_cast<CIndunElement*>(CurrentIndun()); }
 CIndunEshikina* CurrentMission() { return dynamic_cast<CIndunEshikina*>(CurrentIndun()); }
 
@@ -43,14 +45,15 @@ bool IndunShort(const MessageBody& body, uint32_t opcode, int32_t size) {
 
 int IndunInfo(CProtocolData* packet, uint32_t opcode) {
     MessageBody body(packet);
-    if (IndunShort(body, opcode, 11) || !g_pGameDocFrame) return kNotHandled;
+    IndunHolder* holder = GetIndunHolder();
+    if (IndunShort(body, opcode, 11) || !holder) return kNotHandled;
     IndunInfoAnswer answer;
     answer.result = body.U32(0);
     answer.entryMode = body.U8(4);
     answer.dungeonType = body.U8(5);
     answer.kind = body.U8(6);
     answer.dungeonId = body.U32(7);
-    g_pGameDocFrame->CreateIndunLogic(answer.kind);
+    holder->CreateIndunLogic(answer.kind);
     CIndunSystem* dungeon = CurrentIndun();
     // Kinds other than 0 and 2 make no dungeon: the answer is dropped.
     if (!dungeon) return kNotHandled;
@@ -213,7 +216,7 @@ int Unflat_IndunClosed(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
     if (IndunShort(body, 0x2522, 8) || !dungeon || dungeon->GetDungeonId() != body.U32(0)) return kNotHandled;
-    g_pGameDocFrame->DeleteIndunLogic();
+    GetIndunHolder()->DeleteIndunLogic();
     if (g_pPlayerEntity) g_pPlayerEntity->DeleteIndunInventory();
     if (screens::IsWindowOpen(kAlertWindow)) screens::CloseWindow(kAlertWindow);
     return 0;

@@ -2,18 +2,16 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
+#include "Network/PartyMessages.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Actor/SceneGraph.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Chat/UIPartyMatchingMgr.h"
-#include "Interface3/MainInterface/PartyChiefMenu.h"
-#include "Interface3/MainInterface/PartyMenu.h"
 #include "Skill/PartyMgr.h"
 #include "app/GameClientManager.h"
 #include "item/NuvorItem.h"
@@ -41,17 +39,12 @@ void PostInviteLine(const std::string& text, short type) {
     screens::PostLine(text, type);
 }
 
-CUIPartyMatchingMgr* MatchingWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIPartyMatchingMgr*>(ui->FindWindowById(CUIPartyMatchingMgr::kWindowId)) : nullptr;
-}
-
 // The party error of a refused invitation reply, or the other player's name with text 1044.
 void InviteReplyAnswer(uint8_t result, uint8_t refused, const std::string& name) {
     if (!g_pPlayerEntity || !g_pPlayerEntity->GetParty()) return;
     if (result != 0) {
         CPartyMgr::ShowPartyResult(result);
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(CUIPartyInviteMsgBox::kWindowId, 3, true);
+        screens::CloseBoxes(screens::kPartyInviteBoxWindow, screens::kPartyInviteBoxKind, true);
         return;
     }
     if (refused != 0 || name.empty()) return;
@@ -86,20 +79,18 @@ int Unflat_PartyMatchingInvite(CProtocolData* packet) {
     const uint8_t kind = in.U8(0);
     if (kind == 44) return PostInviteLine(InviteText(7770), 6), 0;
     if (kind == 76) return PostInviteLine(InviteText(1652), 6), 0;
-    CUIPartyMatchingMgr* matching = MatchingWindow();
-    if ((kind != 0 && kind != 1) || !matching || !matching->acceptsInvitations) return 0;
+    if ((kind != 0 && kind != 1) || !screens::WindowExists(screens::kPartyMatchingWindow)) return 0;
     const uint32_t region = in.U32(9), room = in.U32(13);
     const CRegionTable* table = GetRegionTable();
     std::string place = table ? table->GetPlaceName(int(region), int(room)) : std::string();
     if (place.empty()) place = "Unknown Region";
-    MsgBoxInvitation ask;
+    screens::Invitation ask;
     ask.value1 = in.I32(1);
     ask.value2 = in.I32(17);
     ask.text = place.c_str();
     ask.extraFlag = kind == 1;
-    ask.highlight = CUIPartyMatchingSystem::IsRestrictedLocation(region, room);
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (boxes && boxes->ShowPartyInviteEx(ask)) PlayInviteSound();
+    ask.highlight = CPartyMgr::IsRestrictedLocation(region, room);
+    if (screens::ShowInvitation(screens::InvitationBox::PartyMatching, ask)) PlayInviteSound();
     return 0;
 }
 
@@ -111,12 +102,12 @@ int Unflat_PartyMatchingReply(CProtocolData* packet) {
     switch (in.U8(0)) {
         case 0: PostInviteLine(name + InviteText(in.U8(2) == 1 ? 1020 : 1044), 12); break;
         case 18:
-            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(CUIPartyInviteMsgBox::kWindowId, 52, true);
+            screens::CloseBoxes(screens::kPartyInviteBoxWindow, screens::kPartyMatchingInviteBoxKind, true);
             PostInviteLine(name + InviteText(8507) + " " + InviteText(1059), 12);
             break;
         case 27: PostInviteLine(name + InviteText(5000088) + InviteText(5000089), 12); break;
         default:
-            if (CUIPartyMatchingMgr* matching = MatchingWindow()) matching->ShowError(in.U8(0));
+            screens::Deliver(screens::kPartyMatchingWindow, party::kMatchingError, in.U8(0));
             break;
     }
     return 0;
@@ -128,8 +119,7 @@ int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
     CPlayer* self = g_pPlayerEntity;
     if (!in.Has(0, 12) || !self) return 0;
     if (in.U8(0) != 0) {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        if (ui && ui->FindWindowById(CPartyMenu::kWindowId)) CPartyChiefMenu::PrintTeleportError(in.U8(0));
+        if (screens::WindowExists(screens::kPartyMenuWindow)) CPartyMgr::ShowTeleportError(in.U8(0));
         return 0;
     }
     NuvorItemSlotManager* slots = self->GetItemSlotManager();
@@ -144,8 +134,9 @@ int Unflat_PartyTeleportToLeader(CProtocolData* packet) {
 int Unflat_PartyInvite(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 8)) return 0;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (boxes && boxes->ShowPartyInvite(NuvorID2(0, in.U32(0)))) PlayInviteSound();
+    screens::Invitation ask;
+    ask.value2 = int(in.U32(0));
+    if (screens::ShowInvitation(screens::InvitationBox::Party, ask)) PlayInviteSound();
     return 0;
 }
 
@@ -153,8 +144,10 @@ int Unflat_PartyInvite(CProtocolData* packet) {
 int Unflat_PartyInviteName(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 29)) return 0;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (boxes && boxes->ShowPartyInviteByName(0, in.I32(0), in.Text(8, 21).c_str())) PlayInviteSound();
+    screens::Invitation ask;
+    ask.value2 = in.I32(0);
+    ask.name = in.Text(8, 21);
+    if (screens::ShowInvitation(screens::InvitationBox::PartyByName, ask)) PlayInviteSound();
     return 0;
 }
 
@@ -190,8 +183,7 @@ int Unflat_TradeAnswer(CProtocolData* packet) {
     CUIClientTrade* trade = TradeWindow();
     if (!in.Has(0, 10) || !trade) return 0;
     if (const uint8_t result = in.U8(0); result != 0) {
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-            boxes->CloseBoxes(CUIClientTradeMsgBox::kWindowId, CUIClientTradeMsgBox::kKind, true);
+        screens::CloseBoxes(screens::kTradeBoxWindow, screens::kTradeBoxKind, true);
         CUIClientTrade::ShowTradeError(result);
         return 0;
     }

@@ -192,7 +192,8 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
     const int reason = body.U8(0);
     const int64_t change = Money(body, 1);
     const int64_t money = Money(body, 9);
-    const uint64_t amount = uint64_t(change < 0 ? -change : change);
+    // Unsigned, so the lowest 64-bit amount is told as it is rather than overflowing its negation.
+    const uint64_t amount = change < 0 ? 0 - uint64_t(change) : uint64_t(change);
     if (money > CurrentMoney()) {
         const std::string tail = " " + Grouped(amount) + " " + TextOf(1501);
         switch (reason) {

@@ -2,8 +2,6 @@
 
 #include "Interface3/PetParty/UIPetCombinationItem.h"
 #include "Interface3/PetParty/UIPetCombinationResult.h"
-#include "Interface3/PetParty/UIPetLootPickOpt.h"
-#include "Interface3/PetParty/UIPetRebirthCountUp.h"
 
 #include "Actor/ActorCacheManager.h"
 #include "Actor/NuvorActor.h"
@@ -17,6 +15,8 @@
 #include "Frame/MsgRoute.h"
 #include "Frame/NuvorMessage.h"
 #include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/PetParty/UIMiniPetStatus.h"
 #include "Interface3/PetParty/UIPetKinds.h"
 #include "Interface3/PetParty/UIPetMgr.h"
@@ -449,9 +449,7 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
     SetItemPetActive(player, true);
     if (CUIPetMgr* window = PetWindow())
         if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->level = next + 1;
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* options = dynamic_cast<CUIPetLootPickOpt*>(ui->FindWindowById(CUIPetLootPickOpt::kWindowId)))
-            options->Refresh();
+    screens::TellWindow(screens::kPetLootPickWindow, itempet::kPetStageRaised);
     // The stage itself arrives with the information answer.
     RequestItemPetInfo();
     if (NuvorItem* item = FindActivePetItem(player)) item->SetOption(41, next);
@@ -675,13 +673,11 @@ int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
     MessageBody body(packet);
     if (ItemPetShort(body, kItemPetRebirthCountOpcode, 22)) return 1;
     NuvorItemSlotManager* slots = LocalSlots();
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = ui ? dynamic_cast<CUIPetRebirthCountUp*>(ui->FindWindowById(CUIPetRebirthCountUp::kWindowId)) : nullptr;
     if (Refused(body.U8(0))) {
         if (slots) slots->ClearPendingRequest();
     } else {
         // The slot manager deals with the count-up item: the window forgets it untouched.
-        if (window) window->SetRebirthItem(nullptr);
+        screens::TellWindow(screens::kPetRebirthCountUpWindow, itempet::kRebirthItemTaken);
         NuvorItem* item = slots ? slots->FindItemByItemId(body.U32(5)) : nullptr;
         if (item && item->GetId().type == body.U32(1)) {
             item->petOut = 0;
@@ -692,7 +688,7 @@ int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
         // The count-up item (the request's second reference, +11) gives one of its stack.
         if (slots) slots->PetRebirthItemResult(0, body.U32(11), body.U32(15), body.U8(19), body.U8(20));
     }
-    if (ui) ui->CloseWindow(CUIPetRebirthCountUp::kWindowId);
+    screens::CloseWindow(screens::kPetRebirthCountUpWindow);
     return 0;
 }
 

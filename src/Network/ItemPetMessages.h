@@ -109,3 +109,9 @@ int UnFlat_ITEMPET_OtherDismiss(CProtocolData* packet);
 int UnFlat_ITEMPET_OtherDead(CProtocolData* packet);
 int UnFlat_ITEMPET_OtherGrow(CProtocolData* packet);
 int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet);
+
+// people: what the pet answers tell the loot options (279: the pet's stage rose, its options are
+// read again) and the rebirth count-up (376: the slot manager took its item, the window lets it go).
+namespace itempet {
+enum Change : int { kPetStageRaised = 260, kRebirthItemTaken };
+}  // namespace itempet

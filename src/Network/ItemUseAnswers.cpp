@@ -3,11 +3,11 @@
 // auto-play system, the cron exchange, guild points, the kind-130 item, broken seals, item opening
 // and fishing items.
 #include "Network/ItemUseMessages.h"
+#include "Network/AreaOccupationMessages.h"
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 #include "EntityObject/CharacterBoard.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Guild/UIObserverGuildWarBoard.h"
 #include "rules/PortalRules.h"
 
@@ -16,8 +16,6 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
-#include "Interface3/Inventory/ItemInventory.h"
-#include "Interface3/MainInterface/UISpecialReinforceTicket.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/LoweringMessages.h"
@@ -311,11 +309,12 @@ int Unflat_AutoSystemCount(CProtocolData* packet) {
     if (!worldmsg::ContentOn(138) || count <= 0) return 0;
     itemuse::GetAutoSystemBoard().count = count;
     screens::TellWindow(kAutoWindow, itemuse::kAutoCount);
-    if (auto* notice = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>()) {
+    if (screens::WindowExists(screens::kAreaWarNpcWindow)) {
         char line[512];
         std::snprintf(line, sizeof line, "%s %d %s", NuvorItemManager::Text(1899991), 10 - int(count),
                       NuvorItemManager::Text(1899992));
-        notice->ShowTimedNotice(line, 6.0f);
+        GetAreaWarBoard().notice = line;
+        screens::TellWindow(screens::kAreaWarNpcWindow, areawar::kTimedNotice);
     }
     return 0;
 }
@@ -379,12 +378,9 @@ int Unflat_ItemOpen(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_OPEN, kItemOpenHeader)) return 1;
     // The inventory window's item opening window asked: it takes the grants and marks its entries.
-    if (CUIMgr* ui = CUIMgr::GetInstance())
-        if (auto* inventory = dynamic_cast<CItemInventory*>(ui->FindWindowById(CItemInventory::kWindowId)))
-            if (CUIItemOpen* opening = inventory->GetItemOpenWindow()) {
-                opening->OnTakeAnswer(body.Bytes(0), size_t(body.Size()));
-                return 0;
-            }
+    itemuse::ItemOpenTaken() = false;
+    screens::Deliver(screens::kItemInventoryWindow, itemuse::kItemOpenAnswered, body.Bytes(0), size_t(body.Size()));
+    if (itemuse::ItemOpenTaken()) return 0;
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     slots->ClearPendingRequest();
@@ -431,7 +427,7 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     if (const int result = body.U8(0)) {
-        CUIAreaOccupyGuildWarNpcMgr::ShowResult(result);
+        areawar::ShowResult(result);
         slots->ClearPendingRequest();
         return 0;
     }
@@ -467,8 +463,9 @@ int Unflat_GuildWarItemRegister(CProtocolData* packet) {
     QR_ITEM record;
     UaRecord(body, 1, record);
     // The registration window holds the item and closes with the answer.
-    if (auto* window = worldmsg::FindWindow<CUIAreaOccupyGuildWarItemRegister>()) {
-        window->OnRegisterResult(body.U8(0), record);
+    if (screens::WindowExists(screens::kAreaWarItemRegisterWindow)) {
+        itemuse::GetWarRegisterAnswer() = {body.U8(0), record};
+        screens::TellWindow(screens::kAreaWarItemRegisterWindow, itemuse::kWarItemRegistered);
         return 0;
     }
     if (const int result = body.U8(0)) {
@@ -628,10 +625,13 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     MessageBody body(packet);
     if (UaAnswerShort(body, RCM_ITEM_SAFE_REINFORCE, kSafeReinforceAnswerSize)) return 1;
     // An open special reinforcement ticket window that sent the named item takes it.
-    if (CUISpecialReinforceTicket* ticket = FindOpenReinforceTicket();
-        ticket && ticket->IsAnswerFor(NuvorID2(body.U32(2), body.U32(6)))) {
-        ticket->OnAnswer(body.Bytes(0));
-        return 0;
+    for (const int ticket : itemuse::kReinforceTicketWindows) {
+        if (!screens::IsWindowOpen(ticket)) continue;
+        itemuse::TicketAnswer& answer = itemuse::GetTicketAnswer();
+        answer = {NuvorID2(body.U32(2), body.U32(6)), false};
+        screens::Deliver(ticket, itemuse::kTicketAnswered, body.Bytes(0), size_t(kSafeReinforceAnswerSize));
+        if (answer.taken) return 0;
+        break;
     }
     NuvorItemSlotManager* slots = UaSlots();
     if (!screens::WindowExists(screens::kSafeReinforceWindow)) {
@@ -644,6 +644,21 @@ int Unflat_ItemSafeReinforce(CProtocolData* packet) {
     screens::Deliver(screens::kSafeReinforceWindow, itemuse::kSafeReinforceAnswer, body.Bytes(0),
                      size_t(kSafeReinforceAnswerSize));
     return 0;
+}
+
+bool& itemuse::ItemOpenTaken() {
+    static bool taken = false;
+    return taken;
+}
+
+itemuse::TicketAnswer& itemuse::GetTicketAnswer() {
+    static TicketAnswer answer;
+    return answer;
+}
+
+itemuse::WarRegisterAnswer& itemuse::GetWarRegisterAnswer() {
+    static WarRegisterAnswer answer;
+    return answer;
 }
 
 itemuse::AutoSystemBoard& itemuse::GetAutoSystemBoard() {

@@ -2,6 +2,9 @@
 // The item use messages of opcode group 0x14: potions, teleport and party scrolls, the automatic
 // check, fire crackers, skill scroll items, experience items, region-teleport scrolls, item time
 // and cool-down notices. Every answer goes to the local player's item slot manager.
+#include "Network/NuvorID.h"
+#include "item/QrItem.h"
+
 #include <cstdint>
 #include <string>
 
@@ -140,6 +143,27 @@ enum UseAnswerChange : int { kScrollAnswered = 120, kAutoCheckAnswered };
 constexpr int kMagicBoxCountAt = 19;
 // Trinity items reinforce in their own window.
 inline bool IsTrinityKind(int kind) { return kind >= 228 && kind <= 235; }
+// people: the guild-war register's answer (0x220D), read by the register window (216) when told: its
+// result and the register item's record.
+enum RegisterChange : int { kWarItemRegistered = 210 };
+struct WarRegisterAnswer {
+    int result = 0;
+    QR_ITEM record;
+};
+WarRegisterAnswer& GetWarRegisterAnswer();
+// people: the special reinforcement tickets' windows. The first open one is told a safe reinforcement
+// answer (kept whole) with the item it names, and takes it when it sent that item.
+constexpr int kReinforceTicketWindows[] = {578, 579, 580, 581, 586};
+enum TicketChange : int { kTicketAnswered = 211 };
+struct TicketAnswer {
+    NuvorID2 item;
+    bool taken = false;  // set by the ticket window that took it
+};
+TicketAnswer& GetTicketAnswer();
+// people: an item opening answer (kept whole) is told to the inventory (10); its item opening window,
+// when it stands, takes the grants and marks the answer taken.
+enum OpenChange : int { kItemOpenAnswered = 212 };
+bool& ItemOpenTaken();
 }  // namespace itemuse
 constexpr int kItemTargetQuestionText = 56, kItemTargetMessageText = 24;
 constexpr uint32_t kItemTargetPoseState = 0x40001;

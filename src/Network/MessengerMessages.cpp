@@ -1,26 +1,33 @@
 #include "Network/MessengerMessages.h"
 
-#include "Interface3/Chat/PlayerFindMgr.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "tables/TextMgr.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr int kFriendBoxWindow = 238, kFriendBoxKind = 30;
 
-// The result byte of an answer that window 49 takes; null (and nothing done) without the window,
-// a short body, or a non-zero result, which is shown.
-CPlayerFindMgr* MessengerFor(const MessageBody& body, int32_t needed) {
-    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
-    if (!messenger || !body.Has(0, needed)) return nullptr;
+// Whether window 49 takes an answer: it exists, the body holds `needed` bytes and the result byte is 0
+// (a non-zero result is shown).
+bool MessengerTakes(const MessageBody& body, int32_t needed) {
+    if (!screens::WindowExists(screens::kMessengerWindow) || !body.Has(0, needed)) return false;
     if (body.U8(0) != 0) {
-        CPlayerFindMgr::ShowResult(body.U8(0));
-        return nullptr;
+        messenger::ShowResult(body.U8(0));
+        return false;
     }
-    return messenger;
+    return true;
+}
+
+bool Tell(int change, const MessageBody& body) {
+    return screens::Deliver(screens::kMessengerWindow, change, body.Bytes(0), size_t(body.Size()));
 }
 
 // 3202 bytes: result, count, eighty 40-byte friend records.
@@ -28,113 +35,181 @@ int Unflat_FriendList(CProtocolData* packet) {
     const MessageBody body(packet);
     if (!body.Has(0, 2)) return 0;
     // The address book takes the names whatever the result.
-    if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find())
-        picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
-    if (CPlayerFindMgr* messenger = MessengerFor(body, 2))
-        messenger->GetFriendList()->SetFriendList(body.Bytes(0), size_t(body.Size()));
+    if (RecipientNames* names = KeptRecipientNames()) names->SetFriends(body.Bytes(2), body.U8(1), body.Size() - 2);
+    if (MessengerTakes(body, 2)) Tell(messenger::kFriendListed, body);
     return 0;
 }
 
 // 41 bytes: result, one 40-byte friend record (0x1002 and 0x1003).
 int Unflat_FriendAdded(CProtocolData* packet) {
     const MessageBody body(packet);
-    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
-    if (!messenger || !body.Has(0, 1)) return 0;
+    if (!screens::WindowExists(screens::kMessengerWindow) || !body.Has(0, 1)) return 0;
     if (body.U8(0) != 0) {
-        CPlayerFindMgr::ShowResult(body.U8(0));
+        messenger::ShowResult(body.U8(0));
         screens::CloseBoxes(kFriendBoxWindow, kFriendBoxKind, false);
         return 0;
     }
-    if (!body.Has(1, CFriendList::kRecordSize)) return 0;
-    if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->AddFriendName(body.Text(9, 21));
-    messenger->GetFriendList()->OnFriendAdded(body.Bytes(1));
+    if (!body.Has(1, messenger::kFriendRecordSize)) return 0;
+    if (RecipientNames* names = KeptRecipientNames()) names->AddFriend(body.Text(9, 21));
+    Tell(messenger::kFriendAdded, body);
     return 0;
 }
 
 // 25 bytes: the requester's id and name (char[21]).
 int Unflat_MessengerFriendRequest(CProtocolData* packet) {
     const MessageBody body(packet);
-    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
-    if (!messenger || !body.Has(0, 25)) return 0;
-    const std::string name = body.Text(4, 21);
-    messenger->GetFriendList()->OnFriendInvite(body.U32(0), name);
-    if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->AddFriendName(name);
+    if (!screens::WindowExists(screens::kMessengerWindow) || !body.Has(0, 25)) return 0;
+    Tell(messenger::kFriendAsked, body);
+    if (RecipientNames* names = KeptRecipientNames()) names->AddFriend(body.Text(4, 21));
     return 0;
 }
 
-// 5 bytes: result, the friend's id.
+// 5 bytes: result, the friend's id. The messenger takes the name out of the address book too.
 int Unflat_FriendRemoved(CProtocolData* packet) {
     const MessageBody body(packet);
-    CPlayerFindMgr* messenger = MessengerFor(body, 5);
-    if (!messenger) return 0;
-    CFriendList* friends = messenger->GetFriendList();
-    if (const char* name = friends->FindNameById(body.U32(1)))
-        if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find()) picker->RemoveFriendName(name);
-    friends->OnFriendDeleted(body.U32(1));
+    if (MessengerTakes(body, 5)) screens::Deliver(screens::kMessengerWindow, messenger::kFriendRemoved, int(body.U32(1)));
     return 0;
 }
 
 // 67 bytes: result, one 66-byte block record (0x1006 and 0x1007).
 int Unflat_Blocked(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CPlayerFindMgr* messenger = MessengerFor(body, 1 + CInterception::kRecordSize))
-        messenger->GetInterception()->OnBlocked(body.Bytes(1));
+    if (MessengerTakes(body, 1 + messenger::kBlockRecordSize)) Tell(messenger::kBlocked, body);
     return 0;
 }
 
 // 5 bytes: result, the player's id.
 int Unflat_Unblocked(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CPlayerFindMgr* messenger = MessengerFor(body, 5)) messenger->GetInterception()->OnUnblocked(body.U32(1));
+    if (MessengerTakes(body, 5)) screens::Deliver(screens::kMessengerWindow, messenger::kUnblocked, int(body.U32(1)));
     return 0;
 }
 
 // 1 byte: result. The memo shows once the server took it.
 int Unflat_BlockMemo(CProtocolData* packet) {
     const MessageBody body(packet);
-    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
-    if (!messenger || !body.Has(0, 1)) return 0;
-    if (body.U8(0) != 0) CPlayerFindMgr::ShowResult(body.U8(0));
-    messenger->GetInterception()->OnMemoAnswer(body.U8(0));
+    if (!screens::WindowExists(screens::kMessengerWindow) || !body.Has(0, 1)) return 0;
+    if (body.U8(0) != 0) messenger::ShowResult(body.U8(0));
+    screens::Deliver(screens::kMessengerWindow, messenger::kMemoAnswered, body.U8(0));
     return 0;
 }
 
 // 2 bytes: result, option.
 int Unflat_SearchOption(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CPlayerFindMgr* messenger = MessengerFor(body, 2)) messenger->GetPlayerFind()->OnSearchOption(body.U8(1));
+    if (MessengerTakes(body, 2)) screens::Deliver(screens::kMessengerWindow, messenger::kSearchOption, body.U8(1));
     return 0;
 }
 
 int Unflat_SearchOptionSet(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CPlayerFindMgr* messenger = MessengerFor(body, 2))
-        messenger->GetPlayerFind()->OnSearchOptionChanged(body.U8(1));
+    if (MessengerTakes(body, 2)) screens::Deliver(screens::kMessengerWindow, messenger::kSearchOptionSet, body.U8(1));
     return 0;
 }
 
 // 1856 bytes: result, a stored value, count, fifty 37-byte records.
 int Unflat_PlayerSearch(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (CPlayerFindMgr* messenger = MessengerFor(body, 6))
-        messenger->GetPlayerFind()->SetSearchResult(body.Bytes(0), size_t(body.Size()));
+    if (MessengerTakes(body, 6)) Tell(messenger::kPlayersFound, body);
     return 0;
+}
+
+bool HasName(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string NameAt(const uint8_t* bytes, int size) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    return std::string(text, strnlen(text, size_t(size)));
 }
 
 }  // namespace
 
+void RecipientNames::SetFriends(const uint8_t* records, int count, int bytes) {
+    friends.clear();
+    constexpr int kRecord = 40, kNameAt = 8;
+    for (int i = 0; i < count && (i + 1) * kRecord <= bytes; ++i)
+        friends.push_back(NameAt(records + i * kRecord + kNameAt, kRecord - kNameAt));
+}
+
+bool RecipientNames::AddFriend(const std::string& name) {
+    if (HasName(friends, name)) return false;
+    friends.push_back(name);
+    return true;
+}
+
+void RecipientNames::RemoveFriend(const std::string& name) {
+    friends.erase(std::remove(friends.begin(), friends.end(), name), friends.end());
+}
+
+void RecipientNames::ClearFriends() {
+    friends.clear();
+    screens::TellWindow(screens::kAddressBookWindow, messenger::kFriendNamesCleared);
+}
+
+void RecipientNames::SetGuild(const uint8_t* body, int bytes, uint32_t ownId) {
+    guild.clear();
+    if (bytes < 1 || body[0] == 0) return;
+    constexpr int kHead = 2, kRecord = 49, kIdAt = 8, kNameAt = 12;
+    for (int i = 0; i < body[0] && kHead + (i + 1) * kRecord <= bytes; ++i) {
+        const uint8_t* record = body + kHead + i * kRecord;
+        if (le::U32(record + kIdAt) != ownId) guild.push_back(NameAt(record + kNameAt, kRecord - kNameAt));
+    }
+}
+
+bool RecipientNames::AddGuild(const std::string& name) {
+    if (HasName(guild, name)) return false;
+    guild.push_back(name);
+    return true;
+}
+
+void RecipientNames::ClearGuild() {
+    guild.clear();
+    screens::TellWindow(screens::kAddressBookWindow, messenger::kGuildNamesCleared);
+}
+
+int messenger::ResultText(int code) {
+    if (code >= 2 && code <= 14) return 7799 + code;
+    switch (code) {
+        case 1: return 61000;
+        case 15: return 7828;
+        case 16: return 7829;
+        case 17: return 1058;
+        case 19: return 7832;
+        case 20: return 7834;
+        case 21: return 1931049;
+        case 22: return 1931050;
+        default: return 0;
+    }
+}
+
+void messenger::ShowResult(int code) {
+    const int text = ResultText(code);
+    screens::PostLine(text ? texts::Text(text) : "", 6);
+}
+
+RecipientNames& GetRecipientNames() {
+    static RecipientNames names;
+    return names;
+}
+
+RecipientNames* KeptRecipientNames() {
+    return screens::WindowExists(screens::kAddressBookWindow) ? &GetRecipientNames() : nullptr;
+}
+
 void RegisterMessengerProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
-    RegisterProtocolKind(core, CFriendList::kListOpcode, Flat_Bytes1, Unflat_FriendList, f);
-    RegisterProtocolKind(core, CFriendList::kAddByNameOpcode, Flat_Bytes21, Unflat_FriendAdded, f);
-    RegisterProtocolKind(core, CFriendList::kAddByIdOpcode, Flat_Bytes4, Unflat_FriendAdded, f);
-    RegisterProtocolKind(core, 0x1004, Flat_Bytes5, Unflat_MessengerFriendRequest, f);
-    RegisterProtocolKind(core, CFriendList::kDeleteOpcode, Flat_Bytes4, Unflat_FriendRemoved, f);
-    RegisterProtocolKind(core, CInterception::kBlockByNameOpcode, Flat_Bytes21, Unflat_Blocked, f);
-    RegisterProtocolKind(core, CInterception::kBlockByIdOpcode, Flat_Bytes4, Unflat_Blocked, f);
-    RegisterProtocolKind(core, CInterception::kUnblockOpcode, Flat_Bytes4, Unflat_Unblocked, f);
-    RegisterProtocolKind(core, CInterception::kMemoOpcode, Flat_Bytes45, Unflat_BlockMemo, f);
-    RegisterProtocolKind(core, CPlayerFind::kOptionOpcode, Flat_Bytes1, Unflat_SearchOption, f);
-    RegisterProtocolKind(core, CPlayerFind::kOptionSetOpcode, Flat_Bytes1, Unflat_SearchOptionSet, f);
-    RegisterProtocolKind(core, CPlayerFind::kSearchOpcode, Flat_Bytes56, Unflat_PlayerSearch, f);
+    using namespace messenger;
+    RegisterProtocolKind(core, kFriendListOpcode, Flat_Bytes1, Unflat_FriendList, f);
+    RegisterProtocolKind(core, kAddFriendByNameOpcode, Flat_Bytes21, Unflat_FriendAdded, f);
+    RegisterProtocolKind(core, kAddFriendByIdOpcode, Flat_Bytes4, Unflat_FriendAdded, f);
+    RegisterProtocolKind(core, kFriendRequestOpcode, Flat_Bytes5, Unflat_MessengerFriendRequest, f);
+    RegisterProtocolKind(core, kDeleteFriendOpcode, Flat_Bytes4, Unflat_FriendRemoved, f);
+    RegisterProtocolKind(core, kBlockByNameOpcode, Flat_Bytes21, Unflat_Blocked, f);
+    RegisterProtocolKind(core, kBlockByIdOpcode, Flat_Bytes4, Unflat_Blocked, f);
+    RegisterProtocolKind(core, kUnblockOpcode, Flat_Bytes4, Unflat_Unblocked, f);
+    RegisterProtocolKind(core, kMemoOpcode, Flat_Bytes45, Unflat_BlockMemo, f);
+    RegisterProtocolKind(core, kSearchOptionOpcode, Flat_Bytes1, Unflat_SearchOption, f);
+    RegisterProtocolKind(core, kSearchOptionSetOpcode, Flat_Bytes1, Unflat_SearchOptionSet, f);
+    RegisterProtocolKind(core, kSearchOpcode, Flat_Bytes56, Unflat_PlayerSearch, f);
 }

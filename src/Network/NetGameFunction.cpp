@@ -6,10 +6,7 @@
 
 #include "Network/GuildMessages.h"
 
-#include "Interface/UIMgr.h"
-#include "Interface3/Chat/PlayerFindMgr.h"
-#include "Interface3/UISkill/UISkillBase.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
+#include "Network/SkillMessages.h"
 #include "Network/SiegeStateMessages.h"
 
 #include "Actor/SceneGraph.h"
@@ -23,9 +20,9 @@
 #include "Interface3/MainInterface/MersTrialMgr.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityKinds.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/MessageBody.h"
+#include "Network/MessengerMessages.h"
 #include "Network/MessagePlaces.h"
 #include "Network/login_func.h"
 #include "app/ContentsManager.h"
@@ -312,9 +309,7 @@ int32_t ClampListToBody(const MessageBody& body, int32_t first, int32_t recordSi
     return std::clamp(count, 0, std::min(bound, held));
 }
 
-void ShowWindow(int id) {
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(id, 0);
-}
+void ShowWindow(int id) { screens::OpenWindow(id); }
 
 CPlayer* LocalPlayer() { return g_pPlayerEntity; }
 
@@ -515,9 +510,7 @@ int Unflat_ServerTime(CProtocolData* packet) {
     g_ServerTime.Sync(record, 1000);
     // A reinforced skill that runs out within a day is announced.
     if (CContentsManager* contents = CContentsManager::GetInstance(); contents && contents->IsContentEnabled(134))
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* skills = dynamic_cast<CUISkillBase*>(ui->FindWindowById(CUISkillBase::kWindowId)); skills && skills->HasSkillNearExpiry())
-                if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(622), 6);
+        screens::TellWindow(screens::kSkillWindow, skillmsg::kExpiryCheck);
     // A save waiting for the server's time (the exit dialog or the restart window opened) runs now.
     if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
     return 0;
@@ -715,14 +708,13 @@ namespace {
 // The messenger's login lists: an error is the messenger's; a list goes whole to its page. Without
 // window 49 nothing is kept. True when the list was taken.
 bool HandMessengerList(const MessageBody& body, bool friends) {
-    CPlayerFindMgr* messenger = CPlayerFindMgr::Find();
-    if (!messenger || !body.Has(0, 2)) return false;
+    if (!screens::WindowExists(screens::kMessengerWindow) || !body.Has(0, 2)) return false;
     if (body.U8(0) != 0) {
-        CPlayerFindMgr::ShowResult(body.U8(0));
+        messenger::ShowResult(body.U8(0));
         return false;
     }
-    if (friends) messenger->GetFriendList()->SetFriendList(body.Bytes(0), size_t(body.Size()));
-    else messenger->GetInterception()->SetBlockList(body.Bytes(0), size_t(body.Size()));
+    screens::Deliver(screens::kMessengerWindow, friends ? messenger::kFriendListed : messenger::kBlockListed,
+                     body.Bytes(0), size_t(body.Size()));
     return true;
 }
 
@@ -731,8 +723,7 @@ bool HandMessengerList(const MessageBody& body, bool friends) {
 int Unflat_LoginFriendList(CProtocolData* packet) {
     MessageBody body(packet);
     if (!TooShort(body, RCM_MAP_LOGIN_FRIEND_LIST, 2) && HandMessengerList(body, true))
-        if (auto* picker = KavelUIHelper::CUIFriendORGuildList::Find())
-            picker->SetFriendNames(body.Bytes(2), body.U8(1), body.Size() - 2);
+        if (RecipientNames* names = KeptRecipientNames()) names->SetFriends(body.Bytes(2), body.U8(1), body.Size() - 2);
     TryLoginStepByStep();
     return 0;
 }

@@ -1,14 +1,14 @@
 #include "Network/NpcServiceProtocols.h"
+
+#include "Network/GuildMessages.h"
 #include "rules/PortalRules.h"
 
-#include "Interface3/MiniGame/CardGameManager.h"
 #include "Network/CardGameMessages.h"
 
 #include "Network/CraftMessages.h"
 #include "Network/BankPinMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/MessageBody.h"
@@ -475,7 +475,7 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
     if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearWaiting();
     // With the card games the exchange belongs to the card-game manager: {result, a, b, money, card money}.
     if (worldmsg::ContentOn(153)) {
-        if (CCardGameManager* cards = CardGameManager()) {
+        if (CardGameAnswers* cards = CardGameManager()) {
             cards->ClearBusy();
             if (result != 0) cards->ShowResultText(result);
             else cards->OnMoneyExchanged(in.I32(1), in.I32(5), I64At(in, 17));
@@ -540,7 +540,7 @@ int Unflat_CompensationOffer(CProtocolData* packet) {
     const int64_t time = int64_t(uint64_t(in.U32(3)) | uint64_t(in.U32(7)) << 32);
     if (result != 0) {
         if (mode == 0) {
-            if (g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(result);
+            guildmsg::PostGuildResult(result);
         } else {
             ShowAttackRoad(0, 0);
         }

@@ -4,11 +4,9 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Network/MessageBody.h"
+#include "Network/MessengerMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -51,10 +49,10 @@ int ApplyList(CProtocolData* packet, bool extended) {
     for (int i = 0; i < CPartyMgr::kMaxMembers; ++i)
         records.push_back(ReadPartyMemberRecord(in.Bytes(i * kPartyMemberRecordSize)));
     if (!extended)
-        if (auto* names = KavelUIHelper::CUIFriendORGuildList::Find()) {
-            names->ClearFriendNames();
+        if (RecipientNames* names = KeptRecipientNames()) {
+            names->ClearFriends();
             for (const PartyMemberRecord& record : records)
-                if (record.key.id != 0 && record.key.id != g_pPlayerEntity->GetCharacterId()) names->AddFriendName(record.name);
+                if (record.key.id != 0 && record.key.id != g_pPlayerEntity->GetCharacterId()) names->AddFriend(record.name);
         }
     party->RebuildFromList(records, in.I32(336), extended);
     if (extended) SetKillCount(int(in.U32(340) % 100));
@@ -211,8 +209,7 @@ int Unflat_PartyLootList(CProtocolData* packet) {
 int Unflat_PartySummonRequest(CProtocolData* packet) {
     const MessageBody in(packet);
     CPartyMgr* party = LocalParty();
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!in.Has(0, 16) || !party || !boxes) return 0;
+    if (!in.Has(0, 16) || !party) return 0;
     const float x = in.F32(4), z = in.F32(12);
     int region = 0, room = 0;
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) {
@@ -222,12 +219,12 @@ int Unflat_PartySummonRequest(CProtocolData* packet) {
     const CRegionTable* table = GetRegionTable();
     const std::string place = table ? table->GetPlaceName(region, room) : std::string();
     const CPartyMember* member = party->FindMember(in.U32(0));
-    MsgBoxInvitation ask;
+    screens::Invitation ask;
     ask.value1 = int(in.U32(0));
     ask.name = member ? member->GetName() : std::string();
     ask.text = place.c_str();
     for (int i = 0; i < 4; ++i) ask.summon[i] = in.I32(i * 4);
-    boxes->ShowPartySummon(ask);
+    screens::ShowInvitation(screens::InvitationBox::PartySummon, ask);
     return 0;
 }
 

@@ -4,22 +4,13 @@
 #include "platform/Window.h"
 
 #include "Actor/SceneGraph.h"
-#include "Interface3/Chat/UIMailSystem.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/UIPartyMatchingMgr.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Network/EntityStateMessages.h"
-#include "Interface3/PvpDungeon/UIRobber.h"
-#include "Interface3/UISkill/UISkillBase.h"
 #include "EntityObject/PvPBattlefieldState.h"
-#include "Interface3/UISkill/UIEraseAbility.h"
-#include "Interface3/UISkill/UIPortalWarp.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -27,7 +18,6 @@
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
 #include "Network/EntityRequests.h"
-#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "PathFind/NamedEvent.h"
 #include "PathFind/PathFindCommandStateFSM.h"
@@ -44,6 +34,9 @@
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
 #include "utility/InList.h"
+#include "utility/LittleEndian.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,17 +126,18 @@ void Stun(NetEntityClass2* entity) {
 
 // The guild window's skill page follows the guild's skill list and points.
 void RefreshGuildSkillPage() {
-    if (auto* guild = FindWindow<CGuildWindowMgr3>()) guild->RefreshSkillPage();
+    screens::TellWindow(screens::kGuildWindow, screens::kGuildChanged);
 }
 
 
 // The robber mark (32986) goes through the robber window, with its content switched on.
 void MarkRobber(NetEntityClass2* entity, bool on) {
-    if (ContentOn(184) && FindWindow<CUIRobber>()) CUIRobber::SetThiefState(entity, on);
+    if (ContentOn(184) && screens::WindowExists(screens::kRobberWindow) && entity)
+        entity->SetNextState(on ? 0x120016 : 0x60006);
 }
 
 void CloseConsentBoxes() {
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kPartyAskBoxKind, true);
+    screens::CloseBoxes(0, kPartyAskBoxKind, true);
 }
 
 // The affect as a net command: the entity's action queue plays its end or tick in turn.
@@ -168,12 +162,14 @@ void AskPartyWarp(NetEntityClass2* entity, const AffectSkillRecord& record) {
     if (!party || caster == g_pPlayerEntity->GetId() || !party->IsMember(caster)) return;
     CPlayer* member = FindPlayer(caster);
     if (!member) return;
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-        const std::string text = member->GetName() + " " + Text(7011) + " " + Text(31) + " ";
-        if (CUIMsgBox* box = boxes->ShowMsgBox(0, kPartyAskBoxKind, int(member->key.type), int(member->key.id), 0, 0,
-                                               0, 0, text.c_str(), true, true))
-            box->SetExtraValue(record.Kind());
-    }
+    screens::Box box;
+    box.kind = kPartyAskBoxKind;
+    box.owner1 = int(member->key.type);
+    box.owner2 = int(member->key.id);
+    box.text = member->GetName() + " " + Text(7011) + " " + Text(31) + " ";
+    box.cancel = true;
+    box.extraValue = record.Kind();
+    screens::ShowBox(box);
     Apply(entity, record);
 }
 
@@ -213,7 +209,7 @@ void StartAffect(NetEntityClass2* entity, AffectSkillRecord record) {
     if (kind == 32986 || kind == 32987) {
         if (kind == 32986 && ContentOn(184)) {
             if (entity == g_pPlayerEntity)
-                if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(CUIRobber::kWindowId, 0);
+                screens::OpenWindow(screens::kRobberWindow);
             MarkRobber(entity, true);
         }
         Apply(entity, record);
@@ -314,7 +310,7 @@ void EndGatheringOnTransformation(CPlayer* player) {
         if (g_pNetLocker) g_pNetLocker->Lock(int32_t(kGatherCancelOpcode));
         SendGatherCancelRequest();
     }
-    if (auto* window = FindWindow<CUISkillStateMgr>()) window->RemoveTimedGauge(1);
+    screens::TellWindow(screens::kSkillStateWindow, skillmsg::kGatherGaugeEnded);
     player->StopGatheringEffects();
     if (TargetSelectClass* select = player->GetTargetSelect()) select->StopAttack();
 }
@@ -350,7 +346,7 @@ void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSki
         if (kind == 32986 && ContentOn(184)) {
             MarkRobber(entity, false);
             if (entity == g_pPlayerEntity) {
-                if (auto* robber = FindWindow<CUIRobber>()) robber->Finish(false);
+                screens::TellWindow(screens::kRobberWindow, skillmsg::kRobberyFailed);
                 Post(Text(10003), 12);
             }
             slots.RemoveAffectSkill(record);
@@ -504,14 +500,13 @@ int Unflat_SkillLearn(CProtocolData* packet) {
 int Unflat_SkillUse(CProtocolData* packet) {
     MessageBody body(packet);
     if (SkillShort(body, kSkillUseOpcode, kUseSize)) return 1;
-    if (!g_pPlayerEntity || !CUIMgr::GetInstance()) return 0;
+    if (!g_pPlayerEntity || !screens::WindowsStand()) return 0;
     const int32_t result = body.I32(0);
     if (result != 0) {
         g_pPlayerEntity->skillSlots.requestInFlight = false;
         ShowSkillError(result);
     }
-    if (body.U16(4) == 4115)
-        if (auto* warp = FindWindow<CUIPortalWarp>()) warp->pending = false;
+    if (body.U16(4) == kPortalWarpSkill) screens::TellWindow(screens::kPortalWarpWindow, skillmsg::kPortalWarpAnswered);
     // A walk of the path finder learns that a skill went out.
     PathFindManager* paths = PathFindManager::GetInstance();
     if (paths && paths->GetMachine()) {
@@ -639,8 +634,7 @@ int Unflat_SkillUseEx(CProtocolData* packet) {
     if (result == 0) return 0;
     if (g_pPlayerEntity) ShowSkillError(result);
     // A refused erase gives the item back.
-    if (kind == CUIEraseAbility::kEraseAffect1 || kind == CUIEraseAbility::kEraseAffect2)
-        if (auto* erase = FindWindow<CUIEraseAbility>()) erase->Reset();
+    if (kind == kEraseAffect1 || kind == kEraseAffect2) screens::TellWindow(screens::kEraseAbilityWindow, skillmsg::kEraseEnded);
     return 0;
 }
 
@@ -663,12 +657,15 @@ int Unflat_SkillSummonAsk(CProtocolData* packet) {
     }
     if (!ContentOn(109)) return 0;
     CPlayer* caster = FindPlayer(body.U32(4));
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!caster || !boxes) return 0;
-    const std::string text = caster->GetName() + Text(1905200);
-    if (CUIMsgBox* box = boxes->ShowMsgBox(0, kSummonBoxKind, int(caster->key.type), int(caster->key.id), 0, 0, 0, 0,
-                                           text.c_str(), true, true))
-        box->SetExtraValue(body.U16(2));
+    if (!caster) return 0;
+    screens::Box box;
+    box.kind = kSummonBoxKind;
+    box.owner1 = int(caster->key.type);
+    box.owner2 = int(caster->key.id);
+    box.text = caster->GetName() + Text(1905200);
+    box.cancel = true;
+    box.extraValue = body.U16(2);
+    screens::ShowBox(box);
     return 0;
 }
 
@@ -682,7 +679,7 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
     if (BadPosition(kSkillTeleportOpcode, to)) return 0;
     // The world around the destination loads first, then the player stands on its ground.
     player->TeleportLocalPlayer(to);
-    KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs();
+    screens::CloseMail();
     WarpRequest arrival;
     arrival.x = player->position.x;
     arrival.y = player->position.y;
@@ -696,8 +693,8 @@ int Unflat_SkillTeleport(CProtocolData* packet) {
 int Unflat_SkillErase(CProtocolData* packet) {
     MessageBody body(packet);
     if (SkillShort(body, kSkillEraseOpcode, kEraseSize)) return 1;
-    if (auto* erase = FindWindow<CUIEraseAbility>()) erase->OnEraseResult(body.Bytes(0), kEraseSize);
-    else CUIEraseAbility::ApplyEraseResult(body.Bytes(0), kEraseSize);
+    ApplyEraseResult(body.Bytes(0), kEraseSize);
+    screens::TellWindow(screens::kEraseAbilityWindow, skillmsg::kEraseEnded);
     return 0;
 }
 
@@ -736,11 +733,34 @@ void SettleItem(const MessageBody& body, int32_t result) {
         slots->SkillReinforceItemResult(result != 0, body.U32(5), body.U32(9), body.U8(13));
 }
 
-CUISkillBase* SkillWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUISkillBase*>(ui->FindWindowById(CUISkillBase::kWindowId)) : nullptr;
+// The answer on the skill board for the skill window; false when there is no skill window.
+bool TellSkillWindow(int change, int32_t result, bool success, int32_t expiry = 0) {
+    SkillBoard& board = GetSkillBoard();
+    board.result = result;
+    board.success = success;
+    board.expiry = expiry;
+    return screens::TellWindow(screens::kSkillWindow, change);
 }
 }  // namespace
+
+SkillBoard& GetSkillBoard() {
+    static SkillBoard board;
+    return board;
+}
+
+void ApplyEraseResult(const uint8_t* block, int size) {
+    constexpr int kStatusAt = 2, kPointsAt = 178;
+    CPlayer* player = g_pPlayerEntity;
+    if (!player || !block || size < kEraseAnswerSize || block[0] != 0) return;
+    player->StopClassAura();
+    player->GetSkillSlots().EraseSkills(block[1]);
+    CharacterStatusMessage status;
+    for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) status.words[i] = le::U32(block + kStatusAt + 4 * i);
+    player->ApplyCharacterStatus(&status);
+    if (CharacterStatusRecord* record = player->GetStatus())
+        record->skillPoints = int16_t(le::U16(block + kPointsAt));
+    player->RestartClassAura();
+}
 
 int Unflat_SkillReinforce(CProtocolData* packet) {
     MessageBody body(packet);
@@ -748,8 +768,7 @@ int Unflat_SkillReinforce(CProtocolData* packet) {
     const int32_t result = body.I32(0);
     SettleItem(body, result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforceOpcode));
-    if (CUISkillBase* window = SkillWindow()) window->OnReinforceResult(result, body.U8(4) != 0);
-    else if (result != 0) ShowSkillError(result);
+    if (!TellSkillWindow(skillmsg::kReinforceAnswered, result, body.U8(4) != 0) && result != 0) ShowSkillError(result);
     return 0;
 }
 
@@ -759,8 +778,8 @@ int Unflat_SkillReinforce2(CProtocolData* packet) {
     const int32_t result = body.I32(0);
     SettleItem(body, result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReinforce2Opcode));
-    if (CUISkillBase* window = SkillWindow()) window->OnReinforce2Result(result, body.U8(4) != 0, body.I32(14));
-    else if (result != 0) ShowSkillError(result);
+    if (!TellSkillWindow(skillmsg::kReinforce2Answered, result, body.U8(4) != 0, body.I32(14)) && result != 0)
+        ShowSkillError(result);
     return 0;
 }
 
@@ -774,7 +793,7 @@ int Unflat_SkillReturn(CProtocolData* packet) {
         slots->SkillReturnItemResult(answer, kReturnSize);
     }
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSkillReturnOpcode));
-    if (CUISkillBase* window = SkillWindow()) window->OnReturnResult(result, body.U8(1) != 0);
+    TellSkillWindow(skillmsg::kReturnAnswered, result, body.U8(1) != 0);
     return 0;
 }
 
@@ -820,12 +839,11 @@ int Unflat_SkillItemMade(CProtocolData* packet) {
 int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     MessageBody body(packet);
     if (SkillShort(body, kSkillPartyWarpAskOpcode, kPartyWarpAskSize)) return 1;
-    if (body.U8(0) != 0 || !FindWindow<CUIPartyMatchingMgr>()) return 0;
+    if (body.U8(0) != 0 || !screens::WindowExists(screens::kPartyMatchingWindow)) return 0;
     const float x = float(body.I32(1)), y = float(body.I32(5)), z = float(body.I32(9));
     const uint32_t memberId = body.U32(13);
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!party || !boxes) return 0;
+    if (!party) return 0;
     int region = 0, room = 0;
     if (CRegionMgr* regions = CRegionMgr::GetInstance()) regions->GetRegionAndRoom(x, z, region, room);
     const std::string name = party->GetMemberName(memberId);
@@ -833,17 +851,17 @@ int Unflat_SkillPartyWarpAsk(CProtocolData* packet) {
     const CRegionTable* table = GetRegionTable();
     const RegionRecord* record = table ? table->GetRegion(region) : nullptr;
     const std::string place = record && !record->name.empty() ? record->name : std::string("Unknown Region");
-    MsgBoxInvitation ask;
+    screens::Invitation ask;
     for (const auto& member : party->GetMembers())
         if (member->key.id == memberId) ask.value1 = int(member->key.type);
     ask.value2 = int(memberId);
     ask.name = name;
     ask.text = place.c_str();
-    ask.highlight = CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
+    ask.highlight = CPartyMgr::IsRestrictedLocation(uint32_t(region), uint32_t(room));
     ask.destination[0] = x;
     ask.destination[1] = y;
     ask.destination[2] = z;
-    boxes->ShowSkillWarpByParty(ask);
+    screens::ShowInvitation(screens::InvitationBox::PartyWarp, ask);
     return 0;
 }
 

@@ -76,3 +76,34 @@ int Unflat_SkillGrade(CProtocolData* body);
 int Unflat_SkillReturn(CProtocolData* body);
 int Unflat_SkillPartyWarpAsk(CProtocolData* body);
 int Unflat_GuildOldSkillRefresh(CProtocolData* body);
+
+// The portal warp's skill (window 180 waits for its answer).
+constexpr uint16_t kPortalWarpSkill = 4115;
+// The erase affects, on the player while the erase window (181) may erase the learned abilities.
+constexpr uint16_t kEraseAffect1 = 4133, kEraseAffect2 = 4152;
+constexpr int kEraseAnswerSize = 182;
+// What an accepted erase answer changes on the player: byte 0 result, byte 1 mode, a 176-byte status
+// record from byte 2, the skill points at 178.
+void ApplyEraseResult(const uint8_t* block, int size);
+
+namespace skillmsg {
+// What the skill answers tell their windows.
+enum Change : int {
+    kReinforceAnswered = 110,   // the skill window (14): a reinforcement's answer on the skill board
+    kReinforce2Answered = 111,  //   the second reinforcement's, with its expiry
+    kReturnAnswered = 112,      //   a returned skill's
+    kGatherGaugeEnded = 113,    // the skill state window drops the gathering's timed bar
+    kRobberyFailed = 114,       // the robber window (342) ends in failure
+    kPortalWarpAnswered = 115,  // the portal warp (180) no longer waits for its skill's answer
+    kEraseEnded = 116,          // the erase window gives its item back and clears its modes
+    kExpiryCheck = 117,         // the skill window announces a reinforced skill that runs out within a day
+};
+}  // namespace skillmsg
+
+// The last reinforcement or return answer, for the skill window.
+struct SkillBoard {
+    int32_t result = 0;
+    bool success = false;
+    int32_t expiry = 0;
+};
+SkillBoard& GetSkillBoard();

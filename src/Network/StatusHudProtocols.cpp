@@ -11,9 +11,7 @@
 #include "Network/MessageBody.h"
 #include "Network/WorldMessageKit.h"
 #include "Frame/MsgRoute.h"
-#include "Interface/UIMsgBoxMgr.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/NpcService/UINpcMenu.h"
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"
 #include "effectengine/CommandEffects.h"
@@ -334,20 +332,19 @@ int Unflat_ExpRecoveryInfo(CProtocolData* packet) {
     player->lostExperience[1] = uint32_t(high);
     player->expRecoveryValues[0] = body.U32(12);
     player->expRecoveryValues[1] = body.U32(16);
-    auto* menu = FindWindow<CUINpcMenu>();
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!menu || !boxes) return 0;
-    const EntityKey& npc = menu->GetNpcKey();
-    CUIMsgBox* box = boxes->ShowMsgBox(0, kExpRecoveryBoxKind, int(npc.type), int(npc.id), 0, 0, 0, 0, Text(2901), true,
-                                       true);
-    if (!box) return 0;
+    const std::optional<EntityKey> npc = screens::MenuNpc();
+    if (!npc) return 0;
+    screens::Box box;
+    box.kind = kExpRecoveryBoxKind;
+    box.owner1 = int(npc->type);
+    box.owner2 = int(npc->id);
+    box.text = Text(2901);
+    box.cancel = true;
     char line[1024];
     std::snprintf(line, sizeof line, "%s %.04f%% %s %s %llu %s", Text(2913), percent < 0.0001f ? 0.0001 : double(percent),
                   Text(2914), Text(2915), static_cast<unsigned long long>(ExpRecoveryCost(*player)), Text(2903));
-    box->AddTextLine(line, 13);
-    box->AddTextLine(Text(2904), 13);
-    box->ResizeToLines();
-    box->SetPosition((CUIBase::GetScreenWidth() - box->GetWidth()) / 2, CUIBase::GetScreenHeight() / 4);
+    box.moreLines = {line, Text(2904)};
+    screens::ShowBoxTopAtQuarter(box);
     return 0;
 }
 

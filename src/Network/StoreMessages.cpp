@@ -2,14 +2,14 @@
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/NpcService/UIConsignmentSellMgr.h"
 #include "Interface3/NpcService/UIMyClientStore.h"
 #include "Interface3/NpcService/UIOtherClientStore.h"
-#include "Interface3/NpcService/UITradeSearch.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "app/base/BugReport.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -166,11 +166,9 @@ int Unflat_StoreView(CProtocolData* packet) {
 int Unflat_TradeSearchAnswer(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_TRADE_SEARCH, 2)) return 1;
-    auto* search = worldmsg::FindWindow<CUITradeSearch>();
-    if (!search) return 0;
-    const TradeSearchList list = ReadTradeSearch(body.Bytes(0), size_t(body.Size()));
-    if (list.result != 0) search->ShowSearchError(list.result);
-    else search->FillResults(list);
+    if (!screens::WindowExists(screens::kTradeSearchWindow)) return 0;
+    storemsg::GetBoard().search = ReadTradeSearch(body.Bytes(0), size_t(body.Size()));
+    screens::TellWindow(screens::kTradeSearchWindow, storemsg::kTradeSearchAnswered);
     return 0;
 }
 
@@ -179,20 +177,17 @@ int Unflat_TradeSearchAnswer(CProtocolData* packet) {
 int Unflat_ConsignList(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_CONSIGN_LIST, kConsignListAnswerSize)) return 1;
-    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
-    ConsignListAnswer answer;
-    if (!window || !ConsignListAnswer::Read(body.Bytes(0), size_t(body.Size()), answer) || answer.result != 0) return 0;
-    window->OnListAnswer(answer);
+    if (!screens::WindowExists(screens::kConsignmentWindow)) return 0;
+    ConsignListAnswer& answer = storemsg::GetBoard().list;
+    if (!ConsignListAnswer::Read(body.Bytes(0), size_t(body.Size()), answer) || answer.result != 0) return 0;
+    screens::TellWindow(screens::kConsignmentWindow, storemsg::kConsignListed);
     return 0;
 }
 
 int Unflat_ConsignRegister(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_CONSIGN_REGISTER, 18)) return 1;
-    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
-    if (!window) return 0;
-    if (body.U8(0) == 0) window->OnRegisterDone();
-    else window->OnRegisterFailed(body.U8(0));
+    screens::Deliver(screens::kConsignmentWindow, storemsg::kConsignRegistered, body.U8(0));
     return 0;
 }
 
@@ -200,31 +195,23 @@ int Unflat_ConsignCancel(CProtocolData* packet) {
     MessageBody body(packet);
     EndPendingItemRequest();
     if (StoreShort(body, RCM_CONSIGN_CANCEL, 9)) return 1;
-    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
-    if (!window) return 0;
-    if (body.U8(0) == 0) window->OnCancelDone();
-    else window->OnCancelFailed(body.U8(0));
+    screens::Deliver(screens::kConsignmentWindow, storemsg::kConsignCancelled, body.U8(0));
     return 0;
 }
 
 int Unflat_ConsignSearch(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_CONSIGN_SEARCH, int32_t(ConsignBuyAnswer::kSize))) return 1;
-    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
-    ConsignBuyAnswer answer;
-    if (!window || !ConsignBuyAnswer::Read(body.Bytes(0), size_t(body.Size()), answer)) return 0;
-    if (answer.result == 0) window->OnBuyDone(answer);
-    else window->OnBuyFailed(answer.result);
+    if (!screens::WindowExists(screens::kConsignmentWindow)) return 0;
+    if (!ConsignBuyAnswer::Read(body.Bytes(0), size_t(body.Size()), storemsg::GetBoard().buy)) return 0;
+    screens::TellWindow(screens::kConsignmentWindow, storemsg::kConsignBought);
     return 0;
 }
 
 int Unflat_ConsignMoneyTake(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_CONSIGN_MONEY_TAKE, 1)) return 1;
-    auto* window = worldmsg::FindWindow<CUIConsignmentSellMgr>();
-    if (!window) return 0;
-    if (body.U8(0) == 0) window->OnMoneyTaken();
-    else window->OnMoneyTakeFailed(body.U8(0));
+    screens::Deliver(screens::kConsignmentWindow, storemsg::kConsignMoneyTakeAnswered, body.U8(0));
     return 0;
 }
 
@@ -274,12 +261,46 @@ StoreList<Entry> ReadStoreList(const uint8_t* body, size_t size, int capacity) {
 
 }  // namespace
 
+bool ConsignListAnswer::Read(const uint8_t* bytes, size_t size, ConsignListAnswer& out) {
+    if (!bytes || size < kSize) return false;
+    ConsignListAnswer answer;
+    answer.result = bytes[0];
+    answer.kind = bytes[1];
+    answer.money = int64_t(StoreLe64(bytes + 2));
+    answer.count = bytes[10];
+    const size_t n = std::min<size_t>(answer.count, kCapacity);
+    for (size_t k = 0; k < n; ++k) {
+        const uint8_t* at = bytes + 11 + kEntrySize * k;
+        Entry entry;
+        QR_ITEM::Read(at, QR_ITEM::kSize, entry.item);
+        entry.minutesLeft = int32_t(StoreLe32(at + 61));
+        entry.price = int64_t(StoreLe64(at + 65));
+        answer.entries.push_back(entry);
+    }
+    out = std::move(answer);
+    return true;
+}
+
+bool ConsignBuyAnswer::Read(const uint8_t* bytes, size_t size, ConsignBuyAnswer& out) {
+    if (!bytes || size < kSize) return false;
+    out.result = bytes[0];
+    out.couponId = StoreLe32(bytes + 13);
+    out.discountPrice = int64_t(StoreLe64(bytes + 19));
+    out.money = int64_t(StoreLe64(bytes + 27));
+    return true;
+}
+
+storemsg::Board& storemsg::GetBoard() {
+    static Board board;
+    return board;
+}
+
 StallGoodsList ReadStallGoods(const uint8_t* body, size_t size) {
     return ReadStoreList<StoreItemEntry>(body, size, kStoreOfferSlots);
 }
 
 TradeSearchList ReadTradeSearch(const uint8_t* body, size_t size) {
-    return ReadStoreList<TradeSearchEntry>(body, size, CUITradeSearch::kMaxOffers);
+    return ReadStoreList<TradeSearchEntry>(body, size, kTradeSearchMaxOffers);
 }
 
 // ---- error tables ----

@@ -97,4 +97,51 @@ std::string TradeSearchErrorLine(int code);
 // The 0x1D1F sale line for an item type; empty with a report for an unknown type.
 std::string ConsignSaleLine(uint32_t type, uint32_t id, bool& known);
 
+// The list answer 0x1D19 (2,639 bytes) as read.
+struct ConsignListAnswer {
+    static constexpr size_t kSize = 2639, kEntrySize = 73, kCapacity = 36;
+    struct Entry {
+        QR_ITEM item;
+        int32_t minutesLeft = 0;
+        int64_t price = 0;
+    };
+    uint8_t result = 0;
+    uint8_t kind = 0;
+    int64_t money = 0;
+    uint8_t count = 0;
+    std::vector<Entry> entries;  // the count's entries, at most kCapacity
+    // False for fewer than kSize bytes.
+    static bool Read(const uint8_t* bytes, size_t size, ConsignListAnswer& out);
+};
+
+// The buy answer 0x1D1C (35 bytes) as read.
+struct ConsignBuyAnswer {
+    static constexpr size_t kSize = 35;
+    uint8_t result = 0;
+    uint32_t couponId = 0;
+    int64_t discountPrice = 0;
+    int64_t money = 0;
+    static bool Read(const uint8_t* bytes, size_t size, ConsignBuyAnswer& out);
+};
+
+// people: the consignment and trade search answers, kept for the consignment market (43) and the
+// trade search (48) and told to them (the results of register, cancel and money take as values).
+constexpr int kTradeSearchMaxOffers = 20;
+namespace storemsg {
+enum Change : int {
+    kConsignListed = 250,
+    kConsignRegistered,
+    kConsignCancelled,
+    kConsignBought,
+    kConsignMoneyTakeAnswered,
+    kTradeSearchAnswered,
+};
+struct Board {
+    ConsignListAnswer list;
+    ConsignBuyAnswer buy;
+    TradeSearchList search;
+};
+Board& GetBoard();
+}  // namespace storemsg
+
 void RegisterStoreProtocols(CDisposer& core);

@@ -253,3 +253,7 @@ void RegisterWindowFeedProtocols(CDisposer& core) {
 int SendRecallListAnswer(uint32_t value, uint32_t requester) {
     return worldmsg::Request().U32(value).U32(requester).U8(1).Send(kRecallListValueOpcode);
 }
+
+int SendRecallItemPick(const NuvorID2& item, uint8_t container, uint8_t slot, uint32_t target) {
+    return worldmsg::Request().U32(item.type).U32(item.id).U8(container).U8(slot).U32(target).Send(kRecallItemOpcode);
+}

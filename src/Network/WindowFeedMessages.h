@@ -49,8 +49,11 @@ void ShowRecallResult(int code);
 void RegisterWindowFeedProtocols(CDisposer& core);
 // Accepting a recall question: 0x1305 with the requester value the box keeps.
 int SendRecallAccept(int32_t requester);
-// 0x1306, 9 bytes: the recall list's value, the requester's id, u8 1 (the list's question accepted).
+// 0x1306, 9 bytes: the recall list's value, the requester's id, u8 1 (the list's question accepted);
+// the recall window's paid pick at an NPC sends the same shape with the NPC's id and the picked character.
 int SendRecallListAnswer(uint32_t value, uint32_t requester);
+// 0x130E, 14 bytes: the recall item's key, u8 its container, u8 its slot, the picked character's id.
+int SendRecallItemPick(const NuvorID2& item, uint8_t container, uint8_t slot, uint32_t target);
 
 int Unflat_Msg1216(CProtocolData* packet);
 int Unflat_TradeSearch(CProtocolData* packet);

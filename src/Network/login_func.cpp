@@ -190,6 +190,31 @@ void WriteTextField(uint8_t* field, size_t size, const std::string& text) {
     std::memcpy(field, text.data(), n);
 }
 
+int SendCharCreate(const std::string& name, uint32_t type, uint8_t firstVariant, uint8_t secondVariant, uint32_t start) {
+    constexpr size_t kNameField = 21;
+    uint8_t field[kNameField];
+    WriteTextField(field, kNameField, name);
+    return worldmsg::Request().Bytes(field, kNameField).U32(type).U8(firstVariant).U8(secondVariant).U32(start).Send(
+        RCM_CHAR_CREATE);
+}
+
+int SendCharDelete(int32_t characterId) { return worldmsg::Request().U32(uint32_t(characterId)).Send(RCM_CHAR_DELETE); }
+
+int SendCharCheckState(int which, int32_t characterId) {
+    return worldmsg::Request().U32(uint32_t(characterId)).Send(which == 1 ? RCM_CHAR_CHECK_STATE1 : RCM_CHAR_CHECK_STATE2);
+}
+
+int SendCharSetState(int which, int32_t characterId) {
+    return worldmsg::Request().U32(uint32_t(characterId)).Send(which == 1 ? RCM_CHAR_SET_STATE1 : RCM_CHAR_SET_STATE2);
+}
+
+int SendCharRename(int32_t characterId, const std::string& name) {
+    constexpr size_t kNameField = 21;
+    uint8_t field[kNameField];
+    WriteTextField(field, kNameField, name);
+    return worldmsg::Request().U32(uint32_t(characterId)).Bytes(field, kNameField).Send(RCM_GATE_RENAME_CHARACTER);
+}
+
 // ---- pack handlers ----
 
 int Flat_GateLogin(CProtocolData* packet, const void*) {

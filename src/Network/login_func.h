@@ -102,3 +102,12 @@ int Unflat_AccountMsgC00D(CProtocolData* body);
 
 // Fills a fixed text field: the text cut to size - 1 bytes, the rest zero.
 void WriteTextField(uint8_t* field, size_t size, const std::string& text);
+// 0xA001, 31 bytes: the name's 21-byte field, the character type, u8 the first and the second style
+// variant, the start location.
+int SendCharCreate(const std::string& name, uint32_t type, uint8_t firstVariant, uint8_t secondVariant, uint32_t start);
+// 4 bytes each: the character's id; deletion, and the check and the setting of state 1 or 2.
+int SendCharDelete(int32_t characterId);
+int SendCharCheckState(int which, int32_t characterId);
+int SendCharSetState(int which, int32_t characterId);
+// 25 bytes: the character's id, the new name's 21-byte field.
+int SendCharRename(int32_t characterId, const std::string& name);

@@ -246,24 +246,12 @@ void PlayerCreateSheet::SetSecondVariant(int n) {
             equipment->ChangeStyleVariant(m_preview->actor, instance, old, n);
 }
 
-void PlayerCreateSheet::BuildRequest(uint8_t (&record)[kRecordSize]) const {
-    WriteTextField(record, kNameField, m_name.substr(0, kNameCopyMax));
-    const uint32_t type = g_ChosenCharacterType;
-    for (int i = 0; i < 4; ++i) record[21 + i] = uint8_t(type >> (8 * i));
-    record[25] = uint8_t(m_firstVariant);
-    record[26] = uint8_t(m_secondVariant);
-    const uint32_t start = uint32_t(m_startLocation);
-    for (int i = 0; i < 4; ++i) record[27 + i] = uint8_t(start >> (8 * i));
-}
-
 void PlayerCreateSheet::RequestCreate() {
     if (!m_requestSent) {
         m_name = m_window ? m_window->GetNameBuffer() : std::string();
-        uint8_t record[kRecordSize];
-        BuildRequest(record);
-        CDisposer* core = CDisposer::GetInstance();
         // Only a request that went out waits for its answer; its lock expiring frees the screen.
-        if (core && core->SendProtocol(RCM_CHAR_CREATE, record, g_NullNuvorID2) == 0) {
+        if (SendCharCreate(m_name.substr(0, kNameCopyMax), g_ChosenCharacterType, uint8_t(m_firstVariant),
+                           uint8_t(m_secondVariant), uint32_t(m_startLocation)) == 0) {
             m_requestSent = true;
             if (g_pNetLocker) g_pNetLocker->Lock(RCM_CHAR_CREATE);
         }

@@ -19,8 +19,6 @@ extern uint32_t g_ChosenCharacterType;
 
 class PlayerCreateSheet : public SheetClass {
 public:
-    static constexpr int kRecordSize = 31;
-    static constexpr int kNameField = 21;
     static constexpr size_t kNameCopyMax = 15;
     static constexpr int kFirstVariantCount = 6;
     static constexpr int kSecondVariantCount = 20;
@@ -77,7 +75,6 @@ public:
     void RequestCreate();
     // The 31-byte creation record: char[21] name (at most 15 bytes), u32 type word, u8 first and
     // u8 second variant, i32 start location.
-    void BuildRequest(uint8_t (&record)[kRecordSize]) const;
     void GoToChoice();
     void BackToSelection();
     void OnCreateSucceeded();

@@ -48,15 +48,6 @@ std::string SelectText(int number) {
     return texts ? std::string(texts->GetText(number)) : std::string();
 }
 
-int Send(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
-}
-
-void PutI32(uint8_t* out, int32_t value) {
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 bool ContainsNoCase(const std::string& text, const char* part) {
     const size_t n = std::strlen(part);
@@ -216,6 +207,8 @@ void SelectPlayerSheetClass3::OpenWaitBox() {
 void SelectPlayerSheetClass3::CloseWaitBox() {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (boxes && m_waitBox && IsWaitBoxOpen()) boxes->CloseBox(m_waitBox);
+    // The screen takes clicks from here on; tests wait on this line.
+    if (m_waitBox) DeveloperTrace("character screen: wait box closed");
     m_waitBox = nullptr;
     messageBoxOpen = false;
 }
@@ -656,9 +649,7 @@ bool SelectPlayerSheetClass3::SendDelete() {
     if (waiting || selected < 0 || selected >= kSlotCount) return false;
     const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
     if (!slot.inUse || slot.state != 0) return false;
-    uint8_t block[4];
-    PutI32(block, slot.id);
-    if (Send(RCM_CHAR_DELETE, block) != 0) return false;
+    if (SendCharDelete(slot.id) != 0) return false;
     deleteSentAt = NetClockSeconds();
     waiting = true;
     return true;
@@ -669,9 +660,7 @@ bool SelectPlayerSheetClass3::SendCheckState(int which) {
     const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
     if (!slot.inUse || slot.state != 0) return false;
     keptValues.fill(0);
-    uint8_t block[4];
-    PutI32(block, slot.id);
-    if (Send(which == 1 ? RCM_CHAR_CHECK_STATE1 : RCM_CHAR_CHECK_STATE2, block) != 0) return false;
+    if (SendCharCheckState(which, slot.id) != 0) return false;
     waiting = true;
     return true;
 }
@@ -680,9 +669,7 @@ bool SelectPlayerSheetClass3::SendSetState(int which) {
     if (waiting || selected < 0 || selected >= kSlotCount) return false;
     const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
     if (!slot.inUse || slot.state != 0) return false;
-    uint8_t block[4];
-    PutI32(block, slot.id);
-    if (Send(which == 1 ? RCM_CHAR_SET_STATE1 : RCM_CHAR_SET_STATE2, block) != 0) return false;
+    if (SendCharSetState(which, slot.id) != 0) return false;
     waiting = true;
     return true;
 }
@@ -698,10 +685,7 @@ bool SelectPlayerSheetClass3::SendRename(const std::string& newName) {
     if (waiting || selected < 0 || selected >= kSlotCount || !IsNameAcceptable(newName)) return false;
     const CharacterSlot& slot = slots[static_cast<size_t>(selected)];
     if (!slot.inUse) return false;
-    uint8_t block[25];
-    PutI32(block, slot.id);
-    WriteTextField(block + 4, 21, newName);
-    if (Send(RCM_GATE_RENAME_CHARACTER, block) != 0) return false;
+    if (SendCharRename(slot.id, newName) != 0) return false;
     renameName = newName;
     renameSlot = selected;
     waiting = true;

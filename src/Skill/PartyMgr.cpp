@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kVoiceRefused = "SystemVoice\\sys_voice24.wav";
 constexpr const char* kVoiceLeft = "SystemVoice\\sys_voice35.wav";
 constexpr const char* kVoiceKicked = "SystemVoice\\sys_voice34.wav";
-constexpr int kMiniStatusWindow = screens::kMiniPartyStatusWindow, kKillCountWindow = screens::kPartyKillCountWindow;
+constexpr int kMiniStatusWindow = screens::kMiniPartyWindow, kKillCountWindow = screens::kPartyKillCountWindow;
 // A window of the party that its leaving closes.
 constexpr int kLeftPartyWindow = 3;
 
@@ -305,6 +305,20 @@ int CPartyMgr::PartyResultText(int code, const char** voice) {
         }
     if (voice) *voice = nullptr;
     return 1050;
+}
+
+bool CPartyMgr::IsRestrictedLocation(uint32_t region, uint32_t room) {
+    switch (region) {
+        case 35: case 39: case 40: case 41: case 48: case 49: case 50: case 51: case 52: case 53: case 66: case 74:
+        case 89: return true;
+        default: return room == 4 || room == 69;
+    }
+}
+
+void CPartyMgr::ShowTeleportError(int code) {
+    if (code == 33) return Post(Text(2005009), 6);
+    if (code == 62) return Post(Text(2005008), 6);
+    Post("Undefined Error CPartyChiefMenu : [" + std::to_string(code) + "]", 6);
 }
 
 void CPartyMgr::ShowPartyResult(int code) {

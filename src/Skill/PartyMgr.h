@@ -86,6 +86,11 @@ public:
     void OnMemberRemoved(const NuvorID2& member, bool kicked);
     void OnPartyLeft();
     static void ShowPartyResult(int code);
+    // The refused summons to the leader: text 2005009 (33), 2005008 (62), else the code.
+    static void ShowTeleportError(int code);
+    // The places where a matching invitation or warp is flagged: the region 35, 39-41, 48-53, 66, 74
+    // or 89, or the room 4 or 69.
+    static bool IsRestrictedLocation(uint32_t region, uint32_t room);
     // The text and voice of a result code (voice empty when none).
     static int PartyResultText(int code, const char** voice);
     void UpdateMemberPosition(uint32_t partyWord, uint32_t memberId, const float position[3]);

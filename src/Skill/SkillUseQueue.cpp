@@ -102,7 +102,7 @@ void CSkillSlotManager::MarkSent(SkillSlotEntry* entry, bool pending) {
 
 bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     CPlayer* player = g_pPlayerEntity;
-    if (!player || !m_owner || !screens::InterfaceExists()) return Refused(requested, "no player or interface");
+    if (!player || !m_owner || !screens::WindowsStand()) return Refused(requested, "no player or interface");
     if (IsLocalPlayer()) {
         if (InZoneWait(player)) {
             PostSkillText(1800005, 6);

@@ -376,7 +376,7 @@ int CBasicAction::ActionTooltipText(int action) {
 void CBasicAction::ShowActionTooltip(int action) {
     const int text = ActionTooltipText(action);
     CTextMgr* texts = CTextMgr::GetInstance();
-    if (!text || !screens::InterfaceExists() || !texts) return;
+    if (!text || !screens::WindowsStand() || !texts) return;
     screens::InfoText tooltip;
     tooltip.place = screens::InfoText::Place::Mouse;
     tooltip.lines.push_back({texts->GetText(text), 13, true});

@@ -7,18 +7,31 @@
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
+#include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
+#include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/TimedEventWatcher.h"
+#include "Interface3/MiniGame/CardGameManager.h"
+#include "Interface3/MiniGame/UICardGame.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIMailSystem.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
+#include "Interface3/MainInterface/GuildMsgDisplayer.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MainInterface/SetFileManager.h"
+#include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MainInterface/UIInfoBoxSetItem.h"
+#include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Interface3/MiniGame/BaccaratData.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
+#include "Interface3/NpcService/UINpcMenu.h"
 #include "app/ContentsManager.h"
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
@@ -131,7 +144,19 @@ void ToggleScreenInterfaceShown() {
     if (CUIMgr* ui = CUIMgr::GetInstance()) ui->SetUIShown(!ui->IsUIShown());
 }
 
-bool ShowScreenBox(const screens::Box& request) {
+void PlaceScreenBox(CUIMsgBox* box, screens::BoxPlace place) {
+    switch (place) {
+        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
+        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
+        case screens::BoxPlace::PartyEntry:
+            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
+            break;
+        case screens::BoxPlace::Own:
+        case screens::BoxPlace::NoticeSpot: break;
+    }
+}
+
+bool ShowScreenBoxPlaced(const screens::Box& request, bool placedFirst) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return false;
     int x = 0, y = 0;
@@ -144,19 +169,28 @@ bool ShowScreenBox(const screens::Box& request) {
                                        request.extraValue2);
     if (!box) return false;
     if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    if (placedFirst) PlaceScreenBox(box, request.place);
     for (const std::string& line : request.moreLines) box->SetMessage(line, 13);
     if (!request.userData.empty()) box->SetUserData(request.userData.data(), int(request.userData.size()), false);
-    switch (request.place) {
-        case screens::BoxPlace::UpperQuarter: box->PlaceUpperQuarter(); break;
-        case screens::BoxPlace::AboveCentre: box->PlaceAboveCentre(); break;
-        case screens::BoxPlace::PartyEntry:
-            box->SetPosition(box->GetX(), CUIBase::GetScreenHeight() / 4 - box->GetHeight() / 2 + 100);
-            break;
-        case screens::BoxPlace::Own:
-        case screens::BoxPlace::NoticeSpot: break;
-    }
+    if (!placedFirst) PlaceScreenBox(box, request.place);
     return true;
 }
+bool ShowScreenBox(const screens::Box& request) { return ShowScreenBoxPlaced(request, false); }
+// The lines added as one block, then the whole box (its frame and buttons too) moved.
+bool ShowScreenBoxTopAtQuarter(const screens::Box& request) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    CUIMsgBox* box = boxes->ShowMsgBox(request.windowId, request.kind, request.owner1, request.owner2, 0, 0, 0, 0,
+                                       request.text.c_str(), request.ok, request.cancel, request.timeout, false,
+                                       request.extraValue2);
+    if (!box) return false;
+    if (request.extraValue) box->SetExtraValue(*request.extraValue);
+    for (const std::string& line : request.moreLines) box->AddTextLine(line, 13);
+    box->ResizeToLines();
+    box->MoveTo((CUIBase::GetScreenWidth() - box->GetWidth()) / 2, CUIBase::GetScreenHeight() / 4, 'r');
+    return true;
+}
+bool ShowScreenBoxPlacedFirst(const screens::Box& request) { return ShowScreenBoxPlaced(request, true); }
 void CloseScreenBoxes(int windowId, int kind, bool all) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(windowId, kind, all);
 }
@@ -214,6 +248,31 @@ void ShowScreenQuestText(const std::string& text) {
     if (CQuestItemDisplayer* displayer = main ? main->GetQuestDisplayer() : nullptr) displayer->ShowText(text.c_str());
 }
 bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
+bool ShowScreenInvitation(screens::InvitationBox kind, const screens::Invitation& record) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    switch (kind) {
+        case screens::InvitationBox::Party: return boxes->ShowPartyInvite(NuvorID2(0, uint32_t(record.value2)));
+        case screens::InvitationBox::PartyByName:
+            return boxes->ShowPartyInviteByName(record.value1, record.value2, record.name.c_str());
+        case screens::InvitationBox::PartyMatching: return boxes->ShowPartyInviteEx(record);
+        case screens::InvitationBox::PartyWarp: return boxes->ShowSkillWarpByParty(record);
+        case screens::InvitationBox::PartySummon: return boxes->ShowPartySummon(record);
+    }
+    return false;
+}
+bool ScreenWindowsStand() { return CUIMgr::GetInstance() != nullptr; }
+CardGameAnswers* ScreenCardGame() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
+    return window ? window->GetCardGameManager() : nullptr;
+}
+ServicePeriodWatcher* ScreenServicePeriods() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? ui->GetTimedEventWatcher() : nullptr;
+}
+
+void FillItemPort(screens::ItemScreenPort& port);
 
 [[maybe_unused]] const bool g_screenPortInstalled = [] {
     screens::ScreenPort port;
@@ -248,12 +307,112 @@ bool ScreenChatExists() { return CChatWindows::GetInstance() != nullptr; }
     port.showNotification = &ShowNotification;
     port.forceAttackHeld = &::ForceAttackHeld;
     port.keyboardWalking = &KeyboardControlOn;
+    port.windowsStand = &ScreenWindowsStand;
+    port.servicePeriods = &ScreenServicePeriods;
+    port.cardGame = &ScreenCardGame;
+    screens::HandlerPort& handlers = port.handlers;
+    handlers.showInvitation = &ShowScreenInvitation;
+    handlers.showPlacedFirst = &ShowScreenBoxPlacedFirst;
+    handlers.showTopAtQuarter = &ShowScreenBoxTopAtQuarter;
+    handlers.closeMail = [] { KavelUIHelper::CUIMailSystem::CloseMailSystemAndDialogs(); };
+    handlers.menuNpc = []() -> std::optional<EntityKey> {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        auto* menu = ui ? dynamic_cast<CUINpcMenu*>(ui->FindWindowById(screens::kNpcMenuWindow)) : nullptr;
+        if (!menu) return std::nullopt;
+        return menu->GetNpcKey();
+    };
+    handlers.showGuildLine = [](const std::string& text, unsigned kind) {
+        MainInterfaceClass* main = GetMainInterface();
+        if (CGuildMsgDisplayer* lines = main ? main->GetGuildMsgDisplayer() : nullptr) lines->AddMessage(text.c_str(), kind);
+    };
+    FillItemPort(port.items);
     screens::SetScreenPort(port);
-    // wallmodel: the queries beyond the port.
-    screens::ScreenQueries queries;
-    queries.interfaceExists = [] { return CUIMgr::GetInstance() != nullptr; };
-    screens::SetScreenQueries(queries);
     return true;
 }();
+
+}  // namespace
+
+// ---- robust: what the item model asks of the windows ----
+namespace {
+
+int AskScreenWindow(int windowId, int question) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const auto* window = ui ? dynamic_cast<const screens::WindowQuestions*>(ui->FindWindowById(windowId)) : nullptr;
+    return window ? window->AnswerModel(question) : 0;
+}
+
+void ShowScreenNoticeText(const std::string& text) {
+    MainInterfaceClass* main = GetMainInterface();
+    if (CQuestItemDisplayer* displayer = main ? main->GetNoticeDisplayer() : nullptr) displayer->ShowText(text.c_str());
+}
+
+bool HandScreenItem(int windowId, int purpose, NuvorItem* item) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* window = ui ? dynamic_cast<screens::ItemTaker*>(ui->FindWindowById(windowId)) : nullptr;
+    return window && window->TakeItem(purpose, item);
+}
+
+screens::ItemHolder* ScreenItemHolder(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<screens::ItemHolder*>(ui->FindWindowById(windowId)) : nullptr;
+}
+
+bool ScreenLetGoOfItem(int windowId, const NuvorItem* item) {
+    screens::ItemHolder* window = ScreenItemHolder(windowId);
+    return window && window->LetGo(item);
+}
+
+bool ScreenHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
+    const screens::ItemHolder* window = ScreenItemHolder(windowId);
+    return window && window->Holds(item, refusalText);
+}
+
+screens::InfoLines* ScreenInfoBoxAtCursor() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
+    if (!box) return nullptr;
+    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
+    int x = 0, y = 0;
+    CUIControlBase::CursorPos(x, y);
+    box->SetPosition(x, y);
+    return box;
+}
+
+template <class Box>
+Box* OpenedScreenBox(int param) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui || !ui->FindWindowById(Box::kWindowId)) return nullptr;
+    ui->OpenWindow(Box::kWindowId, param);
+    return dynamic_cast<Box*>(ui->FindWindowById(Box::kWindowId));
+}
+
+void ShowScreenItemSet(const NuvorItem* item, int setId, bool preview) {
+    if (auto* box = OpenedScreenBox<CUIInfoBoxSetItem>(setId)) box->FillSetParts(item, setId, preview);
+}
+
+void ShowScreenItemSetOptions(const NuvorItem* item, int setId) {
+    if (auto* box = OpenedScreenBox<CUIInfoBoxSetItemOption>(setId)) box->FillSetOptions(item, setId);
+}
+
+bool ScreenMayLeaveByTownPortal(int level, uint32_t typeWord) {
+    return CMersTrialMgr::GetInstance().CanLeaveByTownPortal(level, typeWord);
+}
+
+void SetScreenCursorKind(int kind) {
+    if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(kind);
+}
+
+void FillItemPort(screens::ItemScreenPort& port) {
+    port.askWindow = &AskScreenWindow;
+    port.showNoticeText = &ShowScreenNoticeText;
+    port.handItem = &HandScreenItem;
+    port.letGoOfItem = &ScreenLetGoOfItem;
+    port.holdsItem = &ScreenHoldsItem;
+    port.infoBoxAtCursor = &ScreenInfoBoxAtCursor;
+    port.showItemSet = &ShowScreenItemSet;
+    port.showItemSetOptions = &ShowScreenItemSetOptions;
+    port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
+    port.setCursorKind = &SetScreenCursorKind;
+}
 
 }  // namespace

@@ -14,13 +14,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Character/UIAutoCheckWindow.h"
-#include "Interface3/MainInterface/MersTrialMgr.h"
-#include "Interface3/MainInterface/UIHomePortalWindow.h"
-#include "Interface3/MiniMap/WorldMapManager.h"
-#include "Interface3/PetParty/UIMiniPartyMemberStatus.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Skill/PartyMgr.h"
@@ -90,17 +85,11 @@ void StartUseEffect(EntityObjectClass* entity, int kind) {
     StartEffectOn(entity, FindCatalogEffect(0, kind == 25 || kind == 83 ? 119 : 118));
 }
 
-CUIMgr* ConsumeWindows() { return CUIMgr::GetInstance(); }
-template <class Window>
-Window* ConsumeWindow() {
-    CUIMgr* ui = ConsumeWindows();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
+bool ConsumeWindowOpen(int id) { return screens::IsWindowOpen(id); }
 
-bool ConsumeWindowOpen(int id) {
-    CUIMgr* ui = ConsumeWindows();
-    return ui && ui->IsWindowOpen(id);
-}
+// The world map's teleport choice, asked of the map (none without it).
+bool WorldMapStands() { return screens::WindowExists(screens::kWorldMapWindow); }
+int WorldMapAnswer(int question) { return screens::AskWindow(screens::kWorldMapWindow, question); }
 
 // The trade window refusal every consumable shares.
 bool ConsumeTradeBlocks() {
@@ -309,26 +298,22 @@ void NuvorItemSlotManager::OtherPotionUsed(EntityObjectClass* entity, int32_t va
 bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     if (!item) return false;
     const int kind = ConsumeKind(item);
-    CUIMgr* ui = ConsumeWindows();
-    auto* worldMap = ConsumeWindow<CWorldMapManager>();
+    const bool worldMap = WorldMapStands();
     const bool choosesPortal = kind == 43 && item->GetAttribute(kConsumeSubtype) == kPortalChoiceSubtype;
     if (ConsumeContentOn(221)) {
-        if (choosesPortal && worldMap && !worldMap->teleportPending) {
+        if (choosesPortal && worldMap && !WorldMapAnswer(screens::kAskTeleportPending)) {
             if (!CheckTeleportCooldown(item)) return false;
-            if (!ui->IsWindowOpen(CWorldMapManager::kWindowId)) {
-                worldMap->teleportPending = true;
-                ui->OpenWindow(CWorldMapManager::kWindowId, 0);
-            }
+            // The map waits for the scroll's portal to be chosen on it.
+            if (!ConsumeWindowOpen(screens::kWorldMapWindow) && screens::HandItem(screens::kWorldMapWindow, item))
+                screens::OpenWindow(screens::kWorldMapWindow);
             return false;
         }
     } else if (ConsumeContentOn(222)) {
-        if (choosesPortal && worldMap && worldMap->teleportDestination == -1) {
+        if (choosesPortal && worldMap && WorldMapAnswer(screens::kAskTeleportDestination) == -1) {
             if (!CheckTeleportCooldown(item)) return false;
-            if (auto* home = ConsumeWindow<CUIHomePortalWindow>()) {
-                home->scrollItem = item;
-                home->fromRegisteredList = true;
-                ui->OpenWindow(CUIHomePortalWindow::kWindowId, 0);
-            }
+            // The home portal list opens for the scroll, from the registered portals.
+            if (screens::HandItem(screens::kHomePortalWindow, item, screens::kHomePortalRegisteredScroll))
+                screens::OpenWindow(screens::kHomePortalWindow);
             return false;
         }
     }
@@ -373,7 +358,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     if (!CheckTeleportCooldown(item) || item->inUse) return false;
     // A player of the trial's race returns to town only when the trial lets him go.
     if (kind == 43 && (player->key.type & 0x4000u) != 0 &&
-        !CMersTrialMgr::GetInstance().CanLeaveByTownPortal(player->GetLevel(), player->key.type))
+        !screens::MayLeaveByTownPortal(player->GetLevel(), player->key.type))
         return false;
     EntityKey target = player->key;
     if (kind == 44) {
@@ -388,7 +373,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     ItemRequestBlock block;
     block.Ref(item).U32(target.type).U32(target.id);
     if (!SendAndRecord(0x1414, block.bytes, UseRequestOf(item), nullptr)) return false;
-    if (worldMap) worldMap->teleportSending = true;
+    if (worldMap) screens::TellWindow(screens::kWorldMapWindow, screens::kTeleportSending);
     return true;
 }
 
@@ -405,14 +390,14 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
     PlayItemEquipSound(item);
     const int kind = ConsumeKind(item);
     CPortalMgr* portals = CPortalMgr::GetInstance();
-    auto* worldMap = ConsumeWindow<CWorldMapManager>();
+    const bool worldMap = WorldMapStands();
     gfx::Vector3 to(0.0f, 0.0f, 0.0f);
     int32_t portalValue = 0;
     if (kind == 45) {
-        auto* home = ConsumeWindow<CUIHomePortalWindow>();
-        if (home && portals) {
-            to = portals->GetPortalPositionById(home->chosenPortal);
-            portalValue = home->chosenPortal;
+        if (portals && screens::WindowExists(screens::kHomePortalWindow)) {
+            const int chosen = screens::AskWindow(screens::kHomePortalWindow, screens::kAskHomePortalChosen);
+            to = portals->GetPortalPositionById(chosen);
+            portalValue = chosen;
         }
     } else if (kind == 43 || kind == 98) {
         if (item->GetAttribute(kConsumeSubtype) != kPortalChoiceSubtype) {
@@ -422,9 +407,10 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
                 portalValue = GetPortalUniqueValue(script->region);
             }
         } else if (worldMap) {
-            if (portals) to = portals->GetPortalPositionById(worldMap->teleportDestination);
-            portalValue = worldMap->teleportDestination;
-            worldMap->teleportDestination = -1;
+            const int destination = WorldMapAnswer(screens::kAskTeleportDestination);
+            if (portals) to = portals->GetPortalPositionById(destination);
+            portalValue = destination;
+            screens::TellWindow(screens::kWorldMapWindow, screens::kTeleportDestinationUsed);
         }
     }
     const char* name = item->GetScript() ? item->GetScript()->name.c_str() : "";
@@ -459,7 +445,7 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
             arrival.valueA = portalValue;
             arrival.valueB = 0;
             SendWarpRequest(arrival);
-            if (worldMap) worldMap->teleportSending = false;
+            if (worldMap) screens::TellWindow(screens::kWorldMapWindow, screens::kTeleportPlaced);
             char line[96];
             std::snprintf(line, sizeof line, "teleport: placed at %.0f, %.0f (portal %d)", double(ground.x),
                           double(ground.z), int(portalValue));
@@ -489,11 +475,10 @@ void NuvorItemSlotManager::TeleportScrollResult(uint32_t type, uint32_t id, int 
     else
         DeleteSlotItem(item, __LINE__, __FILE__, "Used ScrollItem Result");
     UpdateWeight(true);
-    if (kind == 98)
-        if (CUIMgr* ui = ConsumeWindows()) {
-            ui->CloseWindow(275);
-            ui->CloseWindow(366);
-        }
+    if (kind == 98) {
+        screens::CloseWindow(screens::kTicketWindow);
+        screens::CloseWindow(screens::kTicketListWindow);
+    }
     if (player && player->zoneTimerElapsed >= 0.0f &&
         player->zoneTimerElapsed <= CPlayer::GetRegionTimeLimit(player))
         player->SetZoneTimerStart(-1000.0f);
@@ -558,10 +543,9 @@ bool NuvorItemSlotManager::TryUsePartyScroll(NuvorItem* item) {
         return false;
     }
     if (!CheckCooldown1900000(item) || item->inUse) return false;
-    auto* party = ConsumeWindow<CUIMiniPartyMemberStatus>();
-    if (!party) return false;
+    if (!screens::WindowExists(screens::kMiniPartyWindow)) return false;
     CPartyMgr* members = player->GetParty();
-    const uint32_t memberId = party->chosenMemberId;
+    const auto memberId = uint32_t(screens::AskWindow(screens::kMiniPartyWindow, screens::kAskChosenPartyMember));
     if (!members || !members->IsMember(memberId)) {
         ConsumePost(1902000, 12);
         return false;
@@ -798,11 +782,8 @@ bool NuvorItemSlotManager::TryUseAutoItem(NuvorItem* item) {
     }
     item->inUse = true;
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("autoitem.wav", false, 0.0f);
-    if (auto* check = ConsumeWindow<CUIAutoCheckWindow>()) {
-        check->checkItem = item;
-        check->SetTarget();
-        ConsumeWindows()->ToggleWindow(CUIAutoCheckWindow::kWindowId);
-    }
+    // The check window takes the scroll and its target.
+    if (screens::HandItem(screens::kAutoCheckWindow, item)) screens::ToggleWindow(screens::kAutoCheckWindow);
     return true;
 }
 

@@ -3,16 +3,15 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/MiniGame/FishManager.h"
-#include "Interface3/MiniGame/UIFishing.h"
-#include "Interface3/MiniGame/UIFishingRoulette.h"
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 
@@ -25,10 +24,7 @@ bool FishingContentOn() {
     return contents && contents->IsContentEnabled(56);
 }
 
-CUIFishingRoulette* FishingRoulette() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIFishingRoulette*>(ui->FindWindowById(CUIFishingRoulette::kWindowId)) : nullptr;
-}
+bool RouletteRunning() { return screens::AskWindow(screens::kFishingRouletteWindow, screens::kAskRouletteRunning) != 0; }
 
 CFishManager* LocalFishing() { return g_pPlayerEntity ? g_pPlayerEntity->GetFishing() : nullptr; }
 
@@ -82,8 +78,7 @@ bool NuvorItemSlotManager::SendFishingUseRequest(NuvorItem* item, uint32_t opcod
         return false;
     }
     if (request.requestPending) return false;
-    const CUIFishingRoulette* roulette = FishingRoulette();
-    if ((!needsFishing || LocalFishing()) && roulette && roulette->IsRunning()) {
+    if ((!needsFishing || LocalFishing()) && RouletteRunning()) {
         ShowFishingResult(18);
         return false;
     }
@@ -101,21 +96,20 @@ void NuvorItemSlotManager::FishingItemResult(int code, const QR_ITEM& record) {
         if (LocalFishing()) ShowFishingResult(code);
         return;
     }
-    CUIFishingRoulette* roulette = FishingRoulette();
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!roulette || !ui || ui->IsWindowOpen(CUIFishingRoulette::kWindowId) || roulette->IsRunning()) return;
-    roulette->Start(record);
+    if (screens::IsWindowOpen(screens::kFishingRouletteWindow) || RouletteRunning()) return;
+    uint8_t prize[QR_ITEM::kSize];
+    record.Write(prize);
+    screens::Deliver(screens::kFishingRouletteWindow, screens::kFishingPrizeArrived, prize, sizeof prize);
 }
 
 void NuvorItemSlotManager::FishingCatchResult(const QR_ITEM& record) {
     request.requestPending = 0;
     CFishManager* fishing = LocalFishing();
-    // The bait in the water is spent: the window lets go of it first, as its last piece leaves the bags.
+    // The bait in the water is spent: the game lets go of it first, as its last piece leaves the bags.
     if (NuvorItem* bait = fishing && fishing->fishing ? fishing->GetFishingBait() : nullptr) {
         const NuvorID2 id = bait->GetId();
         const int inven = bait->GetInven(), slot = bait->GetSlot(), left = std::max(0, bait->GetAttribute(IAT_CUR_STACK) - 1);
-        if (CUIMgr* ui = CUIMgr::GetInstance())
-            if (auto* window = dynamic_cast<CUIFishing*>(ui->FindWindowById(CUIFishing::kWindowId))) window->ReleaseBait();
+        fishing->ReleaseBait();
         EraseItemResult(true, id.type, id.id, inven, slot, left);
     }
     if (NuvorItem* item = PlaceArrivedItem(record, "Fishing GetItem!", "Fishing End Item Create Fail!!"))

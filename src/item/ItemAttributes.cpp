@@ -1,6 +1,10 @@
 #include "item/ItemAttributes.h"
 
+#include "item/ItemScript.h"
+#include "tables/TextMgr.h"
+
 #include <algorithm>
+#include <cstdio>
 
 const ItemAttributeName kItemAttributeNames[] = {
     {0, "IAT_ITEM_TYPE"},
@@ -169,4 +173,82 @@ const char* ItemAttributeNameOf(int number) {
     const ItemAttributeName* at = std::lower_bound(kItemAttributeNames, end, number,
                                                    [](const ItemAttributeName& row, int n) { return row.number < n; });
     return at != end && at->number == number ? at->name : nullptr;
+}
+
+namespace {
+
+// How an attribute line is written.
+enum class Form { kPlus, kPercentPlain, kTenThousandth, kMinusThousandth, kMetres, kPlusColour, kTight, kSpaced, kColon };
+
+struct AttributeRow {
+    int code;
+    int text;
+    Form form;
+};
+
+constexpr AttributeRow kAttributes[] = {
+    {21, 200053, Form::kPlus},   {22, 200054, Form::kPlus},   {62, 200000, Form::kPlus},
+    {63, 200004, Form::kPlus},   {64, 200003, Form::kPlus},   {65, 200002, Form::kPlus},
+    {66, 200001, Form::kPlus},   {67, 200005, Form::kPlus},   {68, 200014, Form::kPlus},
+    {69, 200015, Form::kPlus},   {70, 200016, Form::kPlus},   {71, 200010, Form::kPlus},
+    {72, 200011, Form::kPlus},   {73, 200012, Form::kPlus},   {74, 200018, Form::kPlus},
+    {99, 200055, Form::kPlus},   {208, 200055, Form::kPlus},  {100, 200056, Form::kPlus},
+    {101, 200057, Form::kPlus},  {206, 200057, Form::kPlus},  {102, 200058, Form::kPercentPlain},
+    {103, 6432, Form::kTenThousandth}, {105, 6434, Form::kTenThousandth}, {106, 6435, Form::kTenThousandth},
+    {104, 6433, Form::kMinusThousandth}, {107, 6436, Form::kMetres},
+    {130, 200014, Form::kPlusColour}, {131, 200016, Form::kPlusColour}, {132, 200015, Form::kPlusColour},
+    {133, 200056, Form::kPlusColour},
+    {150, 200029, Form::kTight}, {166, 200014, Form::kTight}, {197, 200014, Form::kTight},
+    {167, 200015, Form::kTight}, {199, 200015, Form::kTight}, {168, 200016, Form::kTight},
+    {200, 200016, Form::kTight}, {169, 200013, Form::kTight}, {207, 200013, Form::kTight},
+    {179, 200061, Form::kTight}, {195, 200061, Form::kTight}, {191, 200082, Form::kTight},
+    {192, 200081, Form::kTight},
+    {175, 6459, Form::kSpaced},  {204, 6459, Form::kSpaced},  {176, 6460, Form::kSpaced},
+    {203, 6460, Form::kSpaced},  {181, 6461, Form::kSpaced},  {202, 6461, Form::kSpaced},
+    {182, 6462, Form::kSpaced},  {201, 6462, Form::kSpaced},  {180, 200028, Form::kSpaced},
+    {183, 200070, Form::kSpaced}, {196, 200070, Form::kSpaced}, {185, 200057, Form::kSpaced},
+    {205, 200057, Form::kSpaced}, {193, 200065, Form::kSpaced}, {194, 9001014, Form::kSpaced},
+    {209, 9001204, Form::kSpaced},
+    {188, 3025, Form::kColon},   {198, 3025, Form::kColon},   {189, 5091, Form::kColon},
+};
+
+constexpr int kAttributeColourStyle = 19;
+
+std::string AttributeText(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+}  // namespace
+
+void FormatAttributeLine(std::string& out, int code, int value, int* colour, int bonus) {
+    out.clear();
+    const AttributeRow* row = nullptr;
+    for (const AttributeRow& r : kAttributes)
+        if (r.code == code) row = &r;
+    if (!row) return;
+    const int n = value + bonus;
+    const std::string text = AttributeText(row->text);
+    char line[1024];
+    switch (row->form) {
+    case Form::kPlus: std::snprintf(line, sizeof line, "%s + %d", text.c_str(), n); break;
+    case Form::kPercentPlain: std::snprintf(line, sizeof line, "%s + %d%%", text.c_str(), n); break;
+    case Form::kTenThousandth: std::snprintf(line, sizeof line, "%s + %.f%%", text.c_str(), double(n / 10000)); break;
+    case Form::kMinusThousandth: std::snprintf(line, sizeof line, "%s - %d", text.c_str(), n / 1000); break;
+    case Form::kMetres: std::snprintf(line, sizeof line, "%s%dm", text.c_str(), n / 1000); break;
+    case Form::kPlusColour:
+        std::snprintf(line, sizeof line, "%s + %d", text.c_str(), n);
+        if (colour) *colour = kAttributeColourStyle;
+        break;
+    case Form::kTight: std::snprintf(line, sizeof line, "%s +%d%%", text.c_str(), n); break;
+    case Form::kSpaced: std::snprintf(line, sizeof line, "%s + %d%%", text.c_str(), n); break;
+    case Form::kColon: std::snprintf(line, sizeof line, "%s : +%d%%", text.c_str(), n); break;
+    }
+    out = line;
+}
+
+void FormatScriptAttributeLine(std::string& out, int code, const CItemScript* script, int* colour, int bonus) {
+    out.clear();
+    if (script) FormatAttributeLine(out, code, script->GetAttribute(code), colour, bonus);
 }

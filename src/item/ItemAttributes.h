@@ -3,6 +3,9 @@
 // value hides the script value. Item kind = attribute 0; the high 16 bits of an item type are its
 // table category.
 #include <cstddef>
+#include <string>
+
+class CItemScript;
 
 enum ItemAttribute : int {
     IAT_ITEM_TYPE = 0,
@@ -25,6 +28,7 @@ enum ItemAttribute : int {
 constexpr int kAttributeSellPrice = 4;
 constexpr int kAttributeInventory = 12;  // 255: not in an inventory
 constexpr int kAttributeSlot = 13;       // 255: not in a slot
+constexpr int kAttributeRebirthCount = 59;  // a pet rebirth item's count (100 resets)
 
 // The item kind of a bag (attribute 0).
 constexpr int kItemKindBag = 28;
@@ -42,3 +46,9 @@ extern const ItemAttributeName kItemAttributeNames[];
 extern const size_t kItemAttributeNameCount;
 // The IAT name of a number; null for a number without one.
 const char* ItemAttributeNameOf(int number);
+
+// One attribute line of an item's description (empty for an unknown code); codes 130..133 set a
+// non-null colour to style 19.
+void FormatAttributeLine(std::string& out, int code, int value, int* colour, int bonus);
+// The same with the value of an item script (a socket stone's attribute operation); empty for none.
+void FormatScriptAttributeLine(std::string& out, int code, const CItemScript* script, int* colour, int bonus);

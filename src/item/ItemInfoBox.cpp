@@ -5,10 +5,7 @@
 #include "tables/CraftSystemMgr.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIControlBase.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/MainInterface/UIInfoBox.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -25,6 +22,7 @@
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 #include "Text/FontClass.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -217,16 +215,16 @@ constexpr OptionRow kOptionRows[] = {
     {100, 6462, kPlusPercent, 0},  {101, 6460, kPlusPercent, 0},
 };
 
-void AddOptionLine(CUIInfoBox& box, int kind, int value, int colour) {
+void AddOptionLine(screens::InfoLines& box, int kind, int value, int colour) {
     for (const OptionRow& row : kOptionRows) {
         if (row.kind != kind) continue;
         // The row's format is one of the constants above, never data.
         char line[kLine];
         std::snprintf(line, sizeof line, row.format, TextString(row.text).c_str(), value);
-        box.AddString(line, colour, false);
+        box.AddLine(line, colour, false);
         if (row.secondText) {
             std::snprintf(line, sizeof line, row.format, TextString(row.secondText).c_str(), value);
-            box.AddString(line, colour, false);
+            box.AddLine(line, colour, false);
         }
         return;
     }
@@ -313,7 +311,7 @@ Viewer ViewerOf(const NuvorItemManager& items) {
 // One description under way: the box, the item (or null for a type), the script and the viewer.
 struct Builder {
     NuvorItemManager& items;
-    CUIInfoBox& box;
+    screens::InfoLines& box;
     const NuvorItem* item;
     const CItemScript& script;
     const Viewer& viewer;
@@ -324,7 +322,7 @@ struct Builder {
     int Option(int n) const { return item ? item->GetOption(n) : script.GetDefaultOption(n); }
     int Kind() const { return ScriptAttr(IAT_ITEM_TYPE); }
     uint32_t Category() const { return ItemCategory(item ? item->GetId().type : uint32_t(script.type)); }
-    void Add(const std::string& text, int colour, bool flag = false) const { box.AddString(text, colour, flag); }
+    void Add(const std::string& text, int colour, bool flag = false) const { box.AddLine(text, colour, flag); }
 };
 
 using Section = void (*)(Builder&);
@@ -823,16 +821,7 @@ constexpr Section kSections[] = {
     DescriptionLine, PriceLines,    SetLines,
 };
 
-CUIInfoBox* OpenBoxAtCursor() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
-    if (!box) return nullptr;
-    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
-    int x = 0, y = 0;
-    CUIControlBase::CursorPos(x, y);
-    box->SetPosition(x, y);
-    return box;
-}
+screens::InfoLines* OpenBoxAtCursor() { return screens::InfoBoxAtCursor(); }
 
 }  // namespace iteminfo
 
@@ -843,9 +832,9 @@ void NuvorItemManager::ShowItemInfo(const NuvorItem* item, bool buyMode, bool sh
     if (!item) return;
     m_infoItemType = int(item->GetId().type);
     if (!g_pPlayerEntity) return;
-    CUIInfoBox* box = OpenBoxAtCursor();
+    screens::InfoLines* box = OpenBoxAtCursor();
     if (!box) return;
-    box->SetItem(item->GetId(), GetSocketInfo(item));
+    box->DescribeItem(item->GetId(), GetSocketInfo(item));
     const CItemScript* script = m_scripts ? m_scripts->Find(int(item->GetId().type)) : nullptr;
     if (!script) {
         const std::string body = Format("Undefined item Type : %x\n", item->GetId().type);
@@ -864,38 +853,38 @@ void NuvorItemManager::ShowItemTypeInfo(uint32_t type, bool full, uint32_t mater
                                         int64_t startTime) {
     const CItemScript* script = m_scripts ? m_scripts->Find(int(type)) : nullptr;
     if (!script) return;
-    CUIInfoBox* box = OpenBoxAtCursor();
+    screens::InfoLines* box = OpenBoxAtCursor();
     if (!box) return;
     if (!full) {
-        box->AddString(script->displayName, 13, false);
+        box->AddLine(script->displayName, 13, false);
         return;
     }
     AddTypeSections(*box, *script, materialType1, materialType2, item1, item2, resultType, startTime);
 }
 
-void NuvorItemManager::AddTypeSections(CUIInfoBox& box, const CItemScript& script, uint32_t materialType1,
+void NuvorItemManager::AddTypeSections(screens::InfoLines& box, const CItemScript& script, uint32_t materialType1,
                                        uint32_t materialType2, const NuvorItem* item1, const NuvorItem* item2,
                                        uint32_t resultType, int64_t startTime) {
     const Viewer viewer = ViewerOf(*this);
     Builder b{*this, box, nullptr, script, viewer, {}};
-    box.AddString(script.displayName, 13, false);
+    box.AddLine(script.displayName, 13, false);
     KindWeightLine(b);
     RangeLine(b);
     if (!viewer.expRecord) return;
     const int equip = script.GetAttribute(IAT_EQUIP_LEVEL);
-    if (equip > 0) box.AddString(TextString(200019) + Format<kShort>(" %d", equip), viewer.level < equip ? 14 : 13, false);
+    if (equip > 0) box.AddLine(TextString(200019) + Format<kShort>(" %d", equip), viewer.level < equip ? 14 : 13, false);
     UseLevelLine(b);
     ClassLine(b, false);
     const int kind = b.Kind();
     if ((kind >= 1 && kind <= 12) || (kind >= 233 && kind <= 235)) {
         const double bonus = double(script.GetAttribute(kAttrAttackSpeedRate));
         const int64_t p = int64_t(script.GetAttribute(IAT_ATTACK_SPEED) * 100.0 / (100.0 + bonus));
-        box.AddString(Format("%s : %d   %s : %s", TextString(3025).c_str(), script.GetAttribute(kAttrDamage),
+        box.AddLine(Format("%s : %d   %s : %s", TextString(3025).c_str(), script.GetAttribute(kAttrDamage),
                              TextString(3026).c_str(), TextString(SpeedClassText(p)).c_str()),
                       13, false);
     } else if ((kind >= 13 && kind <= 18) || (kind >= 228 && kind <= 232) || kind == 253) {
         if ((kind == 18 || kind == 253) && script.GetAttribute(kAttrBlock) > 0)
-            box.AddString(Format("%s : %d%%", TextString(3035).c_str(), script.GetAttribute(kAttrBlock) * viewer.blockFactor / 100),
+            box.AddLine(Format("%s : %d%%", TextString(3035).c_str(), script.GetAttribute(kAttrBlock) * viewer.blockFactor / 100),
                           13, false);
         DefenceLines(b, 0);
     }
@@ -904,16 +893,16 @@ void NuvorItemManager::AddTypeSections(CUIInfoBox& box, const CItemScript& scrip
     if (const CItemScript* m2 = ScriptOf(materialType2)) materials += ", " + m2->displayName;
     if (!item1 && resultType == 0xB0010) materials += ", " + TextString(3420);
     if (!item1 && resultType == 0xB0021) materials += ", " + TextString(3047);
-    if (!materials.empty()) box.AddString(materials, 13, false);
+    if (!materials.empty()) box.AddLine(materials, 13, false);
     std::string names;
     if (item1) names += item1->GetName();
     if (item2) names += item2->GetName();
-    if (!names.empty()) box.AddString(names, 13, false);
+    if (!names.empty()) box.AddLine(names, 13, false);
     const auto* timed = dynamic_cast<const CSocketScript*>(&script);
     if (((kind >= 171 && kind <= 182) || kind == 225) && startTime) {
         struct tm parts {};
         LocalParts(startTime + (timed ? timed->socketDuration : 0), parts);
-        box.AddString(FillPlaces(TextString(1500266), {Number(parts.tm_year + 1900), Number(parts.tm_mon + 1),
+        box.AddLine(FillPlaces(TextString(1500266), {Number(parts.tm_year + 1900), Number(parts.tm_mon + 1),
                                                  Number(parts.tm_mday), Number(parts.tm_hour), Number(parts.tm_min)}),
                       46, false);
     }
@@ -922,7 +911,7 @@ void NuvorItemManager::AddTypeSections(CUIInfoBox& box, const CItemScript& scrip
             if (script.attributeTypes[i] > 0) AddScriptAttributeLine(&script, &box, script.attributeTypes[i]);
     for (int option = 0; option <= kLastOptionKind; ++option)
         if (const int v = script.GetDefaultOption(option)) AddOptionLine(box, option, v, 15);
-    if (!script.explain.empty()) box.AddString(script.explain, 13, true);
+    if (!script.explain.empty()) box.AddLine(script.explain, 13, true);
     if (kind == 225)
         if (const int attribute = FixedAttributeOf(&script)) AddScriptAttributeLine(&script, &box, attribute);
 }
@@ -934,9 +923,9 @@ void NuvorItemManager::ShowCostumeSocketInfo(const SocketRecord* record, int key
     for (const SocketRecord::Entry& entry : record->entries) {
         const auto* stone = dynamic_cast<const CSocketScript*>(ScriptOf(uint32_t(entry.itemType)));
         if (!stone || entry.itemType <= 0 || stone->costumeOptionType != key) continue;
-        CUIInfoBox* box = OpenBoxAtCursor();
+        screens::InfoLines* box = OpenBoxAtCursor();
         if (!box) return;
-        box->AddString("    ", 13, false);
+        box->AddLine("    ", 13, false);
         AddTypeSections(*box, *stone, 0, 0, nullptr, nullptr, 0, 0);
         return;
     }
@@ -944,26 +933,26 @@ void NuvorItemManager::ShowCostumeSocketInfo(const SocketRecord* record, int key
 
 void NuvorItemManager::ShowItemTimeBox(const NuvorItem* item) {
     if (!item) return;
-    CUIInfoBox* box = OpenBoxAtCursor();
+    screens::InfoLines* box = OpenBoxAtCursor();
     if (!box) return;
-    box->AddString(item->GetName(), 13, false);
+    box->AddLine(item->GetName(), 13, false);
     const int64_t T = item->GetAttribute(IAT_TIMER_TYPE);
     if (T > kTimerNone) {
         const int64_t S = int64_t(item->expireTime) - int64_t(GetPerformanceTime());
         if (S > 0)
-            box->AddString(Format("%s : %lld %s %lld %s %lld %s %lld %s", TextString(600027).c_str(),
+            box->AddLine(Format("%s : %lld %s %lld %s %lld %s %lld %s", TextString(600027).c_str(),
                                   static_cast<long long>(S / 86400), TextString(517).c_str(),
                                   static_cast<long long>((S % 86400) / 3600), TextString(600025).c_str(),
                                   static_cast<long long>((S % 3600) / 60), TextString(5036).c_str(),
                                   static_cast<long long>(S % 60), TextString(8012).c_str()),
                            13, false);
         else
-            box->AddString(Format("%s : 0 ", TextString(600027).c_str()), 13, false);
+            box->AddLine(Format("%s : 0 ", TextString(600027).c_str()), 13, false);
     } else if (T != 0 && T < kTimerNone) {
         const int64_t start = Pair(item, kOptionStartTimeLow, kOptionStartTimeHigh);
         struct tm parts {};
         LocalParts(start + (T % kTimerNone) * 60, parts);
-        box->AddString(Format("%s : %d %s %d %s %d %s %d %s %d %s %s ", TextString(600028).c_str(), parts.tm_year + 1900,
+        box->AddLine(Format("%s : %d %s %d %s %d %s %d %s %d %s %s ", TextString(600028).c_str(), parts.tm_year + 1900,
                               TextString(500011).c_str(), parts.tm_mon + 1, TextString(500012).c_str(), parts.tm_mday,
                               TextString(517).c_str(), parts.tm_hour, TextString(600025).c_str(), parts.tm_min,
                               TextString(5036).c_str(), TextString(600029).c_str()),
@@ -972,7 +961,7 @@ void NuvorItemManager::ShowItemTimeBox(const NuvorItem* item) {
 }
 
 void NuvorItemManager::ShowSocketHint() {
-    if (CUIInfoBox* box = OpenBoxAtCursor()) box->AddString(TextString(6613), 13, true);
+    if (screens::InfoLines* box = OpenBoxAtCursor()) box->AddLine(TextString(6613), 13, true);
 }
 
 std::string NuvorItemManager::GetGradeName(int grade) { return GradeName(grade); }

@@ -3,17 +3,10 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "utility/ScreenPort.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
-#include "Interface3/MainInterface/InterfaceServices.h"
-#include "Interface3/MainInterface/UIInfoBox.h"
-#include "Interface3/MainInterface/UIInfoBoxSetItem.h"
-#include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
-#include "Interface/UIControlBase.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemInfoBox.h"
 #include "item/ItemScript.h"
@@ -24,6 +17,8 @@
 #include "tables/ItemDataTables.h"
 #include "tables/ItemClassTables.h"
 #include "tables/TextMgr.h"
+#include "utility/ImageRegistry.h"
+#include "utility/TextureHandles.h"
 
 #include <cstring>
 
@@ -64,11 +59,6 @@ int SocketGroupOf(const CItemScript* script) {
 CItemScript* ScriptOf(uint32_t type) {
     CItemScriptManager* scripts = GetItemScriptManager();
     return scripts ? scripts->Find(int(type)) : nullptr;
-}
-
-CUIInfoBox* InfoBox() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
 }
 
 struct ProcessErrorRow {
@@ -344,52 +334,37 @@ int NuvorItemManager::GetEquipMagicDefenceBonus(uint32_t playerType) const {
 }
 
 void NuvorItemManager::ShowSetItemInfo(const NuvorItem* item, int a, int b) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!g_pPlayerEntity || !item || !ui) return;
-    if (!ui->FindWindowById(CUIInfoBoxSetItem::kWindowId)) return;
-    ui->OpenWindow(CUIInfoBoxSetItem::kWindowId, a);
+    if (!g_pPlayerEntity || !item) return;
     // b is the caller's time mode: a stamped item (100) is one the player does not hold yet, a preview.
-    if (auto* box = dynamic_cast<CUIInfoBoxSetItem*>(ui->FindWindowById(CUIInfoBoxSetItem::kWindowId)))
-        box->FillSetParts(item, a, b == kStampTimeMode);
+    screens::ShowItemSet(item, a, b == kStampTimeMode);
 }
 
 void NuvorItemManager::ShowSetItemOptionInfo(const NuvorItem* item, int a) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!g_pPlayerEntity || !item || !ui) return;
-    if (!ui->FindWindowById(CUIInfoBoxSetItemOption::kWindowId)) return;
-    ui->OpenWindow(CUIInfoBoxSetItemOption::kWindowId, a);
-    if (auto* box = dynamic_cast<CUIInfoBoxSetItemOption*>(ui->FindWindowById(CUIInfoBoxSetItemOption::kWindowId)))
-        box->FillSetOptions(item, a);
+    if (!g_pPlayerEntity || !item) return;
+    screens::ShowItemSetOptions(item, a);
 }
 
-int NuvorItemManager::AddScriptAttributeLine(const CItemScript* script, CUIInfoBox* box, int attribute) {
+int NuvorItemManager::AddScriptAttributeLine(const CItemScript* script, screens::InfoLines* box, int attribute) {
     if (!script || !box) return 0;
     std::string text;
     int colour = 15;
-    CChatWindows::FormatSocketAttributeText(text, attribute, script, &colour, 0);
+    FormatScriptAttributeLine(text, attribute, script, &colour, 0);
     if (text.empty()) return 0;
-    return box->AddString(text, colour, false) ? 1 : 0;
+    return box->AddLine(text, colour, false) ? 1 : 0;
 }
 
-int NuvorItemManager::AddItemAttributeLine(const NuvorItemBase* item, CUIInfoBox* box, int attribute, int style) {
+int NuvorItemManager::AddItemAttributeLine(const NuvorItemBase* item, screens::InfoLines* box, int attribute, int style) {
     if (!item || !box) return 0;
     std::string text;
     int colour = 15;
-    CChatWindows::FormatAttributeText(text, attribute, item->GetAttribute(attribute), &colour, style);
+    FormatAttributeLine(text, attribute, item->GetAttribute(attribute), &colour, style);
     if (text.empty()) return 0;
-    return box->AddString(text, colour, false) ? 1 : 0;
+    return box->AddLine(text, colour, false) ? 1 : 0;
 }
 
 void NuvorItemManager::ShowTextInfoBox(const std::string& text) {
     if (text.empty()) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    CUIInfoBox* box = InfoBox();
-    if (!ui || !box) return;
-    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
-    int x = 0, y = 0;
-    CUIControlBase::CursorPos(x, y);
-    box->SetPosition(x, y);
-    box->AddString(text, 13, false);
+    if (screens::InfoLines* box = screens::InfoBoxAtCursor()) box->AddLine(text, 13, false);
 }
 
 ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
@@ -397,7 +372,7 @@ ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
     Nuvor3D* root = g_pNuvor3D;
     if (!script || script->imageName.empty() || !root) return ResHandle();
     std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
-    return CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
+    return textures::Load(path, textures::kImageLoadKind);
 }
 
 gfx::Texture* NuvorItemManager::GetIconTextureByType(uint32_t type) {
@@ -408,7 +383,7 @@ gfx::Texture* NuvorItemManager::GetIconTextureByType(uint32_t type) {
     auto at = m_icons.find(type);
     if (at != m_icons.end()) return at->second;
     std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
-    gfx::Texture* texture = CUITextureMgr::TextureOfHandle(CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind));
+    gfx::Texture* texture = textures::TextureOf(textures::Load(path, textures::kImageLoadKind));
     if (texture) m_icons[type] = texture;
     return texture;
 }
@@ -418,7 +393,7 @@ gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     if (!script) return nullptr;
     auto at = m_icons.find(uint32_t(script->type));
     if (at != m_icons.end()) return at->second;
-    gfx::Texture* texture = CUITextureMgr::TextureOfHandle(GetItemIconRef(item));
+    gfx::Texture* texture = textures::TextureOf(GetItemIconRef(item));
     if (!texture)
         if (CUITextureMgr* images = CUITextureMgr::GetInstance()) texture = images->GetImageTexture(kMissingIconImage);
     if (texture) m_icons[uint32_t(script->type)] = texture;

@@ -9,21 +9,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/MouseHandler.h"
-#include "Interface/UIMgr.h"
-#include "Interface/UIStandardWindowBase.h"
-#include "Interface3/Character/CharacterWindowManager.h"
-#include "Interface3/Chat/UISendMail.h"
-#include "Interface3/Composition/ItemReinforceWindowManager.h"
-#include "Interface3/Composition/UICostumeSlotBooster.h"
-#include "Interface3/Composition/UISafeReinforceDlg.h"
-#include "Interface3/Composition/UITranscendenceStoneDlg.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/MainInterface/UIHomePortalWindow.h"
 #include "Interface3/MiniGame/FishManager.h"
-#include "Interface3/MiniGame/UIFishing.h"
 #include "Network/Disposer.h"
-#include "Interface3/NpcService/UIReleaseBelong.h"
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
@@ -32,6 +19,7 @@
 #include "item/NuvorItemManager.h"
 #include "tables/ItemFishingTable.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <string>
@@ -67,22 +55,12 @@ bool UseContentOn(int content) {
     return contents && contents->IsContentEnabled(content);
 }
 void UsePost(int text, short type) { NuvorItemManager::PostLine(NuvorItemManager::Text(text), type); }
-CUIMgr* UseWindows() { return CUIMgr::GetInstance(); }
-bool UseWindowOpen(int id) {
-    CUIMgr* ui = UseWindows();
-    return ui && ui->IsWindowOpen(id);
-}
-template <class Window>
-Window* UseWindow(int id = Window::kWindowId) {
-    CUIMgr* ui = UseWindows();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(id)) : nullptr;
-}
+bool UseWindowOpen(int id) { return screens::IsWindowOpen(id); }
+bool UseWindowStands(int id) { return screens::WindowExists(id); }
 // Closed when open, then opened.
 void UseReopen(int id) {
-    CUIMgr* ui = UseWindows();
-    if (!ui) return;
-    if (ui->IsWindowOpen(id)) ui->CloseWindow(id);
-    ui->OpenWindow(id, 0);
+    if (screens::IsWindowOpen(id)) screens::CloseWindow(id);
+    screens::OpenWindow(id);
 }
 bool UseKindIn(int kind, std::initializer_list<int> kinds) {
     for (int k : kinds)
@@ -126,11 +104,11 @@ bool UseIsRidingItem(const ItemUseCall& c) {
 
 int UseTicketWindow(int value) {
     switch (value) {
-        case 12: return 578;
-        case 15: return 579;
-        case 18: return 580;
-        case 21: return 581;
-        case 24: return 586;
+        case 12: return screens::kReinforceTicket12Window;
+        case 15: return screens::kReinforceTicket15Window;
+        case 18: return screens::kReinforceTicket18Window;
+        case 21: return screens::kReinforceTicket21Window;
+        case 24: return screens::kReinforceTicket24Window;
         default: return 0;
     }
 }
@@ -141,8 +119,7 @@ const ItemUseRule kItemUseRules[] = {
     // 1. An attachment of the mail being written.
     {1,
      [](const ItemUseCall& c) {
-         KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow();
-         return mail && mail->IsItemAttached(c.item);
+         return screens::WindowHoldsItem(screens::kSendMailWindow, c.item);
      },
      [](ItemUseCall&) { return UsePost(7000083, 12), kUseEnd; }},
     // 2. The player may not act.
@@ -162,7 +139,7 @@ const ItemUseRule kItemUseRules[] = {
     // 5. The bank extension, only while the bank can still grow by it (no message otherwise).
     {5, [](const ItemUseCall& c) { return c.kind == 129; },
      [](ItemUseCall& c) {
-         if (!UseWindow<CUIBankMgr>() || c.slots.bankSlotCount - kUseBankBaseSlots >= c.item->GetAttribute(IAT_SLOT_NUM))
+         if (!UseWindowStands(screens::kBankManagerWindow) || c.slots.bankSlotCount - kUseBankBaseSlots >= c.item->GetAttribute(IAT_SLOT_NUM))
              return kUseEnd;
          ItemRequestBlock block;
          block.Ref(c.item);
@@ -173,13 +150,20 @@ const ItemUseRule kItemUseRules[] = {
     // 6. The costume bank's extensions.
     {6, [](const ItemUseCall& c) { return c.kind == 226 || c.kind == 227; },
      [](ItemUseCall& c) {
-         if (auto* banker = UseWindow<CUICostumeBanker>()) c.wentAhead = c.kind == 226 ? banker->UseSlotExpansionItem(c.item) : banker->UseSecondPageItem(c.item);
+         const int purpose = c.kind == 226 ? screens::kCostumeBankSlotExpansion : screens::kCostumeBankSecondPage;
+         if (UseWindowStands(screens::kCostumeBankerWindow))
+             c.wentAhead = screens::HandItem(screens::kCostumeBankerWindow, c.item, purpose);
          return kUseEnd;
      }},
     // 7. A window that works on items is open.
     {7,
      [](const ItemUseCall&) {
-         for (int id : {477, 544, 532, 550, 551, 552, 578, 579, 580, 581, 586, 589})
+         for (int id : {screens::kReuseItemWindow, screens::kFantasyExchangeWindow, screens::kHonorMallWindow,
+                        screens::kTrinityWeaponGrowthWindow, screens::kTrinityWeaponCopyWindow,
+                        screens::kTrinityWeaponEvolutionWindow, screens::kReinforceTicket12Window,
+                        screens::kReinforceTicket15Window, screens::kReinforceTicket18Window,
+                        screens::kReinforceTicket21Window, screens::kReinforceTicket24Window,
+                        screens::kChangeAccessoryWindow})
              if (UseWindowOpen(id)) return true;
          return false;
      },
@@ -225,7 +209,7 @@ const ItemUseRule kItemUseRules[] = {
          return (binding & 1) != 0 && (binding & 2) == 0 && !(items && items->GetTradeRestriction(c.item));
      },
      [](ItemUseCall& c) {
-         if (UseBox(CCharacterWindowManager::kBindBoxKind, c.item, NuvorItemManager::Text(6509))) {
+         if (UseBox(screens::kBindBoxKind, c.item, NuvorItemManager::Text(6509))) {
              c.slots.request.useItem = c.item;
              c.item->inUse = true;
              c.wentAhead = true;
@@ -267,14 +251,11 @@ const ItemUseRule kItemUseRules[] = {
                  c.player->occupationWarPhase == 3)
                  return kUseEnd;
              if (battlefield) return UsePost(1931042, 6), kUseEnd;
-             if (UseWindowOpen(CUIHomePortalWindow::kWindowId)) return kUseEnd;
-             CUIMgr* ui = UseWindows();
-             if (!ui) return kUseEnd;
+             if (UseWindowOpen(screens::kHomePortalWindow)) return kUseEnd;
              if (c.player && regions && regions->GetRoom191To194Group(c.player->position) != 0) {
-                 ui->OpenWindow(333, 0);
-             } else if (auto* home = UseWindow<CUIHomePortalWindow>()) {
-                 home->scrollItem = c.item;
-                 ui->OpenWindow(CUIHomePortalWindow::kWindowId, 0);
+                 screens::OpenWindow(screens::kTutorialConfirmWindow);
+             } else if (screens::HandItem(screens::kHomePortalWindow, c.item, screens::kHomePortalScroll)) {
+                 screens::OpenWindow(screens::kHomePortalWindow);
              }
              c.wentAhead = true;
              return kUseEnd;
@@ -392,7 +373,7 @@ const ItemUseRule kItemUseRules[] = {
     {23, [](const ItemUseCall& c) { return c.kind == 262 || c.kind == 267; },
      [](ItemUseCall& c) { return c.wentAhead = c.slots.TryUseExpItem(c.item), kUseEnd; }},
     // 24. The fishing window takes a bait (or refuses everything while a cast runs).
-    {24, [](const ItemUseCall&) { return UseWindowOpen(CUIFishing::kWindowId); },
+    {24, [](const ItemUseCall&) { return UseWindowOpen(screens::kFishingWindow); },
      [](ItemUseCall& c) {
          CFishManager* fishing = c.player ? c.player->GetFishing() : nullptr;
          if (fishing && !fishing->CanTakeBait()) return ShowFishingResult(11), kUseEnd;
@@ -408,10 +389,10 @@ const ItemUseRule kItemUseRules[] = {
     // 25. Item reinforcement stones.
     {25, [](const ItemUseCall& c) { return UseContentOn(223) && (c.kind == 204 || c.kind == 205); },
      [](ItemUseCall& c) {
-         if (auto* reinforce = UseWindow<CItemReinforceWindowManager>()) {
+         if (UseWindowStands(screens::kReinforceWindow)) {
              // Reopened first: closing lets go of a previous ticket.
-             UseReopen(CItemReinforceWindowManager::kWindowId);
-             reinforce->SetTicketItem(c.item);
+             UseReopen(screens::kReinforceWindow);
+             screens::HandItem(screens::kReinforceWindow, c.item);
              c.wentAhead = true;
          }
          return kUseEnd;
@@ -419,11 +400,10 @@ const ItemUseRule kItemUseRules[] = {
     // 26. Releasing a bound item.
     {26, [](const ItemUseCall& c) { return UseContentOn(225) && (c.kind == 206 || c.kind == 207); },
      [](ItemUseCall& c) {
-         if (auto* release = UseWindow<CUIReleaseBelong>()) {
-             CUIMgr* ui = UseWindows();
-             if (ui->IsWindowOpen(CUIReleaseBelong::kWindowId)) ui->CloseWindow(CUIReleaseBelong::kWindowId);
-             release->SetItem(c.item);
-             ui->OpenWindow(CUIReleaseBelong::kWindowId, 0);
+         if (UseWindowStands(screens::kReleaseBelongWindow)) {
+             if (UseWindowOpen(screens::kReleaseBelongWindow)) screens::CloseWindow(screens::kReleaseBelongWindow);
+             screens::HandItem(screens::kReleaseBelongWindow, c.item);
+             screens::OpenWindow(screens::kReleaseBelongWindow);
              c.wentAhead = true;
          }
          return kUseEnd;
@@ -447,18 +427,17 @@ const ItemUseRule kItemUseRules[] = {
     // 29. The costume slot booster.
     {29, [](const ItemUseCall& c) { return c.kind == 225; },
      [](ItemUseCall& c) {
-         auto* booster = UseWindow<CUICostumeSlotBooster>();
-         if (!booster || !UseWindowOpen(CUICostumeSlotBooster::kWindowId)) return UsePost(2006202, 12), kUseEnd;
-         booster->InsertBooster(c.item);
+         if (!UseWindowOpen(screens::kCostumeSlotBoosterWindow)) return UsePost(2006202, 12), kUseEnd;
+         screens::HandItem(screens::kCostumeSlotBoosterWindow, c.item);
          c.wentAhead = true;
          return kUseEnd;
      }},
     // 30. The transcendence stone: its window, then the equipment toggle.
     {30, [](const ItemUseCall& c) { return c.kind == 243; },
      [](ItemUseCall& c) {
-         if (auto* stone = UseWindow<CUITranscendenceStoneDlg>()) {
-             UseReopen(CUITranscendenceStoneDlg::kWindowId);
-             stone->SetStone(c.item);
+         if (UseWindowStands(screens::kTranscendenceStoneWindow)) {
+             UseReopen(screens::kTranscendenceStoneWindow);
+             screens::HandItem(screens::kTranscendenceStoneWindow, c.item);
              c.wentAhead = true;
          }
          return 34;
@@ -469,27 +448,24 @@ const ItemUseRule kItemUseRules[] = {
          const int value = c.item->GetAttribute(170);
          if (value > 0) {
              const int id = UseTicketWindow(value);
-             auto* ticket = id ? UseWindow<CUIStandardWindowBase>(id) : nullptr;
-             if (!ticket) return kUseEnd;
-             UseWindows()->OpenWindow(id, 0);
-             ticket->SetSlotItem(0, c.item);
+             if (!id || !UseWindowStands(id)) return kUseEnd;
+             screens::OpenWindow(id);
+             screens::HandItem(id, c.item);
              c.wentAhead = true;
              return kUseEnd;
          }
-         auto* safe = UseWindow<CUISafeReinforceDlg>();
-         if (!safe) return 34;
-         UseReopen(CUISafeReinforceDlg::kWindowId);
-         safe->SetScroll(c.item);
+         if (!UseWindowStands(screens::kSafeReinforceWindow)) return 34;
+         UseReopen(screens::kSafeReinforceWindow);
+         screens::HandItem(screens::kSafeReinforceWindow, c.item);
          c.wentAhead = true;
          return kUseEnd;
      }},
     // 32. The accessory exchange.
     {32, [](const ItemUseCall& c) { return c.kind == 251 || c.kind == 252 || c.kind == 256; },
      [](ItemUseCall& c) {
-         auto* exchange = UseWindow<CUIStandardWindowBase>(589);
-         if (!exchange) return kUseNext;
-         UseReopen(589);
-         exchange->SetSlotItem(0, c.item);
+         if (!UseWindowStands(screens::kChangeAccessoryWindow)) return kUseNext;
+         UseReopen(screens::kChangeAccessoryWindow);
+         screens::HandItem(screens::kChangeAccessoryWindow, c.item);
          c.wentAhead = true;
          return kUseEnd;
      }},
@@ -536,7 +512,7 @@ void NuvorItemSlotManager::ConfirmBindAndEquip() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     NuvorItem* picked = mouse ? mouse->GetPickedItem() : nullptr;
     if (picked && picked != item) {
-        if (auto* character = UseWindow<CCharacterWindowManager>()) character->EquipDroppedItem();
+        screens::TellWindow(screens::kCharacterWindow, screens::kEquipDroppedItem);
         return;
     }
     // The item asked about, picked up meanwhile, goes on from the cursor.

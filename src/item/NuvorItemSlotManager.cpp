@@ -8,8 +8,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
-#include "Interface/UIStandardWindowBase.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
 #include "app/NuvorSystem.h"
@@ -26,16 +24,11 @@
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface/CursorManagerClass.h"
 #include "Skill/IndunInven.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Chat/UISendMail.h"
-#include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "quest/QuestSystemManager.h"
-#include "Interface3/MainInterface/UIQuickSlotMgr.h"
-#include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Network/Disposer.h"
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
@@ -189,10 +182,11 @@ constexpr WindowLock kWindowLocks[] = {
     {589, 34},
 };
 
-bool WindowOpen(int id) {
-    CUIMgr* windows = CUIMgr::GetInstance();
-    return windows && windows->IsWindowOpen(id);
-}
+bool WindowOpen(int id) { return screens::IsWindowOpen(id); }
+
+// The refusal posted when an item to destroy lies in the mail being written.
+constexpr int kMailAttachedEraseText = 7000084;
+constexpr int kPlainCursor = 1;
 
 int CoolDownIndex(int kind) {
     for (int i = 0; i < NuvorItemSlotManager::kCoolDownKindCount; ++i)
@@ -243,10 +237,8 @@ int NuvorItemSlotManager::InteractionLockReason(int state) {
 
 int NuvorItemSlotManager::GetItemLockReason() const {
     // Items lying in the guild donation slots stay where they are while window 287 is open.
-    if (WindowOpen(CGuildWindowMgr3::kWindowId))
-        if (auto* guild = dynamic_cast<CGuildWindowMgr3*>(CUIMgr::GetInstance()->FindWindowById(CGuildWindowMgr3::kWindowId));
-            guild && guild->GetMsgManager().CountDonationItems() != 0)
-            return kGuildDonationLock;
+    if (WindowOpen(screens::kGuildWindow) && screens::AskWindow(screens::kGuildWindow, screens::kAskDonationItems))
+        return kGuildDonationLock;
     for (const WindowLock& lock : kWindowLocks) {
         if (WindowOpen(lock.window)) return lock.reason;
         // The local player's own stall state locks like its stall window.
@@ -555,11 +547,7 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
     const bool held = GetItem(inven, slot) == item || Locate(item, inven, slot);
     // The local player's quick slots follow another item of the type, or let the item go.
     if (IsLocalOwner(m_owner)) {
-        CUIMgr* ui = CUIMgr::GetInstance();
-        if (auto* quick = ui ? dynamic_cast<CUIQuickSlotMgr*>(ui->FindWindowById(CUIQuickSlotMgr::kWindowId)) : nullptr) {
-            if (const NuvorItem* other = FindOtherItemOfSameType(item)) quick->ReplaceItem(item, other);
-            else quick->RemoveItemIcons(item);
-        }
+        screens::LetGoOfItem(screens::kQuickSlotWindow, item);
         ReleaseFromHuntingAssistant(item);
     }
     if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, slot);
@@ -568,19 +556,9 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
 }
 
 void NuvorItemSlotManager::ReleaseFromHuntingAssistant(const NuvorItem* item) {
-    CUIMgr* ui = CUIMgr::GetInstance();
     const CContentsManager* contents = CContentsManager::GetInstance();
-    if (!ui || !contents || !contents->IsContentEnabled(156)) return;
-    auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId));
-    const NuvorItem* registered = assistant ? assistant->GetAssistantItem() : nullptr;
-    if (!registered) return;
-    if (registered->GetId().id == item->GetId().id) {
-        assistant->SetAssistantItem(nullptr);
-        assistant->SetRunning(0);
-        ui->CloseWindow(CAutoBattleGuideMgr::kWindowId);
-    } else {
-        assistant->OnItemSlotCleared(item, FindOtherItemOfSameType(item));
-    }
+    if (!contents || !contents->IsContentEnabled(156)) return;
+    screens::LetGoOfItem(screens::kAutoBattleGuideWindow, item);
 }
 
 void NuvorItemSlotManager::ShowEquipmentSlot(EntityObjectClass* actor, NuvorActorInstance* model, int equipSlot) {
@@ -616,7 +594,7 @@ void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char*
     if (request.item == item) request.item = nullptr;
     if (request.destItem == item) request.destItem = nullptr;
     // The mail being written lets go of it, so no later item is taken for it.
-    if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow()) mail->DetachItem(item);
+    screens::LetGoOfItem(screens::kSendMailWindow, item);
     delete item;
 }
 
@@ -1118,12 +1096,8 @@ bool NuvorItemSlotManager::OnExchangeItemAnswer(int code, int inven, uint32_t fi
 
 void NuvorItemSlotManager::EmptyOperationResultWindow(const NuvorItem* item) {
     // The success window must not keep showing an item that has left the inventory.
-    CUIMgr* windows = CUIMgr::GetInstance();
-    if (!windows || !windows->IsWindowOpen(548)) return;
-    auto* result = dynamic_cast<CUIItemOperationResult*>(windows->FindWindowById(548));
-    if (!result || !result->IsShowingItem(item)) return;
-    result->SetResultItem(nullptr);
-    windows->CloseWindow(548);
+    if (!WindowOpen(screens::kItemOperationResultWindow)) return;
+    if (screens::LetGoOfItem(screens::kItemOperationResultWindow, item)) screens::CloseWindow(screens::kItemOperationResultWindow);
 }
 
 namespace {
@@ -1189,8 +1163,7 @@ bool NuvorItemSlotManager::DropItemResult(bool ok, uint32_t type, uint32_t id, i
 
 bool NuvorItemSlotManager::TryEraseItem(NuvorItem* item, int inven, int slot, int count) {
     // An item attached to the mail being written cannot be destroyed.
-    if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow())
-        if (mail->IsItemAttached(item, 7000084)) return false;
+    if (screens::WindowHoldsItem(screens::kSendMailWindow, item, kMailAttachedEraseText)) return false;
     if (TradeWindowOpen() || !item) return false;
     if (const int reason = GetItemLockReason()) {
         ShowError(reason);
@@ -1210,10 +1183,9 @@ bool NuvorItemSlotManager::TryEraseItem(NuvorItem* item, int inven, int slot, in
 }
 
 bool NuvorItemSlotManager::EraseItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
-    if (CUIMgr* windows = CUIMgr::GetInstance()) {
-        if (windows->IsWindowOpen(477)) {
-            auto* reuse = dynamic_cast<CUIReuseItemSystem*>(windows->FindWindowById(477));
-            if (reuse && !reuse->IsIdle()) {
+    {
+        if (WindowOpen(screens::kReuseItemWindow)) {
+            if (screens::AskWindow(screens::kReuseItemWindow, screens::kAskWindowBusy)) {
                 // The reuse window's own request is under way: the answer is reported and the request
                 // ends, so that later requests are not refused for good.
                 ReportMissingItem("erase answer while reuse busy", "EraseItemResult", type, id);
@@ -1221,9 +1193,9 @@ bool NuvorItemSlotManager::EraseItemResult(bool ok, uint32_t type, uint32_t id, 
                 request.Clear();
                 return true;
             }
-            windows->CloseWindow(477);
-        } else if (windows->IsWindowOpen(478)) {
-            windows->CloseWindow(478);
+            screens::CloseWindow(screens::kReuseItemWindow);
+        } else if (WindowOpen(screens::kReuseItemResultWindow)) {
+            screens::CloseWindow(screens::kReuseItemResultWindow);
         }
     }
     ReleasePendingItem();
@@ -1534,8 +1506,6 @@ int NuvorItemSlotManager::GetTradeRestrictionMinutesLeft() {
 // ---- using items ----
 
 bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return false;
     if (WindowOpen(35)) {
         screens::PostLine(NuvorItemManager::Text(2314), 12);
         return false;
@@ -1546,16 +1516,7 @@ bool NuvorItemSlotManager::TryRegisterAutoBattleItem(NuvorItem* item) {
     }
     if (item) {
         if (item->inUse) return false;
-        if (auto* assistant = dynamic_cast<CAutoBattleGuideMgr*>(ui->FindWindowById(CAutoBattleGuideMgr::kWindowId))) {
-            const NuvorItem* registered = assistant->GetAssistantItem();
-            if (registered && registered->GetId().id != item->GetId().id) {
-                assistant->ShowMessage(8);
-            } else {
-                if (!assistant->IsRunning()) assistant->SelectPage(0);
-                assistant->SetAssistantItem(item);
-                ui->OpenWindow(CAutoBattleGuideMgr::kWindowId, 0);
-            }
-        }
+        if (screens::HandItem(screens::kAutoBattleGuideWindow, item)) screens::OpenWindow(screens::kAutoBattleGuideWindow);
     }
     ClearPendingRequest();
     return true;
@@ -1763,7 +1724,7 @@ void NuvorItemSlotManager::CostumeGetResult(int code, int inven, int slot) {
         if (mouse && mouse->GetPickedObject() == request.item &&
             (mouse->IsKind(CMouseHandler::kBankItem) || mouse->IsKind(CMouseHandler::kCostumeItem))) {
             mouse->Clear();
-            if (CursorManagerClass* cursor = CursorManagerClass::GetInstance()) cursor->SetCursorKind(1);
+            screens::SetCursorKind(kPlainCursor);
         }
         NuvorItem* item = request.item;
         if (PlaceWithdrawnItem(table, inven, slot)) PlayEquipSound(item);

@@ -11,7 +11,6 @@
 #include "Interface3/Guild/GuildWareHouse.h"
 #include "Interface3/Inventory/UIBankMgr.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
-#include "Interface3/NpcService/UIConsignmentSellMgr.h"
 #include "Interface3/NpcService/UINpcBanker.h"
 #include "Network/Disposer.h"
 #include "Network/WorldMessageKit.h"
@@ -21,6 +20,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 namespace {
 
@@ -105,9 +106,6 @@ bool NuvorItemSlotManager::RequestMoveFromConsignStorage(NuvorItem* item) {
 bool NuvorItemSlotManager::OnMoveFromConsignStorageResult(const QR_ITEM& record, int code) {
     if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->IsKind(CMouseHandler::kConsignItem))
         mouse->Clear();
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* window = ui ? dynamic_cast<CUIConsignmentSellMgr*>(ui->FindWindowById(CUIConsignmentSellMgr::kWindowId))
-                      : nullptr;
     if (code == 0) {
         if (NuvorItem* held = GetItem(record.inventory, record.slot)) {
             held->SetAttribute(IAT_CUR_STACK, record.stack);
@@ -120,10 +118,7 @@ bool NuvorItemSlotManager::OnMoveFromConsignStorageResult(const QR_ITEM& record,
     // The request ends before the window hears of it: a take-all run sends the next move at once.
     ClearPendingRequest();
     UpdateWeight(true);
-    if (window) {
-        if (code == 0) window->OnStorageItemMoved();
-        else window->OnStorageItemMoveFailed(code);
-    }
+    screens::Deliver(screens::kConsignmentWindow, screens::kConsignStorageMoveAnswered, code);
     return true;
 }
 

@@ -8,13 +8,7 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Actor/SceneGraph.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/UIPvPRecallRecharge.h"
-#include "Interface3/Composition/UIEquipMentReinforce.h"
-#include "Interface3/Inventory/UIDownEnchantItem.h"
-#include "Interface3/NpcService/UISkillPointInit.h"
-#include "Interface3/PetParty/NpcPetRevivalTrade.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemPetMessages.h"
@@ -29,6 +23,8 @@
 #include "quest/SiegeBuildingTypes.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <string>
 
@@ -45,16 +41,8 @@ bool RequestContentOn(int content) {
 }
 const char* RequestText(int number) { return NuvorItemManager::Text(number); }
 void RequestPost(int text, short type = 12) { NuvorItemManager::PostLine(RequestText(text), type); }
-CUIMgr* RequestWindows() { return CUIMgr::GetInstance(); }
-template <class Window>
-Window* RequestWindow() {
-    CUIMgr* ui = RequestWindows();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
-bool RequestWindowOpen(int id) {
-    CUIMgr* ui = RequestWindows();
-    return ui && ui->IsWindowOpen(id);
-}
+bool RequestWindowOpen(int id) { return screens::IsWindowOpen(id); }
+bool RequestWindowStands(int id) { return screens::WindowExists(id); }
 bool RequestSend(uint32_t opcode, const ItemRequestBlock& block) {
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
@@ -81,17 +69,36 @@ bool RequestRefused(NuvorItemSlotManager& slots, bool pendingCode) {
     return false;
 }
 
+// The item waits on its question's answer.
+void RequestWaitOnAnswer(NuvorItemSlotManager& slots, NuvorItem* item) {
+    slots.request.requestPending = 1;
+    slots.request.itemId = item->GetId().id;
+    item->inUse = true;
+}
+
 // A confirmation box about the item, placed in the upper quarter; the item waits on its answer.
-CUIMsgBox* RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+    screens::Box box;
+    box.kind = kind;
+    box.owner1 = int(item->GetId().type);
+    box.owner2 = int(item->GetId().id);
+    box.text = RequestText(text);
+    box.cancel = true;
+    box.place = screens::BoxPlace::UpperQuarter;
+    if (!screens::ShowBox(box)) return false;
+    RequestWaitOnAnswer(slots, item);
+    return true;
+}
+
+// The same box, placed before further lines are added to it (they grow it downwards).
+CUIMsgBox* RequestAskPlacedFirst(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(item->GetId().type), int(item->GetId().id), 0, 0, 0, 0,
                                                RequestText(text), true, true)
                            : nullptr;
     if (!box) return nullptr;
     box->PlaceUpperQuarter();
-    slots.request.requestPending = 1;
-    slots.request.itemId = item->GetId().id;
-    item->inUse = true;
+    RequestWaitOnAnswer(slots, item);
     return box;
 }
 
@@ -100,72 +107,59 @@ CUIMsgBox* RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, in
 // ---- window items ----
 
 bool NuvorItemSlotManager::TryOpenRecallRecharge(NuvorItem* item) {
-    auto* window = RequestWindow<CUIPvPRecallRecharge>();
-    if (!window || RequestRefused(*this, true)) return false;
+    if (!RequestWindowStands(screens::kPvPRecallRechargeWindow) || RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
     item->inUse = true;
-    window->SetItem(item);
-    RequestWindows()->ToggleWindow(CUIPvPRecallRecharge::kWindowId);
+    screens::HandItem(screens::kPvPRecallRechargeWindow, item);
+    screens::ToggleWindow(screens::kPvPRecallRechargeWindow);
     return true;
 }
 
 bool NuvorItemSlotManager::TryOpenPetRevival(NuvorItem* item) {
-    auto* window = RequestWindow<CNpcPetRevivalTrade>();
-    if (!window) return true;
+    if (!RequestWindowStands(screens::kPetRevivalWindow)) return true;
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
     request.requestPending = 1;
-    window->EnterItemMode(item, true);
-    RequestWindows()->ToggleWindow(CNpcPetRevivalTrade::kWindowId);
+    screens::HandItem(screens::kPetRevivalWindow, item);
+    screens::ToggleWindow(screens::kPetRevivalWindow);
     return true;
 }
 
 bool NuvorItemSlotManager::TryOpenDownEnchant(NuvorItem* item) {
-    auto* window = RequestWindow<CUIDownEnchantItem>();
-    if (!window || RequestRefused(*this, true)) return false;
+    if (!RequestWindowStands(screens::kDownEnchantItemWindow) || RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
     request.requestPending = 1;
     item->inUse = true;
-    window->SetItem(item);
-    RequestWindows()->ToggleWindow(CUIDownEnchantItem::kWindowId);
+    screens::HandItem(screens::kDownEnchantItemWindow, item);
+    screens::ToggleWindow(screens::kDownEnchantItemWindow);
     return true;
 }
 
 bool NuvorItemSlotManager::TryOpenEquipmentReinforce(NuvorItem* item) {
-    auto* window = RequestWindow<CUIEquipMentReinforce>();
-    if (!window) return true;
+    if (!RequestWindowStands(screens::kEquipReinforceWindow)) return true;
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
-    if (!window->SetBooster(item)) return false;
-    window->Activate();
-    RequestWindows()->OpenWindow(CUIEquipMentReinforce::kWindowId, 0);
+    if (!screens::HandItem(screens::kEquipReinforceWindow, item)) return false;
+    screens::OpenWindow(screens::kEquipReinforceWindow);
     return true;
 }
 
 bool NuvorItemSlotManager::TryOpenScriptItemWindow(NuvorItem* item) {
-    constexpr int kScriptItemWindow = 407;
-    CUIMgr* ui = RequestWindows();
-    if (!ui || RequestRefused(*this, true)) return false;
+    if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    auto* window = dynamic_cast<UIHeldItem*>(ui->FindWindowById(kScriptItemWindow));
-    if (!window) return false;
+    if (!screens::HandItem(screens::kScriptItemWindow, item)) return false;
     item->inUse = true;
-    window->SetItem(item);
-    ui->OpenWindowLater(kScriptItemWindow);
+    screens::OpenWindowLater(screens::kScriptItemWindow);
     return true;
 }
 
 bool NuvorItemSlotManager::OpenSpeakerEditor(NuvorItem* item) {
-    constexpr int kSpeakerEditorWindow = 453;
-    CUIMgr* ui = RequestWindows();
-    auto* window = ui ? dynamic_cast<UIHeldItem*>(ui->FindWindowById(kSpeakerEditorWindow)) : nullptr;
-    if (!window || !item) return false;
-    window->SetItem(item);
-    ui->OpenWindow(kSpeakerEditorWindow, 0);
+    if (!item || !screens::HandItem(screens::kSpeakerEditorWindow, item)) return false;
+    screens::OpenWindow(screens::kSpeakerEditorWindow);
     return true;
 }
 
@@ -176,24 +170,24 @@ bool NuvorItemSlotManager::TryUseStatResetItem(NuvorItem* item) {
     if (RequestRefused(*this, false)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    return RequestAsk(*this, item, 26, 2801) != nullptr;
+    return RequestAsk(*this, item, 26, 2801);
 }
 
 bool NuvorItemSlotManager::TryUseSkillResetItem(NuvorItem* item) {
     if (RequestInRoom124()) return RequestPost(1900068), false;
-    auto* window = RequestWindow<CUISkillPointInit>();
-    if (window && window->GetItem() && window->GetItem()->inUse) return false;
+    const int window = screens::kSkillPointInitWindow;
+    if (screens::AskWindow(window, screens::kAskResetItemHeld)) return false;
     if (RequestRefused(*this, false)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    if (!RequestContentOn(42)) return RequestAsk(*this, item, 27, 2800) != nullptr;
-    if (!window || window->IsActive()) return false;
+    if (!RequestContentOn(42)) return RequestAsk(*this, item, 27, 2800);
+    if (!RequestWindowStands(window) || screens::AskWindow(window, screens::kAskWindowActive)) return false;
     // The item and the pending request stay held until window 245 settles the item's result.
     request.requestPending = 1;
     request.itemId = item->GetId().id;
     item->inUse = true;
-    RequestWindows()->OpenWindow(CUISkillPointInit::kWindowId, 0);
-    window->SetResetItem(item);
+    screens::OpenWindow(window);
+    screens::HandItem(window, item);
     return true;
 }
 
@@ -203,7 +197,7 @@ bool NuvorItemSlotManager::TryUseJobChangeItem(NuvorItem* item) {
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    CUIMsgBox* box = RequestAsk(*this, item, 34, 2812);
+    CUIMsgBox* box = RequestAskPlacedFirst(*this, item, 34, 2812);
     if (!box) return false;
     CTextMgr* texts = CTextMgr::GetInstance();
     const auto job = [texts](uint32_t type) { return std::string(texts ? texts->GetJobText(type) : ""); };
@@ -220,7 +214,7 @@ bool NuvorItemSlotManager::TryUsePkItem(NuvorItem* item) {
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    return RequestAsk(*this, item, 36, 2907) != nullptr;
+    return RequestAsk(*this, item, 36, 2907);
 }
 
 bool NuvorItemSlotManager::TryUsePvPItem(NuvorItem* item) {
@@ -229,7 +223,7 @@ bool NuvorItemSlotManager::TryUsePvPItem(NuvorItem* item) {
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    return RequestAsk(*this, item, 37, 2910) != nullptr;
+    return RequestAsk(*this, item, 37, 2910);
 }
 
 bool NuvorItemSlotManager::ConfirmUseItem130(bool confirmed) {
@@ -311,10 +305,10 @@ int RequestPetSwitch(int kind) {
 }  // namespace
 
 bool NuvorItemSlotManager::TryUsePetItem(NuvorItem* item) {
-    if (RequestContentOn(202) && RequestWindowOpen(376)) return RequestPost(5811), false;
+    if (RequestContentOn(202) && RequestWindowOpen(screens::kPetRebirthCountUpWindow)) return RequestPost(5811), false;
     if (RequestContentOn(213)) {
-        if (RequestWindowOpen(393)) return RequestPost(5828), false;
-        if (RequestWindowOpen(396)) return RequestPost(5838), false;
+        if (RequestWindowOpen(screens::kPetCombinationItemWindow)) return RequestPost(5828), false;
+        if (RequestWindowOpen(screens::kPetCombinationResultWindow)) return RequestPost(5838), false;
     }
     if (RequestInRoom124()) return RequestPost(1900066), false;
     if (PvPBattlefieldState::IsInBattlefield()) return RequestPost(5254), false;
@@ -329,7 +323,7 @@ bool NuvorItemSlotManager::TryUsePetItem(NuvorItem* item) {
         return RequestPost(5062), false;
     }
     if (player && player->GetSkillSlots().HasAffect(4131)) return RequestPost(5819), false;
-    if (RequestWindowOpen(CNpcPetRevivalTrade::kWindowId)) return RequestPost(5068, 6), false;
+    if (RequestWindowOpen(screens::kPetRevivalWindow)) return RequestPost(5068, 6), false;
     ItemRequestBlock block;
     block.Ref(item);
     if (!RequestSend(kItemPetSummonOpcode, block)) return false;

@@ -7,14 +7,6 @@
 #include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/StateMachine.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/Character/CharacterCostumePreview.h"
-#include "Interface3/Character/UIStyleShop.h"
-#include "Interface3/Character/UIStyleShopPet.h"
-#include "Interface3/MiniGame/UICardGame.h"
-#include "Interface3/PetParty/UIPetCombinationItem.h"
-#include "Interface3/PetParty/UIPetCombinationResult.h"
-#include "Interface3/PetParty/UIPetRebirthCountUp.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -47,16 +39,7 @@ bool SpecialContentOn(int content) {
 }
 const char* SpecialText(int number) { return NuvorItemManager::Text(number); }
 void SpecialPost(int text, short type) { NuvorItemManager::PostLine(SpecialText(text), type); }
-CUIMgr* SpecialWindows() { return CUIMgr::GetInstance(); }
-template <class Window>
-Window* SpecialWindow() {
-    CUIMgr* ui = SpecialWindows();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
-bool SpecialWindowOpen(int id) {
-    CUIMgr* ui = SpecialWindows();
-    return ui && ui->IsWindowOpen(id);
-}
+bool SpecialWindowOpen(int id) { return screens::IsWindowOpen(id); }
 bool SpecialSend(uint32_t opcode, const ItemRequestBlock& block) {
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, block.Data(), NuvorID2()) == 0;
@@ -140,8 +123,8 @@ bool NuvorItemSlotManager::TryUseStatResetItem2(NuvorItem* item) {
 bool NuvorItemSlotManager::TryUsePingRecharge(NuvorItem* item, bool confirmed) {
     if (SpecialInRoom124()) return SpecialPost(1902005, 12), false;
     if (SpecialContentOn(153)) {
-        const auto* cards = SpecialWindow<CUICardGame>();
-        if (cards && cards->IsInGame()) return SpecialPost(19077, 12), false;
+        if (screens::AskWindow(screens::kCardGameWindow, screens::kAskCardGameInGame))
+            return SpecialPost(19077, 12), false;
     }
     if (!SpecialCommonGuard(*this)) return false;
     if (!confirmed) {
@@ -203,24 +186,21 @@ void NuvorItemSlotManager::PingRechargeResult(uint32_t type, uint32_t id, int in
 bool NuvorItemSlotManager::TryUseStyleShopItem(NuvorItem* item) {
     bool dead = false;
     if (!SpecialStateGuard(*this, dead) || !item || item->inUse) return false;
-    auto* window = SpecialWindow<CUIStyleShopItem>();
-    if (!window) return false;
+    if (!screens::WindowExists(screens::kStyleCouponWindow)) return false;
     item->inUse = true;
-    window->SetCouponItem(item);
-    CUIMgr* ui = SpecialWindows();
-    ui->CloseWindow(CCharacterCostumePreview::kWindowId);
-    ui->OpenWindow(CUIStyleShopItem::kWindowId, 0);
+    screens::HandItem(screens::kStyleCouponWindow, item);
+    screens::CloseWindow(screens::kCostumePreviewWindow);
+    screens::OpenWindow(screens::kStyleCouponWindow);
     return true;
 }
 
 bool NuvorItemSlotManager::TryUseStyleShopPetItem(NuvorItem* item) {
     bool dead = false;
     if (!SpecialStateGuard(*this, dead) || !item || item->inUse) return false;
-    auto* window = SpecialWindow<CUIStyleShopPetItem>();
-    if (!window) return false;
+    if (!screens::WindowExists(screens::kPetStyleCouponWindow)) return false;
     item->inUse = true;
-    window->SetCouponItem(item);
-    SpecialWindows()->OpenWindow(CUIStyleShopPetItem::kWindowId, 0);
+    screens::HandItem(screens::kPetStyleCouponWindow, item);
+    screens::OpenWindow(screens::kPetStyleCouponWindow);
     return true;
 }
 
@@ -247,14 +227,11 @@ bool NuvorItemSlotManager::ConfirmRecipeItemBox() {
 
 bool NuvorItemSlotManager::TryUsePetRebirthItem(NuvorItem* item) {
     if (!SpecialCommonGuard(*this) || !item) return false;
-    const int count = item->GetAttribute(59);
-    if (count == 0) return false;
-    auto* window = SpecialWindow<CUIPetRebirthCountUp>();
-    if (!window || SpecialWindowOpen(CUIPetRebirthCountUp::kWindowId)) return false;
-    window->resetMode = count == CUIPetRebirthCountUp::kResetValue;
-    window->countValue = count;
-    window->SetRebirthItem(item);
-    SpecialWindows()->OpenWindow(CUIPetRebirthCountUp::kWindowId, 0);
+    if (item->GetAttribute(kAttributeRebirthCount) == 0) return false;
+    // The window takes its count and mode from the item.
+    if (SpecialWindowOpen(screens::kPetRebirthCountUpWindow) || !screens::HandItem(screens::kPetRebirthCountUpWindow, item))
+        return false;
+    screens::OpenWindow(screens::kPetRebirthCountUpWindow);
     return true;
 }
 
@@ -290,13 +267,12 @@ bool NuvorItemSlotManager::TryUsePetCombinationItem(NuvorItem* item) {
     if (!item || item->inUse) return false;
     if (HasItemPet(g_pPlayerEntity)) return SpecialPost(5825, 12), false;
     if (SpecialContentOn(213)) {
-        if (SpecialWindowOpen(CUIPetCombinationItem::kWindowId)) return SpecialPost(5826, 12), false;
-        if (SpecialWindowOpen(CUIPetCombinationResult::kWindowId)) return SpecialPost(5837, 12), false;
+        if (SpecialWindowOpen(screens::kPetCombinationItemWindow)) return SpecialPost(5826, 12), false;
+        if (SpecialWindowOpen(screens::kPetCombinationResultWindow)) return SpecialPost(5837, 12), false;
     }
     if (!SpecialCommonGuard(*this)) return false;
-    auto* window = SpecialWindow<CUIPetCombinationItem>();
-    if (!window || !window->SetFusionItem(item)) return SpecialPost(5827, 12), false;
-    SpecialWindows()->OpenWindow(CUIPetCombinationItem::kWindowId, 0);
+    if (!screens::HandItem(screens::kPetCombinationItemWindow, item)) return SpecialPost(5827, 12), false;
+    screens::OpenWindow(screens::kPetCombinationItemWindow);
     item->inUse = true;
     return true;
 }
@@ -343,9 +319,8 @@ void NuvorItemSlotManager::PetCombinationResult(int code, const NuvorID2& fusion
                 SendBugReport(kSpecialCreateBugKey, "CombinationPetItem Place Fail!!", body);
                 delete created;
                 created = nullptr;
-            } else if (auto* result = SpecialWindow<CUIPetCombinationResult>(); result && !SpecialContentOn(224)) {
-                result->ShowItem(created);
-                SpecialWindows()->OpenWindow(CUIPetCombinationResult::kWindowId, 0);
+            } else if (!SpecialContentOn(224) && screens::HandItem(screens::kPetCombinationResultWindow, created)) {
+                screens::OpenWindow(screens::kPetCombinationResultWindow);
             }
             if (created) {
                 char line[512];

@@ -23,6 +23,12 @@ bool g_hasDungeonField = false;
 CIndunSystem* ActiveIndun() { return g_currentIndun; }
 void SetActiveIndun(CIndunSystem* dungeon) { g_currentIndun = dungeon; }
 
+namespace {
+IndunHolder* g_indunHolder = nullptr;
+}
+IndunHolder* GetIndunHolder() { return g_indunHolder; }
+void SetIndunHolder(IndunHolder* holder) { g_indunHolder = holder; }
+
 void IndunPutU32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
 }

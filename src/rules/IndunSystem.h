@@ -121,6 +121,20 @@ protected:
 CIndunSystem* ActiveIndun();
 void SetActiveIndun(CIndunSystem* dungeon);
 
+// people: what holds the dungeon (the game frame while it stands): the dungeon's messages make, find
+// and drop it there, and hold none without it.
+class IndunHolder {
+public:
+    virtual ~IndunHolder() = default;
+    // Kind 0 and 2 make an instance-dungeon logic; any other kind leaves none.
+    virtual void CreateIndunLogic(int kind) = 0;
+    virtual void DeleteIndunLogic() = 0;
+    // The current instance dungeon; null outside one.
+    virtual CIndunSystem* GetIndunLogic() const = 0;
+};
+IndunHolder* GetIndunHolder();
+void SetIndunHolder(IndunHolder* holder);
+
 // The dungeon field object current now (the entrance a dungeon ticket goes to): its value and slot byte
 // go into the ticket request; busy while it is taken. It outlives the game screen that showed it.
 struct DungeonFieldObject {

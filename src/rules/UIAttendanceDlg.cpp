@@ -5,6 +5,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/EventRewardMessages.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "rules/EventWindowParts.h"
@@ -88,6 +89,15 @@ void CUIAttendanceDlg::Update(float seconds) {
         ++stampedCount;
     }
     stampPending = false;
+}
+
+void CUIAttendanceDlg::OnModelChanged(int change) {
+    if (change != eventreward::kAttendanceAnswered) return;
+    const auto& card = eventreward::GetBoard().attendance;
+    SetAttendance(card.id, card.count, card.stampToday);
+    // A card the table does not know stays closed.
+    if (!IsOpenable())
+        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
 }
 
 void CUIAttendanceDlg::Show() {

@@ -3,11 +3,12 @@
 // The answer to 0x1849 fills it; when today was just counted the card waits three seconds of open
 // frames, plays the stamp sound, stamps today and names today's reward in the chat.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIAttendanceDlg : public CUIBase {
+class CUIAttendanceDlg : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 561;
     static constexpr int kControlCount = 58;
@@ -28,6 +29,8 @@ public:
     bool OnMouseMove() override;
     void Update(float seconds) override;
     void Show() override;
+    // The answer on the event board (eventreward::GetBoard()).
+    void OnModelChanged(int change) override;
 
     int GetStampedCount() const { return stampedCount; }
     bool IsStampPending() const { return stampPending; }

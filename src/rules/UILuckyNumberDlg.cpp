@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/EventRewardMessages.h"
 #include "app/ServerTime.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -184,6 +185,19 @@ void CUILuckyNumberDlg::Update(float seconds) {
             }
             break;
         default: phase = 0; break;
+    }
+}
+
+void CUILuckyNumberDlg::OnModelChanged(int change) {
+    const auto& board = eventreward::GetBoard();
+    if (change == eventreward::kLuckyNumbersAnswered) {
+        const auto& numbers = board.numbers;
+        SetData(numbers.eventId, numbers.tier, numbers.eventNumbers, numbers.picks, numbers.remaining);
+        if (IsOpenable())
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kWindowId, 0);
+    } else if (change == eventreward::kLuckyPickAnswered) {
+        if (board.pick.spin) StartSpin(board.pick.row, board.pick.number);
+        else ClearBusy();
     }
 }
 

@@ -3,6 +3,7 @@
 // event's number and the number the player drew; the player presses a row's pick button, the
 // server draws (0x184B) and two digit wheels spin until they stop on the drawn number.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ class NuvorItem;
 // is open, so the flag stays on.
 extern int g_LuckyNumberEventOn;
 
-class CUILuckyNumberDlg : public CUIBase {
+class CUILuckyNumberDlg : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 562;
     static constexpr int kControlCount = 258;
@@ -50,6 +51,8 @@ public:
     bool OnMouseMove() override;
     void Update(float seconds) override;
     void Show() override;
+    // The answer on the event board (eventreward::GetBoard()).
+    void OnModelChanged(int change) override;
 
     // The two flags the event clock sets: the event time is over (the bar's button closes the
     // window then), and a pick is outstanding.

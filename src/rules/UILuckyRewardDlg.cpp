@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/EventRewardMessages.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -106,6 +107,23 @@ void CUILuckyRewardDlg::Update(float seconds) {
         for (int j = 0; j < kRows; ++j)
             if (eventNumbers[i] == picks[j]) eventui::SetDigitPair(*this, kPickTens, kPickOnes, j, eventNumbers[i], blinkOn);
     if (blinkCount > 8 && blinkOn) blinking = false;
+}
+
+void CUILuckyRewardDlg::OnModelChanged(int change) {
+    const auto& board = eventreward::GetBoard();
+    if (change == eventreward::kLuckyRewardAnswered) {
+        const auto& reward = board.reward;
+        if (!reward.ok) {
+            ClearBusy();
+            return;
+        }
+        SetData(reward.eventId, reward.tier, reward.matches, reward.eventNumbers, reward.picks, reward.claimable);
+        if (!IsOpenable())
+            if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
+    } else if (change == eventreward::kLuckyClaimAnswered) {
+        if (board.claim.ok) ClaimResult(board.claim.number);
+        else ClearBusy();
+    }
 }
 
 void CUILuckyRewardDlg::Show() {

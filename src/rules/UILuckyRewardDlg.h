@@ -2,13 +2,14 @@
 // Window 563 ("LuckyNumber_Reward.ui"): the lucky number rows with the matched picks blinking,
 // the number of matches and the claim button (0x184D).
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUILuckyRewardDlg : public CUIBase {
+class CUILuckyRewardDlg : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 563;
     static constexpr int kControlCount = 243;
@@ -37,6 +38,8 @@ public:
     bool OnMouseMove() override;
     void Update(float seconds) override;
     void Show() override;
+    // The answer on the event board (eventreward::GetBoard()).
+    void OnModelChanged(int change) override;
 
     int GetMatches() const { return matches; }
     bool IsBlinking() const { return blinking; }

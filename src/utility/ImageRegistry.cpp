@@ -121,29 +121,13 @@ bool CUITextureMgr::AddImageRef(int id, const ResHandle& handle) {
     return emplace(id, handle).second;
 }
 
-ResHandle CUITextureMgr::LoadTexture(std::string& path, int loadKind) {
-    for (char& c : path) c = char(std::tolower(static_cast<unsigned char>(c)));
-    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
-    if (!resources) return ResHandle::Null();
-    ResCreateParams params;
-    params.path = path;
-    params.loadKind = loadKind;
-    return resources->GetResHandle(params);
-}
+ResHandle CUITextureMgr::LoadTexture(std::string& path, int loadKind) { return textures::Load(path, loadKind); }
 
 void CUITextureMgr::RegisterImage(int id, const ResHandle& handle) { emplace(id, handle); }
 
-NuvorTexture2* CUITextureMgr::EngineTextureOfHandle(const ResHandle& handle) {
-    if (handle.IsNull() || handle.Category() != rescat::Texture) return nullptr;
-    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
-    NuvorBaseResource* resource = resources ? resources->GetResource(handle) : nullptr;
-    return static_cast<NuvorTexture2*>(resource);
-}
+NuvorTexture2* CUITextureMgr::EngineTextureOfHandle(const ResHandle& handle) { return textures::EngineTextureOf(handle); }
 
-gfx::Texture* CUITextureMgr::TextureOfHandle(const ResHandle& handle) {
-    NuvorTexture2* texture = EngineTextureOfHandle(handle);
-    return texture ? texture->GetTexture() : nullptr;
-}
+gfx::Texture* CUITextureMgr::TextureOfHandle(const ResHandle& handle) { return textures::TextureOf(handle); }
 
 ResHandle CUITextureMgr::GetTextureHandleIfFileExists(const std::string& name, const std::string& folder) {
     CTamFileSystem* files = CTamFileSystem::GetInstance();

@@ -3,6 +3,7 @@
 // own pictures (the names over heads, the actions' icons, the dungeon's and the titles' images).
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "app/base/Singleton.h"
+#include "utility/TextureHandles.h"
 
 #include <map>
 #include <string>
@@ -16,7 +17,7 @@ class NuvorTexture2;
 class CUITextureMgr : public std::map<int, ResHandle>, public Singleton<CUITextureMgr> {
 public:
     static constexpr const char* kRegistryFile = "data\\InterfaceTexture.cit";
-    static constexpr int kTextureLoadKind = 4;
+    static constexpr int kTextureLoadKind = textures::kImageLoadKind;
 
     // Reads the registry file below the engine's data root (none without an engine).
     CUITextureMgr();

@@ -179,21 +179,108 @@ enum ModelChange : int {
     kSensedEntityGone = 15,         //   u32 type, u32 id, u8 1 for a skill's sense, 0 for an item's)
 };
 
+// wallnet: the windows the message handlers of the chat, party, guild, skill and login groups name.
+constexpr int kAddressBookWindow = 488;  // the mail's recipient picker
+constexpr int kSkillWindow = 14;
+constexpr int kPortalWarpWindow = 180;
+constexpr int kEraseAbilityWindow = 181;
+// The invitation boxes: a party invitation (kind 3, or 52 from the party matching) and a trade's.
+constexpr int kPartyInviteBoxWindow = 236;
+constexpr int kPartyInviteBoxKind = 3;
+constexpr int kPartyMatchingInviteBoxKind = 52;
+constexpr int kTradeBoxWindow = 237;
+constexpr int kTradeBoxKind = 8;
+constexpr int kRankSignWindow = 80;       // the guild's rank sign, shown as a guild is joined or made
+constexpr int kGuildWarNpcWindow = 196;   // the guild-war keeper's lists
+constexpr int kGuildSkillPointBuyWindow = 440;
+constexpr int kGuildPointBuyWindow = 441;
+constexpr int kRemainTimeWindow = 468;    // the guild's count of remaining seconds
+constexpr int kPartyMenuWindow = 436;     // the menu on a party member
+constexpr int kGmNoticeWindow = 37;       // the game master's notice box
+constexpr int kMessengerWindow = 49;      // the friend list, the block list and the player search
+
+}  // namespace screens
+
+// ---- robust: the item model's windows, changes and questions ----
+namespace screens {
+
+constexpr int kFishingRouletteWindow = 251;
+constexpr int kJukeBoxWindow = 254;
+constexpr int kCardGameWindow = 331;
+constexpr int kMiniPartyWindow = 83;  // the party members beside the game screen
+constexpr int kHomePortalWindow = 276;
+constexpr int kTicketWindow = 275;       // the dungeon tickets
+constexpr int kTicketListWindow = 366;
+constexpr int kPetRevivalWindow = 51;
+constexpr int kSkillPointInitWindow = 245;
+constexpr int kScriptItemWindow = 407;
+constexpr int kSpeakerEditorWindow = 453;
+constexpr int kTutorialConfirmWindow = 333;  // leaving the tutorial
+constexpr int kReuseItemResultWindow = 478;
+constexpr int kItemOperationResultWindow = 548;  // the success window of an item operation
+// The reinforce ticket windows by the ticket's level (12, 15, 18, 21, 24).
+constexpr int kReinforceTicket12Window = 578, kReinforceTicket15Window = 579, kReinforceTicket18Window = 580,
+              kReinforceTicket21Window = 581, kReinforceTicket24Window = 586;
+constexpr int kBindBoxKind = 61;  // the box asking whether an item binds to the player as it goes on
+
+// What a window takes an item for (screens::HandItem's purpose), where it takes items for several.
+enum ItemPurpose : int {
+    kHomePortalScroll = 0,            // the home portal list (276): the scroll's own destinations
+    kHomePortalRegisteredScroll = 1,  // and from the registered portals
+    kCostumeBankSlotExpansion = 0,    // the costume bank (547): more slots
+    kCostumeBankSecondPage = 1,       // its second page
+};
+constexpr int kCostumePreviewWindow = 340;
+constexpr int kPetRebirthCountUpWindow = 376;
+constexpr int kPetCombinationItemWindow = 393;
+constexpr int kPetCombinationResultWindow = 396;
+
+// What the fishing windows are told.
+enum FishingChange : int {
+    kFishingBite = 300,         // the fishing window plays the gauge (kept value: its seconds)
+    kFishingCaught = 301,       // the catch ended the play: the window lets go of the bait, unhooked
+    kFishingStopped = 302,      // the play stopped without a catch
+    kFishingBaitTaken = 303,    // the fishing game took a bait (the window sounds it)
+    kFishingPrizeArrived = 304, // the roulette spins for a prize (kept record: the prize's QR_ITEM)
+};
+
+// What the world map (13) is told of a teleport scroll that chose its portal on it.
+enum TeleportChange : int {
+    kTeleportSending = 305,          // the scroll's request is on its way
+    kTeleportPlaced = 306,           // the player stands at the portal
+    kTeleportDestinationUsed = 307,  // the chosen portal is spent (none chosen now)
+};
+// The character window (339) puts on the item the cursor carries.
+constexpr int kEquipDroppedItem = 308;
+// The consignment window (43) hears how a move from its storage went (kept value: the code, 0 done).
+constexpr int kConsignStorageMoveAnswered = 309;
+
+// Questions the model asks of windows (screens::AskWindow): 1 yes, 0 no.
+enum WindowQuestion : int {
+    kAskRouletteRunning = 350,  // the fishing roulette (251) turns or waits to hand its prize over
+    kAskJukeBoxPlaying = 351,   // the jukebox (254) plays its music
+    kAskCardGameInGame = 352,   // the card game (331) has the player at a table
+    kAskTeleportPending = 353,  // the world map (13) waits for a scroll's portal to be chosen
+    kAskTeleportDestination = 354,  // the world map's chosen portal (-1 none)
+    kAskHomePortalChosen = 355,     // the home portal list's (276) chosen portal (0 none)
+    kAskChosenPartyMember = 356,    // the id of the party member chosen beside the game screen (0 none)
+    kAskResetItemHeld = 357,        // the skill point reset (245) holds an item in use
+    kAskWindowActive = 358,         // the window is the active one
+    kAskDonationItems = 359,        // the guild window (287) holds items in its donation slots
+    kAskWindowBusy = 360,           // the reuse window (477) waits for its own request
+};
+
 }  // namespace screens
 
 // wallmodel: the windows and change kinds the model names as its files move behind the port.
 namespace screens {
 
 constexpr int kCharacterMiniStatusWindow = 8;  // the character status beside the game screen's corner
-constexpr int kMiniPartyStatusWindow = 83;     // the other party members' rows
-constexpr int kPartyMenuWindow = 436;
 constexpr int kPartyChiefMenuWindow = 437;
 constexpr int kPartyRestrictMenuWindow = 438;
-constexpr int kPortalWarpWindow = 180;  // the warp skill's destinations
 constexpr int kInfoBoxWindow = 87;      // the information box at the cursor
 constexpr int kIndunMsgBoxWindow = 428;  // the dungeon stage's message dialogs
 constexpr int kClientTradeWindow = 35;    // the trade between two players
-constexpr int kJukeBoxWindow = 254;
 constexpr int kNpcFloatMenuWindow = 195;  // the menu over an NPC or a siege building
 
 // The mini party status opens below the character status and lays out its rows (kept value: the
@@ -223,5 +310,7 @@ constexpr int kStallSellerChosen = 512;
 constexpr int kAutoControlStopped = 513;
 // The menu opens over a siege building (kept record: u32 type, u32 id of the building).
 constexpr int kSiegeMenuAsked = 514;
+// people: the pet windows the pet answers tell.
+constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens

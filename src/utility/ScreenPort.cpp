@@ -138,17 +138,47 @@ bool Deliver(int windowId, int change, int value) {
 
 bool KeyboardWalking() { return g_port.keyboardWalking && g_port.keyboardWalking(); }
 
+bool ShowInvitation(InvitationBox box, const Invitation& record) {
+    return g_port.handlers.showInvitation && g_port.handlers.showInvitation(box, record);
+}
+bool ShowBoxPlacedFirst(const Box& box) { return g_port.handlers.showPlacedFirst && g_port.handlers.showPlacedFirst(box); }
+void ShowGuildLine(const std::string& text, unsigned kind) {
+    if (g_port.handlers.showGuildLine) g_port.handlers.showGuildLine(text, kind);
+}
+bool WindowsStand() { return g_port.windowsStand && g_port.windowsStand(); }
+ServicePeriodWatcher* ServicePeriods() { return g_port.servicePeriods ? g_port.servicePeriods() : nullptr; }
+CardGameAnswers* CardGame() { return g_port.cardGame ? g_port.cardGame() : nullptr; }
+
 }  // namespace screens
 
-// wallmodel: the queries beyond the port.
+// What the item model asks of the windows.
 namespace screens {
-
-namespace {
-ScreenQueries g_queries;
+int AskWindow(int windowId, int question) { return g_port.items.askWindow ? g_port.items.askWindow(windowId, question) : 0; }
+void ShowNoticeText(const std::string& text) {
+    if (g_port.items.showNoticeText) g_port.items.showNoticeText(text);
 }
-
-void SetScreenQueries(const ScreenQueries& queries) { g_queries = queries; }
-bool InterfaceExists() { return g_queries.interfaceExists && g_queries.interfaceExists(); }
+bool HandItem(int windowId, NuvorItem* item, int purpose) {
+    return g_port.items.handItem && g_port.items.handItem(windowId, purpose, item);
+}
+bool LetGoOfItem(int windowId, const NuvorItem* item) {
+    return g_port.items.letGoOfItem && g_port.items.letGoOfItem(windowId, item);
+}
+bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
+    return g_port.items.holdsItem && g_port.items.holdsItem(windowId, item, refusalText);
+}
+InfoLines* InfoBoxAtCursor() { return g_port.items.infoBoxAtCursor ? g_port.items.infoBoxAtCursor() : nullptr; }
+void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
+    if (g_port.items.showItemSet) g_port.items.showItemSet(item, setId, preview);
+}
+void ShowItemSetOptions(const NuvorItem* item, int setId) {
+    if (g_port.items.showItemSetOptions) g_port.items.showItemSetOptions(item, setId);
+}
+void SetCursorKind(int kind) {
+    if (g_port.items.setCursorKind) g_port.items.setCursorKind(kind);
+}
+bool MayLeaveByTownPortal(int level, uint32_t typeWord) {
+    return !g_port.items.mayLeaveByTownPortal || g_port.items.mayLeaveByTownPortal(level, typeWord);
+}
 
 }  // namespace screens
 
@@ -164,5 +194,10 @@ bool ShowInfoText(const InfoText& text) {
     return TellWindow(kInfoBoxWindow, kInfoTextShown);
 }
 const InfoText& KeptInfoText() { return g_infoText; }
+bool ShowBoxTopAtQuarter(const Box& box) { return g_port.handlers.showTopAtQuarter && g_port.handlers.showTopAtQuarter(box); }
+std::optional<EntityKey> MenuNpc() { return g_port.handlers.menuNpc ? g_port.handlers.menuNpc() : std::nullopt; }
+void CloseMail() {
+    if (g_port.handlers.closeMail) g_port.handlers.closeMail();
+}
 
 }  // namespace screens

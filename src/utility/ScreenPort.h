@@ -14,6 +14,10 @@
 #include <vector>
 
 class EntityObjectClass;
+class ServicePeriodWatcher;
+class CardGameAnswers;
+class NuvorItem;
+struct SocketRecord;
 
 namespace screens {
 
@@ -69,6 +73,104 @@ struct SpokenLine {
     bool bubble = false;
     bool picture = false;
     std::string image;  // the picture's file
+};
+
+// The boxes the message handlers open whose answers are requests of their own, the places of
+// boxes, the guild's message lines, the NPC the NPC menu talks to and the mail windows closed.
+enum class InvitationBox {
+    Party,          // a visible player's party invitation (value2: the inviter's id)
+    PartyByName,    // by the inviter's name (value2: the invitation)
+    PartyMatching,  // the party matching's (value1, value2: the invitation; text: the place)
+    PartyWarp,      // a member's warp skill (value1, value2: the member's key; text: the place)
+    PartySummon,    // the leader's summon (text: the place; summon: sent back with the answer)
+};
+
+struct Invitation {
+    int value1 = 0;
+    int value2 = 0;
+    std::string name;            // the inviter, summoner or player
+    const char* text = nullptr;  // the place or skill text; a null text opens no box
+    bool highlight = false;      // the name in red rather than yellow
+    bool extraFlag = false;      // the party-matching invitation's second kind
+    float destination[3] = {};   // the warp's target
+    int32_t summon[4] = {};      // the summon's values, sent back with the answer
+};
+
+struct HandlerPort {
+    // False when no box opened.
+    bool (*showInvitation)(InvitationBox box, const Invitation& record) = nullptr;
+    // The box stands at its place with its first line; its further lines then grow it from there.
+    bool (*showPlacedFirst)(const Box& box) = nullptr;
+    // A line of the guild's message lines over the game screen, in the look of its kind.
+    void (*showGuildLine)(const std::string& text, unsigned kind) = nullptr;
+    // The box with all its lines, then centred across with its top a quarter down.
+    bool (*showTopAtQuarter)(const Box& box) = nullptr;
+    // The NPC the NPC menu stands for (null when it stands for none); nothing without the menu.
+    std::optional<EntityKey> (*menuNpc)() = nullptr;
+    // The mail windows and their dialogs close; the server hears that the mail closed.
+    void (*closeMail)() = nullptr;
+};
+
+// What the item model asks of the windows: a window answers questions about itself, takes the item it
+// is opened for, lets go of an item leaving the bags; the information box takes an item's lines.
+// A window that answers the model's questions about itself by a question's number (whether its wheel
+// turns, whether it plays music, ...): the window keeps the state, the model only asks.
+class WindowQuestions {
+public:
+    virtual ~WindowQuestions() = default;
+    virtual int AnswerModel(int question) const = 0;
+};
+
+// A window the model hands an item to as it opens for that item (a coupon, a stone, a bag page): the
+// window keeps it as its own choice (by the purpose, where it takes items for several) and says
+// whether it took it.
+class ItemTaker {
+public:
+    virtual ~ItemTaker() = default;
+    virtual bool TakeItem(int purpose, NuvorItem* item) = 0;
+};
+
+// A window that holds items of the bags (the quick slots, the mail being written, the hunting
+// assistant, ...): it lets go of one as the item leaves the bags, and says whether it holds one.
+class ItemHolder {
+public:
+    virtual ~ItemHolder() = default;
+    // True when the window held the item and let go of it.
+    virtual bool LetGo(const NuvorItem* item) = 0;
+    // Whether it holds the item; a window that refuses the item's use for it posts the refusal text
+    // (0: its own).
+    virtual bool Holds(const NuvorItem*, int) const { return false; }
+};
+
+// The item information box the model writes an item's description into, line by line.
+class InfoLines {
+public:
+    virtual ~InfoLines() = default;
+    // Appends a line; false (nothing added) for an empty text.
+    virtual bool AddLine(const std::string& text, int colour, bool wrap) = 0;
+    // The item the lines describe: its identity and a copy of its socket record (or none).
+    virtual void DescribeItem(const NuvorID2& id, const SocketRecord* sockets) = 0;
+};
+
+struct ItemScreenPort {
+    // The window of an id answers a question (0 without such a window or one that does not answer).
+    int (*askWindow)(int windowId, int question) = nullptr;
+    // A line at the screen's middle in the notice displayer (the tutorial's and the fishing game's).
+    void (*showNoticeText)(const std::string& text) = nullptr;
+    // The window of an id takes an item (false without such a window or when it refuses it).
+    bool (*handItem)(int windowId, int purpose, NuvorItem* item) = nullptr;
+    // The window of an id lets go of an item or says whether it holds it (false without such a window).
+    bool (*letGoOfItem)(int windowId, const NuvorItem* item) = nullptr;
+    bool (*holdsItem)(int windowId, const NuvorItem* item, int refusalText) = nullptr;
+    // The item information box opened at the cursor (null without it).
+    InfoLines* (*infoBoxAtCursor)() = nullptr;
+    // The set boxes beside it: the set's parts (a preview for an item not held yet) and its options.
+    void (*showItemSet)(const NuvorItem* item, int setId, bool preview) = nullptr;
+    void (*showItemSetOptions)(const NuvorItem* item, int setId) = nullptr;
+    // Whether the player may leave by a town portal now (the trial in progress posts why not).
+    bool (*mayLeaveByTownPortal)(int level, uint32_t typeWord) = nullptr;
+    // The mouse cursor's picture by its kind (1 the plain arrow).
+    void (*setCursorKind)(int kind) = nullptr;
 };
 
 struct ScreenPort {
@@ -131,6 +233,15 @@ struct ScreenPort {
     void (*showNotification)(const std::string& text, bool firstCaption) = nullptr;
     // Whether the player walks with the keyboard instead of ground clicks (a developer mode).
     bool (*keyboardWalking)() = nullptr;
+    // people: whether the window manager stands (the screens are made).
+    bool (*windowsStand)() = nullptr;
+    // people: the watcher of the timed service periods (the window manager's), or null.
+    ServicePeriodWatcher* (*servicePeriods)() = nullptr;
+    // people: the card games' model of window 331, or null.
+    CardGameAnswers* (*cardGame)() = nullptr;
+    // The message handlers' boxes and lines, and the item model's windows.
+    HandlerPort handlers;
+    ItemScreenPort items;
 };
 
 void SetScreenPort(const ScreenPort& port);
@@ -190,19 +301,33 @@ bool Deliver(int windowId, int change, int value = 0);
 // Whether the player walks with the keyboard (false without the screens).
 bool KeyboardWalking();
 
+// people: whether the window manager stands (false without the screens).
+bool WindowsStand();
+ServicePeriodWatcher* ServicePeriods();
+CardGameAnswers* CardGame();
+
 }  // namespace screens
 
-// wallmodel: what the model asks of the screens beyond the port above, filled with it at start-up.
 namespace screens {
 
-struct ScreenQueries {
-    // Whether the window manager stands (the game's interface is made).
-    bool (*interfaceExists)() = nullptr;
-};
+bool ShowInvitation(InvitationBox box, const Invitation& record);
+bool ShowBoxPlacedFirst(const Box& box);
+void ShowGuildLine(const std::string& text, unsigned kind);
+bool ShowBoxTopAtQuarter(const Box& box);
+std::optional<EntityKey> MenuNpc();
+void CloseMail();
 
-void SetScreenQueries(const ScreenQueries& queries);
-// False without the screens.
-bool InterfaceExists();
+int AskWindow(int windowId, int question);
+void ShowNoticeText(const std::string& text);
+bool HandItem(int windowId, NuvorItem* item, int purpose = 0);
+bool LetGoOfItem(int windowId, const NuvorItem* item);
+bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText = 0);
+InfoLines* InfoBoxAtCursor();
+void ShowItemSet(const NuvorItem* item, int setId, bool preview);
+void ShowItemSetOptions(const NuvorItem* item, int setId);
+// True without the screens (nothing holds the player back).
+bool MayLeaveByTownPortal(int level, uint32_t typeWord);
+void SetCursorKind(int kind);
 
 }  // namespace screens
 

@@ -116,6 +116,24 @@ TEST_F(CacheFixture, ACachedNameMakesOnlyAnInstanceAndReleasesQueue) {
     EXPECT_NE(cache.FindModelInstance(*second), nullptr);
 }
 
+// A part abandoned while queued (its entity released) arrives with no instance made, so the deleter
+// destroys the entity without the model being built; the actor's release after it finds nothing.
+TEST_F(CacheFixture, APartAbandonedWhileQueuedArrivesWithoutAnInstance) {
+    ActorCacheManager cache(false);
+    auto kept = cache.RequestPart(Part(0x50001));
+    auto abandoned = cache.RequestPart(Part(0x50002));
+    EXPECT_FALSE(abandoned->IsArrived());
+    abandoned->Abandon();
+    cache.ReleaseModelInstance(*abandoned);
+    ASSERT_TRUE(cache.StartLoaders());
+    WaitFor([&] { return kept->IsArrived() && abandoned->IsArrived() && cache.GetLoader(0)->Waiting() == 0; });
+    ASSERT_TRUE(abandoned->IsArrived());
+    EXPECT_EQ(abandoned->GetInstance(), nullptr);
+    EXPECT_EQ(cache.FindModelInstance(*abandoned), nullptr);
+    ASSERT_NE(kept->GetInstance(), nullptr);
+    EXPECT_EQ(cache.FindModelCore("two.qbf")->instances.size(), 1u);
+}
+
 // The actor category is the core's load value: a monster's (30) shows its meshes at once; a
 // player's (20) keeps them as shells for its equipment, unless a mesh is a listed body part.
 TEST_F(CacheFixture, TheActorCategoryDecidesWhichMeshesAnInstanceShows) {

@@ -321,6 +321,66 @@ TEST(GLDevice, PassProgramsOfOneSourceAreOneProgramLinkedOnItsFirstDraw) {
     gl.SetPixelProgram(0);
 }
 
+// A stage state drawn often gets a program of its own: every draw of it, before and after, gives
+// the same pixels as the general program.
+TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* picture = nullptr;
+    ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+    LockedRect box{};
+    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                (x * 4) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x40;
+    picture->UnlockRect(0);
+    gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+    gl.SetRenderState(rs::TextureFactor, 0xFF2060A0u);
+    struct Case {
+        const char* name;
+        uint32_t colourOp, colourArg1, colourArg2, alphaOp, alphaArg1, alphaArg2;
+        bool texture, alphaTest;
+    };
+    const Case cases[] = {
+        {"texture times colour", tss::OpModulate, tss::ArgTexture, tss::ArgDiffuse, tss::OpModulate, tss::ArgTexture,
+         tss::ArgDiffuse, true, false},
+        {"texture alone, cut out", tss::OpSelectArg1, tss::ArgTexture, tss::ArgDiffuse, tss::OpSelectArg1,
+         tss::ArgTexture, tss::ArgDiffuse, true, true},
+        {"texture plus factor", tss::OpAdd, tss::ArgTexture, tss::ArgTFactor, tss::OpSelectArg2, tss::ArgTexture,
+         tss::ArgTFactor, true, false},
+        {"factor, no texture", tss::OpModulate2x, tss::ArgTFactor, tss::ArgDiffuse, tss::OpSelectArg1,
+         tss::ArgTFactor, tss::ArgDiffuse, false, false},
+    };
+    std::vector<uint32_t> first, now;
+    for (const Case& c : cases) {
+        gl.SetTextureStageState(0, tss::ColorOp, c.colourOp);
+        gl.SetTextureStageState(0, tss::ColorArg1, c.colourArg1);
+        gl.SetTextureStageState(0, tss::ColorArg2, c.colourArg2);
+        gl.SetTextureStageState(0, tss::AlphaOp, c.alphaOp);
+        gl.SetTextureStageState(0, tss::AlphaArg1, c.alphaArg1);
+        gl.SetTextureStageState(0, tss::AlphaArg2, c.alphaArg2);
+        gl.SetRenderState(rs::AlphaTestEnable, c.alphaTest ? 1 : 0);
+        gl.SetRenderState(rs::AlphaFunc, cmp::Greater);
+        gl.SetRenderState(rs::AlphaRef, 0x7F);
+        gl.SetTexture(0, c.texture ? picture : nullptr);
+        for (int draw = 0; draw < 80; ++draw) {
+            ASSERT_EQ(gl.Clear(clear::Target, 0xFF102030u, 1.0f, 0), result::Ok);
+            ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
+            ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, draw == 0 ? first : now), result::Ok);
+            if (draw > 0) ASSERT_EQ(now, first) << c.name << ", draw " << draw;
+        }
+        EXPECT_NE(first[64 * 10 + 50], 0xFF102030u) << c.name;
+    }
+    gl.SetRenderState(rs::AlphaTestEnable, 0);
+    gl.SetTexture(0, nullptr);
+    picture->Release();
+}
+
 // A picture uploaded once lives on in GL alone; locking or reading it again gives back the bytes it
 // was given, and a change after that is drawn.
 TEST(GLDevice, AnUploadedPictureReadsBackAsItWasWrittenAndTakesChanges) {

@@ -111,15 +111,16 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     auto typeLine = [&](std::initializer_list<const char*> keys) {
         client.x.SendKey(window, "Return", true);
         client.x.SendKey(window, "Return", false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
         for (const char* key : keys) {
             client.x.SendKey(window, key, true);
             client.x.SendKey(window, key, false);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
         client.x.SendKey(window, "Return", true);
         client.x.SendKey(window, "Return", false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     };
     typeLine({"slash", "z", "z", "z"});
     typeLine({"slash"});

@@ -419,8 +419,11 @@ TEST_F(WindowBase, DrawControlShowsOnlyMatchingClassesAndNeverBoxes) {
         void Show() override { ++shown; }
         int shown = 0;
     } impostor;
-    w.DrawControl(&impostor);
+    // The check is made once a control: the next frames keep its answer either way.
+    for (int frame = 0; frame < 2; ++frame) w.DrawControl(&impostor);
     EXPECT_EQ(impostor.shown, 0);
+    w.DrawControl(&image);
+    EXPECT_EQ(queue.Sprites().QueuedCount(), 2u);
     w.DrawControl(nullptr);
     EXPECT_TRUE(w.DrawImageById(3, 0, 0));
     EXPECT_FALSE(w.DrawImageById(0, 0, 0));

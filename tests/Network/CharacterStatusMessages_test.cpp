@@ -11,6 +11,7 @@
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/Inventory/UIBank_SecretNumAdjustment.h"
 #include "Interface3/NpcService/UINpcBanker.h"
+#include "Interface/UIControlBase.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Network/BankPinMessages.h"
 #include "Network/HonorRewardMessages.h"
@@ -37,6 +38,7 @@
 #include "app/LoginSteps.h"
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
+#include "support/ClientProcess.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
@@ -235,6 +237,8 @@ TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
     EXPECT_EQ(local->lostExperience[0], 0u);
     EXPECT_TRUE(Posted("T2916"));
 
+    kit::TempDataRoot root;
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
     auto* menu = new CUINpcMenu(&ui);
     ui.AddWindow(menu);
     kit::LeBytes offer;
@@ -243,6 +247,17 @@ TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
     EXPECT_EQ(local->lostExperience[0], 1000u);
     EXPECT_EQ(local->expRecoveryValues[1], 9u);
     EXPECT_TRUE(boxes.HasBoxOfKind(kExpRecoveryBoxKind));
+    // The question stands whole centred across with its top a quarter down, its buttons inside it.
+    const CUIMsgBox* box = boxes.FindBoxByKind(kExpRecoveryBoxKind);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetX(), (CUIBase::GetScreenWidth() - box->GetWidth()) / 2);
+    EXPECT_EQ(box->GetY(), CUIBase::GetScreenHeight() / 4);
+    for (int button : {0, 1}) {
+        const CUIControlBase* control = box->GetControl(button);
+        ASSERT_NE(control, nullptr);
+        EXPECT_GE(control->GetY(), box->GetY());
+        EXPECT_LE(control->GetY() + control->GetHeight(), box->GetY() + box->GetHeight());
+    }
 
     // Without the reserved cost the cost is -1 per point: never sent, text 2906.
     Connect();

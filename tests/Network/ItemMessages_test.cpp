@@ -90,6 +90,15 @@ TEST_F(ItemMessages, AmmunitionCountsAndAUsedUpItemWithoutAReplacement) {
     EXPECT_FALSE(select->IsAttacking());
 }
 
+TEST_F(ItemMessages, AMoneyNoticeOfTheLowestAmountsIsTakenWhole) {
+    // The ends of the 64-bit range as the change and as the purse: told as they are, no overflow.
+    for (const int64_t change : {INT64_MIN, INT64_MAX, int64_t(-1)}) {
+        player->GetStatus()->money = 50;
+        EXPECT_EQ(Dispatch(0x1506, kit::MoneyNotice(5, change, INT64_MAX)), 0) << change;
+        EXPECT_EQ(player->GetStatus()->money, INT64_MAX) << change;
+    }
+}
+
 TEST_F(ItemMessages, EveryKindOfTheGroupIsRegistered) {
     int group = 0;
     for (const auto& [opcode, kind] : core.registry) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <vector>
 #include <set>
@@ -48,6 +49,23 @@ TEST_F(Registration, GroupTableAddsUpToEveryKind) {
     }
     EXPECT_EQ(ProtocolGroups().size(), kProtocolGroupCount);
     EXPECT_EQ(total, kProtocolKindTotal);
+}
+
+// Each group's handlers are fuzzed through the registry by a target of their own, which the coverage
+// script measures: a group added without one goes unfuzzed.
+TEST_F(Registration, EveryGroupHasAMessageGroupFuzzTarget) {
+    std::ifstream list(std::string(KAVEL_SOURCE_DIR) + "/fuzz/targets.txt");
+    ASSERT_TRUE(list) << "fuzz/targets.txt unreadable";
+    std::set<std::string> listed;
+    for (std::string line; std::getline(list, line);)
+        if (size_t colon = line.find(':'); colon != std::string::npos) listed.insert(line.substr(0, colon));
+    for (const ProtocolGroup& group : ProtocolGroups()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "fuzz_group_%02x", unsigned(group.highByte));
+        EXPECT_TRUE(listed.count(name)) << name << " is not in fuzz/targets.txt";
+        EXPECT_TRUE(std::ifstream(std::string(KAVEL_SOURCE_DIR) + "/fuzz/" + name + ".cpp").good())
+            << "fuzz/" << name << ".cpp is missing";
+    }
 }
 
 TEST_F(Registration, RegisteredSetMatchesTheLandedGroups) {

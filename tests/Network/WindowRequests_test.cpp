@@ -19,6 +19,8 @@
 #include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
+#include "Network/WindowFeedMessages.h"
+#include "Network/login_func.h"
 #include "item/NuvorItem.h"
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
@@ -111,8 +113,25 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"party quest offer answered", [] { return SendPartyQuestShareReply(61, 2001, 1); }, 0x171D,
          RequestBody(kit::LeBytes().U32(61).U32(2001).U8(1))},
         {"guild mark asked for", [] { return SendGuildMarkRequest(905); }, 0x1C16, RequestBody(kit::LeBytes().U32(905))},
+        {"character created", [] { return SendCharCreate("Kavelwright", 213044, 3, 11, 2); }, 0xA001,
+         RequestBody(kit::LeBytes().Text("Kavelwright", 21).U32(213044).U8(3).U8(11).U32(2))},
+        {"character deleted", [] { return SendCharDelete(4444); }, 0xA002, RequestBody(kit::LeBytes().U32(4444))},
+        {"character's second state checked", [] { return SendCharCheckState(2, 4444); }, 0xA006,
+         RequestBody(kit::LeBytes().U32(4444))},
+        {"character's first state set", [] { return SendCharSetState(1, 4444); }, 0xA003, RequestBody(kit::LeBytes().U32(4444))},
+        {"character renamed", [] { return SendCharRename(4444, "Newname"); }, 0xE007,
+         RequestBody(kit::LeBytes().U32(4444).Text("Newname", 21))},
+        {"war NPC's guilds asked for", [] { return SendGuildWarGuildsRequest(); }, 0x1C20, {}},
+        {"war NPC's applications asked for", [] { return SendGuildWarListRequest(1); }, 0x1C21, RequestBody(kit::LeBytes().U8(1))},
+        {"war NPC's alliance situation asked for", [] { return SendGuildWarSituationRequest(1); }, 0x1C22,
+         RequestBody(kit::LeBytes().U8(1))},
         {"honor recalls bought", [] { return SendHonorRecallCharge(4242, 3); }, 0x1306,
          RequestBody(kit::LeBytes().U32(0).U32(4242).U8(3))},
+        {"recall list asked for", [] { return SendHonorKillListRequest(0); }, 0x1A30, RequestBody(kit::LeBytes().U8(0))},
+        {"recall picked at the NPC", [] { return SendRecallListAnswer(0x51, 7007); }, 0x1306,
+         RequestBody(kit::LeBytes().U32(0x51).U32(7007).U8(1))},
+        {"recall picked by the item", [] { return SendRecallItemPick(NuvorID2(0x2C0009, 44), 1, 17, 7007); }, 0x130E,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(44).U8(1).U8(17).U32(7007))},
         {"battlefield mall good bought", [] { return SendBattlefieldMallBuy(NuvorID2(0x2C0007, 12)); }, 0x280A,
          RequestBody(kit::LeBytes().U32(0x2C0007).U32(12).U8(1))},
         {"dungeon point shop good bought", [] { return SendIndunPointShopBuy(0x2C0008, 13, 149); }, 0x251C,

@@ -65,14 +65,12 @@ void ClickIntoCreationScene(kit::GameRoad& road, kit::WindowShot& shot) {
     // The character screen's window (bottom centre): Create.
     int createX = 0, createY = 0;
     road.CharacterWindowPoint(20 + 35, 180 + 14, createX, createY);
-    // Create: the race window (560 x 360, centred). The click is refused while the box that waits
-    // for the list is open, so it is made again until the window shows.
+    // Create: the race window (560 x 360, centred), once the box that waits for the list is gone.
     const int choiceX = W / 2 - 280, choiceY = H / 2 - 180;
     bool races = false;
-    for (int attempt = 0; attempt < 8 && !races; ++attempt) {
-        ASSERT_TRUE(click(createX, createY));
-        races = kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, 3000);
-    }
+    ASSERT_TRUE(road.client.process.WaitForStderr(kit::kWaitBoxClosedTrace, 30000)) << road.client.Stderr();
+    ASSERT_TRUE(click(createX, createY));
+    races = kit::Eventually([&] { return countIn(kChoiceColour, choiceX, choiceY, 560, 360) > 560 * 360 / 2; }, 15000);
     ASSERT_TRUE(races) << client.Stderr();
     shot.SaveIfAsked("create-races");
 
@@ -233,7 +231,7 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
 // With the command line's movie switch at 1 the first race's clip ("avi/Hm.avi" of the sample
 // folder: 322 x 200, its first frame 0xC83C28 with a 0x28C8B4 bottom quarter) plays over the
 // hidden scene, scaled to the viewport's width and centred; a click stops it and the scene shows.
-TEST(CharacterCreationClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
+TEST(RaceClipClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -281,7 +279,7 @@ TEST(CharacterCreationClient, TheRaceClipPlaysCentredUntilAClickStopsIt) {
 // A clip that ends by itself stops as a click would: a 3-second clip laid over the sample's after the
 // client started (the scene opens its clip only when it is entered) shows, then the scene follows
 // without any click.
-TEST(CharacterCreationClient, TheRaceClipsEndShowsTheScene) {
+TEST(RaceClipClient, TheRaceClipsEndShowsTheScene) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

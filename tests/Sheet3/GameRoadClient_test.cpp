@@ -137,7 +137,9 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         kit::Eventually([] { return false; }, 150);
         client.x.SendKey(client.window.window, key, false);
     };
-    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    // the windows of the set-file answer settle
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int bordersBefore = borderPixels();
     ASSERT_GE(bordersBefore, 0);
     pressKey("i");

@@ -271,7 +271,7 @@ TEST(GateBoxRoadClient, GateBoxesShowTheirTextAndOkEndsTheClient) {
 }
 
 // The character screen's Exit ends the client: the gate frame hands the click to its window.
-TEST(MainRoadClient, ExitOnTheCharacterScreenEndsTheClient) {
+TEST(CharacterScreenExitClient, ExitOnTheCharacterScreenEndsTheClient) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     {
         kit::TempDataRoot root;

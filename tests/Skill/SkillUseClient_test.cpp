@@ -63,9 +63,11 @@ void SlotKeyRoad(bool castGaugeAndExplain) {
                                                         .U32(0x40001).U32(kWolfId).F32(s.x + 150).F32(s.y).F32(s.z)
                                                         .F32(0).F32(0).F32(0).I32(500).I32(500).I32(0).I32(0).U16(3).U8(0))));
     ASSERT_TRUE(client.process.WaitForStderr("mon_wolf.qbf", 10000)) << client.Stderr();
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     pressKey("Home");
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
     // Key 1: the use goes out as 20 bytes, the wolf its target.
     road.server.ClearReceived();
@@ -110,7 +112,8 @@ void SlotKeyRoad(bool castGaugeAndExplain) {
     // The pointer over the slot opens the explain box beside it.
     if (castGaugeAndExplain) {
         client.x.MovePointer(client.window.window, client.window.width / 2, client.window.height / 2);
-        kit::Eventually([] { return false; }, 300);
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
         const int withoutBox = count(0, 0, client.window.width, client.window.height);
         client.x.MovePointer(client.window.window, cellX + 16, cellY + 16);
         int withBox = 0;

@@ -62,10 +62,8 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     const std::string saved = root.UserDataDir() + "/kavel/BookMark.xml";
     const auto file = [&] { return root.ReadFile("user/data/kavel/BookMark.xml"); };
     bool kept = false;
-    for (int attempt = 0; attempt < 5 && !kept; ++attempt) {
-        kit::TypeChatLine(client, "/bookmark camp");
-        kept = kit::Eventually([&] { return file().find("NAME=\"camp\"") != std::string::npos; }, 3000);
-    }
+    kit::TypeChatLine(client, "/bookmark camp");
+    kept = kit::Eventually([&] { return file().find("NAME=\"camp\"") != std::string::npos; }, 15000);
     ASSERT_TRUE(kept) << saved << "\n" << client.Stderr();
     const float campX = Attribute(file(), "X"), campZ = Attribute(file(), "Z");
     EXPECT_NEAR(campX, road.scene.x, 1.0f);
@@ -74,10 +72,8 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     // The cell word: the player leaves for the centre of cell (4, 1) and the jump says so.
     road.server.ClearReceived();
     bool sent = false;
-    for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
-        kit::TypeChatLine(client, "/telenpc 4 1");
-        sent = kit::Eventually([&] { return !Jumps(road.server).empty(); }, 3000);
-    }
+    kit::TypeChatLine(client, "/telenpc 4 1");
+    sent = kit::Eventually([&] { return !Jumps(road.server).empty(); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
     const std::vector<uint8_t> jump = Jumps(road.server).front().body;
     ASSERT_EQ(jump.size(), 12u);
@@ -87,13 +83,11 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     // The list word opens window 451 with the mark's line.
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     bool shown = false;
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-        kit::TypeChatLine(client, "/bookmarks");
-        shown = kit::Eventually([&] {
-            return shot.Read(client.x, client.window) &&
-                   shot.BoxOf(kFrameColour, kFrameTolerance, left, top, right, bottom, count) && count > 240 * 150;
-        }, 3000);
-    }
+    kit::TypeChatLine(client, "/bookmarks");
+    shown = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOf(kFrameColour, kFrameTolerance, left, top, right, bottom, count) && count > 240 * 150;
+    }, 15000);
     ASSERT_TRUE(shown) << count << "\n" << client.Stderr();
     shot.SaveIfAsked("devcmd-bookmarks");
     // The line: light text pixels in the list's first row (list at 10, 26 of the window).
@@ -103,10 +97,8 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     // A double click on the line jumps back to the mark.
     road.server.ClearReceived();
     bool back = false;
-    for (int attempt = 0; attempt < 3 && !back; ++attempt) {
-        client.x.DoubleClick(client.window.window, lineX + 10, lineY + 6);
-        back = kit::Eventually([&] { return !Jumps(road.server).empty(); }, 3000);
-    }
+    client.x.DoubleClick(client.window.window, lineX + 10, lineY + 6);
+    back = kit::Eventually([&] { return !Jumps(road.server).empty(); }, 9000);
     ASSERT_TRUE(back) << client.Stderr();
     const std::vector<uint8_t> home = Jumps(road.server).front().body;
     ASSERT_EQ(home.size(), 12u);

@@ -57,20 +57,18 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window); }, 5000));
     ASSERT_TRUE(kit::LetATickPass(client));
     Box box;
-    const auto frame = [&](int minHeight) {
+    const auto frame = [&](int minHeight, int ms = 3000) {
         return kit::Eventually([&] {
             return shot.Read(client.x, client.window) &&
                    shot.BoxOf(kFrameColour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) &&
                    box.right - box.left + 1 >= kWidth - 4 && box.Height() >= minHeight;
-        }, 3000);
+        }, ms);
     };
 
     // "/gmwin" opens the main window (470 x 92).
     bool shown = false;
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-        kit::TypeChatLine(client, "/gmwin");
-        shown = frame(88);
-    }
+    kit::TypeChatLine(client, "/gmwin");
+    shown = frame(88, 15000);
     ASSERT_TRUE(shown) << box.count << "\n" << client.Stderr();
     shot.SaveIfAsked("gmwin-main");
     EXPECT_LT(box.Height(), 120);
@@ -82,10 +80,8 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     int x = 0, y = 0;
     ButtonCentre(main, 4, x, y);
     bool world = false;
-    for (int attempt = 0; attempt < 3 && !world; ++attempt) {
-        client.x.Click(client.window.window, x, y);
-        world = frame(190);
-    }
+    client.x.Click(client.window.window, x, y);
+    world = frame(190, 9000);
     ASSERT_TRUE(world) << box.Height() << "\n" << client.Stderr();
     shot.SaveIfAsked("gmwin-world");
     const Box page = box;
@@ -94,10 +90,8 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     road.server.ClearReceived();
     ButtonCentre(page, 5, x, y);
     bool sent = false;
-    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
-        client.x.Click(client.window.window, x, y);
-        sent = kit::Eventually([&] { return !road.server.ReceivedOf(0x1B02).empty(); }, 3000);
-    }
+    client.x.Click(client.window.window, x, y);
+    sent = kit::Eventually([&] { return !road.server.ReceivedOf(0x1B02).empty(); }, 9000);
     ASSERT_TRUE(sent) << client.Stderr();
     const std::vector<uint8_t> jump = road.server.ReceivedOf(0x1B02).front().body;
     ASSERT_EQ(jump.size(), 12u);
@@ -126,28 +120,22 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     // its Tetris button (index 8) hands the game's address to the browser through window 31.
     ButtonCentre(page, 1, x, y);
     bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        client.x.Click(client.window.window, x, y);
-        closed = kit::Eventually([&] {
-            return shot.Read(client.x, client.window) &&
-                   shot.BoxOf(kFrameColour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) &&
-                   box.Height() < 120;
-        }, 3000);
-    }
+    client.x.Click(client.window.window, x, y);
+    closed = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOf(kFrameColour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) &&
+               box.Height() < 120;
+    }, 9000);
     ASSERT_TRUE(closed) << box.Height() << "\n" << client.Stderr();
     ButtonCentre(main, 9, x, y);
     bool etc = false;
-    for (int attempt = 0; attempt < 3 && !etc; ++attempt) {
-        client.x.Click(client.window.window, x, y);
-        etc = frame(114);
-    }
+    client.x.Click(client.window.window, x, y);
+    etc = frame(114, 9000);
     ASSERT_TRUE(etc) << box.Height() << "\n" << client.Stderr();
     ButtonCentre(box, 8, x, y);
     bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        client.x.Click(client.window.window, x, y);
-        opened = kit::Eventually([&] { return !browser.Starts().empty(); }, 3000);
-    }
+    client.x.Click(client.window.window, x, y);
+    opened = kit::Eventually([&] { return !browser.Starts().empty(); }, 9000);
     ASSERT_TRUE(opened) << client.Stderr();
     EXPECT_EQ(browser.Starts().front(),
               std::vector<std::string>{"http://games.example:8080/mobile/flashgame/game/Tetris.swf"});
@@ -156,7 +144,7 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
 
 // The player menu's GM entry gives the selected player black points through window 274: the first kind
 // of the sample table (1001, 3001 to 4001), 3500 typed, apply: the request leaves as its 26 bytes.
-TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
+TEST(BlackPointRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameRoad road;
@@ -198,9 +186,9 @@ TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     ASSERT_GE(px, 0) << client.Stderr();
     // Closed again, a left click selects the player; the menu's tenth entry (the GM's) opens 274.
     kit::PressKey(client, "Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, px, py);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, px, py, 3);
     ASSERT_TRUE(menuShown()) << client.Stderr();
     Box score;
@@ -217,14 +205,14 @@ TEST(GMWindowsRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
 
     // The kind list dropped down, its first kind (row 1 below the heading) chosen.
     client.x.Click(client.window.window, score.left + 240, score.top + 105);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, score.left + 60, score.top + 137);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     // The points typed into the edit box, then apply.
     client.x.Click(client.window.window, score.left + 130, score.top + 137);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (const char* key : {"3", "5", "0", "0"}) kit::PressKey(client, key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     client.x.Click(client.window.window, score.left + 80, score.top + 176);
     ASSERT_TRUE(kit::Eventually([&] { return !road.server.ReceivedOf(0x1B23).empty(); }, 3000)) << client.Stderr();

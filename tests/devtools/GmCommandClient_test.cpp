@@ -58,10 +58,8 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     // The create line: the item's word as typed (no underscores here) and the count 1 it leaves out.
     road.server.ClearReceived();
     bool sent = false;
-    for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
-        kit::TypeChatLine(client, "/create 3001");
-        sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 3000);
-    }
+    kit::TypeChatLine(client, "/create 3001");
+    sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
     const std::vector<uint8_t> request = Bytes(kit::LeBytes().Text("3001", 161).I32(1));
     ASSERT_EQ(request.size(), 165u);
@@ -106,11 +104,9 @@ TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
     // The create line, then a chat line that must follow it out: once that is there, the create
     // line has been handled.
     bool said = false;
-    for (int attempt = 0; attempt < 5 && !said; ++attempt) {
-        kit::TypeChatLine(client, "/create 3001");
-        kit::TypeChatLine(client, "/say done");
-        said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 6000);
-    }
+    kit::TypeChatLine(client, "/create 3001");
+    kit::TypeChatLine(client, "/say done");
+    said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 15000);
     ASSERT_TRUE(said) << client.Stderr();
     EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "done"));
     EXPECT_TRUE(FramesOf(road.server, 0x1B09).empty());

@@ -46,13 +46,15 @@ TEST(ArcherShotRoad, TheArchersShotFliesToThePlayerAndTheCombatTextFollowsItsArr
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     kit::WindowShot alone;
     ASSERT_TRUE(alone.Read(client.x, client.window));
     // Ahead of the player and to the right, well beyond one frame's flight.
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcher, kArcherId, s.x + 500, s.y, s.z + 1400, 500, 3)));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const Look before = LookAt(client, std::chrono::steady_clock::now());
     before.shot.SaveIfAsked("archer-before");
     EXPECT_LT(before.flight, 20);

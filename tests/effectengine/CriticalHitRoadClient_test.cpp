@@ -38,7 +38,8 @@ TEST(CriticalHitRoad, AWolfsCriticalOnThePlayerShowsTheCriticalBurst) {
     const auto& s = road.scene;
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kWolf, kWolfId, s.x + 120, s.y, s.z, 500, 3)));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
-    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int before = MagentaAround(client);
     ASSERT_GE(before, 0);
     EXPECT_LT(before, 50);

@@ -58,14 +58,16 @@ TEST(WeaponTrailRoad, ThePlayersBladeDrawsItsTrailDuringTheAttackOnly) {
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     kit::WindowShot alone;
     ASSERT_TRUE(alone.Read(client.x, client.window));
 
     // The wolf ahead of the player, a little to the right, within a blade's reach.
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kWolf, kWolfId, s.x + 40, s.y, s.z + 130, 500, 3)));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
     before.SaveIfAsked("trail-before");
@@ -83,7 +85,8 @@ TEST(WeaponTrailRoad, ThePlayersBladeDrawsItsTrailDuringTheAttackOnly) {
     client.x.MovePointer(client.window.window, wolf[0].first, wolf[0].second);
     kit::Eventually([] { return false; }, 200);
     ASSERT_TRUE(client.x.Click(client.window.window, wolf[0].first, wolf[0].second, 1));
-    kit::Eventually([] { return false; }, 600);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, wolf[0].first, wolf[0].second, 1));
     ASSERT_TRUE(road.WaitForRequest(kAttackRequest, 5000)) << "no attack request\n" << client.Stderr();
     client.x.MovePointer(client.window.window, 5, 5);

@@ -611,9 +611,9 @@ TEST_F(ConsumableUse, ACatchSpendsTheBaitAndTheRoulettePrizeSpendsItsTicket) {
     auto* window = new CUIFishing(&ui);
     ui.AddWindow(window);
     NuvorItem* bait = Give(kGem, 0xC1, 1, 14, 1);
-    window->bait = bait;
-    bait->inUse = true;
     CFishManager* fishing = player->GetFishing();
+    fishing->bait = bait;
+    bait->inUse = true;
     fishing->fishing = 1;
     kit::QrItemBytes caught;
     caught.type = kExpItem, caught.id = 0x700, caught.inventory = 1, caught.slot = 15, caught.stack = 2;
@@ -621,7 +621,7 @@ TEST_F(ConsumableUse, ACatchSpendsTheBaitAndTheRoulettePrizeSpendsItsTicket) {
     const std::string bytes = caught.Bytes();
     ASSERT_TRUE(QR_ITEM::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record));
     fishing->OnCatch(record);
-    EXPECT_EQ(window->bait, nullptr);
+    EXPECT_EQ(fishing->bait, nullptr);
     EXPECT_EQ(slots->FindItemByItemId(0xC1), nullptr);
     NuvorItem* fish = slots->FindItemByItemId(0x700);
     ASSERT_NE(fish, nullptr);

@@ -32,18 +32,18 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
     for (const char* file : order) {
         const bool dataTable = trace.find(std::string("item data table ") + file, from) != std::string::npos;
         // Two sample records each; the weapons also hold the NPC merchant's short sword, the practice blade,
-        // the training sword, the throwing knives and the rare sword, the potions the red potion, the scrolls the town scroll, the human town scroll, two tickets and the Hillside, Pond and World Map scrolls, the
+        // the training sword, the throwing knives, the rare sword and the veteran blade, the potions the red potion, the scrolls the town scroll, the human town scroll, two tickets and the Hillside, Pond and World Map scrolls, the
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
-        // stone, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
+        // stone, the release scroll, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
         // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe and the festival
         // mask; the armours the wanderer's set (three parts) and the studded gloves; the sockets the ruby booster; the titles the three sample
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 10 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 11 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 36 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 37 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
                               : name == "ItemCostume.bin"                                                  ? ": 4 records"

@@ -91,7 +91,7 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
                shot.BoxOf(kUseRoadIcon, kUseRoadTolerance, left, top, right, bottom, count) && right - left + 1 >= 70;
     }, 15000)) << left << "," << right << "\n" << client.Stderr();
     const int swordX = left + 16, recipeX = left + 16 + kUseRoadCellPitch, y = (top + bottom) / 2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 
     // The sword: the bind box's two buttons appear; nothing is sent yet.
@@ -122,7 +122,7 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
 
     // The recipe: box 56, whose OK sends the recipe request {type, id, bag, slot}.
     client.x.MovePointer(client.window.window, 5, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
     road.server.ClearReceived();
     UseRoadDoubleClick(client, recipeX, y);

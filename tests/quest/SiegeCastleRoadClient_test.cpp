@@ -39,7 +39,8 @@ TEST(SiegeCastleClient, AShownBinderAndItsAddedCastleDrawTheKeepsCenter) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(kKeepStone, 30, 0, 0, W, H) : -1;
     };
-    kit::Eventually([] { return false; }, 1000);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int before = stone();
     ASSERT_GE(before, 0);
 

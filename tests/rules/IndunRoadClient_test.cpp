@@ -101,7 +101,7 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     bool asked = false;
     for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
         MoveAndClick(cx, cy + dy, 3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
         for (int row = 32; row < 200 && !asked; row += 12) {
             MoveAndClick(menuX + 60, menuY + row, 1);
             asked = Asked(0x2501, 300);
@@ -138,7 +138,7 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
 
     // Stage 2 (a normal stage of type 0), then its start: the picture, centred a quarter down.
     ASSERT_TRUE(road.server.SendFrame(0x250B, RoadBytes(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ASSERT_TRUE(road.server.SendFrame(0x250D, RoadBytes(kit::LeBytes().U32(1).U32(0).U32(60))));
     const int px = w / 2 - kPictureWidth / 2, py = h / 4 - kPictureHeight / 2;
     double picture = 0.0;
@@ -174,7 +174,10 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
 // An information answer of entry mode 3 opens the enter window (which asks for the stage information);
 // its Enter button, clicked as a person would, sends the enter request {id, 3}. A dice notice then
 // opens the dice window, whose beam grows across frames once the roll starts.
-TEST_F(IndunRoad, TheEnterWindowConfirmsTheEntry) {
+// A suite of its own, so that it runs beside the other.
+class IndunEnterRoad : public IndunRoad {};
+
+TEST_F(IndunEnterRoad, TheEnterWindowConfirmsTheEntry) {
     constexpr uint32_t kEnterFrame = 0x283C48;  // 40 60 72 (data/textures/bitmaps/interface4/ui/dungeon_enter_frame.qtx.solid)
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x2503, RoadBytes(kit::LeBytes().U32(0).U8(3).U8(0).U8(0).U32(kRoadDungeonId))));
@@ -201,7 +204,8 @@ TEST_F(IndunRoad, TheEnterWindowConfirmsTheEntry) {
         return RoadBytes(b);
     };
     ASSERT_TRUE(road.server.SendFrame(0x2520, notice(1)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ASSERT_TRUE(road.server.SendFrame(0x2520, notice(2)));
     constexpr uint32_t kBeam = 0xFADC28;
     auto beamWidth = [&](const char* shotName) {

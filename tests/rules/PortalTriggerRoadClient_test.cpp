@@ -37,7 +37,8 @@ TEST(PortalTriggerClient, AGroundClickWalksIntoThePortalTriggerAndTheArrivalIsRe
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     // Standing at the start point the trigger stays silent.
-    kit::Eventually([] { return false; }, 1500);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     for (const auto& frame : road.server.Received()) ASSERT_NE(frame.opcode, 0x8002) << "fired before the walk";
 
     road.server.ClearReceived();

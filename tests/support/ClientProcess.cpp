@@ -207,6 +207,15 @@ size_t ClientProcess::CountInStderr(const std::string& text) {
     return n;
 }
 
+bool ClientProcess::WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (CountInStderr(text) > before) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::string ClientProcess::ThreadStacks() const {
     if (m_pid <= 0 || std::system("command -v gdb > /dev/null 2>&1") != 0) return std::string();
     const std::string command = "timeout 60 gdb -q -batch -p " + std::to_string(m_pid) +
@@ -876,11 +885,11 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     return false;
 }
 
-bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why) {
+bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy) {
     char hover[32];
     std::snprintf(hover, sizeof hover, "entity 0x%08X", npcType);
     int x = 0, y = 0;
-    if (!PointAtHover(client, hover, x, y, 0, dx)) return why = std::string("not found: ") + hover, false;
+    if (!PointAtHover(client, hover, x, y, dy, dx)) return why = std::string("not found: ") + hover, false;
     const std::string row = "npc menu row: action " + std::to_string(action) + " at ";
     const size_t rows = client.process.CountInStderr(row);
     if (!client.x.Click(client.window.window, x, y, 3)) return why = "no right click", false;

@@ -73,6 +73,8 @@ public:
     bool WaitForStderr(const std::string& text, int timeoutMs);
     // How many times the child has written text to standard error so far.
     size_t CountInStderr(const std::string& text);
+    // Waits at most timeoutMs until text stands in standard error more than `before` times.
+    bool WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs);
     void Kill();
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
@@ -228,6 +230,10 @@ bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const s
 inline std::string GateConfig(const std::string& hostPort) {
     return "setvariable DeveloperGateServer " + hostPort + "\nsetvariable DeveloperGateService 4\n";
 }
+// What the client traces as a window of the registry opens or closes ("window 42 open"): a test
+// counts it before its click and waits for one more, in place of a pause.
+inline std::string WindowOpenTrace(int id) { return "window " + std::to_string(id) + " open\n"; }
+inline std::string WindowClosedTrace(int id) { return "window " + std::to_string(id) + " closed\n"; }
 // Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
 // The command line the tests start the client with: login address, movie flag, nation code.
@@ -253,7 +259,8 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 // The NPC of the type found as PointAtHover finds it (dx right of the middle) and right-clicked; its
 // talk menu's row of the action (the client traces each row's place as the menu is drawn) is then
 // clicked once. False, with why, when the NPC, the menu or the row did not come.
-bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why);
+// The search starts dx right of and dy below the middle.
+bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy = 0);
 // The same search until the client writes the trace text (a whole hover line with its end, to find
 // one entity by its id: "hover entity 0x00030104 3\n").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);

@@ -64,6 +64,14 @@ inline std::vector<uint8_t> ReinforceAnswer(uint8_t result, bool success, bool d
     return BytesOf(LeBytes(24).At(0).U8(result).U8(success ? 1 : 0).U8(destroyed ? 1 : 0).At(11).U8(inventory).U8(slot)
                        .At(21).U8(255).U8(255).U8(level));
 }
+// 0x1403, 25 bytes: result, u32 item type, u32 item id, success flag, i32 new equip level at +12,
+// i64 the purse at +16, destroyed flag at +24.
+inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint32_t id, bool success, int32_t level,
+                                            int64_t money) {
+    return BytesOf(LeBytes(25).At(0).U8(result).U32(type).U32(id).U8(success ? 1 : 0).At(12).I32(level).I64(money).U8(0));
+}
+// 0x1458, 1 byte: the binding release's result (0 released, else an item error).
+inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
 // A refusal of the given size: the result byte first, the rest zero.
 inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
     std::vector<uint8_t> body(size, 0);

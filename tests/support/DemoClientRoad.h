@@ -86,6 +86,28 @@ struct DemoGameClient {
     std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }
 };
 
+// The meadow's grass, however lit: green clearly leads.
+inline bool MeadowGreen(uint32_t rgb) {
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return g > r + 12 && g > b + 12;
+}
+
+// The share of the rectangle's pixels that pass test, on a shot kept as shotName when asked.
+inline double ShareOf(ShownClient& client, bool (*test)(uint32_t), int x, int y, int w, int h, const char* shotName) {
+    WindowShot shot;
+    if (!shot.Read(client.x, client.window)) return 0.0;
+    shot.SaveIfAsked(shotName);
+    int hits = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col) hits += test(shot.At(col, row)) ? 1 : 0;
+    return double(hits) / double(w * h);
+}
+
+// The demo's log holds the text, within the wait.
+inline bool DemoLogged(DemoServer& demo, const std::string& text, int timeoutMs = 20000) {
+    return Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, timeoutMs);
+}
+
 // The demo's log lines of a request answered with what ("game 0x1D21 (12 bytes) guild warehouse
 // deposit (") more than count times, within the wait.
 inline bool DemoAnswered(DemoServer& demo, const std::string& what, size_t count = 0, int timeoutMs = 20000) {

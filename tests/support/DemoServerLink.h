@@ -204,8 +204,8 @@ struct InGame {
     int32_t id = 0;
     float x = 296056.0f, y = 3906.3f, z = 285486.0f;  // the start point
 
-    bool Start(const std::string& name, std::string& why) {
-        if (!demo.Start({}, why)) return false;
+    bool Start(const std::string& name, std::string& why, const std::vector<std::string>& args = {}) {
+        if (!demo.Start(args, why)) return false;
         link = std::make_unique<GameLink>(GatePort(demo));
         std::map<int32_t, std::string> listed;
         int64_t money = 0;

@@ -88,7 +88,8 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
-bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A down"); }
+// Its release is waited for too: a click right after must not be taken as a Shift click.
+bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A up"); }
 
 void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
 
@@ -232,13 +233,15 @@ bool GameRoad::StartCharacter(int slot, std::string& why) {
     }
     int startX = 0, startY = 0;
     CharacterWindowPoint(180 + 50, 180 + 14, startX, startY);
-    // The clicks count once the list is in and the waiting box is gone: a person clicks again.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        client.x.Click(client.window.window, x + w / 2, y + h / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client.x.Click(client.window.window, startX, startY);
-        if (WaitForOpcode(server, 0xD101, 1500)) return true;
+    // The clicks count once the list is in and the waiting box is gone.
+    if (!client.process.WaitForStderr(kWaitBoxClosedTrace, kStepWaitMs)) {
+        why = "the character screen's wait box never closed\n" + client.Stderr();
+        return false;
     }
+    client.x.Click(client.window.window, x + w / 2, y + h / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // two clicks, not a double click
+    client.x.Click(client.window.window, startX, startY);
+    if (WaitForOpcode(server, 0xD101, kStepWaitMs)) return true;
     why = "Start never asked for the character\n" + client.Stderr();
     return false;
 }

@@ -118,6 +118,9 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
 // after every key and pointer move before it (false: the client took no key).
 bool LetATickPass(ShownClient& client);
+// The character screen's trace once its box that waits for the character list is gone (its clicks
+// count from then on).
+inline constexpr const char* kWaitBoxClosedTrace = "character screen: wait box closed";
 // As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
 // their key names), Enter sends it.
 void TypeChatLine(ShownClient& client, const std::string& line);

@@ -23,6 +23,9 @@ public:
     ScreenPortRecorder() : m_previous(screens::GetScreenPort()) {
         s_current = this;
         screens::ScreenPort port;
+        // The handlers' boxes and the item model's windows stay the screens' own.
+        port.handlers = m_previous.handlers;
+        port.items = m_previous.items;
         port.postLine = [](const std::string& text, short type) { s_current->lines.push_back({text, type}); };
         port.postResult = [](screens::ResultTable table, int code) { s_current->results.push_back({table, code}); };
         port.openWindow = [](int id, int) { s_current->open.insert(id); };

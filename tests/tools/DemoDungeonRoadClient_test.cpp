@@ -4,6 +4,7 @@
 // keeper's entrance row, the enter window's Enter, the hall's teal floor with its guards and steward,
 // the steward's dice row refused before the clear and its leave row back to the meadow. No request of the walk goes unanswered.
 #include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -28,11 +29,6 @@ bool DungeonTeal(uint32_t rgb) {
     const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
     return g > r + 50 && b > r + 40;
 }
-// The meadow: green clearly leads.
-bool MeadowGreen(uint32_t rgb) {
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    return g > r + 12 && g > b + 12;
-}
 
 class DemoDungeonRoadClient : public ::testing::Test {
 protected:
@@ -49,24 +45,16 @@ protected:
         ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kDelveWaitMs)) << client.Stderr();
         ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kDelveWaitMs)) << client.Stderr();
         const int w = client.window.width, h = client.window.height;
-        ASSERT_TRUE(kit::Eventually([&] { return Share(MeadowGreen, 0, h / 2, w, h / 8, "delve-meadow") > 0.3; }, kDelveWaitMs))
+        ASSERT_TRUE(kit::Eventually([&] { return Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "delve-meadow") > 0.3; }, kDelveWaitMs))
             << "the meadow never showed\n" << client.Stderr();
     }
     void TearDown() override {
         client.process.Kill();
         kit::StopWith(demo, SIGTERM);
     }
-    bool Logged(const std::string& text, int timeoutMs = kDelveWaitMs) {
-        return kit::Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, timeoutMs);
-    }
+    bool Logged(const std::string& text, int timeoutMs = kDelveWaitMs) { return kit::DemoLogged(demo, text, timeoutMs); }
     double Share(bool (*test)(uint32_t), int x, int y, int w, int h, const char* shotName) {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return 0.0;
-        shot.SaveIfAsked(shotName);
-        int hits = 0;
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) hits += test(shot.At(col, row)) ? 1 : 0;
-        return double(hits) / double(w * h);
+        return kit::ShareOf(client, test, x, y, w, h, shotName);
     }
     // The window of the frame colour at least minWidth wide: its top left corner.
     bool WindowOf(uint32_t frame, int minWidth, int& left, int& top, const char* shotName) {
@@ -143,7 +131,7 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     // The steward's rows: the dice wait for the clear (refused), the second row leads back to the meadow.
     ASSERT_NO_FATAL_FAILURE(UseRow(0x500D0, 701, -w / 8, 0, "bytes) dungeon left ("));
     double meadow = 0.0;
-    EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },
+    EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },
                                 kDelveWaitMs)) << meadow;
     std::smatch unanswered;
     const std::string log = demo.process.Stderr();

@@ -199,7 +199,7 @@ namespace {
 
 // The honor hub (the PvP button): the honor record and both kill lists are answered from the world's
 // PvP kills (none yet for a new character); another list kind or a short request is refused, and so is
-// the closed battlefield's entry.
+// a short battlefield entry.
 TEST(DemoHonor, TheHonorRecordAndBothKillListsAreAnsweredAndOtherKindsRefused) {
     kit::InGame game;
     std::string why;
@@ -216,8 +216,8 @@ TEST(DemoHonor, TheHonorRecordAndBothKillListsAreAnsweredAndOtherKindsRefused) {
     EXPECT_EQ(b, kit::KillListNotice(1, 7, 0, {}));
     ASSERT_TRUE(link.Ask(0x1A30, {}, b));
     EXPECT_EQ(b.at(0), 1);
-    // The battlefield stays closed: its entry is refused ("The battlefield cannot be entered now.").
-    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(10, 0), b));
+    // A short battlefield entry is refused ("The battlefield cannot be entered now."; its match: DemoArena).
+    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(9, 0), b));
     EXPECT_EQ(b, (std::vector<uint8_t>{4, 0}));
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }

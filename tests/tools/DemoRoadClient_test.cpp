@@ -13,6 +13,7 @@
 #include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +95,16 @@ protected:
         int code = 0;
         if (client.process.Pid() > 0 && !client.process.WaitForExit(10000, code)) client.process.Kill();
     }
+    // A picture for the docs when shots are asked for, once the client has drawn what came before.
     void SaveShot(const std::string& name) {
+        const char* folder = std::getenv("KAVEL_TEST_SHOTS");
+        if (!folder || !*folder || !kit::LetATickPass(client)) return;
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
     }
+    // One more input tick of the client: what was clicked or typed before it has been taken (and
+    // drawn), in place of a pause.
+    void Tick() { ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr(); }
     // A rectangle of a window-centred layout of width x height.
     Rect Centred(int width, int height, int x, int y, int w, int h) const {
         return Rect{(client.window.width - width) / 2 + x, (client.window.height - height) / 2 + y, w, h};
@@ -331,7 +338,7 @@ protected:
         const size_t buys = client.process.CountInStderr("bytes) buy (");
         const auto withShop = Picture(client, inventory);
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38 * goods, shop.y + 56, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tick();
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
         ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
         // Changes both in the cells (upper part) and in the money row (lower part) of the inventory.
@@ -529,7 +536,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     // It bites until the player falls; the revive window (202 x 110, its corner 100 left of and above
     // the centre) has its button at 61, 82 (80 x 22).
     ASSERT_TRUE(client.process.WaitForStderr(" fell", 60000)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kRespawnWindow), 0, kStepWaitMs)) << client.Stderr();
     SaveShot("demo-dead");
     ASSERT_TRUE(client.x.Click(client.window.window, w / 2 - 100 + 101, h / 2 - 100 + 93, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) revive (", kStepWaitMs)) << client.Stderr();
@@ -658,10 +665,12 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     SaveShot("demo-quest-offer");
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     SaveShot("demo-quest-accepted");
+    const size_t closes = client.process.CountInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow));
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 406, dialog.y + 14, 1));  // its close button
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow), closes, kStepWaitMs))
+        << client.Stderr();
+    Tick();
 
     // The guide stands behind the start point: a first click on it walks the player up to it, a click
     // on it there talks, and the client hands the letter over (the objective's report); Complete on
@@ -693,25 +702,25 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, -1, "bytes) mailbox ("));  // left of the banker
     ASSERT_TRUE(client.process.WaitForStderr("bytes) mail list (", kStepWaitMs)) << client.Stderr();
     const Rect list = Centred(480, 360, 0, 0, 480, 360);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-mailbox");
 
     // The send tab (post_send.ui): the sword onto the first attachment cell, then the addressee, the
     // title and the line typed (Tab moves on), and Send.
     Press(Rect{list.x + 100, list.y + 28, 86, 22});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Tick();
     // The inventory (I) at the right edge: its first icon (the sample icon's colour) is the potions' in
     // the first bag slot.
     Type(client, {"i"});
     int potionX = 0, potionY = 0;
     ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, list.x + 20 + 16, list.y + 250 + 16));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     SaveShot("demo-mail-attached");
     Press(Rect{list.x + 20, list.y + 60, 270, 22});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"M", "i", "r", "a", "Tab", "G", "i", "f", "t", "Tab", "h", "e", "l", "l", "o"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     SaveShot("demo-mail-typed");
     Press(Rect{list.x + 300, list.y + 326, 80, 24});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) addressee (", kStepWaitMs)) << client.Stderr();
@@ -725,7 +734,7 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     Press(Rect{list.x + 10, list.y + 28, 86, 22});
     ASSERT_TRUE(kit::Eventually([&] { return client.process.CountInStderr("bytes) mail list (") >= 4; }, kStepWaitMs))
         << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Tick();
     SaveShot("demo-mail-received");
     const Rect read = Centred(400, 360, 0, 0, 400, 360);
     const Rect cell{read.x + 20, read.y + 250, 32, 32};
@@ -763,7 +772,7 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     const size_t meadow = Greenish(before);
     const auto changed = [&] { return Greenish(Picture(client, side)) < meadow / 4; };
     ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50020, 1, [&] { return kit::Eventually(changed, 400); }, "the consignment window"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-consign-search");
 
     // The registration tab asks for the player's listings. The inventory stands at the right edge;
@@ -776,9 +785,9 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     ASSERT_TRUE(FirstBagIcon(scrollX, scrollY, page.x + page.w)) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(Carry(scrollX, scrollY, page.x + 20 + 16, page.y + 60 + 16));
     Press(Rect{page.x + 60, page.y + 66, 120, 18});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"1", "5", "0"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     SaveShot("demo-consign-register");
     Press(Rect{page.x + 60, page.y + 150, 120, 22});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) consignment listing (", kStepWaitMs)) << client.Stderr();
@@ -786,11 +795,12 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
 
     // The search tab: "scroll" typed into the name field, Search: the page is read and its row shown.
     Press(Rect{page.x + 200, page.y + 26, 80, 20});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
+    Tick();
     const Rect rows{page.x + 226, page.y + 72, 320, 72};
     const auto empty = Picture(client, rows);
     Press(Rect{page.x + 10, page.y + 52, 170, 18});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"s", "c", "r", "o", "l", "l"});
     Press(Rect{page.x + 10, page.y + 342, 170, 20});
     ASSERT_TRUE(client.process.WaitForStderr("http GET /consignlist.asp -> 200", kStepWaitMs)) << client.Stderr();
@@ -828,7 +838,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     };
     // The player menu (100 wide, rows of 22 from 24 down, at the pointer): its third row trades.
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-trade-menu");
     ASSERT_TRUE(client.x.Click(client.window.window, x + 50, y + 24 + 2 * 22 + 10, 1));
     ASSERT_TRUE(WaitForTrace("bytes) trade with a resident (")) << client.Stderr();
@@ -899,10 +909,10 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     ASSERT_NO_FATAL_FAILURE(PointAtMira(x, y));
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) stall view (")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-stall-view");
     Press(Rect{stall.x + 12, stall.y + 52, 32, 32});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Press(Rect{stall.x + 12, stall.y + 228, 80, 24});
     ASSERT_TRUE(WaitForTrace("bytes) stall purchase (")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {
@@ -916,50 +926,51 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     // game), Search: the rows show Mira's offers. Its close button.
     const Rect search = Centred(460, 300, 0, 0, 460, 300);
     kit::PressKeyAndWaitTaken(client, "f", "raw key DIK 0x21 down");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
+    Tick();
     const Rect rows{search.x + 52, search.y + 84, 380, 120};
     const auto noRows = Picture(client, rows);
     Press(Rect{search.x + 12, search.y + 30, 200, 20});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"p", "o", "t", "i", "o", "n", "Return"});
     Press(Rect{search.x + 220, search.y + 30, 60, 20});
     ASSERT_TRUE(WaitForTrace("bytes) trade search (")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return changedFrom(rows, noRows) > 300; }, 5000)) << "no offers shown";
     SaveShot("demo-trade-search");
     Press(Rect{search.x + 436, search.y + 2, 20, 20});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
 
     // The player's own stall: the actions window (D, 240 x 260, centred), its stall action (the fifth
     // of the second row) opens the stall window (300 x 300, centred); the bought potions onto its first
     // slot with a typed price, a typed title, Open; then Stop.
     const Rect actions = Centred(240, 260, 0, 0, 240, 260);
     kit::PressKeyAndWaitTaken(client, "d", "raw key DIK 0x20 down");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     Press(Rect{actions.x + 192, actions.y + 96, 40, 40});
     ASSERT_TRUE(WaitForTrace("bytes) stall set up (")) << client.Stderr();
     const Rect own = Centred(300, 300, 0, 0, 300, 300);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     int goodsX = 0, goodsY = 0;
     if (!FirstBagIcon(goodsX, goodsY, own.x + own.w)) Type(client, {"i"});
     ASSERT_TRUE(FirstBagIcon(goodsX, goodsY, own.x + own.w)) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(Carry(goodsX, goodsY, own.x + 12 + 16, own.y + 52 + 16));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"2", "5", "0", "Return"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Press(Rect{own.x + 12, own.y + 172, 276, 20});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"s", "a", "l", "e"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     SaveShot("demo-own-stall-filled");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Open
     ASSERT_TRUE(WaitForTrace("bytes) stall opened (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ opened a stall "sale" with 1 goods)"))) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-own-stall-open");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Stop, where Open was
     ASSERT_TRUE(WaitForTrace("bytes) stall stopped (")) << client.Stderr();
     Press(Rect{own.x + 276, own.y + 2, 20, 20});  // its close button
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
 
     ExpectEveryRequestAnswered();
 }
@@ -997,16 +1008,16 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
     // The messenger (320 x 360, centred): Add, her name in the name box, Enter.
     const int mx = (w - 320) / 2, my = (h - 360) / 2;
     kit::PressKeyAndWaitTaken(client, "l", "raw key DIK 0x26 down");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     ASSERT_TRUE(client.x.Click(client.window.window, mx + 8 + 24, my + 330 + 10, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     Type(client, {"t", "a", "m", "s", "i", "n", "Return"});
     ASSERT_TRUE(client.process.WaitForStderr("friend added", kStepWaitMs)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-friend-added");
     // Her row (the first of the list), then Party.
     ASSERT_TRUE(client.x.Click(client.window.window, mx + 8 + 120, my + 68 + 10, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     ASSERT_TRUE(client.x.Click(client.window.window, mx + 164 + 24, my + 330 + 10, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) party invite (", kStepWaitMs)) << client.Stderr();
     // The messenger closed (L again); the party window (P, 240 wide at the right edge) shows a life
@@ -1121,19 +1132,19 @@ protected:
     // The shop's Close, and the inventory it opened at the right edge with I.
     void CloseShopAndBags(const Rect& shop) {
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 220, shop.y + 311, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Tick();
         if (kit::WindowShot::Near(Picture(client, Rect{client.window.width - 150, 300, 1, 1}).at(0), 0x262D3C, 6))
             Type(client, {"i"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Tick();
     }
     // The shop's goods in the cell, then Buy; a count typed into the count box for stacked goods.
     void BuyInShop(const Rect& shop, int cell, const char* count) {
         const size_t buys = client.process.CountInStderr("bytes) buy (");
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38 * cell, shop.y + 56, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tick();
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
         if (count) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Tick();
             Type(client, {count, "Return"});
         }
         ASSERT_TRUE(WaitForMore("bytes) buy (", buys)) << client.Stderr();
@@ -1205,7 +1216,7 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     }, "the supplier's shop"));
     SaveShot("town-shop");
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 39, shop.y + 273, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("town-shop-materials");
     ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 0, "3"));
     ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 1, "1"));
@@ -1227,9 +1238,9 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(CraftFrame(sort, 300, 2000)) << client.Stderr();
     SaveShot("town-recipes");
     ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 20, sort.top + 60, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Tick();
     ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 150, sort.top + 168, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     ASSERT_TRUE(client.x.Click(client.window.window, sort.left + 40, sort.top + 354, 1));
     ASSERT_TRUE(WaitForTrace("bytes) recipe state (")) << client.Stderr();
     RoadBox recipe;
@@ -1283,7 +1294,7 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     // 70, 104) shows the sword; OK closes both, and the client asks the clock again.
     RoadBox gauge;
     ASSERT_TRUE(CraftFrame(gauge, 340, 380)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10000));
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kProductionItemWindow), 0, kStepWaitMs)) << client.Stderr();
     SaveShot("town-result");
     const size_t watches = client.process.CountInStderr("bytes) watch time (");
     const int resultOkX = gauge.left + 80 + 100, resultOkY = gauge.top + 20 + 115;
@@ -1291,7 +1302,7 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(client.x.Click(client.window.window, resultOkX, resultOkY, 1));
     ASSERT_TRUE(WaitForMore("bytes) watch time (", watches)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
 
     // The reinforcer, right of the smith: its row opens the reinforcement window (reinforce_frame.qtx,
     // 0x3C2864, 240 wide); the training sword (bag slot 3, three cells right of the potions) carried
@@ -1413,12 +1424,12 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Tick();
     SaveShot("demo-guild-charter-signed");
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
     ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("reached level 30")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Tick();
 
     // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
     // 240 x 120, centred): the name typed into its box, Enter, and the confirmation's OK.
@@ -1429,13 +1440,14 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
         opened = client.process.WaitForStderr("guild founding window open", 400);
     }
     ASSERT_TRUE(opened) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
     SaveShot("demo-guild-found-window");
     const Rect found = Centred(240, 120, 0, 0, 240, 120);
     Press(Rect{found.x + 30, found.y + 40, 180, 18});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     Type(client, {"L", "a", "n", "t", "e", "r", "n", "s", "Return"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Tick();
+    Tick();
     SaveShot("demo-guild-confirm");
     // The confirmation stands centred at y 200 (dark, over the light sky): OK is the left of its two
     // buttons at its foot, right-aligned.
@@ -1454,12 +1466,11 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_GT(right, w / 2 + 40) << "no confirmation";
     ASSERT_GT(bottom, 240) << "no confirmation";
     client.x.MovePointer(client.window.window, right - 101, bottom - 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tick();
     ASSERT_TRUE(client.x.Click(client.window.window, right - 101, bottom - 16, 1));  // OK
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Tick();
     SaveShot("demo-guild-ok");
     ASSERT_TRUE(WaitForTrace("bytes) guild founded (")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     SaveShot("demo-guild-founded");
 
     // The guild window (G, its member page at the right) lists the founder's row in the own row's
@@ -1558,7 +1569,7 @@ protected:
         ASSERT_TRUE(kit::Eventually(goodsShown, 5000)) << "no goods on the shop's pages";
         const size_t buys = client.process.CountInStderr(sold);
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28, shop.y + 56, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tick();
         ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
         // Goods sold in stacks ask for the count first: 1 and Enter.
         if (!kit::Eventually([&] { return client.process.CountInStderr(sold) > buys; }, 1500)) Type(client, {"1", "Return"});

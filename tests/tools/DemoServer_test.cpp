@@ -129,6 +129,9 @@ TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     }
 }
 
+// The merchant's goods: the short sword (100) and the throwing knives (10 each, stacks of 20).
+constexpr uint32_t kSword = 3001, kKnives = 3003;
+
 std::vector<uint8_t> BuyBody(uint32_t goods, uint8_t count) {
     const std::string s = kit::LeBytes(20).At(0).U32(0x50003).U32(603).U32(goods).At(16).U8(count).Str();
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -176,13 +179,27 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         int64_t money = 0;
         ASSERT_TRUE(link.Enter(hero, money)) << demo.process.Stderr();
         EXPECT_EQ(money, 10000);
-        ASSERT_TRUE(link.Ask(0x1513, BuyBody(2001, 2), answer));
+        ASSERT_TRUE(link.Ask(0x1513, BuyBody(kKnives, 2), answer));
         EXPECT_EQ(answer.at(0), 0);
-        EXPECT_EQ(kit::LeView(answer).I64(62), 9800);
+        EXPECT_EQ(kit::LeView(answer).I64(62), 9980);
         ASSERT_TRUE(link.Ask(0x1513, {1, 2, 3}, answer));
         EXPECT_EQ(answer.at(0), 1) << "a short purchase is refused";
-        ASSERT_TRUE(link.Ask(0x1513, BuyBody(2001, 200), answer));
-        EXPECT_EQ(answer.at(0), 1) << "more than a stack";
+        // Only the merchant's own goods, a stack at most: the refusals take nothing (the money read
+        // back below).
+        const struct {
+            uint32_t goods;
+            uint8_t count;
+            const char* why;
+        } refused[] = {{kKnives, 21, "more than a stack"},
+                       {kSword, 2, "two swords at once"},
+                       {2001, 1, "a table's sample item nobody sells"},
+                       {0x2F1101, 1, "the supplier's iron ore"},
+                       {0x2B0001, 1, "the red potion"}};
+        for (const auto& r : refused) {
+            ASSERT_TRUE(link.Ask(0x1513, BuyBody(r.goods, r.count), answer));
+            EXPECT_EQ(answer.at(0), 1) << r.why;
+            EXPECT_EQ(kit::LeView(answer).I64(62), 9980) << r.why;
+        }
     }
     ASSERT_TRUE(StopWith(demo, SIGTERM));
 
@@ -207,7 +224,7 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         EXPECT_EQ(stacks, (std::vector<int>{2, 1, 2}));
         ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
         ASSERT_TRUE(link.Next(0x1506, answer));
-        EXPECT_EQ(kit::LeView(answer).I64(9), 9800);
+        EXPECT_EQ(kit::LeView(answer).I64(9), 9980);
     }
     ASSERT_TRUE(StopWith(demo, SIGTERM));
 
@@ -310,7 +327,7 @@ TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {
     // Requests without answers: an attack on nothing, a move of garbage; then the server still answers.
     ASSERT_TRUE(again->Send(0x1307, std::vector<uint8_t>(25, 0xEE)));
     ASSERT_TRUE(again->Send(0x1207, std::vector<uint8_t>(36, 0xFF)));
-    ASSERT_TRUE(again->Ask(0x1513, BuyBody(2001, 1), answer));
+    ASSERT_TRUE(again->Ask(0x1513, BuyBody(kSword, 1), answer));
     EXPECT_EQ(answer.at(0), 0);
     EXPECT_EQ(kit::LeView(answer).I64(62), 9900) << "only the good purchase was paid";
     // Every game request answered within 20 ms (each logs its line once its answer is out).
@@ -671,7 +688,7 @@ TEST(DemoServer, ANewClientsQuickSlotBarHoldsTheCharactersSkills) {
     EXPECT_EQ(b, std::vector<uint8_t>{0}) << "the client's own file stays";
 }
 
-TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttendanceCardAndClosedBattlefields) {
+TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttendanceCardAndTheOpenBattlefield) {
     InGame game;
     std::string why;
     ASSERT_TRUE(game.Start("Poller", why)) << why;
@@ -687,7 +704,7 @@ TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttend
         {0x2601, {0, 0, 0, 0}, 130, 0, "no new mail"},
         {0x1D34, {0}, 7, 1, "costume period refused"},
         {0x1849, {0}, 5, 3, "attendance: today stamped"},  // the start-up poll: not opened
-        {0x280C, {0}, 3, 0, "battlefields closed"},
+        {0x280C, {0}, 3, 1, "battlefield entry state: open"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b;
@@ -743,7 +760,7 @@ struct TwoPlayers {
 // The first bought item's id and the money left (the buy answer: result, item record, money).
 bool BuyOne(GameLink& link, uint32_t& itemId, int64_t& money) {
     std::vector<uint8_t> answer;
-    if (!link.Ask(0x1513, BuyBody(2001, 1), answer) || answer.size() < 70 || answer[0] != 0) return false;
+    if (!link.Ask(0x1513, BuyBody(kSword, 1), answer) || answer.size() < 70 || answer[0] != 0) return false;
     itemId = kit::LeView(answer).U32(5);
     money = kit::LeView(answer).I64(62);
     return true;
@@ -798,7 +815,7 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     EXPECT_EQ(Ask1(a, 0x260B, std::vector<uint8_t>(21, 'F')), 1) << "a name without its end";
     kit::SendMailBlockBytes good;
     good.own = me, good.recipient = "Friend", good.title = "Hi", good.body = "For you", good.money = 500;
-    good.entries = {{2001, gift, 1, 0}};
+    good.entries = {{kSword, gift, 1, 0}};
     struct Refusal {
         const char* what;
         std::function<void(kit::SendMailBlockBytes&)> change;
@@ -829,7 +846,7 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     EXPECT_EQ(Ask1(a, 0x260A, good.Bytes()), 0);
     kit::SendMailBlockBytes toMira;
     toMira.own = me, toMira.recipient = "mira", toMira.title = "A gift", toMira.body = "Hello Mira";
-    toMira.entries = {{2001, present, 1, 1}};
+    toMira.entries = {{kSword, present, 1, 1}};
     EXPECT_EQ(Ask1(a, 0x260A, toMira.Bytes()), 0);
     EXPECT_EQ(Ask1(a, 0x260A, good.Bytes()), 1) << "the item went with the first mail";
 
@@ -874,7 +891,7 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     const uint32_t letter = friendBox.begin()->first;
     EXPECT_EQ(friendBox[letter].sender, "Hero");
     EXPECT_EQ(friendBox[letter].money, 500);
-    EXPECT_EQ(Ask1(a, 0x2608, kit::MailTakeItemRequest(me, letter, 2001, gift)), 1);
+    EXPECT_EQ(Ask1(a, 0x2608, kit::MailTakeItemRequest(me, letter, kSword, gift)), 1);
     EXPECT_EQ(Ask1(a, 0x2609, kit::MailTakeMoneyRequest(me, letter, 500)), 1);
     EXPECT_EQ(Ask1(a, 0x2604, kit::MailKeyRequest(letter, me)), 1);
     EXPECT_EQ(Ask1(a, 0x2605, kit::MailKeyRequest(letter, me)), 39);
@@ -884,9 +901,9 @@ TEST(DemoServer, TwoPlayersMailEachOtherMoneyAndItemsAreTakenOnceMiraAnswersAndT
     ASSERT_TRUE(b.Ask(0x2609, kit::MailTakeMoneyRequest(uint32_t(friendId), letter, 500), answer));
     EXPECT_EQ(answer, kit::MailTakeMoneyBody(0, 500));
     EXPECT_EQ(Ask1(b, 0x2609, kit::MailTakeMoneyRequest(uint32_t(friendId), letter, 500)), 1);
-    ASSERT_TRUE(b.Ask(0x2608, kit::MailTakeItemRequest(uint32_t(friendId), letter, 2001, gift), answer));
+    ASSERT_TRUE(b.Ask(0x2608, kit::MailTakeItemRequest(uint32_t(friendId), letter, kSword, gift), answer));
     EXPECT_EQ(answer.at(0), 0);
-    EXPECT_EQ(Ask1(b, 0x2608, kit::MailTakeItemRequest(uint32_t(friendId), letter, 2001, gift)), 1);
+    EXPECT_EQ(Ask1(b, 0x2608, kit::MailTakeItemRequest(uint32_t(friendId), letter, kSword, gift)), 1);
     // Returned to the hero; a returned mail goes back no further, and is deleted once.
     EXPECT_EQ(Ask1(b, 0x2605, kit::MailKeyRequest(letter, uint32_t(friendId))), 0);
     EXPECT_TRUE(MailPage(b, uint32_t(friendId), 11).empty());
@@ -939,7 +956,8 @@ TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndO
     std::map<int32_t, std::string> listed;
     int64_t money = 0;
     std::vector<uint8_t> answer;
-    ASSERT_TRUE(b.Ask(0x1513, BuyBody(2001, 99), answer));  // the friend keeps 100 money
+    for (int i = 0; i < 26; ++i)  // the friend keeps 4800 money
+        ASSERT_TRUE(b.Ask(0x1513, BuyBody(kKnives, 20), answer) && answer.at(0) == 0) << i;
 
     // Founding at the guild registrar: the name rules, one guild a character, the cost, the level (the
     // registrar's charter brings it).
@@ -1101,10 +1119,10 @@ TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWa
     EXPECT_EQ(sword.price, 400);
     EXPECT_EQ(MarketSearch(demo, "name=").size(), 3u) << "everything on sale";
 
-    // The hero lists a healing potion bought at the shop.
+    // The hero lists a short sword bought at the merchant.
     std::vector<uint8_t> answer;
-    ASSERT_TRUE(a.Ask(0x1513, BuyBody(2001, 1), answer));
-    const uint32_t potion = kit::LeView(answer).U32(5);
+    ASSERT_TRUE(a.Ask(0x1513, BuyBody(kSword, 1), answer));
+    const uint32_t shortSword = kit::LeView(answer).U32(5);
     const uint8_t slot = answer.at(52);
     const auto registration = [&](uint32_t type, uint32_t id, uint8_t inventory, uint8_t at, int64_t price) {
         return kit::BytesOf(kit::LeBytes().U32(type).U32(id).U8(inventory).U8(at).I64(price));
@@ -1115,50 +1133,50 @@ TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWa
     };
     const Refusal refusals[] = {
         {"short", {1, 2, 3}},
-        {"another slot", registration(2001, potion, 1, uint8_t(slot + 1), 700)},
-        {"another type", registration(2002, potion, 1, slot, 700)},
-        {"not carried", registration(2001, 4242, 1, slot, 700)},
-        {"free", registration(2001, potion, 1, slot, 0)},
-        {"a negative price", registration(2001, potion, 1, slot, -700)},
+        {"another slot", registration(kSword, shortSword, 1, uint8_t(slot + 1), 700)},
+        {"another type", registration(2002, shortSword, 1, slot, 700)},
+        {"not carried", registration(kSword, 4242, 1, slot, 700)},
+        {"free", registration(kSword, shortSword, 1, slot, 0)},
+        {"a negative price", registration(kSword, shortSword, 1, slot, -700)},
     };
     for (const Refusal& r : refusals) EXPECT_EQ(Ask1(a, 0x1D1A, r.body), 1) << r.what;
-    EXPECT_EQ(Ask1(a, 0x1D1A, registration(2001, potion, 1, slot, 700)), 0);
-    EXPECT_EQ(Ask1(a, 0x1D1A, registration(2001, potion, 1, slot, 700)), 1) << "listed once";
+    EXPECT_EQ(Ask1(a, 0x1D1A, registration(kSword, shortSword, 1, slot, 700)), 0);
+    EXPECT_EQ(Ask1(a, 0x1D1A, registration(kSword, shortSword, 1, slot, 700)), 1) << "listed once";
     ASSERT_TRUE(a.Ask(0x1D19, {201}, answer));
     ASSERT_EQ(answer.size(), 2639u);
     EXPECT_EQ(answer[10], 1);
-    EXPECT_EQ(kit::LeView(answer).U32(11 + 4), potion);
+    EXPECT_EQ(kit::LeView(answer).U32(11 + 4), shortSword);
     EXPECT_EQ(kit::LeView(answer).I64(11 + 65), 700);
-    found = MarketSearch(demo, "name=healing&seller=hero");
+    found = MarketSearch(demo, "name=short&seller=hero");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].itemId, potion);
+    EXPECT_EQ(found[0].itemId, shortSword);
     EXPECT_EQ(found[0].sellerId, hero);
 
     // The friend buys it at the listed price only; the hero cannot buy its own.
     const auto purchase = [&](uint32_t type, uint32_t id, int32_t seller, int64_t price) {
         return kit::BytesOf(kit::LeBytes().U32(type).U32(id).I32(seller).I64(price).Zeros(10));
     };
-    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, hero, 699)), 1);
-    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, friendId, 700)), 1) << "another seller";
-    EXPECT_EQ(Ask1(a, 0x1D1C, purchase(2001, potion, hero, 700)), 1) << "one's own";
-    ASSERT_TRUE(b.Ask(0x1D1C, purchase(2001, potion, hero, 700), answer));
+    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(kSword, shortSword, hero, 699)), 1);
+    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(kSword, shortSword, friendId, 700)), 1) << "another seller";
+    EXPECT_EQ(Ask1(a, 0x1D1C, purchase(kSword, shortSword, hero, 700)), 1) << "one's own";
+    ASSERT_TRUE(b.Ask(0x1D1C, purchase(kSword, shortSword, hero, 700), answer));
     ASSERT_EQ(answer.size(), 35u);
     EXPECT_EQ(answer[0], 0);
     EXPECT_EQ(kit::LeView(answer).I64(27), 9300);
-    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(2001, potion, hero, 700)), 1) << "sold once";
+    EXPECT_EQ(Ask1(b, 0x1D1C, purchase(kSword, shortSword, hero, 700)), 1) << "sold once";
     ASSERT_TRUE(a.Next(0x1D1F, answer, 5000)) << "the seller hears of the sale";
-    EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion).I32(700).I32(0)));
-    EXPECT_TRUE(MarketSearch(demo, "name=healing").empty());
+    EXPECT_EQ(answer, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword).I32(700).I32(0)));
+    EXPECT_TRUE(MarketSearch(demo, "name=short&seller=hero").empty());
     // The item waits in the buyer's storage, the price in the seller's; each is taken once.
     ASSERT_TRUE(b.Ask(0x1D19, {202}, answer));
     EXPECT_EQ(answer[10], 1);
-    EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion))), 1) << "not the seller's to take";
-    ASSERT_TRUE(b.Ask(0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion)), answer));
+    EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword))), 1) << "not the seller's to take";
+    ASSERT_TRUE(b.Ask(0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword)), answer));
     ASSERT_EQ(answer.size(), 62u);
     EXPECT_EQ(answer[0], 0);
-    EXPECT_EQ(kit::LeView(answer).U32(5), potion);
+    EXPECT_EQ(kit::LeView(answer).U32(5), shortSword);
     EXPECT_EQ(answer[51], 1) << "into the bags";
-    EXPECT_EQ(Ask1(b, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(potion))), 1);
+    EXPECT_EQ(Ask1(b, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword))), 1);
     ASSERT_TRUE(a.Ask(0x1D19, {202}, answer));
     EXPECT_EQ(kit::LeView(answer).I64(2), 700);
     EXPECT_EQ(Ask1(b, 0x1D1E, kit::BytesOf(kit::LeBytes().I64(700))), 1) << "not the buyer's";
@@ -1169,12 +1187,12 @@ TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWa
     EXPECT_EQ(Ask1(a, 0x1D1E, kit::BytesOf(kit::LeBytes().I64(700))), 1);
 
     // Unsold, taken back: through the storage into the bags.
-    ASSERT_TRUE(a.Ask(0x1513, BuyBody(2001, 1), answer));
+    ASSERT_TRUE(a.Ask(0x1513, BuyBody(kSword, 1), answer));
     const uint32_t second = kit::LeView(answer).U32(5);
-    ASSERT_EQ(Ask1(a, 0x1D1A, registration(2001, second, 1, answer.at(52), 50)), 0);
-    EXPECT_EQ(Ask1(b, 0x1D1B, kit::BytesOf(kit::LeBytes().U32(2001).U32(second))), 1) << "not the friend's listing";
-    EXPECT_EQ(Ask1(a, 0x1D1B, kit::BytesOf(kit::LeBytes().U32(2001).U32(second))), 0);
-    EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(2001).U32(second))), 0);
+    ASSERT_EQ(Ask1(a, 0x1D1A, registration(kSword, second, 1, answer.at(52), 50)), 0);
+    EXPECT_EQ(Ask1(b, 0x1D1B, kit::BytesOf(kit::LeBytes().U32(kSword).U32(second))), 1) << "not the friend's listing";
+    EXPECT_EQ(Ask1(a, 0x1D1B, kit::BytesOf(kit::LeBytes().U32(kSword).U32(second))), 0);
+    EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(second))), 0);
     // Mira's sword, bought by the friend.
     ASSERT_TRUE(b.Ask(0x1D1C, purchase(sword.itemType, sword.itemId, sword.sellerId, 400), answer));
     EXPECT_EQ(answer.at(0), 0);

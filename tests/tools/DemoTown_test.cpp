@@ -3,7 +3,8 @@
 // recipes and makes the short sword from its materials for its fee (materials and fee gone, the
 // sword in the bags, the first craft's achievement) and refuses an unknown recipe, missing materials
 // and too little money, changing nothing; the reinforcer raises the training sword's level with one
-// stone and refuses without a stone; the composer and the extractor answer; the level is kept.
+// stone and refuses without a stone; the composer and the extractor answer; the level is kept; the
+// release scroll takes the binding off the merchant's bound blade.
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -21,7 +22,7 @@ using kit::GameLink;
 using kit::InGame;
 
 constexpr uint32_t kSupplier = 0x50030, kCraftMaster = 0x50031, kSmith = 0x5000D, kReinforcer = 0x50012,
-                   kComposer = 0x50015, kExtractor = 0x50017;
+                   kComposer = 0x50015, kExtractor = 0x50017, kLevelLowerer = 0x50022;
 constexpr uint32_t kOre = 0x2F1101, kCoal = 0x2F1102, kWhetstone = 0x2F1103, kStone = 0x2F1201, kTrainingSword = 3002;
 constexpr uint32_t kSwordRecipe = 0x4B0010;
 
@@ -58,7 +59,8 @@ struct Place {
     float dx, dz;
 };
 const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
-                                         {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}}};
+                                         {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}},
+                                         {kLevelLowerer, {1130, -300}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;
@@ -78,7 +80,7 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     std::vector<uint8_t> body;
     while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
     for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
-                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u})
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u})
         EXPECT_TRUE(seen.count(type)) << std::hex << type;
     EXPECT_EQ(seen[kSupplier], 630u);
     EXPECT_EQ(seen[kSmith], 632u);
@@ -250,6 +252,116 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
     EXPECT_EQ(Ask(link, 0x2309, Body(kit::LeBytes(18).At(0).U32(kTrainingSword).U32(sword.id).U8(1).U8(sword.slot))).at(0), 1)
         << "the sword is gone";
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// The merchant's veteran blade needs level 10 (its records' attribute 5); the level lowerer takes it down 1
+// to 3 levels for that many levels' price, never below 1, until a new character can wear it. A
+// request away from the level lowerer, naming another NPC, another item or a change out of range is refused
+// with the lowering refusal (32) and changes nothing.
+TEST(DemoTown, TheLowererTakesTheVeteranBladesLevelDownForItsPriceUntilItCanBeWorn) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Lowly", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kVeteranBlade = 2622442;
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(link.Ask(0x1513, Body(kit::LeBytes(20).At(0).U32(0x50003).U32(603).U32(kVeteranBlade).At(16).U8(1)), answer));
+    ASSERT_EQ(answer.size(), 70u);
+    ASSERT_EQ(answer[0], 0);
+    EXPECT_EQ(answer[1 + 54], 10) << "its equip level";
+    const uint32_t blade = kit::LeView(answer).U32(5);
+    const uint8_t slot = answer[1 + 51];
+    const Bought sword = Buy(link, 0x50003, 603, 3001, 1);
+    auto wear = [&] { return Ask(link, 0x150B, Body(kit::LeBytes(11).At(0).U32(kVeteranBlade).U32(blade).U8(1).U8(slot).U8(0))).at(0); };
+    EXPECT_EQ(wear(), 1) << "level 10 is above the character's";
+    auto lower = [&](uint32_t npcId, uint32_t type, uint32_t id, uint8_t at, int down) {
+        return Ask(link, 0x1403, Body(kit::LeBytes(20).At(0).U32(kLevelLowerer).U32(npcId).U32(type).U32(id).U8(1).U8(at).I16(int16_t(-down))));
+    };
+    EXPECT_EQ(lower(646, kVeteranBlade, blade, slot, 1).at(0), 32) << "far from the level lowerer";
+    ASSERT_TRUE(GoTo(game, kLevelLowerer));
+    EXPECT_EQ(lower(645, kVeteranBlade, blade, slot, 1).at(0), 32) << "another NPC's id";
+    EXPECT_EQ(lower(646, 3001, sword.id, sword.slot, 1).at(0), 32) << "the sword has no level";
+    EXPECT_EQ(lower(646, kVeteranBlade, blade, uint8_t(slot + 1), 1).at(0), 32) << "not where the blade lies";
+    for (int down : {0, 4, -1}) EXPECT_EQ(lower(646, kVeteranBlade, blade, slot, down).at(0), 32) << down;
+    EXPECT_EQ(Ask(link, 0x1403, std::vector<uint8_t>(19, 0)).at(0), 32) << "a short body";
+
+    // 10 to 7 (450), 7 to 4 (450), 4 to 1 (450): the purse and the level in each answer.
+    int64_t money = 10000 - 100 - 100;
+    for (int level : {7, 4, 1}) {
+        const std::vector<uint8_t> a = lower(646, kVeteranBlade, blade, slot, 3);
+        ASSERT_EQ(a.size(), 25u);
+        money -= 450;
+        const kit::LeView v(a);
+        EXPECT_EQ(a[0], 0);
+        EXPECT_EQ(v.U32(1), kVeteranBlade);
+        EXPECT_EQ(v.U32(5), blade);
+        EXPECT_EQ(a[9], 1) << "every lowering succeeds";
+        EXPECT_EQ(v.I32(12), level);
+        EXPECT_EQ(v.I64(16), money);
+        EXPECT_EQ(a[24], 0) << "nothing is destroyed";
+    }
+    const std::vector<uint8_t> last = lower(646, kVeteranBlade, blade, slot, 1);
+    EXPECT_EQ(last.at(0), 32) << "not below level 1";
+    EXPECT_EQ(kit::LeView(last).I64(16), money) << "nothing taken";
+    EXPECT_EQ(wear(), 0) << "level 1 is the character's";
+    const std::string log = game.demo.process.Stderr();
+    EXPECT_NE(log.find("Lowly lowered item"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+// The merchant's practice blade comes bound (option 76: 3); the travel merchant's release scroll takes
+// the binding off a bound weapon in the bags, one scroll a release; wearing the released blade binds
+// it again. A reference that does not match the bags, an unbound item, a scroll for itself or another
+// item as the scroll is refused and changes nothing.
+TEST(DemoTown, TheReleaseScrollTakesTheBindingOffABoundBladeOneScrollARelease) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Binder", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kMerchant = 0x50003, kBlade = 2622441, kSword = 3001, kTravelMerchant = 0x50066, kRelease = 0x2F1007;
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(link.Ask(0x1513, Body(kit::LeBytes(20).At(0).U32(kMerchant).U32(603).U32(kBlade).At(16).U8(1)), answer));
+    ASSERT_EQ(answer.size(), 70u);
+    ASSERT_EQ(answer[0], 0);
+    EXPECT_EQ(answer[1 + 8], 76) << "the blade's record names its binding";
+    EXPECT_EQ(kit::LeView(answer).U16(1 + 9), 3u) << "bound";
+    const uint32_t blade = kit::LeView(answer).U32(5);
+    const uint8_t bladeSlot = answer[1 + 51];
+    const Bought sword = Buy(link, kMerchant, 603, kSword, 1), other = Buy(link, kMerchant, 603, kBlade, 1);
+    ASSERT_EQ(other.result, 0);
+    const InGame start;
+    ASSERT_TRUE(game.MoveTo(start.x - 220, start.z - 80 + 60));
+    const Bought scrolls = Buy(link, kTravelMerchant, 660, kRelease, 2);
+    ASSERT_EQ(scrolls.result, 0);
+    EXPECT_EQ(scrolls.money, 10000 - 3 * 100 - 2 * 200);
+
+    auto ref = [](kit::LeBytes& b, uint32_t type, uint32_t id, uint8_t slot) -> kit::LeBytes& {
+        return b.U32(type).U32(id).U8(1).U8(slot);
+    };
+    auto release = [&](uint32_t sType, uint32_t sId, uint8_t sSlot, uint32_t tType, uint32_t tId, uint8_t tSlot) {
+        kit::LeBytes b;
+        ref(ref(b, sType, sId, sSlot), tType, tId, tSlot);
+        return Ask(link, 0x1458, Body(b));
+    };
+    const std::vector<uint8_t> refused{7};
+    EXPECT_EQ(Ask(link, 0x1458, std::vector<uint8_t>(19, 0)), refused) << "a short body";
+    EXPECT_EQ(release(kRelease, scrolls.id, uint8_t(scrolls.slot + 1), kBlade, blade, bladeSlot), refused) << "not where the scroll lies";
+    EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kSword, sword.id, sword.slot), refused) << "the sword is not bound";
+    EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kRelease, scrolls.id, scrolls.slot), refused) << "the scroll itself";
+    EXPECT_EQ(release(kBlade, other.id, other.slot, kBlade, blade, bladeSlot), refused) << "a blade is no scroll";
+    EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kBlade, blade, bladeSlot), std::vector<uint8_t>{0});
+    EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kBlade, blade, bladeSlot), refused) << "released already";
+
+    // Worn, the released blade binds again; taken off, the last scroll releases it, and no scroll is left.
+    ASSERT_TRUE(link.Ask(0x150B, Body(kit::LeBytes(11).At(0).U32(kBlade).U32(blade).U8(1).U8(bladeSlot).U8(0)), answer));
+    ASSERT_EQ(answer.at(0), 0);
+    ASSERT_TRUE(link.Ask(0x150D, Body(kit::LeBytes(12).At(0).U32(kBlade).U32(blade).U8(0).U8(0).U8(1).U8(bladeSlot)), answer));
+    ASSERT_EQ(answer.at(0), 0);
+    EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kBlade, blade, bladeSlot), std::vector<uint8_t>{0});
+    EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kBlade, other.id, other.slot), refused) << "the scrolls are used up";
+    const std::string log = game.demo.process.Stderr();
+    EXPECT_NE(log.find("Binder released the binding of item"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
 }  // namespace

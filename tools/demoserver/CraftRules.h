@@ -32,6 +32,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50013, 643, 680, -540, "the status exchanger: the status exchange"},
         {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
         {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
+        {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
     };
     return town;
 }
@@ -41,7 +42,7 @@ constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerTyp
 constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
 
 // What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
-constexpr uint32_t kTrainingSwordType = 3002;
+constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201;
 inline const std::vector<uint32_t>& SupplierGoods() {
@@ -88,7 +89,9 @@ constexpr uint32_t kRareSwordType = 3950;
 constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
 
 // ---- Extraction: a weapon of the shop or the smith gives back two iron ore.
-inline bool Extractable(uint32_t type) { return type == 3001 || type == 3002 || type == 2622441 || type == kRareSwordType; }
+// The demo's weapons: the shop's, the smith's, the reinforcer's and the composer's (kinds 1 and 2).
+inline bool Weapon(uint32_t type) { return type == 3001 || type == 3002 || type == kPracticeBladeType || type == kRareSwordType; }
+inline bool Extractable(uint32_t type) { return Weapon(type); }
 constexpr uint8_t kExtractedOre = 2;
 constexpr uint8_t kExtractRefused = 1;
 
@@ -99,6 +102,38 @@ constexpr uint8_t kReinforceMax = 10;
 constexpr uint8_t kWeaponLevelOption = 85;  // the reinforcement level's option for weapons
 constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // item errors
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
+
+// ---- Lowering (the level lowerer, NPC.tsv job 1029: the equip-level window; the lowerer's own window,
+// rank and ability lowering, is not played): the veteran blade needs level 10 (ItemWeapon.tsv
+// attribute 5); a lowering takes an item of the bags down 1, 2 or 3 levels, never below 1, for the
+// price of that many levels (its LevelEnchantPrice0-2), and always succeeds. An item's lowered level
+// is kept with it (table item_equip_levels); a character below an item's level cannot wear it.
+constexpr uint32_t kLevelLowererType = 0x50022, kVeteranBladeType = 2622442;
+struct EquipLevelRule {
+    uint32_t type;
+    uint8_t level;
+    int64_t prices[3];  // 1, 2 and 3 levels down
+};
+inline const std::vector<EquipLevelRule>& EquipLevels() {
+    static const std::vector<EquipLevelRule> levels = {{kVeteranBladeType, 10, {100, 250, 450}}};
+    return levels;
+}
+inline const EquipLevelRule* FindEquipLevel(uint32_t type) {
+    for (const EquipLevelRule& r : EquipLevels())
+        if (r.type == type) return &r;
+    return nullptr;
+}
+constexpr int kMostLevelsDown = 3;
+constexpr uint8_t kLoweringRefused = 32;  // the lowering answers' refusal ("This item cannot be lowered.")
+
+// ---- Binding: the merchant's practice blade is bound to its buyer (option 76: 1 binds when used,
+// 3 bound); the travel merchant's release scroll (`kReleaseScrollType`, kind 206) takes the binding off a
+// bound weapon (`Weapon`) in the bags (the release window, 0x1458), one scroll a release, and leaves it
+// bindable again (1). The demo has no armour release scroll (kind 207).
+constexpr uint8_t kBindingOption = 76;
+constexpr int16_t kBindable = 1, kBound = 3;
+inline bool BoundWhenBought(uint32_t type) { return type == kPracticeBladeType; }
+constexpr uint8_t kReleaseRefused = 7;  // the item error the release answer carries
 
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.
@@ -150,5 +185,23 @@ inline const std::vector<GmItem>& GmItems() {
     return items;
 }
 constexpr const char* kGmSummonWolf = "wolf";  // the summon command's one creature
+
+// The merchant's own goods (ItemTrade.tsv, NPC 0x50003) at their item tables' prices, at most a stack
+// (attribute 10; 1 for what does not stack) in one purchase; it sells nothing else.
+struct MerchantGood {
+    uint32_t type;
+    int64_t price;
+    uint8_t stack;
+};
+inline const MerchantGood* FindMerchantGood(uint32_t type) {
+    static const MerchantGood goods[] = {{3001, 100, 1},
+                                         {kPracticeBladeType, 100, 1},
+                                         {3003, 10, 20},  // the throwing knives
+                                         {kVeteranBladeType, 100, 1},
+                                         {kTrainingSwordType, 100, 1}};
+    for (const MerchantGood& g : goods)
+        if (g.type == type) return &g;
+    return nullptr;
+}
 
 }  // namespace demo::rules

@@ -64,7 +64,8 @@ constexpr uint32_t kTownScrollType = 0x2E0001;  // back to the start point
 constexpr uint32_t kSwordType = 3001;
 constexpr int kLootLifeMs = 60000;  // loot left lying disappears
 
-// Shop prices: every good costs the same; the merchant pays back part of it.
+// Shop prices: the supplier's goods all cost the same (the merchant's are its own, CraftRules.h); the
+// merchant pays back part of what it buys.
 constexpr int64_t kBuyPrice = 100;
 constexpr int64_t kSellPrice = 40;
 // A potion gives back this much life.
@@ -163,7 +164,7 @@ inline const std::vector<ResidentRule>& Residents() {
     static const std::vector<ResidentRule> residents = {
         // Mira keeps her stall at home (TradeRules.h): she stands there, no round.
         {"Mira", 0x30104, Role::kTrader, -350, -100, {},
-         "Hello %s! Potions and swords at the merchant, and my stall is open in town.", 4,
+         "Hello %s! Swords and knives at the merchant, and my stall is open in town.", 4,
          {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
         {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},
          "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,

@@ -76,7 +76,7 @@ const char* Open(Session& s, const kit::LeView& in) {
         kit::QrItemBytes r;
         r.type = items[i].item.type, r.id = items[i].item.id, r.stack = items[i].item.stack;
         r.inventory = CodeOf(items[i].page), r.slot = uint8_t(items[i].slot);
-        r.options = ItemOptions(s.store, r.id);
+        DescribeItem(s.store, r);
         b.At(11 + 61 * i).Bytes(r.Bytes());
     }
     s.Send(0x1D20, kit::BytesOf(b));

@@ -1,6 +1,7 @@
 // One function per game request kind the demo world answers. Each checks the body's length and
 // ids first; a request it cannot take is refused with its answer's error (or dropped when the
 // request has no answer) and changes nothing.
+#include "CraftRules.h"
 #include "DemoRules.h"
 #include "Events.h"
 #include "Fishing.h"
@@ -110,24 +111,27 @@ const char* NpcTalk(Session& s, const kit::LeView& in) {
     return "npc menu";
 }
 
-// 0x1513 / 0x1515: the goods go to the next free bag slot, the price is taken.
+// 0x1513 / 0x1515: the goods of the shop's own list go to the next free bag slot, its price is taken.
 const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const uint32_t goods = in.U32(8);
     const int count = std::max<int>(1, in.U8(16));
-    const int64_t price = rules::kBuyPrice * count;
+    const bool atMerchant = in.U32(0) == kMerchantType && in.U32(4) == kMerchantId;
+    const rules::MerchantGood* good = atMerchant ? rules::FindMerchantGood(goods) : nullptr;
+    const int64_t price = (good ? good->price : rules::kBuyPrice) * count;
     const int slot = s.me.FreeSlot(kBag);
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
-    const bool seller = (in.U32(0) == kMerchantType && in.U32(4) == kMerchantId) ||
-                        TownShopSells(s, in.U32(0), in.U32(4), goods, count);
+    const bool seller = (good && count <= good->stack) || TownShopSells(s, in.U32(0), in.U32(4), goods, count);
     const bool ok = in.Has(0, 20) && seller && goods != 0 && count <= 99 && s.me.money >= price && slot >= 0 &&
                     (item.id = s.store.NewItemId()) != 0;
     if (ok) {
         s.me.money -= price;
         s.me.items.push_back(item);
-        s.Save();
+        SaveBinding(s, item, BindingStep::Bought);
     }
-    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, Record(item), s.me.money));
-    return ok ? "buy" : "buy refused";
+    kit::QrItemBytes record = Record(item);
+    if (ok) DescribeItem(s.store, record);
+    s.Send(opcode, kit::BuyAnswer(ok ? 0 : kItemRefused, record, s.me.money));
+    return ok ? "buy" : seller ? "buy refused" : "buy refused: not this shop's goods";
 }
 
 // 0x1501 / 0x1516: the merchant takes an item from the bags and pays for it.
@@ -153,7 +157,9 @@ const char* Sell(Session& s, uint16_t opcode, const kit::LeView& in) {
 const char* Equip(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 11) ? s.me.FindItem(in.U32(4)) : nullptr;
     const uint8_t equipSlot = in.U8(10);
-    const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots;
+    // Not above the character's level (a lowered item's as lowered).
+    const bool ok = item && item->place == kBag && item->type == in.U32(0) && equipSlot < kEquipSlots &&
+                    EquipLevel(s.store, *item) <= s.me.level;
     if (!ok) {
         s.Send(0x150B, kit::EquipAnswer(kItemRefused, in.U32(0), in.U32(4), in.U8(8), equipSlot, s.StatusRecord()));
         return "equip refused";
@@ -164,7 +170,7 @@ const char* Equip(Session& s, const kit::LeView& in) {
     }
     item->place = kEquipped;
     item->slot = equipSlot;
-    s.Save();
+    SaveBinding(s, *item, BindingStep::Worn);
     s.Send(0x150B, kit::EquipAnswer(0, item->type, item->id, kBag, equipSlot, s.StatusRecord()));
     return "equip";
 }
@@ -497,19 +503,23 @@ void Session::QuestKill(uint32_t monsterType) {
     }
 }
 
-// The polls the game frame makes on its own clock: the demo has no costume period and no
-// battlefield, and says so (a refusal where the answer has a result). (The attendance card: Events.cpp.)
+// The polls the game frame makes on its own clock: the demo has no costume period, and says so (a
+// refusal where the answer has a result). (The attendance card: Events.cpp; the battlefield: Arena.cpp.)
 const char* CostumePeriod(Session& s, const kit::LeView&) {
     s.Send(0x1D34, {1, 0, 0, 0, 0, 0, 0});
     return "costume period refused: none on this server";
 }
 
-const char* BattlefieldEntry(Session& s, const kit::LeView&) {
-    s.Send(0x280C, {0, 0, 0});  // every battlefield closed
-    return "battlefields closed";
+// 0x1A0E (12 bytes): the player plays a social animation (an emote, or the cheer at a war's end) on
+// its target; its client shows it, and the demo has no notice of it for the others.
+const char* SocialAction(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 12)) return "social action refused: short";
+    Log("%s plays social animation %u", s.me.name.c_str(), in.U32(8));
+    return "social action";
 }
 
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleArenaRequest(s, opcode, body)) return what;
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
     if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
     if (const char* what = HandleCardRequest(s, opcode, body)) return what;
@@ -553,7 +563,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A04: return QuestObjective(s, in);
         case 0x1A09: return QuestComplete(s, in);
         case 0x1D34: return CostumePeriod(s, in);
-        case 0x280C: return BattlefieldEntry(s, in);
+        case 0x1A0E: return SocialAction(s, in);
         default:
             if (const char* town = HandleTownRequest(s, opcode, body)) return town;
             if (const char* gm = HandleGmRequest(s, opcode, body)) return gm;

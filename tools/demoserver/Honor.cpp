@@ -71,12 +71,6 @@ const char* HonorStatus(Session& s, const kit::LeView& in) {
     return "honor status";
 }
 
-// 0x2801 (10 zero bytes): the battlefield entrance's Enter.
-const char* BattlefieldEnter(Session& s, const kit::LeView& in) {
-    s.Send(0x2801, {rules::kBattlefieldClosed, 0});
-    return in.Has(0, 10) ? "battlefield entry refused: closed" : "battlefield entry refused: short";
-}
-
 }  // namespace
 
 bool MakeHonorTables(WorldStore& store) {
@@ -94,7 +88,6 @@ const char* HandleHonorRequest(Session& s, uint16_t opcode, const std::vector<ui
     switch (opcode) {
         case 0x1A30: return KillList(s, in);
         case 0x1464: return HonorStatus(s, in);
-        case 0x2801: return BattlefieldEnter(s, in);
         default: return nullptr;
     }
 }

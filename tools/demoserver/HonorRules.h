@@ -12,8 +12,55 @@ constexpr uint8_t kKillsList = 1, kKillersList = 0;
 constexpr int kKillListMax = 50;
 constexpr uint8_t kHonorRefused = 1;
 
-// The battlefield for honor stays closed in the demo (its entry-state poll says so): an entry request
-// (0x2801) is refused with code 4, "The battlefield cannot be entered now."
-constexpr uint8_t kBattlefieldClosed = 4;
+// The battlefield for honor (map piece 4-5, rooms 1002-1006) keeps its gates open in the demo: each
+// schedule it sends starts this minute with the entry open for an hour. The entrance's first mark
+// shows it open (0x280C), and a 0x2805 notice makes the client ask for the schedule (0x2806).
+constexpr int32_t kGatesOpenSeconds = 3600;
+// An entry (0x2801, ten zero bytes) puts the player on team 1, sent through one of team 1's five arena
+// portals; its report (0x8002, kind 49) must lie within reach of one of them, and come within the
+// teleports' 10 s (TravelRules.h), or the entry lapses. Refusals: code 3 ("You
+// already entered.") for a player in a match, 4 ("The battlefield cannot be entered now.") for a short
+// body, a dead player or one on the dungeon's road.
+constexpr uint8_t kBattlefieldTeam = 1, kOpponentTeam = 2;
+constexpr uint8_t kBattlefieldAlreadyIn = 3, kBattlefieldClosed = 4;
+constexpr uint8_t kArenaWarpKind = 49;
+constexpr float kArenaPortalX[5] = {1178648.0f, 1178748.0f, 1178848.0f, 1178948.0f, 1179048.0f};
+constexpr float kArenaPortalZ = 1441792.0f, kArenaReach = 600.0f;
+// The battlefield's sand lies level at this height (data/world/4-5.txt: 20000 of 65535 over 12800).
+constexpr float kArenaGroundY = 3906.25f;
+// The match: a resident (Bram) enters for team 2 and stands 420 ahead of where the player arrived.
+// The gates hold 2 s after the arrival, then the battle runs up to 120 s; Bram's life is three of the
+// player's blows; struck, he runs at the player (half a second) and strikes back, 3 life every 1.5 s
+// (never the last of the player's life). His fall is a PvP kill (pvp_kills), team 1 wins and the reward is 5 honor
+// medals (the mall's currency) in the bag; at the time's end without it team 2 wins with no reward.
+// 6 s after the result the player goes back where it entered from (0x8002 with code 55).
+constexpr const char* kOpponentName = "Bram";
+// His figure in the battlefield has an id of its own (this plus his character's): the town still sees
+// him on his rounds there.
+constexpr int32_t kArenaFigureBase = 0x7F000000;
+constexpr float kOpponentAhead = 420.0f;
+constexpr int kGateSeconds = 2, kBattleSeconds = 120, kResultSeconds = 6;
+constexpr int kOpponentBlows = 3;
+constexpr int32_t kOpponentDamage = 3;
+constexpr int kOpponentBlowMs = 1500;
+constexpr int kOpponentRunMs = 500;
+constexpr float kOpponentReach = 150.0f;
+constexpr uint32_t kHonorMedalType = 4060;
+constexpr uint8_t kHonorMedals = 5;
+constexpr int32_t kWinPoints = 10;  // honor points of a win, shown on the result window
+constexpr uint8_t kTakenOut = 55;   // the warp answer's code: out of the battlefield
+// The battlefield's mall (its chooser's second button) sells for honor medals, paid from one stack:
+// its goods (ItemTradeMall.tsv mall 6) at their prices (ItemEtc.tsv attribute 158). A buy names the
+// goods and the quantity 1; unknown goods, another quantity, too few medals in a stack or full bags are
+// refused (result 1).
+struct MallGoodsRule {
+    uint32_t type;
+    int price;
+};
+constexpr MallGoodsRule kMallGoods[] = {{4061, 5}, {4062, 10}, {4063, 20}};
+constexpr int32_t kMallRefused = 1;
+
+// A player idle in the battlefield (0x280B) is told so (result 0) and taken out.
+constexpr uint8_t kStayTold = 0;
 
 }  // namespace demo::rules

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "AreaWar.h"
 #include "CardRules.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
@@ -240,6 +241,7 @@ bool Session::MapLogin() {
     store.SetLastPlayed(account, chosen);
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
     OutOfTheHall(me, kStartX, kStartY, kStartZ);
+    OutOfTheArena(me, kStartX, kStartY, kStartZ);
     kit::MapLoginScene scene;
     scene.characterId = me.id;
     scene.name = me.name;
@@ -263,7 +265,7 @@ bool Session::MapLogin() {
         record.inventory = i.place;
         record.slot = i.slot;
         record.stack = i.stack;
-        record.options = ItemOptions(store, i.id);
+        DescribeItem(store, record);
         scene.items.push_back(record.Bytes());
     }
     scene.status = StatusRecord();
@@ -361,6 +363,7 @@ bool Session::Game() {
         m_pending = server.TakeReceived();
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
             DungeonLeftWorld(*this);
+            ArenaLeftWorld(*this);
             Save();
             Log("client left");
             return true;
@@ -369,6 +372,7 @@ bool Session::Game() {
         if (m_pending.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     DungeonLeftWorld(*this);
+    ArenaLeftWorld(*this);
     Save();
     return true;
 }
@@ -387,8 +391,10 @@ void Session::WorldTurn() {
     FishingTurn(*this);
     CardsTurn(*this);
     BaccaratTurn(*this);
-    // The player's blows on its target.
-    if (attackTarget && now >= nextBlow && !Dead()) {
+    ArenaTurn(*this);
+    AreaWarTurn(*this);
+    // The player's blows on its target (the battlefield's opponent's are ArenaTurn's).
+    if (attackTarget && !ArenaStriking(*this) && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);
         if (!m || m->life <= 0) {
             attackTarget = 0;

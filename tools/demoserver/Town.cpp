@@ -34,7 +34,9 @@ bool MakeTownTables(WorldStore& store) {
                             " attempts INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS achievements (owner INTEGER NOT NULL REFERENCES characters(id)"
                             " ON DELETE CASCADE, id INTEGER NOT NULL, count INTEGER NOT NULL, state INTEGER NOT NULL,"
-                            " time INTEGER NOT NULL, PRIMARY KEY (owner, id));",
+                            " time INTEGER NOT NULL, PRIMARY KEY (owner, id));"
+                            "CREATE TABLE IF NOT EXISTS item_bindings (item INTEGER PRIMARY KEY, flags INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS item_equip_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL);",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -80,6 +82,37 @@ Level LevelOf(WorldStore& store, uint32_t item) {
     return l;
 }
 
+// An item's binding option (0: none).
+int16_t BindingOf(WorldStore& store, uint32_t item) {
+    int16_t flags = 0;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT flags FROM item_bindings WHERE item = ?");
+        q.Bind(1, int64_t(item));
+        if (q.Step() == SQLITE_ROW) flags = int16_t(q.Int(0));
+        return true;
+    });
+    return flags;
+}
+
+bool WriteBinding(sqlite3* db, uint32_t item, int16_t flags) {
+    Statement w(db, "INSERT OR REPLACE INTO item_bindings (item, flags) VALUES (?, ?)");
+    return w.Bind(1, int64_t(item)).Bind(2, int64_t(flags)).Run();
+}
+
+// An item's equip level: as lowered, else its type's (0: none).
+uint8_t EquipLevelOf(WorldStore& store, uint32_t item, uint32_t type) {
+    const rules::EquipLevelRule* rule = rules::FindEquipLevel(type);
+    uint8_t level = rule ? rule->level : 0;
+    if (rule)
+        store.InTransaction([&](sqlite3* db) {
+            Statement q(db, "SELECT level FROM item_equip_levels WHERE item = ?");
+            q.Bind(1, int64_t(item));
+            if (q.Step() == SQLITE_ROW) level = uint8_t(q.Int(0));
+            return true;
+        });
+    return level;
+}
+
 // An achievement's progress: the objective's count, its state (counted, confirmed, claimed) and
 // the time it was claimed.
 struct Progress {
@@ -111,7 +144,7 @@ bool WriteProgress(WorldStore& store, int32_t owner, uint32_t id, const Progress
 kit::QrItemBytes Record(WorldStore& store, const Item& i) {
     kit::QrItemBytes r;
     r.type = i.type, r.id = i.id, r.inventory = i.place, r.slot = i.slot, r.stack = i.stack;
-    r.options = ItemOptions(store, i.id);
+    DescribeItem(store, r);
     return r;
 }
 
@@ -447,6 +480,58 @@ const char* Reinforce(Session& s, const kit::LeView& in) {
     return success ? "reinforcement: success" : "reinforcement: failure";
 }
 
+// ---- Lowering ----
+
+// 0x1403: an item of the bags with an equip level, at the level lowerer: its level down by 1 to 3 (the
+// request carries the change negated; never below 1) for the price of that many levels, in one step.
+const char* LowerLevel(Session& s, const kit::LeView& in) {
+    Item* item = in.Has(0, 20) ? BagItem(s, in, 8) : nullptr;
+    const rules::EquipLevelRule* rule = item ? rules::FindEquipLevel(item->type) : nullptr;
+    const int down = -int(int16_t(in.U16(18)));
+    const uint8_t level = rule ? EquipLevelOf(s.store, item->id, item->type) : 0;
+    const int64_t price = rule && down >= 1 && down <= rules::kMostLevelsDown ? rule->prices[down - 1] : 0;
+    bool ok = rule && price > 0 && level > down && s.me.money >= price &&
+              AtTownNpc(s, rules::kLevelLowererType, in.U32(0), in.U32(4));
+    const uint32_t type = item ? item->type : 0, id = item ? item->id : 0;
+    const uint8_t now = ok ? uint8_t(level - down) : level;
+    if (ok) {
+        const Character before = s.me;
+        s.me.money -= price;
+        ok = Commit(s, before, [&](sqlite3* db) {
+            Statement w(db, "INSERT OR REPLACE INTO item_equip_levels (item, level) VALUES (?, ?)");
+            return w.Bind(1, int64_t(id)).Bind(2, int64_t(now)).Run();
+        });
+    }
+    s.Send(0x1403, kit::LevelDownAnswer(ok ? 0 : rules::kLoweringRefused, type, id, ok, ok ? now : level, s.me.money));
+    if (!ok) return "enchant lowering refused";
+    Log("%s lowered item %u to level %u for %lld", s.me.name.c_str(), id, unsigned(now), static_cast<long long>(price));
+    return "enchant lowering";
+}
+
+// ---- Binding ----
+
+// 0x1458: the release scroll and a bound weapon, both in the bags (the release window's two
+// references): the binding comes off, the weapon bindable again, and one scroll is used, in one step.
+const char* ReleaseBinding(Session& s, const kit::LeView& in) {
+    Item* scroll = in.Has(0, 20) ? BagItem(s, in, 0) : nullptr;
+    Item* target = in.Has(0, 20) ? BagItem(s, in, 10) : nullptr;
+    bool ok = scroll && target && scroll != target && scroll->type == rules::kReleaseScrollType &&
+              rules::Weapon(target->type) && BindingOf(s.store, target->id) == rules::kBound;
+    const uint32_t released = target ? target->id : 0;
+    if (ok) {
+        const Character before = s.me;
+        const uint32_t used = scroll->id;
+        if (--scroll->stack == 0)
+            s.me.items.erase(std::remove_if(s.me.items.begin(), s.me.items.end(), [&](const Item& i) { return i.id == used; }),
+                             s.me.items.end());
+        ok = Commit(s, before, [&](sqlite3* db) { return WriteBinding(db, released, rules::kBindable); });
+    }
+    s.Send(0x1458, kit::ReleaseBelongAnswer(ok ? 0 : rules::kReleaseRefused));
+    if (!ok) return "binding release refused";
+    Log("%s released the binding of item %u", s.me.name.c_str(), released);
+    return "binding release";
+}
+
 // The town's other processing windows: the demo has no such service yet, and says so with each
 // answer's refusal (its size, result 1).
 struct Refused {
@@ -455,7 +540,6 @@ struct Refused {
     const char* what;
 };
 constexpr Refused kRefused[] = {
-    {0x1403, 25, "enchant lowering refused: none in the demo"},
     {0x142E, 22, "enchant lowering refused: none in the demo"},
     {0x1404, 34, "rank lowering refused: none in the demo"},
     {0x1405, 34, "rank lowering refused: none in the demo"},
@@ -473,7 +557,6 @@ constexpr Refused kRefused[] = {
     {0x1442, 63, "ascent skill refused: none in the demo"},
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
-    {0x1458, 1, "binding release refused: none in the demo"},
     {0x1467, 62, "recycling refused: none in the demo"},
     {0x146C, 67, "recycling refused: none in the demo"},
     {0x1472, 23, "safe reinforcement refused: none in the demo"},
@@ -493,8 +576,16 @@ std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t
     if (l.level != 0) options.push_back({rules::kWeaponLevelOption, int16_t(l.level)});
     if (PetIsDead(store, itemId)) options.push_back({rules::kPetOptionDead, 1});
     if (const uint8_t n = PetRebirths(store, itemId)) options.push_back({rules::kPetOptionRebirths, int16_t(n)});
+    if (const int16_t flags = BindingOf(store, itemId)) options.push_back({rules::kBindingOption, flags});
     return options;
 }
+
+void DescribeItem(WorldStore& store, kit::QrItemBytes& record) {
+    record.options = ItemOptions(store, record.id);
+    record.attribute5 = EquipLevelOf(store, record.id, record.type);
+}
+
+uint8_t EquipLevel(WorldStore& store, const Item& item) { return EquipLevelOf(store, item.id, item.type); }
 
 void EnterTown(Session& s) {
     for (const rules::TownNpc& n : rules::Town())
@@ -509,6 +600,15 @@ bool TownShopSells(Session& s, uint32_t npcType, uint32_t npcId, uint32_t goods,
     const auto& sold = rules::SupplierGoods();
     return npcType == rules::kSupplierType && npcId == rules::kSupplierId && AtTownNpc(s, npcType) &&
            std::find(sold.begin(), sold.end(), goods) != sold.end() && count >= 1 && count <= rules::kMaterialStack;
+}
+
+void SaveBinding(Session& s, const Item& item, BindingStep step) {
+    const int16_t now = BindingOf(s.store, item.id);
+    const bool binds = step == BindingStep::Bought ? rules::BoundWhenBought(item.type) : now == rules::kBindable;
+    const bool ok = s.store.InTransaction(
+        [&](sqlite3* db) { return s.store.Save(s.me) && (!binds || WriteBinding(db, item.id, rules::kBound)); });
+    if (!ok) Log("the world could not be saved: %s", s.store.LastError().c_str());
+    else if (binds) Log("%s's item %u is bound", s.me.name.c_str(), item.id);
 }
 
 void FirstWolfKilled(Session& s) { Count(s, rules::kFirstWolfAchievement, "a wolf"); }
@@ -540,6 +640,8 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x143B: return Compose(s, opcode, in);
         case 0x2309: return Extract(s, in);
         case 0x1453: return Reinforce(s, in);
+        case 0x1458: return ReleaseBinding(s, in);
+        case 0x1403: return LowerLevel(s, in);
         case 0x1A24: return AchieveAccept(s, in);
         case 0x1A25: return AchieveDrop(s, in);
         case 0x1A27: return AchieveClaim(s, in);

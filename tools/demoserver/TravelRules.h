@@ -11,12 +11,15 @@ namespace demo::rules {
 // The world is cut into map pieces (tiles) of 262,144 units; a character is on the piece its
 // position lies on, so the piece is kept with the position.
 constexpr float kTileSize = 262144.0f;
+// The honor battlefield's piece (rooms 1002-1006, HonorRules.h).
+constexpr int kArenaTileX = 4, kArenaTileZ = 5;
 struct MapPieceRule {
     const char* name;
     int tileX, tileZ;
 };
 inline const std::vector<MapPieceRule>& MapPieces() {
-    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0}};
+    static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0},
+                                                              {"Battlefield", kArenaTileX, kArenaTileZ}};
     return pieces;
 }
 // The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
@@ -64,6 +67,7 @@ constexpr float kArrivalReach = 600.0f;
 constexpr uint32_t kHillsideScrollType = 0x2E0004;
 constexpr uint32_t kPondScrollType = 0x2E0006;
 constexpr uint32_t kWorldMapScrollType = 0x2E0007;
+constexpr uint32_t kReleaseScrollType = 0x2F1007;  // ItemEtc.tsv kind 206: the weapon binding release (Town.cpp)
 constexpr int32_t kWorldMapChoice = -1;
 struct TeleportItemRule {
     uint32_t type;
@@ -127,7 +131,8 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kPetKeeperType, kPetRevivalScrollType, 500},
                                                  {kPetKeeperType, kPetRebirthCountUpType, 300},
                                                  {kTravelMerchantType, kPondScrollType, 100},
-                                                 {kTravelMerchantType, kWorldMapScrollType, 300}};
+                                                 {kTravelMerchantType, kWorldMapScrollType, 300},
+                                                 {kTravelMerchantType, kReleaseScrollType, 200}};
     return goods;
 }
 

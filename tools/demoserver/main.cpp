@@ -8,15 +8,17 @@
 // drives (Residents.h): they see each other, chat, whisper and talk. Made from the test kit's loopback
 // servers and message bodies.
 //
-//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N]
+//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS]
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
 // one line per request goes to standard error. Up to N clients (2 unless said) play at once, each
 // on a game server of its own in the server list; while all are taken the web login answers that
-// the service is busy, and a further connection to a taken server is closed at once. SIGINT or SIGTERM stops it; its
+// the service is busy, and a further connection to a taken server is closed at once. The
+// area-occupation war runs a cycle of SECONDS (ten minutes unless said). SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
+#include "AreaWar.h"
 #include "Dungeon.h"
 #include "Gm.h"
 #include "Honor.h"
@@ -57,7 +59,7 @@ constexpr const char* kServiceTag = "KV_8.0.0.0";
 // 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
 // pet rebirth count-up window and the pets' rebirth counts (TravelRules.h).
-constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179";
+constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
@@ -101,6 +103,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             (arg == "--id" ? options.id : options.password) = value;
         } else if (arg == "--fresh") {
             options.fresh = true;
+        } else if (arg == "--war-period" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+                !demo::SetAreaWarPeriod(std::stoi(value)))
+                return false;
         } else if (arg == "--max-clients" && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value.empty() || value.size() > 1 || value[0] < '1' || value[0] > '0' + kMaxClientsLimit) return false;
@@ -170,8 +177,9 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] (ID and "
-                             "password: 1 to 32 characters, no blanks; N: 1 to %d)\n", kMaxClientsLimit);
+        std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
+                             "[--war-period SECONDS] (ID and "
+                             "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
         return 2;
     }
     struct sigaction action {};

@@ -934,3 +934,26 @@ void CAutoBattleGuideMgr::OnModelChanged(int change) {
     else if (change == entitystate::kTargetKilled && IsRunning()) OnTargetKilled(GetEntityStateBoard().killed);
     else if (change == screens::kHuntingAssistantStopped && IsRunning()) SetRunning(0);
 }
+
+bool CAutoBattleGuideMgr::TakeItem(int, NuvorItem* item) {
+    if (m_assistantItem && m_assistantItem->GetId().id != item->GetId().id) {
+        ShowMessage(8);
+        return false;
+    }
+    if (!IsRunning()) SelectPage(0);
+    SetAssistantItem(item);
+    return true;
+}
+
+bool CAutoBattleGuideMgr::LetGo(const NuvorItem* item) {
+    if (!m_assistantItem) return false;
+    if (m_assistantItem->GetId().id == item->GetId().id) {
+        SetAssistantItem(nullptr);
+        SetRunning(0);
+        if (m_manager) m_manager->CloseWindow(kWindowId);
+        return true;
+    }
+    const NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    OnItemSlotCleared(item, slots ? slots->FindOtherItemOfSameType(item) : nullptr);
+    return true;
+}

@@ -60,7 +60,8 @@ struct AutoBattleSettings {
     bool Decode(const std::vector<uint8_t>& bytes);
 };
 
-class CAutoBattleGuideMgr : public CUIBase, public screens::ModelListener {
+class CAutoBattleGuideMgr : public CUIBase, public screens::ModelListener, public screens::ItemTaker,
+                            public screens::ItemHolder {
 public:
     static constexpr int kWindowId = screens::kAutoBattleGuideWindow;
     // What the model kept for this window, read when it is told.
@@ -111,6 +112,10 @@ public:
     void RebuildIcons();
     void DrawIconGroup(int group);
     void OnItemSlotCleared(const NuvorItem* item, NuvorItem* replacement);
+    // The item used from the bags becomes the assistant's (another than its own is refused).
+    bool TakeItem(int purpose, NuvorItem* item) override;
+    // An item leaving the bags: the assistant's own ends its run, another of its type takes its place.
+    bool LetGo(const NuvorItem* item) override;
     void OnServerBlock(const uint8_t* block) { (void)block; }
     CIconBase* GetIcon(int index) const { return index >= 0 && index < kIconCount ? m_icons[size_t(index)] : nullptr; }
     // The first icon index of a group and its size; -1 for other groups.

@@ -3,6 +3,7 @@
 // the items of its costume slots (7, 8, 14, 28), drawn from snapshot target 0 into control 2.
 #include "Interface/UIBase.h"
 #include "Interface3/Character/CharacterPreviewCamera.h"
+#include "utility/ScreenIds.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ class NuvorTexture2;
 
 class CCharacterCostumePreview : public CUIBase {
 public:
-    static constexpr int kWindowId = 340;
+    static constexpr int kWindowId = screens::kCostumePreviewWindow;
     static constexpr size_t kControlCount = 7;
     static constexpr int kSnapshotTarget = 0;
     static constexpr int kIdleAnimation = 131;

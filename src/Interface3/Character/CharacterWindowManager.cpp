@@ -150,6 +150,7 @@ void CCharacterWindowManager::RefreshStatSheet(const CBiotic& character) {
 
 void CCharacterWindowManager::OnModelChanged(int change) {
     switch (change) {
+        case screens::kEquipDroppedItem: EquipDroppedItem(); break;
         case character::kBaseStats: {
             const CharacterBoard board = GetCharacterBoard();
             SetBaseStats(board.typeWord, board.baseStats);

@@ -24,7 +24,7 @@ public:
     void OnModelChanged(int change) override;
     // Page codes of SelectPage.
     // The bind-on-equip question of a drop.
-    static constexpr int kBindBoxKind = 61;
+    static constexpr int kBindBoxKind = screens::kBindBoxKind;
     static constexpr int kCollectPage = 0, kCraftPage = 1, kCostumePage = 2, kEquipmentPage = 3, kStatusPage = 4;
 
     explicit CCharacterWindowManager(CUIMgr* manager);

@@ -11,7 +11,7 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIAutoCheckWindow : public CUIBase, public screens::ModelListener {
+class CUIAutoCheckWindow : public CUIBase, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kAutoCheckWindow;
     // What the model kept for this window, read when it is told.
@@ -26,6 +26,12 @@ public:
     bool OnMouseMove() override;
     // The accused: the local player's selected target; the rules list is filled anew.
     void SetTarget();
+    // The scroll used from the bags, checked against the player's target.
+    bool TakeItem(int, NuvorItem* scroll) override {
+        checkItem = scroll;
+        SetTarget();
+        return true;
+    }
     // The accuse button: 0x141E with the held item and the target, the request lock taken when sent.
     bool Accuse();
     // Cancel: the item is no longer busy, the window closes (text 10003).

@@ -128,7 +128,7 @@ private:
     std::unique_ptr<CMoneyExplain> m_money;
 };
 
-class CUIStyleShopItem : public CStyleWindowBase, public screens::ModelListener {
+class CUIStyleShopItem : public CStyleWindowBase, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kStyleCouponWindow;
     // What the model kept for this window, read when it is told.
@@ -137,6 +137,7 @@ public:
     explicit CUIStyleShopItem(CUIMgr* manager);
     // The coupon being used (kept by identity: the item may leave its slot meanwhile).
     void SetCouponItem(const NuvorItem* coupon);
+    bool TakeItem(int, NuvorItem* coupon) override { return SetCouponItem(coupon), true; }
     NuvorItem* GetCouponItem() const;
     void Deactivate() override;
     // The 0x1A1D answer: its texts; 0 also closes the window and consumes the coupon.

@@ -102,13 +102,14 @@ private:
     std::unique_ptr<CMoneyExplain> m_money;
 };
 
-class CUIStyleShopPetItem : public CPetStyleWindowBase, public screens::ModelListener {
+class CUIStyleShopPetItem : public CPetStyleWindowBase, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kPetStyleCouponWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     explicit CUIStyleShopPetItem(CUIMgr* manager);
     void SetCouponItem(const NuvorItem* coupon);
+    bool TakeItem(int, NuvorItem* coupon) override { return SetCouponItem(coupon), true; }
     void Deactivate() override;
     // Code 0 with a player: the window closes and the coupon is consumed.
     void OnCouponResult(int code);

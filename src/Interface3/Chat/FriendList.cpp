@@ -124,7 +124,7 @@ void CFriendList::SetFriendList(const uint8_t* message, size_t size) {
 }
 
 void CFriendList::OnFriendAdded(const uint8_t* record) {
-    if (m_count >= kMaxRows) return CPlayerFindMgr::ShowResult(6);
+    if (m_count >= kMaxRows) return messenger::ShowResult(6);
     FriendEntry& row = m_rows[m_count++];
     FillRow(row, record);
     const std::string columns[5] = {row.level, row.name, row.job, row.place, row.state};
@@ -180,7 +180,7 @@ bool CFriendList::SelectedOnlineOrSay() const {
         return false;
     }
     if (!IsSelectedOnline()) {
-        CPlayerFindMgr::ShowResult(3);
+        messenger::ShowResult(3);
         return false;
     }
     return true;

@@ -105,7 +105,7 @@ void CInterception::SetBlockList(const uint8_t* message, size_t size) {
 }
 
 void CInterception::OnBlocked(const uint8_t* record) {
-    if (m_count >= kMaxRows) return CPlayerFindMgr::ShowResult(12);
+    if (m_count >= kMaxRows) return messenger::ShowResult(12);
     BlockEntry& row = m_rows[m_count++];
     FillRow(row, record);
     if (CUIControlListBox* list = ListBox(kList)) {

@@ -157,24 +157,34 @@ void CPlayerFindMgr::CloseDialogs() {
     m_modal = nullptr;
 }
 
-int CPlayerFindMgr::ResultText(int code) {
-    if (code >= 2 && code <= 14) return 7799 + code;
-    switch (code) {
-        case 1: return 61000;
-        case 15: return 7828;
-        case 16: return 7829;
-        case 17: return 1058;
-        case 19: return 7832;
-        case 20: return 7834;
-        case 21: return 1931049;
-        case 22: return 1931050;
-        default: return 0;
+void CPlayerFindMgr::OnModelChanged(int change) {
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    const int value = screens::KeptValue(kWindowId, change);
+    switch (change) {
+        case messenger::kFriendListed: m_friends->SetFriendList(kept.data(), kept.size()); break;
+        case messenger::kFriendAdded:
+            if (kept.size() >= size_t(1 + CFriendList::kRecordSize)) m_friends->OnFriendAdded(kept.data() + 1);
+            break;
+        case messenger::kFriendAsked:
+            if (kept.size() >= 25) m_friends->OnFriendInvite(MessengerLe32(kept.data()), MessengerField(kept.data() + 4, 21));
+            break;
+        case messenger::kFriendRemoved:
+            // The address book loses the name as the list loses the row.
+            if (const char* name = m_friends->FindNameById(uint32_t(value)))
+                if (RecipientNames* names = KeptRecipientNames()) names->RemoveFriend(name);
+            m_friends->OnFriendDeleted(uint32_t(value));
+            break;
+        case messenger::kBlockListed: m_blocks->SetBlockList(kept.data(), kept.size()); break;
+        case messenger::kBlocked:
+            if (kept.size() >= size_t(1 + CInterception::kRecordSize)) m_blocks->OnBlocked(kept.data() + 1);
+            break;
+        case messenger::kUnblocked: m_blocks->OnUnblocked(uint32_t(value)); break;
+        case messenger::kMemoAnswered: m_blocks->OnMemoAnswer(value); break;
+        case messenger::kSearchOption: m_search->OnSearchOption(value); break;
+        case messenger::kSearchOptionSet: m_search->OnSearchOptionChanged(value); break;
+        case messenger::kPlayersFound: m_search->SetSearchResult(kept.data(), kept.size()); break;
+        default: break;
     }
-}
-
-void CPlayerFindMgr::ShowResult(int code) {
-    const int text = ResultText(code);
-    hud::ChatLine(text ? hud::GameText(text) : "", 6);
 }
 
 bool CPlayerFindMgr::OnLButtonDown() { return GetCurrentPage()->OnLButtonDown(); }

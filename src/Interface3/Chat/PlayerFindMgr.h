@@ -4,6 +4,9 @@
 // "Msn_Seach_3.ui"). The server owns the lists; the pages keep display copies rebuilt from its
 // answers. The window also owns the two text-entry dialogs the pages share (a name and a memo).
 #include "Interface/UIBase.h"
+#include "Network/MessengerMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,11 +97,13 @@ class CFriendList : public CMessengerPage {
 public:
     static constexpr const char* kLayoutFile = "Msn_Seach_1.ui";
     static constexpr size_t kControls = 21;
-    static constexpr int kMaxRows = 80, kRecordSize = 40, kListSize = 3202;
+    static constexpr int kMaxRows = 80, kRecordSize = messenger::kFriendRecordSize, kListSize = messenger::kFriendListSize;
     enum Control { kTitle = 0, kClose = 1, kBlockTab = 2, kSearchTab = 3, kAdd = 4, kDelete = 5, kWhisper = 6,
                    kParty = 7, kChatWhisper = 8, kRefresh = 9, kList = 10, kFirstHead = 11, kFirstSort = 16 };
-    static constexpr uint32_t kListOpcode = 0x1001, kAddByNameOpcode = 0x1002, kAddByIdOpcode = 0x1003,
-                              kDeleteOpcode = 0x1005;
+    static constexpr uint32_t kListOpcode = messenger::kFriendListOpcode,
+                              kAddByNameOpcode = messenger::kAddFriendByNameOpcode,
+                              kAddByIdOpcode = messenger::kAddFriendByIdOpcode,
+                              kDeleteOpcode = messenger::kDeleteFriendOpcode;
 
     explicit CFriendList(CPlayerFindMgr* owner);
 
@@ -152,11 +157,13 @@ class CInterception : public CMessengerPage {
 public:
     static constexpr const char* kLayoutFile = "Msn_Seach_2.ui";
     static constexpr size_t kControls = 12;
-    static constexpr int kMaxRows = 50, kRecordSize = 66, kListSize = 3302, kMemoMax = 40;
+    static constexpr int kMaxRows = 50, kRecordSize = messenger::kBlockRecordSize, kListSize = messenger::kBlockListSize,
+                         kMemoMax = 40;
     enum Control { kTitle = 0, kClose = 1, kFriendTab = 2, kSearchTab = 3, kBlock = 4, kUnblock = 5, kMemo = 6,
                    kList = 7, kFirstHead = 8, kSortName = 10, kSortMemo = 11 };
-    static constexpr uint32_t kBlockByNameOpcode = 0x1006, kBlockByIdOpcode = 0x1007, kUnblockOpcode = 0x1008,
-                              kMemoOpcode = 0x1009;
+    static constexpr uint32_t kBlockByNameOpcode = messenger::kBlockByNameOpcode,
+                              kBlockByIdOpcode = messenger::kBlockByIdOpcode, kUnblockOpcode = messenger::kUnblockOpcode,
+                              kMemoOpcode = messenger::kMemoOpcode;
 
     explicit CInterception(CPlayerFindMgr* owner);
 
@@ -209,11 +216,13 @@ class CPlayerFind : public CMessengerPage {
 public:
     static constexpr const char* kLayoutFile = "Msn_Seach_3.ui";
     static constexpr size_t kControls = 21;
-    static constexpr int kMaxRows = 50, kRecordSize = 37, kResultSize = 1856, kRequestSize = 56;
+    static constexpr int kMaxRows = 50, kRecordSize = messenger::kFoundRecordSize,
+                         kResultSize = messenger::kSearchResultSize, kRequestSize = 56;
     enum Control { kTitle = 0, kClose = 1, kBlockTab = 2, kFriendTab = 3, kAddFriend = 4, kBlock = 5,
                    kChatWhisper = 6, kWhisper = 7, kList = 8, kFirstHead = 9, kSearch = 12, kOption = 13,
                    kCount = 14, kNameBox = 15, kJobBox = 16, kTextBox = 17, kFirstSort = 18 };
-    static constexpr uint32_t kOptionOpcode = 0x100A, kOptionSetOpcode = 0x100B, kSearchOpcode = 0x100C;
+    static constexpr uint32_t kOptionOpcode = messenger::kSearchOptionOpcode,
+                              kOptionSetOpcode = messenger::kSearchOptionSetOpcode, kSearchOpcode = messenger::kSearchOpcode;
 
     explicit CPlayerFind(CPlayerFindMgr* owner);
 
@@ -256,9 +265,9 @@ private:
     bool m_descending[3] = {};
 };
 
-class CPlayerFindMgr : public CUIBase {
+class CPlayerFindMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 49;
+    static constexpr int kWindowId = screens::kMessengerWindow;
     static constexpr int kDialogId = 134, kNameMax = 20;
     enum Page { kFriendPage = 0, kBlockPage = 1, kSearchPage = 2 };
 
@@ -282,9 +291,8 @@ public:
     void CloseDialogs();
     CUIChildDlg* GetNameDialog() const { return m_nameDialog.get(); }
     CUIChildDlg* GetMemoDialog() const { return m_memoDialog.get(); }
-    // The text of a messenger result code as a type-6 line (an empty line for unknown codes).
-    static void ShowResult(int code);
-    static int ResultText(int code);
+    // The messenger answers kept for the window go to their pages.
+    void OnModelChanged(int change) override;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

@@ -4,21 +4,15 @@
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
+#include "Network/MessengerMessages.h"
 #include "utility/UIHelper.h"
 
-#include <algorithm>
-#include <cstring>
 
 namespace KavelUIHelper {
 
 namespace {
 
 const std::string kReport;  // the picker's one report
-
-std::string NameAt(const uint8_t* bytes, int size) {
-    const char* text = reinterpret_cast<const char*>(bytes);
-    return std::string(text, strnlen(text, size_t(size)));
-}
 
 }  // namespace
 
@@ -29,6 +23,8 @@ CUIFriendORGuildList::CUIFriendORGuildList(int windowId, const char* layout) : U
     if (CreateReportCtrl(this, kList, kReport)) AddColumn(kReport, 0, kIdColumn, 100);
     m_dragButton = kDragHandle;
     m_draggable = true;
+    // A new address book starts with no names kept.
+    GetRecipientNames() = RecipientNames();
 }
 
 CUIFriendORGuildList* CUIFriendORGuildList::Find() {
@@ -49,56 +45,16 @@ void CUIFriendORGuildList::SetTabButtons(int pressed, int released) {
 
 void CUIFriendORGuildList::ShowTab(int tab) {
     m_tab = tab;
-    ShowNames(tab == 0 ? m_friends : m_guild);
+    ShowNames(tab == 0 ? FriendNames() : GuildNames());
 }
 
-bool CUIFriendORGuildList::ContainsName(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+const std::vector<std::string>& CUIFriendORGuildList::FriendNames() const { return GetRecipientNames().friends; }
 
-void CUIFriendORGuildList::SetFriendNames(const uint8_t* records, int count, int bytes) {
-    m_friends.clear();
-    constexpr int kRecord = 40, kNameAt = 8;
-    for (int i = 0; i < count && (i + 1) * kRecord <= bytes; ++i)
-        m_friends.push_back(NameAt(records + i * kRecord + kNameAt, kRecord - kNameAt));
-}
+const std::vector<std::string>& CUIFriendORGuildList::GuildNames() const { return GetRecipientNames().guild; }
 
-bool CUIFriendORGuildList::AddFriendName(const std::string& name) {
-    if (ContainsName(m_friends, name)) return false;
-    m_friends.push_back(name);
-    return true;
-}
-
-void CUIFriendORGuildList::RemoveFriendName(const std::string& name) {
-    m_friends.erase(std::remove(m_friends.begin(), m_friends.end(), name), m_friends.end());
-}
-
-void CUIFriendORGuildList::ClearFriendNames() {
-    m_friends.clear();
-    if (m_tab == 0) ClearReport(kReport);
-}
-
-void CUIFriendORGuildList::SetGuildNames(const uint8_t* body, int bytes, uint32_t ownId) {
-    m_guild.clear();
-    if (bytes < 1 || body[0] == 0) return;
-    constexpr int kHead = 2, kRecord = 49, kIdAt = 8, kNameAt = 12;
-    for (int i = 0; i < body[0] && kHead + (i + 1) * kRecord <= bytes; ++i) {
-        const uint8_t* record = body + kHead + i * kRecord;
-        const uint32_t id = uint32_t(record[kIdAt]) | uint32_t(record[kIdAt + 1]) << 8 |
-                            uint32_t(record[kIdAt + 2]) << 16 | uint32_t(record[kIdAt + 3]) << 24;
-        if (id != ownId) m_guild.push_back(NameAt(record + kNameAt, kRecord - kNameAt));
-    }
-}
-
-bool CUIFriendORGuildList::AddGuildName(const std::string& name) {
-    if (ContainsName(m_guild, name)) return false;
-    m_guild.push_back(name);
-    return true;
-}
-
-void CUIFriendORGuildList::ClearGuildNames() {
-    m_guild.clear();
-    if (m_tab == 1) ClearReport(kReport);
+void CUIFriendORGuildList::OnModelChanged(int change) {
+    if ((change == messenger::kFriendNamesCleared && m_tab == 0) || (change == messenger::kGuildNamesCleared && m_tab == 1))
+        ClearReport(kReport);
 }
 
 void CUIFriendORGuildList::ShowNames(const std::vector<std::string>& names) {

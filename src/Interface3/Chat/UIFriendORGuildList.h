@@ -5,6 +5,7 @@
 // name writes it into the send-mail window's recipient box.
 #include "utility/UIHelperBase.h"
 #include "utility/UIReportCtrl.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ class CUIMgr;
 
 namespace KavelUIHelper {
 
-class CUIFriendORGuildList : public UIHelperBase, public UIHelperReportCtrl {
+class CUIFriendORGuildList : public UIHelperBase, public UIHelperReportCtrl, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 488;
     static constexpr int kSendMailWindow = 483;
@@ -29,25 +30,15 @@ public:
 
     void Activate() override;
 
-    // The friend list answer: the names of its first `count` 40-byte records (name at record
-    // offset 8), taken from the records after the answer's 2-byte head.
-    void SetFriendNames(const uint8_t* records, int count, int bytes);
-    void SetFriendNames(const std::vector<std::string>& names) { m_friends = names; }
-    bool AddFriendName(const std::string& name);
-    void RemoveFriendName(const std::string& name);
-    void ClearFriendNames();
-    // The guild member list: count at 0, 49-byte records from 2 (id at 8, name at 12); the player's
-    // own record is left out.
-    void SetGuildNames(const uint8_t* body, int bytes, uint32_t ownId);
-    bool AddGuildName(const std::string& name);
-    void ClearGuildNames();
+    // An emptied list clears the rows when it is the one shown.
+    void OnModelChanged(int change) override;
 
     void ShowNames(const std::vector<std::string>& names);
     // The chosen name into the send-mail window's recipient box, when that window has one.
     void HandOverName();
 
-    const std::vector<std::string>& FriendNames() const { return m_friends; }
-    const std::vector<std::string>& GuildNames() const { return m_guild; }
+    const std::vector<std::string>& FriendNames() const;
+    const std::vector<std::string>& GuildNames() const;
     int GetShownTab() const { return m_tab; }
     const std::string& GetChosenName() const { return m_chosen; }
 
@@ -63,15 +54,12 @@ public:
     bool GetItemText(int row, std::string& out) const;
 
 private:
-    static bool ContainsName(const std::vector<std::string>& names, const std::string& name);
     // Sets the row's "ID" cell once; false when it is set already.
     bool SetItemText(int row, const std::string& text);
     void SetTabButtons(int pressed, int released);
     void ShowTab(int tab);
     void Close();
 
-    std::vector<std::string> m_friends;
-    std::vector<std::string> m_guild;
     int m_tab = 0;
     std::string m_chosen;
 };

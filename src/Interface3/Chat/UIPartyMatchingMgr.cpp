@@ -342,14 +342,6 @@ void CUIPartyMatchingSystem::CheckPartyMembers() {
             }
 }
 
-bool CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t a, uint32_t b) {
-    switch (a) {
-        case 35: case 39: case 40: case 41: case 48: case 49: case 50: case 51: case 52: case 53: case 66: case 74:
-        case 89: return true;
-        default: return b == 4 || b == 69;
-    }
-}
-
 void CUIPartyMatchingSystem::RestartCooldown() {
     m_ready = false;
     m_timer = 0.0f;

@@ -52,9 +52,6 @@ public:
     static bool CheckCanRegister();
     void WhisperSelected();
     void CheckPartyMembers();
-    // The places where a matching invitation or warp is flagged: the first number 35, 39-41, 48-53,
-    // 66, 74 or 89, or the second 4 or 69.
-    static bool IsRestrictedLocation(uint32_t a, uint32_t b);
     void RestartCooldown();
 
     int GetCategory() const { return m_category; }
@@ -189,9 +186,6 @@ public:
     CUIBase* GetOpenPage() const { return m_openPage; }
     CUIBase* GetOpenPopup() const { return m_openPopup; }
     CUIChildDlg* GetConfirm() const { return m_confirm.get(); }
-
-    // Whether the window takes matching invitations.
-    bool acceptsInvitations = true;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

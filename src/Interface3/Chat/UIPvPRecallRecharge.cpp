@@ -10,7 +10,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
-#include "Network/Disposer.h"
+#include "Network/HonorRewardRequests.h"
 #include "app/GameClientManager.h"
 #include "item/NuvorItem.h"
 #include "tables/ReservedDef.h"
@@ -23,14 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-void SendRecallBlock(uint32_t opcode, const uint8_t* block) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, block, NuvorID2());
-}
-
-void PutRecallLe32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
 
 CUIHonorWindow* RecallHonorWindow(CUIMgr* ui) {
     return ui ? dynamic_cast<CUIHonorWindow*>(ui->FindWindowById(CUIHonorWindow::kWindowId)) : nullptr;
@@ -133,11 +125,7 @@ bool CUIPvPRecallRecharge::ConfirmRecall() {
         CloseWindowNow();
         return true;
     }
-    uint8_t block[9] = {};
-    PutRecallLe32(block, npcKey.id);
-    PutRecallLe32(block + 4, target);
-    block[8] = 1;
-    SendRecallBlock(kRecallOpcode, block);
+    SendRecallListAnswer(npcKey.id, target);
     return true;
 }
 
@@ -151,13 +139,7 @@ bool CUIPvPRecallRecharge::ConfirmItemRecall() {
         return true;
     }
     if (!m_item) return false;
-    uint8_t block[14] = {};
-    PutRecallLe32(block, m_item->GetId().type);
-    PutRecallLe32(block + 4, m_item->GetId().id);
-    block[8] = uint8_t(m_item->GetInven());
-    block[9] = uint8_t(m_item->GetSlot());
-    PutRecallLe32(block + 10, target);
-    SendRecallBlock(kItemRecallOpcode, block);
+    SendRecallItemPick(m_item->GetId(), uint8_t(m_item->GetInven()), uint8_t(m_item->GetSlot()), target);
     return true;
 }
 
@@ -207,8 +189,7 @@ void CUIPvPRecallRecharge::Activate() {
     m_shown.clear();
     if (CUIControlListBox* list = List()) list->ResetContent();
     CUIBase::Activate();
-    const uint8_t which = 0;
-    SendRecallBlock(kListOpcode, &which);
+    SendHonorKillListRequest(0);
 }
 
 void CUIPvPRecallRecharge::Deactivate() {

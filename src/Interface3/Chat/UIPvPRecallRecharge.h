@@ -28,7 +28,6 @@ public:
     static constexpr const char* kLayoutFile = "\\bitmaps\\interface4\\UI\\KillingList_RC.ui";
     static constexpr size_t kControls = 6;
     static constexpr int kMaxRows = 50;
-    static constexpr uint32_t kListOpcode = 0x1A30, kRecallOpcode = 0x1306, kItemRecallOpcode = 0x130E;
     static constexpr float kMaxNpcDistance = 1000.0f;
     enum Control { kOk = 0, kClose = 1, kList = 2, kFirstHead = 3, kSecondHead = 4, kTitle = 5 };
 

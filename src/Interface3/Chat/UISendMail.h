@@ -15,7 +15,8 @@ class NuvorItem;
 
 namespace KavelUIHelper {
 
-class CUISendMail : public UIHelperTableWindow<CUISendMail>, public UIHelperReportCtrl, public screens::ModelListener {
+class CUISendMail : public UIHelperTableWindow<CUISendMail>, public UIHelperReportCtrl, public screens::ModelListener,
+                    public screens::ItemHolder {
 public:
     static constexpr int kWindowId = screens::kSendMailWindow;
     // What the model kept for this window, read when it is told.
@@ -47,6 +48,13 @@ public:
     bool IsAlreadyAttached(const NuvorItem* item) const;
     // True when the item is attached; unless quiet, the text goes to the chat as type 12.
     bool IsItemAttached(const NuvorItem* item, int textId = kAttachedText, bool quiet = false) const;
+    bool LetGo(const NuvorItem* item) override {
+        DetachItem(item);
+        return true;
+    }
+    bool Holds(const NuvorItem* item, int refusalText) const override {
+        return IsItemAttached(item, refusalText ? refusalText : kAttachedText);
+    }
     bool IsMailForbidden(const NuvorItem* item) const;
     void RebuildEntries();
 

@@ -204,9 +204,14 @@ private:
     int m_chosenRow = -1;
 };
 
-class CItemReinforceWindowManager : public CReinforceWinManagerBase {
+class CItemReinforceWindowManager : public CReinforceWinManagerBase, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kReinforceWindow;
+    // A reinforcement stone used from the bags is the ticket.
+    bool TakeItem(int, NuvorItem* item) override {
+        SetTicketItem(item);
+        return true;
+    }
     explicit CItemReinforceWindowManager(CUIMgr* manager);
 
 protected:

@@ -13,9 +13,14 @@ class CUIMgr;
 class NuvorItem;
 struct SocketRecord;
 
-class CUICostumeSlotBooster : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener {
+class CUICostumeSlotBooster : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener,
+                              public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kCostumeSlotBoosterWindow;
+    bool TakeItem(int, NuvorItem* booster) override {
+        InsertBooster(booster);
+        return true;
+    }
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr int kExplainWindow = 545;

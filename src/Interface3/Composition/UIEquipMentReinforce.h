@@ -17,7 +17,8 @@ class CUIGauge;
 class CUIEffect_SF;
 class NuvorItem;
 
-class CUIEquipMentReinforce : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener {
+class CUIEquipMentReinforce : public CUIBase, public UIRequestState, public UIProcessAnswer, public screens::ModelListener,
+                              public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kEquipReinforceWindow;
     // What the model kept for this window, read when it is told.
@@ -45,6 +46,12 @@ public:
 
     // The booster the bag's use puts in place (busy while there); false when it is busy already.
     bool SetBooster(NuvorItem* booster);
+    // A booster used from the bags: the window takes it and comes up (false when refused).
+    bool TakeItem(int, NuvorItem* booster) override {
+        if (!SetBooster(booster)) return false;
+        Activate();
+        return true;
+    }
     // A drop on a slot control: true when the carried item was placed.
     bool DropOn(int control);
     void ShowLevelWarning();

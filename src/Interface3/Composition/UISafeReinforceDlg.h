@@ -20,7 +20,7 @@ class CUIGauge;
 class CUIEffect_SF;
 class NuvorItem;
 
-class CUISafeReinforceDlg : public CUIBase, public screens::ModelListener {
+class CUISafeReinforceDlg : public CUIBase, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kSafeReinforceWindow;
     // What the model kept for this window, read when it is told.
@@ -44,6 +44,7 @@ public:
     void Deactivate() override;
 
     void SetScroll(NuvorItem* item);
+    bool TakeItem(int, NuvorItem* item) override { return SetScroll(item), true; }
     static bool CanSafeReinforceItem(const NuvorItem* item);
     // The kinds the dialog takes at all; others show item-processing error 33.
     static bool IsSafeReinforceKind(int kind);

@@ -15,7 +15,7 @@ class CUIMgr;
 class NuvorItem;
 struct QR_ITEM;
 
-class CUITranscendenceStoneDlg : public CUIBase, public screens::ModelListener {
+class CUITranscendenceStoneDlg : public CUIBase, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kTranscendenceStoneWindow;
     // What the model kept for this window, read when it is told.
@@ -33,6 +33,7 @@ public:
 
     // The stone the dialog uses; the one before loses its in-use mark.
     void SetStone(NuvorItem* item);
+    bool TakeItem(int, NuvorItem* item) override { return SetStone(item), true; }
     void ClearTarget();
     // The carried item as the material; false when it is not taken.
     bool DropTarget();

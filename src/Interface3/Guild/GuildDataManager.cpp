@@ -5,12 +5,6 @@
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityManager/EntityManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
-#include "Interface3/Guild/UIGuildWarNpcMgr.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "Network/SharedPackers.h"
@@ -20,6 +14,8 @@
 #include "tables/TextMgr.h"
 #include "platform/CodePage.h"
 #include "platform/Window.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,9 +46,7 @@ std::string GuildText(int number) {
 
 using contents::ContentOn;
 
-void Post(const std::string& line, short type = 12) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, type);
-}
+void Post(const std::string& line, short type = 12) { screens::PostLine(line, type); }
 
 void PlayVoice(const char* name) {
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
@@ -89,17 +83,7 @@ CPlayer* FindPlayer(uint32_t id) {
 
 EntityManagerClass* Players() { return g_pSceneGraph ? &g_pSceneGraph->GetMap(SceneGraphClass::kMapPlayers) : nullptr; }
 
-CGuildWindowMgr3* GuildWindow3() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr;
-}
-
-void RefreshGuildWindow3() {
-    if (CGuildWindowMgr3* window = GuildWindow3()) {
-        window->RefreshSkillPage();
-        window->RefreshMembers();
-    }
-}
+void RefreshGuildWindow3() { screens::TellWindow(screens::kGuildWindow, guild::kMembersAndSkillsChanged); }
 
 // A character's guild fields on its entity: guild id 0, no name, no grade, level or authority.
 void ClearGuildFields(CPlayer* player, bool keepAuthority) {
@@ -575,8 +559,7 @@ GuildDataManager::GuildResultText GuildDataManager::LookupGuildResult(int code) 
 
 
 void GuildDataManager::ShowGuildResult(int code) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (!chat) return;
+    if (!screens::ChatExists()) return;
     GuildResultText entry = LookupGuildResult(code);
     if (entry.voice) PlayVoice(entry.voice);
     std::string line;
@@ -589,7 +572,7 @@ void GuildDataManager::ShowGuildResult(int code) {
         line = GuildText(entry.textId);
         if (entry.secondTextId) line += GuildText(entry.secondTextId);
     }
-    chat->AddMessage(line, 12);
+    Post(line);
 }
 
 // ---------------------------------------------------------------- model updates
@@ -691,9 +674,7 @@ void GuildDataManager::ApplyGuildList(uint8_t result, int page, int lastPage, in
         record->openToAlliance = e[72] != 0;
     }
     if (page != lastPage) return;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CUIGuildWarNpcMgr*>(ui->FindWindowById(CUIGuildWarNpcMgr::kWindowId)) : nullptr)
-        window->RefreshGuildsInfo();
+    screens::TellWindow(screens::kGuildWarNpcWindow, guild::kGuildsListed);
 }
 
 void GuildDataManager::ApplyWarList(int count, const uint8_t* entries) {
@@ -768,10 +749,7 @@ void GuildDataManager::ApplyGuildSummary(const uint8_t* b) {
         allyMasterName = record->masterName;
     }
     if (id == guildId) masterName = record->masterName;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* info = ui ? dynamic_cast<CUIAreaOccupyGuildWarInfo*>(ui->FindWindowById(CUIAreaOccupyGuildWarInfo::kWindowId))
-                        : nullptr)
-        info->OnGuildInfo(record);
+    screens::Deliver(screens::kAreaWarInfoWindow, guild::kGuildDescribed, id);
 }
 
 void GuildDataManager::OnMemberGuildChanged(uint32_t c, const std::string& name, int32_t g, const std::string& n) {
@@ -806,7 +784,7 @@ void GuildDataManager::OnMemberJoined(uint32_t c, uint32_t kindWord, const std::
         if (!n.empty()) player->SetGuildName(n);
         guildId = g;
         if (!n.empty()) SetGuildName(n.c_str());
-        if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(80, 0);
+        screens::OpenWindow(screens::kRankSignWindow);
         return;
     }
     Post(name + GuildText(n.empty() ? 7546 : 7548));
@@ -852,7 +830,7 @@ void GuildDataManager::OnJoinAnswer(bool accepted) {
         return;
     }
     Post(GuildText(7510));
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(80, 0);
+    screens::OpenWindow(screens::kRankSignWindow);
 }
 
 namespace {
@@ -1076,12 +1054,18 @@ void GuildDataManager::RequestMark(int32_t guild) {
 // ---------------------------------------------------------------- prompts
 
 namespace {
-CUIMsgBox* OpenBox(int kind, uint32_t v1, uint32_t v2, const std::string& text) {
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes) return nullptr;
-    CUIMsgBox* box = boxes->ShowMsgBox(0, kind, int(v1), int(v2), 0, 0, 0, 0, text.c_str(), true, true);
-    if (box) box->PlaceAboveCentre();
-    return box;
+// A question above the middle; a second line is added where it stands, or it moves to the upper quarter.
+bool OpenBox(int kind, uint32_t v1, uint32_t v2, const std::string& text, const std::string& second = {},
+             bool upperQuarter = false) {
+    screens::Box box;
+    box.kind = kind;
+    box.owner1 = int(v1);
+    box.owner2 = int(v2);
+    box.text = text;
+    box.cancel = true;
+    if (!second.empty()) box.moreLines.push_back(second);
+    box.place = upperQuarter ? screens::BoxPlace::UpperQuarter : screens::BoxPlace::AboveCentre;
+    return upperQuarter ? screens::ShowBox(box) : screens::ShowBoxPlacedFirst(box);
 }
 
 CPlayer* PromptTarget(uint32_t kindWord, uint32_t id) {
@@ -1110,7 +1094,7 @@ bool GuildDataManager::PromptInviteToGuild(uint32_t kindWord, uint32_t character
         return false;
     }
     return OpenBox(kBoxInvite, kindWord, characterId,
-                   GuildText(60041) + player->GetShownName(target, false) + GuildText(61016)) != nullptr;
+                   GuildText(60041) + player->GetShownName(target, false) + GuildText(61016));
 }
 
 bool GuildDataManager::PromptJoinRequest(uint32_t kindWord, uint32_t characterId) {
@@ -1129,7 +1113,7 @@ bool GuildDataManager::PromptJoinRequest(uint32_t kindWord, uint32_t characterId
         return false;
     }
     return OpenBox(kBoxJoinRequest, kindWord, characterId,
-                   GuildText(60041) + player->GetShownName(target, false) + GuildText(60042)) != nullptr;
+                   GuildText(60041) + player->GetShownName(target, false) + GuildText(60042));
 }
 
 namespace {
@@ -1156,9 +1140,7 @@ bool ShowAsked(int kind, int secondText, uint32_t kindWord, uint32_t id) {
         PlayVoice(kVoice08);
         return false;
     }
-    CUIMsgBox* box = OpenBox(kind, kindWord, id, asker->name + GuildText(secondText));
-    if (!box) return false;
-    box->SetMessage(GuildText(7505), 13);
+    if (!OpenBox(kind, kindWord, id, asker->name + GuildText(secondText), GuildText(7505))) return false;
     PlayVoice(kVoice15);
     return true;
 }
@@ -1170,17 +1152,11 @@ bool GuildDataManager::ShowJoinRequest(uint32_t kindWord, uint32_t id) { return 
 
 bool GuildDataManager::ShowWarEndRequest(int32_t guild, const std::string& name) {
     if (name.empty()) return false;
-    CUIMsgBox* box = OpenBox(kBoxWarEnd, 0, uint32_t(guild), "[" + name + "]" + GuildText(12051));
-    if (!box) return false;
-    box->SetMessage(GuildText(12052), 13);
-    box->PlaceUpperQuarter();
-    return true;
+    return OpenBox(kBoxWarEnd, 0, uint32_t(guild), "[" + name + "]" + GuildText(12051), GuildText(12052), true);
 }
 
 bool GuildDataManager::ShowAllianceProposal(int32_t guild, const std::string& name) {
-    CUIMsgBox* box = OpenBox(kBoxAlliance, uint32_t(guild), uint32_t(guild), name + GuildText(7550));
-    if (!box) return false;
-    box->SetMessage(GuildText(7505), 13);
+    if (!OpenBox(kBoxAlliance, uint32_t(guild), uint32_t(guild), name + GuildText(7550), GuildText(7505))) return false;
     PlayVoice(kVoice15);
     return true;
 }

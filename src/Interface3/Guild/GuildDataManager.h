@@ -13,6 +13,15 @@
 class CGuildWareHouse;
 class NuvorTexture2;
 
+namespace guild {
+// What the guild model tells its windows.
+enum Change : int {
+    kMembersAndSkillsChanged = 102,  // the guild window (287) lists its members and skills again
+    kGuildsListed = 103,             // the guild-war keeper (196) lists the described guilds again
+    kGuildDescribed = 104,           // the war information (218) renames a guild's row (kept value: the guild)
+};
+}  // namespace guild
+
 // One guild as the server described it; created empty by GetOrCreateGuild.
 struct GuildRecord {
     int32_t guildId = 0;

@@ -4,12 +4,13 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/WorldMessageKit.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 #include "Network/ItemMessages.h"
+#include "utility/ScreenPort.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -280,5 +281,5 @@ std::string GuildWarehouseMoneyLine(int kind, uint64_t amount, uint64_t balance)
 void ShowGuildWarehouseMoney(int kind, uint64_t amount, uint64_t balance) {
     const std::string line = GuildWarehouseMoneyLine(kind, amount, balance);
     if (line.empty()) return;
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(line, 12);
+    screens::PostLine(line, 12);
 }

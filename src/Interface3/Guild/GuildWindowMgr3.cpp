@@ -134,6 +134,10 @@ void CGuildWindowMgr3::RefreshSkillPage() {
 
 void CGuildWindowMgr3::OnModelChanged(int change) {
     if (change == screens::kGuildChanged) RefreshSkillPage();
+    if (change == guild::kMembersAndSkillsChanged) {
+        RefreshSkillPage();
+        RefreshMembers();
+    }
     // The compensation answer's attack road, for the message manager's page 467.
     if (change == npcservice::kAttackRoad)
         if (auto* page = dynamic_cast<CUIGuildMessage2*>(GetMsgManager().GetPage(CUIGuildMessage2::kWindowId))) {

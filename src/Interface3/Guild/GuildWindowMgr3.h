@@ -16,7 +16,7 @@ class CUIGuildMemberMgr;
 class CUIGuildSkill;
 class CUIGuildHelp;
 
-class CGuildWindowMgr3 : public CUIBase, public UIWindowGroup, public screens::ModelListener {
+class CGuildWindowMgr3 : public CUIBase, public UIWindowGroup, public screens::ModelListener, public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = screens::kGuildWindow;
     // What the model kept for this window, read when it is told.
@@ -68,6 +68,9 @@ public:
     void RefreshSkillPage();
     // The message page (page 291).
     CUIGuildMsgManager& GetMsgManager() { return *messagePage; }
+    int AnswerModel(int question) const override {
+        return question == screens::kAskDonationItems && messagePage && messagePage->CountDonationItems() != 0;
+    }
 
 private:
     CUIMgr* windowMgr;

@@ -88,4 +88,6 @@ bool areawar::SendEnter(CUIMgr* ui, int area) {
 
 void CUIAreaOccupyGuildWarInfo::OnModelChanged(int change) {
     if (change == areawar::kGuildPoints) ShowGuildPoints(GetAreaWarBoard().guildPoints);
+    if (change == guild::kGuildDescribed && g_pGuildDataMgr)
+        OnGuildInfo(g_pGuildDataMgr->FindGuild(screens::KeptValue(kWindowId, guild::kGuildDescribed)));
 }

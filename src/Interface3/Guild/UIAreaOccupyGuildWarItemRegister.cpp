@@ -1,6 +1,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 
 #include "Network/AreaOccupationMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/EntityClasses.h"
@@ -200,6 +201,11 @@ void CUIAreaOccupyGuildWarItemRegister::Deactivate() {
 
 void CUIAreaOccupyGuildWarItemRegister::OnModelChanged(int change) {
     // The object being registered on was destroyed: the window goes.
+    if (change == itemuse::kWarItemRegistered) {
+        const itemuse::WarRegisterAnswer& answer = itemuse::GetWarRegisterAnswer();
+        OnRegisterResult(answer.result, answer.record);
+        return;
+    }
     if (change == areawar::kObjectDestroyed && IsActive() && NuvorID2(targetType, targetId) == GetAreaWarBoard().destroyed)
         CloseLater();
 }

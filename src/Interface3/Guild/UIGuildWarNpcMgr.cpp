@@ -2,6 +2,7 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
+#include "Network/GuildMessages.h"
 #include "Interface3/Guild/UIGuildWarNpcPages.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
@@ -162,6 +163,17 @@ void CUIGuildWarNpcMgr::OpenWarEndDialog(int32_t guildId) {
     CUIChildDlg* dialog = MakeDialog(warEndDialog, hud::GameText(12049), false);
     const std::string line = "[" + guild->name + "] " + hud::GameText(12050);
     dialog->SetMessage(line.c_str(), ChildDlgLine::kNormal);
+}
+
+void CUIGuildWarNpcMgr::OnModelChanged(int change) {
+    if (change == guild::kGuildsListed) RefreshGuildsInfo();
+    if (change == guildmsg::kWarListed || change == guildmsg::kWarSituation) {
+        const std::span<const uint8_t> record = screens::KeptAnswer(kWindowId, change);
+        if (record.size() < 3) return;
+        const uint8_t* answer = record.data() + 1;
+        if (change == guildmsg::kWarSituation) OnWarSituation(answer, record[0], answer[1] != 0);
+        else OnWarList(answer, record[0], answer[1] != 0);
+    }
 }
 
 void CUIGuildWarNpcMgr::RefreshGuildsInfo() {

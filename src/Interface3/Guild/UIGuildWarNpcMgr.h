@@ -4,6 +4,8 @@
 // at a time and keeps the four confirmations through which the pages reach the guild model's
 // alliance, challenge and war-end requests. Each confirmation keeps the guild it was opened for.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -16,9 +18,9 @@ class CUIGuildWarNpc_ApplicationPage;
 class CUIGuildWarNpc_SituationPage;
 class CUIGuildWarNpc_AllianceSituationPage;
 
-class CUIGuildWarNpcMgr : public CUIBase {
+class CUIGuildWarNpcMgr : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 196;
+    static constexpr int kWindowId = screens::kGuildWarNpcWindow;
     static constexpr int kDialogId = 134;
     // The challenge percent's range as the confirmation offers it.
     static constexpr int kPercentMin = 1, kPercentMax = 100;
@@ -39,6 +41,7 @@ public:
     // The guild-war answers: the guild list's last page, and the war lists (count entries, already
     // held to what the answer carries); flag picks the page.
     void RefreshGuildsInfo();
+    void OnModelChanged(int change) override;
     void OnWarList(const uint8_t* answer, int count, bool flag);
     void OnWarSituation(const uint8_t* answer, int count, bool flag);
 

@@ -8,7 +8,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Network/WorldMessageKit.h"
+#include "Network/GuildRequests.h"
 #include "Text/FontClass.h"
 
 #include <cstdio>
@@ -146,15 +146,14 @@ void CUIGuildWarNpcPage::Show() {
 void CUIGuildWarNpcPage::Activate() {
     CUIControlItemListBox* list = List();
     const bool hasGuild = g_pGuildDataMgr && g_pGuildDataMgr->HasGuild();
-    if (m_setup.requestByte < 0) {
-        // The guild list is the master's alone.
+    if (m_setup.masterOnly) {
         if (list) list->ResetContent();
         if (hasGuild && g_pGuildDataMgr->IsOwnMaster())
-            worldmsg::Request().Send(m_setup.requestOpcode);
+            m_setup.request();
         else if (g_pGuildDataMgr)
             g_pGuildDataMgr->ShowGuildResult(102);
     } else if (hasGuild) {
-        worldmsg::Request().U8(uint8_t(m_setup.requestByte)).Send(m_setup.requestOpcode);
+        m_setup.request();
         if (list) list->ResetContent();
     } else if (g_pGuildDataMgr) {
         g_pGuildDataMgr->ShowGuildResult(102);
@@ -165,7 +164,7 @@ void CUIGuildWarNpcPage::Activate() {
 // ---------------------------------------------------------------- guilds information
 
 CUIGuildWarNpc_GuildsInfoPage::CUIGuildWarNpc_GuildsInfoPage(CUIGuildWarNpcMgr* pageOwner)
-    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_1.ui", 11, 9, 0x1C20, -1, {{3, 199}, {4, 198}, {5, 200}, {6, 201}}},
+    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_1.ui", 11, 9, SendGuildWarGuildsRequest, true, {{3, 199}, {4, 198}, {5, 200}, {6, 201}}},
                          pageOwner) {}
 
 // Challenge and Alliance follow switch 90 when the page is shown: the page is built at start-up,
@@ -221,7 +220,7 @@ void CUIGuildWarNpc_GuildsInfoPage::Show() {
 // ---------------------------------------------------------------- reject
 
 CUIGuildWarNpc_RejectPage::CUIGuildWarNpc_RejectPage(CUIGuildWarNpcMgr* pageOwner)
-    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_2.ui", 11, 10, 0x1C21, 0, {{3, 197}, {4, 198}, {5, 200}, {6, 201}}},
+    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_2.ui", 11, 10, [] { return SendGuildWarListRequest(0); }, false, {{3, 197}, {4, 198}, {5, 200}, {6, 201}}},
                          pageOwner) {}
 
 void CUIGuildWarNpc_RejectPage::FillRejectList(const uint8_t* answer, int count) {
@@ -262,7 +261,7 @@ void CUIGuildWarNpc_RejectPage::Show() {
 // ---------------------------------------------------------------- application
 
 CUIGuildWarNpc_ApplicationPage::CUIGuildWarNpc_ApplicationPage(CUIGuildWarNpcMgr* pageOwner)
-    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_3.ui", 7, 6, 0x1C21, 1, {{2, 197}, {3, 199}, {4, 200}, {5, 201}}},
+    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_3.ui", 7, 6, [] { return SendGuildWarListRequest(1); }, false, {{2, 197}, {3, 199}, {4, 200}, {5, 201}}},
                          pageOwner) {}
 
 void CUIGuildWarNpc_ApplicationPage::FillApplicationList(const uint8_t* answer, int count) {
@@ -278,7 +277,7 @@ void CUIGuildWarNpc_ApplicationPage::FillApplicationList(const uint8_t* answer, 
 
 // Its layout has 19 controls, so the backward numbering from 18 gives every control its index.
 CUIGuildWarNpc_SituationPage::CUIGuildWarNpc_SituationPage(CUIGuildWarNpcMgr* pageOwner)
-    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_4.ui", 19, 6, 0x1C22, 0, {{2, 197}, {3, 199}, {4, 198}, {5, 201}}},
+    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_4.ui", 19, 6, [] { return SendGuildWarSituationRequest(0); }, false, {{2, 197}, {3, 199}, {4, 198}, {5, 201}}},
                          pageOwner) {}
 
 void CUIGuildWarNpc_SituationPage::FillSituationList(const uint8_t* answer, int count) {
@@ -304,7 +303,7 @@ bool CUIGuildWarNpc_SituationPage::OnAction(int control) {
 // ---------------------------------------------------------------- alliance situation
 
 CUIGuildWarNpc_AllianceSituationPage::CUIGuildWarNpc_AllianceSituationPage(CUIGuildWarNpcMgr* pageOwner)
-    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_5.ui", 7, 6, 0x1C22, 1, {{2, 197}, {3, 199}, {4, 198}, {5, 200}}},
+    : CUIGuildWarNpcPage({kWindowId, "Guild_Npc_War_5.ui", 7, 6, [] { return SendGuildWarSituationRequest(1); }, false, {{2, 197}, {3, 199}, {4, 198}, {5, 200}}},
                          pageOwner) {}
 
 void CUIGuildWarNpc_AllianceSituationPage::FillAllianceSituationList(const uint8_t* answer, int count) {

@@ -26,8 +26,8 @@ public:
         const char* layout;
         int controls;
         int listControl;
-        uint32_t requestOpcode;
-        int requestByte;  // -1: the request has no body
+        int (*request)();  // the page's list request
+        bool masterOnly;   // the guild list is the master's alone
         std::vector<std::pair<int, int>> tabs;  // control -> page id
     };
 

@@ -37,26 +37,6 @@ void BankCoreSound(const std::string& name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name.c_str(), false, 0.0f);
 }
 
-// The text id of a bank result; 0 for an empty text, -1 for the undefined-code line.
-int BankErrorTextId(int code, BankErrorTable table) {
-    if (code == 1) return 2101;
-    if (code >= 2 && code <= 10) return 2100 + code;
-    if (code == 11 || code == 12) return 2111;
-    if (code >= 13 && code <= 17) return 2099 + code;
-    switch (code) {
-        case 22: return 2911;
-        case 23: return table == BankErrorTable::kBankMessage ? 14017 : 2124;
-        case 31: return 5610;
-        case 33: return 2136;
-        case 40: return 2912;
-        case 42: return table == BankErrorTable::kBankManager ? 0 : table == BankErrorTable::kBankMessage ? 14010 : 14000;
-        case 43: return 1952031;
-        default: break;
-    }
-    if (code == 0 && table == BankErrorTable::kBankMessage) return 0;
-    return table == BankErrorTable::kBankManager ? 0 : -1;
-}
-
 // Bundles sold 250 at a time are never split in the bank.
 
 void PlayBankDropSound(const NuvorItem* item) {
@@ -65,23 +45,18 @@ void PlayBankDropSound(const NuvorItem* item) {
 
 }  // namespace
 
+void ApplyBankMove(BankItemTable& items, const bankmsg::Board::Move& move) {
+    const uint8_t* v = move.values;
+    switch (move.kind) {
+        case bankmsg::kMove: items.MoveItem(v[0], v[1]); break;
+        case bankmsg::kSplit: items.SplitStack(move.itemId, v[0], v[1], v[2], v[3]); break;
+        case bankmsg::kMerge: items.SetStackCounts(v[0], v[1], v[2], v[3]); break;
+        case bankmsg::kSwap: items.SwapItems(v[0], v[1]); break;
+    }
+}
+
 bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
 
-void PostBankError(int code, BankErrorTable table) {
-    const int id = BankErrorTextId(code, table);
-    std::string text;
-    if (id > 0) {
-        text = worldmsg::Text(id);
-    } else if (id < 0) {
-        char line[1024];
-        std::snprintf(line, sizeof line, "Undefined Error EBANK : [%d]", code);
-        text = line;
-    }
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, 6);
-    if (code == 1)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
-            app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
-}
 
 bool CurrentBankIsManager() { return CurrentBankWindowId() == screens::kBankManagerWindow; }
 
@@ -108,6 +83,17 @@ int SendCurrentBankMoney(bool moneyIn) {
 void BankWindowCore::TakeBankAnswer(int change) {
     const NpcServiceBoard& board = GetNpcServiceBoard();
     auto* manager = dynamic_cast<CUIBankMgr*>(this);
+    if (change == bankmsg::kBankItemsMoved) {
+        // Every move answer ends the one item request in flight, whatever its result.
+        itemRequestPending = false;
+        const bankmsg::Board::Move& move = bankmsg::GetBoard().move;
+        if (move.ok) ApplyBankMove(bankItems, move);
+        return;
+    }
+    if (change == bankmsg::kBankMoneyNoticed) {
+        bankMoney[0] = bankMoney[1] = bankmsg::GetBoard().money;
+        return;
+    }
     if (change == npcservice::kBankMoneyIn) {
         bankMoney[0] = bankMoney[1] = board.bankMoney.money;
         thirdValue = 0;

@@ -5,6 +5,7 @@
 #include "Interface3/Inventory/BankItemTable.h"
 #include "Interface3/Inventory/BankWindowMoney.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
+#include "Network/BankMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +14,6 @@ class CUIBase;
 class CUIItemCountInput;
 class NuvorItem;
 class NuvorItemSlotManager;
-
-// The result texts of a bank answer: the three tables differ in a few codes.
-enum class BankErrorTable { kBankManager, kBankMessage, kNpcBanker };
-// Posts the code's text (chat type 6); code 1 also plays the no-money voice.
-void PostBankError(int code, BankErrorTable table);
 
 class BankWindowCore : public NpcServiceWindow, public BankWindowMoney {
 public:
@@ -86,6 +82,8 @@ protected:
     bool m_ownRequestFlag = false;
 };
 
+// A move answer kept on the bank board, applied to a bank's items.
+void ApplyBankMove(BankItemTable& items, const bankmsg::Board::Move& move);
 // The stack kinds that never split or merge by hand (29, 30, 219, 220).
 bool IsBankBundleKind(int kind);
 NuvorItemSlotManager* LocalItemSlots();

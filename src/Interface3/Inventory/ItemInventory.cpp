@@ -19,6 +19,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NetLocker.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -104,6 +105,12 @@ void CItemInventory::OnModelChanged(int change) {
         SendMoneyResult(sent.code, sent.money);
     } else if (change == itemmsg::kCountedItemUsed) {
         TakeCountedUse(GetItemBoard().countedUse);
+    } else if (change == itemuse::kItemOpenAnswered) {
+        if (CUIItemOpen* opening = GetItemOpenWindow()) {
+            const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+            itemuse::ItemOpenTaken() = true;
+            opening->OnTakeAnswer(answer.data(), answer.size());
+        }
     }
 }
 

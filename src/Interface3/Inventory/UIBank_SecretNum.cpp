@@ -10,6 +10,9 @@
 #include "Network/BankPinMessages.h"
 #include "Network/WorldMessageKit.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Interface3/Guild/UINpcGuildWareHouseMgr.h"
+#include "Interface3/Inventory/UIBank_SecretNumAdjustment.h"
+#include "item/NuvorItem.h"
 
 #include <openssl/crypto.h>
 
@@ -112,7 +115,75 @@ void CUIBank_SecretNum::ClearEdit() {
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPinEdit))) edit->SetText("");
 }
 
+namespace {
+
+// An accepted PIN for the bank: the bank window closes, then its list is asked for once, from the
+// banker or (the remote road) with the remote bank item.
+void OpenBankAfterPin(CUIMgr& ui, CUIBank_SecretNum& pin) {
+    BankWindowCore* bank = CurrentBankWindow();
+    CUIBase* window = bank ? bank->BankWindow() : nullptr;
+    if (window) ui.CloseWindow(window->GetId());
+    if (!bank || bank->requestPending) return;
+    if (pin.IsRemote()) {
+        NuvorItem* item = pin.remoteBankItem;
+        if (!item || SendRemoteBankListRequest(*item) != 0) return;
+        bank->SetNpc(EntityKey());
+    } else {
+        const EntityKey npc = pin.GetNpc();
+        if (SendBankListRequest(npc) != 0) return;
+        bank->SetNpc(npc);
+    }
+    bank->requestPending = true;
+}
+
+}  // namespace
+
+void CUIBank_SecretNum::OnPinChecked(int result) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui) return;
+    if (result != 0) {
+        ShowPinError(result);
+        // A convenience only: the server counts the attempts.
+        if (result == kWrongPinCode && ++wrongPinCount >= kMaxWrongPins) {
+            worldmsg::Post(worldmsg::Text(70405), 12);
+            ui->CloseWindow(kWindowId);
+        }
+        return;
+    }
+    switch (purpose) {
+        case kOpenBank:
+            OpenBankAfterPin(*ui, *this);
+            break;
+        case kOpenWarehouse:
+            if (auto* warehouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(ui->FindWindowById(202))) {
+                warehouse->SetNpc(GetNpc());
+                ui->OpenWindow(202, 0);
+            }
+            break;
+        case kChangeBankPin:
+        case kChangeWarehousePin:
+            if (ui->FindWindowById(CUIBank_SecretNumAdjustment::kWindowId))
+                ui->OpenWindow(CUIBank_SecretNumAdjustment::kWindowId, 0);
+            break;
+        default:
+            break;
+    }
+    ui->CloseWindow(kWindowId);
+}
+
+void CUIBank_SecretNum::OnPinChanged(int result, bool set) {
+    if (result != 0) {
+        ShowPinError(result);
+        return;
+    }
+    if (pinKind == kBankPin) bankPinSet = set;
+    else if (pinKind == kWarehousePin) warehousePinSet = set;
+    worldmsg::Post(worldmsg::Text(70402), 12);
+}
+
 void CUIBank_SecretNum::OnModelChanged(int change) {
+    if (change == bankpin::kPinChecked) return OnPinChecked(bankpin::GetAnswer().result);
+    if (change == bankpin::kPinChanged) return OnPinChanged(bankpin::GetAnswer().result, bankpin::GetAnswer().set);
     if (change != npcservice::kPinStatus) return;
     const NpcServiceBoard::Pin& pin = GetNpcServiceBoard().pin;
     if (pin.code != 0) {

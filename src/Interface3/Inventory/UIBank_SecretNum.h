@@ -47,6 +47,9 @@ public:
     void ShowPinError(int code);
     // OK pressed: the edit box's text (at most 40 bytes) goes out as its digest; 0 when sent.
     int SubmitTypedPin();
+    // The PIN answers (bankpin::GetAnswer()): an accepted PIN opens what it guards.
+    void OnPinChecked(int result);
+    void OnPinChanged(int result, bool set);
 
     bool OnLButtonUp() override;
     bool OnLButtonDown() override { return AnyControlLButtonDown(); }

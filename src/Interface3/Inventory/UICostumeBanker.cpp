@@ -25,6 +25,9 @@
 #include "Network/ItemMessages.h"
 #include "Network/NpcServiceProtocols.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr int kCostumeLayer = 2;
@@ -306,7 +309,45 @@ void CUICostumeBanker::Show() {
         items->ShowItemInfo(hovered, true, false, false, false, 105, 0);
 }
 
+void CUICostumeBanker::TakeCostumeTime(int change, const bankmsg::Board::CostumeTime& time) {
+    if (change == bankmsg::kCostumeTimeAdded) {
+        costumeTimes[time.key] = {time.value, false};
+        return;
+    }
+    if (change == bankmsg::kCostumeTimeNoticed) {
+        switch (time.kind) {
+            case 0:
+                shownTimeEntry = time.key;
+                shownTimeValue = time.value;
+                break;
+            case 1:
+                costumeTimes[time.key].value = time.value;
+                break;
+            case 2:
+                costumeTimes[time.key] = {time.value, true};
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    const auto entry = costumeTimes.find(time.key);
+    if (entry == costumeTimes.end()) return;
+    // The server's days are untrusted: the kept time stops at the largest (or least) it can hold.
+    entry->second.value = int32_t(std::clamp<int64_t>(int64_t(entry->second.value) + time.value, INT32_MIN, INT32_MAX));
+    entry->second.expired = false;
+    if (time.watched) return;
+    // The text's "%d" takes the days; the text is never used as a format.
+    std::string line = worldmsg::Text(14016);
+    if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(time.value));
+    worldmsg::Post(line, 12);
+}
+
 void CUICostumeBanker::OnModelChanged(int change) {
+    if (change == bankmsg::kCostumeItemsMoved) return ApplyBankMove(bankItems, bankmsg::GetBoard().move);
+    if (change == bankmsg::kCostumeTimeNoticed || change == bankmsg::kCostumeTimeAdded ||
+        change == bankmsg::kCostumeTimeExtended)
+        return TakeCostumeTime(change, bankmsg::GetBoard().costumeTime);
     if (change == itemmsg::kCostumeDeposited) {
         const ItemBoard::Deposit& deposit = GetItemBoard().deposit;
         AddItemToBank(deposit.itemId, deposit.slot);

@@ -6,6 +6,7 @@
 #include "Interface/UIBase.h"
 #include "Interface3/Inventory/BankItemTable.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
+#include "Network/BankMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -16,7 +17,7 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUICostumeBanker : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
+class CUICostumeBanker : public CUIBase, public NpcServiceWindow, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kCostumeBankerWindow;
     // What the model kept for this window, read when it is told.
@@ -40,6 +41,9 @@ public:
     // The extension items used from the bags (kinds 226 and 227); true when the request went out.
     bool UseSlotExpansionItem(NuvorItem* item);
     bool UseSecondPageItem(NuvorItem* item);
+    bool TakeItem(int purpose, NuvorItem* item) override {
+        return purpose == screens::kCostumeBankSecondPage ? UseSecondPageItem(item) : UseSlotExpansionItem(item);
+    }
     // True = refused: only costume kinds go into this bank (text 14017 for the others).
     static bool CheckDeposit(const NuvorItem* item);
     // The first empty slot of a page; -1 full (14007), -2 no second page, -3 expired (14010).
@@ -82,6 +86,8 @@ public:
         bool expired = false;
     };
     std::map<uint32_t, CostumeTime> costumeTimes;
+    // A costume timer answer kept on the bank board.
+    void TakeCostumeTime(int change, const bankmsg::Board::CostumeTime& time);
     uint32_t shownTimeEntry = 0;
     int32_t shownTimeValue = 0;
 

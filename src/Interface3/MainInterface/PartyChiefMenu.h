@@ -15,8 +15,6 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
     void Open(uint32_t typeWord, uint32_t id);
     void RunEntry(int entry);
-    // The refused summons to the leader: text 2005009 (33), 2005008 (62), else the code.
-    static void PrintTeleportError(int code);
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

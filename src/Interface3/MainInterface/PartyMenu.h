@@ -3,6 +3,7 @@
 // request, whisper, close).
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ class CUIMgr;
 
 class CPartyMenu : public CUIBase {
 public:
-    static constexpr int kWindowId = 436;
+    static constexpr int kWindowId = screens::kPartyMenuWindow;
     explicit CPartyMenu(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
     void Open(uint32_t typeWord, uint32_t id, const std::string& name);

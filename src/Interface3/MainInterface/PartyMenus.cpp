@@ -273,12 +273,6 @@ void CPartyChiefMenu::RunEntry(int entry) {
     }
 }
 
-void CPartyChiefMenu::PrintTeleportError(int code) {
-    if (code == 33) return hud::ChatLine(hud::GameText(2005009), 6);
-    if (code == 62) return hud::ChatLine(hud::GameText(2005008), 6);
-    hud::ChatLine("Undefined Error CPartyChiefMenu : [" + std::to_string(code) + "]", 6);
-}
-
 bool CPartyChiefMenu::OnLButtonDown() { return AnyControlPressed(*this); }
 
 bool CPartyChiefMenu::OnLButtonUp() {

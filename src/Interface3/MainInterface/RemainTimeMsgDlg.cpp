@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/RemainTimeMsgDlg.h"
+#include "Network/GuildMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -104,4 +105,8 @@ void CRemainTimeMsgDlg::SetPosition(int x, int y) {
     m_x = x;
     m_y = y;
     if (m_child) m_child->CenterOnScreen();
+}
+
+void CRemainTimeMsgDlg::OnModelChanged(int change) {
+    if (change == guildmsg::kRemainTimeSet) Start(screens::KeptValue(kWindowId, change));
 }

@@ -3,15 +3,17 @@
 // seconds left; at zero the player is moved to its return portal and the server is told (0x8002).
 // The openable flag doubles as the counting flag.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class CUIChildDlg;
 
-class CRemainTimeMsgDlg : public CUIBase {
+class CRemainTimeMsgDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 468;
+    static constexpr int kWindowId = screens::kRemainTimeWindow;
     static constexpr int kChildWindowId = 134;
     static constexpr int kTitleText = 700526, kSecondsText = 700527;
     static constexpr uint8_t kReturnPortalWarpKind = 43;
@@ -21,6 +23,8 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
 
     void Start(int seconds);
+    // The remaining time kept for the window: it starts counting.
+    void OnModelChanged(int change) override;
     bool IsCounting() const { return m_openable; }
     float GetTotal() const { return m_total; }
     float GetElapsed() const { return m_elapsed; }

@@ -4,12 +4,14 @@
 // valid, reminds the player in the chat as the timed service period nears its end (and asks the
 // server once it has ended), sends the daily request once just after midnight (server time, local
 // calendar) and arms and closes the lucky number window around the first hour of the day.
+#include "utility/ServicePeriodWatcher.h"
+
 #include <cstdint>
 #include <map>
 
 class CUIMgr;
 
-class CTimedEventWatcher {
+class CTimedEventWatcher : public ServicePeriodWatcher {
 public:
     static constexpr uint64_t kStartDelayMs = 5000;
     static constexpr int kServiceKind = 1;
@@ -29,11 +31,12 @@ public:
     void Update();
 
     // The 0x1D34 answer (result 0): kind 0 no period, 1 a live period, 2 an expired one.
-    void OnServiceNotice(int kind, uint32_t endTime, int extra);
+    void OnServiceNotice(int kind, uint32_t endTime, int extra) override;
     // The period (also from the 0x146F answer): an active one replaces the entry.
-    void SetServicePeriod(int active, uint32_t endTime, int extra, int expired);
+    void SetServicePeriod(int active, uint32_t endTime, int extra, int expired) override;
     // The 0x1470 answer: the period runs to endTime, addedSeconds longer.
-    void OnServiceExtended(uint32_t endTime, int32_t addedSeconds);
+    void OnServiceExtended(uint32_t endTime, int32_t addedSeconds) override;
+    bool KeepsServicePeriod() const override { return FindEntry(kServiceKind) != nullptr; }
     void ComputeNextReminder(ServiceEntry& entry) const;
     void RemindEntry(ServiceEntry& entry);
 

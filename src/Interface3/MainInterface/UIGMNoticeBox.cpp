@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UIGMNoticeBox.h"
+#include "Network/ChatProtocols.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Interface/UIControlListBox.h"
@@ -80,4 +81,14 @@ void CUIGMNoticeBox::Activate() {
 void CUIGMNoticeBox::Deactivate() {
     CUIBase::Deactivate();
     ClearNotice();
+}
+
+void CUIGMNoticeBox::OnModelChanged(int change) {
+    if (change != chat::kGmNoticeStarted && change != chat::kGmNoticeLine) return;
+    if (change == chat::kGmNoticeStarted) {
+        SetPosition(0, 150);
+        ClearNotice();
+    }
+    const std::span<const uint8_t> line = screens::KeptAnswer(kWindowId, change);
+    AddNoticeLine(std::string(line.begin(), line.end()));
 }

@@ -2,6 +2,8 @@
 // Window 37, laid out by "GM_Messege.ui" (exactly 3 controls: 0 title bar, 1 the list of notice
 // lines, 2 close): a movable box that keeps game masters' notices until it is closed.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <string>
 #include <vector>
@@ -9,9 +11,9 @@
 class CUIMgr;
 class CUIControlListBox;
 
-class CUIGMNoticeBox : public CUIBase {
+class CUIGMNoticeBox : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 37;
+    static constexpr int kWindowId = screens::kGmNoticeWindow;
     static constexpr int kControlCount = 3;
     static constexpr int kListFont = 8;
 
@@ -21,6 +23,8 @@ public:
     // An empty text is ignored; the second argument is accepted and not used.
     void AddNoticeLine(const std::string& text, int unused = 0);
     void ClearNotice();
+    // A notice line kept for the box.
+    void OnModelChanged(int change) override;
     // The lines shown, oldest first.
     std::vector<std::string> Lines() const;
 

@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
+#include "Network/GuildMessages.h"
 #include "Interface3/MainInterface/UIGuildSkillPointBuyDlg.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -270,4 +271,14 @@ void CUIGuildSkillPointBuyDlg::OnBuyResult(const uint8_t* answer) {
         RefreshSkillPageAfterPurchase();
     }
     pending = 0;
+}
+
+void CUIGuildPointBuyDlg::OnModelChanged(int change) {
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == guildmsg::kPointsBought && answer.size() >= size_t(guildmsg::kBuyPointsAnswerSize)) OnBuyResult(answer.data());
+}
+
+void CUIGuildSkillPointBuyDlg::OnModelChanged(int change) {
+    const std::span<const uint8_t> answer = screens::KeptAnswer(kWindowId, change);
+    if (change == guildmsg::kPointsBought && answer.size() >= size_t(guildmsg::kBuyPointsAnswerSize)) OnBuyResult(answer.data());
 }

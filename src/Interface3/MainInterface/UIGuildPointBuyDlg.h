@@ -3,6 +3,8 @@
 // amount's edit box, the price): buys guild points at 1,000,000 money each; the 0x212B answer of
 // mode 2 comes back here.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -10,10 +12,9 @@
 
 class CUIMgr;
 
-class CUIGuildPointBuyDlg : public CUIBase {
+class CUIGuildPointBuyDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 441;
-    static constexpr int kAnswerSize = 10;
+    static constexpr int kWindowId = screens::kGuildPointBuyWindow;
     static constexpr size_t kControls = 6;
     static constexpr int kMaxAmount = 1000;
     static constexpr int64_t kPointPrice = 1000000;
@@ -25,6 +26,8 @@ public:
     // The 10-byte answer: on success of a guild point purchase the guild's point total is the
     // answer's value, the line is printed and the window closes; pending ends in every case.
     void OnBuyResult(const uint8_t* answer);
+    // The purchase answer kept for the window.
+    void OnModelChanged(int change) override;
     // The 9-byte request: mode, amount (64-bit).
     static std::vector<uint8_t> BuyRequest(uint8_t mode, int64_t amount);
     // The typed amount read as a decimal: optional sign and digits, saturating; text not starting

@@ -4,6 +4,8 @@
 // gives for the points the guild holds; the 0x212B answers of modes 0 (the guild's skill points)
 // and 1 (a purchase) come back here.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "tables/FeatureTables.h"
 
 #include <cstdint>
@@ -11,9 +13,9 @@
 
 class CUIMgr;
 
-class CUIGuildSkillPointBuyDlg : public CUIBase {
+class CUIGuildSkillPointBuyDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 440;
+    static constexpr int kWindowId = screens::kGuildSkillPointBuyWindow;
     static constexpr size_t kControls = 6;
     enum Control { kDrag = 0, kClose = 1, kBuy = 2, kCancel = 3, kPoints = 4, kPrice = 5 };
 
@@ -24,6 +26,8 @@ public:
     // closes with text 2002200); mode 1 raises the model's by one, prints the line and closes the
     // window. A failure only ends pending.
     void OnBuyResult(const uint8_t* answer);
+    // The purchase answer kept for the window.
+    void OnModelChanged(int change) override;
 
     bool OnLButtonDown() override { return PressAndStartDrag(m_dragX, m_dragY); }
     bool OnMouseMove() override { return DragByTitleButton(m_dragX, m_dragY); }

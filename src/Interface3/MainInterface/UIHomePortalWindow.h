@@ -4,6 +4,8 @@
 // window; confirm uses it again with the picked row's destination. The developer command that lists
 // animations shows its entries here too.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <string>
 #include <utility>
@@ -12,9 +14,16 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIHomePortalWindow : public CUIBase {
+class CUIHomePortalWindow : public CUIBase, public screens::ItemTaker, public screens::WindowQuestions {
 public:
-    static constexpr int kWindowId = 276;
+    static constexpr int kWindowId = screens::kHomePortalWindow;
+    // A home portal scroll used from the bags: the list opens for it, from the registered portals.
+    bool TakeItem(int purpose, NuvorItem* scroll) override {
+        scrollItem = scroll;
+        if (purpose == screens::kHomePortalRegisteredScroll) fromRegisteredList = true;
+        return true;
+    }
+    int AnswerModel(int question) const override { return question == screens::kAskHomePortalChosen ? chosenPortal : 0; }
     static constexpr size_t kControls = 4;
     enum Control { kFrame = 0, kList = 1, kConfirm = 2, kClose = 3 };
     static constexpr int kWorldMapWindow = 13;

@@ -3,6 +3,7 @@
 // starts the character's dance (social animation 528) and tells the server (0x1A0E). The song goes
 // on after the window closes and stops when the character leaves the dance.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <array>
@@ -11,9 +12,9 @@
 
 class CUIMgr;
 
-class CUIJukeBox : public CUIBase, public screens::ModelListener {
+class CUIJukeBox : public CUIBase, public screens::ModelListener, public screens::WindowQuestions {
 public:
-    static constexpr int kWindowId = 254;
+    static constexpr int kWindowId = screens::kJukeBoxWindow;
     static constexpr size_t kControls = 5;
     static constexpr int kSongs = 8, kDance = 528;
     enum Control { kTitle = 0, kClose = 1, kPlay = 2, kCancel = 3, kList = 4 };
@@ -42,6 +43,7 @@ public:
     int GetSelectedSong() const { return m_selectedSong; }
     void SetSelectedSong(int song) { m_selectedSong = song; }
     bool IsPlaying() const { return m_playing; }
+    int AnswerModel(int question) const override { return question == screens::kAskJukeBoxPlaying && m_playing; }
 
 private:
     bool LaidOut() const { return GetControlCount() == kControls; }

@@ -664,3 +664,12 @@ void CUIQuickSlotMgr::SetRect(int x, int y, int width, int height) {
 bool CUIQuickSlotMgr::HitTest() {
     return std::any_of(m_shown.begin(), m_shown.end(), [](CUIQuickSlot* bar) { return bar->HitTest(); });
 }
+
+bool CUIQuickSlotMgr::LetGo(const NuvorItem* item) {
+    const NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (const NuvorItem* other = slots ? slots->FindOtherItemOfSameType(item) : nullptr)
+        ReplaceItem(item, other);
+    else
+        RemoveItemIcons(item);
+    return true;
+}

@@ -75,7 +75,7 @@ private:
     int m_pressedSlot = -1;
 };
 
-class CUIQuickSlotMgr : public CUIBase, public screens::ModelListener {
+class CUIQuickSlotMgr : public CUIBase, public screens::ModelListener, public screens::ItemHolder {
 public:
     static constexpr int kWindowId = screens::kQuickSlotWindow;
     static constexpr int kBarCount = 6;
@@ -120,6 +120,8 @@ public:
     void RemoveItemIcons(const NuvorItem* item);
     // The slots showing the item show the other item (of the same type) instead.
     void ReplaceItem(const NuvorItem* item, const NuvorItem* other);
+    // An item leaving the bags: its icons follow another item of its type, or go.
+    bool LetGo(const NuvorItem* item) override;
     void RemoveSkillIcons(uint16_t skillKind);
     void OnModelChanged(int change) override {
         if (change == screens::kSkillIconsRemoved) RemoveSkillIcons(uint16_t(screens::KeptValue(kWindowId, change)));

@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Network/PvPActionMessages.h"
+#include "Network/SkillMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
@@ -406,4 +407,5 @@ void CUISkillStateMgr::OnModelChanged(int change) {
     // The first timed bar runs for the mount's summoning.
     else if (change == pvpaction::kSummoningStarted) AddTimedGauge(0, float(screens::KeptValue(kWindowId, change)));
     else if (change == pvpaction::kSummoningEnded) RemoveTimedGauge(0);
+    else if (change == skillmsg::kGatherGaugeEnded) RemoveTimedGauge(1);
 }

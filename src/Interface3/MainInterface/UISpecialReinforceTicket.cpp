@@ -6,6 +6,7 @@
 #include "Interface3/Composition/UISafeReinforceDlg.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/ItemUseMessages.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kTicketWindows[] = {578, 579, 580, 581, 586};
 constexpr int kAttributeKind = 0, kAttributeClass = 1, kAttributeCertain = 171;
 
 NuvorItemSlotManager* TicketSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -192,10 +192,19 @@ void CUISpecialReinforceTicket::_ApplyResult(bool progressShown) {
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(GetId());
 }
 
+void CUISpecialReinforceTicket::OnModelChanged(int change) {
+    if (change != itemuse::kTicketAnswered) return;
+    itemuse::TicketAnswer& answer = itemuse::GetTicketAnswer();
+    const std::span<const uint8_t> kept = screens::KeptAnswer(GetId(), change);
+    if (!IsAnswerFor(answer.item) || kept.size() < size_t(kAnswerSize)) return;
+    answer.taken = true;
+    OnAnswer(kept.data());
+}
+
 CUISpecialReinforceTicket* FindOpenReinforceTicket() {
     CUIMgr* ui = CUIMgr::GetInstance();
     if (!ui) return nullptr;
-    for (int id : kTicketWindows)
+    for (int id : itemuse::kReinforceTicketWindows)
         if (ui->IsWindowOpen(id))
             if (auto* ticket = dynamic_cast<CUISpecialReinforceTicket*>(ui->FindWindowById(id))) return ticket;
     return nullptr;

@@ -3,6 +3,7 @@
 // reinforcement of the item in cell 1 by one, up to the ticket's cap. One request (0x1472), one
 // answer; the levels whose reinforce rate in exp.bin is certain apply without the progress display.
 #include "Interface/UIStandardWindowBase.h"
+#include "utility/ScreenPort.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -12,8 +13,10 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUISpecialReinforceTicket : public CUIStandardWindowBase {
+class CUISpecialReinforceTicket : public CUIStandardWindowBase, public screens::ModelListener {
 public:
+    // A safe reinforcement answer (itemuse::kTicketAnswered): taken when it names the item sent.
+    void OnModelChanged(int change) override;
     static constexpr uint32_t kOpcode = 0x1472;
     static constexpr int kRequestSize = 21, kAnswerSize = 23;
     static constexpr int kControlCount = 5;

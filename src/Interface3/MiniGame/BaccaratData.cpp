@@ -2,12 +2,11 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "platform/Clock.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 
@@ -50,10 +49,9 @@ std::string HallAmount(int64_t value) {
 
 void PostHallText(int text, short type) { worldmsg::Post(worldmsg::Text(text), type); }
 
-CUIGameRoom* HallRoom() {
-    CUIBaccaratMgr* hall = BaccaratHall();
-    return hall ? hall->GetRoom() : nullptr;
-}
+// The hall (240) is told a step of its table or channel page; nothing when it was not made.
+void TellHall(int change, int value = 0) { screens::Deliver(CUIBaccaratData::kHallWindow, change, value); }
+bool HallStands() { return screens::WindowExists(CUIBaccaratData::kHallWindow); }
 
 // The answers of 770 to 772 also set the local player's money.
 void SetHallPlayerMoney(int64_t money) {
@@ -170,10 +168,9 @@ void CUIBaccaratData::OnOpenHallAnswer(uint8_t result, const int32_t userCounts[
         channels[i].stakeBase = kStakeBases[i];
     }
     gameMoney = newGameMoney;
-    CUIBaccaratMgr* hall = BaccaratHall();
-    if (!hall) return;
-    if (CUIGameChannel* page = hall->GetChannelPage()) page->RefreshChannelList();
-    hall->Toggle();
+    if (!HallStands()) return;
+    TellHall(kHallChannelsListed);
+    TellHall(kHallToggled);
 }
 
 void CUIBaccaratData::OnPlayerResult(uint8_t kind, int64_t amount, int64_t newGameMoney) {
@@ -196,10 +193,8 @@ void CUIBaccaratData::OnPlayerResult(uint8_t kind, int64_t amount, int64_t newGa
         FontClass::FormatNumber(digits, magnitude > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(magnitude));
         worldmsg::Post(digits + " " + worldmsg::Text(13047), kHallChat);
     }
-    if (CUIGameRoom* room = HallRoom()) {
-        room->SetCardPhase(0);
-        room->ShowBanner(amount > 0 ? 4 : 5);
-    }
+    TellHall(kHallCardPhase, 0);
+    TellHall(kHallBanner, amount > 0 ? 4 : 5);
 }
 
 void CUIBaccaratData::ExchangeAnswer(uint8_t result, int64_t amount, int64_t newMoney, int64_t newGameMoney, int text) {
@@ -257,21 +252,16 @@ void CUIBaccaratData::OnEnterChannelAnswer(uint8_t result, uint8_t state) {
     worldmsg::Post(channel.name + " " + worldmsg::Text(13037), kHallChat);
     tableState = state;
     betLimit = selectedChannel >= 0 && selectedChannel <= 2 ? kStakeBases[selectedChannel] : 0;
-    CUIBaccaratMgr* hall = BaccaratHall();
-    CUIGameRoom* room = hall ? hall->GetRoom() : nullptr;
-    if (room) {
-        if (state == 1 || state == 2 || state == 4) {
-            room->ResetCardLayout();
-            room->SetCardPhase(2);
-        } else if (state == 5) {
-            room->ResetCardLayout();
-            room->SetCardPhase(5);
-        }
-        if (state == 4) room->ShowBanner(6);
+    if (state == 1 || state == 2 || state == 4) {
+        TellHall(kHallCardsReset);
+        TellHall(kHallCardPhase, 2);
+    } else if (state == 5) {
+        TellHall(kHallCardsReset);
+        TellHall(kHallCardPhase, 5);
     }
+    if (state == 4) TellHall(kHallBanner, 6);
     if (state == 4) PostHallText(13063, kHallChat);
-    if (hall)
-        if (CUIGameChannel* page = hall->GetChannelPage()) page->GoToTablePage();
+    TellHall(kHallTablePage);
 }
 
 void CUIBaccaratData::OnLeaveTableAnswer(uint8_t result) {
@@ -282,7 +272,7 @@ void CUIBaccaratData::OnLeaveTableAnswer(uint8_t result) {
     betLimit = 0;
     std::fill(std::begin(winCounts), std::end(winCounts), uint16_t(0));
     history.clear();
-    if (CUIGameRoom* room = HallRoom()) room->ReturnToChannelPage();
+    TellHall(kHallChannelPage);
     StopHallMusic(kHallMusic1);
     StopHallMusic(kHallMusic2);
     m_music = nullptr;
@@ -292,8 +282,8 @@ void CUIBaccaratData::OnPlaceBetAnswer(uint8_t result, uint32_t timer, const Bac
                                        int64_t newGameMoney) {
     requestPending = 0;
     if (result != 0) {
-        if (BaccaratHall()) {
-            if (CUIGameRoom* room = HallRoom()) room->CancelPendingBet();
+        if (HallStands()) {
+            TellHall(kHallBetCancelled);
             PostHallText(13036, kHallChat);
         }
         return ShowErrorCode(result);
@@ -327,20 +317,17 @@ void CUIBaccaratData::StopBettingMusic() {
 
 void CUIBaccaratData::OnRoundStateNotice(uint8_t code) {
     tableState = code;
-    CUIGameRoom* room = HallRoom();
     switch (code) {
         case 1:
             PlayHallSound("MiniCardGame\\b_start.wav");
             PostHallText(13038, kHallChat);
             ResetRound();
-            if (room) {
-                room->SetCardPhase(1);
-                room->ShowBanner(0);
-            }
+            TellHall(kHallCardPhase, 1);
+            TellHall(kHallBanner, 0);
             break;
         case 2:
             PlayHallSound("MiniCardGame\\b_batt_bell.wav");
-            if (room) room->SetCardPhase(2);
+            TellHall(kHallCardPhase, 2);
             PostHallText(13039, kHallChat);
             StopBettingMusic();
             m_music = NextBettingMusic();
@@ -348,16 +335,14 @@ void CUIBaccaratData::OnRoundStateNotice(uint8_t code) {
             break;
         case 4:
             StopBettingMusic();
-            if (room) room->CancelPendingBet();
+            TellHall(kHallBetCancelled);
             PostHallText(13040, kHallChat);
-            if (room) room->SetCardPhase(3);
+            TellHall(kHallCardPhase, 3);
             break;
         case 5:
             StopBettingMusic();
-            if (room) {
-                room->SetCardPhase(0);
-                room->ClearBanner(6);
-            }
+            TellHall(kHallCardPhase, 0);
+            TellHall(kHallBannerCleared, 6);
             ProcessRoundResult();
             PlayHallSound("MiniCardGame\\b_card_shuffle.wav");
             PostHallText(13041, kHallChat);
@@ -378,7 +363,7 @@ BaccaratAreaTotals CUIBaccaratData::GetAreaTotals(int area) const {
 }
 
 void CUIBaccaratData::ResetRound() {
-    if (!CUIMgr::GetInstance()) return;
+    if (!screens::WindowsStand()) return;
     betArea = 0;
     winner = -1;
     lastResult = 0;
@@ -386,10 +371,8 @@ void CUIBaccaratData::ResetRound() {
     timerMs = 0;
     cards = BaccaratCards{};
     for (BaccaratAreaTotals& area : areas) area = BaccaratAreaTotals{};
-    if (CUIGameRoom* room = HallRoom()) {
-        room->CancelPendingBet();
-        room->ResetCardLayout();
-    }
+    TellHall(kHallBetCancelled);
+    TellHall(kHallCardsReset);
 }
 
 void CUIBaccaratData::ResetAll() {
@@ -432,12 +415,12 @@ void CUIBaccaratData::ProcessRoundResult() {
     if (history.size() >= kHistoryMax) history.erase(history.begin());
     BaccaratHistoryEntry entry;
     entry.winner = winner;
-    if (BaccaratHall()) {
+    if (HallStands()) {
         static constexpr const char* kSounds[3] = {"MiniCardGame\\b_prince_win.wav", "MiniCardGame\\b_bishop_win.wav",
                                                    "MiniCardGame\\b_townsman_win.wav"};
         PlayHallSound(kSounds[winner]);
         PostHallText(13042 + winner, kHallChat);
-        if (CUIGameRoom* room = HallRoom()) room->ShowBanner(1 + winner);
+        TellHall(kHallBanner, 1 + winner);
         entry.points = winner == kBishop ? cards.bishopPoints : cards.princePoints;
     }
     history.push_back(entry);

@@ -36,8 +36,23 @@ struct BaccaratCards {
     int16_t bishopPoints = 0;
 };
 
+// people: what the hall (240) is told (the kept value: the phase or banner): its channel list, its
+// opening or closing and table page, and its table's steps.
+enum BaccaratHallChange : int {
+    kHallChannelsListed = 220,
+    kHallToggled,
+    kHallTablePage,
+    kHallCardPhase,
+    kHallBanner,
+    kHallBannerCleared,
+    kHallCardsReset,
+    kHallBetCancelled,
+    kHallChannelPage,
+};
+
 class CUIBaccaratData {
 public:
+    static constexpr int kHallWindow = 240;
     enum : uint32_t {
         kOpenHall = 769,
         kPlayerResult = 770,

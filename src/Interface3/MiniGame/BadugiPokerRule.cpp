@@ -165,7 +165,9 @@ void CBadugiPokerRule::ApplyResult(const CardResult message[5]) {
             const int shown = w >= 0 ? message[w].cards[j] : 0;
             record.cards[j] = shown > 0 ? shown : w >= 0 && w == local ? seats[local].cards[j] : 1000;
         }
-        record.gain = i == w ? record.newMoney - seat.bet - seat.money : seat.bet;
+        // The server's amounts may be anything: the winner's gain is taken in unsigned arithmetic.
+        record.gain = i == w ? decltype(record.gain)(uint64_t(record.newMoney) - uint64_t(seat.bet) - uint64_t(seat.money))
+                             : seat.bet;
         record.name = seat.name;
         seat.money = record.newMoney;
     }

@@ -3,6 +3,7 @@
 // the channel and game the player is in, and one request at a time. The network handlers of the
 // card-game messages call the answers; the pages and tables call the requests.
 #include "Interface3/MiniGame/CardGameRule.h"
+#include "Network/CardGameMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -13,27 +14,9 @@ class CSutdaRule;
 class CBadugiPokerRule;
 class C20BadugiPokerRule;
 
-// One room of the room list.
-struct CardRoomEntry {
-    int number = 0;
-    uint8_t locked = 0, players = 0, seats = 0, stakeLevel = 0;
-    std::string title;
-};
-
-// The room info record the lobby shows: the stake, the occupied entries and five entries.
-struct CardRoomInfo {
-    int64_t stake = 0;
-    int32_t occupied = 0;
-    struct Entry {
-        CardPlayerKey key;
-        std::string name;
-        int64_t money = 0;
-    } entries[5];
-};
-
-class CCardGameManager {
+class CCardGameManager : public CardGameAnswers {
 public:
-    static constexpr int kMaxRooms = 9;
+    static constexpr int kMaxRooms = kCardMaxRooms;
     // The network core's request-lock time: a lock with no answer by then is let go.
     static constexpr float kLockSeconds = 40.0f;
 
@@ -65,51 +48,51 @@ public:
     void SendOneToOneChat(const std::vector<uint8_t>& record);
 
     // Answers and notices.
-    void OnEnterCardGame(int result, int64_t money, uint32_t gameNumber);
-    void OnChannelEntered();
-    void OnLeaveChannel();
-    void OnRoomList(int page, int pages, const std::vector<CardRoomEntry>& rooms);
-    void OnRoomInfo(const CardRoomState& room);
-    void OnEnterRoom(const std::string& title, const CardRoomState& room);
-    void OnPlayerJoined(int seat, const CardSeatEntry& player);
-    void OnLeftRoom();
-    void OnPlayerLeft(const CardPlayerKey& key);
-    void OnRoleChanged(int which, const CardPlayerKey& key);
-    void OnReadyBroadcast(const CardPlayerKey keys[5]);
+    void OnEnterCardGame(int result, int64_t money, uint32_t gameNumber) override;
+    void OnChannelEntered() override;
+    void OnLeaveChannel() override;
+    void OnRoomList(int page, int pages, const std::vector<CardRoomEntry>& rooms) override;
+    void OnRoomInfo(const CardRoomState& room) override;
+    void OnEnterRoom(const std::string& title, const CardRoomState& room) override;
+    void OnPlayerJoined(int seat, const CardSeatEntry& player) override;
+    void OnLeftRoom() override;
+    void OnPlayerLeft(const CardPlayerKey& key) override;
+    void OnRoleChanged(int which, const CardPlayerKey& key) override;
+    void OnReadyBroadcast(const CardPlayerKey keys[5]) override;
     // 821 without a key, 822 with the lead's.
-    void OnGameStart(const CardPlayerKey* lead);
-    void OnGiveCard(int cardIndex, int card);
-    void OnSeatEvent(int value, const CardPlayerKey& key);
+    void OnGameStart(const CardPlayerKey* lead) override;
+    void OnGiveCard(int cardIndex, int card) override;
+    void OnSeatEvent(int value, const CardPlayerKey& key) override;
     // The exchange answer: cards as (suit, rank) pairs.
-    void OnCardsChanged(bool failed, bool hasCards, const uint8_t pairs[8]);
-    void OnBettingBegin(const CardPlayerKey& key, int options, int64_t amount);
-    void OnBetBroadcast(const CardBet& bet);
+    void OnCardsChanged(bool failed, bool hasCards, const uint8_t pairs[8]) override;
+    void OnBettingBegin(const CardPlayerKey& key, int options, int64_t amount) override;
+    void OnBetBroadcast(const CardBet& bet) override;
     // The five records in message order; each goes to the seat index of its key.
-    void OnResultBroadcast(const CardResult records[5]);
-    void OnGiveCards(const int cards[4]);
-    void OnSubMode(int mode);
-    void OnWebRechargeResult(int64_t credited, int64_t money);
-    void OnMoneyInfo(int64_t money);
-    void OnSeatTimer(const CardPlayerKey& key);
-    void OnFreeRechargeResult(int32_t a, int32_t b, int64_t money);
-    void OnNoticeDialog();
-    void OnWebRechargeInfo(int64_t balance);
-    void OnFreeRechargeInfo(int64_t amount, int remaining);
-    void OnMoneyExchanged(int32_t a, int32_t b, int64_t money);
-    void OnOneToOneChat(int result, const std::vector<uint8_t>& record);
+    void OnResultBroadcast(const CardResult records[5]) override;
+    void OnGiveCards(const int cards[4]) override;
+    void OnSubMode(int mode) override;
+    void OnWebRechargeResult(int64_t credited, int64_t money) override;
+    void OnMoneyInfo(int64_t money) override;
+    void OnSeatTimer(const CardPlayerKey& key) override;
+    void OnFreeRechargeResult(int32_t a, int32_t b, int64_t money) override;
+    void OnNoticeDialog() override;
+    void OnWebRechargeInfo(int64_t balance) override;
+    void OnFreeRechargeInfo(int64_t amount, int remaining) override;
+    void OnMoneyExchanged(int32_t a, int32_t b, int64_t money) override;
+    void OnOneToOneChat(int result, const std::vector<uint8_t>& record) override;
 
     // A result code's text as a message box; unknown codes show nothing. True when one was shown.
     static int ResultText(int code);
     // A box of kind 9 owned by the child windows, above the centre, with the text.
     static bool ShowBox(int text);
-    bool ShowResultText(int code);
+    bool ShowResultText(int code) override;
     bool ShowNotice(int which);
     // The rule of game kind 1..3, the current rule for any other kind.
     CCardGameRule* GetRule(int kind) const;
     void Tick(float seconds);
 
     bool IsBusy() const { return m_lock != 0; }
-    void ClearBusy() {
+    void ClearBusy() override {
         m_lock = 0;
         m_lockAge = 0.0f;
     }

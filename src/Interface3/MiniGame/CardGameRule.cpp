@@ -19,7 +19,6 @@ std::string CardSeatLine(const char* format, const CardSeat& seat, int text) {
 
 }  // namespace
 
-int CardCodeOf(uint8_t suit, uint8_t rank) { return suit >= 1 && suit <= 4 ? suit * 100 + rank : 0; }
 
 CardPlayerKey CCardGameRule::LocalKey() const {
     return CardPlayerKey{g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0u, m_gameNumber};

@@ -2,77 +2,18 @@
 // The table state and flow every card game shares: five seats, the turn order seen from the local
 // seat, stakes, the turn countdown, bets and results. The server deals, judges and pays; the rule
 // keeps what it said, shows it on its play window and sends the player's bets.
+#include "Network/CardGameRecords.h"
+
 #include <cstdint>
 #include <string>
 
 class CCardGameManager;
 class CUICardGamePlay;
 
-// A player at a card table: the character's entity id and the game number of the card games.
-struct CardPlayerKey {
-    uint32_t entityId = 0;
-    uint32_t gameNumber = 0;
-    bool operator==(const CardPlayerKey& other) const {
-        return entityId == other.entityId && gameNumber == other.gameNumber;
-    }
-};
-
-// A card as a message carries it (suit 1..4, rank) becomes suit x 100 + rank; any other suit 0.
-int CardCodeOf(uint8_t suit, uint8_t rank);
-
-struct CardSeat {
-    CardPlayerKey key;
-    std::string name;
-    int64_t money = 0;
-    uint8_t owner = 0, lead = 0;
-    uint8_t state = 1;  // 1 waiting, 2 in the game, 3 folded
-    int handRank = 0;
-    int cards[4] = {};
-    int64_t bet = 0;
-    int seatNumber = -1;
-};
-
-struct CardSeatEntry {
-    CardPlayerKey key;
-    uint8_t state = 0;
-    int64_t money = 0;
-    std::string name;
-};
-
-// The room state of the enter-room and room-info answers.
-struct CardRoomState {
-    int seatCount = 0;
-    CardPlayerKey owner, lead;
-    int64_t stake = 0;
-    int cardsDealt = 0;
-    CardSeatEntry seats[5];
-};
-
-struct CardResult {
-    CardPlayerKey key;
-    std::string name;
-    uint8_t winner = 0, carryOver = 0;
-    int cards[4] = {};
-    int64_t gain = 0;
-    int64_t newMoney = 0;
-};
-
-// The bet broadcast (829).
-struct CardBet {
-    CardPlayerKey key;
-    int bits = 0;
-    int64_t pot = 0, seatBet = 0, seatMoney = 0, amount = 0;
-};
-
-struct CardTurnEntry {
-    CardPlayerKey key;
-    int seat = -1;
-};
-
 class CCardGameRule {
 public:
     static constexpr int kSeats = 5;
-    static constexpr int kCardSlots = 4;
+    static constexpr int kCardSlots = kCardSlotCount;
     static constexpr int kTurnSeconds = 7;
     // The bit each bet action (0..6) sends; the turn's options use the same bits.
     static constexpr int kActionBits[7] = {1, 32, 2, 4, 8, 16, 64};

@@ -3,19 +3,16 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
-#include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/MiniGame/CharacterTypeIndex.h"
-#include "Interface3/MiniGame/UIFishing.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "platform/Random.h"
+#include "tables/ItemFishingTable.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenIds.h"
@@ -90,15 +87,11 @@ CFishManager::CFishManager(EntityObjectClass* owner)
 
 bool CFishManager::IsLocal() const { return player && player == g_pPlayerEntity; }
 
-CUIFishing* CFishManager::Window() { return worldmsg::FindWindow<CUIFishing>(); }
-
 void CFishManager::ChangeState(uint32_t state) { worldmsg::RequestState(player, state); }
 
 void CFishManager::ShowText(int number) {
     const char* text = worldmsg::Text(number);
-    MainInterfaceClass* main = messageDisplay ? nullptr : GetMainInterface();
-    if (CQuestItemDisplayer* display = messageDisplay ? messageDisplay : main ? main->GetNoticeDisplayer() : nullptr)
-        display->ShowText(text ? text : "");
+    screens::ShowNoticeText(text ? text : "");
 }
 
 void CFishManager::Update(float seconds) {
@@ -112,8 +105,7 @@ void CFishManager::CheckZone() {
         UpdateZoneFlag();
         if (!inZone && zoneEntered) SendOneByte(kLeaveZone);
         // The ambience replaces the area music unless the jukebox plays.
-        const auto* jukebox = worldmsg::FindWindow<CUIJukeBox>();
-        if (!(jukebox && jukebox->IsPlaying()))
+        if (!screens::AskWindow(screens::kJukeBoxWindow, screens::kAskJukeBoxPlaying))
             if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopPlayingStreams();
         return;
     }
@@ -182,8 +174,7 @@ bool CFishManager::FindBobberSpot() {
 void CFishManager::OnBite(int flag, int value) {
     if (!flag || !player || player->GetState() != kStateWait) return;
     ChangeState(kStateStrike);
-    if (IsLocal())
-        if (CUIFishing* window = Window()) window->StartPlay(value);
+    if (IsLocal()) screens::Deliver(screens::kFishingWindow, screens::kFishingBite, value);
 }
 
 void CFishManager::OnCatch(const QR_ITEM& record) {
@@ -194,11 +185,8 @@ void CFishManager::OnCatch(const QR_ITEM& record) {
             if (NuvorItemSlotManager* slots = LocalSlots()) slots->FishingCatchResult(record);
             ShowText(1900215);
         }
-        if (CUIFishing* window = Window()) {
-            window->ReleaseBait();
-            window->playing = 0;
-            window->hooked = 0;
-        }
+        ReleaseBait();
+        screens::TellWindow(screens::kFishingWindow, screens::kFishingCaught);
     }
     fishing = 0;
     answerPending = 0;
@@ -207,10 +195,8 @@ void CFishManager::OnCatch(const QR_ITEM& record) {
 void CFishManager::OnStop() {
     ChangeState(kStateReelIn);
     if (IsLocal()) {
-        if (CUIFishing* window = Window()) {
-            window->ReleaseBait();
-            window->playing = 0;
-        }
+        ReleaseBait();
+        screens::TellWindow(screens::kFishingWindow, screens::kFishingStopped);
         ShowText(1900216);
     }
     fishing = 0;
@@ -220,22 +206,41 @@ void CFishManager::OnStop() {
 bool CFishManager::CanCast() { return UpdateZoneFlag() && FindBobberSpot(); }
 
 void CFishManager::OpenFishingWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    if (!ui->IsWindowOpen(CUIFishing::kWindowId)) ui->OpenWindow(CUIFishing::kWindowId, 0);
-    windowOpen = ui->IsWindowOpen(CUIFishing::kWindowId) ? 1 : 0;
+    if (!screens::IsWindowOpen(screens::kFishingWindow)) screens::OpenWindow(screens::kFishingWindow);
+    windowOpen = screens::IsWindowOpen(screens::kFishingWindow) ? 1 : 0;
 }
 
 void CFishManager::CloseFishingWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    if (ui->IsWindowOpen(CUIFishing::kWindowId)) ui->CloseWindow(CUIFishing::kWindowId);
-    windowOpen = ui->IsWindowOpen(CUIFishing::kWindowId) ? 1 : 0;
+    if (screens::IsWindowOpen(screens::kFishingWindow)) screens::CloseWindow(screens::kFishingWindow);
+    windowOpen = screens::IsWindowOpen(screens::kFishingWindow) ? 1 : 0;
 }
 
-NuvorItem* CFishManager::GetFishingBait() const {
-    const CUIFishing* window = Window();
-    return window ? window->bait : nullptr;
+const FishingBait* FishingBaitData(const NuvorItem* item) {
+    const NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const CItemFishingTable* table = items ? items->GetFishingTable() : nullptr;
+    return item && table ? table->GetBait(int(item->GetId().type)) : nullptr;
+}
+
+bool CFishManager::SetBait(NuvorItem* item) {
+    if (!item) return false;
+    const NuvorItemManager* items = NuvorItemManager::GetInstance();
+    const bool restricted = worldmsg::ContentOn(154) && item->GetAttribute(78) > 0;
+    if (restricted || !FishingBaitData(item) || !items) {
+        ShowFishingResult(6);
+        return false;
+    }
+    if (item->inUse) return false;
+    if (bait) bait->inUse = false;
+    bait = item;
+    bait->inUse = true;
+    return true;
+}
+
+void CFishManager::ReleaseBait() {
+    if (bait) bait->inUse = false;
+    bait = nullptr;
+    NuvorItemSlotManager* slots = LocalSlots();
+    if (slots && slots->request.opcode == kCast) slots->ClearPendingRequest();
 }
 
 bool FishingRodOffset(int index, Vector3& offset) {
@@ -307,8 +312,10 @@ bool CFishManager::SendOneByte(uint32_t opcode) { return worldmsg::Request().U8(
 bool CFishManager::SendHook(int32_t value) { return worldmsg::Request().U32(uint32_t(value)).Send(kHook) == 0; }
 
 void CFishManager::TakeBait(NuvorItem* item) {
+    // A bait is held only with the window to show it.
+    if (!screens::WindowExists(screens::kFishingWindow)) return;
     OpenFishingWindow();
-    if (CUIFishing* window = Window()) window->SetBait(item);
+    if (SetBait(item)) screens::TellWindow(screens::kFishingWindow, screens::kFishingBaitTaken);
 }
 
 void CFishManager::Stop() {

@@ -9,9 +9,8 @@
 
 class EntityObjectClass;
 class NuvorItem;
-class CQuestItemDisplayer;
-class CUIFishing;
 struct QR_ITEM;
+struct FishingBait;
 
 class CFishManager {
 public:
@@ -56,7 +55,11 @@ public:
     bool CanCast();
     void OpenFishingWindow();
     void CloseFishingWindow();
-    NuvorItem* GetFishingBait() const;
+    NuvorItem* GetFishingBait() const { return bait; }
+    // Puts a bait in the game (the former one let go); refused items post their text. True when taken.
+    bool SetBait(NuvorItem* item);
+    // The bait is let go (no longer in use) and the cast no longer waits.
+    void ReleaseBait();
     void RaiseHookInterval(float percent) { hookInterval += percent * 0.01f * hookInterval; }
     void ResetHookInterval() { hookInterval = kBaseHookInterval; }
     void SetRodOffset();
@@ -81,7 +84,7 @@ public:
     EntityObjectClass* GetOwner() const { return player; }
     // A bait can be chosen only while no cast runs.
     bool CanTakeBait() const { return fishing == 0; }
-    // The bait goes to the fishing window (opened for it).
+    // The bait goes to the game, the fishing window opened for it.
     void TakeBait(NuvorItem* item);
     // The running game ends without the server (the bait is kept).
     void Stop();
@@ -96,7 +99,7 @@ public:
     Vector3 bobber;
     uint8_t fishing = 0;
     Vector3 rodOffset;
-    CQuestItemDisplayer* messageDisplay = nullptr;
+    NuvorItem* bait = nullptr;  // shown in the fishing window's slot
     float hookInterval = kBaseHookInterval;
     // The rod model is on the hand.
     bool toolShown = false;
@@ -104,11 +107,12 @@ public:
     int musicChannel = -1, voiceChannel = -1;
 
 private:
-    static CUIFishing* Window();
     void ChangeState(uint32_t state);
     void ShowText(int number);
 };
 
+// The fishing table's row of a bait (null for an item that is none).
+const FishingBait* FishingBaitData(const NuvorItem* item);
 // The text number of a fishing result code; 0 for none, -1 for an unknown code.
 int FishingResultText(int code);
 // The chat line (type 6) of a fishing result code: 0 an empty line, unknown codes

@@ -45,6 +45,41 @@ void CentreOf(const CUIBase& page, const CUIBase& images, int control, int& x, i
 
 }  // namespace baccaratui
 
+static_assert(CUIBaccaratMgr::kWindowId == CUIBaccaratData::kHallWindow);
+
+void CUIBaccaratMgr::OnModelChanged(int change) {
+    const int value = screens::KeptValue(kWindowId, change);
+    CUIGameRoom* room = GetRoom();
+    switch (change) {
+        case kHallChannelsListed:
+            if (m_channel) m_channel->RefreshChannelList();
+            break;
+        case kHallToggled: Toggle(); break;
+        case kHallTablePage:
+            if (m_channel) m_channel->GoToTablePage();
+            break;
+        case kHallCardPhase:
+            if (room) room->SetCardPhase(uint16_t(value));
+            break;
+        case kHallBanner:
+            if (room) room->ShowBanner(value);
+            break;
+        case kHallBannerCleared:
+            if (room) room->ClearBanner(value);
+            break;
+        case kHallCardsReset:
+            if (room) room->ResetCardLayout();
+            break;
+        case kHallBetCancelled:
+            if (room) room->CancelPendingBet();
+            break;
+        case kHallChannelPage:
+            if (room) room->ReturnToChannelPage();
+            break;
+        default: break;
+    }
+}
+
 CUIBaccaratMgr* BaccaratHall() {
     CUIMgr* ui = CUIMgr::GetInstance();
     return ui ? dynamic_cast<CUIBaccaratMgr*>(ui->FindWindowById(CUIBaccaratMgr::kWindowId)) : nullptr;

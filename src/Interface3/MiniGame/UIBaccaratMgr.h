@@ -5,6 +5,7 @@
 // index in the layout. Every request goes through the model (BaccaratData.h).
 #include "Interface/UIBase.h"
 #include "Interface3/MiniGame/UICardGameChats.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -243,7 +244,7 @@ private:
     int m_countdownDigit = 0;
 };
 
-class CUIBaccaratMgr : public CUIBase {
+class CUIBaccaratMgr : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 240;
     enum Page : uint16_t { kChannel = 0, kBooth = 1, kTable = 2, kHelp = 3 };
@@ -264,6 +265,8 @@ public:
     CUIBaccaratHelp* GetHelp() const { return m_help.get(); }
     // A line for the table's room chat (241), which keeps types 5 and 19.
     void AddRoomChat(short type, const std::string& text, int style);
+    // The model's steps of the table and the channel page (BaccaratHallChange).
+    void OnModelChanged(int change) override;
 
     void Activate() override;
     void Deactivate() override;

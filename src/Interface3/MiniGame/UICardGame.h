@@ -2,6 +2,8 @@
 // Window 331: the one window of the card games. It owns the card-game manager and the three
 // tables, shows the page the manager asks for and keeps what the hall pages show.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/RoomChatLines.h"
 
@@ -17,15 +19,16 @@ class CUICardGameBanish;
 class CCardGameOneToOneChatMgr;
 class CardTableImages;
 
-class CUICardGame : public CUIBase {
+class CUICardGame : public CUIBase, public screens::WindowQuestions {
 public:
-    static constexpr int kWindowId = 331;
+    static constexpr int kWindowId = screens::kCardGameWindow;
     explicit CUICardGame(CUIMgr* manager);
     ~CUICardGame() override;
     CUIMgr* GetManager() const { return m_manager; }
     CCardGameManager* GetCardGameManager() const { return m_cards.get(); }
     // Set while a game is played: clicks then go to this window only.
     bool IsInGame() const { return m_inGame; }
+    int AnswerModel(int question) const override { return question == screens::kAskCardGameInGame && m_inGame; }
     void SetInGame(bool on) { m_inGame = on; }
     // Set while the player sits in a card-game room: its chat replaces the open channels.
     bool IsInRoom() const { return m_inRoom; }

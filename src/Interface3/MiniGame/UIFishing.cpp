@@ -5,7 +5,6 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Interface3/MiniGame/UIFishingHelp.h"
 #include "Interface3/MiniGame/UIFishingRoulette.h"
@@ -18,17 +17,12 @@
 #include "platform/Random.h"
 #include "app/NuvorSystem.h"
 #include "tables/ItemFishingTable.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const FishingBait* BaitData(const NuvorItem* item) {
-    const NuvorItemManager* items = NuvorItemManager::GetInstance();
-    const CItemFishingTable* table = items ? items->GetFishingTable() : nullptr;
-    return item && table ? table->GetBait(int(item->GetId().type)) : nullptr;
-}
 
 void Text(int number) { petsvc::Post(number, 6); }
 
@@ -54,13 +48,9 @@ CUIFishing::CUIFishing(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager)
 
 CFishManager* CUIFishing::Fishing() { return g_pPlayerEntity ? g_pPlayerEntity->GetFishing() : nullptr; }
 
-void CUIFishing::SetCastPending(bool on) {
+void CUIFishing::SetCastPending() {
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (!slots) return;
-    if (!on) {
-        if (slots->request.opcode == CFishManager::kCast) slots->ClearPendingRequest();
-        return;
-    }
     slots->request.requestPending = 1;
     slots->request.opcode = CFishManager::kCast;
     slots->request.sentAt = FrameClockNow();
@@ -124,7 +114,7 @@ void CUIFishing::SetupGauge(int a, int b, int seconds) {
     ShowMarkers(false);
     PlaceMarker(kLineA, TrackTop() + a);
     PlaceMarker(kCatchA, TrackTop() + b);
-    const FishingBait* data = BaitData(bait);
+    const FishingBait* data = FishingBaitData(Bait());
     // The catch zone's height comes from the bait, cut so that it ends inside the track.
     const int height = data && data->range > 0 ? data->range : GetControl(kCatchA)->GetHeight();
     const int zone = std::clamp(height, 0, std::max(0, trackHeight - b));
@@ -166,21 +156,17 @@ bool CUIFishing::Hook() {
 }
 
 void CUIFishing::ReleaseBait() {
-    if (bait) bait->inUse = false;
-    bait = nullptr;
-    SetCastPending(false);
+    if (CFishManager* fishing = Fishing()) fishing->ReleaseBait();
+}
+
+NuvorItem* CUIFishing::Bait() {
+    const CFishManager* fishing = Fishing();
+    return fishing ? fishing->bait : nullptr;
 }
 
 void CUIFishing::SetBait(NuvorItem* item) {
-    if (!item) return;
-    const NuvorItemManager* items = NuvorItemManager::GetInstance();
-    const bool restricted = worldmsg::ContentOn(154) && item->GetAttribute(78) > 0;
-    if (restricted || !BaitData(item) || !items) return Text(1900202);
-    if (item->inUse) return;
-    if (bait) bait->inUse = false;
-    bait = item;
-    bait->inUse = true;
-    hud::PlayUiSound("FishingGame\\bait.wav");
+    CFishManager* fishing = Fishing();
+    if (fishing && fishing->SetBait(item)) hud::PlayUiSound(kBaitSound);
 }
 
 void CUIFishing::PressCast() {
@@ -188,11 +174,11 @@ void CUIFishing::PressCast() {
     const auto* roulette = worldmsg::FindWindow<CUIFishingRoulette>();
     if (fishing && fishing->fishing) return Text(1900208);
     if (roulette && roulette->IsRunning()) return Text(1900205);
-    if (!bait) return Text(1900212);
+    if (!Bait()) return Text(1900212);
     if (!fishing) return Text(1900205);
     if (!fishing->CanCast()) return Text(1900211);
     if (!fishing->toolItem) return Text(1900211);
-    if (fishing->SendCast(*bait, markerHeight, trackHeight)) SetCastPending(true);
+    if (fishing->SendCast(*fishing->bait, markerHeight, trackHeight)) SetCastPending();
 }
 
 void CUIFishing::PressHookButton() {
@@ -203,7 +189,7 @@ void CUIFishing::PressHookButton() {
     CFishManager* fishing = Fishing();
     if (!fishing || fishing->fishing)
         CFishManager::SendOneByte(CFishManager::kStop);
-    else if (bait)
+    else if (fishing->bait)
         ReleaseBait();
     else
         Text(1900222);
@@ -232,7 +218,7 @@ bool CUIFishing::OnLButtonUp() {
         if (slots && slots->request.requestPending && slots->request.opcode == CFishManager::kCast) return true;
         if (fishing && fishing->fishing) return Text(1900208), true;
         // Only baits (kind 87 or a bait table row) are taken.
-        if (carried->GetAttribute(0) != kBaitKind && !BaitData(carried)) return true;
+        if (carried->GetAttribute(0) != kBaitKind && !FishingBaitData(carried)) return true;
         petsvc::DropCarried();
         SetBait(carried);
         return true;
@@ -314,7 +300,6 @@ void CUIFishing::Update(float seconds) {
         if (fishing && barTime - barMark > fishing->hookInterval) StepCatch();
     }
     if (fishing && fishing->fishing) StepBar(seconds);
-    if (fishing && fishing->messageDisplay) fishing->messageDisplay->Update(seconds);
 }
 
 void CUIFishing::Show() {
@@ -330,15 +315,24 @@ void CUIFishing::Show() {
     ShowImagesAndControls();
     for (int i = 0; i < 2; ++i) hidden[i]->SetVisible(wasVisible[i]);
     const CUIControlBase* slot = GetControl(kBaitSlot);
+    NuvorItem* bait = Bait();
     CUIWaitingItemWindow::DrawItemIcon(bait, slot->GetX(), slot->GetY());
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (bait && items && slot->IsMouseOver() && m_manager && m_manager->GetFocusWindow() == this)
         items->ShowItemInfo(bait, false, false, false, false, 0, 0);
-    if (CFishManager* fishing = Fishing(); fishing && fishing->messageDisplay) fishing->messageDisplay->Draw();
 }
 
 void CUIFishing::OnModelChanged(int change) {
-    if (change != fishing::kGauge) return;
-    const FishingGauge& gauge = LastFishingGauge();
-    SetupGauge(gauge.a, gauge.b, gauge.seconds);
+    switch (change) {
+        case fishing::kGauge: {
+            const FishingGauge& gauge = LastFishingGauge();
+            SetupGauge(gauge.a, gauge.b, gauge.seconds);
+            break;
+        }
+        case screens::kFishingBite: StartPlay(screens::KeptValue(kWindowId, change)); break;
+        case screens::kFishingCaught: playing = hooked = 0; break;
+        case screens::kFishingStopped: playing = 0; break;
+        case screens::kFishingBaitTaken: hud::PlayUiSound(kBaitSound); break;
+        default: break;
+    }
 }

@@ -39,14 +39,16 @@ public:
     void StartPlay(int seconds);
     // The hook: only while playing and not yet hooked; true when it went ahead.
     bool Hook();
+    // The fishing game lets go of its bait.
     void ReleaseBait();
     void ShowMarkers(bool on);
-    // Puts a bait in the slot (the former one let go); refused items show their text.
+    // Puts a bait in the game's slot (the former one let go); refused items show their text.
     void SetBait(NuvorItem* item);
+    // The bait the fishing game holds (none without a player).
+    static NuvorItem* Bait();
     void PressCast();
     void PressHookButton();
 
-    NuvorItem* bait = nullptr;
     uint8_t gaugeSetUp = 0, playing = 0, hooked = 0, lineUp = 1;
     int lineOffset = 0, catchOffset = 0, gaugeSeconds = 0, linePeriod = 1, lineTravel = 0;
     int catchDirection = 0, catchTravel = 0;
@@ -57,7 +59,8 @@ public:
 private:
     bool LaidOut() const { return GetControlCount() == kControls; }
     static CFishManager* Fishing();
-    static void SetCastPending(bool on);
+    static void SetCastPending();
+    static constexpr const char* kBaitSound = "FishingGame\\bait.wav";
     void ResetPlay();
     void RestoreBar();
     int TrackTop() const;

@@ -179,3 +179,10 @@ void CUIFishingRoulette::Show() {
                                   float(pointer->GetY()), 2, angle, 1.0f);
     if (stopped && prizeItem) petsvc::DrawSlotItem(prizeItem.get(), GetControl(kPrizePicture), GetControl(kPrizePicture)->IsMouseOver());
 }
+
+void CUIFishingRoulette::OnModelChanged(int change) {
+    if (change != screens::kFishingPrizeArrived || IsRunning()) return;
+    const auto kept = screens::KeptAnswer(kWindowId, change);
+    QR_ITEM record;
+    if (QR_ITEM::Read(kept.data(), kept.size(), record)) Start(record);
+}

@@ -3,6 +3,8 @@
 // spins, slows and stops on the place of the prize the server already chose, then hands it over.
 #include "Interface/UIBase.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <memory>
@@ -11,9 +13,9 @@ class CUIMgr;
 class NuvorItem;
 namespace gfx { class Texture; }
 
-class CUIFishingRoulette : public CUIBase {
+class CUIFishingRoulette : public CUIBase, public screens::ModelListener, public screens::WindowQuestions {
 public:
-    static constexpr int kWindowId = 251;
+    static constexpr int kWindowId = screens::kFishingRouletteWindow;
     static constexpr size_t kControls = 11;
     static constexpr int kPlaces = 8, kPrizePicture = 8, kFrame = 9, kPointer = 10;
     static const std::array<const char*, kPlaces> kPictures;
@@ -23,6 +25,9 @@ public:
     ~CUIFishingRoulette() override;
     CUIMgr* GetManager() const { return m_manager; }
     bool IsRunning() const { return running != 0; }
+    int AnswerModel(int question) const override { return question == screens::kAskRouletteRunning && IsRunning(); }
+    // The prize the model kept for the wheel: it runs unless it already does.
+    void OnModelChanged(int change) override;
 
     // The server's prize: the wheel runs (the window opens) unless no item can be made of it.
     bool Start(const QR_ITEM& record);

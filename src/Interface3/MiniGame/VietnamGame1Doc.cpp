@@ -2,9 +2,8 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIControlEditBox.h"
-#include "Interface/UIMgr.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdlib>
 
@@ -12,20 +11,9 @@ CVietnamGame1Doc* g_pVietnamGame1Doc = nullptr;
 
 namespace {
 
-CUIMgr* Ui() { return CUIMgr::GetInstance(); }
-
 CPlayer* Local() { return g_pPlayerEntity; }
 
 int32_t LocalId() { return Local() ? int32_t(Local()->GetCharacterId()) : 0; }
-
-// The text of an edit box of a window; empty when either is missing.
-std::string EditText(CUIBase& window, int control) {
-    auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(control));
-    if (!box) return {};
-    char buffer[1024] = {};
-    box->GetText(buffer);
-    return buffer;
-}
 
 void LeaveRoomFields(CPlayer& player) {
     player.roomLeaderId = 0;
@@ -88,16 +76,15 @@ int CVietnamGame1Doc::PageOfState(int32_t value) {
 }
 
 void CVietnamGame1Doc::RefreshRoomWindow() {
-    CUIMgr* ui = Ui();
-    if (!ui || !ui->FindWindowById(kRoomWindow)) return;
+    if (!screens::WindowExists(kRoomWindow)) return;
     if (state == kNone) {
-        ui->CloseWindow(kRoomWindow);
+        screens::CloseWindow(kRoomWindow);
         return;
     }
     const int page = PageOfState(state);
     for (int other = kCreatePage; other <= kTablePage; ++other)
-        if (other != page && ui->IsWindowOpen(other)) ui->CloseWindow(other);
-    if (page != 0 && ui->FindWindowById(page)) ui->OpenWindow(page, 0);
+        if (other != page && screens::IsWindowOpen(other)) screens::CloseWindow(other);
+    if (page != 0 && screens::WindowExists(page)) screens::OpenWindow(page, 0);
 }
 
 void CVietnamGame1Doc::ArrangeSeats() {
@@ -113,11 +100,10 @@ void CVietnamGame1Doc::OnCreateAnswer(uint8_t result) {
     waiting = 0;
     CPlayer* self = Local();
     if (result != 0 || !self) return;
-    CUIMgr* ui = Ui();
-    if (CUIBase* create = ui ? ui->FindWindowById(kCreatePage) : nullptr) {
+    if (screens::WindowExists(kCreatePage)) {
         self->roomLeaderId = self->GetCharacterId();
-        self->roomTitle = EditText(*create, 7);
-        self->roomStake = std::strtoll(EditText(*create, 8).c_str(), nullptr, 10);
+        self->roomTitle = typedTitle;
+        self->roomStake = std::strtoll(typedStake.c_str(), nullptr, 10);
     }
     SetState(kInRoom);
     RefreshRoomWindow();
@@ -260,7 +246,7 @@ void CVietnamGame1Doc::OnReserveLeaveBroadcast(int32_t playerId) {
 void CVietnamGame1Doc::BeginCreateRoom() {
     SetState(kCreating);
     RefreshRoomWindow();
-    if (CUIMgr* ui = Ui(); ui && ui->FindWindowById(kRoomWindow)) ui->OpenWindow(kRoomWindow, 0);
+    if (screens::WindowExists(kRoomWindow)) screens::OpenWindow(kRoomWindow, 0);
 }
 
 void CVietnamGame1Doc::BeginEnterRoom() {
@@ -268,5 +254,5 @@ void CVietnamGame1Doc::BeginEnterRoom() {
     if (CPlayer* self = Local())
         if (TargetSelectClass* targets = self->GetTargetSelect()) self->roomLeaderId = targets->GetTargetId().id;
     RefreshRoomWindow();
-    if (CUIMgr* ui = Ui(); ui && ui->FindWindowById(kRoomWindow)) ui->OpenWindow(kRoomWindow, 0);
+    if (screens::WindowExists(kRoomWindow)) screens::OpenWindow(kRoomWindow, 0);
 }

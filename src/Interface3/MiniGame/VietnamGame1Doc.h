@@ -88,6 +88,10 @@ public:
     int32_t state2 = 0;  // written 0 with state
     uint8_t waiting = 0;
     int64_t stake = 0;
+    // What the create page (260) holds as the room's title and stake when it asks: the create answer
+    // names the player's own room with them while the page stands.
+    std::string typedTitle;
+    std::string typedStake;
 
 private:
     void SetState(int32_t value);

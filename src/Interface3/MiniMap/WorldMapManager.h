@@ -64,11 +64,18 @@ struct WorldMapNpcMark {
     CUIControlButton* marker = nullptr;  // owned by the manager
 };
 
-class CWorldMapManager : public CWorldMapParent, public screens::ModelListener {
+class CWorldMapManager : public CWorldMapParent, public screens::ModelListener, public screens::ItemTaker,
+                         public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = screens::kWorldMapWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
+    // A portal-choosing scroll used from the bags: the map waits for its portal to be chosen.
+    bool TakeItem(int, NuvorItem*) override { return teleportPending = true; }
+    int AnswerModel(int question) const override {
+        if (question == screens::kAskTeleportPending) return teleportPending;
+        return question == screens::kAskTeleportDestination ? teleportDestination : 0;
+    }
     static constexpr int kMapCount = 30;     // map numbers 0..29
     static constexpr int kNoMap = 30;        // no map shown / no map of that place
     static constexpr int kWholeWorldKey = 14;

@@ -284,6 +284,9 @@ void CWorldMapManager::OnModelChanged(int change) {
             teleportDestination = -1;
             teleportPending = false;
             break;
+        case screens::kTeleportSending: teleportSending = true; break;
+        case screens::kTeleportPlaced: teleportSending = false; break;
+        case screens::kTeleportDestinationUsed: teleportDestination = -1; break;
         default: break;
     }
 }

@@ -17,9 +17,6 @@
 
 namespace {
 
-uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t ReadLe64(const uint8_t* p) { return uint64_t(ReadLe32(p)) | uint64_t(ReadLe32(p + 4)) << 32; }
-
 // A list entry of the answer as a page entry (the minutes never negative).
 CUIConsignmentSellSearchedItem* NewListEntry(const ConsignListAnswer::Entry& record) {
     auto* entry = new CUIConsignmentSellSearchedItem;
@@ -32,35 +29,6 @@ CUIConsignmentSellSearchedItem* NewListEntry(const ConsignListAnswer::Entry& rec
 }  // namespace
 
 CUIConsignmentSellSearchedItem::~CUIConsignmentSellSearchedItem() { delete item; }
-
-bool ConsignListAnswer::Read(const uint8_t* bytes, size_t size, ConsignListAnswer& out) {
-    if (!bytes || size < kSize) return false;
-    ConsignListAnswer answer;
-    answer.result = bytes[0];
-    answer.kind = bytes[1];
-    answer.money = int64_t(ReadLe64(bytes + 2));
-    answer.count = bytes[10];
-    const size_t n = std::min<size_t>(answer.count, kCapacity);
-    for (size_t k = 0; k < n; ++k) {
-        const uint8_t* at = bytes + 11 + kEntrySize * k;
-        Entry entry;
-        QR_ITEM::Read(at, QR_ITEM::kSize, entry.item);
-        entry.minutesLeft = int32_t(ReadLe32(at + 61));
-        entry.price = int64_t(ReadLe64(at + 65));
-        answer.entries.push_back(entry);
-    }
-    out = std::move(answer);
-    return true;
-}
-
-bool ConsignBuyAnswer::Read(const uint8_t* bytes, size_t size, ConsignBuyAnswer& out) {
-    if (!bytes || size < kSize) return false;
-    out.result = bytes[0];
-    out.couponId = ReadLe32(bytes + 13);
-    out.discountPrice = int64_t(ReadLe64(bytes + 19));
-    out.money = int64_t(ReadLe64(bytes + 27));
-    return true;
-}
 
 namespace consign {
 
@@ -249,4 +217,30 @@ void CUIConsignmentSellMgr::OnStorageItemMoveFailed(int code) { m_storage->OnSto
 
 void CUIConsignmentSellMgr::OnModelChanged(int change) {
     if (change == itemmsg::kConsignMoneyTaken) OnMoneyTaken();
+    const int code = screens::KeptValue(kWindowId, change);
+    const storemsg::Board& board = storemsg::GetBoard();
+    switch (change) {
+        case storemsg::kConsignListed: OnListAnswer(board.list); break;
+        case storemsg::kConsignRegistered:
+            if (code == 0) OnRegisterDone();
+            else OnRegisterFailed(code);
+            break;
+        case storemsg::kConsignCancelled:
+            if (code == 0) OnCancelDone();
+            else OnCancelFailed(code);
+            break;
+        case storemsg::kConsignBought:
+            if (board.buy.result == 0) OnBuyDone(board.buy);
+            else OnBuyFailed(board.buy.result);
+            break;
+        case storemsg::kConsignMoneyTakeAnswered:
+            if (code == 0) OnMoneyTaken();
+            else OnMoneyTakeFailed(code);
+            break;
+        case screens::kConsignStorageMoveAnswered:
+            if (code == 0) OnStorageItemMoved();
+            else OnStorageItemMoveFailed(code);
+            break;
+        default: break;
+    }
 }

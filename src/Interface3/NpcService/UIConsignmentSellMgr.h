@@ -8,6 +8,7 @@
 #include "item/QrItem.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "Network/StoreMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -38,33 +39,6 @@ public:
     int64_t price = 0;
     int32_t minutesLeft = 0;
     int32_t sellerId = 0;
-};
-
-// The list answer 0x1D19 (2,639 bytes) as read.
-struct ConsignListAnswer {
-    static constexpr size_t kSize = 2639, kEntrySize = 73, kCapacity = 36;
-    struct Entry {
-        QR_ITEM item;
-        int32_t minutesLeft = 0;
-        int64_t price = 0;
-    };
-    uint8_t result = 0;
-    uint8_t kind = 0;
-    int64_t money = 0;
-    uint8_t count = 0;
-    std::vector<Entry> entries;  // the count's entries, at most kCapacity
-    // False for fewer than kSize bytes.
-    static bool Read(const uint8_t* bytes, size_t size, ConsignListAnswer& out);
-};
-
-// The buy answer 0x1D1C (35 bytes) as read.
-struct ConsignBuyAnswer {
-    static constexpr size_t kSize = 35;
-    uint8_t result = 0;
-    uint32_t couponId = 0;
-    int64_t discountPrice = 0;
-    int64_t money = 0;
-    static bool Read(const uint8_t* bytes, size_t size, ConsignBuyAnswer& out);
 };
 
 class CUIConsignmentSellMgr : public CUIBase, public NpcServiceWindow, public screens::ModelListener {

@@ -224,6 +224,7 @@ void CUINpcBanker::Show() {
 
 void CUINpcBanker::OnModelChanged(int change) {
     if (change == itemmsg::kBankDeposited) AddItemToBank(GetItemBoard().deposit.itemId, GetItemBoard().deposit.slot);
+    else if (change == bankmsg::kBankerSlotsAdded) AddSlots();
     else if (change == itemmsg::kBankError) ShowBankError(unsigned(screens::KeptValue(kWindowId, change)));
     else TakeBankAnswer(change);
 }

@@ -12,7 +12,7 @@ class CUIMgr;
 class CUIItemCombinationForReuse;
 class NuvorItem;
 
-class CUIReuseItemSystem : public CUIBase, public screens::ModelListener {
+class CUIReuseItemSystem : public CUIBase, public screens::ModelListener, public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = screens::kReuseItemWindow;
     // What the model kept for this window, read when it is told.
@@ -37,6 +37,7 @@ public:
 
     // Idle unless the combination panel is busy with its own request or animation.
     bool IsIdle() const;
+    int AnswerModel(int question) const override { return question == screens::kAskWindowBusy && !IsIdle(); }
     void SetCount(int n);
     void ShowMessage(int textId);
     void UpdateButtons();

@@ -145,3 +145,8 @@ void CUISkillPointInit::Show() {
     }
     if (m_confirm) m_confirm->Show();
 }
+
+int CUISkillPointInit::AnswerModel(int question) const {
+    if (question == screens::kAskResetItemHeld) return GetItem() && GetItem()->inUse;
+    return question == screens::kAskWindowActive && IsActive();
+}

@@ -5,6 +5,7 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIWindowStates.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +14,9 @@ class CUIMgr;
 class CUIChildDlg;
 class NuvorItem;
 
-class CUISkillPointInit : public CUIBase, public UIHeldItem {
+class CUISkillPointInit : public CUIBase, public UIHeldItem, public screens::WindowQuestions {
 public:
-    static constexpr int kWindowId = 245;
+    static constexpr int kWindowId = screens::kSkillPointInitWindow;
     static constexpr uint32_t kItemResetOpcode = 0x1418;
     static constexpr int kNpcRequestSize = 13;
     static constexpr int kCancelledCode = 84;
@@ -28,6 +29,11 @@ public:
 
     // The item code: the reset item it was used with; the window is in item mode.
     void SetResetItem(NuvorItem* item);
+    bool TakeItem(int, NuvorItem* item) override {
+        SetResetItem(item);
+        return true;
+    }
+    int AnswerModel(int question) const override;
     // The NPC service: NPC mode.
     void SetNpcMode() { npcMode = 1; }
     // Code 84 for the reset item: the item code releases the item and the pending request.

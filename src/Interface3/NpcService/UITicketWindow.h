@@ -5,6 +5,7 @@
 // destinations to window 219; window 366 ("08_FireTempleGarden.ui") is the plain form.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 #include <cstdint>
 #include <string>
@@ -49,7 +50,7 @@ protected:
 
 class CUITicketWindow : public CUITicketWindowBase {
 public:
-    static constexpr int kWindowId = 275;
+    static constexpr int kWindowId = screens::kTicketWindow;
     static constexpr size_t kControlCount = 8;
     static constexpr int kUnknownDestinationText = 1901104;
     static constexpr int kWarRefusedText1 = 70390, kWarRefusedText2 = 70391;

@@ -4,7 +4,7 @@
 
 class CUITicketWindow2 : public CUITicketWindowBase {
 public:
-    static constexpr int kWindowId = 366;
+    static constexpr int kWindowId = screens::kTicketListWindow;
     static constexpr size_t kControlCount = 3;
     enum Control { kReleaseClose = 0, kUse = 1, kSlot = 2 };
 

@@ -440,6 +440,12 @@ void CUITradeSearch::Show() {
 }
 
 void CUITradeSearch::OnModelChanged(int change) {
+    if (change == storemsg::kTradeSearchAnswered) {
+        const TradeSearchList& list = storemsg::GetBoard().search;
+        if (list.result != 0) ShowSearchError(list.result);
+        else FillResults(list);
+        return;
+    }
     if (change != feed::kTradeSearchResult) return;
     OnSearchResult(screens::KeptAnswer(kWindowId, change).data());
 }

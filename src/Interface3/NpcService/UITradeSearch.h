@@ -25,7 +25,7 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr int kControlCount = 43;
-    static constexpr int kMaxOffers = 20;
+    static constexpr int kMaxOffers = kTradeSearchMaxOffers;
     static constexpr int kRows = 5;
     static constexpr int kMaxMarks = 3;
     static constexpr int kMarkBoxKind = 78;

@@ -4,15 +4,17 @@
 // use opened it (item mode). Controls: 0 title, 1 revive, 2 and 4 close, 3 pet slot.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CNpcPetRevivalTrade : public CUIBase, public NpcServiceWindow {
+class CNpcPetRevivalTrade : public CUIBase, public NpcServiceWindow, public screens::ItemTaker {
 public:
-    static constexpr int kWindowId = 51;
+    static constexpr int kWindowId = screens::kPetRevivalWindow;
     static constexpr size_t kControls = 5;
     enum Control { kTitle = 0, kRevive = 1, kClose = 2, kPetSlot = 3, kClose2 = 4 };
     // Reserved-key group and sub-keys of the prices for pet levels 1, 2 and 3.
@@ -37,6 +39,11 @@ public:
     // Item mode: the revival item's use hands the item over (marked in use); ownsPending: the use
     // set the slot manager's pending-request flag, which the close buttons then clear.
     void EnterItemMode(NuvorItem* item, bool ownsPending);
+    // A revival item used from the bags: the window revives with it, the request its own.
+    bool TakeItem(int, NuvorItem* item) override {
+        EnterItemMode(item, true);
+        return true;
+    }
     // The price of a pet level (1..3) from the reserved data; 0 for any other level, -1 when absent.
     static int PriceOfLevel(int level);
     // The money check of the money mode: the pet's level is option 41 + 1.

@@ -3,6 +3,8 @@
 // with a portrait, life and mana bars, level, name, conqueror badge and the label of the function
 // key that targets the member. The kill counter (window 84) sits one pixel below the last row.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "Interface3/MainInterface/FaceMgr.h"
 #include "utility/ScreenPort.h"
 
@@ -15,9 +17,12 @@ class CPartyMember;
 class CUIControlButton;
 class NetEntityClass2;
 
-class CUIMiniPartyMemberStatus : public CUIBase, public screens::ModelListener {
+class CUIMiniPartyMemberStatus : public CUIBase, public screens::WindowQuestions, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 83;
+    static constexpr int kWindowId = screens::kMiniPartyWindow;
+    int AnswerModel(int question) const override {
+        return question == screens::kAskChosenPartyMember ? int(chosenMemberId) : 0;
+    }
     static constexpr size_t kControls = 12;
     enum Control { kTitle = 0, kLifeBar = 1, kManaBar = 2, kName = 3, kKeyLabel = 4, kLevel = 5, kPortrait = 6,
                    kMenuButton = 7, kBonusLevel = 8, kFirstBadge = 9 };

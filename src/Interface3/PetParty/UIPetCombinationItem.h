@@ -3,15 +3,17 @@
 // fusion item's use hands the item over (SetFusionItem); the pets are dropped on the two pet slots.
 // Controls: 0 title, 1 fuse, 2 and 6 close, 3 fusion item slot, 4 and 5 the pet slots.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIPetCombinationItem : public CUIBase {
+class CUIPetCombinationItem : public CUIBase, public screens::ItemTaker {
 public:
-    static constexpr int kWindowId = 393;
+    static constexpr int kWindowId = screens::kPetCombinationItemWindow;
     static constexpr size_t kControls = 7;
     static constexpr int kRequestSize = 34;
     enum Control { kTitle = 0, kFuse = 1, kClose = 2, kFusionSlot = 3, kPetSlot1 = 4, kPetSlot2 = 5, kClose2 = 6 };
@@ -22,6 +24,7 @@ public:
     // The fusion item the window works with: its attribute 137 names a pet type whose script
     // exists and is of a fusion pet kind; false (nothing stored) otherwise.
     bool SetFusionItem(NuvorItem* item);
+    bool TakeItem(int, NuvorItem* item) override { return SetFusionItem(item); }
     // A drop of the carried item on control index (5: the second pet slot, else the first).
     bool TakeDrop(int index);
     // The 34-byte fusion request: target type, then the fusion item's and both pets' references.

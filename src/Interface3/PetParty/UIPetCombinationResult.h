@@ -4,6 +4,8 @@
 // run; then the result is applied to the bags and the window shows the new pet (success) or closes.
 // Controls: 1 and 2 close, 3 the new pet's slot, 4 the result text.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +15,9 @@ class CUIEffect_SF;
 class CUIGauge;
 class NuvorItem;
 
-class CUIPetCombinationResult : public CUIBase {
+class CUIPetCombinationResult : public CUIBase, public screens::ItemTaker {
 public:
-    static constexpr int kWindowId = 396;
+    static constexpr int kWindowId = screens::kPetCombinationResultWindow;
     static constexpr size_t kControls = 5;
     static constexpr int kAnswerSize = 15;
     static constexpr float kMinimumWait = 4.0f;
@@ -32,6 +34,7 @@ public:
     void KeepAnswer(const uint8_t body[kAnswerSize]);
     // The new pet item shown (not owned: the bags hold it).
     void ShowItem(NuvorItem* item);
+    bool TakeItem(int, NuvorItem* item) override { return ShowItem(item), true; }
     bool HasPendingAnswer() const { return m_answerPending; }
 
     bool OnLButtonDown() override { return PressAndStartDrag(dragX, dragY); }

@@ -157,3 +157,7 @@ void CUIPetLootPickOpt::ResetPosition() {
     ResetToLayout();
     SetRect(m_x, m_y, m_width, m_height);
 }
+
+void CUIPetLootPickOpt::OnModelChanged(int change) {
+    if (change == itempet::kPetStageRaised) Refresh();
+}

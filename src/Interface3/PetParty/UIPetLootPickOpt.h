@@ -4,15 +4,19 @@
 // sends the mask; the answer stores it in the pet item and the pet entity.
 // Controls: 0 title, 1 confirm, 2-8 and 11-16 the check boxes, 9 and 10 cancel.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class ItemPetEntity;
 
-class CUIPetLootPickOpt : public CUIBase {
+class CUIPetLootPickOpt : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 279;
+    // What the pet answers tell it (itempet::Change).
+    void OnModelChanged(int change) override;
+    static constexpr int kWindowId = screens::kPetLootPickWindow;
     static constexpr size_t kControls = 17;
     static constexpr int kBoxCount = 13;
     enum Control { kTitle = 0, kConfirm = 1, kCancel = 9, kCancel2 = 10 };

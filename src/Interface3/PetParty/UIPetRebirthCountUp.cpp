@@ -35,6 +35,13 @@ void CUIPetRebirthCountUp::SetRebirthItem(NuvorItem* item) {
     if (item) item->inUse = true;
 }
 
+bool CUIPetRebirthCountUp::TakeItem(int, NuvorItem* item) {
+    countValue = item ? item->GetAttribute(kAttributeRebirthCount) : 0;
+    resetMode = countValue == kResetValue;
+    SetRebirthItem(item);
+    return true;
+}
+
 bool CUIPetRebirthCountUp::TakeDrop() {
     NuvorItem* item = petsvc::CarriedItem();
     if (!item) return false;
@@ -133,4 +140,8 @@ void CUIPetRebirthCountUp::Show() {
     ShowImagesAndControls();
     CUIControlBase* slot = GetControl(kPetSlot);
     petsvc::DrawSlotItem(petItem, slot, slot && slot->IsMouseOver());
+}
+
+void CUIPetRebirthCountUp::OnModelChanged(int change) {
+    if (change == itempet::kRebirthItemTaken) SetRebirthItem(nullptr);
 }

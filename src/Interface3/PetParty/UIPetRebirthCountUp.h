@@ -4,15 +4,19 @@
 // with the item; the pet is dropped on the slot and the confirm button asks the server.
 // Controls: 0 title, 1 and 4 close, 2 as laid out, 3 confirm, 5 pet slot, 6 description list.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIPetRebirthCountUp : public CUIBase {
+class CUIPetRebirthCountUp : public CUIBase, public screens::ItemTaker, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 376;
+    // What the pet answers tell it (itempet::Change).
+    void OnModelChanged(int change) override;
+    static constexpr int kWindowId = screens::kPetRebirthCountUpWindow;
     static constexpr size_t kControls = 7;
     static constexpr int kRequestSize = 20;
     static constexpr int kResetValue = 100;
@@ -24,6 +28,8 @@ public:
 
     // The count-up item (marked in use when given); null forgets it without touching it.
     void SetRebirthItem(NuvorItem* item);
+    // The rebirth item used from the bags: its count, and whether that count resets.
+    bool TakeItem(int purpose, NuvorItem* item) override;
     // A drop of the carried item on the window; the checks in their order.
     bool TakeDrop();
     // The 20-byte request: the pet's reference, then the count-up item's.

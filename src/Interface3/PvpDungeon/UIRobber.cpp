@@ -1,6 +1,7 @@
 #include "Interface3/PvpDungeon/UIRobber.h"
 
 #include "Network/HonorRewardMessages.h"
+#include "Network/SkillMessages.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/NetEntity2.h"
@@ -89,10 +90,6 @@ void CUIRobber::SetPosition(int x, int y) {
     m_x = x;
     m_y = y;
     UpdateChildPositions();
-}
-
-void CUIRobber::SetThiefState(NetEntityClass2* entity, bool stealing) {
-    if (entity) entity->SetNextState(stealing ? 0x120016 : 0x60006);
 }
 
 void CUIRobber::StartReel(int count) {
@@ -240,4 +237,5 @@ void CUIRobber::OnRobbedResult(const uint8_t* body) {
 void CUIRobber::OnModelChanged(int change) {
     if (change == honorreward::kStealResult) OnStealResult(screens::KeptAnswer(kWindowId, change).data());
     if (change == honorreward::kRobbedResult) OnRobbedResult(screens::KeptAnswer(kWindowId, change).data());
+    if (change == skillmsg::kRobberyFailed) Finish(false);
 }

@@ -38,7 +38,6 @@ public:
     void OnStealResult(const uint8_t* body);
     void OnRobbedResult(const uint8_t* body);
     // The theft pose of an entity (0x120016) or its standing state (0x60006).
-    static void SetThiefState(NetEntityClass2* entity, bool stealing);
 
     float offset = 0.0f;
     float speed = 30.0f;

@@ -2,12 +2,13 @@
 // Window 333, laid out by "07_tutoconfirm.ui": control 0 confirms leaving the tutorial (only inside
 // a tutorial room), control 1 cancels.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 
 class CUIMgr;
 
 class CUITutorialConfirm : public CUIBase {
 public:
-    static constexpr int kWindowId = 333;
+    static constexpr int kWindowId = screens::kTutorialConfirmWindow;
     explicit CUITutorialConfirm(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kStatusAt = 2, kPointsAt = 178;
 constexpr int kWrongItemCode = -5, kNoModeText = 9075;
 
 CUIControlCheckBox* Box(const CUIBase& window, int index) {
@@ -25,12 +24,10 @@ CUIControlCheckBox* Box(const CUIBase& window, int index) {
     return control && control->GetType() == CUIControlBase::kCheckBox ? static_cast<CUIControlCheckBox*>(control) : nullptr;
 }
 
-uint32_t Word(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
-
 // The learned erase skill: 4133, else 4152.
 SkillSlotEntry* EraseSkill(CSkillSlotManager& skills) {
-    if (SkillSlotEntry* first = skills.GetSkill(CUIEraseAbility::kEraseAffect1)) return first;
-    return skills.GetSkill(CUIEraseAbility::kEraseAffect2);
+    if (SkillSlotEntry* first = skills.GetSkill(kEraseAffect1)) return first;
+    return skills.GetSkill(kEraseAffect2);
 }
 
 }  // namespace
@@ -60,6 +57,10 @@ void CUIEraseAbility::Reset() {
     m_mode = 0;
     if (CUIControlCheckBox* box = Box(*this, kModeBox1)) box->SetCheck(false);
     if (CUIControlCheckBox* box = Box(*this, kModeBox2)) box->SetCheck(false);
+}
+
+void CUIEraseAbility::OnModelChanged(int change) {
+    if (change == skillmsg::kEraseEnded) Reset();
 }
 
 void CUIEraseAbility::Activate() {
@@ -196,20 +197,7 @@ void CUIEraseAbility::SendErase() {
     if (m_manager) m_manager->CloseWindow(kWindowId);
 }
 
-void CUIEraseAbility::ApplyEraseResult(const uint8_t* block, int size) {
-    CPlayer* player = g_pPlayerEntity;
-    if (!player || !block || size < kEraseAnswerSize || block[0] != 0) return;
-    player->StopClassAura();
-    player->GetSkillSlots().EraseSkills(block[1]);
-    CharacterStatusMessage status;
-    for (int i = 0; i < CharacterStatusMessage::kWordCount; ++i) status.words[i] = Word(block + kStatusAt + 4 * i);
-    player->ApplyCharacterStatus(&status);
-    if (CharacterStatusRecord* record = player->GetStatus())
-        record->skillPoints = int16_t(uint16_t(block[kPointsAt] | block[kPointsAt + 1] << 8));
-    player->RestartClassAura();
-}
-
 void CUIEraseAbility::OnEraseResult(const uint8_t* block, int size) {
-    ApplyEraseResult(block, size);
+    ::ApplyEraseResult(block, size);
     Reset();
 }

@@ -5,18 +5,18 @@
 // itself once neither affect is on the player, and every close asks the server to end the
 // affects (0x1609).
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIEraseAbility : public CUIBase {
+class CUIEraseAbility : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 181;
+    static constexpr int kWindowId = screens::kEraseAbilityWindow;
     static constexpr int kEraseItemKind = 115;
-    static constexpr uint16_t kEraseAffect1 = 4133, kEraseAffect2 = 4152;
-    static constexpr int kEraseAnswerSize = 182;
     // Controls of the layout.
     static constexpr int kTitle = 0, kClose1 = 1, kItemSlot = 4, kEraseButton = 5, kClose2 = 6, kModeBox1 = 7,
                          kModeBox2 = 8;
@@ -38,13 +38,10 @@ public:
 
     // The held item goes back, the mode and both boxes are cleared.
     void Reset();
+    void OnModelChanged(int change) override;
     void SendErase();
-    // The 182-byte answer: byte 0 result, byte 1 mode, a 176-byte status record from byte 2, the
-    // skill points at 178.
+    // The erase answer (ApplyEraseResult), then the window clears.
     void OnEraseResult(const uint8_t* block, int size);
-    // What an accepted erase answer changes on the player (the window's own step and the network
-    // core's when the window does not exist).
-    static void ApplyEraseResult(const uint8_t* block, int size);
     // A click on check box 7 or 8 (their state after the click decides the mode).
     void OnModeBoxClicked(int control);
 

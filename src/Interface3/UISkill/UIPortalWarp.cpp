@@ -35,7 +35,7 @@ SkillSlotEntry* WarpSkill(CPlayer* player) {
 }  // namespace
 
 bool IsExcludedRegionRoom(int region, int room) {
-    return CUIPartyMatchingSystem::IsRestrictedLocation(uint32_t(region), uint32_t(room));
+    return CPartyMgr::IsRestrictedLocation(uint32_t(region), uint32_t(room));
 }
 
 CUIPortalWarp::CUIPortalWarp(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
@@ -185,6 +185,7 @@ NuvorItem* CUIPortalWarp::GetSelectedDestination() const {
 
 void CUIPortalWarp::OnModelChanged(int change) {
     if (change == screens::kPortalWarpSent) pending = true;
+    if (change == skillmsg::kPortalWarpAnswered) pending = false;
 }
 
 void CUIPortalWarp::ConfirmWarp() {

@@ -4,6 +4,8 @@
 // Confirming a row uses skill 4115, whose request (0x160A) takes the chosen scroll.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "Network/SkillMessages.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <cstdint>
@@ -25,8 +27,8 @@ bool IsExcludedRegionRoom(int region, int room);
 
 class CUIPortalWarp : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 180;
-    static constexpr uint16_t kWarpSkill = 4115;
+    static constexpr int kWindowId = screens::kPortalWarpWindow;
+    static constexpr uint16_t kWarpSkill = kPortalWarpSkill;
     static constexpr int kScrollKind = 43, kFarScrollKind = 110;
     static constexpr int kTitle = 0, kList = 1, kWarpButton = 2, kClose1 = 3, kClose2 = 4;
 
@@ -58,7 +60,7 @@ public:
     NuvorItem* GetSelectedDestination() const;
     // A click on list row `row` (a row clicked twice confirms).
     void OnRowClicked(int row);
-    // The warp request went out: the window waits for its answer.
+    // The warp request went out: the window waits for its answer, until it comes.
     void OnModelChanged(int change) override;
 
     const std::vector<PortalDestination>& Destinations() const { return m_destinations; }

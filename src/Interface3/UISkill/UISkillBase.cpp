@@ -11,6 +11,7 @@
 #include "Interface3/UISkill/UISkillCommon.h"
 #include "Network/NetLocker.h"
 #include "Network/SkillMessages.h"
+#include "tables/TextMgr.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
@@ -479,6 +480,15 @@ void CUISkillBase::CloseReturnConfirm() {
 }
 
 // --- Answers -----------------------------------------------------------------------------------
+
+void CUISkillBase::OnModelChanged(int change) {
+    const SkillBoard& board = GetSkillBoard();
+    if (change == skillmsg::kReinforceAnswered) OnReinforceResult(board.result, board.success);
+    else if (change == skillmsg::kReinforce2Answered) OnReinforce2Result(board.result, board.success, board.expiry);
+    else if (change == skillmsg::kReturnAnswered) OnReturnResult(board.result, board.success);
+    else if (change == skillmsg::kExpiryCheck && HasSkillNearExpiry())
+        if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(622), 6);
+}
 
 void CUISkillBase::OnReinforceResult(int32_t result, bool success) {
     if (result != 0) {

@@ -6,6 +6,8 @@
 // stage, a return item (kind 131) takes one level back. Both go through an OK/Cancel question, a
 // 3-second bar and one request; the answers come back through the network core.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -16,9 +18,9 @@ class CUIGauge;
 class NuvorItem;
 struct SkillSlotEntry;
 
-class CUISkillBase : public CUIBase {
+class CUISkillBase : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 14;
+    static constexpr int kWindowId = screens::kSkillWindow;
     static constexpr float kGaugeSeconds = 3.0f;
     static constexpr int kReinforceItemKind = 52, kReturnItemKind = 131;
     static constexpr int kStepAttribute = 88;
@@ -72,6 +74,8 @@ public:
     void OnReinforceResult(int32_t result, bool success);
     void OnReinforce2Result(int32_t result, bool success, int32_t expiry);
     void OnReturnResult(int32_t result, bool success);
+    // The answers on the skill board.
+    void OnModelChanged(int change) override;
     // A learned tree skill expires within a day of the server time.
     bool HasSkillNearExpiry() const;
     void DrawSkillIcon(int skill, int x, int y, bool learned);

@@ -18,6 +18,25 @@ uint32_t GetU32(const uint8_t* p) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The last closed handle of this thread, reused by its next open: most files are opened, read
+// whole and closed one after another, and the handle and its path's storage cost two allocations.
+thread_local std::unique_ptr<TamFileHandle> t_spareHandle;
+constexpr size_t kSparePathAtMost = 512;
+
+std::unique_ptr<TamFileHandle> TakeHandle() {
+    if (t_spareHandle) return std::move(t_spareHandle);
+    return std::make_unique<TamFileHandle>();
+}
+
+void KeepHandle(std::unique_ptr<TamFileHandle> handle) {
+    if (t_spareHandle || handle->path.capacity() > kSparePathAtMost) return;
+    std::string path = std::move(handle->path);
+    path.clear();
+    *handle = TamFileHandle{};
+    handle->path = std::move(path);
+    t_spareHandle = std::move(handle);
+}
+
 // Where a hash's probe starts: its bits mixed, since the names' hash varies little in its low bits.
 uint32_t LookupStart(uint32_t hash, uint32_t mask) { return (hash * 0x9E3779B1u) >> 7 & mask; }
 
@@ -374,13 +393,18 @@ TamFileHandle* CTamFileSystem::Open(const char* path) {
         plat::SetLastError(plat::kErrorInvalidParameter);
         return nullptr;
     }
-    auto handle = std::make_unique<TamFileHandle>();
-    handle->path = tam::LowerCase(path);
+    std::unique_ptr<TamFileHandle> handle = TakeHandle();
+    handle->path.assign(path);
+    for (char& c : handle->path) c = Lower(c);
     const std::string& lower = handle->path;
-    if (m_packMode && !FindEntry(lower, *handle)) return nullptr;
+    if (m_packMode && !FindEntry(lower, *handle)) {
+        KeepHandle(std::move(handle));
+        return nullptr;
+    }
     if (handle->inArchive) {
         if (!OpenEntryStream(*handle)) {
             GiveBackUse(handle->slot);
+            KeepHandle(std::move(handle));
             return nullptr;
         }
         return handle.release();
@@ -577,7 +601,9 @@ bool CTamFileSystem::Close(TamFileHandle* handle) {
     std::unique_ptr<TamFileHandle> owned(handle);
     if (handle->inArchive) {
         GiveBackUse(handle->slot);
-        if (!handle->stream || !handle->stream->archive) {
+        const bool whole = handle->stream && handle->stream->archive;
+        KeepHandle(std::move(owned));
+        if (!whole) {
             plat::SetLastError(plat::kErrorInvalidParameter);
             return false;
         }

@@ -9,8 +9,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -147,19 +149,25 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kShaderVersion = "#version 330 core\n";
+
+// The fixed pipeline's pixel stage. A program made for one state of the stages gives these
+// settings as constants ahead of it (FIXED_STATE), and the compiler folds the branches away.
+const char* kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vTex0, vTex1;
 in float vFog;
 uniform sampler2D uTex[2];
+#ifndef FIXED_STATE
 uniform bool uHasTex[2];
 uniform ivec4 uStage[2];  // colour op, arg1, arg2, alpha op
 uniform ivec2 uStageAlpha[2];  // alpha arg1, arg2
-uniform vec4 uTFactor;
 uniform bool uAlphaTest;
 uniform int uAlphaFunc;
-uniform float uAlphaRef;
 uniform bool uFog;
+#endif
+uniform vec4 uTFactor;
+uniform float uAlphaRef;
 uniform vec4 uFogColor;
 out vec4 fragColor;
 vec4 Arg(int a, vec4 current, vec4 tex) {
@@ -563,6 +571,11 @@ protected:
         for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
         m_fbos.clear();
         if (m_program) glDeleteProgram(m_program);
+        for (const auto& [key, p] : m_stagePrograms)
+            if (p.program) glDeleteProgram(p.program);
+        m_stagePrograms.clear();
+        m_stageProgramsMade = 0;
+        m_effectActive = false;
         for (const PixelProgram& p : m_pixelPrograms) {
             if (p.program) glDeleteProgram(p.program);
             if (p.fragment) glDeleteShader(p.fragment);
@@ -784,7 +797,8 @@ private:
 
     bool BuildPipeline() {
         MakeCurrent();
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        const std::string general = std::string(kShaderVersion) + kFragmentShader;
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, general.c_str());
         if (!vs || !fs) return false;
         m_program = glCreateProgram();
         glAttachShader(m_program, vs);
@@ -804,6 +818,84 @@ private:
         glUniform1iv(Loc("uTex"), 2, units);
         glFrontFace(GL_CW);
         return true;
+    }
+
+    // The pixel stage's settings that pick a program of its own: the two stages' ops and
+    // arguments, which stages have a texture, the alpha test and fog.
+    using StageKey = std::array<int32_t, 16>;
+
+    StageKey CurrentStageKey(const GLint (&hasTex)[kMaxStages], bool fog) const {
+        StageKey key{};
+        size_t k = 0;
+        for (int s = 0; s < 2; ++s) {
+            key[k++] = GLint(m_tss[s][tss::ColorOp]);
+            key[k++] = GLint(m_tss[s][tss::ColorArg1]);
+            key[k++] = GLint(m_tss[s][tss::ColorArg2]);
+            key[k++] = GLint(m_tss[s][tss::AlphaOp]);
+            key[k++] = GLint(m_tss[s][tss::AlphaArg1]);
+            key[k++] = GLint(m_tss[s][tss::AlphaArg2]);
+            key[k++] = hasTex[s];
+        }
+        key[k++] = m_rs[rs::AlphaTestEnable] != 0 ? GLint(m_rs[rs::AlphaFunc]) : 0;
+        key[k++] = fog;
+        return key;
+    }
+
+    // The fixed pipeline's program for the stages' state: one of its own once the state has been
+    // drawn often (a software rasteriser runs every pixel through the general program's branches
+    // and texture reads), the general one before that and when enough have been made (each linked
+    // program holds a megabyte or more of the rasteriser's machine code).
+    GLuint FixedProgram(const StageKey& key) {
+        auto it = m_stagePrograms.find(key);
+        if (it == m_stagePrograms.end()) {
+            if (m_stagePrograms.size() >= kStageProgramsAtMost + kStageStatesCounted) return m_program;
+            it = m_stagePrograms.emplace(key, StageProgram{}).first;
+        }
+        StageProgram& p = it->second;
+        if (p.program) return p.program;
+        if (p.failed || m_stageProgramsMade >= kStageProgramsAtMost || ++p.draws < kDrawsBeforeOwnProgram)
+            return m_program;
+        p.program = LinkStageProgram(key);
+        p.failed = p.program == 0;
+        if (p.program) ++m_stageProgramsMade;
+        return p.program ? p.program : m_program;
+    }
+
+    GLuint LinkStageProgram(const StageKey& key) {
+        if (!m_programVertex) m_programVertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+        if (!m_programVertex) return 0;
+        char constants[640];
+        std::snprintf(constants, sizeof constants,
+                      "#define FIXED_STATE 1\n"
+                      "const ivec4 uStage[2] = ivec4[2](ivec4(%d, %d, %d, %d), ivec4(%d, %d, %d, %d));\n"
+                      "const ivec2 uStageAlpha[2] = ivec2[2](ivec2(%d, %d), ivec2(%d, %d));\n"
+                      "const bool uHasTex[2] = bool[2](%s, %s);\n"
+                      "const bool uAlphaTest = %s;\n"
+                      "const int uAlphaFunc = %d;\n"
+                      "const bool uFog = %s;\n",
+                      key[0], key[1], key[2], key[3], key[7], key[8], key[9], key[10], key[4], key[5], key[11],
+                      key[12], key[6] ? "true" : "false", key[13] ? "true" : "false", key[14] != 0 ? "true" : "false",
+                      key[14], key[15] ? "true" : "false");
+        const std::string source = std::string(kShaderVersion) + constants + kFragmentShader;
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
+        if (!fs) return 0;
+        GLuint program = glCreateProgram();
+        glAttachShader(program, m_programVertex);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDetachShader(program, m_programVertex);
+        glDetachShader(program, fs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            return 0;
+        }
+        glUseProgram(program);
+        const GLint units[2] = {0, 1};
+        glUniform1iv(glGetUniformLocation(program, "uTex"), 2, units);
+        return program;
     }
 
     // The pass's program, linked on its first draw; 0 (the fixed pipeline draws) when it cannot link.
@@ -1018,7 +1110,7 @@ private:
 
     void BindTextures() {
         // A pass program may read every stage; the fixed pipeline reads two.
-        const int stages = m_activeProgram != m_program ? int(kMaxStages) : 2;
+        const int stages = m_effectActive ? int(kMaxStages) : 2;
         auto filter = [](uint32_t f) { return f == samp::FilterPoint ? GL_NEAREST : GL_LINEAR; };
         auto wrap = [](uint32_t a) {
             return a == samp::AddressClamp ? GL_CLAMP_TO_EDGE : a == samp::AddressMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
@@ -1143,15 +1235,23 @@ private:
     }
 
     void ApplyState() {
+        const bool pretransformed = (m_fvf & fvf::PositionMask) == fvf::XYZRHW;
+        // Fog: the table mode wins over the vertex mode, as on the original.
+        int fogMode = 0;
+        if (m_rs[rs::FogEnable] && !pretransformed)
+            fogMode = int(m_rs[rs::FogTableMode] != fog::None ? m_rs[rs::FogTableMode] : m_rs[rs::FogVertexMode]);
+        GLint hasTex[kMaxStages];
+        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] && !m_textures[s]->IsVolume() && !m_textures[s]->IsCube();
         m_activeProgram = m_pixelProgram && m_pixelProgram <= m_pixelPrograms.size()
                               ? LinkedProgram(m_pixelPrograms[m_pixelProgram - 1])
-                              : m_program;
-        if (!m_activeProgram) m_activeProgram = m_program;
+                              : 0;
+        m_effectActive = m_activeProgram != 0;
+        if (!m_effectActive) m_activeProgram = FixedProgram(CurrentStageKey(hasTex, fogMode != 0));
         glUseProgram(m_activeProgram);
         const bool flipped = TargetIsTexture();
         glUniform1f(Loc("uTargetFlip"), flipped ? -1.0f : 1.0f);
         glFrontFace(flipped ? GL_CCW : GL_CW);
-        if (m_activeProgram != m_program)
+        if (m_effectActive)
             for (const auto& [name, values] : m_programConstants)
                 glUniform4fv(Loc(name.c_str()), GLsizei(values.size() / 4), values.data());
         // Output merger.
@@ -1173,7 +1273,6 @@ private:
         else
             glDisable(GL_CLIP_DISTANCE0);
         glUniform4f(Loc("uClipPlane"), m_clipPlanes[0][0], m_clipPlanes[0][1], m_clipPlanes[0][2], m_clipPlanes[0][3]);
-        const bool pretransformed = (m_fvf & fvf::PositionMask) == fvf::XYZRHW;
         uint32_t cullMode = m_rs[rs::CullMode];
         if (cullMode == cull::None || pretransformed) {
             glDisable(GL_CULL_FACE);
@@ -1236,10 +1335,6 @@ private:
             glUniform4fv(Loc("uLightParams"), count, &params[0][0]);
             glUniform3fv(Loc("uLightAtt"), count, &att[0][0]);
         }
-        // Fog: the table mode wins over the vertex mode, as on the original.
-        int fogMode = 0;
-        if (m_rs[rs::FogEnable] && !pretransformed)
-            fogMode = int(m_rs[rs::FogTableMode] != fog::None ? m_rs[rs::FogTableMode] : m_rs[rs::FogVertexMode]);
         glUniform1i(Loc("uFogMode"), fogMode);
         glUniform1i(Loc("uFogRange"), m_rs[rs::RangeFogEnable] != 0);
         glUniform1f(Loc("uFogStart"), BitsFloat(m_rs[rs::FogStart]));
@@ -1250,9 +1345,7 @@ private:
 
         // Pixel stage.
         BindTextures();
-        GLint hasTex[kMaxStages];
-        for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] && !m_textures[s]->IsVolume() && !m_textures[s]->IsCube();
-        glUniform1iv(Loc("uHasTex"), m_activeProgram != m_program ? GLsizei(kMaxStages) : 2, hasTex);
+        glUniform1iv(Loc("uHasTex"), m_effectActive ? GLsizei(kMaxStages) : 2, hasTex);
         GLint stages[8], alphaArgs[4];
         for (int s = 0; s < 2; ++s) {
             stages[s * 4 + 0] = GLint(m_tss[s][tss::ColorOp]);
@@ -1291,6 +1384,17 @@ private:
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
     std::map<GLuint, std::map<std::string, GLint>> m_locations;
     GLuint m_activeProgram = 0;
+    bool m_effectActive = false;  // an effect pass's pixel program, not the fixed pipeline's
+    struct StageProgram {
+        uint32_t draws = 0;
+        GLuint program = 0;
+        bool failed = false;
+    };
+    std::map<StageKey, StageProgram> m_stagePrograms;
+    uint32_t m_stageProgramsMade = 0;
+    static constexpr uint32_t kStageProgramsAtMost = 12;
+    static constexpr uint32_t kStageStatesCounted = 256;  // states counted towards a program at most
+    static constexpr uint32_t kDrawsBeforeOwnProgram = 32;
     std::vector<PixelProgram> m_pixelPrograms;  // handle n is entry n - 1
     std::unordered_map<std::string, uint32_t> m_programBySource;
     GLuint m_programVertex = 0;  // the vertex stage every pixel program links with

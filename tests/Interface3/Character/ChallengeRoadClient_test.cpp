@@ -55,7 +55,8 @@ TEST(ChallengeRoadClient, TheNoticeShowsThePictureAndEnterSendsTheAnswer) {
             if (Tinted(p) && p == rgb[0]) ++count;
         return count;
     };
-    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int before = tintedPixels();
     EXPECT_LT(before, 200 * 50 / 2);
 

@@ -87,7 +87,8 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, uint32_t(scene.characterId), 25, 3)));
     const int valueX = statusX + 80, valueY = statusY + 120;
     std::vector<uint32_t> before;
-    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.ReadPixels(client.window.window, valueX, valueY, 36, 14, before));
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, statusX + 120 + 8, statusY + 120 + 8, 1));
@@ -101,7 +102,8 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     save("character-raised");
     // The key again closes the window.
     client.x.MovePointer(client.window.window, 5, 5);
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.SendKey(client.window.window, "c", true);
     client.x.SendKey(client.window.window, "c", false);
     EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000))
@@ -112,7 +114,8 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
                                                                  .U32(kStylist).U32(kStylistId).F32(scene.x).F32(scene.y)
                                                                  .F32(scene.z).F32(0).F32(0).F32(0)
                                                                  .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int menuX = (W - 260) / 2, menuY = (H - 300) / 2;  // NpcTalk.ui, centred
     std::vector<uint32_t> noMenu;
     ASSERT_TRUE(client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, noMenu));
@@ -155,10 +158,12 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
 
     // Money for the purchase, the next hair (control 4), Buy (control 12).
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, shopX + 244 + 12, shopY + 290 + 10, 1));
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, shopX + 20 + 55, shopY + 460 + 13, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1A0C, 5000)) << client.Stderr();
     // NPC id, no style part (group 0, position 0), variant 1.

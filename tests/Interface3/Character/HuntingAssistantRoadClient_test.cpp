@@ -108,7 +108,7 @@ TEST(HuntingAssistantRoadClient, TheItemOpensTheAssistantWhichSavesItsSettingsAn
     }, 15000)) << client.Stderr();
     const int itemX = left + 16, itemY = (top + bottom) / 2;
     client.x.MovePointer(client.window.window, 5, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 
     // Used: window 336 opens on its notice (320 x 160).
@@ -141,7 +141,8 @@ TEST(HuntingAssistantRoadClient, TheItemOpensTheAssistantWhichSavesItsSettingsAn
     // A wolf beside the player, then start: the file is written and the wolf attacked.
     const auto& s = road.scene;
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kWolf, kWolfId, s.x + 150, s.y, s.z, 500, 3)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     Click(client, 300 + 100 + 35, 120 + 268 + 12);
     std::string saved;

@@ -135,7 +135,7 @@ TEST(ModerationRoadClient, ThePrisonButtonOpensTheAutoCheckWindowAndReportNamesT
     client.process.Kill();
 }
 
-TEST(ModerationRoadClient, TheMallButtonAsksOnceAndOkHandsTheMallPageToTheBrowser) {
+TEST(MallButtonRoadClient, TheMallButtonAsksOnceAndOkHandsTheMallPageToTheBrowser) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

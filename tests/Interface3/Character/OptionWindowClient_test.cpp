@@ -41,19 +41,15 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
         if (!shot.Read(client.x, client.window)) return -1;
         return shot.CountIn(kit::kFramePictureBorder, 8, X, Y, 300, 300) + shot.CountIn(kit::kFramePictureInside, 8, X, Y, 300, 300);
     };
-    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
-    client.x.SendKey(client.window.window, "Shift_L", true);
-    client.x.SendKey(client.window.window, "Shift_L", false);
-    kit::Eventually([] { return false; }, 200);
+    // The windows of the set-file answer settle.
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int closed = framePixels();
     ASSERT_GE(closed, 0);
     auto openWithKey = [&] {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            client.x.SendKey(client.window.window, "o", true);
-            kit::Eventually([] { return false; }, 120);
-            client.x.SendKey(client.window.window, "o", false);
-            if (kit::Eventually([&] { return framePixels() > closed + 2000; }, 4000)) return true;
-        }
+        if (kit::PressKeyAndWaitTaken(client, "o", "raw key DIK 0x18 up") &&
+            kit::Eventually([&] { return framePixels() > closed + 2000; }, 12000))
+            return true;
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-not-open");
         std::fprintf(stderr, "frame pixels %d, closed %d\n", framePixels(), closed);
@@ -61,14 +57,11 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     };
     auto click = [&](int x, int y) {
         ASSERT_TRUE(client.x.Click(client.window.window, X + x, Y + y, 1));
-        kit::Eventually([] { return false; }, 150);
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     };
     auto shutByButton = [&](int x, int y) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            click(x, y);
-            if (kit::Eventually([&] { return framePixels() < closed + 2000; }, 3000)) return true;
-        }
-        return false;
+        click(x, y);
+        return kit::Eventually([&] { return framePixels() < closed + 2000; }, 9000);
     };
     // Video page controls: post-effect box (10, 110), OK (160, 270), Cancel (230, 270).
     constexpr int kPostEffectX = 18, kPostEffectY = 118, kOkX = 190, kOkY = 280, kCancelX = 260, kCancelY = 280;

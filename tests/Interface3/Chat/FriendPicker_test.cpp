@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
 #include "Interface3/Chat/UISendMail.h"
+#include "Network/MessengerMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
@@ -101,9 +102,10 @@ TEST_F(FriendPicker, TheFriendListFillsTheTabAndADoubleClickHandsTheNameOver) {
     ui.AddWindow(&messenger);
     answer();
     EXPECT_EQ(picker->FriendNames(), (std::vector<std::string>{"Ann", "Bo", "Ann"}));
-    EXPECT_FALSE(picker->AddFriendName("Bo"));
-    EXPECT_TRUE(picker->AddFriendName("Cy"));
-    picker->RemoveFriendName("Ann");
+    RecipientNames& names = GetRecipientNames();
+    EXPECT_FALSE(names.AddFriend("Bo"));
+    EXPECT_TRUE(names.AddFriend("Cy"));
+    names.RemoveFriend("Ann");
     EXPECT_EQ(picker->FriendNames(), (std::vector<std::string>{"Bo", "Cy"}));
 
     picker->Activate();
@@ -136,16 +138,16 @@ TEST_F(FriendPicker, TheGuildTabListsTheOtherMembers) {
         record[8] = uint8_t(members[i].first);
         std::copy(members[i].second.begin(), members[i].second.end(), record + 12);
     }
-    picker->SetGuildNames(body.data(), int(body.size()) - 49, 7);  // the third record is cut off
+    GetRecipientNames().SetGuild(body.data(), int(body.size()) - 49, 7);  // the third record is cut off
     EXPECT_EQ(picker->GuildNames(), (std::vector<std::string>{"Di"}));
-    picker->SetGuildNames(body.data(), int(body.size()), 7);
+    GetRecipientNames().SetGuild(body.data(), int(body.size()), 7);
     EXPECT_EQ(picker->GuildNames(), (std::vector<std::string>{"Di", "Ed"}));
     picker->Activate();
     KavelUIHelper::UIEventRecord none;
     picker->OnButtonEvent(CUIFriendORGuildList::kGuildTab, KavelUIHelper::UIHelperBase::kLButtonUp, none);
     EXPECT_EQ(picker->GetShownTab(), 1);
     EXPECT_EQ(Rows(), 2);
-    picker->ClearGuildNames();
+    GetRecipientNames().ClearGuild();
     EXPECT_EQ(Rows(), 0);
     // OK without a chosen name keeps the window.
     picker->OnButtonEvent(CUIFriendORGuildList::kOk, KavelUIHelper::UIHelperBase::kLButtonUp, none);

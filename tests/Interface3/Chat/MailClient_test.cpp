@@ -186,9 +186,9 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
 
     // The send tab: money to pay the postage, then recipient, title and body typed, and send.
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     Click(ListX() + 100 + 43, ListY() + 28 + 11);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     // Tab moves the input from the recipient to the title and on to the body: typed in one burst
     // ahead of a busy client, each part still lands in its own box.
     Click(ListX() + 20 + 40, ListY() + 60 + 10);

@@ -58,7 +58,9 @@ TEST(MessengerClient, TheFriendButtonTheListAndAWhisper) {
     // "Msn_Seach_1.ui": 320 x 360, centred; its list at (8, 68), 304 x 254.
     const int mx = (W - 320) / 2, my = (H - 360) / 2;
     const int listX = mx + 8, listY = my + 68;
-    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    // the windows of the set-file answer settle
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.SendKey(client.window.window, "Shift_L", true);
     client.x.SendKey(client.window.window, "Shift_L", false);
     kit::Eventually([] { return false; }, 200);

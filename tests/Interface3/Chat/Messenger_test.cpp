@@ -12,6 +12,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIFriendORGuildList.h"
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
@@ -301,6 +302,25 @@ TEST_F(Messenger, RowActionsFollowTheSelectionAndTheBattlefield) {
     Bytes name(21, 0);
     std::copy_n("Dana", 4, name.begin());
     EXPECT_EQ(sent[0].body, name);
+}
+
+// The mail's address book follows the friend answers: a removed friend leaves it, a refused removal
+// and an unknown id change nothing, a request adds the asker once.
+TEST_F(Messenger, TheAddressBookFollowsTheFriendAnswers) {
+    KavelUIHelper::CUIFriendORGuildList book(488, "post_list.ui");
+    ui.AddWindow(&book);
+    Answer(0x1001, FriendList(3, {{7, "Cy"}, {9, "Ann"}, {11, "Bo"}}));
+    EXPECT_EQ(book.FriendNames(), (std::vector<std::string>{"Cy", "Ann", "Bo"}));
+    Answer(0x1005, kit::ChatBody().U8(0).U32(9).Data());
+    EXPECT_EQ(book.FriendNames(), (std::vector<std::string>{"Cy", "Bo"}));
+    Answer(0x1005, kit::ChatBody().U8(3).U32(7).Data());
+    Answer(0x1005, kit::ChatBody().U8(0).U32(99).Data());
+    EXPECT_EQ(book.FriendNames(), (std::vector<std::string>{"Cy", "Bo"}));
+    ASSERT_EQ(messenger->GetFriendList()->GetRowCount(), 2);
+    Answer(0x1004, kit::ChatBody().U32(43).Name("Di").Data());
+    Answer(0x1004, kit::ChatBody().U32(43).Name("Di").Data());
+    EXPECT_EQ(book.FriendNames(), (std::vector<std::string>{"Cy", "Bo", "Di"}));
+    ui.RemoveWindow(&book);
 }
 
 // A friend request opens its box only with the messenger; the box's answers go out as 0x1004.

@@ -60,7 +60,9 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         W = road.client.window.width;
         H = road.client.window.height;
-        kit::Eventually([] { return false; }, 800);  // the windows of the set-file answer settle
+        // the windows of the set-file answer settle
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     }
     void TearDown() override { road.client.process.Kill(); }
     void Click(int x, int y, int button = 1) {
@@ -130,7 +132,8 @@ TEST_F(SocialWindowsClient, TheRecallersRowOpensTheRecallWindowAndARecallGoesOut
     // "KillingList_RC.ui": 300 x 300, centred; its list at (8, 46), 284 x 216.
     const Area recall{(W - 300) / 2, (H - 300) / 2, 300, 300};
     const Area rows{recall.x + 8, recall.y + 46, 284, 40};
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const auto noRows = Pixels(client, rows);
     // The list: result 0, list B, two entries of 78 bytes (type word, id, name, second name, 5
     // bytes, selector 0, removed 0, online 1, flags 0, value 0, 16 bytes), the rest zero.

@@ -419,10 +419,10 @@ TEST_F(PartyMatching, TheMiniMapButtonOpensAndCloses) {
 }
 
 TEST(MatchingPlaces, RestrictedLocations) {
-    for (uint32_t a : {35u, 39u, 41u, 48u, 53u, 66u, 74u, 89u}) EXPECT_TRUE(CUIPartyMatchingSystem::IsRestrictedLocation(a, 0));
-    for (uint32_t a : {34u, 42u, 47u, 54u, 90u}) EXPECT_FALSE(CUIPartyMatchingSystem::IsRestrictedLocation(a, 0));
-    EXPECT_TRUE(CUIPartyMatchingSystem::IsRestrictedLocation(1, 4));
-    EXPECT_TRUE(CUIPartyMatchingSystem::IsRestrictedLocation(1, 69));
+    for (uint32_t a : {35u, 39u, 41u, 48u, 53u, 66u, 74u, 89u}) EXPECT_TRUE(CPartyMgr::IsRestrictedLocation(a, 0));
+    for (uint32_t a : {34u, 42u, 47u, 54u, 90u}) EXPECT_FALSE(CPartyMgr::IsRestrictedLocation(a, 0));
+    EXPECT_TRUE(CPartyMgr::IsRestrictedLocation(1, 4));
+    EXPECT_TRUE(CPartyMgr::IsRestrictedLocation(1, 69));
 }
 
 // ---------------------------------------------------------------- basic actions

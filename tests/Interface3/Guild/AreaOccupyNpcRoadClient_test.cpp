@@ -72,7 +72,8 @@ protected:
         road.scene.level = 40;  // the war gate turns away players below 30 on this service (switch 130)
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     }
     void TearDown() override { road.client.process.Kill(); }
 
@@ -186,6 +187,9 @@ protected:
     int pageX = 0, pageY = 0;
     int winX = 0, winY = 0;
 };
+// Each page's walk is a suite of its own, so that they run side by side.
+class AreaOccupyPossessionRoad : public AreaOccupyNpcRoad {};
+class AreaOccupyAllianceRoad : public AreaOccupyNpcRoad {};
 
 TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsTheArea) {
     OpenWarPage();
@@ -220,7 +224,7 @@ TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsThe
     // Apply: the pop-up opens at the page's centre with area 1 checked; its OK sends the area.
     road.server.ClearReceived();
     MoveAndClick(pageX + 10 + 40, pageY + 270 + 11, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     const int popX = pageX + kPageWidth / 2, popY = pageY + kPageHeight / 2;
     MoveAndClick(popX + 20 + 35, popY + 100 + 11, 1);
     ASSERT_TRUE(Asked(0x2202, 4000)) << road.client.Stderr();
@@ -231,7 +235,7 @@ TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsThe
 // answer makes it ask for the first kind's NPCs, whose list shows the war keeper and asks for the
 // kind's rates. The rates button opens the buy window; after the keeper's rates (0x2211) select its
 // row, +5 and Apply send the new rates for the keeper (0x2212, the ninth byte zero).
-TEST_F(AreaOccupyNpcRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowAppliesARate) {
+TEST_F(AreaOccupyPossessionRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowAppliesARate) {
     OpenWarPage();
     if (HasFatalFailure()) return;
     road.server.ClearReceived();
@@ -275,10 +279,10 @@ TEST_F(AreaOccupyNpcRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowAppliesARa
     kit::LeBytes rates;
     rates.U8(0).U8(0).U32(kWarKeeper).U32(605).U8(12).I32(700).U32(0).U8(14).I32(800).U32(0);
     ASSERT_TRUE(road.server.SendFrame(0x2211, RoadBytes(rates)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     MoveAndClick(buyX + 150 + 10, buyY + 124 + 10, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     MoveAndClick(buyX + 10 + 27, buyY + 160 + 11, 1);
     ASSERT_TRUE(Asked(0x2212, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2212)->body, (std::vector<uint8_t>{0x1C, 0x00, 0x05, 0x00, 0x5D, 0x02, 0x00, 0x00, 0, 4, 9}));
@@ -287,7 +291,7 @@ TEST_F(AreaOccupyNpcRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowAppliesARa
 // The alliance button of page 205 opens page 208, which asks for page 1 (0x2216); the double's page of
 // two guilds (the second allied) shows two rows; the allied row's request button sends nothing, the
 // other row's sends that guild's id (0x2206).
-TEST_F(AreaOccupyNpcRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
+TEST_F(AreaOccupyAllianceRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
     OpenWarPage();
     if (HasFatalFailure()) return;
     const uint32_t own = uint32_t(road.scene.characterId);
@@ -431,7 +435,7 @@ TEST_F(AreaOccupyWarRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
         .I32(0).I32(0).U16(1).U8(0).I32(0).U8(0).I32(4097);
     ASSERT_EQ(statue.Size(), 60u);
     ASSERT_TRUE(road.server.SendFrame(0x120C, RoadBytes(statue)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     // 0x221C, 24 bytes: kind word, id, life, mana, owner guild, display value. The owner is unknown.
     kit::LeBytes object;

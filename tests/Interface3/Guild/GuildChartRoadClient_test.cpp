@@ -49,7 +49,8 @@ TEST(GuildChartRoadClient, TheChartShowsThePlacesAndADraggedMemberIsPlaced) {
     table.Bytes(kit::MemberInfoBytes(0x30100, kChartPlaced, "Ann", 2, 0x44, 2, 1));
     table.Bytes(kit::MemberInfoBytes(0x30100, kChartFree, "bob", 1, 0x04));
     ASSERT_TRUE(road.server.SendFrame(0x2104, RoadBytes(table)));
-    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
     // The guild key opens window 287 (centred 400 x 440) on the member list page.
     client.x.SendKey(client.window.window, "Shift_L", true);
@@ -77,7 +78,8 @@ TEST(GuildChartRoadClient, TheChartShowsThePlacesAndADraggedMemberIsPlaced) {
     kit::Eventually([] { return false; }, 200);
     for (const char* key : {"b", "o", "b"}) kit::PressKey(client, key);
     ASSERT_TRUE(client.x.Click(client.window.window, px + 650 + 20, py + 114 + 9, 1));
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Drag(client.window.window, px + 560, py + 156 + 7, ax + 166 + 40, ay + 249 + 15));
     ASSERT_TRUE(road.WaitForRequest(0x2111, 5000)) << client.Stderr();

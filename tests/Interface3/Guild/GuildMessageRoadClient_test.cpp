@@ -30,7 +30,8 @@ void SendOurGuild(kit::GameRoad& road) {
     kit::LeBytes table;
     table.U8(1).U8(0).Bytes(kit::MemberInfoBytes(0x30100, kMsgRoadMaster, "Me", 5, 0xFF, 1, 1));
     ASSERT_TRUE(road.server.SendFrame(0x2104, MsgRoadBytes(table)));
-    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
 }
 
 // The guild key: window 287 on its member page, centred.
@@ -38,7 +39,8 @@ void OpenGuildWindow(kit::ShownClient& client) {
     client.x.SendKey(client.window.window, "Shift_L", true);
     client.x.SendKey(client.window.window, "Shift_L", false);
     kit::PressKey(client, "g");
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 }
 
 std::vector<uint8_t> LastBody(kit::GameRoad& road, uint16_t opcode) {

@@ -43,7 +43,9 @@ TEST(GuildWindowClient, TheGuildButtonTheInformationTabAndAMemberLookUp) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(kFrameBorder, 8, px, py, 400, 440) : -1;
     };
-    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    // the windows of the set-file answer settle
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.SendKey(client.window.window, "Shift_L", true);
     client.x.SendKey(client.window.window, "Shift_L", false);
     kit::Eventually([] { return false; }, 200);
@@ -115,7 +117,8 @@ TEST(GuildWindowClient, TheFormationChartAndTheMemberList) {
     kit::ShownClient& client = road.client;
     const int W = client.window.width, H = client.window.height;
     const int px = (W - 400) / 2, py = (H - 440) / 2;
-    kit::Eventually([] { return false; }, 500);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.SendKey(client.window.window, "Shift_L", true);
     client.x.SendKey(client.window.window, "Shift_L", false);
     kit::Eventually([] { return false; }, 200);

@@ -178,7 +178,10 @@ TEST_F(CostumeRoad, TheCostumeRowOpensTheCostumeBankWhoseRobeMovesByDrag) {
     SaveShot("costume-moved");
 }
 
-TEST_F(CostumeRoad, UnderTheBoardGameServiceTheMenuBarOpensTheExchangeWhichAsksForItsBalance) {
+// A suite of its own, so that it runs beside the other.
+class CostumeExchangeRoad : public CostumeRoad {};
+
+TEST_F(CostumeExchangeRoad, UnderTheBoardGameServiceTheMenuBarOpensTheExchangeWhichAsksForItsBalance) {
     // The 9.9.9.9 service has content switch 32 on.
     Enter("setvariable DeveloperServiceTag KV_9.9.9.9\n");
     if (IsSkipped() || HasFatalFailure()) return;

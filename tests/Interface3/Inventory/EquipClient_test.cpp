@@ -163,7 +163,8 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     client.x.MovePointer(client.window.window, 5, 5);
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x150B, EquipAnswerFrame(0)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     EXPECT_EQ(EquipIconPixels(client, shot), 0) << "the accepted blade came back into the inventory";
     EXPECT_EQ(CountEquipmentRequests(road.server), 0u);
     EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n >= bare + kBladeShownPixels; }, 5000, drawn))

@@ -91,7 +91,7 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
                shot.BoxOf(kResetIcon, kResetTolerance, left, top, right, bottom, count) && right - left + 1 >= 30;
     }, 15000)) << left << "," << right << "\n" << client.Stderr();
     const int scrollX = left + 16, scrollY = (top + bottom) / 2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 
     // The scroll: box 26's two buttons appear; nothing is sent yet.

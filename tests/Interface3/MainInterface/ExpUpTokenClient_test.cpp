@@ -38,11 +38,13 @@ TEST(ExpUpTokenClient, TheExpButtonShowsTheBonusesTheServerNamed) {
         for (uint32_t p : list) n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
         return n;
     };
-    kit::Eventually([] { return false; }, 800);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const int closed = brown();
     // The premium and party bonuses.
     ASSERT_TRUE(road.server.SendFrame(0x1A44, std::vector<uint8_t>{0x11, 0x00}));
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, 275, 78, 1));
     EXPECT_TRUE(kit::Eventually([&] { return brown() > closed + 20000; }, 5000)) << client.Stderr();
     int text = 0;

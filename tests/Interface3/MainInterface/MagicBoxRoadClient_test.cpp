@@ -103,7 +103,7 @@ TEST_F(MagicBoxRoad, TheBoxShowsItsItemsTakesOneByDoubleClickAndTheMeetingPlaceM
                                                         .U32(kBoxType).U32(kBoxId).F32(scene.x + 100.0f).F32(scene.y)
                                                         .F32(scene.z).F32(0).F32(0).F32(0)
                                                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     // The open answer: result 0, the box, no key item, two items counted, two sword records.
     kit::LeBytes open(630);
     open.At(0).U8(0).U32(kBoxType).U32(kBoxId).At(19).U8(2);

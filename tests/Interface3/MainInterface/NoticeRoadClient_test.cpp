@@ -142,7 +142,7 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
 
     // The return point, then a count-down of 2 s: nothing moves before it ends; then the move.
     ASSERT_TRUE(road.server.SendFrame(0x180D, NoticeBytes(kit::LeBytes().U8(0).I32(kReturnPortal))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     const kit::WindowShot quiet = shot("notice-before-count");
     const auto started = std::chrono::steady_clock::now();

@@ -101,7 +101,7 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
     Box icon;
     ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && ColourBox(shot, kIconColour, icon) && icon.count >= 500; },
                                 15000)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 
     // The partner asks: the question box's two buttons appear.

@@ -97,7 +97,7 @@ TEST(BaccaratRoadClient, MiniMapButtonAsksAndTheQuestionsOkAsksForTheHall) {
     client.process.Kill();
 }
 
-TEST(BaccaratRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
+TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;

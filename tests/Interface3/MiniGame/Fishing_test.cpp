@@ -239,7 +239,7 @@ TEST_F(Fishing, TheCastSendsTheHandWrittenBodyAndTheGaugeHooksOnce) {
     NuvorItem bait(NuvorID2(0x2C0107, 0x55), nullptr), rod(NuvorID2(0x2C0200, 0x66), nullptr);
     bait.SetInven(1);
     bait.SetSlot(7);
-    window->bait = &bait;
+    fishing->bait = &bait;
     fishing->toolItem = &rod;
     window->PressCast();
     auto f = Sent(1);
@@ -279,7 +279,7 @@ TEST_F(Fishing, TheCastSendsTheHandWrittenBodyAndTheGaugeHooksOnce) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, RCM_FISHING_STOP);
-    window->bait = nullptr;
+    fishing->bait = nullptr;
     fishing->toolItem = nullptr;
 }
 

@@ -119,7 +119,8 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     // text (164 x 52 at (8, 24)) and its save button (50 x 20 at (122, 84)) send the add request.
     const int px = wx + 91 + 200, py = wy + 71 + 200;
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, px, py));
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     shot.SaveIfAsked("worldmap-memo-editor");
     ClickAt(client, px + 60, py + 40);
     TypeKeys(client, "camp");
@@ -140,7 +141,8 @@ TEST(WorldMapClient, TheMiniMapButtonOpensThePlayersTileAndItsButtonsSwitchAndCl
     }, 6000);
     ASSERT_TRUE(sent) << client.Stderr();
     // The server's {0} places the memo's marker (the frame picture, 12 x 12) on the point.
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(shot.Read(client.x, client.window));
     const int before = int(shot.CountIn(kFrameBorder, kTolerance, px - 6, py - 6, 12, 12));
     ASSERT_TRUE(road.server.SendFrame(0x1E01, {0}));

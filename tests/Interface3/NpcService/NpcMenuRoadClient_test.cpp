@@ -71,7 +71,8 @@ protected:
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
         // Let the first frames of the game settle before the picture of the empty screen.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kit::WindowShot settled;
+        kit::WaitForStillScreen(road.client, settled, 15000);
         empty = Picture(road.client, menu);
         ASSERT_FALSE(empty.empty());
     }
@@ -135,11 +136,11 @@ protected:
         SaveShot("npc-merchant-clicked");
         ASSERT_TRUE(opened) << road.client.Stderr();
         // The shop's first page shows, the short sword's icon in its first cell (control 4), the practice
-        // blade in the second, the third cell empty.
+        // blade and the veteran blade in the next two, the fourth cell empty.
         ASSERT_TRUE(FindShop()) << road.client.Stderr();
         SaveShot("npc-shop");
-        const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, cell6{shop.x + 88, shop.y + 40, 32, 32};
-        EXPECT_GT(Changed(road.client, cell4, Picture(road.client, cell6)), 0.3);
+        const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, cell7{shop.x + 126, shop.y + 40, 32, 32};
+        EXPECT_GT(Changed(road.client, cell4, Picture(road.client, cell7)), 0.3);
 
         // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch
         // on, so the purchase is the 21-byte form: the 20 bytes and the NPC's trade code.
@@ -195,7 +196,10 @@ TEST_F(NpcMenuRoad, RightClickOpensTheTalkMenuAndTheGuideAsksTheServerFirst) {
 }
 
 // The server moves the player 2000 away (a skill teleport): beyond the talk distance the menu closes.
-TEST_F(NpcMenuRoad, MovingThePlayerAwayClosesTheMenu) {
+// A suite of its own, so that it runs beside the other.
+class NpcMenuCloseRoad : public NpcMenuRoad {};
+
+TEST_F(NpcMenuCloseRoad, MovingThePlayerAwayClosesTheMenu) {
     OpenTheGuidesMenu();
     if (HasFatalFailure()) return;
     const auto& scene = road.scene;
@@ -220,7 +224,10 @@ TEST_F(NpcMenuShopRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 // The same end of the road with the menu opened by the server's menu answer: the trade row, the
 // shop's page, the purchase request and its answer in the inventory; then the merchant leaves and the
 // shop closes.
-TEST_F(NpcMenuShopRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
+// A suite of its own, so that it runs beside the other.
+class NpcMenuPurchaseRoad : public NpcMenuShopRoad {};
+
+TEST_F(NpcMenuPurchaseRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
     const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));

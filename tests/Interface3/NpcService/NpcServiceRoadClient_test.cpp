@@ -181,7 +181,10 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
 
 // The temple keeper's entrance: Enter asks with the NPC's id; the server's yes moves the player to
 // "PORTAL_ENT_TEMPLE_01" (2600, 2600 on tile 0-0, put on the ground), reports the move and closes.
-TEST_F(NpcServiceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
+// A suite of its own, so that it runs beside the other.
+class TempleEntranceRoad : public NpcServiceRoad {};
+
+TEST_F(TempleEntranceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     // The fee, and a chosen revive point (portal value 3).
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
     ASSERT_TRUE(road.server.SendFrame(0x180D, RoadBytes(kit::LeBytes().U8(0).I32(3))));

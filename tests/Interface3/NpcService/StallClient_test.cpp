@@ -74,7 +74,7 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
 
     // D opens the basic actions (240 x 260, centred); action 9 is its button at (192, 96).
     StallKey(client, "d");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     const int actionsX = (W - 240) / 2, actionsY = (H - 260) / 2;
     ASSERT_TRUE(client.x.Click(client.window.window, actionsX + 192 + 20, actionsY + 96 + 20, 1));
@@ -92,7 +92,7 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     // The sword carried onto stall slot 3 opens the price input; 500 and Enter put it on slot 0.
     client.x.Drag(client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2,
                   frame.left + 12 + 3 * 38 + 16, frame.top + 52 + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     for (const char* key : {"5", "0", "0", "Return"}) StallKey(client, key);
     int onStall = 0;
     const bool listed = kit::Eventually([&] {

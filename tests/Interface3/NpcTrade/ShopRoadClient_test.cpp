@@ -164,7 +164,7 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     // over the page's bare part lets go of them (they stay chosen), so the cursor is free for the
     // coupon.
     ASSERT_TRUE(Click(shop.left + 12 + 27, shop.top + 262 + 11));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ASSERT_TRUE(Click(shop.left + 12 + 16, shop.top + 40 + 16));
     Drag(shop.left + 50 + 16, shop.top + 40 + 16, shop.left + 200, shop.top + 288);
     if (HasFatalFailure()) return;
@@ -241,7 +241,7 @@ TEST_F(TranscendenceMallRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySend
     road.server.ClearReceived();
     // Its one tab (category 2) is chosen on opening; goods row 0 (8, 82) is the short sword at 500.
     ASSERT_TRUE(Click(mall.left + 8 + 200, mall.top + 82 + 12));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     Shot("mall-row");
     // Buy (360, 508).
     ASSERT_TRUE(Click(mall.left + 360 + 35, mall.top + 508 + 11));

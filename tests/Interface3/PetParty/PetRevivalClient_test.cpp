@@ -106,7 +106,8 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     kit::ShownClient& client = road.client;
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
     // The keeper appears under the player; a right click down the middle of the screen reaches it
     // and its talk menu (NpcTalk.ui, 260 x 300, centred) shows. Its function code carries the shop
@@ -186,7 +187,8 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     // The dead mark is gone: the keeper's row again, and the pet dropped on the slot is refused.
     ASSERT_TRUE(openRevival("revival-again")) << client.Stderr();
     ASSERT_TRUE(client.x.Drag(client.window.window, scrollX - 40, scrollY, left + 120, top + 56));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(shot.Read(client.x, client.window));
     shot.SaveIfAsked("revival-live-refused");
     EXPECT_LT(shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32), 10);

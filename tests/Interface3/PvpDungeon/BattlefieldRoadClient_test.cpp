@@ -3,13 +3,15 @@
 // arena button opens the chooser (528), its battlefield button the entrance (529) with the entry
 // phase's schedule line; enter sends 0x2801 with ten zero bytes, and the double's {0, 1} sends the
 // player through one of team 1's arena portals (0x8002 at a "PORTAL_PVP_Arena_A0n" of the folder).
-// The chooser's mall button opens the mall (532); with medals in the bag a row and Buy send 0x280A,
-// and the double's 76-byte answer puts the goods in the bag.
+// Taken out again (code 55), the chooser's mall button opens the mall (532); with medals in the bag a
+// row and Buy send 0x280A, and the double's 76-byte answer puts the goods in the bag.
 #include "platform/CalendarTime.h"
+#include "support/BattlefieldBodies.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "support/TravelBodies.h"
 
 #include <gtest/gtest.h>
 
@@ -135,14 +137,17 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     float x = 0, z = 0;
     std::memcpy(&x, warp->body.data(), 4);
     std::memcpy(&z, warp->body.data() + 8, 4);
-    EXPECT_TRUE(x == 1048800 || x == 1048900 || x == 1049000 || x == 1049100 || x == 1049200) << x;
-    EXPECT_EQ(z, 1310800.0f);
+    EXPECT_TRUE(x == 1178648 || x == 1178748 || x == 1178848 || x == 1178948 || x == 1179048) << x;
+    EXPECT_EQ(z, 1441792.0f);
 
+    // Inside the battlefield's rooms the arena button opens nothing: the double takes the player out
+    // first (the warp answer's code 55, to the meadow).
+    ASSERT_TRUE(road.server.SendFrame(0x8002, kit::WarpAnswer(55, 296056.0f, 3906.3f, 285486.0f)));
     // The mall: the double hands over 20 medals (the battlefield's reward message 0x2808), the arena
     // button opens the chooser again and its mall button the mall, centred (440 x 520).
     kit::QrItemBytes medals;
     medals.type = kMedal, medals.id = 0x500, medals.inventory = 1, medals.slot = 0, medals.stack = 20;
-    ASSERT_TRUE(road.server.SendFrame(0x2808, Bytes(kit::LeBytes().I32(0).Bytes(medals.Bytes()))));
+    ASSERT_TRUE(road.server.SendFrame(0x2808, kit::BattlefieldRewardNotice(0, medals)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ClickAt(barX, arenaY);
     ASSERT_TRUE(kit::Eventually([&] { return Colour(kFrame, selectX, selectY, 220, 110) > 10000; }, 5000))
@@ -173,8 +178,7 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     SaveShot("battlefield-bag-before");
     kit::QrItemBytes goods;
     goods.type = 4061, goods.id = 0x600, goods.inventory = 1, goods.slot = 1, goods.stack = 1;
-    ASSERT_TRUE(road.server.SendFrame(
-        0x280A, Bytes(kit::LeBytes().I32(0).Bytes(goods.Bytes()).U32(kMedal).U32(0x500).U8(1).U8(0).U8(15))));
+    ASSERT_TRUE(road.server.SendFrame(0x280A, kit::BattlefieldMallAnswer(0, goods, kMedal, 0x500, 1, 0, 15)));
     EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > before + 32 * 32 / 2; }, 5000))
         << road.client.Stderr();
     SaveShot("battlefield-bag-after");

@@ -54,7 +54,7 @@ protected:
         road.client.x.MovePointer(road.client.window.window, x, y);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         road.client.x.Click(road.client.window.window, x, y, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     }
     // Share of a row's left edge (left of its texts) drawn in the row colour.
     double RowShare(const kit::WindowShot& shot, int row) const {
@@ -109,7 +109,10 @@ TEST_F(IndunListRoad, TheRoomListOpensPagesAndAsksForARoom) {
 // In a dungeon (the double's 0x2503 makes the current one), the own result naming the player as
 // rank 1's leader opens rank 1's comment box: typed keys and Enter send one 0x2524 of 45 bytes, a
 // second Enter nothing more.
-TEST_F(IndunListRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
+// A suite of its own, so that it runs beside the other.
+class IndunRankingRoad : public IndunListRoad {};
+
+TEST_F(IndunRankingRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
     constexpr uint32_t kDungeonId = 0x0A0B0C0D;
     const uint32_t me = uint32_t(road.scene.characterId);
     ASSERT_TRUE(road.server.SendFrame(0x2503, kit::ToVector(kit::LeBytes().U32(0).U8(1).U8(0).U8(0).U32(kDungeonId).Str())));
@@ -141,7 +144,7 @@ TEST_F(IndunListRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses) {
         return shot.Read(road.client.x, road.client.window) && frameBox(shot, l, t) && t == top - 40;
     }, 4000)) << road.client.Stderr();
     top -= 40;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     auto press = [&](const char* key) {
         ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));

@@ -52,7 +52,8 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kit::WindowShot settled;
+        kit::WaitForStillScreen(road.client, settled, 15000);
         empty = Picture(menu);
     }
     void TearDown() override { road.client.process.Kill(); }

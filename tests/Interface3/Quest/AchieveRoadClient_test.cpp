@@ -100,7 +100,7 @@ TEST_F(AchieveRoad, ARestoredKillIsReportedClaimedAndListedAsCompleted) {
 
     // The claim answer; OK closes the pop-up.
     ASSERT_TRUE(road.server.SendFrame(0x1A27, RoadBytes(kit::LeBytes().U8(0).U32(5002).U32(1700000100))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ASSERT_TRUE(Click(popup.left + 140, popup.top + 142));
     EXPECT_TRUE(kit::Eventually([&] { return Shot("achieve-448-closed").CountIn(kPopupFrame, 3, popup.left, popup.top, 280, 160) < 100; }, 3000));
 

@@ -60,7 +60,9 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
 
     // The menu bar's skill button: its sixth control, 110 px right of the bar's left edge.
     const int menuLeft = 0, menuTop = H - 36;
-    kit::Eventually([] { return false; }, 500);  // the windows of the set-file answer settle
+    // the windows of the set-file answer settle
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     // The key focuses the game window, as a person's first key or click does.
     client.x.SendKey(client.window.window, "Shift_L", true);
     client.x.SendKey(client.window.window, "Shift_L", false);
@@ -86,7 +88,8 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes()
                                                         .U32(0).U32(s.typeWord).U32(uint32_t(s.characterId)).I32(10).I32(0)
                                                         .U16(3).Zeros(2).I32(500).I32(500).I32(100).I32(100))));
-    kit::Eventually([] { return false; }, 300);
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
     // Learn: 0x1601 with the skill id, then the double's answer raises the level.
     road.server.ClearReceived();

@@ -1,0 +1,196 @@
+// The demo world's honor battlefield, as a client's bytes: the gates are open (the entry marks and a
+// schedule of this minute), an entry puts the player on team 1, its arrival at an arena portal brings
+// Bram in for team 2; the battle begins after the gates, Bram struck fights back and falls after three
+// blows: a PvP kill on the kill lists and the honor record, team 1's result and 5 honor medals, which
+// buy a Battle Potion at the battlefield's mall, and the way back where the player came from. Entries twice, short, or an arrival away from the portals are
+// refused and change nothing.
+#include "support/AreaWarBodies.h"
+#include "support/BattlefieldBodies.h"
+#include "support/DemoServerLink.h"
+#include "support/EntityMessageBodies.h"
+#include "support/HonorListBodies.h"
+#include "support/LeBytes.h"
+#include "support/TravelBodies.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace demo_arena {
+
+using kit::Body;
+using kit::GameLink;
+using kit::InGame;
+
+constexpr float kPortalX = 1178848.0f, kPortalZ = 1441792.0f;  // PORTAL_PVP_Arena_A03
+constexpr uint32_t kMedal = 4060;
+
+bool Logged(InGame& game, const std::string& text, int timeoutMs = 8000) {
+    return kit::Eventually([&] { return game.demo.process.Stderr().find(text) != std::string::npos; }, timeoutMs);
+}
+
+TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillListsAndTheMedals) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Gladia", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    // The gates: the first mark, then the schedule of today, this minute, open for an hour.
+    ASSERT_TRUE(link.Ask(0x280C, {0}, b));
+    EXPECT_EQ(b, kit::BattlefieldEntryStates(1, 0, 0));
+    ASSERT_TRUE(link.Next(0x2805, b));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ASSERT_TRUE(link.Ask(0x2806, {0}, b));
+    ASSERT_EQ(b.size(), 60u);
+    const kit::LeView schedule(b);
+    EXPECT_EQ(schedule.I32(0), 1);
+    EXPECT_EQ(schedule.I32(4), local.tm_wday + 1);
+    EXPECT_NEAR(schedule.I32(8), local.tm_hour * 100 + local.tm_min, 1);
+    EXPECT_GE(schedule.I32(12), 3600);
+
+    // Enter: team 1; a second entry is refused ("You already entered.").
+    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(10, 0), b));
+    EXPECT_EQ(b, kit::BattlefieldEnterAnswer(0, 1));
+    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(10, 0), b));
+    EXPECT_EQ(b, kit::BattlefieldEnterAnswer(3, 0));
+    // The arrival at the third portal of team 1 (reported before the ground came in): the player stands
+    // on the sand; Bram comes in ahead of the player, for team 2.
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(kPortalX, 0.0f, kPortalZ, 49, 0), b));
+    EXPECT_EQ(b, kit::WarpAnswer(0, kPortalX, 3906.25f, kPortalZ));
+    ASSERT_TRUE(link.Next(0x1209, b, 3000, [](const kit::LeView& v) { return v.Text(51, 21) == "Bram" && v.F32(16) > kPortalZ; }));
+    const uint32_t bramType = kit::LeView(b).U32(0), bram = kit::LeView(b).U32(4);
+    EXPECT_FLOAT_EQ(kit::LeView(b).F32(16), kPortalZ + 420.0f);
+    ASSERT_TRUE(link.Next(0x2807, b));
+    EXPECT_EQ(b, kit::BattlefieldTeamAnswer(bram, 2));
+    ASSERT_TRUE(link.Ask(0x2807, Body(kit::LeBytes().U32(uint32_t(game.id))), b));
+    EXPECT_EQ(b, kit::BattlefieldTeamAnswer(uint32_t(game.id), 1));
+    // The new schedule: the gates close within the next seconds.
+    ASSERT_TRUE(link.Next(0x2805, b));
+    ASSERT_TRUE(link.Ask(0x2806, {0}, b));
+    EXPECT_LE(kit::LeView(b).I32(12), local.tm_sec + 64);
+
+    const std::vector<uint8_t> attack =
+        Body(kit::LeBytes().U32(bramType).U32(bram).I32(0).F32(kPortalX).F32(0).F32(kPortalZ + 420.0f).U8(0));
+    // No blow before the battle begins.
+    ASSERT_TRUE(link.Send(0x1307, attack));
+    ASSERT_TRUE(Logged(game, "battlefield attack refused")) << game.demo.process.Stderr();
+    ASSERT_TRUE(Logged(game, "the battle begins")) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Send(0x1307, attack));
+    int blows = 0, struckBack = 0;
+    while (link.Next(0x1301, b, 3000)) {
+        const kit::LeView hit(b);
+        if (hit.U32(4) == uint32_t(game.id) && hit.U32(26) == bram) ++blows;
+        if (hit.U32(4) == bram && hit.U32(26) == uint32_t(game.id)) ++struckBack;
+        if (hit.U32(4) == uint32_t(game.id) && hit.I32(42) == 0) break;
+    }
+    EXPECT_EQ(blows, 3);
+    EXPECT_GE(struckBack, 1) << "Bram fights back";
+    // The kill: the score, team 1's result with its points, the medals.
+    ASSERT_TRUE(link.Next(0x2802, b));
+    EXPECT_EQ(b, kit::BattlefieldScoreNotice(1, 0, 1, 0, "Gladia", 0));
+    ASSERT_TRUE(link.Next(0x2804, b));
+    EXPECT_EQ(b, kit::BattlefieldResultNotice(1, 1, 0, 0, 1, 10));
+    ASSERT_TRUE(link.Next(0x2808, b));
+    EXPECT_EQ(kit::LeView(b).I32(0), 0);
+    EXPECT_EQ(kit::LeView(b).U32(4), kMedal);
+    const uint32_t medalId = kit::LeView(b).U32(8);
+    const uint8_t medalSlot = b.at(4 + 51);
+    // The kill lists and the honor record.
+    ASSERT_TRUE(link.Ask(0x1A30, {1}, b));
+    ASSERT_EQ(b.size(), 3909u);
+    EXPECT_EQ(kit::LeView(b).I32(2), 1);
+    EXPECT_EQ(kit::LeView(b).Text(9 + 8, 21), "Bram");
+    ASSERT_TRUE(link.Ask(0x1A30, {0}, b));
+    EXPECT_EQ(kit::LeView(b).I32(2), 0) << "nobody felled the player";
+    ASSERT_TRUE(link.Ask(0x1464, {0}, b));
+    EXPECT_EQ(b, kit::HonorRecord(1, 0, 0, 0));
+
+    // The mall: a Battle Potion for 5 of the medals; the Battle Elixir (20) is too dear now, unknown
+    // goods and another quantity are refused.
+    ASSERT_TRUE(link.Ask(0x280A, Body(kit::LeBytes().U32(4061).U32(0).U8(1)), b));
+    ASSERT_EQ(b.size(), 76u);
+    EXPECT_EQ(kit::LeView(b).I32(0), 0);
+    EXPECT_EQ(kit::LeView(b).U32(4), 4061u);
+    EXPECT_EQ(kit::LeView(b).U32(65), kMedal);
+    EXPECT_EQ(kit::LeView(b).U32(69), medalId);
+    EXPECT_EQ(b.at(74), medalSlot);
+    EXPECT_EQ(b.at(75), 0) << "the five medals used up";
+    for (const auto& request : {kit::LeBytes().U32(4061).U32(0).U8(1), kit::LeBytes().U32(4063).U32(0).U8(1),
+                                kit::LeBytes().U32(4099).U32(0).U8(1), kit::LeBytes().U32(4062).U32(0).U8(2)}) {
+        ASSERT_TRUE(link.Ask(0x280A, Body(request), b));
+        EXPECT_EQ(kit::LeView(b).I32(0), 1);
+    }
+
+    // Back where the player came from: the warp answer's code 55, Bram gone, the gates open again.
+    ASSERT_TRUE(link.Next(0x8002, b, 15000)) << game.demo.process.Stderr();
+    EXPECT_EQ(b, kit::WarpAnswer(55, game.x, game.y, game.z));
+    ASSERT_TRUE(link.Next(0x1204, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == bram; }));
+    ASSERT_TRUE(link.Next(0x2805, b));
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+TEST(DemoArena, ShortEntriesAndArrivalsAwayFromThePortalsAreRefusedAndChangeNothing) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Outsider", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(4, 0), b));
+    EXPECT_EQ(b, kit::BattlefieldEnterAnswer(4, 0));
+    // Outside a match nobody has a team.
+    ASSERT_TRUE(link.Ask(0x2807, Body(kit::LeBytes().U32(uint32_t(game.id))), b));
+    EXPECT_EQ(b, kit::BattlefieldTeamAnswer(uint32_t(game.id), 0));
+    // An arrival far from team 1's portals (one of team 2's) is refused: back where it was, out again.
+    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(10, 0), b));
+    EXPECT_EQ(b, kit::BattlefieldEnterAnswer(0, 1));
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(1180648.0f, 3906.3f, kPortalZ, 49, 0), b));
+    EXPECT_EQ(b, kit::WarpAnswer(31, game.x, game.y, game.z));
+    ASSERT_TRUE(link.Ask(0x2801, std::vector<uint8_t>(10, 0), b));
+    EXPECT_EQ(b, kit::BattlefieldEnterAnswer(0, 1)) << "out again, so the gates take the player anew";
+    // A wrong kind of warp report is not the arena's either.
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(kPortalX, 3906.3f, kPortalZ, 0, 0), b));
+    EXPECT_EQ(b, kit::WarpAnswer(31, game.x, game.y, game.z));
+    // An idle report outside the battlefield is refused.
+    ASSERT_TRUE(link.Ask(0x280B, {1}, b));
+    EXPECT_EQ(b, std::vector<uint8_t>{1});
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+// The area-occupation war on the server's clock (a 12 s cycle here: 6 s before the fight, then 2 s
+// each of the call-up, the war and its end): each state is told as it comes (the applications only
+// after a war), the war's start with the holding guild's score and the time left, its end with that
+// guild as the winner.
+TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Herald", why, {"--war-period", "12"})) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    // Coming in while the applications are open: nothing said yet.
+    ASSERT_TRUE(link.Next(0x2201, b, 8000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(2, 1)) << "the call-up";
+    ASSERT_TRUE(link.Next(0x2201, b, 4000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(3, 1)) << "the war runs";
+    ASSERT_TRUE(link.Next(0x2220, b, 1000));
+    ASSERT_EQ(b.size(), 40u);
+    const kit::LeView scores(b);
+    EXPECT_EQ(scores.I32(2), 1);
+    EXPECT_GE(scores.I32(6), 1);
+    EXPECT_LE(scores.I32(6), 2);
+    const uint32_t holder = scores.U32(10);
+    EXPECT_NE(holder, 0u) << "the Wayfarers hold the areas";
+    EXPECT_EQ(b, kit::AreaWarScoresNotice(scores.I32(6), {{holder, 0}}));
+    ASSERT_TRUE(link.Next(0x2201, b, 4000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(4, 1)) << "the war is over";
+    ASSERT_TRUE(link.Next(0x220F, b, 1000));
+    EXPECT_EQ(b, kit::AreaWarResultNotice(holder));
+    ASSERT_TRUE(link.Next(0x2201, b, 4000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(1, 1)) << "the next cycle";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
+}  // namespace demo_arena

@@ -1,0 +1,123 @@
+// The real client releasing a bound weapon in the demo world by clicks: Demo bought the merchant's
+// practice blade (it comes bound) and the travel merchant's release scroll beforehand as a client's
+// bytes, then the real client goes straight to the demo's gate. A double click on the scroll in the
+// bags opens the release window (Release_Belong.ui, 240 x 160, centred); the blade carried from the
+// bags onto its slot (104, 70) and OK (30, 124) have the demo take the binding off: the scroll is used
+// up, so the client takes it out of the bags, and the window closes.
+#include "support/DemoClientRoad.h"
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace demo_binding_release_road {
+
+constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBlade = 2622441;
+constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kReleaseScroll = 0x2F1007;
+constexpr uint32_t kScrollIcon = 0xF0DC28;  // the release scroll's icon (the blade has the sample icon)
+
+bool BuyTheBladeAndTheScroll(kit::DemoServer& demo, std::string& why) {
+    kit::GameLink link(kit::GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    auto buy = [&](uint32_t npc, uint32_t npcId, uint32_t goods) {
+        std::vector<uint8_t> b;
+        return link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(1)), b) && b.at(0) == 0;
+    };
+    // The travel merchant sells within its reach: the player walks up to it, and back to the start point.
+    const kit::InGame start;
+    auto moveTo = [&](float x, float z) {
+        return link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
+    };
+    if (!buy(kMerchant, kMerchantId, kBlade) || !moveTo(start.x - 220, start.z - 20) ||
+        !buy(kTravelMerchant, kTravelMerchantId, kReleaseScroll) || !moveTo(start.x, start.z))
+        return why = "not bought\n" + demo.process.Stderr(), false;
+    return true;
+}
+
+TEST(DemoBindingReleaseRoadClient, TheReleaseScrollsWindowTakesTheBindingOffTheBladeCarriedOntoIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(BuyTheBladeAndTheScroll(demo, why)) << why;
+    kit::DemoGameClient game;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+    const int left = w / 2 - 120, top = h / 2 - 80;
+
+    // The bags (I): the potions and the town scroll every character starts with, then the blade (all
+    // three with the sample icon) and the scroll.
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    std::vector<std::pair<int, int>> scrolls, blades;
+    ASSERT_TRUE(kit::Eventually([&] {
+        scrolls = game.Icons(w - 301, 0, 301, h, kScrollIcon);
+        blades = game.Icons(w - 301, 0, 301, h);
+        return scrolls.size() == 1 && blades.size() == 3;
+    }, 10000)) << scrolls.size() << " scrolls, " << blades.size() << " sample icons\n" << client.Stderr();
+
+    // A double click on the scroll opens the release window in the middle: its frame covers the
+    // middle where the player stood.
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrolls[0].first, scrolls[0].second));
+    uint32_t frame = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        shot.SaveIfAsked("demo-binding-release-window");
+        // The window's face: one colour over most of a band below its title, where the player stood before.
+        std::map<uint32_t, int> colours;
+        int changed = 0;
+        for (int y = top + 30; y < top + 60; ++y)
+            for (int x = left + 4; x < left + 236; ++x) {
+                ++colours[shot.At(x, y)];
+                changed += shot.At(x, y) != before.At(x, y);
+            }
+        int most = 0;
+        for (const auto& [colour, n] : colours)
+            if (n > most) most = n, frame = colour;
+        return most > 30 * 232 / 2 && changed > 30 * 232 / 2;
+    }, 8000)) << "no release window\n" << client.Stderr();
+
+    // The blade carried from the bags onto the slot shows there.
+    const int slotX = left + 104, slotY = top + 70;
+    ASSERT_TRUE(game.Carry(blades[2].first, blades[2].second, slotX + 16, slotY + 16));
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        shot.SaveIfAsked("demo-binding-release-slot");
+        return shot.CountIn(kit::kDemoIconColour, 8, slotX, slotY, 32, 32) > 300;
+    }, 15000)) << "the blade is not on the slot\n" << client.Stderr();
+    game.SaveShot("demo-binding-release");
+
+    // OK: the demo takes the binding off and the scroll is used.
+    ASSERT_TRUE(game.Press(left + 30 + 35, top + 124 + 11));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x1458 (20 bytes) binding release (") != std::string::npos; },
+                                20000)) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo released the binding of item"), std::string::npos) << demo.process.Stderr();
+    // The client took the answer: the scroll left the bags and the window closed.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window) || shot.CountIn(kScrollIcon, 8, w - 301, 0, 301, h) >= 100) return false;
+        return shot.CountIn(frame, 0, left + 4, top + 30, 232, 30) < 30 * 232 / 2;
+    }, 15000)) << "the scroll is still in the bags, or the window still open\n" << client.Stderr();
+    EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace demo_binding_release_road
