@@ -92,7 +92,7 @@ TEST(ScreenPort, TheInformationBoxTextIsKeptAndTheBoxToldWhenItExists) {
     EXPECT_TRUE(kept.closeFirst);
     EXPECT_EQ(kept.movedTo, std::optional(std::pair(40, 50)));
     // No window manager stands in this program: the model is told there is no interface.
-    EXPECT_FALSE(screens::InterfaceExists());
+    EXPECT_FALSE(screens::WindowsStand());
 }
 
 TEST(ScreenPort, AnEmptyPortPostsNothingAndNoWindowIsOpen) {
