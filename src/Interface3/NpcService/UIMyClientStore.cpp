@@ -268,12 +268,7 @@ void CUIMyClientStore::ResetStall() {
     OwnStallState(0xD0003);
 }
 
-void CUIMyClientStore::ShowStoreError(int code) {
-    NuvorItemSlotManager* slots = OwnStallSlots();
-    const int minutes = code == 32 && slots ? slots->GetTradeRestrictionMinutesLeft() : 0;
-    hud::ChatLine(StoreErrorLine(code, true, minutes), 6);
-    if (const char* voice = StoreErrorOf(code, true).voice) OwnStallVoice(voice);
-}
+void CUIMyClientStore::ShowStoreError(int code) { PostStoreError(code, true); }
 
 // ---- opening and closing ----
 
@@ -474,7 +469,22 @@ void CUIMyClientStore::Show() {
 }
 
 void CUIMyClientStore::OnModelChanged(int change) {
-    if (change != screens::kOwnStallEnded) return;
-    ClearStall();
-    screens::CloseWindowLater(kWindowId);
+    const storemsg::StallBoard& board = storemsg::GetStallBoard();
+    switch (change) {
+        case screens::kOwnStallEnded:
+            ClearStall();
+            screens::CloseWindowLater(kWindowId);
+            break;
+        case storemsg::kStallSetupBegun:
+            if (!IsStallOpen()) OnSetupBegun();
+            break;
+        case storemsg::kStallReset: ResetStall(); break;
+        case storemsg::kStallOpened: OnStallOpened(); break;
+        case storemsg::kStallClosed: OnStallClosed(); break;
+        case storemsg::kStallGoodsSold: OnGoodsSold(board.soldSlot, board.soldMoney); break;
+        case storemsg::kStallGoodsRemoved:
+            if (const int slot = screens::KeptValue(kWindowId, change); slot < kSlots) RemoveGoods(slot);
+            break;
+        default: break;
+    }
 }

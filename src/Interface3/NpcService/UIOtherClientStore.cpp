@@ -145,23 +145,7 @@ bool CUIOtherClientStore::BuyCarried(int slot) {
 }
 
 NuvorItem* CUIOtherClientStore::ApplyBoughtItem(const QR_ITEM& record, int64_t money) {
-    NuvorItemSlotManager* slots = BuyerSlots();
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    if (!slots || !items) return nullptr;
-    // The answer's record replaces what lies at its place (a stack that grew arrives whole).
-    if (NuvorItem* old = slots->GetItem(record.inventory, record.slot))
-        slots->DeleteSlotItem(old, __LINE__, __FILE__, "OtherClientStore BuyItem Result");
-    NuvorItem* bought = items->CreateItem(record);
-    if (bought && !slots->SetItem(record.inventory, record.slot, bought,
-                                  "UIOthterClientStore:BuyItem With RCRES_MAP_PRIVATE_SHOP_ITEm_BUY")) {
-        char text[160];
-        std::snprintf(text, sizeof text, "stall purchase not placed inven:%d, slot:%d", record.inventory, record.slot);
-        SendBugReport(33, "Recv RCRES_MAP_PRIVATE_SHOP_ITEm_BUY", text);
-        delete bought;
-        bought = nullptr;
-    }
-    if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr) status->money = money;
-    return bought;
+    return ApplyStallPurchase(record, money);
 }
 
 void CUIOtherClientStore::OnBuyResult(int slot, const QR_ITEM& record, int64_t money) {
@@ -178,11 +162,7 @@ void CUIOtherClientStore::OnBuyResult(int slot, const QR_ITEM& record, int64_t m
     if (NuvorItemSlotManager* slots = BuyerSlots()) slots->UpdateWeight(true);
 }
 
-void CUIOtherClientStore::ShowOtherStoreError(int code) {
-    hud::ChatLine(StoreErrorLine(code, false, 0), 6);
-    if (const char* voice = StoreErrorOf(code, false).voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
-}
+void CUIOtherClientStore::ShowOtherStoreError(int code) { PostStoreError(code, false); }
 
 void CUIOtherClientStore::Deactivate() {
     CUIBase::Deactivate();
@@ -310,5 +290,15 @@ void CUIOtherClientStore::Show() {
 }
 
 void CUIOtherClientStore::OnModelChanged(int change) {
-    if (change == screens::kStallSellerChosen) sellerId = uint32_t(screens::KeptValue(kWindowId, change));
+    storemsg::StallBoard& board = storemsg::GetStallBoard();
+    switch (change) {
+        case screens::kStallSellerChosen: sellerId = uint32_t(screens::KeptValue(kWindowId, change)); break;
+        case storemsg::kVisitedStallLeft: CloseIfShowing(uint32_t(screens::KeptValue(kWindowId, change))); break;
+        case storemsg::kVisitedStallBought: OnBuyResult(board.boughtSlot, board.bought, board.boughtMoney); break;
+        case storemsg::kVisitedStallListed:
+            FillGoods(board.goods);
+            board.goods = {};
+            break;
+        default: break;
+    }
 }
