@@ -146,7 +146,7 @@ bool Refused(int result) {
 // of the three classes that have one, automatic use of the healers; then window 50 shows it.
 void PrepareSummonedKindWindow(CUIPetMgr* window, int number, NuvorItem* item) {
     if (!window) return;
-    window->currentPetItem = item;
+    itempet::GetPetBoard().summonedItem = item;
     if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) {
         kind->ResetTimeStamps();
         if (number == 3 || number == 10) kind->ResetCooldownStamp();
@@ -170,7 +170,7 @@ void PetRemovedFromWindows(CUIPetMgr* window, int number) {
     if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) kind->OnPetRemoved();
     if (ContentOn(195))
         if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->OnPetRemoved();
-    window->currentPetItem = nullptr;
+    itempet::GetPetBoard().summonedItem = nullptr;
 }
 
 void CatalogOn(EntityObjectClass* entity, int group, int index) {
@@ -180,6 +180,15 @@ void CatalogOn(EntityObjectClass* entity, int group, int index) {
 }
 
 }  // namespace
+
+itempet::PetBoard& itempet::GetPetBoard() {
+    static PetBoard board;
+    return board;
+}
+
+NuvorItem* itempet::SummonedPetItem() {
+    return screens::WindowExists(screens::kPetWindow) ? GetPetBoard().summonedItem : nullptr;
+}
 
 NuvorItem* FindActivePetItem(const CPlayer* player) {
     NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
@@ -277,7 +286,7 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
     if (slots) slots->ClearPendingRequest();
     CUIPetMgr* window = PetWindow();
     if (Refused(body.U8(0))) {
-        if (window) window->currentPetItem = nullptr;
+        itempet::GetPetBoard().summonedItem = nullptr;
         return 0;
     }
     if (!player || player->itemPet) return 0;

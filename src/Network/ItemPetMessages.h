@@ -115,3 +115,14 @@ int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet);
 namespace itempet {
 enum Change : int { kPetStageRaised = 260, kRebirthItemTaken };
 }  // namespace itempet
+
+// wallmodel: the pet item of the summoned pet, kept while the pet window (50) stands: set when the
+// summon request leaves, cleared by a refused summon, a dismissal or the pet's death.
+namespace itempet {
+struct PetBoard {
+    NuvorItem* summonedItem = nullptr;
+};
+PetBoard& GetPetBoard();
+// The summoned pet's item; null without the pet window.
+NuvorItem* SummonedPetItem();
+}  // namespace itempet

@@ -314,3 +314,16 @@ constexpr int kSiegeMenuAsked = 514;
 constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens
+
+// wallmodel: the windows the item slots' and the item answers' files name.
+namespace screens {
+
+constexpr int kPetWindow = 50;  // the summoned pet's window (its kind windows within)
+constexpr int kAreaWarSpawnWindow = 219;  // the war area's spawn point
+
+enum ItemAnswerQuestion : int {
+    kAskAreaWarState = 530,       // the war NPC's window (204): the war state of the last notice
+    kAskAreaWarSpawnPoint = 531,  // the spawn point window (219): the chosen point (0 none)
+};
+
+}  // namespace screens

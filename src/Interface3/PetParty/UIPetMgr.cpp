@@ -55,6 +55,8 @@ CUIPetMgr* CUIPetMgr::Find() {
 }
 
 CUIPetMgr::CUIPetMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    // A pet window made anew knows no summoned pet.
+    itempet::GetPetBoard().summonedItem = nullptr;
     for (int entry = 0; entry < 15; ++entry) {
         if (entry == kMiniStatusEntry || !PetMgrSwitchOn(entry)) continue;
         m_windows[entry] = CreatePetKindWindow(kEntryClass[entry], this);
@@ -196,8 +198,8 @@ bool CUIPetMgr::FeedPet(NuvorItem* food) {
 
 bool CUIPetMgr::CanPetEat(NuvorItem* food) {
     CUIPetMgr* pets = Find();
-    if (!pets || !food || !pets->currentPetItem) return false;
-    const int number = GetItemPetIndex(pets->currentPetItem->GetAttribute(IAT_ITEM_TYPE));
+    if (!pets || !food || !pets->CurrentPetItem()) return false;
+    const int number = GetItemPetIndex(pets->CurrentPetItem()->GetAttribute(IAT_ITEM_TYPE));
     if (number < 1 || number > 25) return false;
     const int entry = EntryOfPetNumber(number);
     CUIPetKindWindow* window = pets->KindWindow(entry);

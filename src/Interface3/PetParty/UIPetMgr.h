@@ -4,6 +4,7 @@
 // it. It also keeps the pet item of the summoned pet (set when the summon request leaves, cleared by
 // a refused summon or a dismissal) and the feeding entry of the auto-battle assistant.
 #include "Interface/UIBase.h"
+#include "Network/ItemPetMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -66,7 +67,8 @@ public:
     // The text of the last off-screen report of Activate (empty before one).
     const std::string& LastPlacementReport() const { return m_lastReport; }
 
-    NuvorItem* currentPetItem = nullptr;
+    // The summoned pet's item, kept by the pet answers.
+    NuvorItem* CurrentPetItem() const { return itempet::GetPetBoard().summonedItem; }
     int16_t currentKind = -1;
 
 private:
