@@ -4,6 +4,7 @@
 // its notices (0x1901-0x1908) fill both sides.
 #include "Interface/UIBase.h"
 #include "Network/NuvorID.h"
+#include "Network/TradeRequests.h"
 #include "utility/ScreenPort.h"
 
 #include <array>
@@ -15,15 +16,6 @@ class CUIControlScrollBar;
 class CUIItemCountInput;
 class CUIMgr;
 class NuvorItem;
-
-constexpr uint32_t kTradeRequestOpcode = 0x1901;
-constexpr uint32_t kTradeAnswerOpcode = 0x1902;
-constexpr uint32_t kTradeAddItemOpcode = 0x1903;
-constexpr uint32_t kTradeSetMoneyOpcode = 0x1904;
-constexpr uint32_t kTradeRemoveItemOpcode = 0x1905;
-constexpr uint32_t kTradeCancelOpcode = 0x1906;
-constexpr uint32_t kTradeConfirmOpcode = 0x1907;
-constexpr uint32_t kTradeCompleteOpcode = 0x1908;
 
 class CUIClientTrade : public CUIBase, public screens::ModelListener {
 public:

@@ -13,6 +13,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -125,13 +126,7 @@ bool CUIOtherClientStore::RequestBuy(int slot, const NuvorItem* goods) {
     NuvorItemSlotManager* slots = BuyerSlots();
     if (!slots || slots->IsRequestPending()) return false;
     if (!CheckCanReceiveItem(goods)) return false;
-    const int sent = worldmsg::Request()
-                         .U32(sellerId)
-                         .U8(uint8_t(slot))
-                         .U32(goods->GetId().type)
-                         .U32(goods->GetId().id)
-                         .Send(RCRES_MAP_PRIVATE_SHOP_ITEm_BUY);
-    if (sent != 0) return false;
+    if (SendStallBuy(sellerId, uint8_t(slot), goods->GetId().type, goods->GetId().id) != 0) return false;
     slots->request.requestPending = 1;
     return true;
 }
