@@ -3,6 +3,7 @@
 #include "Network/CraftMessages.h"
 #include "Network/EventRewardMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemOperationMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/MsgBoxRequestMessages.h"
 #include "Network/PvPActionMessages.h"
@@ -100,4 +101,59 @@ int SendCronChange(const EntityKey& npc, const NuvorItem& item) {
         .U8(uint8_t(item.inven))
         .U8(uint8_t(item.slot))
         .Send(RCM_ITEM_CRON_CHANGE);
+}
+
+// wallmodel: the point resets.
+int SendPointResetUse(uint32_t opcode, const NuvorID2& item, uint8_t inventory, uint8_t slot, bool secondMode) {
+    if (opcode != RCM_ITEM_USE_STAT_RESET && opcode != RCM_ITEM_USE_SKILL_RESET && opcode != RCM_ITEM_USE_STAT_RESET_EX)
+        return 1;
+    worldmsg::Request request;
+    request.U32(item.type).U32(item.id).U8(inventory).U8(slot);
+    if (opcode == RCM_ITEM_USE_SKILL_RESET) request.U8(secondMode ? 1 : 0);
+    return request.Send(opcode);
+}
+
+int SendPointResetComposition(const NuvorID2& npc, bool skillPoints, const NuvorItem& first, const NuvorItem& second,
+                              int32_t total) {
+    worldmsg::Request request;
+    request.U32(npc.type).U32(npc.id).U8(skillPoints ? 1 : 0);
+    for (const NuvorItem* item : {&first, &second})
+        request.U32(item->GetId().type).U32(item->GetId().id).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()));
+    return request.U32(uint32_t(total)).Send(RCM_ITEM_POINT_RESET_INFO);
+}
+
+// wallmodel: the item windows' requests of an NPC service or an item pair.
+namespace {
+worldmsg::Request& Ref(worldmsg::Request& request, const NuvorItem& item) {
+    return request.U32(item.GetId().type).U32(item.GetId().id).U8(uint8_t(item.inven)).U8(uint8_t(item.slot));
+}
+}  // namespace
+
+int SendTicketUse(const NuvorItem& ticket, const NuvorID2& npc) {
+    worldmsg::Request request;
+    return Ref(request, ticket).U32(npc.type).U32(npc.id).Send(RCM_ITEM_USE_SCROLL);
+}
+
+int SendChangeAccessory(const NuvorItem& exchange, const NuvorItem& accessory) {
+    worldmsg::Request request;
+    request.U32(0);
+    Ref(request, exchange);
+    return Ref(request, accessory).Send(RCM_CHANGE_ACCESSORY);
+}
+
+int SendDiscountBuy(const NuvorID2& npc, const NuvorID2& goods, uint8_t inventory, uint8_t slot, uint8_t count,
+                    const NuvorItem& coupon, bool secondMode) {
+    return worldmsg::Request()
+        .U32(npc.type)
+        .U32(npc.id)
+        .U32(goods.type)
+        .U32(goods.id)
+        .U8(inventory)
+        .U8(slot)
+        .U8(count)
+        .U32(coupon.GetId().id)
+        .U8(uint8_t(coupon.inven))
+        .U8(uint8_t(coupon.slot))
+        .U8(secondMode ? 1 : 0)
+        .Send(RCM_ITEM_BUY_DISCOUNT);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Item uses that windows and answered boxes send for an item at its bag place. Each writes its body
 // field by field and returns 0 when the network core took it, 1 when it did not.
+#include "Network/ItemUseMessages.h"
 #include "Network/NuvorID.h"
 
 #include <cstddef>
@@ -38,3 +39,23 @@ int SendCostumeBoosterRemove(const NuvorItem& costume, uint8_t socket);
 // 0x1439, 18 bytes: the NPC's key, the item's kind (its type's high word), the item's id, u8 inventory,
 // u8 slot (the cron exchange).
 int SendCronChange(const EntityKey& npc, const NuvorItem& item);
+
+// wallmodel: the point resets an item starts (the gauge of window 245): the item's reference, and for
+// the skills' reset one more byte, 1 for its second mode. 1 (nothing sent) for another opcode than
+// RCM_ITEM_USE_STAT_RESET, RCM_ITEM_USE_SKILL_RESET and RCM_ITEM_USE_STAT_RESET_EX.
+int SendPointResetUse(uint32_t opcode, const NuvorID2& item, uint8_t inventory, uint8_t slot, bool secondMode);
+// RCM_ITEM_POINT_RESET_INFO (0x1416), 33 bytes: the NPC's key, u8 1 for the skill points (0 the stats), both materials' references,
+// i32 the total value of the composition of window 245.
+int SendPointResetComposition(const NuvorID2& npc, bool skillPoints, const NuvorItem& first, const NuvorItem& second,
+                              int32_t total);
+
+// wallmodel: the item windows' requests of an NPC service or an item pair.
+// 0x1414, 18 bytes: the ticket's reference, the NPC's key (the dungeon ticket windows).
+int SendTicketUse(const NuvorItem& ticket, const NuvorID2& npc);
+// The safe reinforcement (0x1472) is the composition requests' SendSafeReinforce.
+// 0x2324, 24 bytes: u32 0, the exchange item's reference, the accessory's.
+int SendChangeAccessory(const NuvorItem& exchange, const NuvorItem& accessory);
+// 0x1514, 26 bytes: the NPC's key, the goods' key, u8 inventory, u8 slot, u8 count, the coupon's id,
+// u8 inventory, u8 slot, u8 1 for the trade mode 2 (the NPC trade's discounted buy).
+int SendDiscountBuy(const NuvorID2& npc, const NuvorID2& goods, uint8_t inventory, uint8_t slot, uint8_t count,
+                    const NuvorItem& coupon, bool secondMode);

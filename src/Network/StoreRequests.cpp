@@ -38,3 +38,16 @@ int SendConsignCancel(uint32_t itemType, uint32_t itemId) {
 int SendConsignList(uint8_t kind) { return worldmsg::Request().U8(kind).Send(RCM_CONSIGN_LIST); }
 
 int SendConsignMoneyTake(int64_t money) { return worldmsg::Request().U64(uint64_t(money)).Send(RCM_CONSIGN_MONEY_TAKE); }
+
+// wallmodel: the visited stall's and the trade search's requests.
+int SendStallBuy(uint32_t sellerId, uint8_t stallSlot, uint32_t itemType, uint32_t itemId) {
+    return worldmsg::Request().U32(sellerId).U8(stallSlot).U32(itemType).U32(itemId).Send(RCRES_MAP_PRIVATE_SHOP_ITEm_BUY);
+}
+
+int SendTradeSearch(const std::string& text) {
+    const size_t kept = std::min(text.size(), size_t(kTradeSearchTextField));
+    return worldmsg::Request()
+        .Bytes(reinterpret_cast<const uint8_t*>(text.data()), kept)
+        .Zeros(size_t(kTradeSearchRequestSize) - kept)
+        .Send(RCM_TRADE_SEARCH);
+}

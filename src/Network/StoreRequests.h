@@ -29,3 +29,9 @@ int SendConsignCancel(uint32_t itemType, uint32_t itemId);
 int SendConsignList(uint8_t kind);
 // 0x1D1E, 8 bytes: the money taken out of the consignment storage.
 int SendConsignMoneyTake(int64_t money);
+
+// wallmodel: the visited stall's and the trade search's requests.
+// 0x1D09, 13 bytes: the seller's id, u8 the stall slot, the good's key.
+int SendStallBuy(uint32_t sellerId, uint8_t stallSlot, uint32_t itemType, uint32_t itemId);
+// 0x1D0D, 51 bytes: the searched text (at most 28 bytes), zeros to the end.
+int SendTradeSearch(const std::string& text);

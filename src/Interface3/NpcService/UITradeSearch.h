@@ -42,8 +42,6 @@ public:
 
     // 0x1D0D with the edit box's text (trailing blanks removed); false when nothing went out.
     bool RequestSearch();
-    // The 51-byte search request of a text.
-    static std::vector<uint8_t> BuildSearchRequest(const std::string& text);
     void FillResults(const TradeSearchList& list);
     void ClearResults(bool clearMarks);
     void ToggleMark(int row);
