@@ -11,7 +11,6 @@
 #include "Network/Disposer.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"

@@ -11,7 +11,6 @@
 #include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -12,7 +12,6 @@
 #include "Network/NpcServiceRequests.h"
 #include "Network/Disposer.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
