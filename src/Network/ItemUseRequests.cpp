@@ -10,6 +10,7 @@
 #include "Network/StatusHudProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
+#include "item/QrItem.h"
 
 #include <algorithm>
 
@@ -156,4 +157,46 @@ int SendDiscountBuy(const NuvorID2& npc, const NuvorID2& goods, uint8_t inventor
         .U8(uint8_t(coupon.slot))
         .U8(secondMode ? 1 : 0)
         .Send(RCM_ITEM_BUY_DISCOUNT);
+}
+
+// wallmodel: the item exchange.
+int SendExchangePage(uint8_t page) { return worldmsg::Request().U8(page).Send(RCM_ITEM_EXCHANGE_PAGE); }
+
+int SendExchangeItems(const std::vector<const NuvorItem*>& items) {
+    uint8_t records[kExchangeSendRecords][QR_ITEM::kSize] = {};
+    int count = 0;
+    for (const NuvorItem* item : items) {
+        if (!item || count == kExchangeSendRecords) continue;
+        QR_ITEM record;
+        item->GetItemQR(record);
+        record.Write(records[count++]);
+    }
+    // The empty records: zero but for their bag and slot.
+    for (int i = count; i < kExchangeSendRecords; ++i) records[i][50] = records[i][51] = 0xFF;
+    worldmsg::Request request;
+    request.U8(uint8_t(count)).U8(0);
+    for (const auto& record : records) request.Bytes(record, QR_ITEM::kSize);
+    return request.Send(RCM_ITEM_EXCHANGE_SEND);
+}
+
+// wallmodel: the spirit weapon windows.
+int SendSpiritWeaponEvolve(const NuvorItem& material, const NuvorItem& weapon) {
+    worldmsg::Request request;
+    Ref(request, material);
+    return Ref(request, weapon).Send(RCM_SPIRIT_WEAPON_EVOLVE);
+}
+
+int SendSpiritWeaponFeed(const NuvorItem& material, const NuvorItem& weapon) {
+    worldmsg::Request request;
+    Ref(request, material);
+    return Ref(request, weapon).Send(RCM_SPIRIT_WEAPON_FEED);
+}
+
+int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const NuvorItem* third) {
+    worldmsg::Request request;
+    Ref(request, plain);
+    Ref(request, spirit);
+    if (third) Ref(request, *third);
+    else request.Zeros(10);
+    return request.Send(RCM_SPIRIT_WEAPON_COPY);
 }

@@ -59,3 +59,18 @@ int SendChangeAccessory(const NuvorItem& exchange, const NuvorItem& accessory);
 // u8 inventory, u8 slot, u8 1 for the trade mode 2 (the NPC trade's discounted buy).
 int SendDiscountBuy(const NuvorID2& npc, const NuvorID2& goods, uint8_t inventory, uint8_t slot, uint8_t count,
                     const NuvorItem& coupon, bool secondMode);
+
+// wallmodel: the item exchange of windows 363 and 364.
+// 0x1450, 1 byte: the exchange page asked for.
+int SendExchangePage(uint8_t page);
+// 0x1451, 307 bytes: u8 the count, u8 0, five QR_ITEM records: the placed items first (null ones
+// skipped, at most five), the rest zero but for their bag and slot bytes (0xFF).
+constexpr int kExchangeSendRecords = 5;
+int SendExchangeItems(const std::vector<const NuvorItem*>& items);
+
+// wallmodel: the spirit weapon windows: the evolution (0x3003) and the feeding (0x3007), 20 bytes: the
+// material's reference, the weapon's; the copy (0x3004), 30 bytes: the plain weapon's, the spirit
+// weapon's, the third cell's or ten zero bytes.
+int SendSpiritWeaponEvolve(const NuvorItem& material, const NuvorItem& weapon);
+int SendSpiritWeaponFeed(const NuvorItem& material, const NuvorItem& weapon);
+int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const NuvorItem* third);

@@ -74,8 +74,9 @@ void RequestWaitOnAnswer(NuvorItemSlotManager& slots, NuvorItem* item) {
     item->inUse = true;
 }
 
-// A confirmation box about the item, placed in the upper quarter; the item waits on its answer.
-bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+// A confirmation box about the item (its answer goes back with the item's key), placed in the upper
+// quarter.
+screens::Box RequestBox(const NuvorItem* item, int kind, int text) {
     screens::Box box;
     box.kind = kind;
     box.owner1 = int(item->GetId().type);
@@ -83,7 +84,12 @@ bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text
     box.text = RequestText(text);
     box.cancel = true;
     box.place = screens::BoxPlace::UpperQuarter;
-    if (!screens::ShowBox(box)) return false;
+    return box;
+}
+
+// The box shown; the item waits on its answer.
+bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+    if (!screens::ShowBox(RequestBox(item, kind, text))) return false;
     RequestWaitOnAnswer(slots, item);
     return true;
 }
@@ -91,13 +97,7 @@ bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text
 // The same box with further lines, placed before they are added (they grow it downwards).
 bool RequestAskPlacedFirst(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text,
                            std::vector<std::string> moreLines) {
-    screens::Box box;
-    box.kind = kind;
-    box.owner1 = int(item->GetId().type);
-    box.owner2 = int(item->GetId().id);
-    box.text = RequestText(text);
-    box.cancel = true;
-    box.place = screens::BoxPlace::UpperQuarter;
+    screens::Box box = RequestBox(item, kind, text);
     box.moreLines = std::move(moreLines);
     if (!screens::ShowBoxPlacedFirst(box)) return false;
     RequestWaitOnAnswer(slots, item);

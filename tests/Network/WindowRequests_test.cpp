@@ -361,6 +361,35 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"discounted buy in the second mode",
          [&] { return SendDiscountBuy(EntityKey(0x50007, 3), NuvorID2(0x280010, 0), 4, 11, 20, scroll, true); }, 0x1514,
          RequestBody(kit::LeBytes().U32(0x50007).U32(3).U32(0x280010).U32(0).U8(4).U8(11).U8(20).U32(31).U8(1).U8(5).U8(1))},
+        // The spirit weapons, the reuse windows, the exchange page, the consignment buy, the remote stall buy.
+        {"spirit weapon fed", [&] { return SendSpiritWeaponFeed(scroll, bound); }, 0x3007,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"spirit weapon evolved", [&] { return SendSpiritWeaponEvolve(scroll, bound); }, 0x3003,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"spirit weapon copied without a third item", [&] { return SendSpiritWeaponCopy(bound, scroll, nullptr); }, 0x3004,
+         RequestBody(kit::LeBytes().U32(0x280002).U32(32).U8(2).U8(6).U32(0x2C0009).U32(31).U8(1).U8(5).Zeros(10))},
+        {"items recycled", [&] { return SendReuseRecycle({&scroll, &bound}); }, 0x1467,
+         RequestBody(kit::LeBytes().U8(2).U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6).Zeros(80))},
+        {"reuse combination with one bonus item", [&] { return SendReuseCombination(7, scroll, bound, nullptr, {&scroll}); },
+         0x146C,
+         RequestBody(kit::LeBytes().U32(7).U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6).Zeros(10).U8(1)
+                         .U32(0x2C0009).U32(31).U8(1).U8(5).Zeros(50))},
+        {"exchange page asked", [] { return SendExchangePage(3); }, 0x1450, RequestBody(kit::LeBytes().U8(3))},
+        {"exchange with nothing placed: five empty records", [] { return SendExchangeItems({nullptr}); }, 0x1451,
+         [] {
+             kit::LeBytes body;
+             body.U8(0).U8(0);
+             for (int i = 0; i < 5; ++i) body.Zeros(50).U8(0xFF).U8(0xFF).Zeros(9);
+             return RequestBody(body);
+         }()},
+        {"consignment offer bought without a coupon",
+         [] { return SendConsignBuy(NuvorID2(0x280010, 0x66), 900, 0x100000000, nullptr); }, 0x1D1C,
+         RequestBody(kit::LeBytes().U32(0x280010).U32(0x66).U32(900).U32(0).U32(1).Zeros(10))},
+        {"consignment offer bought with a coupon", [&] { return SendConsignBuy(NuvorID2(0x280010, 0x66), 900, 5, &scroll); },
+         0x1D1C, RequestBody(kit::LeBytes().U32(0x280010).U32(0x66).U32(900).U32(5).U32(0).U32(0x2C0009).U32(31).U8(1).U8(5))},
+        {"remote stall buy by ticket",
+         [] { return SendRemoteStallBuy({"Seller", NuvorID2(0x2C0010, 12), 1, 3}); }, 0x144A,
+         RequestBody(kit::LeBytes().Text("Seller", 21).U32(0x2C0010).U32(12).U8(1).U8(3))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,7 +15,6 @@
 #include "Interface3/PetParty/PetServiceItems.h"
 #include "Network/Disposer.h"
 #include "app/GameClientManager.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

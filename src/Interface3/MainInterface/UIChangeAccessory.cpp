@@ -8,7 +8,6 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

@@ -9,7 +9,6 @@
 #include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
 #include "Network/ItemUseMessages.h"
-#include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/RuleTableSchemas.h"

@@ -16,7 +16,6 @@
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

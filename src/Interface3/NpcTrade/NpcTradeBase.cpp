@@ -27,7 +27,6 @@
 #include "app/GameClientManager.h"
 #include "item/InventorySlotManager.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
