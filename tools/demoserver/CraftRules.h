@@ -44,9 +44,10 @@ constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC 
 // What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
 constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
-constexpr uint32_t kReinforceStoneType = 0x2F1201;
+constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 inline const std::vector<uint32_t>& SupplierGoods() {
-    static const std::vector<uint32_t> goods = {kIronOreType, kCoalType, kWhetstoneType, kReinforceStoneType};
+    static const std::vector<uint32_t> goods = {kIronOreType, kCoalType, kWhetstoneType, kReinforceStoneType,
+                                                kLoweringStoneType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
@@ -135,6 +136,47 @@ constexpr int16_t kBindable = 1, kBound = 3;
 inline bool BoundWhenBought(uint32_t type) { return type == kPracticeBladeType; }
 constexpr uint8_t kReleaseRefused = 7;  // the item error the release answer carries
 
+// ---- The point reset. At the resetter (NPC job 1032; the demo's service has content switch 80 off,
+// so its row opens the composition window, 231) two reset materials make a stat or a skill reset
+// scroll: a material's reset value is InitItem.tsv's (the reset crystal 500,000), the chance is their
+// total over 1,000,000, and the demo's composition succeeds when the total reaches it (two crystals);
+// short of it the materials are used up and nothing is made. Both materials go, as the client deletes
+// them. The extractor gives a crystal for the merchant's veteran blade (DecompositionInfo.tsv).
+// The scrolls (the travel merchant sells them too), used from the bags: the stat reset gives back
+// the points of every level (the demo spends none: base stats stay 10), the skill reset forgets the
+// skills learned for a point and gives the points back; the two known from the start stay.
+constexpr uint32_t kResetterType = 0x5000F;
+constexpr uint32_t kStatResetScrollType = 0x2C044D, kSkillResetScrollType = 0x2C0454;
+constexpr uint32_t kResetCrystalType = 0x2F1104;
+inline int32_t ResetValue(uint32_t type) { return type == kResetCrystalType ? 500000 : 0; }
+constexpr int64_t kResetCertain = 1000000;
+constexpr uint8_t kResetMaterialRefused = 78;  // "That item cannot be used for this composition."
+constexpr uint8_t kResetUseRefused = 1;        // the item answers' general refusal
+constexpr uint32_t kCrystalSourceType = kVeteranBladeType;  // what the extractor turns into a crystal
+
+// ---- Rank and ability lowering (the lowerer, NPC job 1031: window 40, its stat and rank pages).
+// The merchant's enchanted blade comes at rank 5 with strength, dexterity and intelligence levels 4
+// (its records' attributes 11, 6, 7, 8); a lowering takes the rank exactly one down (to 1-9) or a
+// level to a chosen 1-4 below it, for the Money of ItemEnchant.tsv's row for the target. It succeeds
+// when the row's SuccessRate and the lowering stone's bonus (attribute 143; the supplier sells it,
+// 10) reach 100: the rank rows say 100, the stat rows 90, so a level needs a stone. The price is taken
+// and a given stone used either way. The values are kept with the item (table item_enchants).
+constexpr uint32_t kLowererType = 0x50018, kEnchantedBladeType = 2622443;
+constexpr int kLoweringStoneBonus = 10;
+struct EnchantRule {
+    uint32_t type;
+    uint8_t rank, levels;                  // as bought: the rank and each of the three stat levels
+    int32_t rankRate, rankMoney;           // per rank: rate, the target rank's money is rankMoney x rank
+    int32_t statRate, statMoney;           // per stat level: the same
+};
+inline const EnchantRule* FindEnchant(uint32_t type) {
+    static const EnchantRule rules[] = {{kEnchantedBladeType, 5, 4, 100, 100, 90, 500}};
+    for (const EnchantRule& r : rules)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+constexpr int kMostRank = 9, kMostStatLevel = 4;
+
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.
 constexpr uint32_t kFirstWolfAchievement = 5003, kFirstCraftAchievement = 5004;
@@ -198,7 +240,8 @@ inline const MerchantGood* FindMerchantGood(uint32_t type) {
                                          {kPracticeBladeType, 100, 1},
                                          {3003, 10, 20},  // the throwing knives
                                          {kVeteranBladeType, 100, 1},
-                                         {kTrainingSwordType, 100, 1}};
+                                         {kTrainingSwordType, 100, 1},
+                                         {kEnchantedBladeType, 100, 1}};
     for (const MerchantGood& g : goods)
         if (g.type == type) return &g;
     return nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The demo world's travel rules (docs/demo-world.md, "Maps and travel"): its map pieces, the
 // teleports it answers, the Hillside scroll, the map memos and the travel people.
+#include "CraftRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -132,7 +134,9 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kPetKeeperType, kPetRebirthCountUpType, 300},
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300},
-                                                 {kTravelMerchantType, kReleaseScrollType, 200}};
+                                                 {kTravelMerchantType, kReleaseScrollType, 200},
+                                                 {kTravelMerchantType, kStatResetScrollType, 500},
+                                                 {kTravelMerchantType, kSkillResetScrollType, 500}};
     return goods;
 }
 
