@@ -72,6 +72,10 @@ inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint3
 }
 // 0x1458, 1 byte: the binding release's result (0 released, else an item error).
 inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
+// 0x1467, 62 bytes: the recycling's result (0, else an item error) and the new item's QR_ITEM at +1.
+inline std::vector<uint8_t> RecycleAnswer(uint8_t result, const QrItemBytes& made) {
+    return BytesOf(LeBytes(62).At(0).U8(result).Bytes(made.Bytes()));
+}
 // 0x1416, 63 bytes: the point reset composition's error, success flag and the product's QR_ITEM at +2.
 inline std::vector<uint8_t> PointResetComposeAnswer(uint8_t error, bool success, const QrItemBytes& product) {
     return BytesOf(LeBytes(63).At(0).U8(error).U8(success ? 1 : 0).Bytes(product.Bytes()));

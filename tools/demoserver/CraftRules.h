@@ -177,6 +177,13 @@ inline const EnchantRule* FindEnchant(uint32_t type) {
 }
 constexpr int kMostRank = 9, kMostStatLevel = 4;
 
+// ---- Recycling (the recycle window of the mini map's menu, no NPC): 2 to 10 pieces of one demo
+// weapon of the bags give one new item, in the first free bag slot: short swords the training sword
+// the reinforcer takes. Anything else is refused with the composition's item error.
+inline uint32_t RecycledInto(uint32_t type) { return type == 3001 ? kTrainingSwordType : 0; }
+constexpr int kFewestRecycled = 2, kMostRecycled = 10;
+constexpr uint8_t kRecycleRefused = kResetMaterialRefused;
+
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.
 constexpr uint32_t kFirstWolfAchievement = 5003, kFirstCraftAchievement = 5004;

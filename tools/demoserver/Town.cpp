@@ -709,6 +709,39 @@ const char* LowerEnchant(Session& s, uint16_t opcode, const kit::LeView& in) {
     return success ? "lowering" : "lowering: failure";
 }
 
+// ---- Recycling ----
+
+// 0x1467: {n, then n of ten item references} of one recyclable type in the bags, each once, give its
+// product; all n go.
+const char* Recycle(Session& s, const kit::LeView& in) {
+    const int n = in.Has(0, 101) ? in.U8(0) : 0;
+    std::vector<uint32_t> pieces;
+    uint32_t type = 0;
+    bool ok = n >= rules::kFewestRecycled && n <= rules::kMostRecycled;
+    for (int k = 0; ok && k < n; ++k) {
+        const Item* item = BagItem(s, in, size_t(1 + 10 * k));
+        ok = item && (k == 0 || item->type == type) &&
+             std::find(pieces.begin(), pieces.end(), item->id) == pieces.end();
+        if (ok) type = item->type, pieces.push_back(item->id);
+    }
+    const uint32_t product = ok ? rules::RecycledInto(type) : 0;
+    Item made;
+    const Character before = s.me;
+    ok = product != 0;
+    if (ok) {
+        for (uint32_t id : pieces) RemoveItem(s.me, id);
+        ok = PutInBags(s, product, 1, made) && Commit(s, before);
+    }
+    if (!ok) {
+        s.me = before;
+        s.Send(0x1467, kit::RecycleAnswer(rules::kRecycleRefused, kit::QrItemBytes()));
+        return "recycling refused";
+    }
+    s.Send(0x1467, kit::RecycleAnswer(0, Record(s.store, made)));
+    Log("%s recycled %d of item type %u into item %u", s.me.name.c_str(), n, type, made.id);
+    return "recycling";
+}
+
 // The town's other processing windows: the demo has no such service yet, and says so with each
 // answer's refusal (its size, result 1).
 struct Refused {
@@ -725,8 +758,7 @@ constexpr Refused kRefused[] = {
     {0x1442, 63, "ascent skill refused: none in the demo"},
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
-    {0x1467, 62, "recycling refused: none in the demo"},
-    {0x146C, 67, "recycling refused: none in the demo"},
+    {0x146C, 67, "the recycling window's combination refused: none in the demo"},
     {0x1472, 23, "safe reinforcement refused: none in the demo"},
     {0x230F, 34, "equipment reinforcement refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
@@ -826,6 +858,7 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1417:
         case 0x1433: return ResetStats(s, opcode, in);
         case 0x1418: return ResetSkills(s, in);
+        case 0x1467: return Recycle(s, in);
         case 0x1A24: return AchieveAccept(s, in);
         case 0x1A25: return AchieveDrop(s, in);
         case 0x1A27: return AchieveClaim(s, in);

@@ -1,9 +1,9 @@
-// The demo's point reset and its rank and ability lowering over the wire. The extractor turns the
-// merchant's veteran blade into a reset crystal; two crystals at the resetter make the chosen reset
-// scroll (both go); the scrolls give back the stat points and forget the skills learned for a
+// The demo's point reset, rank and ability lowering and recycling over the wire. The extractor turns
+// the merchant's veteran blade into a reset crystal; two crystals at the resetter make the chosen
+// reset scroll (both go); the scrolls give back the stat points and forget the skills learned for a
 // point. The lowerer takes the enchanted blade's rank one down and a stat level to a chosen one
-// below for ItemEnchant.tsv's price, a stat level only with a lowering stone. Every refusal
-// changes nothing.
+// below for ItemEnchant.tsv's price, a stat level only with a lowering stone. Short swords recycle
+// into a training sword. Every refusal changes nothing.
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace demo_reset_lowering {
+namespace demo_processing {
 
 using kit::Body;
 using kit::GameLink;
@@ -278,4 +278,58 @@ TEST(DemoEnchantLowering, TheLowererTakesTheBladesRankAndStatLevelsDownForTheirP
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-}  // namespace demo_reset_lowering
+}  // namespace demo_processing
+
+namespace demo_processing {
+
+// Recycling: 2 to 10 short swords of the bags, each named once, give one training sword; a mix of
+// types, an item twice, a count out of range, a reference that does not match the bags or a type
+// that is not recycled is refused (78) and takes nothing.
+TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRefused) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Recycler", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<Got> swords;
+    for (int i = 0; i < 3; ++i) swords.push_back(Buy(link, kMerchant, kMerchantId, kSword, 1));
+    const Got blade = Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1), other = Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1);
+    ASSERT_EQ(other.result, 0);
+    auto recycle = [&](std::vector<Got> items, int n) {
+        kit::LeBytes b(101);
+        b.At(0).U8(uint8_t(n));
+        for (const Got& item : items) Ref(b, item);
+        return Ask(link, 0x1467, Body(b));
+    };
+    const Got misplaced{0, kSword, swords[1].id, uint8_t(swords[1].slot + 7)};
+    const struct {
+        const char* what;
+        std::vector<Got> items;
+        int n;
+    } refusals[] = {
+        {"one is too few", {swords[0]}, 1},
+        {"a mix of types", {swords[0], blade}, 2},
+        {"one sword twice", {swords[0], swords[0]}, 2},
+        {"not where it lies", {swords[0], misplaced}, 2},
+        {"veteran blades are not recycled", {blade, other}, 2},
+        {"more than ten", {swords[0], swords[1], swords[2]}, 11},
+    };
+    for (const auto& r : refusals) {
+        const std::vector<uint8_t> a = recycle(r.items, r.n);
+        ASSERT_EQ(a.size(), 62u) << r.what;
+        EXPECT_EQ(a[0], 78) << r.what;
+    }
+    EXPECT_EQ(Ask(link, 0x1467, std::vector<uint8_t>(100, 0)).at(0), 78) << "a short body";
+
+    // Three swords: a training sword, in the first slot they left; they are gone.
+    const std::vector<uint8_t> a = recycle(swords, 3);
+    ASSERT_EQ(a.size(), 62u);
+    EXPECT_EQ(a[0], 0);
+    const kit::LeView in(a);
+    EXPECT_EQ(in.U32(1), 3002u) << "the training sword";
+    EXPECT_EQ(a[1 + 50], 1) << "in the bags";
+    EXPECT_EQ(a[1 + 51], swords[0].slot);
+    EXPECT_EQ(recycle({swords[1], swords[2]}, 2).at(0), 78) << "the swords are gone";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+}  // namespace demo_processing
