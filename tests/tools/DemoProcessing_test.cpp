@@ -57,7 +57,7 @@ TEST(DemoPointReset, TwoCrystalsAtTheResetterMakeTheChosenScrollAndTheScrollsGiv
     ASSERT_TRUE(game.Start("Resetta", why)) << why;
     GameLink& link = *game.link;
     std::vector<Got> blades;
-    for (int i = 0; i < 4; ++i) blades.push_back(Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1));
+    for (int i = 0; i < 6; ++i) blades.push_back(Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1));
     const Got sword = Buy(link, kMerchant, kMerchantId, kSword, 1);
     ASSERT_EQ(sword.result, 0);
 
@@ -108,20 +108,21 @@ TEST(DemoPointReset, TwoCrystalsAtTheResetterMakeTheChosenScrollAndTheScrollsGiv
     EXPECT_EQ(Ask(link, 0x1416, std::vector<uint8_t>(32, 0)).at(0), 78) << "a short body";
 
     // Two crystals: 100%, the scroll of the page chosen, both crystals gone.
-    Got scrolls[2];
-    for (uint8_t product : {0, 1}) {
-        const std::vector<uint8_t> a = compose(640, product, crystals[2 * product], crystals[2 * product + 1], 1000000);
+    Got scrolls[3];
+    for (uint8_t n : {0, 1, 2}) {
+        const uint8_t product = n == 1;
+        const std::vector<uint8_t> a = compose(640, product, crystals[2 * n], crystals[2 * n + 1], 1000000);
         ASSERT_EQ(a.size(), 63u);
         ASSERT_EQ(a[0], 0);
         EXPECT_EQ(a[1], 1) << "success";
         const kit::LeView in(a);
-        scrolls[product] = Got{0, in.U32(2), in.U32(6), a[2 + 51], 0};
-        EXPECT_EQ(scrolls[product].type, product ? kSkillScroll : kStatScroll);
+        scrolls[n] = Got{0, in.U32(2), in.U32(6), a[2 + 51], 0};
+        EXPECT_EQ(scrolls[n].type, product ? kSkillScroll : kStatScroll);
     }
     EXPECT_EQ(compose(640, 0, crystals[0], crystals[1], 1000000).at(0), 78) << "the crystals are used up";
 
-    // The stat scroll: 205 bytes, one used, the points of the level (none at level 1); the travel
-    // merchant's scroll serves the answer without the stack byte (0x1433, 204 bytes).
+    // The stat scroll: 205 bytes, one used, the points of the level (none at level 1); the third
+    // scroll serves the answer without the stack byte (0x1433, 204 bytes).
     auto use = [&](uint16_t opcode, const Got& item, int extra) {
         kit::LeBytes b;
         Ref(b, item);
@@ -139,11 +140,7 @@ TEST(DemoPointReset, TwoCrystalsAtTheResetterMakeTheChosenScrollAndTheScrollsGiv
     EXPECT_EQ(a[192], 1) << "shown";
     EXPECT_EQ(int16_t(kit::LeView(a).U16(193)), 10) << "the base stats";
     EXPECT_EQ(use(0x1417, scrolls[0], -1).at(0), 1) << "used up";
-    ASSERT_TRUE(Near(game, -220, -80));
-    const Got bought = Buy(link, 0x50066, 660, kStatScroll, 1);
-    ASSERT_EQ(bought.result, 0);
-    EXPECT_EQ(bought.money, 10000 - 5 * 100 - 500);
-    a = use(0x1433, bought, -1);
+    a = use(0x1433, scrolls[2], -1);
     ASSERT_EQ(a.size(), 204u);
     EXPECT_EQ(a[0], 0);
 

@@ -142,7 +142,7 @@ constexpr uint8_t kReleaseRefused = 7;  // the item error the release answer car
 // total over 1,000,000, and the demo's composition succeeds when the total reaches it (two crystals);
 // short of it the materials are used up and nothing is made. Both materials go, as the client deletes
 // them. The extractor gives a crystal for the merchant's veteran blade (DecompositionInfo.tsv).
-// The scrolls (the travel merchant sells them too), used from the bags: the stat reset gives back
+// The scrolls (no shop lists their kinds), used from the bags: the stat reset gives back
 // the points of every level (the demo spends none: base stats stay 10), the skill reset forgets the
 // skills learned for a point and gives the points back; the two known from the start stay.
 constexpr uint32_t kResetterType = 0x5000F;

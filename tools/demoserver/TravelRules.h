@@ -1,8 +1,6 @@
 #pragma once
 // The demo world's travel rules (docs/demo-world.md, "Maps and travel"): its map pieces, the
 // teleports it answers, the Hillside scroll, the map memos and the travel people.
-#include "CraftRules.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -134,9 +132,7 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kPetKeeperType, kPetRebirthCountUpType, 300},
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300},
-                                                 {kTravelMerchantType, kReleaseScrollType, 200},
-                                                 {kTravelMerchantType, kStatResetScrollType, 500},
-                                                 {kTravelMerchantType, kSkillResetScrollType, 500}};
+                                                 {kTravelMerchantType, kReleaseScrollType, 200}};
     return goods;
 }
 
