@@ -43,7 +43,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 12 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 39 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 40 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
                               : name == "ItemCostume.bin"                                                  ? ": 4 records"

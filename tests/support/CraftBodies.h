@@ -72,6 +72,13 @@ inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint3
 }
 // 0x1458, 1 byte: the binding release's result (0 released, else an item error).
 inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
+// 0x1472, 23 bytes: the safe reinforcement's result, success flag, the item's and the ticket's
+// references {type, id, inventory, slot} at +2 and +12, the item's level at +22.
+inline std::vector<uint8_t> SafeReinforceAnswer(uint8_t result, bool success, const ItemPartBytes& item,
+                                                const ItemPartBytes& ticket, uint8_t level) {
+    return BytesOf(LeBytes(23).At(0).U8(result).U8(success ? 1 : 0).U32(item.type).U32(item.id).U8(item.inventory)
+                       .U8(item.slot).U32(ticket.type).U32(ticket.id).U8(ticket.inventory).U8(ticket.slot).U8(level));
+}
 // 0x1467, 62 bytes: the recycling's result (0, else an item error) and the new item's QR_ITEM at +1.
 inline std::vector<uint8_t> RecycleAnswer(uint8_t result, const QrItemBytes& made) {
     return BytesOf(LeBytes(62).At(0).U8(result).Bytes(made.Bytes()));

@@ -329,4 +329,59 @@ TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRef
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// Safe reinforcement: recycled practice blades give a reinforce ticket, which raises the training
+// sword one level, always, and is used; the level asked must be the next one.
+TEST(DemoSafeReinforcement, ARecycledTicketRaisesTheTrainingSwordOneLevelAndIsUsed) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Safety", why)) << why;
+    GameLink& link = *game.link;
+    const Got sword = Buy(link, kMerchant, kMerchantId, 3002, 1), shortSword = Buy(link, kMerchant, kMerchantId, kSword, 1);
+    ASSERT_EQ(sword.result, 0);
+    std::vector<Got> tickets;
+    for (int t = 0; t < 2; ++t) {
+        kit::LeBytes b(101);
+        b.At(0).U8(2);
+        for (int i = 0; i < 2; ++i) Ref(b, Buy(link, kMerchant, kMerchantId, 2622441, 1));
+        const std::vector<uint8_t> a = Ask(link, 0x1467, Body(b));
+        ASSERT_EQ(a.size(), 62u);
+        ASSERT_EQ(a[0], 0);
+        const kit::LeView in(a);
+        tickets.push_back(Got{0, in.U32(1), in.U32(5), a[1 + 51], 0});
+        EXPECT_EQ(tickets.back().type, 0x2F1205u) << "the reinforce ticket";
+    }
+    auto reinforce = [&](const Got& item, const Got& ticket, uint8_t level) {
+        kit::LeBytes b(21);
+        Ref(Ref(b.At(0), item), ticket).U8(level);
+        return Ask(link, 0x1472, Body(b));
+    };
+    const struct {
+        const char* what;
+        Got item, ticket;
+        uint8_t level;
+    } refusals[] = {
+        {"not the next level", sword, tickets[0], 2},
+        {"the short sword", shortSword, tickets[0], 1},
+        {"the ticket and the sword swapped", tickets[0], sword, 1},
+        {"a sword as the ticket", sword, shortSword, 1},
+    };
+    for (const auto& r : refusals) {
+        const std::vector<uint8_t> a = reinforce(r.item, r.ticket, r.level);
+        ASSERT_EQ(a.size(), 23u) << r.what;
+        EXPECT_EQ(a[0], 7) << r.what;
+    }
+    EXPECT_EQ(Ask(link, 0x1472, std::vector<uint8_t>(20, 0)).at(0), 7) << "a short body";
+    for (uint8_t level : {1, 2}) {
+        const std::vector<uint8_t> a = reinforce(sword, tickets[level - 1], level);
+        ASSERT_EQ(a.size(), 23u);
+        EXPECT_EQ(a[0], 0);
+        EXPECT_EQ(a[1], 1) << "always";
+        EXPECT_EQ(kit::LeView(a).U32(6), sword.id);
+        EXPECT_EQ(kit::LeView(a).U32(16), tickets[level - 1].id);
+        EXPECT_EQ(a[22], level);
+    }
+    EXPECT_EQ(reinforce(sword, tickets[0], 3).at(0), 7) << "the tickets are used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
 }  // namespace demo_processing

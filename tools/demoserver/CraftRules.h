@@ -180,9 +180,19 @@ constexpr int kMostRank = 9, kMostStatLevel = 4;
 // ---- Recycling (the recycle window of the mini map's menu, no NPC): 2 to 10 pieces of one demo
 // weapon of the bags give one new item, in the first free bag slot: short swords the training sword
 // the reinforcer takes. Anything else is refused with the composition's item error.
-inline uint32_t RecycledInto(uint32_t type) { return type == 3001 ? kTrainingSwordType : 0; }
+//
+// Safe reinforcement: the reinforce ticket (ItemEtc.tsv kind 244, its cap 12 in attribute 170),
+// double-clicked, opens its window; the training sword carried onto it and Reinforce raise the
+// sword's reinforcement level by one, always, below the cap; the ticket is used. Refused with the
+// reinforcement's item error: another item or ticket, a level not the next, the cap reached.
+// Practice blades give a reinforce ticket (the safe reinforcement's, below).
+constexpr uint32_t kReinforceTicketType = 0x2F1205;
+inline uint32_t RecycledInto(uint32_t type) {
+    return type == 3001 ? kTrainingSwordType : type == kPracticeBladeType ? kReinforceTicketType : 0;
+}
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;
 constexpr uint8_t kRecycleRefused = kResetMaterialRefused;
+constexpr uint8_t kTicketCap = 12;
 
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.

@@ -709,6 +709,31 @@ const char* LowerEnchant(Session& s, uint16_t opcode, const kit::LeView& in) {
     return success ? "lowering" : "lowering: failure";
 }
 
+// 0x1472: {the item, the ticket, the level asked}: the training sword one level up with a ticket.
+const char* SafeReinforce(Session& s, const kit::LeView& in) {
+    Item* work = in.Has(0, 21) ? BagItem(s, in, 0) : nullptr;
+    Item* ticket = in.Has(0, 21) ? BagItem(s, in, 10) : nullptr;
+    Level level = work ? LevelOf(s.store, work->id) : Level{};
+    bool ok = work && ticket && work->type == rules::kTrainingSwordType && ticket->type == rules::kReinforceTicketType &&
+              level.level < rules::kTicketCap && in.U8(20) == level.level + 1;
+    if (ok) {
+        const Character before = s.me;
+        const uint32_t item = work->id, used = ticket->id;
+        ++level.level;
+        if (--ticket->stack == 0) RemoveItem(s.me, used);
+        ok = Commit(s, before, [&](sqlite3* db) {
+            Statement w(db, "INSERT OR REPLACE INTO item_levels (item, level, attempts) VALUES (?, ?, ?)");
+            return w.Bind(1, int64_t(item)).Bind(2, int64_t(level.level)).Bind(3, int64_t(level.attempts)).Run();
+        });
+    }
+    // The references as the request named them.
+    const kit::ItemPartBytes named{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0}, ticketNamed{in.U32(10), in.U32(14), in.U8(18), in.U8(19), 0};
+    s.Send(0x1472, kit::SafeReinforceAnswer(ok ? 0 : rules::kReinforceNotReinforceable, ok, named, ticketNamed, level.level));
+    if (!ok) return "safe reinforcement refused";
+    Log("%s reinforced the training sword with a ticket: level %u", s.me.name.c_str(), unsigned(level.level));
+    return "safe reinforcement";
+}
+
 // ---- Recycling ----
 
 // 0x1467: {n, then n of ten item references} of one recyclable type in the bags, each once, give its
@@ -759,7 +784,6 @@ constexpr Refused kRefused[] = {
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
     {0x146C, 67, "the recycling window's combination refused: none in the demo"},
-    {0x1472, 23, "safe reinforcement refused: none in the demo"},
     {0x230F, 34, "equipment reinforcement refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
@@ -859,6 +883,7 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1433: return ResetStats(s, opcode, in);
         case 0x1418: return ResetSkills(s, in);
         case 0x1467: return Recycle(s, in);
+        case 0x1472: return SafeReinforce(s, in);
         case 0x1A24: return AchieveAccept(s, in);
         case 0x1A25: return AchieveDrop(s, in);
         case 0x1A27: return AchieveClaim(s, in);
