@@ -41,9 +41,9 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 12 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 13 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 40 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 41 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
                               : name == "ItemCostume.bin"                                                  ? ": 4 records"

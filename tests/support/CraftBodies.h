@@ -72,6 +72,16 @@ inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint3
 }
 // 0x1458, 1 byte: the binding release's result (0 released, else an item error).
 inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
+// 0x230F, 34 bytes: result, success flag, destroyed flag (0: the demo destroys nothing), the
+// weapon's {type, id} at +3 with its inventory and slot, the booster's at +13 and +21, no side item
+// (+23 zero, slot 255), the weapon's level at +33.
+inline std::vector<uint8_t> EquipReinforceAnswer(uint8_t result, bool success, const ItemPartBytes& item,
+                                                 const ItemPartBytes& booster, uint8_t level) {
+    LeBytes b(34);
+    b.At(0).U8(result).U8(success ? 1 : 0).U8(0).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);
+    b.U32(booster.type).U32(booster.id).U8(booster.inventory).U8(booster.slot).At(32).U8(255).U8(level);
+    return BytesOf(b);
+}
 // 0x1472, 23 bytes: the safe reinforcement's result, success flag, the item's and the ticket's
 // references {type, id, inventory, slot} at +2 and +12, the item's level at +22.
 inline std::vector<uint8_t> SafeReinforceAnswer(uint8_t result, bool success, const ItemPartBytes& item,

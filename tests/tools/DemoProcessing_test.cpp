@@ -279,7 +279,8 @@ TEST(DemoEnchantLowering, TheLowererTakesTheBladesRankAndStatLevelsDownForTheirP
 
 namespace demo_processing {
 
-// Recycling: 2 to 10 short swords of the bags, each named once, give one training sword; a mix of
+// Recycling: 2 to 10 short swords of the bags, each named once, give one training sword (practice
+// blades a ticket, veteran blades a booster: the cases below); a mix of
 // types, an item twice, a count out of range, a reference that does not match the bags or a type
 // that is not recycled is refused (78) and takes nothing.
 TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRefused) {
@@ -289,7 +290,7 @@ TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRef
     GameLink& link = *game.link;
     std::vector<Got> swords;
     for (int i = 0; i < 3; ++i) swords.push_back(Buy(link, kMerchant, kMerchantId, kSword, 1));
-    const Got blade = Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1), other = Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1);
+    const Got blade = Buy(link, kMerchant, kMerchantId, kEnchantedBlade, 1), other = Buy(link, kMerchant, kMerchantId, kEnchantedBlade, 1);
     ASSERT_EQ(other.result, 0);
     auto recycle = [&](std::vector<Got> items, int n) {
         kit::LeBytes b(101);
@@ -307,7 +308,7 @@ TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRef
         {"a mix of types", {swords[0], blade}, 2},
         {"one sword twice", {swords[0], swords[0]}, 2},
         {"not where it lies", {swords[0], misplaced}, 2},
-        {"veteran blades are not recycled", {blade, other}, 2},
+        {"enchanted blades are not recycled", {blade, other}, 2},
         {"more than ten", {swords[0], swords[1], swords[2]}, 11},
     };
     for (const auto& r : refusals) {
@@ -381,6 +382,64 @@ TEST(DemoSafeReinforcement, ARecycledTicketRaisesTheTrainingSwordOneLevelAndIsUs
         EXPECT_EQ(a[22], level);
     }
     EXPECT_EQ(reinforce(sword, tickets[0], 3).at(0), 7) << "the tickets are used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// Equipment reinforcement: recycled veteran blades give a weapon booster, which raises the booster
+// blade's level (the reinforcer's rule: always below 3) and is used; no side item is taken.
+TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Booster", why)) << why;
+    GameLink& link = *game.link;
+    const Got blade = Buy(link, kMerchant, kMerchantId, 2622444, 1), shortSword = Buy(link, kMerchant, kMerchantId, kSword, 1);
+    ASSERT_EQ(blade.result, 0);
+    std::vector<Got> boosters;
+    for (int t = 0; t < 2; ++t) {
+        kit::LeBytes b(101);
+        b.At(0).U8(2);
+        for (int i = 0; i < 2; ++i) Ref(b, Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1));
+        const std::vector<uint8_t> a = Ask(link, 0x1467, Body(b));
+        ASSERT_EQ(a.size(), 62u);
+        ASSERT_EQ(a[0], 0);
+        const kit::LeView in(a);
+        boosters.push_back(Got{0, in.U32(1), in.U32(5), a[1 + 51], 0});
+        EXPECT_EQ(boosters.back().type, 0x2F1206u) << "the weapon booster";
+    }
+    auto reinforce = [&](const Got& item, const Got& booster, const Got* side) {
+        kit::LeBytes b(31);
+        Ref(Ref(b.At(0), item), booster);
+        if (side) Ref(b, *side);
+        else b.At(29).U8(255);
+        return Ask(link, 0x230F, Body(b));
+    };
+    const struct {
+        const char* what;
+        Got item, booster;
+        const Got* side;
+    } refusals[] = {
+        {"the short sword", shortSword, boosters[0], nullptr},
+        {"the blade as the booster", boosters[0], blade, nullptr},
+        {"a side item", blade, boosters[0], &shortSword},
+    };
+    for (const auto& r : refusals) {
+        const std::vector<uint8_t> a = reinforce(r.item, r.booster, r.side);
+        ASSERT_EQ(a.size(), 34u) << r.what;
+        EXPECT_EQ(a[0], 1) << r.what;
+    }
+    EXPECT_EQ(Ask(link, 0x230F, std::vector<uint8_t>(30, 0)).at(0), 1) << "a short body";
+    for (uint8_t level : {1, 2}) {
+        const std::vector<uint8_t> a = reinforce(blade, boosters[level - 1], nullptr);
+        ASSERT_EQ(a.size(), 34u);
+        EXPECT_EQ(a[0], 0);
+        EXPECT_EQ(a[1], 1);
+        EXPECT_EQ(a[2], 0) << "nothing destroyed";
+        EXPECT_EQ(kit::LeView(a).U32(7), blade.id);
+        EXPECT_EQ(kit::LeView(a).U32(17), boosters[level - 1].id);
+        EXPECT_EQ(a[32], 255) << "no side item";
+        EXPECT_EQ(a[33], level);
+    }
+    EXPECT_EQ(reinforce(blade, boosters[0], nullptr).at(0), 1) << "the boosters are used";
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

@@ -187,12 +187,26 @@ constexpr int kMostRank = 9, kMostStatLevel = 4;
 // reinforcement's item error: another item or ticket, a level not the next, the cap reached.
 // Practice blades give a reinforce ticket (the safe reinforcement's, below).
 constexpr uint32_t kReinforceTicketType = 0x2F1205;
+// Veteran blades give a weapon booster (the equipment reinforcement's, below).
+constexpr uint32_t kWeaponBoosterType = 0x2F1206;
 inline uint32_t RecycledInto(uint32_t type) {
-    return type == 3001 ? kTrainingSwordType : type == kPracticeBladeType ? kReinforceTicketType : 0;
+    return type == 3001 ? kTrainingSwordType
+         : type == kPracticeBladeType ? kReinforceTicketType
+         : type == kVeteranBladeType ? kWeaponBoosterType
+                                     : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;
 constexpr uint8_t kRecycleRefused = kResetMaterialRefused;
 constexpr uint8_t kTicketCap = 12;
+
+// Equipment reinforcement: the weapon booster (ItemEtc.tsv kind 160, for weapons: attribute 120 = 1),
+// double-clicked, opens its window; the merchant's booster blade (a class 17 weapon, whose level is
+// its option 79) carried onto it and Reinforce: the booster is used and the level rises by the
+// reinforcer's rule (always up to 3, then on odd attempts; a failure keeps the level, nothing is
+// destroyed), at most kReinforceMax. The demo has no side item: a request naming one is refused.
+constexpr uint32_t kBoosterBladeType = 2622444;
+constexpr uint8_t kProductLevelOption = 79;
+constexpr uint8_t kNoSideSlot = 255;
 
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.
@@ -258,7 +272,8 @@ inline const MerchantGood* FindMerchantGood(uint32_t type) {
                                          {3003, 10, 20},  // the throwing knives
                                          {kVeteranBladeType, 100, 1},
                                          {kTrainingSwordType, 100, 1},
-                                         {kEnchantedBladeType, 100, 1}};
+                                         {kEnchantedBladeType, 100, 1},
+                                         {kBoosterBladeType, 100, 1}};
     for (const MerchantGood& g : goods)
         if (g.type == type) return &g;
     return nullptr;

@@ -734,6 +734,37 @@ const char* SafeReinforce(Session& s, const kit::LeView& in) {
     return "safe reinforcement";
 }
 
+// 0x230F: {the weapon, the booster, the side item (slot 255: none), a level}: the booster blade's
+// level by the reinforcer's rule, one booster used whatever comes of it.
+const char* ReinforceEquipment(Session& s, const kit::LeView& in) {
+    Item* work = in.Has(0, 31) ? BagItem(s, in, 0) : nullptr;
+    Item* booster = in.Has(0, 31) ? BagItem(s, in, 10) : nullptr;
+    const Level level = work ? LevelOf(s.store, work->id) : Level{};
+    bool ok = work && booster && work->type == rules::kBoosterBladeType && booster->type == rules::kWeaponBoosterType &&
+              in.U8(29) == rules::kNoSideSlot && level.level < rules::kReinforceMax;
+    Level next = level;
+    bool success = false;
+    const kit::ItemPartBytes part = work ? PartOf(*work, 1) : kit::ItemPartBytes{};
+    const kit::ItemPartBytes used = booster ? PartOf(*booster, 0) : kit::ItemPartBytes{};
+    if (ok) {
+        const Character before = s.me;
+        ++next.attempts;
+        success = rules::ReinforceSucceeds(level.level, next.attempts);
+        if (success) ++next.level;
+        if (--booster->stack == 0) RemoveItem(s.me, used.id);
+        ok = Commit(s, before, [&](sqlite3* db) {
+            Statement w(db, "INSERT OR REPLACE INTO item_levels (item, level, attempts) VALUES (?, ?, ?)");
+            return w.Bind(1, int64_t(part.id)).Bind(2, int64_t(next.level)).Bind(3, int64_t(next.attempts)).Run();
+        });
+    }
+    s.Send(0x230F, kit::EquipReinforceAnswer(ok ? 0 : rules::kCraftUnknownRecipe, ok && success, part, used,
+                                             ok ? next.level : level.level));
+    if (!ok) return "equipment reinforcement refused";
+    Log("%s reinforced the booster blade: %s, level %u", s.me.name.c_str(), success ? "success" : "failure",
+        unsigned(next.level));
+    return success ? "equipment reinforcement: success" : "equipment reinforcement: failure";
+}
+
 // ---- Recycling ----
 
 // 0x1467: {n, then n of ten item references} of one recyclable type in the bags, each once, give its
@@ -784,7 +815,6 @@ constexpr Refused kRefused[] = {
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
     {0x146C, 67, "the recycling window's combination refused: none in the demo"},
-    {0x230F, 34, "equipment reinforcement refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
     {0x231F, 82, "transcendence stone refused: none in the demo"},
@@ -806,6 +836,10 @@ std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t
 
 void DescribeItem(WorldStore& store, kit::QrItemBytes& record) {
     record.options = ItemOptions(store, record.id);
+    // The booster blade's level is the class 17 items' option, not the weapons'.
+    if (record.type == rules::kBoosterBladeType)
+        for (auto& [kind, value] : record.options)
+            if (kind == rules::kWeaponLevelOption) kind = rules::kProductLevelOption;
     record.attribute5 = EquipLevelOf(store, record.id, record.type);
     const Enchant e = EnchantOf(store, record.id, record.type);
     record.attribute11 = e.values[0];
@@ -884,6 +918,7 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1418: return ResetSkills(s, in);
         case 0x1467: return Recycle(s, in);
         case 0x1472: return SafeReinforce(s, in);
+        case 0x230F: return ReinforceEquipment(s, in);
         case 0x1A24: return AchieveAccept(s, in);
         case 0x1A25: return AchieveDrop(s, in);
         case 0x1A27: return AchieveClaim(s, in);
