@@ -330,6 +330,17 @@ TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRef
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// Two of the merchant's goods bought and recycled: what the recycling gave (type 0 when refused).
+Got RecycleTwo(GameLink& link, uint32_t goods) {
+    kit::LeBytes b(101);
+    b.At(0).U8(2);
+    for (int i = 0; i < 2; ++i) Ref(b, Buy(link, kMerchant, kMerchantId, goods, 1));
+    const std::vector<uint8_t> a = Ask(link, 0x1467, Body(b));
+    if (a.size() != 62 || a[0] != 0) return {};
+    const kit::LeView in(a);
+    return Got{0, in.U32(1), in.U32(5), a[1 + 51], 0};
+}
+
 // Safe reinforcement: recycled practice blades give a reinforce ticket, which raises the training
 // sword one level, always, and is used; the level asked must be the next one.
 TEST(DemoSafeReinforcement, ARecycledTicketRaisesTheTrainingSwordOneLevelAndIsUsed) {
@@ -339,18 +350,8 @@ TEST(DemoSafeReinforcement, ARecycledTicketRaisesTheTrainingSwordOneLevelAndIsUs
     GameLink& link = *game.link;
     const Got sword = Buy(link, kMerchant, kMerchantId, 3002, 1), shortSword = Buy(link, kMerchant, kMerchantId, kSword, 1);
     ASSERT_EQ(sword.result, 0);
-    std::vector<Got> tickets;
-    for (int t = 0; t < 2; ++t) {
-        kit::LeBytes b(101);
-        b.At(0).U8(2);
-        for (int i = 0; i < 2; ++i) Ref(b, Buy(link, kMerchant, kMerchantId, 2622441, 1));
-        const std::vector<uint8_t> a = Ask(link, 0x1467, Body(b));
-        ASSERT_EQ(a.size(), 62u);
-        ASSERT_EQ(a[0], 0);
-        const kit::LeView in(a);
-        tickets.push_back(Got{0, in.U32(1), in.U32(5), a[1 + 51], 0});
-        EXPECT_EQ(tickets.back().type, 0x2F1205u) << "the reinforce ticket";
-    }
+    const std::vector<Got> tickets = {RecycleTwo(link, 2622441), RecycleTwo(link, 2622441)};
+    for (const Got& t : tickets) ASSERT_EQ(t.type, 0x2F1205u) << "the reinforce ticket";
     auto reinforce = [&](const Got& item, const Got& ticket, uint8_t level) {
         kit::LeBytes b(21);
         Ref(Ref(b.At(0), item), ticket).U8(level);
@@ -394,18 +395,8 @@ TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed)
     GameLink& link = *game.link;
     const Got blade = Buy(link, kMerchant, kMerchantId, 2622444, 1), shortSword = Buy(link, kMerchant, kMerchantId, kSword, 1);
     ASSERT_EQ(blade.result, 0);
-    std::vector<Got> boosters;
-    for (int t = 0; t < 2; ++t) {
-        kit::LeBytes b(101);
-        b.At(0).U8(2);
-        for (int i = 0; i < 2; ++i) Ref(b, Buy(link, kMerchant, kMerchantId, kVeteranBlade, 1));
-        const std::vector<uint8_t> a = Ask(link, 0x1467, Body(b));
-        ASSERT_EQ(a.size(), 62u);
-        ASSERT_EQ(a[0], 0);
-        const kit::LeView in(a);
-        boosters.push_back(Got{0, in.U32(1), in.U32(5), a[1 + 51], 0});
-        EXPECT_EQ(boosters.back().type, 0x2F1206u) << "the weapon booster";
-    }
+    const std::vector<Got> boosters = {RecycleTwo(link, kVeteranBlade), RecycleTwo(link, kVeteranBlade)};
+    for (const Got& b : boosters) ASSERT_EQ(b.type, 0x2F1206u) << "the weapon booster";
     auto reinforce = [&](const Got& item, const Got& booster, const Got* side) {
         kit::LeBytes b(31);
         Ref(Ref(b.At(0), item), booster);
