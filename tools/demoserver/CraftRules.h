@@ -24,10 +24,10 @@ inline const std::vector<TownNpc>& Town() {
         {0x50015, 634, 980, -60, "the composer: weapon composition"},
         {0x50017, 635, 380, -300, "the extractor: equipment extraction"},
         {0x5001A, 636, 530, -300, "the option composer: option items and the ascent skill"},
-        {0x50018, 637, 680, -300, "the lowerer: enchant lowering"},
+        {0x50018, 637, 680, -300, "the lowerer: rank and ability lowering"},
         {0x50032, 638, 830, -300, "the gathering master: the miner's craft"},
         {0x5000E, 639, 980, -300, "the refiner: processing ore"},
-        {0x5000F, 640, 380, -540, "the resetter: the stat point reset"},
+        {0x5000F, 640, 380, -540, "the resetter: the stat and skill reset scrolls from two reset materials"},
         {0x50019, 642, 530, -540, "the transcendence keeper: the transcendence mall"},
         {0x50013, 643, 680, -540, "the status exchanger: the status exchange"},
         {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
@@ -105,7 +105,7 @@ constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // ite
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
 
 // ---- Lowering (the level lowerer, NPC.tsv job 1029: the equip-level window; the lowerer's own window,
-// rank and ability lowering, is not played): the veteran blade needs level 10 (ItemWeapon.tsv
+// rank and ability lowering, is below): the veteran blade needs level 10 (ItemWeapon.tsv
 // attribute 5); a lowering takes an item of the bags down 1, 2 or 3 levels, never below 1, for the
 // price of that many levels (its LevelEnchantPrice0-2), and always succeeds. An item's lowered level
 // is kept with it (table item_equip_levels); a character below an item's level cannot wear it.
