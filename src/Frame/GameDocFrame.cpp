@@ -119,7 +119,7 @@ GameDocFrameClass::GameDocFrameClass(int kind) : m_kind(kind) {
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance())
         quests->Init(root + "\\data\\quest.bin", ContentOn(12));
     if (AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
-        achievements->Init(root + "\\data\\questAch.bin", m_mainInterface->GetQuestDisplayer(), 1);
+        achievements->Init(root + "\\data\\questAch.bin", 1);
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ResetButtons();
     if (GetCVarValue("LOCALMODE") == 0.0) {
         // The first map-login request, then the character request of the map login.

@@ -2,12 +2,10 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Guild/GuildWindowMgr2.h"
-#include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Network/Disposer.h"
 #include "Network/MessageBody.h"
 #include "Network/MessengerMessages.h"
@@ -21,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,24 +67,16 @@ void CloseBoxesOfKind(int kind) {
     screens::CloseBoxes(0, kind);
 }
 
-template <class Window>
-Window* FindGuildWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+// The guild window (18) and the game's guild window (287, which holds the message manager): false when
+// the window was not made.
+bool TellGuild18(int change) { return screens::TellWindow(screens::kGuildInfoWindow, change); }
+bool Deliver18(int change, const uint8_t* bytes, size_t size) {
+    return screens::Deliver(screens::kGuildInfoWindow, change, bytes, size);
 }
+bool Tell287(int change) { return screens::TellWindow(screens::kGuildWindow, change); }
+bool Deliver287(int change, const uint8_t* bytes, size_t size) { return screens::Deliver(screens::kGuildWindow, change, bytes, size); }
 
-CUIGuildMsgManager* MsgManager() {
-    CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>();
-    return window ? &window->GetMsgManager() : nullptr;
-}
-
-void RefreshWindow287() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* window = ui ? dynamic_cast<CGuildWindowMgr3*>(ui->FindWindowById(CGuildWindowMgr3::kWindowId)) : nullptr) {
-        window->RefreshSkillPage();
-        window->RefreshMembers();
-    }
-}
+void RefreshWindow287() { Tell287(guild::kMembersAndSkillsChanged); }
 
 // Answers with a result byte alone: the success text, or the code's text.
 template <uint32_t Op, int SuccessText>
@@ -107,10 +98,10 @@ int Unflat_GuildInfoBlock(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, 0x1C03, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
-    if (GuildShort(body, 0x1C03, 168)) return 0;
+    if (GuildShort(body, 0x1C03, guildmsg::kGuildInfoBlockSize)) return 0;
     // Window 18 stores the record through its guild manager page; without it the model takes it.
-    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnGuildInfo(body.Bytes(0));
-    else m->ApplyGuildInfoRecord(body.Bytes(0));
+    if (!Deliver18(guildmsg::kGuildInfoAnswered, body.Bytes(0), guildmsg::kGuildInfoBlockSize))
+        m->ApplyGuildInfoRecord(body.Bytes(0));
     return 0;
 }
 
@@ -164,7 +155,7 @@ int Unflat_GuildGradeChanged(CProtocolData* packet) {
     for (auto* list : {&m->rankMemberList, &m->otherRankMemberList})
         for (GuildListMember& entry : *list)
             if (entry.characterId == member) entry.grade = grade;
-    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->SetMemberGrade(int(member), grade);
+    Deliver18(guildmsg::kMemberGradeSet, body.Bytes(1), 5);
     if (CPlayer* player = Local(); player && player->GetCharacterId() == member) player->SetGuildGrade(grade);
     return 0;
 }
@@ -285,8 +276,7 @@ int Unflat_RankList(CProtocolData* packet) {
         const uint8_t* entry = body.Bytes(6 + GuildListMember::kWireSize * i);
         Other ? m->AddOtherRankMember(entry) : m->AddRankMember(entry);
     }
-    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>())
-        Other ? window->RefreshOtherMemberList() : window->RefreshGuildMemberList();
+    TellGuild18(Other ? guildmsg::kOtherMemberListChanged : guildmsg::kMemberListChanged);
     return 0;
 }
 
@@ -302,7 +292,7 @@ int Unflat_RankListPaged(CProtocolData* packet) {
     const int count = ClampCount(body.U8(7), guildmsg::kMemberListMax, body.Size(), 8, GuildListMember::kWireSize);
     for (int i = 0; i < count; ++i) m->AddRankMember(body.Bytes(8 + GuildListMember::kWireSize * i));
     if (body.U8(1) == body.U8(2))
-        if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->RefreshGuildMemberList();
+        TellGuild18(guildmsg::kMemberListChanged);
     return 0;
 }
 
@@ -327,7 +317,7 @@ int Unflat_GradeSetting(CProtocolData* packet) {
 int Unflat_GuildList(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C20, 6)) return 0;
+    if (!m || GuildShort(body, kGuildWarGuildsOpcode, 6)) return 0;
     const int count = ClampCount(body.U8(5), guildmsg::kGuildListMax, body.Size(), 6, 73);
     m->ApplyGuildList(body.U8(0), body.U8(1), body.U8(2), count, body.Bytes(6));
     return 0;
@@ -335,7 +325,7 @@ int Unflat_GuildList(CProtocolData* packet) {
 
 template <bool Second>
 int Unflat_WarList(CProtocolData* packet) {
-    const uint32_t op = Second ? 0x1C22 : 0x1C21;
+    const uint32_t op = Second ? kGuildWarSituationOpcode : kGuildWarListOpcode;
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, op, 1)) return 0;
@@ -405,7 +395,7 @@ int Unflat_OldInfo(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || !Local() || GuildShort(body, 0x2103, 245)) return 0;
     m->ApplyGuildInfo(body.Bytes(0));
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
+    Tell287(guildmsg::kGuildTextsChanged);
     return 0;
 }
 
@@ -457,9 +447,9 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
     m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
     if (id == player->GetCharacterId()) {
         m->ClearMemberInfos();
-        if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ClearMembers();
-    } else if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->RemoveMember(int(id));
-    else m->memberInfos.erase(std::remove_if(m->memberInfos.begin(), m->memberInfos.end(),
+        Tell287(guildmsg::kMembersCleared);
+    } else if (!screens::Deliver(screens::kGuildWindow, guildmsg::kMemberRemoved, int(id)))
+        m->memberInfos.erase(std::remove_if(m->memberInfos.begin(), m->memberInfos.end(),
                                              [id](const GuildMemberInfo& i) { return i.characterId == id; }),
                               m->memberInfos.end());
     RefreshWindow287();
@@ -476,7 +466,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     if (RecipientNames* names = KeptRecipientNames()) names->ClearGuild();
     if (guild != 0 && uint32_t(guild) == player->GetGuildId()) {
         m->ClearMemberInfos();
-        if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ClearMembers();
+        Tell287(guildmsg::kMembersCleared);
     }
     m->OnGuildDissolved2(guild);
     return 0;
@@ -507,12 +497,9 @@ int Unflat_OldPlayerLeft(CProtocolData* packet) {
 int Unflat_OldNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !CUIMgr::GetInstance() || GuildShort(body, 0x210C, 101)) return 0;
+    if (!m || !screens::WindowsStand() || GuildShort(body, 0x210C, 101)) return 0;
     m->SetGuildMessage(body.Text(0, 101).c_str());
-    if (CUIGuildMsgManager* page = MsgManager()) {
-        page->OnGuildDataChanged();
-        page->PostGuildNotice(m->guildMessage);
-    }
+    Tell287(guildmsg::kGuildNoticeCame);
     return 0;
 }
 
@@ -608,7 +595,7 @@ int Unflat_OldSetMember(CProtocolData* packet) {
     if (!Model() || GuildShort(body, 0x2113, 1)) return 0;
     if (body.U8(0) != 0) {
         ShowResult(body.U8(0));
-        if (CGuildWindowMgr3* window = FindGuildWindow<CGuildWindowMgr3>()) window->ReloadMemberRights();
+        Tell287(guildmsg::kMemberRightsReloaded);
     } else {
         PostGuildLine(GuildText(7741));
     }
@@ -627,25 +614,26 @@ int Unflat_OldMemberLevel(CProtocolData* packet) {
 int Unflat_OldGradeAuthority(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !CUIMgr::GetInstance() || GuildShort(body, 0x2121, 4)) return 0;
+    if (!m || !screens::WindowsStand() || GuildShort(body, 0x2121, 4)) return 0;
     m->gradeSetting = body.I32(0);
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
+    Tell287(guildmsg::kGuildTextsChanged);
     return 0;
 }
 
 int Unflat_OldMessageNotify(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, 0x2122, 101)) return 0;
-    if (CUIGuildMsgManager* page = MsgManager()) page->PostGuildBroadcast(body.Text(0, 101));
+    const std::string text = body.Text(0, 101);
+    Deliver287(guildmsg::kGuildBroadcastCame, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return 0;
 }
 
 int Unflat_OldText2(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !CUIMgr::GetInstance() || GuildShort(body, 0x2123, 101)) return 0;
+    if (!m || !screens::WindowsStand() || GuildShort(body, 0x2123, 101)) return 0;
     m->guildMessage2 = body.Text(0, 101);
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnGuildDataChanged();
+    Tell287(guildmsg::kGuildTextsChanged);
     return 0;
 }
 
@@ -706,7 +694,7 @@ int Unflat_GuildFindMember(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, 0x1C0D, 7)) return 0;
-    if (CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>()) window->OnMemberAuthority(body.Bytes(0));
+    Deliver18(guildmsg::kMemberAuthorityAnswered, body.Bytes(0), size_t(body.Size()));
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     return 0;
 }
@@ -718,11 +706,12 @@ int Unflat_RankBlock(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, op, 1)) return 0;
-    CGuildWindowMgr2* window = FindGuildWindow<CGuildWindowMgr2>();
-    if (window && !Searched) window->formationRequestPending = 0;
+    const bool window = screens::WindowExists(screens::kGuildInfoWindow);
+    if (window && !Searched) TellGuild18(guildmsg::kFormationAnswerCame);
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (!window || GuildShort(body, op, CGuildWindowMgr2::kRankBlockSize)) return 0;
-    Searched ? window->OnFormationByName(body.Bytes(0)) : window->OnFormation(body.Bytes(0));
+    if (!window || GuildShort(body, op, guildmsg::kRankBlockSize)) return 0;
+    Deliver18(Searched ? guildmsg::kFormationByNameAnswered : guildmsg::kFormationAnswered, body.Bytes(0),
+              guildmsg::kRankBlockSize);
     return 0;
 }
 
@@ -733,36 +722,43 @@ template <uint32_t Op, uint32_t Kind>
 int Unflat_MsgResult(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, Op, 1)) return 0;
-    if (CUIGuildMsgManager* page = MsgManager()) page->OnResultAnswer(Kind, body.U8(0));
+    const uint8_t record[5] = {uint8_t(Kind), uint8_t(Kind >> 8), uint8_t(Kind >> 16), uint8_t(Kind >> 24), body.U8(0)};
+    Deliver287(guildmsg::kMessageAnswered, record, sizeof record);
     return 0;
 }
 
 // The list answers: a result, a count and fixed-size records; the count is what the body holds at most.
-template <uint32_t Op, int Max, int RecordSize, void (CUIGuildMsgManager::*Take)(int, int, const uint8_t*)>
+// The manager's page keeps {result, count, the entries}.
+template <uint32_t Op, int Max, int RecordSize, int Change>
 int Unflat_MsgList(CProtocolData* packet) {
     const MessageBody body(packet);
-    CUIGuildMsgManager* page = MsgManager();
-    if (!page || GuildShort(body, Op, 1)) return 0;
-    if (body.U8(0) != 0) return (page->*Take)(body.U8(0), 0, nullptr), 0;
-    // A success without its count byte lists nothing (and still ends the request).
-    const int count = body.Size() >= 2 ? ClampCount(body.U8(1), Max, body.Size(), 2, RecordSize) : 0;
-    (page->*Take)(0, count, count > 0 ? body.Bytes(2) : nullptr);
+    if (!screens::WindowExists(screens::kGuildWindow) || GuildShort(body, Op, 1)) return 0;
+    std::vector<uint8_t> record = {body.U8(0), 0};
+    if (body.U8(0) == 0) {
+        // A success without its count byte lists nothing (and still ends the request).
+        const int count = body.Size() >= 2 ? ClampCount(body.U8(1), Max, body.Size(), 2, RecordSize) : 0;
+        record[1] = uint8_t(count);
+        if (count > 0) record.insert(record.end(), body.Bytes(2), body.Bytes(2) + size_t(count) * RecordSize);
+    }
+    Deliver287(Change, record.data(), record.size());
     return 0;
 }
 
 int Unflat_MsgRate(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, 0x2120, 1)) return 0;
-    CUIGuildMsgManager* page = MsgManager();
-    if (!page) return 0;
-    if (body.U8(0) != 0) return page->OnRateAnswer(body.U8(0), 0), 0;
-    if (GuildShort(body, 0x2120, 5)) return page->OnRateAnswer(0xFF, 0), 0;
-    page->OnRateAnswer(0, body.I32(1));
+    if (!screens::WindowExists(screens::kGuildWindow)) return 0;
+    uint8_t record[5] = {body.U8(0), 0, 0, 0, 0};
+    if (body.U8(0) == 0) {
+        if (GuildShort(body, 0x2120, 5)) record[0] = 0xFF;
+        else std::memcpy(record + 1, body.Bytes(1), 4);
+    }
+    Deliver287(guildmsg::kRateAnswered, record, sizeof record);
     return 0;
 }
 
 int Unflat_MsgRankChanged(CProtocolData*) {
-    if (CUIGuildMsgManager* page = MsgManager()) page->RequestRankEntries();
+    Tell287(guildmsg::kRankEntriesChanged);
     return 0;
 }
 
@@ -842,9 +838,9 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x1C1D, Flat_Bytes4, Unflat_RankList<true>},
         {0x1C1E, nullptr, Unflat_WarehouseMoney},
         {0x1C1F, Flat_Bytes1, Unflat_GradeSetting},
-        {0x1C20, Flat_Empty, Unflat_GuildList},
-        {0x1C21, Flat_Bytes1, Unflat_WarList<false>},
-        {0x1C22, Flat_Bytes1, Unflat_WarList<true>},
+        {kGuildWarGuildsOpcode, Flat_Empty, Unflat_GuildList},
+        {kGuildWarListOpcode, Flat_Bytes1, Unflat_WarList<false>},
+        {kGuildWarSituationOpcode, Flat_Bytes1, Unflat_WarList<true>},
         {0x1C23, Flat_Bytes4, Unflat_WarEndRequest},
         {0x1C24, Flat_Bytes5, Unflat_Dropped},
         {0x1C25, Flat_Bytes4, Unflat_Relations},
@@ -870,16 +866,16 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x2113, Flat_Bytes6, Unflat_OldSetMember},
         {0x2114, nullptr, Unflat_OldMemberChanged},
         {0x2115, nullptr, Unflat_OldMemberLevel},
-        {0x2116, Flat_Bytes101, Unflat_MsgResult<0x2116, CUIGuildMsgManager::kNotice>},
-        {0x2117, Flat_Bytes103, Unflat_MsgResult<0x2117, CUIGuildMsgManager::kBroadcast>},
-        {0x2118, Flat_Bytes124, Unflat_MsgResult<0x2118, CUIGuildMsgManager::kRankAdd>},
-        {0x2119, Flat_Bytes21, Unflat_MsgResult<0x2119, CUIGuildMsgManager::kRankDelete>},
-        {0x211A, Flat_Bytes1, Unflat_MsgList<0x211A, CUIGuildMsgManager::kRankMax, GuildRankEntry::kWireSize, &CUIGuildMsgManager::OnRankEntries>},
-        {0x211B, Flat_Bytes101, Unflat_MsgResult<0x211B, CUIGuildMsgManager::kBulletin>},
-        {0x211C, Flat_Bytes121, Unflat_MsgList<0x211C, CUIGuildMsgManager::kSlotCount, CUIGuildMsgManager::kDonationEntrySize, &CUIGuildMsgManager::OnDonationAnswer>},
-        {0x211D, Flat_Bytes1, Unflat_MsgResult<0x211D, CUIGuildMsgManager::kLogClear>},
-        {0x211E, Flat_Bytes1, Unflat_MsgList<0x211E, CUIGuildMsgManager::kLogMax, GuildDonationLogEntry::kWireSize, &CUIGuildMsgManager::OnDonationLog>},
-        {0x211F, Flat_Bytes1, Unflat_MsgResult<0x211F, CUIGuildMsgManager::kBulletinClear>},
+        {0x2116, Flat_Bytes101, Unflat_MsgResult<0x2116, guildmsg::kNotice>},
+        {0x2117, Flat_Bytes103, Unflat_MsgResult<0x2117, guildmsg::kBroadcast>},
+        {0x2118, Flat_Bytes124, Unflat_MsgResult<0x2118, guildmsg::kRankAdd>},
+        {0x2119, Flat_Bytes21, Unflat_MsgResult<0x2119, guildmsg::kRankDelete>},
+        {0x211A, Flat_Bytes1, Unflat_MsgList<0x211A, guildmsg::kRankMax, guildmsg::kRankEntrySize, guildmsg::kRankEntriesListed>},
+        {0x211B, Flat_Bytes101, Unflat_MsgResult<0x211B, guildmsg::kBulletin>},
+        {0x211C, Flat_Bytes121, Unflat_MsgList<0x211C, guildmsg::kDonationSlots, guildmsg::kDonationEntrySize, guildmsg::kDonationAnswered>},
+        {0x211D, Flat_Bytes1, Unflat_MsgResult<0x211D, guildmsg::kLogClear>},
+        {0x211E, Flat_Bytes1, Unflat_MsgList<0x211E, guildmsg::kLogMax, guildmsg::kDonationLogEntrySize, guildmsg::kDonationLogListed>},
+        {0x211F, Flat_Bytes1, Unflat_MsgResult<0x211F, guildmsg::kBulletinClear>},
         {0x2120, Flat_Bytes4, Unflat_MsgRate},
         {0x2121, nullptr, Unflat_OldGradeAuthority},
         {0x2122, nullptr, Unflat_OldMessageNotify},

@@ -33,3 +33,46 @@ enum Change : int {
 // the guild data is made).
 void PostGuildResult(int code);
 }  // namespace guildmsg
+
+// people: what the guild answers tell the guild window (18), the guild window of the game (287) and
+// the message manager it holds (page 291): the kept record of each change is named beside it.
+namespace guildmsg {
+// The message manager's request kinds: one pending bit each; the bit also picks the kind's texts.
+enum MessageKind : uint32_t {
+    kRate = 0x001, kNotice = 0x002, kBroadcast = 0x004, kBulletin = 0x008, kBulletinClear = 0x010,
+    kDonation = 0x020, kLogRequest = 0x040, kLogClear = 0x080, kRankAdd = 0x100, kRankDelete = 0x200,
+    kRankRequest = 0x400,
+};
+constexpr int kRankMax = 10, kLogMax = 30, kDonationSlots = 10;
+constexpr int kDonationEntrySize = 10;
+constexpr int kRankEntrySize = 131;        // a rank entry of the 0x211A answer
+constexpr int kDonationLogEntrySize = 42;  // a donation log record of the 0x211E answer
+// The formation answers (0x1C18, 0x1C19) are this long.
+constexpr int kRankBlockSize = 483;
+constexpr int kGuildInfoBlockSize = 168;
+enum WindowChange : int {
+    // The guild window (18).
+    kGuildInfoAnswered = 280,   // kept whole: the guild's record (168 bytes)
+    kMemberGradeSet,            // kept: u32 member, u8 grade
+    kMemberListChanged,         // the rank member list shows the model's list again
+    kOtherMemberListChanged,    // and the other guild's
+    kMemberAuthorityAnswered,   // kept whole: the member lookup's answer (result first)
+    kFormationAnswerCame,       // the own formation's request is answered
+    kFormationAnswered,         // kept whole: the own rank block
+    kFormationByNameAnswered,   // kept whole: a member's rank block found by name
+    // The guild window of the game (287).
+    kMembersCleared,            // the member page empties its list
+    kMemberRemoved,             // kept value: the member who left
+    kMemberRightsReloaded,      // the member page reads the members' rights again
+    // Its message manager (291).
+    kGuildTextsChanged,         // the guild's texts and settings in the model changed
+    kGuildNoticeCame,           // and the notice is posted too (the model's guild message)
+    kGuildBroadcastCame,        // kept whole: the broadcast's text
+    kMessageAnswered,           // kept: u32 the request kind, u8 the result
+    kRankEntriesListed,         // kept: u8 result, u8 count, the entries (the count held to what came)
+    kDonationAnswered,          //   the same for the donation's slots
+    kDonationLogListed,         //   and the donation log
+    kRateAnswered,              // kept: u8 result (0xFF: the rate missing), i32 the rate
+    kRankEntriesChanged,        // the rank entries changed: the manager asks for them again
+};
+}  // namespace guildmsg

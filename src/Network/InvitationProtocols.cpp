@@ -1,8 +1,6 @@
 #include "Network/InvitationProtocols.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/UIClientTrade.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/PartyMessages.h"
@@ -151,24 +149,12 @@ int Unflat_PartyInviteName(CProtocolData* packet) {
     return 0;
 }
 
-// 8 bytes: the requester's id and the target's id.
-int Unflat_TradeRequest(CProtocolData* packet) {
-    const MessageBody in(packet);
-    if (!in.Has(0, 8)) return 0;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* trade = ui ? dynamic_cast<CUIClientTrade*>(ui->FindWindowById(CUIClientTrade::kWindowId)) : nullptr)
-        trade->OnTradeRequest(NuvorID2(0, in.U32(0)), NuvorID2(0, in.U32(4)));
-    return 0;
-}
-
 namespace {
 
-CUIClientTrade* TradeWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIClientTrade*>(ui->FindWindowById(CUIClientTrade::kWindowId)) : nullptr;
+// The trade window (35) takes each notice kept whole; false when the window was not made.
+bool TellTrade(int change, const MessageBody& in, int32_t size) {
+    return screens::Deliver(screens::kClientTradeWindow, change, in.Bytes(0), size_t(size));
 }
-
-bool OwnPlayerId(uint32_t id) { return g_pPlayerEntity && g_pPlayerEntity->GetId() == id; }
 
 void EndTradeSlotRequest(int result) {
     if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
@@ -177,20 +163,17 @@ void EndTradeSlotRequest(int result) {
 
 }  // namespace
 
+// 8 bytes: the requester's id and the target's id.
+int Unflat_TradeRequest(CProtocolData* packet) {
+    const MessageBody in(packet);
+    if (in.Has(0, 8)) TellTrade(trademsg::kTradeAsked, in, 8);
+    return 0;
+}
+
 // 10 bytes: result, accepted flag, the two players' ids.
 int Unflat_TradeAnswer(CProtocolData* packet) {
     const MessageBody in(packet);
-    CUIClientTrade* trade = TradeWindow();
-    if (!in.Has(0, 10) || !trade) return 0;
-    if (const uint8_t result = in.U8(0); result != 0) {
-        screens::CloseBoxes(screens::kTradeBoxWindow, screens::kTradeBoxKind, true);
-        CUIClientTrade::ShowTradeError(result);
-        return 0;
-    }
-    if (in.U8(1) == 0) return PostInviteLine(InviteText(1005), 6), 0;
-    const uint32_t first = in.U32(2), second = in.U32(6);
-    trade->partnerKey = NuvorID2(0, OwnPlayerId(first) ? second : first);
-    if (CUIMgr* ui = trade->GetManager()) ui->OpenWindow(CUIClientTrade::kWindowId, 0);
+    if (in.Has(0, 10)) TellTrade(trademsg::kTradeAnswered, in, 10);
     return 0;
 }
 
@@ -199,39 +182,14 @@ int Unflat_TradeAddItem(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 67)) return 0;
     EndTradeSlotRequest(in.U8(0));
-    CUIClientTrade* trade = TradeWindow();
-    if (!trade) return 0;
-    if (const uint8_t result = in.U8(0); result != 0) {
-        trade->SendCancel();
-        trade->EndWithError(result);
-        return 0;
-    }
-    if (OwnPlayerId(in.U32(1))) {
-        trade->requestPending = false;
-        return 0;
-    }
-    QR_ITEM record;
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    if (!QR_ITEM::Read(in.Bytes(6), QR_ITEM::kSize, record) || !items) return 0;
-    if (NuvorItem* copy = items->CreateItem(record)) {
-        copy->SetSlot(in.U8(5));
-        trade->AddPartnerItem(copy);
-    }
+    TellTrade(trademsg::kTradeItemAdded, in, 67);
     return 0;
 }
 
 // 13 bytes: result, the side's player id, the amount (low word, signed high word).
 int Unflat_TradeSetMoney(CProtocolData* packet) {
     const MessageBody in(packet);
-    CUIClientTrade* trade = TradeWindow();
-    if (!in.Has(0, 13) || !trade) return 0;
-    if (const uint8_t result = in.U8(0); result != 0) {
-        trade->SendCancel();
-        trade->EndWithError(result);
-        return 0;
-    }
-    if (OwnPlayerId(in.U32(1))) trade->requestPending = false;
-    else trade->SetPartnerMoney(int64_t(in.U64(5)));
+    if (in.Has(0, 13)) TellTrade(trademsg::kTradeMoneySet, in, 13);
     return 0;
 }
 
@@ -240,45 +198,30 @@ int Unflat_TradeRemoveItem(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 6)) return 0;
     EndTradeSlotRequest(in.U8(0));
-    CUIClientTrade* trade = TradeWindow();
-    if (!trade) return 0;
-    if (const uint8_t result = in.U8(0); result != 0) {
-        trade->EndWithError(result);
-        return 0;
-    }
-    if (in.U8(5) < CUIClientTrade::kMaxItems) trade->RemoveItem(in.U8(5), in.U32(1));
-    trade->requestPending = false;
+    TellTrade(trademsg::kTradeItemRemoved, in, 6);
     return 0;
 }
 
 // 5 bytes: the reason, 4 bytes not read. Only an open trade ends.
 int Unflat_TradeCancel(CProtocolData* packet) {
     const MessageBody in(packet);
-    CUIClientTrade* trade = TradeWindow();
-    CUIMgr* ui = trade ? trade->GetManager() : nullptr;
-    if (!in.Has(0, 1) || !ui || !ui->IsWindowOpen(CUIClientTrade::kWindowId)) return 0;
-    trade->EndWithError(in.U8(0) == 0 ? 15 : in.U8(0));
+    if (in.Has(0, 1)) TellTrade(trademsg::kTradeCancelled, in, 1);
     return 0;
 }
 
 // 5 bytes: 1 byte not read, the confirming player's id.
 int Unflat_TradeConfirm(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (!in.Has(0, 5)) return 0;
-    if (CUIClientTrade* trade = TradeWindow()) trade->OnPartnerConfirmed(in.U32(1));
+    if (in.Has(0, 5)) TellTrade(trademsg::kTradeConfirmed, in, 5);
     return 0;
 }
 
-// 1842 bytes: the new money, the record count, room for 30 records. The count is held to 30 and to
+// 1842 bytes: the new money, the record count, room for 30 records; the window holds the count to
 // the records the body carries.
 int Unflat_TradeComplete(CProtocolData* packet) {
     const MessageBody in(packet);
     if (!in.Has(0, 12)) return 0;
-    if (CUIClientTrade* trade = TradeWindow()) {
-        const int carried = (in.Size() - 12) / int(QR_ITEM::kSize);
-        const int count = std::clamp(in.I32(8), 0, std::min(carried, int(CUIClientTrade::kMaxItems)));
-        trade->Complete(int64_t(in.U64(0)), in.Bytes(12), count);
-    }
+    TellTrade(trademsg::kTradeCompleted, in, in.Size());
     if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
         slots->UpdateWeight();
     return 0;

@@ -9,6 +9,29 @@
 constexpr uint32_t kPartyInviteOpcode = 0x1701;
 constexpr uint32_t kPartyInviteNameOpcode = 0x170C;
 constexpr uint32_t kPartyMatchingInviteOpcode = 0x1711;
+constexpr uint32_t kTradeRequestOpcode = 0x1901;
+constexpr uint32_t kTradeAnswerOpcode = 0x1902;
+constexpr uint32_t kTradeAddItemOpcode = 0x1903;
+constexpr uint32_t kTradeSetMoneyOpcode = 0x1904;
+constexpr uint32_t kTradeRemoveItemOpcode = 0x1905;
+constexpr uint32_t kTradeCancelOpcode = 0x1906;
+constexpr uint32_t kTradeConfirmOpcode = 0x1907;
+constexpr uint32_t kTradeCompleteOpcode = 0x1908;
+
+// people: the trade notices, kept whole (as their bodies came) for the trade window (35) and told to
+// it, which applies them; the item slots' part of an offer's answer is the model's.
+namespace trademsg {
+enum Change : int {
+    kTradeAsked = 270,   // 8 bytes: the requester's id and the target's id
+    kTradeAnswered,      // 10 bytes: result, accepted flag, the two players' ids
+    kTradeItemAdded,     // 67 bytes: result, the side's player id, the trade slot, the item record
+    kTradeMoneySet,      // 13 bytes: result, the side's player id, the amount
+    kTradeItemRemoved,   // 6 bytes: result, the side's player id, the trade slot
+    kTradeCancelled,     // the reason
+    kTradeConfirmed,     // 5 bytes: 1 byte not read, the confirming player's id
+    kTradeCompleted,     // the new money, the record count, the records
+};
+}  // namespace trademsg
 
 void RegisterInvitationProtocols(CDisposer& core);
 

@@ -877,6 +877,10 @@ bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request) {
     return core && core->SendProtocol(RCM_ITEM_TRANSCENDENCE_MALL_BUY, &request, g_NullNuvorID2) == 0;
 }
 
+bool SendGuildMoneyTransfer(int64_t amount) {
+    return worldmsg::Request().U64(uint64_t(amount)).Send(RCM_GUILD_SEND_MONEY) == 0;
+}
+
 bool SendGuildWarehouseMove(const GuildWarehouseMove& move) {
     return worldmsg::Request()
                .U32(move.npcId).U32(move.itemId).U8(move.fromPage).U8(move.fromSlot).U8(move.toPage).U8(move.toSlot)

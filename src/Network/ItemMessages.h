@@ -196,6 +196,8 @@ bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request);
 // The requests, true when the network core took them. Move, 12 bytes: npc id, item id, from page, from
 // slot, to page, to slot.
 bool SendGuildWarehouseMove(const GuildWarehouseMove& move);
+// 0x2124, 8 bytes: the amount of the character's money given to the guild (int64); true when sent.
+bool SendGuildMoneyTransfer(int64_t amount);
 // 13 bytes: the move, then the count taken off the stack.
 bool SendGuildWarehouseSplit(const GuildWarehouseMove& move, uint8_t count);
 // 17 bytes: npc id, item id, from page, from slot, the target item's id, to page, to slot, count.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
             if (packet->ReadBytes(remaining, m_bytes.data()) != 0) m_bytes.clear();
         }
     }
+    // An answer the model kept whole for a window, read as it came.
+    explicit MessageBody(std::span<const uint8_t> bytes) : m_bytes(bytes.begin(), bytes.end()) {}
     int32_t Size() const { return static_cast<int32_t>(m_bytes.size()); }
     bool Has(int32_t at, int32_t count) const { return at >= 0 && count >= 0 && int64_t(at) + count <= Size(); }
     uint8_t U8(int32_t at) const { return m_bytes[static_cast<size_t>(at)]; }

@@ -1,6 +1,7 @@
 #include "Network/MessengerMessages.h"
 
 #include "Network/MessageBody.h"
+#include "Network/WorldMessageKit.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "tables/TextMgr.h"
@@ -213,3 +214,53 @@ void RegisterMessengerProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSearchOptionSetOpcode, Flat_Bytes1, Unflat_SearchOptionSet, f);
     RegisterProtocolKind(core, kSearchOpcode, Flat_Bytes56, Unflat_PlayerSearch, f);
 }
+
+namespace messenger {
+
+int SendFriendListRequest() { return worldmsg::Request().U8(0).Send(kFriendListOpcode); }
+
+namespace {
+
+// A zero-filled field of width bytes holding at most width - 1 of the text.
+worldmsg::Request& Field(worldmsg::Request& request, const std::string& text, size_t width) {
+    const size_t n = std::min(text.size(), width - 1);
+    return request.Bytes(reinterpret_cast<const uint8_t*>(text.data()), n).Zeros(width - n);
+}
+
+}  // namespace
+
+int SendAddFriendByName(const std::string& name) {
+    worldmsg::Request request;
+    return Field(request, name, kFriendNameField).Send(kAddFriendByNameOpcode);
+}
+
+int SendAddFriendById(uint32_t playerId) { return worldmsg::Request().U32(playerId).Send(kAddFriendByIdOpcode); }
+
+int SendDeleteFriend(uint32_t playerId) { return worldmsg::Request().U32(playerId).Send(kDeleteFriendOpcode); }
+
+int SendBlockByName(const std::string& name) {
+    worldmsg::Request request;
+    return Field(request, name, kFriendNameField).Send(kBlockByNameOpcode);
+}
+
+int SendBlockById(uint32_t playerId) { return worldmsg::Request().U32(playerId).Send(kBlockByIdOpcode); }
+
+int SendUnblock(uint32_t playerId) { return worldmsg::Request().U32(playerId).Send(kUnblockOpcode); }
+
+int SendBlockMemo(uint32_t playerId, const std::string& memo) {
+    worldmsg::Request request;
+    request.U32(playerId);
+    return Field(request, memo, kBlockMemoField).Send(kMemoOpcode);
+}
+
+int SendSearchOptionRequest() { return worldmsg::Request().U8(0).Send(kSearchOptionOpcode); }
+
+int SendSearchOptionSet(bool on) { return worldmsg::Request().U8(on ? 1 : 0).Send(kSearchOptionSetOpcode); }
+
+int SendPlayerSearch(const std::string& name, int32_t jobCode, const std::string& text) {
+    worldmsg::Request request;
+    Field(request, name, kSearchNameField).U32(uint32_t(jobCode));
+    return Field(request, text, kSearchTextField).Send(kSearchOpcode);
+}
+
+}  // namespace messenger

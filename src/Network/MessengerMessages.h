@@ -17,6 +17,30 @@ constexpr uint32_t kFriendListOpcode = 0x1001, kAddFriendByNameOpcode = 0x1002, 
 constexpr int kFriendRecordSize = 40, kFriendListSize = 3202, kBlockRecordSize = 66, kBlockListSize = 3302,
               kFoundRecordSize = 37, kSearchResultSize = 1856;
 
+// The friend list's requests, 0 when the network core took them: the list (0x1001, 1 byte, 0), a friend
+// added by name (0x1002: the name, at most 20 characters, zero-filled to 21 bytes; the party window's
+// player search too) or by id (0x1003, u32), a friend deleted (0x1005, u32).
+constexpr int kFriendNameField = 21;
+int SendFriendListRequest();
+int SendAddFriendByName(const std::string& name);
+int SendAddFriendById(uint32_t playerId);
+int SendDeleteFriend(uint32_t playerId);
+// The block list's: a player blocked by name (0x1006, 21 bytes as above) or by id (0x1007, u32), unblocked
+// (0x1008, u32), a blocked player's memo (0x1009, 45 bytes: u32 the player's id, the memo of at most 40
+// bytes zero-filled to 41).
+constexpr int kBlockMemoField = 41;
+int SendBlockByName(const std::string& name);
+int SendBlockById(uint32_t playerId);
+int SendUnblock(uint32_t playerId);
+int SendBlockMemo(uint32_t playerId, const std::string& memo);
+// The player search's: its option asked (0x100A, 1 byte, 0) or set (0x100B, u8 1 on, 0 off), and the
+// search (0x100C, 56 bytes: the name in 21 bytes (at most 20), i32 the job's code (-1 any), the text in
+// 31 bytes (at most 30)).
+constexpr int kSearchNameField = 21, kSearchTextField = 31, kSearchRequestSize = 56;
+int SendSearchOptionRequest();
+int SendSearchOptionSet(bool on);
+int SendPlayerSearch(const std::string& name, int32_t jobCode, const std::string& text);
+
 // What the address book (488) is told: a list it may show was emptied.
 enum Change : int {
     kFriendNamesCleared = 100,

@@ -9,12 +9,15 @@
 #include "Network/MessengerMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
+#include "Network/WorldMessageKit.h"
 #include "Network/SharedPackers.h"
 #include "Skill/PartyMgr.h"
 #include "app/GameClientManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
+
+#include <cstring>
 
 namespace {
 
@@ -257,9 +260,9 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x170A, nullptr, Unflat_PartyMemberPosition, f);
     RegisterProtocolKind(core, 0x170B, nullptr, Unflat_PartyPlayerMode, f);
     RegisterProtocolKind(core, 0x170E, nullptr, Unflat_PartyKillCount, f);
-    RegisterProtocolKind(core, 0x170F, Flat_Bytes41, Unflat_PartyMatchingRegister, f);
-    RegisterProtocolKind(core, 0x1710, Flat_Bytes3, Unflat_PartyMatchingList, f);
-    RegisterProtocolKind(core, 0x1713, Flat_Bytes1, Unflat_PartyMatchingSummon, f);
+    RegisterProtocolKind(core, kPartyMatchingRegisterOpcode, Flat_Bytes41, Unflat_PartyMatchingRegister, f);
+    RegisterProtocolKind(core, kPartyMatchingListOpcode, Flat_Bytes3, Unflat_PartyMatchingList, f);
+    RegisterProtocolKind(core, kPartyMatchingWithdrawOpcode, Flat_Bytes1, Unflat_PartyMatchingSummon, f);
     RegisterProtocolKind(core, CPartyMgr::kLeaderOpcode, Flat_Bytes8, nullptr, f);
     RegisterProtocolKind(core, kPartyListExOpcode, nullptr, Unflat_PartyListEx, f);
     RegisterProtocolKind(core, kBootyDivisionOpcode, Flat_Bytes199, Unflat_PartyLootStake, f);
@@ -271,3 +274,24 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kPartyQuestShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
     // kFindPlayerOpcode (0x1002) is the friend request by name: the messenger registers it with its answer.
 }
+
+void PartyMatchingRegisterBlock(const std::string& text, uint8_t (&block)[kPartyMatchingBlockSize]) {
+    std::memset(block, 0, sizeof block);
+    size_t n = text.size() < kPartyMatchingTextMax ? text.size() : kPartyMatchingTextMax;
+    // Never half a multi-byte character: step back over continuation bytes of a cut one.
+    if (n < text.size())
+        while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(block, text.data(), n);
+}
+
+int SendPartyMatchingRegister(const std::string& text) {
+    uint8_t block[kPartyMatchingBlockSize];
+    PartyMatchingRegisterBlock(text, block);
+    return worldmsg::Request().Bytes(block, sizeof block).Send(kPartyMatchingRegisterOpcode);
+}
+
+int SendPartyMatchingList(uint8_t band, int16_t page) {
+    return worldmsg::Request().U8(band).U16(uint16_t(page)).Send(kPartyMatchingListOpcode);
+}
+
+int SendPartyMatchingWithdraw() { return worldmsg::Request().U8(0).Send(kPartyMatchingWithdrawOpcode); }

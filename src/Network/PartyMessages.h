@@ -4,6 +4,9 @@
 // The invitations and the answers their message boxes carry are in InvitationProtocols.
 #include "Network/Disposer.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 struct PartyMemberRecord;
@@ -17,6 +20,17 @@ constexpr uint32_t kPartyQuestShareOpcode = 0x171C, kPartyQuestShareReplyOpcode 
 constexpr int kPartyQuestShareSize = 13, kPartyQuestShareReplySize = 9, kPartyLootListSize = 1201;
 // The matching list answer (0x1710), its longest form.
 constexpr int kPartyMatchingPageSize = 728;
+// The party matching's requests, 0 when the network core took them: the player's entry registered
+// (0x170F, 41 bytes: its text, at most 40 bytes and never half a multi-byte character, zero-filled), a
+// page of a band's list (0x1710, 3 bytes: u8 the band, i16 the page), the entry withdrawn (0x1713, 1
+// byte, 0).
+constexpr uint32_t kPartyMatchingRegisterOpcode = 0x170F, kPartyMatchingListOpcode = 0x1710,
+                   kPartyMatchingWithdrawOpcode = 0x1713;
+constexpr size_t kPartyMatchingTextMax = 40, kPartyMatchingBlockSize = 41;
+void PartyMatchingRegisterBlock(const std::string& text, uint8_t (&block)[kPartyMatchingBlockSize]);
+int SendPartyMatchingRegister(const std::string& text);
+int SendPartyMatchingList(uint8_t band, int16_t page);
+int SendPartyMatchingWithdraw();
 
 // What the party windows are told (notices kept whole, codes and modes kept as values): the kill count
 // (84), party matching (315), the loot mode (15), loot division (382) and quest sharing (458).

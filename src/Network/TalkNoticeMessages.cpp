@@ -9,6 +9,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "tables/TextMgr.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 
@@ -220,4 +221,39 @@ void RegisterTalkNoticeProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x1F21, nullptr, Unflat_GuildAuthority, f);
     RegisterProtocolKind(core, 0x1F24, nullptr, Unflat_GuildAlliancePair, f);
     RegisterProtocolKind(core, 0x1F25, nullptr, Unflat_GuildRelationReset, f);
+}
+
+namespace {
+
+int SendTalkBlock(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, block, g_NullNuvorID2) : 1;
+}
+
+}  // namespace
+
+int SendTalkOpen(const std::string& name) {
+    uint8_t field[kTalkNameField] = {};
+    std::copy_n(name.begin(), std::min(name.size(), sizeof field - 1), field);
+    return SendTalkBlock(kTalkOpenOpcode, field);
+}
+
+int SendTalkReply(bool accepted, uint32_t partnerId) {
+    uint8_t reply[5] = {uint8_t(accepted ? 1 : 0)};
+    le::PutU32(reply + 1, partnerId);
+    return SendTalkBlock(kTalkReplyOpcode, reply);
+}
+
+// The line's packer writes the request (the text's length checked there).
+int SendTalkLine(uint32_t partnerId, const std::string& text) {
+    ChatRequest request;
+    request.characterId = partnerId;
+    request.text = text;
+    return SendTalkBlock(kTalkLineOpcode, &request);
+}
+
+int SendTalkClose(uint32_t partnerId) {
+    uint8_t id[4];
+    le::PutU32(id, partnerId);
+    return SendTalkBlock(kTalkCloseOpcode, id);
 }

@@ -13,6 +13,15 @@ inline constexpr int kTalkLineTextMax = 970;
 // The one-to-one talk's requests and answers.
 constexpr uint32_t kTalkOpenOpcode = 0x1F16, kTalkReplyOpcode = 0x1F18, kTalkLineOpcode = 0x1F19,
                    kTalkCloseOpcode = 0x1F1A;
+// The talk's requests, 0 when the network core took them: a talk asked of a player by name (0x1F16, 21
+// bytes: at most 20 characters, zero-filled), the answer to a player who asked (0x1F18, 5 bytes: u8 1
+// accepted or 0 refused, u32 the partner's id), a line to the partner (0x1F19: u32 the partner's id,
+// u16 the text's length, the text), the talk closed (0x1F1A, u32 the partner's id).
+constexpr int kTalkNameField = 21;
+int SendTalkOpen(const std::string& name);
+int SendTalkReply(bool accepted, uint32_t partnerId);
+int SendTalkLine(uint32_t partnerId, const std::string& text);
+int SendTalkClose(uint32_t partnerId);
 
 // The last talk notice for the talk manager (window 25): kept here, then the window told.
 struct TalkNotice {

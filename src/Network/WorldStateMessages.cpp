@@ -11,9 +11,11 @@
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindManager.h"
 #include "platform/Clock.h"
+#include "utility/LittleEndian.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -228,4 +230,44 @@ void RegisterWorldStateProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kBattlefieldStayOpcode, Flat_Bytes1, Unflat_BattlefieldStay, kProtoFlagLink0);
     RegisterProtocolKind(core, kBattlefieldEntryStateOpcode, Flat_Bytes1, Unflat_BattlefieldEntryState,
                          kProtoFlagLink0);
+}
+
+MapMemo MapMemo::FromBytes(const uint8_t* b) {
+    MapMemo memo;
+    memo.x = le::U16(b);
+    memo.y = le::U16(b + 2);
+    memo.map = le::I32(b + 4);
+    const char* text = reinterpret_cast<const char*>(b + 8);
+    memo.text.assign(text, strnlen(text, kTextSize));
+    if (memo.text.size() > size_t(kTextSize - 1)) memo.text.resize(size_t(kTextSize - 1));
+    return memo;
+}
+
+void MapMemo::ToBytes(uint8_t* out) const {
+    std::memset(out, 0, kSize);
+    out[0] = uint8_t(x);
+    out[1] = uint8_t(uint16_t(x) >> 8);
+    out[2] = uint8_t(y);
+    out[3] = uint8_t(uint16_t(y) >> 8);
+    le::PutU32(out + 4, uint32_t(map));
+    std::memcpy(out + 8, text.data(), std::min(text.size(), size_t(kMaxTextLength)));
+}
+
+namespace {
+
+int SendMemoBlock(uint32_t opcode, const MapMemo& memo) {
+    uint8_t block[MapMemo::kSize];
+    memo.ToBytes(block);
+    return worldmsg::Request().Bytes(block, sizeof block).Send(opcode);
+}
+
+}  // namespace
+
+int SendMemoAdd(const MapMemo& memo) { return SendMemoBlock(kMemoAddOpcode, memo); }
+// The delete's packer sends the block's first 8 bytes.
+int SendMemoDelete(const MapMemo& memo) { return SendMemoBlock(kMemoDeleteOpcode, memo); }
+int SendMemoChange(const MapMemo& memo) { return SendMemoBlock(kMemoChangeOpcode, memo); }
+
+int SendMemoListRequest(uint32_t playerId) {
+    return worldmsg::Request().U32(playerId).Send(kMemoListOpcode);
 }

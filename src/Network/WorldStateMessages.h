@@ -4,6 +4,7 @@
 #include "Network/Disposer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr uint32_t kMemoAddOpcode = 0x1E01;
@@ -50,6 +51,29 @@ struct MemoListBoard {
     std::vector<uint8_t> records;
 };
 MemoListBoard& GetMemoListBoard();
+
+// One memo on the world map (39 bytes on the wire: u16 x, u16 y, u32 map number, char[31] text).
+struct MapMemo {
+    static constexpr int kSize = 39;
+    static constexpr int kMaxCoordinate = 512;
+    static constexpr int kTextSize = 31;
+    static constexpr int kMaxTextLength = 30;
+    int map = 0;
+    int x = 0, y = 0;  // offsets from the map origin
+    std::string text;
+
+    static MapMemo FromBytes(const uint8_t* bytes);
+    // The block zero-filled; the text cut to 30 bytes.
+    void ToBytes(uint8_t* out) const;
+    bool SameKey(const MapMemo& other) const { return map == other.map && x == other.x && y == other.y; }
+};
+// The memo requests, 0 when the network core took them: a memo added (0x1E01) or changed (0x1E04), its
+// whole block; deleted (0x1E02), the block's first 8 bytes (its place and map); the list (0x1E03), u32
+// the player's id.
+int SendMemoAdd(const MapMemo& memo);
+int SendMemoDelete(const MapMemo& memo);
+int SendMemoChange(const MapMemo& memo);
+int SendMemoListRequest(uint32_t playerId);
 // The memo error text of a result code (type 6); an unlisted code is printed as a number.
 
 int Unflat_MemoAdd(CProtocolData* packet);

@@ -12,7 +12,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
 #include "utility/ImageRegistry.h"
-#include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "effectengine/EffectSystem.h"
@@ -108,7 +107,7 @@ AchieveSystemManager::AchieveSystemManager(const std::string& dataRoot)
 
 AchieveSystemManager::~AchieveSystemManager() { StopTimer(); }
 
-void AchieveSystemManager::Init(const std::string& path, CQuestItemDisplayer* shown, int on) {
+void AchieveSystemManager::Init(const std::string& path, int on) {
     enabled = on != 0 ? 1 : 0;
     // A new game frame starts from the lists its map login restores.
     m_accepted.clear();
@@ -119,7 +118,7 @@ void AchieveSystemManager::Init(const std::string& path, CQuestItemDisplayer* sh
     requestPending = completionQueued = 0;
     if (!enabled) return;
     StartTimer();
-    displayer = shown;
+    centreTextShown = true;
     // The level table and the marks lie under the folder the records' "\data" is in.
     static const std::string kFile = "\\data\\questAch.bin";
     if (path.size() > kFile.size() && path.compare(path.size() - kFile.size(), kFile.size(), kFile) == 0)
@@ -452,7 +451,7 @@ bool AchieveSystemManager::OnKillProgress(int32_t id, uint8_t index, int count) 
 // ---- texts ----
 
 void AchieveSystemManager::ShowCentreText(const std::string& text) {
-    if (displayer) displayer->ShowText(text.c_str());
+    if (centreTextShown) screens::ShowQuestText(text);
 }
 
 void AchieveSystemManager::ShowMultiLineBox(const std::string& text) {

@@ -7,9 +7,17 @@
 #include <vector>
 
 class CQuestInfo;
-class CUIControlListBox;
 namespace screens { struct InfoLine; }
 class SubQuestSystem;
+
+// A row of a quest's description as the quest windows' text list shows it: its text (empty shows as a
+// blank row), its style and the space below it.
+struct QuestTextRow {
+    std::string text;
+    int style = 13;
+    int spacing = 2;
+};
+using QuestTextRows = std::vector<QuestTextRow>;
 
 // One objective row of the quest windows.
 struct QuestObjectiveRow {
@@ -87,7 +95,8 @@ public:
     void GetName(std::string& out) const;
     void GetTimeText(std::string& out) const;
     void FillInfoBox(std::vector<screens::InfoLine>& box) const;
-    void FillJournal(CUIControlListBox& box, int& headerRows) const;
+    // The journal's rows; headerRows: how many come before the time row.
+    void FillJournal(QuestTextRows& rows, size_t& headerRows) const;
     void GetObjectiveRows(std::vector<QuestObjectiveRow>& rows) const;
     void GetObjectiveTexts(std::vector<std::string>& lines, bool completed) const;
     bool LoadDialogText(std::string& out) const;

@@ -18,10 +18,9 @@
 #include <vector>
 
 class CNpc;
-class CUIControlListBox;
+struct QuestTextRow;
 
 class CExpTable;
-class CQuestItemDisplayer;
 class CUIInfoBox;
 class QuestSystem;
 class SubQuestSystem;
@@ -151,7 +150,7 @@ public:
     bool ShowQuestInfoBox(QuestSystem* quest, std::optional<std::pair<int, int>> movedTo = std::nullopt);
     // A quest link: the info box at (x, y) for a quest id; false for an unknown id.
     bool ShowQuestInfo(int questId, int x, int y);
-    void FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const;
+    void FillAvailableQuestInfo(std::vector<QuestTextRow>& rows, const CQuestInfo* record) const;
     // The older timer window's list: the accepted quests with a clock (a name line, then its remaining
     // time), less those cleared since; clearing takes the listed ones off until they are accepted again.
     std::vector<std::string> TimedQuestLines() const;
@@ -288,8 +287,9 @@ public:
     int GetLoadResult() const { return m_LoadResult; }
 
     // ---- start-up and the 1-second timer ----
-    // The game frame: the records' path, the centre-screen displayer and the switch (1).
-    void Init(const std::string& path, CQuestItemDisplayer* displayer, int enabled);
+    // The game frame: the records' path and the switch (1); once on, the progress lines show at the
+    // screen's middle (the quest displayer's text).
+    void Init(const std::string& path, int enabled);
     void StartTimer();
     void StopTimer();
     // One tick: the pop-up queue before the reports, then every time limit steps one second.
@@ -408,7 +408,7 @@ private:
     std::vector<const CQuestInfo*> m_completed;
     std::map<int32_t, int32_t> m_completionTimes;
     std::map<int32_t, int32_t> m_titleKeys;
-    CQuestItemDisplayer* displayer = nullptr;
+    bool centreTextShown = false;
     std::unique_ptr<CExpTable> m_expTable;
     uint8_t requestPending = 0;
     uint8_t timerRunning = 0;

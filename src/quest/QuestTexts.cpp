@@ -7,7 +7,6 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/ServiceTagOptions.h"
-#include "Interface/UIControlListBox.h"
 #include "app/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -48,8 +47,8 @@ bool IsBareName(const std::string& name) {
 }
 
 
-void AddRow(CUIControlListBox& box, const std::string& text, int style, int spacing = 2) {
-    box.AddString(text.empty() ? " " : text.c_str(), style, false, 0, 15, 0, spacing);
+void AddRow(QuestTextRows& rows, const std::string& text, int style, int spacing = 2) {
+    rows.push_back({text, style, spacing});
 }
 
 }  // namespace
@@ -408,7 +407,7 @@ bool QuestSystemManager::ShowQuestInfo(int questId, int x, int y) {
     return true;
 }
 
-void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
+void QuestSystem::FillJournal(QuestTextRows& box, size_t& headerRows) const {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (GetKind() != 1 || !quests) return;
     std::string text;
@@ -422,7 +421,7 @@ void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
     quests->GetRewardLines(m_record, lines);
     for (const std::string& line : lines) AddRow(box, line, 17, 1);
     AddRow(box, " ", 13);
-    headerRows = box.GetCount();
+    headerRows = box.size();
     GetTimeText(text);
     AddRow(box, text, 14);
     quests->GetExtraRewardText(m_record, text);
@@ -441,11 +440,9 @@ void QuestSystem::FillJournal(CUIControlListBox& box, int& headerRows) const {
         AddRow(box, text, 13);
         AddRow(box, " ", 13);
     }
-    box.RebuildRows();
-    box.SetScrollPos(0);
 }
 
-void QuestSystemManager::FillAvailableQuestInfo(CUIControlListBox& box, const CQuestInfo* record) const {
+void QuestSystemManager::FillAvailableQuestInfo(std::vector<QuestTextRow>& box, const CQuestInfo* record) const {
     if (!record) return;
     std::string text;
     std::vector<std::string> lines;
@@ -471,6 +468,4 @@ void QuestSystemManager::FillAvailableQuestInfo(CUIControlListBox& box, const CQ
         AddRow(box, text, 13);
         AddRow(box, " ", 13);
     }
-    box.RebuildRows();
-    box.SetScrollPos(0);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Pieces the event windows share: the two-group digits of a number 0-59, reward items made from a
-// table row, and the text of a game text with its "{0}" places filled.
+// Pieces the event windows share on the model's side: reward items made from a table row, a row's
+// ints, the text of a game text with its "{0}" places filled, a chat line and a sound. The windows'
+// own pieces (digits, controls, reward rows) stand in Interface3/MainInterface/EventWindowKit.h.
 #include <cstdint>
 #include <string>
 
 #include "tables/TextMgr.h"
 
-class CUIBase;
 class CItemScriptManager;
 class NuvorItem;
 
@@ -16,16 +16,6 @@ namespace eventui {
 constexpr int kMaxShownNumber = 59;
 // The lucky number record's first reward int: tier t, reward r is int 26 + 7t + r.
 constexpr int kLuckyRewardFirstInt = 26;
-
-// Shows value with row's digits: tens image value / 10 of the six at tensFirst + 6 row and ones
-// image value % 10 of the ten at onesFirst + 10 row; every other image of the row hidden. 0 and
-// numbers beyond 59 show as no number.
-void ShowDigits(CUIBase& window, int tensFirst, int onesFirst, int row, int value);
-// Only the two images of value (tens and ones) shown or hidden; the others untouched.
-void SetDigitPair(CUIBase& window, int tensFirst, int onesFirst, int row, int value, bool visible);
-
-void SetControlVisible(CUIBase& window, int index, bool visible);
-void SetControlText(CUIBase& window, int index, const std::string& text);
 
 CItemScriptManager* ItemScripts();
 // A display item {type, 1}; null for type 0 or a type without script.
@@ -44,14 +34,5 @@ int32_t RowInt(const uint8_t* row, int index);
     } while (0)
 void PostChat(const std::string& text, short type);
 void PlaySound(const char* name);
-// The icon of item at control's place, and its information box while hovered.
-void DrawItemAt(CUIBase& window, int controlIndex, NuvorItem* item, bool hovered);
-// Current screen cursor position.
-void Cursor(int& x, int& y);
-// Which of count places from control first is under the cursor; -1 for none (the last one wins).
-int PlaceUnderCursor(const CUIBase& window, int first, int count);
-// Every control, with the reward rows' names (controls firstName + r) set from their items and the
-// items' icons drawn at firstIcon + r, the hovered one with its information box.
-void ShowRewardRows(CUIBase& window, int firstName, int firstIcon, int rows, NuvorItem* const* rewards, int hovered);
 
 }  // namespace eventui

@@ -8,7 +8,7 @@
 #include "Network/EventRewardMessages.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "rules/UIQuestLevelNotyDlg2.h"
 
 #include "Interface/UIControlBase.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 CUIQuestLevelNotyDlg2::CUIQuestLevelNotyDlg2(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("levelup_c.ui");
@@ -18,6 +18,11 @@ void CUIQuestLevelNotyDlg2::SetLevel(int newLevel, int tier) {
     if (GetControlCount() != size_t(kControlCount)) return;
     notice.Start(*this, newLevel, level, true);
     eventui::SetControlVisible(*this, tier ? kTierTitle : kPlainTitle, false);
+}
+
+void CUIQuestLevelNotyDlg2::OnModelChanged(int change) {
+    if (change == screens::kLevelNoticeLevel)
+        SetLevel(screens::KeptValue(kWindowId, change), screens::KeptValue(kWindowId, screens::kLevelNoticeTier));
 }
 
 void CUIQuestLevelNotyDlg2::Update(float) { notice.CloseWhenDone(*this); }

@@ -38,6 +38,9 @@
 #include "support/EntityKit.h"
 #include "support/GuildBodies.h"
 #include "support/ProtocolDispatch.h"
+#include "support/ScreenPortRecorder.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -577,6 +580,56 @@ TEST_F(GuildMessages, PointPurchasesAndTheRemainingTime) {
     EXPECT_TRUE(remain->IsCounting());
     EXPECT_EQ(remain->GetTotal(), 30.0f);
     EXPECT_NE(std::find(ui.OpenWindows().begin(), ui.OpenWindows().end(), remain), ui.OpenWindows().end());
+}
+
+// The message manager's lists are kept for window 287 as {result, count, entries}, the count held to
+// the list's most and to the whole entries that came; without the window nothing is kept or told.
+TEST_F(GuildMessages, ManagerListsAreKeptWithTheirCountHeldToWhatCame) {
+    kit::ScreenPortRecorder port;
+    struct Case {
+        uint32_t opcode;
+        int change, entrySize;
+        std::vector<uint8_t> head;  // result, then the count byte when it came
+        int entriesSent;
+        int extraBytes;  // a cut entry after the whole ones
+        uint8_t keptResult;
+        int keptCount;
+    };
+    const Case cases[] = {
+        {0x211A, guildmsg::kRankEntriesListed, 131, {0, 2}, 2, 0, 0, 2},
+        {0x211A, guildmsg::kRankEntriesListed, 131, {0, 5}, 1, 50, 0, 1},
+        {0x211A, guildmsg::kRankEntriesListed, 131, {0, 200}, 12, 0, 0, 10},
+        {0x211A, guildmsg::kRankEntriesListed, 131, {7}, 0, 0, 7, 0},
+        {0x211A, guildmsg::kRankEntriesListed, 131, {0}, 0, 0, 0, 0},
+        {0x211C, guildmsg::kDonationAnswered, 10, {0, 11}, 11, 0, 0, 10},
+        {0x211E, guildmsg::kDonationLogListed, 42, {0, 3}, 2, 41, 0, 2},
+    };
+    port.existing.insert(screens::kGuildWindow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.opcode << std::dec << " count " << (c.head.size() > 1 ? c.head[1] : -1));
+        std::vector<uint8_t> body = c.head;
+        for (int i = 0; i < c.entriesSent * c.entrySize + c.extraBytes; ++i) body.push_back(uint8_t(i % 251 + 1));
+        port.changes.clear();
+        Dispatch(c.opcode, body);
+        ASSERT_EQ(port.changes, (std::vector<std::pair<int, int>>{{screens::kGuildWindow, c.change}}));
+        const auto kept = screens::KeptAnswer(screens::kGuildWindow, c.change);
+        ASSERT_EQ(kept.size(), 2u + size_t(c.keptCount * c.entrySize));
+        EXPECT_EQ(kept[0], c.keptResult);
+        EXPECT_EQ(kept[1], c.keptCount);
+        EXPECT_TRUE(std::equal(kept.begin() + 2, kept.end(), body.begin() + 2));
+    }
+    port.existing.clear();
+    port.changes.clear();
+    Dispatch(0x2120, kit::BytesOf(kit::LeBytes().U8(0).I32(40)));
+    EXPECT_TRUE(port.changes.empty());
+    // The rate: its value, or 0xFF for a success that lost it.
+    port.existing.insert(screens::kGuildWindow);
+    Dispatch(0x2120, kit::BytesOf(kit::LeBytes().U8(0).I32(40)));
+    EXPECT_EQ(std::vector<uint8_t>(screens::KeptAnswer(screens::kGuildWindow, guildmsg::kRateAnswered).begin(),
+                                   screens::KeptAnswer(screens::kGuildWindow, guildmsg::kRateAnswered).end()),
+              (std::vector<uint8_t>{0, 40, 0, 0, 0}));
+    Dispatch(0x2120, {0, 1});
+    EXPECT_EQ(screens::KeptAnswer(screens::kGuildWindow, guildmsg::kRateAnswered)[0], 0xFF);
 }
 
 // The guild line over a player asks for the guild's mark once; its colour follows the relation.

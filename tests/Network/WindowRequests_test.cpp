@@ -3,6 +3,11 @@
 #include "Network/Disposer.h"
 #include "Network/AppearanceRequests.h"
 #include "Network/CardGameRequests.h"
+#include "Network/EntityRequests.h"
+#include "Network/NetGameFunction.h"
+#include "Network/QuestProgressMessages.h"
+#include "Network/StatusHudProtocols.h"
+#include "Network/TimedEventMessages.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
 #include "Network/GmCommandMessages.h"
@@ -11,7 +16,9 @@
 #include "Network/InvitationRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseRequests.h"
+#include "Network/MessengerMessages.h"
 #include "Network/MiniMapProtocols.h"
+#include "Network/PartyMessages.h"
 #include "Network/NpcServiceRequests.h"
 #include "Network/ProtocolData.h"
 #include "Network/ProtocolRegistration.h"
@@ -19,7 +26,9 @@
 #include "Network/QuestRequests.h"
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
+#include "Network/TalkNoticeMessages.h"
 #include "Network/WindowFeedMessages.h"
+#include "Network/WorldStateMessages.h"
 #include "Network/login_func.h"
 #include "item/NuvorItem.h"
 #include "support/ClientLink.h"
@@ -75,6 +84,39 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     scroll.SetSlot(5);
     bound.SetInven(2);
     bound.SetSlot(6);
+    // The auto control's settings: item slot 10 and skill slots 0 and 9 active, option 14.
+    AutoControlSettings autoControl;
+    autoControl.active = 1;
+    autoControl.options = (1u << 11) | (1u << 1) | (1u << 10) | (1u << 14);
+    autoControl.itemType[0] = 0x2C0011;
+    autoControl.itemId[0] = 81;
+    autoControl.itemValue[0] = 0x12345;  // the low 16 bits go
+    autoControl.itemInterval[0] = 30;
+    autoControl.skillIds[0] = 4101;
+    autoControl.skillInterval[0] = 20;
+    autoControl.skillIds[9] = 4109;
+    autoControl.skillInterval[9] = 7200;
+    kit::LeBytes autoBytes;
+    autoBytes.U8(1).U32(1).U8(0).U8(1).U8(0);
+    autoBytes.U8(1).U32(0x2C0011).U32(81).U16(0x2345).U32(30);
+    autoBytes.U8(0).Zeros(8).U16(0).U32(0);
+    autoBytes.U8(1).U16(4101).U32(20);
+    for (int i = 1; i < 9; ++i) autoBytes.U8(0).U16(0).U32(0);
+    autoBytes.U8(1).U16(4109).U32(7200).Zeros(97);
+    SetFileUploadPart upload;
+    upload.index = 1;
+    upload.last = 2;
+    upload.timeLow = 0x01020304;
+    upload.timeHigh = 0x05060708;
+    upload.data[0] = 0xAA;
+    upload.data[999] = 0xBB;
+    const std::string answer(170, 'q');  // more than the field holds: cut to it
+    MapMemo memo;
+    memo.x = 300;
+    memo.y = 0x1FF;
+    memo.map = 0x01020304;
+    memo.text = "A memo longer than its thirty bytes";
+    const auto memoBlock = kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304).Text("A memo longer than its thirty b", 30).U8(0);
     const std::vector<Case> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
@@ -165,6 +207,99 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U32(0x10001).U32(5).U32(21))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"gate greeted", [] { return SendGateHello(); }, 0x2001, {}},
+        {"auto control's settings", [&] { return SendAutoControlSettings(autoControl); }, 0x1A1B, RequestBody(autoBytes)},
+        {"title worn", [] { return SendSetTitle(31); }, 0x1A2A, RequestBody(kit::LeBytes().U32(31))},
+        {"title taken off", [] { return SendSetTitle(-1); }, 0x1A2A, RequestBody(kit::LeBytes().U32(0xFFFFFFFF))},
+        {"stat points put on a stat", [] { return SendStatPointsUse(3, 0x0102); }, 0x1844,
+         RequestBody(kit::LeBytes().U32(3).U16(0x0102))},
+        {"player accused by the check scroll", [&] { return SendAutoCheckAccuse(scroll, 0x0A0B0C0D); }, 0x141E,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x0A0B0C0D))},
+        {"player reported to the auto check", [] { return SendAutoCheckReport(606); }, 0x182B,
+         RequestBody(kit::LeBytes().U32(606))},
+        {"image challenge answered", [] { return SendAutoSystemAnswer(17, 4444, "kavel"); }, 0x1420,
+         RequestBody(kit::LeBytes().U32(17).U32(4444).Text("kavel", 161))},
+        {"image challenge answer cut to its field", [&] { return SendAutoSystemAnswer(17, 4444, answer); }, 0x1420,
+         RequestBody(kit::LeBytes().U32(17).U32(4444).Text(std::string(160, 'q'), 161))},
+        {"game master reports a player", [] { return SendGmReportPlayer(std::string(24, 'n')); }, 0x1B25,
+         RequestBody(kit::LeBytes().Text(std::string(20, 'n'), 21))},
+        {"service periods asked for", [] { return SendServicePeriodRequest(1); }, 0x1D34, RequestBody(kit::LeBytes().U8(1))},
+        {"daily request", [] { return SendDailyRequest(0); }, 0x1849, RequestBody(kit::LeBytes().U8(0))},
+        {"set file part uploaded", [&] { return SendSetFileUploadPart(upload); }, 0x1A2F,
+         RequestBody(kit::LeBytes().U8(1).U8(2).U32(0x01020304).U32(0x05060708).U8(0xAA).Zeros(998).U8(0xBB))},
+        {"guild money transfer", [] { return SendGuildMoneyTransfer(0x123456789LL) ? 0 : 1; }, 0x2124,
+         RequestBody(kit::LeBytes().U32(0x23456789).U32(1))},
+        {"guild member expelled", [] { return SendGuildExpel(0xA1B2C3D4); }, 0x1C07, RequestBody(kit::LeBytes().U32(0xA1B2C3D4))},
+        {"guild member looked up", [] { return SendGuildFindMember("Rowan"); }, 0x1C0D, RequestBody(kit::LeBytes().Text("Rowan", 21))},
+        {"guild member looked up, a long name cut to 20", [] { return SendGuildFindMember("ABCDEFGHIJKLMNOPQRSTUVWXY"); },
+         0x1C0D, RequestBody(kit::LeBytes().Text("ABCDEFGHIJKLMNOPQRST", 21))},
+        {"guild dissolved", [] { return SendGuildDissolve(); }, 0x1C02, {}},
+        {"allied guild's record", [] { return SendGuildInfoRequest(1); }, 0x1C03, RequestBody(kit::LeBytes().U8(1))},
+        {"guild invitation by name", [] { return SendGuildInviteName("Ivo"); }, 0x1C08, RequestBody(kit::LeBytes().Text("Ivo", 21))},
+        {"guild invitation by name, the second", [] { return SendGuildInviteName2("Ivo"); }, 0x1C1C,
+         RequestBody(kit::LeBytes().Text("Ivo", 21))},
+        {"member's grade up", [] { return SendGuildChangeGrade(0x11); }, 0x1C09, RequestBody(kit::LeBytes().U32(0x11))},
+        {"member's grade down", [] { return SendGuildChangeGrade2(0x12); }, 0x1C0A, RequestBody(kit::LeBytes().U32(0x12))},
+        {"guild notice, cut to 100", [] { return SendGuildNotice(std::string(120, 'n')); }, 0x1C0B,
+         RequestBody(kit::LeBytes().Text(std::string(100, 'n'), 101))},
+        {"alliance notice", [] { return SendGuildAllyNotice("Allies"); }, 0x1C0C, RequestBody(kit::LeBytes().Text("Allies", 101))},
+        {"member list in pages", [] { return SendGuildMemberList(); }, 0x1C17, {}},
+        {"member list", [] { return SendGuildMemberList2(); }, 0x1C26, {}},
+        {"other member list", [] { return SendGuildOtherMemberList(0x100); }, 0x1C1D, RequestBody(kit::LeBytes().U32(0x100))},
+        {"formation's rank block", [] { return SendGuildRankInfo(0x200); }, 0x1C18, RequestBody(kit::LeBytes().U32(0x200))},
+        {"formation's member by name", [] { return SendGuildRankFind("Rowan"); }, 0x1C19, RequestBody(kit::LeBytes().Text("Rowan", 21))},
+        {"guild manager's notice", [] { return SendGuildMessageNotice("Hello"); }, 0x2116, RequestBody(kit::LeBytes().Text("Hello", 101))},
+        {"guild broadcast", [] { return SendGuildBroadcast("Gather", 3, 200); }, 0x2117,
+         RequestBody(kit::LeBytes().Text("Gather", 101).U8(3).U8(200))},
+        {"rank entry added", [] { return SendGuildRankAdd("Kay", 45, 7, "Top"); }, 0x2118,
+         RequestBody(kit::LeBytes().Text("Kay", 21).U8(45).U8(7).Text("Top", 101))},
+        {"rank entry deleted", [] { return SendGuildRankDelete("Kay"); }, 0x2119, RequestBody(kit::LeBytes().Text("Kay", 21))},
+        {"rank entries", [] { return SendGuildRankEntriesRequest(); }, 0x211A, RequestBody(kit::LeBytes().U8(0))},
+        {"bulletin", [] { return SendGuildBulletin("Board"); }, 0x211B, RequestBody(kit::LeBytes().Text("Board", 101))},
+        {"donation of two items",
+         [] {
+             const GuildDonatedItem items[] = {{0x280001, 9, 1, 4}, {0x2C0002, 10, 2, 5}};
+             return SendGuildDonation(items);
+         },
+         0x211C,
+         RequestBody(kit::LeBytes().U8(2).U32(0x280001).U32(9).U8(1).U8(4).U32(0x2C0002).U32(10).U8(2).U8(5).Zeros(100))},
+        {"donation log cleared", [] { return SendGuildDonationLogClear(); }, 0x211D, RequestBody(kit::LeBytes().U8(0))},
+        {"donation log", [] { return SendGuildDonationLogRequest(); }, 0x211E, RequestBody(kit::LeBytes().U8(0))},
+        {"bulletin cleared", [] { return SendGuildBulletinClear(); }, 0x211F, RequestBody(kit::LeBytes().U8(0))},
+        {"guild rate", [] { return SendGuildRate(-5); }, 0x2120, RequestBody(kit::LeBytes().I32(-5))},
+        {"guild member's authority", [] { return SendGuildSetAuthority(0x01020304, 0x2D); }, 0x1C0E,
+         RequestBody(kit::LeBytes().U32(0x01020304).U8(0x2D))},
+        {"friend list", [] { return messenger::SendFriendListRequest(); }, 0x1001, RequestBody(kit::LeBytes().U8(0))},
+        {"friend added by name (the party's player search)", [] { return messenger::SendAddFriendByName("ABCDEFGHIJKLMNOPQRSTUV"); },
+         0x1002, RequestBody(kit::LeBytes().Text("ABCDEFGHIJKLMNOPQRST", 21))},
+        {"friend added by id", [] { return messenger::SendAddFriendById(0x55667788); }, 0x1003,
+         RequestBody(kit::LeBytes().U32(0x55667788))},
+        {"friend deleted", [] { return messenger::SendDeleteFriend(77); }, 0x1005, RequestBody(kit::LeBytes().U32(77))},
+        {"player blocked by name", [] { return messenger::SendBlockByName("Bram"); }, 0x1006, RequestBody(kit::LeBytes().Text("Bram", 21))},
+        {"player blocked by id", [] { return messenger::SendBlockById(0x0A0B0C0D); }, 0x1007, RequestBody(kit::LeBytes().U32(0x0A0B0C0D))},
+        {"player unblocked", [] { return messenger::SendUnblock(9); }, 0x1008, RequestBody(kit::LeBytes().U32(9))},
+        {"blocked player's memo, cut to 40", [] { return messenger::SendBlockMemo(12, std::string(45, 'm')); }, 0x1009,
+         RequestBody(kit::LeBytes().U32(12).Text(std::string(40, 'm'), 41))},
+        {"player search option asked", [] { return messenger::SendSearchOptionRequest(); }, 0x100A, RequestBody(kit::LeBytes().U8(0))},
+        {"player search option set", [] { return messenger::SendSearchOptionSet(true); }, 0x100B, RequestBody(kit::LeBytes().U8(1))},
+        {"player search", [] { return messenger::SendPlayerSearch("Ann", -1, "hello"); }, 0x100C,
+         RequestBody(kit::LeBytes().Text("Ann", 21).I32(-1).Text("hello", 31))},
+        {"talk asked by name", [] { return SendTalkOpen("Partner"); }, 0x1F16, RequestBody(kit::LeBytes().Text("Partner", 21))},
+        {"talk accepted", [] { return SendTalkReply(true, 0x31323334); }, 0x1F18, RequestBody(kit::LeBytes().U8(1).U32(0x31323334))},
+        {"talk refused", [] { return SendTalkReply(false, 5); }, 0x1F18, RequestBody(kit::LeBytes().U8(0).U32(5))},
+        {"talk line", [] { return SendTalkLine(0x31323334, "hi there"); }, 0x1F19,
+         RequestBody(kit::LeBytes().U32(0x31323334).U16(8).Bytes("hi there"))},
+        {"talk closed", [] { return SendTalkClose(5); }, 0x1F1A, RequestBody(kit::LeBytes().U32(5))},
+        {"party matching entry, cut before a split character",
+         [] { return SendPartyMatchingRegister(std::string(39, 'a') + "\xC3\xA9"); }, 0x170F,
+         RequestBody(kit::LeBytes().Text(std::string(39, 'a'), 41))},
+        {"party matching page", [] { return SendPartyMatchingList(4, 0x0102); }, 0x1710, RequestBody(kit::LeBytes().U8(4).U16(0x0102))},
+        {"party matching withdrawn", [] { return SendPartyMatchingWithdraw(); }, 0x1713, RequestBody(kit::LeBytes().U8(0))},
+        {"map memo added", [&] { return SendMemoAdd(memo); }, 0x1E01, RequestBody(memoBlock)},
+        {"map memo changed", [&] { return SendMemoChange(memo); }, 0x1E04, RequestBody(memoBlock)},
+        {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
+         RequestBody(kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304))},
+        {"map memo list", [] { return SendMemoListRequest(0xCAFE); }, 0x1E03, RequestBody(kit::LeBytes().U32(0xCAFE))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +309,30 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         EXPECT_EQ(frames[0].opcode, c.opcode);
         EXPECT_EQ(frames[0].body, c.body);
     }
+}
+
+// The account link's login and authentication go out on link 3, whole and zero-padded.
+TEST_F(WindowRequests, TheAccountRequestsGoOutOnTheAccountLink) {
+    kit::GameServerDouble account;
+    CServerPacketManager* link = core.ReplaceLink(3);
+    link->address.SetAddress(account.HostPort().c_str());
+    ASSERT_TRUE(link->Connect(account.Port()));
+    ASSERT_TRUE(account.WaitForClient());
+    EXPECT_EQ(SendAccountLogin("kavelwright", "hunter2", "EN"), 0);
+    EXPECT_EQ(SendAccountAuth("kavelwright", "second", "EN", "1,2,3,4", 1), 0);
+    const auto frames = kit::TakeSentFrames(core, account, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0xC004u);
+    EXPECT_EQ(frames[0].body, RequestBody(kit::LeBytes().Text("kavelwright", 21).Text("hunter2", 51).Text("EN", 3).Zeros(16)));
+    EXPECT_EQ(frames[1].opcode, 0xC005u);
+    EXPECT_EQ(frames[1].body, RequestBody(kit::LeBytes()
+                                              .Text("kavelwright", 21)
+                                              .Text("second", 51)
+                                              .Text("EN", 3)
+                                              .Text("1,2,3,4", 31)
+                                              .U8(1)
+                                              .Zeros(16)
+                                              .U32(0)));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "quest/QuestSystemManager.h"
-#include "rules/QuestLevelNotice.h"
+#include "Interface3/Quest/QuestLevelNotice.h"
 #include "rules/UIQuestLevelNotyDlg.h"
 #include "rules/UIQuestLevelNotyDlg2.h"
 #include "support/EntityKit.h"

@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
+#include "Network/MessengerMessages.h"
 #include "Skill/PartyMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
@@ -54,11 +55,6 @@ std::string MessengerField(const uint8_t* at, size_t width) {
     return std::string(text, strnlen(text, width - 1));
 }
 
-int SendMessengerRequest(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core ? core->SendProtocol(opcode, block, NuvorID2()) : 1;
-}
-
 std::string MessengerPlaceText(uint32_t region, uint32_t room) {
     const CRegionTable* table = GetRegionTable();
     std::string place = table ? table->GetPlaceName(int(region), int(room)) : std::string();
@@ -73,26 +69,21 @@ void CFriendList::Activate() {
 }
 
 void CFriendList::RequestFriendList() {
-    const uint8_t unused = 0;
-    SendMessengerRequest(kListOpcode, &unused);
+    messenger::SendFriendListRequest();
 }
 
 void CFriendList::RequestAddFriendByName(const std::string& name) {
-    uint8_t field[21] = {};
-    std::memcpy(field, name.data(), std::min(name.size(), sizeof field - 1));
-    SendMessengerRequest(kAddByNameOpcode, field);
+    messenger::SendAddFriendByName(name);
 }
 
 void CFriendList::RequestAddFriendById(uint32_t playerId) {
-    const uint8_t id[4] = {uint8_t(playerId), uint8_t(playerId >> 8), uint8_t(playerId >> 16), uint8_t(playerId >> 24)};
-    SendMessengerRequest(kAddByIdOpcode, id);
+    messenger::SendAddFriendById(playerId);
 }
 
 void CFriendList::RequestDeleteFriend() {
     if (m_selected < 0 || m_selected >= m_count) return ShowNoSelection();
     const uint32_t playerId = m_rows[m_selected].id;
-    const uint8_t id[4] = {uint8_t(playerId), uint8_t(playerId >> 8), uint8_t(playerId >> 16), uint8_t(playerId >> 24)};
-    SendMessengerRequest(kDeleteOpcode, id);
+    messenger::SendDeleteFriend(playerId);
 }
 
 void CFriendList::OpenAddFriendDialog() {

@@ -12,10 +12,6 @@ namespace {
 constexpr int kBlockTitleText = 7822, kBlockedText = 7823, kUnblockedText = 7826;
 constexpr size_t kBlockNameField = 21, kBlockMemoField = 41;
 
-void BlockPutLe32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-
 }  // namespace
 
 CInterception::CInterception(CPlayerFindMgr* owner) : CMessengerPage(owner, kLayoutFile, kControls) {}
@@ -27,22 +23,16 @@ bool CInterception::IsBlocked(uint32_t playerId) const {
 }
 
 void CInterception::RequestBlockByName(const std::string& name) {
-    uint8_t field[kBlockNameField] = {};
-    std::memcpy(field, name.data(), std::min(name.size(), sizeof field - 1));
-    SendMessengerRequest(kBlockByNameOpcode, field);
+    messenger::SendBlockByName(name);
 }
 
 void CInterception::RequestBlockById(uint32_t playerId) {
-    uint8_t id[4];
-    BlockPutLe32(id, playerId);
-    SendMessengerRequest(kBlockByIdOpcode, id);
+    messenger::SendBlockById(playerId);
 }
 
 void CInterception::RequestUnblock() {
     if (m_selected < 0 || m_selected >= m_count) return ShowNoSelection();
-    uint8_t id[4];
-    BlockPutLe32(id, m_rows[m_selected].id);
-    SendMessengerRequest(kUnblockOpcode, id);
+    messenger::SendUnblock(m_rows[m_selected].id);
 }
 
 void CInterception::EditMemo() {
@@ -54,11 +44,8 @@ void CInterception::RequestSetMemo(std::string memo) {
     if (m_selected < 0 || m_selected >= m_count) return;
     if (FontClass* fonts = FontClass::GetInstance()) fonts->FilterCurseWords(memo);
     if (memo.size() > size_t(kMemoMax)) memo.resize(size_t(kMemoMax));
-    uint8_t body[4 + kBlockMemoField] = {};
     const uint32_t id = m_rows[m_selected].id;
-    BlockPutLe32(body, id);
-    std::memcpy(body + 4, memo.data(), memo.size());
-    if (SendMessengerRequest(kMemoOpcode, body) != 0) return;
+    if (messenger::SendBlockMemo(id, memo) != 0) return;
     // The row shows the memo once the server took it.
     m_memoPending = true;
     m_pendingMemoId = id;

@@ -51,14 +51,12 @@ void CPlayerFind::Activate() {
 }
 
 void CPlayerFind::RequestSearchOption() {
-    const uint8_t unused = 0;
-    SendMessengerRequest(kOptionOpcode, &unused);
+    messenger::SendSearchOptionRequest();
 }
 
 void CPlayerFind::ToggleSearchOption() {
     m_option = !m_option;
-    const uint8_t value = m_option ? 1 : 0;
-    SendMessengerRequest(kOptionSetOpcode, &value);
+    messenger::SendSearchOptionSet(m_option);
 }
 
 void CPlayerFind::OnSearchOption(int value) {
@@ -86,17 +84,6 @@ int CPlayerFind::JobCodeOf(const std::string& typed) {
     return code;
 }
 
-bool CPlayerFind::BuildSearch(const std::string& name, const std::string& job, const std::string& text,
-                              uint8_t (&request)[kRequestSize]) {
-    const int code = JobCodeOf(job);
-    if (name.empty() && text.empty() && code == -1) return false;
-    std::memset(request, 0, sizeof request);
-    std::memcpy(request, name.data(), std::min(name.size(), kSearchNameMax));
-    for (int i = 0; i < 4; ++i) request[21 + i] = uint8_t(uint32_t(code) >> (8 * i));
-    std::memcpy(request + 25, text.data(), std::min(text.size(), kSearchTextMax));
-    return true;
-}
-
 std::string CPlayerFind::TakeBoxText(int control, size_t maxLength) {
     auto* box = dynamic_cast<CUIControlEditBox*>(GetControl(control));
     EditTextInputClass* input = box ? box->GetInput() : nullptr;
@@ -111,9 +98,10 @@ void CPlayerFind::Search() {
     const std::string name = TakeBoxText(kNameBox, kSearchNameMax);
     const std::string job = TakeBoxText(kJobBox, kSearchJobMax);
     const std::string text = TakeBoxText(kTextBox, kSearchTextMax);
-    uint8_t request[kRequestSize];
-    if (!BuildSearch(name, job, text, request)) return;
-    if (SendMessengerRequest(kSearchOpcode, request) != 0) return;
+    const int code = JobCodeOf(job);
+    // All three empty: nothing to look for.
+    if (name.empty() && text.empty() && code == -1) return;
+    if (messenger::SendPlayerSearch(name, code, text) != 0) return;
     for (FoundPlayerEntry& row : m_rows) row = FoundPlayerEntry();
     m_count = 0;
     m_value = 0;

@@ -25,7 +25,6 @@ std::string MessengerPlaceText(uint32_t region, uint32_t room);
 uint32_t MessengerLe32(const uint8_t* at);
 std::string MessengerField(const uint8_t* at, size_t width);
 // A page's request through the network core; 1 when there is none.
-int SendMessengerRequest(uint32_t opcode, const void* block);
 // Whispering through the chat line: the chat input takes the name as its whisper partner.
 void MessengerChatWhisper(const std::string& name);
 
@@ -217,7 +216,7 @@ public:
     static constexpr const char* kLayoutFile = "Msn_Seach_3.ui";
     static constexpr size_t kControls = 21;
     static constexpr int kMaxRows = 50, kRecordSize = messenger::kFoundRecordSize,
-                         kResultSize = messenger::kSearchResultSize, kRequestSize = 56;
+                         kResultSize = messenger::kSearchResultSize, kRequestSize = messenger::kSearchRequestSize;
     enum Control { kTitle = 0, kClose = 1, kBlockTab = 2, kFriendTab = 3, kAddFriend = 4, kBlock = 5,
                    kChatWhisper = 6, kWhisper = 7, kList = 8, kFirstHead = 9, kSearch = 12, kOption = 13,
                    kCount = 14, kNameBox = 15, kJobBox = 16, kTextBox = 17, kFirstSort = 18 };
@@ -232,9 +231,6 @@ public:
     void OnSearchOptionChanged(int value);
     // Reads and empties the three boxes; sends the search unless all three are empty.
     void Search();
-    // The 56-byte request of the three fields; false when all three are empty.
-    static bool BuildSearch(const std::string& name, const std::string& job, const std::string& text,
-                            uint8_t (&request)[kRequestSize]);
     static bool MatchJobName(const std::string& typed, int textNumber, int& out, int code);
     static int JobCodeOf(const std::string& typed);
     void SetSearchResult(const uint8_t* message, size_t size);

@@ -27,20 +27,6 @@ constexpr int kWhisperHiddenSwitch = 117, kMergedBarSwitch = 231, kTalkBarWindow
 
 bool WhisperIconsOnBar() { return hud::ContentOn(kWhisperHiddenSwitch); }
 
-// The name as the talk requests carry it: 21 bytes, zero-filled, cut at 20.
-void TalkNameField(const std::string& name, uint8_t (&field)[21]) {
-    std::fill(std::begin(field), std::end(field), 0);
-    std::copy_n(name.begin(), std::min(name.size(), sizeof field - 1), field);
-}
-
-void SendTalk(uint32_t opcode, const void* block) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, block, NuvorID2());
-}
-
-void PutLe32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-
 }  // namespace
 
 int CUIOneToOneChatWindow::s_blinkFrames = 0;
@@ -164,10 +150,7 @@ void CUIOneToOneChatWindow::SetState(int state) {
 }
 
 void CUIOneToOneChatWindow::SendLine(const std::string& text) {
-    ChatRequest request;
-    request.characterId = partnerId;
-    request.text = text;
-    SendTalk(CUIOneToOneChatMgr::kLineOpcode, &request);
+    SendTalkLine(partnerId, text);
 }
 
 void CUIOneToOneChatWindow::SendPendingLine() {
@@ -187,9 +170,7 @@ void CUIOneToOneChatWindow::Update(float seconds) {
         m_acceptDialog->Update(seconds);
         const int result = m_acceptDialog->result;
         if (result == 1 || result == 2) {
-            uint8_t reply[5] = {uint8_t(result == 1 ? 1 : 0)};
-            PutLe32(reply + 1, partnerId);
-            SendTalk(CUIOneToOneChatMgr::kReplyOpcode, reply);
+            SendTalkReply(result == 1, partnerId);
             if (result == 2) {
                 Close();
                 if (WhisperIconsOnBar()) ChangeTalkCount(-1);
@@ -230,9 +211,7 @@ void CUIOneToOneChatWindow::ProcessEditText() {
         const CPlayer* self = g_pPlayerEntity;
         if (!partner.empty() && !(self && partner == self->GetName())) {
             SetPartnerName(partner.c_str());
-            uint8_t field[21];
-            TalkNameField(partner, field);
-            SendTalk(CUIOneToOneChatMgr::kOpenOpcode, field);
+            SendTalkOpen(partner);
             pending = true;
             pendingLine = text;
             AddLine(hud::GameText(61013), true);
@@ -332,9 +311,7 @@ bool CUIOneToOneChatWindow::OnLButtonUp() {
             minimised = true;
         } else if (index == kClose || index == kClose2) {
             if (connected) {
-                uint8_t id[4];
-                PutLe32(id, partnerId);
-                SendTalk(CUIOneToOneChatMgr::kCloseOpcode, id);
+                SendTalkClose(partnerId);
             }
             if (pending) ShowResult(21);
             else Close();

@@ -90,8 +90,6 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr int kMaxOpened = 5, kMiniMapWindow = 12;
-    static constexpr uint32_t kOpenOpcode = kTalkOpenOpcode, kReplyOpcode = kTalkReplyOpcode,
-                              kLineOpcode = kTalkLineOpcode, kCloseOpcode = kTalkCloseOpcode;
 
     explicit CUIOneToOneChatMgr(CUIMgr* manager);
     ~CUIOneToOneChatMgr() override;

@@ -180,17 +180,12 @@ void CUIPartyMatchingSystem::HighlightCategory(int control, uint32_t colour) {
 }
 
 void CUIPartyMatchingSystem::RequestPage() {
-    CDisposer* core = CDisposer::GetInstance();
-    auto send = [&](int16_t page) {
-        uint8_t block[3] = {m_category, uint8_t(page), uint8_t(uint16_t(page) >> 8)};
-        if (core) core->SendProtocol(kListOpcode, block, NuvorID2());
-    };
     if (m_categoryRequest) {
-        send(1);
+        SendPartyMatchingList(m_category, 1);
         m_categoryRequest = false;
     }
     if (m_pageRequest) {
-        send(m_page);
+        SendPartyMatchingList(m_category, m_page);
         m_pageRequest = false;
     }
 }
@@ -417,8 +412,7 @@ bool CUIPartyMatchingSystem::OnConfirmClick() {
     if (!dialog->OnLButtonUp()) return false;
     if (dialog->result == 1) {
         // The server reads nothing from the byte; it goes out as 0.
-        const uint8_t unused = 0;
-        if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kWithdrawOpcode, &unused, NuvorID2());
+        SendPartyMatchingWithdraw();
         m_owner->CloseConfirm();
     } else if (dialog->result == 2) {
         m_owner->CloseConfirm();
@@ -601,12 +595,7 @@ void CUIPartyMatchingRegister::Activate() {
 }
 
 void CUIPartyMatchingRegister::BuildBlock(const std::string& text, uint8_t (&block)[kBlockSize]) {
-    std::memset(block, 0, sizeof block);
-    size_t n = text.size() < kTextMax ? text.size() : kTextMax;
-    // Never half a multi-byte character: step back over continuation bytes of a cut one.
-    if (n < text.size())
-        while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(block, text.data(), n);
+    PartyMatchingRegisterBlock(text, block);
 }
 
 bool CUIPartyMatchingRegister::SubmitRegistration() {
@@ -630,9 +619,7 @@ bool CUIPartyMatchingRegister::SubmitRegistration() {
         ClearAndFocus();
         return false;
     }
-    uint8_t block[kBlockSize];
-    BuildBlock(text, block);
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kRegisterOpcode, block, NuvorID2());
+    SendPartyMatchingRegister(text);
     input->ClearText();
     return true;
 }

@@ -5,6 +5,7 @@
 // which at most one of each is open, plus the confirmation of withdrawing the registration.
 #include "Interface/UIBase.h"
 #include "Network/MatchingPage.h"
+#include "Network/PartyMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -23,7 +24,6 @@ class CUIPartyMatchingSystem : public CUIBase {
 public:
     static constexpr const char* kLayoutFile = "\\Bitmaps\\Interface4\\UI\\07_Party_Seach_new.ui";
     static constexpr size_t kControls = 25;
-    static constexpr uint32_t kListOpcode = 0x1710, kWithdrawOpcode = 0x1713;
     // The cooldown of the page and band buttons: exactly the float 0x3EFFFFDE.
     static constexpr float kCooldown = 0.49999f;
     static constexpr uint32_t kBandColour = 0xFFFFFF00;
@@ -111,8 +111,7 @@ class CUIPartyMatchingRegister : public CUIBase {
 public:
     static constexpr const char* kLayoutFile = "\\Bitmaps\\Interface4\\UI\\07_Party_Seach_S.ui";
     static constexpr size_t kControls = 3;
-    static constexpr uint32_t kRegisterOpcode = 0x170F;
-    static constexpr size_t kTextMax = 40, kBlockSize = 41;
+    static constexpr size_t kTextMax = kPartyMatchingTextMax, kBlockSize = kPartyMatchingBlockSize;
     enum Control { kCancel = 0, kOk = 1, kEdit = 2 };
     explicit CUIPartyMatchingRegister(CUIPartyMatchingMgr* owner);
     bool SubmitRegistration();

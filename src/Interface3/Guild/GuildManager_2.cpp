@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "Text/FontClass.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int kNoGuildText = 7641;
 constexpr int kNameDialogText = 7634, kNameConfirmText = 7509, kDisbandText = 7559;
-
-bool GuildPageSend(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
-}
 
 // The local player is the master of his guild: the guild's id is its master's character id.
 bool GuildPageIsMaster() {
@@ -59,7 +55,6 @@ void GuildPageShowWithNotice(CUIBase& window, const std::string& notice) {
     window.DrawControl(window.GetControl(1));
 }
 
-void SendGuildInfoRequest(uint8_t kind) { GuildPageSend(0x1C03, &kind); }
 
 }  // namespace
 
@@ -238,16 +233,12 @@ void CGuildInfoMsgBox_2::SetText(const char* text) {
 }
 
 bool CGuildInfoMsgBox_2::SendNotice() {
-    const uint32_t opcode = m_id == CGuildInfoTab_2::kWindowId     ? 0x1C0B
-                            : m_id == CAllianceInfoTab_2::kWindowId ? 0x1C0C
-                                                                    : 0;
+    const bool guild = m_id == CGuildInfoTab_2::kWindowId, alliance = m_id == CAllianceInfoTab_2::kWindowId;
     auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(2));
-    if (!opcode || !edit) return false;
+    if (!(guild || alliance) || !edit) return false;
     char text[1024] = {};
     edit->GetText(text);
-    uint8_t block[CGuildManager_2::kNoticeMax + 1] = {};
-    GuildDataManager::CopyTextField(block, CGuildManager_2::kNoticeMax, text);
-    return GuildPageSend(opcode, block);
+    return (guild ? SendGuildNotice(text) : SendGuildAllyNotice(text)) == 0;
 }
 
 bool CGuildInfoMsgBox_2::OnLButtonDown() { return GuildPagePress(*this); }
@@ -434,9 +425,7 @@ bool CGuildManager_2::OnMouseMove() {
 void CGuildManager_2::SendTypedName() {
     // The name check refused anything longer; the length is asked again before it goes out.
     if (m_typedName.empty() || m_typedName.size() > size_t(kNameMax)) return;
-    uint8_t block[kNameMax + 1] = {};
-    GuildDataManager::CopyTextField(block, kNameMax, m_typedName);
-    GuildPageSend(hud::ContentOn(16) ? 0x1C1C : 0x1C08, block);
+    hud::ContentOn(16) ? SendGuildInviteName2(m_typedName) : SendGuildInviteName(m_typedName);
 }
 
 void CGuildManager_2::Update(float seconds) {
@@ -468,8 +457,7 @@ void CGuildManager_2::Update(float seconds) {
         const int result = m_disbandConfirm->result;
         if (result == 0) return;
         if (result == 1) {
-            const uint8_t none = 0;
-            GuildPageSend(0x1C02, &none);
+            SendGuildDissolve();
         }
         CloseDialog(m_disbandConfirm);
     }

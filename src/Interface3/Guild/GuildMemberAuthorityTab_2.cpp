@@ -7,17 +7,9 @@
 #include "Interface3/Guild/GuildManager_2.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "Text/FontClass.h"
-
-namespace {
-
-bool MemberTabSend(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
-}
-
-}  // namespace
 
 CGuildMemberAuthorityTab_2::CGuildMemberAuthorityTab_2(CGuildManager_2* owner) : CUIBase(kWindowId), owner(owner) {
     LoadLayout("Guild_Guild_Tab4_Z.ui");
@@ -55,9 +47,7 @@ bool CGuildMemberAuthorityTab_2::LookUpMember(const char* name) {
         hud::ChatLine(hud::GameText(kRefusedNameText), 12);
         return false;
     }
-    uint8_t block[kNameField] = {};
-    GuildDataManager::CopyTextField(block, kNameField - 1, name);
-    if (!MemberTabSend(0x1C0D, block)) return false;
+    if (SendGuildFindMember(name) != 0) return false;
     requestedName = name;
     return true;
 }
@@ -102,10 +92,7 @@ bool CGuildMemberAuthorityTab_2::OnLButtonUp() {
         if (i == kApply) {
             hud::PlayUiSound("click.wav");
             if (!memberId.IsNull()) {
-                uint8_t block[5];
-                for (int b = 0; b < 4; ++b) block[b] = uint8_t(memberId.characterId >> (8 * b));
-                block[4] = uint8_t(GetAuthorityChecks());
-                MemberTabSend(0x1C0E, block);
+                SendGuildSetAuthority(memberId.characterId, uint8_t(GetAuthorityChecks()));
             }
         } else if (i == kLookUp) {
             hud::PlayUiSound("click.wav");

@@ -9,20 +9,14 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "tables/TextMgr.h"
+#include "utility/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-bool GuildMgr2Send(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
-}
-
-}  // namespace
+#include <span>
 
 CGuildWindowMgr2::CGuildWindowMgr2(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     formationPage = new CRankManager_2(this);
@@ -79,9 +73,7 @@ void CGuildWindowMgr2::Update(float seconds) {
         const int result = expelDialog->result;
         if (result == 0) return;  // the page waits with the question
         if (result == 1) {
-            uint8_t block[4];
-            for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(expelMemberId) >> (8 * i));
-            GuildMgr2Send(kExpelOpcode, block);
+            SendGuildExpel(uint32_t(expelMemberId));
         }
         CloseExpelDialog();
     }
@@ -172,4 +164,30 @@ void CGuildWindowMgr2::OnGuildInfo(const uint8_t* answer) {
 
 void CGuildWindowMgr2::OnMemberAuthority(const uint8_t* answer) {
     if (guildManagerPage) guildManagerPage->OnMemberAuthority(answer);
+}
+
+void CGuildWindowMgr2::OnModelChanged(int change) {
+    const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+    switch (change) {
+    case guildmsg::kGuildInfoAnswered:
+        if (kept.size() >= size_t(guildmsg::kGuildInfoBlockSize)) OnGuildInfo(kept.data());
+        break;
+    case guildmsg::kMemberGradeSet:
+        if (kept.size() >= 5) {
+            SetMemberGrade(le::I32(kept.data()), kept[4]);
+        }
+        break;
+    case guildmsg::kMemberListChanged: RefreshGuildMemberList(); break;
+    case guildmsg::kOtherMemberListChanged: RefreshOtherMemberList(); break;
+    case guildmsg::kMemberAuthorityAnswered:
+        if (!kept.empty()) OnMemberAuthority(kept.data());
+        break;
+    case guildmsg::kFormationAnswerCame: formationRequestPending = 0; break;
+    case guildmsg::kFormationAnswered:
+    case guildmsg::kFormationByNameAnswered:
+        if (kept.size() < size_t(kRankBlockSize)) break;
+        change == guildmsg::kFormationAnswered ? OnFormation(kept.data()) : OnFormationByName(kept.data());
+        break;
+    default: break;
+    }
 }

@@ -4,6 +4,9 @@
 // help 127), shows one of them and routes input, update and drawing to it; moving it moves them all.
 // It also asks for a member's expulsion, and the 0x1Cxx answers reach the pages through it.
 #include "Interface/UIBase.h"
+#include "Network/GuildMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <string>
@@ -16,14 +19,13 @@ class CRankMemberListMgr;
 class CGuildManager_2;
 class CGuildHelp_2;
 
-class CGuildWindowMgr2 : public CUIBase, public UIWindowGroup {
+class CGuildWindowMgr2 : public CUIBase, public UIWindowGroup, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 18;
+    static constexpr int kWindowId = screens::kGuildInfoWindow;
     enum PageId { kFormationPage = 123, kMemberListPage = 124, kGuildManagerPage = 125, kHelpPage = 127 };
-    static constexpr uint32_t kExpelOpcode = 0x1C07;
     static constexpr int kExpelText = 7557;
     // The formation answers (0x1C18, 0x1C19) are this long.
-    static constexpr int kRankBlockSize = 483;
+    static constexpr int kRankBlockSize = guildmsg::kRankBlockSize;
 
     explicit CGuildWindowMgr2(CUIMgr* manager);
     ~CGuildWindowMgr2() override;
@@ -60,6 +62,8 @@ public:
     void OnFormationByName(const uint8_t* answer);
     void OnGuildInfo(const uint8_t* answer);
     void OnMemberAuthority(const uint8_t* answer);
+    // The guild answers the model kept for the window (guildmsg::WindowChange).
+    void OnModelChanged(int change) override;
 
     CUIBase* GetCurrentPage() const { return currentPage; }
     CRankManager_2* GetFormationPage() const { return formationPage; }

@@ -138,6 +138,11 @@ void CGuildWindowMgr3::OnModelChanged(int change) {
         RefreshSkillPage();
         RefreshMembers();
     }
+    if (change == guildmsg::kMembersCleared) ClearMembers();
+    if (change == guildmsg::kMemberRemoved) RemoveMember(screens::KeptValue(kWindowId, change));
+    if (change == guildmsg::kMemberRightsReloaded) ReloadMemberRights();
+    if (change >= guildmsg::kGuildTextsChanged && change <= guildmsg::kRankEntriesChanged && messagePage)
+        messagePage->OnModelChanged(change);
     // The compensation answer's attack road, for the message manager's page 467.
     if (change == npcservice::kAttackRoad)
         if (auto* page = dynamic_cast<CUIGuildMessage2*>(GetMsgManager().GetPage(CUIGuildMessage2::kWindowId))) {

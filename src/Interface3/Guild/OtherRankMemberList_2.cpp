@@ -2,6 +2,7 @@
 
 #include "Interface3/Guild/RankMemberListMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/GuildRequests.h"
 
 COtherRankMemberList_2::COtherRankMemberList_2(CRankMemberListMgr* owner)
     : CRankListWindow(kWindowId, "GuildMember_2_Z.ui", owner) {
@@ -18,9 +19,7 @@ void COtherRankMemberList_2::TakeCounts() {
 }
 
 void COtherRankMemberList_2::RequestList() {
-    const uint32_t own = OwnCharacterId();
-    const uint8_t block[4] = {uint8_t(own), uint8_t(own >> 8), uint8_t(own >> 16), uint8_t(own >> 24)};
-    SendListRequest(kListOpcode, block);
+    SendGuildOtherMemberList(OwnCharacterId());
 }
 
 void COtherRankMemberList_2::Activate() {

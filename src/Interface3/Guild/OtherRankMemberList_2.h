@@ -7,7 +7,6 @@
 class COtherRankMemberList_2 : public CRankListWindow {
 public:
     static constexpr int kWindowId = 129;
-    static constexpr uint32_t kListOpcode = 0x1C1D;
     explicit COtherRankMemberList_2(CRankMemberListMgr* owner);
     // Only the guild master asks for the list and opens it; for anybody else nothing happens.
     void Activate() override;

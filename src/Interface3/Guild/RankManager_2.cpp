@@ -13,6 +13,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"
@@ -38,11 +39,6 @@ int FormationControlWidth(const CUIBase& window, int index) {
 int FormationControlHeight(const CUIBase& window, int index) {
     const CUIControlBase* c = window.GetControl(index);
     return c ? c->GetHeight() : 0;
-}
-
-bool FormationSend(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
 // A connector picture cut to a clip rectangle (the whole picture when it lies inside).
@@ -435,17 +431,11 @@ void CRankManager_2::OnChartClick() {
             CUIBase& box = row == 0 ? static_cast<CUIBase&>(*masterBox) : static_cast<CUIBase&>(*memberBox);
             box.SetPosition(x, y);
             if (box.OnLButtonDown()) {
-                SendIdRequest(kFormationOpcode, node->characterId);
+                SendGuildRankInfo(node->characterId);
             } else if (box.HitTest()) {
                 if (node->parentId == own || (row != 0 && ownIsMaster)) selectedId = node->characterId;
             }
         }
-}
-
-bool CRankManager_2::SendIdRequest(uint32_t opcode, uint32_t characterId) {
-    uint8_t block[4];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(characterId >> (8 * i));
-    return FormationSend(opcode, block);
 }
 
 void CRankManager_2::CloseDialog(CUIChildDlg*& dialog) {
@@ -524,7 +514,7 @@ bool CRankManager_2::OnLButtonUp() {
             hud::PlayUiSound("click.wav");
             ClearChains();
             ResetMaster();
-            SendIdRequest(kFormationOpcode, ownKey[1]);
+            SendGuildRankInfo(ownKey[1]);
             RebuildGrid();
             m_owner->formationRequestPending = 1;
             break;
@@ -569,7 +559,7 @@ void CRankManager_2::Update(float seconds) {
         expelDialog->Update(seconds);
         const int result = expelDialog->result;
         if (result == 0) return;
-        if (result == 1 && selectedId != 0) SendIdRequest(kExpelOpcode, selectedId);
+        if (result == 1 && selectedId != 0) SendGuildExpel(selectedId);
         CloseDialog(expelDialog);
     }
     if (nameDialog) {
@@ -582,9 +572,7 @@ void CRankManager_2::Update(float seconds) {
             if (!fonts || fonts->CheckGuildName(name.c_str()) != 0 || name.size() > 20) {
                 hud::ChatLine(hud::GameText(kBadNameText), 2);
             } else {
-                uint8_t block[21] = {};
-                std::memcpy(block, name.data(), name.size());
-                FormationSend(kFormationByNameOpcode, block);
+                SendGuildRankFind(name);
             }
         }
         CloseDialog(nameDialog);
@@ -604,7 +592,7 @@ void CRankManager_2::Show() {
 
 void CRankManager_2::Activate() {
     TakeOwnKey();
-    SendIdRequest(kFormationOpcode, ownKey[1]);
+    SendGuildRankInfo(ownKey[1]);
     ClearChains();
     RebuildGrid();
     CUIBase::Activate();

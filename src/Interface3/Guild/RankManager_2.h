@@ -24,7 +24,6 @@ public:
     static constexpr int kWindowId = 123;
     static constexpr int kRows = 11, kColumns = 10, kSpine = 4;
     static constexpr int kAnswerSize = 483, kEntriesMax = 14;
-    static constexpr uint32_t kFormationOpcode = 0x1C18, kFormationByNameOpcode = 0x1C19, kExpelOpcode = 0x1C07;
     static constexpr int kExpelText = 7557, kNameText = 7558, kBadNameText = 60000;
     static constexpr int kNoSelectionResult = 56;
     static constexpr uint32_t kOnlineColour = 0xFFFFFFFFu, kOfflineColour = 0xFF909090u;
@@ -105,7 +104,6 @@ public:
 private:
     void Load(const uint8_t* answer, bool withLevel);
     void TakeOwnKey();
-    bool SendIdRequest(uint32_t opcode, uint32_t characterId);
     void CloseDialog(CUIChildDlg*& dialog);
     void ChartArea(int& x, int& y, int& w, int& h) const;
     void FillBoxLines(CUIBase& box, int nameControl, int rankControl, const GuildListMember* node);

@@ -10,6 +10,7 @@
 #include "Interface3/Guild/RankMemberListMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "Skill/PartyMgr.h"
 #include "tables/TextMgr.h"
@@ -29,11 +30,6 @@ uint32_t CRankListWindow::OwnCharacterId() { return g_pPlayerEntity ? g_pPlayerE
 
 bool CRankListWindow::IsOwnGuildMaster() {
     return g_pGuildDataMgr && g_pPlayerEntity && g_pGuildDataMgr->guildId == int32_t(OwnCharacterId());
-}
-
-bool CRankListWindow::SendListRequest(uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
 void CRankListWindow::EnableControl(int index, bool on) {
@@ -100,14 +96,12 @@ void CRankListWindow::SetMemberGrade(int memberId, int grade) {
         }
 }
 
-void CRankListWindow::AskGradeChange(uint32_t opcode, int refusal) {
+void CRankListWindow::AskGradeChange(int (*send)(uint32_t), int refusal) {
     const GuildListMember* member = SelectedMember();
     if (!member) return;
     const int ownGrade = g_pPlayerEntity ? g_pPlayerEntity->guildLevel : 0;
     if (member->grade < ownGrade) {
-        uint8_t block[4];
-        for (int i = 0; i < 4; ++i) block[i] = uint8_t(member->characterId >> (8 * i));
-        SendListRequest(opcode, block);
+        send(member->characterId);
     } else if (g_pGuildDataMgr) {
         g_pGuildDataMgr->ShowGuildResult(refusal);
     }
@@ -142,11 +136,11 @@ bool CRankListWindow::OnLButtonUp() {
         }
         case kGradeUp:
             hud::PlayUiSound("click.wav");
-            AskGradeChange(kGradeUpOpcode, kHigherGradeRefusal);
+            AskGradeChange(&SendGuildChangeGrade, kHigherGradeRefusal);
             break;
         case kGradeDown:
             hud::PlayUiSound("click.wav");
-            AskGradeChange(kGradeDownOpcode, kLowerGradeRefusal);
+            AskGradeChange(&SendGuildChangeGrade2, kLowerGradeRefusal);
             break;
         case kShowOffline:
             hud::PlayUiSound("click.wav");
@@ -197,18 +191,18 @@ void CRankMemberList_2::TakeCounts() {
 
 void CRankMemberList_2::RequestList() {
     // The master's list comes in pages; it exists only with switch 16.
-    SendListRequest(hud::ContentOn(16) && IsOwnGuildMaster() ? kPagedListOpcode : kListOpcode, nullptr);
+    hud::ContentOn(16) && IsOwnGuildMaster() ? SendGuildMemberList() : SendGuildMemberList2();
 }
 
 void CRankMemberList_2::Activate() {
     const bool hasGuild = g_pGuildDataMgr && g_pGuildDataMgr->HasGuild();
     if (hud::ContentOn(16) && IsOwnGuildMaster() && hasGuild) {
-        SendListRequest(kPagedListOpcode, nullptr);
+        SendGuildMemberList();
         EnableControl(kGuildManagerTab, hasGuild);
         CUIBase::Activate();
         return;
     }
-    SendListRequest(kListOpcode, nullptr);
+    SendGuildMemberList2();
     EnableControl(kGuildManagerTab, hasGuild);
     CUIBase::Activate();
     if (!IsOwnGuildMaster()) {

@@ -17,7 +17,6 @@ class CRankListWindow : public CUIBase {
 public:
     static constexpr int kOnlineColour = 13, kOfflineColour = 35;
     static constexpr int kHigherGradeRefusal = 58, kLowerGradeRefusal = 59;
-    static constexpr uint32_t kGradeUpOpcode = 0x1C09, kGradeDownOpcode = 0x1C0A;
     enum Control {
         kTitle = 0, kClose = 1, kGuildName = 2, kFormationTab = 3, kGuildManagerTab = 4, kWhisper = 5, kInvite = 6,
         kRefresh = 7, kGradeUp = 8, kGradeDown = 9, kCounts = 10, kList = 11, kHelpTab = 12, kFirstHeader = 13,
@@ -48,7 +47,6 @@ protected:
     virtual bool OnOwnButton(int index, bool& answer) = 0;
     static bool IsOwnGuildMaster();
     static uint32_t OwnCharacterId();
-    static bool SendListRequest(uint32_t opcode, const uint8_t* block);
     void EnableControl(int index, bool on);
 
     CRankMemberListMgr* owner;
@@ -57,13 +55,13 @@ protected:
     int listCount = 0;
 
 private:
-    void AskGradeChange(uint32_t opcode, int refusal);
+    // The selected member's grade goes up or down by its request, when the player's grade is above it.
+    void AskGradeChange(int (*send)(uint32_t), int refusal);
 };
 
 class CRankMemberList_2 : public CRankListWindow {
 public:
     static constexpr int kWindowId = 128;
-    static constexpr uint32_t kPagedListOpcode = 0x1C17, kListOpcode = 0x1C26;
     explicit CRankMemberList_2(CRankMemberListMgr* owner);
     void Activate() override;
 

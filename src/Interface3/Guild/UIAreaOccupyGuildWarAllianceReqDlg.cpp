@@ -7,7 +7,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 
 namespace {
-constexpr uint32_t kAllianceReplyOpcode = 0x2207;
+constexpr uint32_t kAreaAllianceReplyOpcode = 0x2207;
 }
 
 CUIAreaOccupyGuildWarAllianceReqDlg::CUIAreaOccupyGuildWarAllianceReqDlg(CUIMgr* manager)
@@ -39,7 +39,7 @@ bool CUIAreaOccupyGuildWarAllianceReqDlg::OnLButtonUp() {
     if (index == kAccept || index == kRefuse) {
         const uint8_t block[5] = {uint8_t(index == kAccept ? 1 : 0), uint8_t(m_guild), uint8_t(m_guild >> 8),
                                   uint8_t(m_guild >> 16), uint8_t(m_guild >> 24)};
-        SendAreaWarRequest(kAllianceReplyOpcode, block);
+        SendAreaWarRequest(kAreaAllianceReplyOpcode, block);
         if (m_manager) m_manager->CloseWindow(kWindowId);
     }
     return true;

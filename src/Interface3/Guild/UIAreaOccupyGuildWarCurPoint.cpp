@@ -6,7 +6,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 CUIAreaOccupyGuildWarCurPoint::CUIAreaOccupyGuildWarCurPoint(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("GuildWar_Point.ui");

@@ -5,7 +5,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 CUIAreaOccupyGuildWarInfo::CUIAreaOccupyGuildWarInfo(CUIMgr* manager, int x, int y, int width, int height)
     : CUIBase(kWindowId, x, y, width, height), m_manager(manager) {

@@ -10,7 +10,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 #include <algorithm>
 

@@ -14,6 +14,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIGuildMsgManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/GuildRequests.h"
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
 #include "Network/NuvorID.h"
@@ -221,9 +222,7 @@ bool CUIGuildMsgPage::SendBulletin() {
     if (text.empty()) return m_manager->ShowNotice(CUIGuildMsgManager::kEmpty), false;
     if (g_pGuildDataMgr && text == g_pGuildDataMgr->guildMessage2) return false;
     if (!m_manager->CheckWords(text)) return SetEditText(m_form.bulletin, text), false;
-    uint8_t block[101] = {};
-    GuildDataManager::CopyTextField(block, 100, text);
-    if (!m_manager->SendPending(CUIGuildMsgManager::kBulletin, 0x211B, block)) return false;
+    if (!m_manager->SendPending(CUIGuildMsgManager::kBulletin, SendGuildBulletin(text))) return false;
     m_manager->SetBulletinText(text);
     return true;
 }
@@ -357,9 +356,7 @@ bool CUIGuildMessage::SendNotice() {
     if (text.empty()) return m_manager->ShowNotice(CUIGuildMsgManager::kEmpty), false;
     if (g_pGuildDataMgr && text == g_pGuildDataMgr->guildMessage) return false;
     if (!m_manager->CheckWords(text)) return SetEditText(kNotice, text), false;
-    uint8_t block[101] = {};
-    GuildDataManager::CopyTextField(block, 100, text);
-    if (!m_manager->SendPending(CUIGuildMsgManager::kNotice, 0x2116, block)) return false;
+    if (!m_manager->SendPending(CUIGuildMsgManager::kNotice, SendGuildMessageNotice(text))) return false;
     m_manager->SetNoticeText(text);
     return true;
 }
@@ -546,11 +543,9 @@ bool CUIGuildRankMessage::SendBroadcast() {
     if (!m_manager->CheckWords(text)) return SetEditText(kBroadcastText, text), false;
     const std::string first = GetEditText(kNumber1), second = GetEditText(kNumber2);
     if (!m_manager->CheckBroadcastNumber(first) || !m_manager->CheckBroadcastNumber(second)) return false;
-    uint8_t block[kBroadcastSize] = {};
-    GuildDataManager::CopyTextField(block, 100, text);
-    block[101] = uint8_t(std::atoi(first.c_str()));
-    block[102] = uint8_t(std::atoi(second.c_str()));
-    if (!m_manager->SendPending(CUIGuildMsgManager::kBroadcast, 0x2117, block)) return false;
+    const uint8_t firstNumber = uint8_t(std::atoi(first.c_str())), secondNumber = uint8_t(std::atoi(second.c_str()));
+    if (!m_manager->SendPending(CUIGuildMsgManager::kBroadcast, SendGuildBroadcast(text, firstNumber, secondNumber)))
+        return false;
     for (int edit : {int(kBroadcastText), int(kNumber1), int(kNumber2)}) {
         SetEditText(edit, "");
         if (auto* box = As<CUIControlEditBox>(*this, edit); box && box->GetInput()) box->GetInput()->EndInput();

@@ -8,6 +8,8 @@
 #include "Interface3/Guild/UIGuildMessage.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
+#include "Network/GuildRequests.h"
+#include "Network/MessageBody.h"
 #include "Network/NuvorID.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Text/FontClass.h"
@@ -17,6 +19,8 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,10 +30,6 @@
 namespace {
 
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 // A fixed-width text field: read within the field, up to its first NUL.
 std::string Field(const uint8_t* p, size_t size) {
@@ -339,9 +339,8 @@ bool CUIGuildMsgManager::CheckWords(std::string& text) const {
 
 // ---------------------------------------------------------------- requests
 
-bool CUIGuildMsgManager::SendPending(uint32_t kind, uint32_t opcode, const uint8_t* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(opcode, block, g_NullNuvorID2) != 0) {
+bool CUIGuildMsgManager::SendPending(uint32_t kind, int sent) {
+    if (sent != 0) {
         ShowNotice(kRefused);
         return false;
     }
@@ -353,74 +352,53 @@ bool CUIGuildMsgManager::SendGuildRate() {
     if (AuthorityByte() != 0xFF) return PostMessage(kNoRightText), false;
     if (IsPending(kRate)) return ShowNotice(kStillPending), false;
     if (!g_pGuildDataMgr || m_editedRate == g_pGuildDataMgr->gradeSetting) return false;
-    uint8_t block[4];
-    PutU32(block, uint32_t(m_editedRate));
-    return SendPending(kRate, 0x2120, block);
+    return SendPending(kRate, ::SendGuildRate(m_editedRate));
 }
 
 bool CUIGuildMsgManager::SendBulletinClear() {
     if (AuthorityByte() != 0xFF) return PostMessage(kNoRightText), false;
     if (IsPending(kBulletinClear)) return ShowNotice(kStillPending), false;
     m_bulletin.clear();
-    const uint8_t block[1] = {0};
-    return SendPending(kBulletinClear, 0x211F, block);
+    return SendPending(kBulletinClear, SendGuildBulletinClear());
 }
 
 bool CUIGuildMsgManager::SendDonation() {
     if (IsPending(kDonation)) return ShowNotice(kStillPending), false;
-    uint8_t block[kDonationBlockSize] = {};
-    int count = 0;
-    for (NuvorItem* item : m_slots) {
-        if (!item) continue;
-        uint8_t* entry = block + 1 + kDonationEntrySize * count++;
-        PutU32(entry, item->GetId().type);
-        PutU32(entry + 4, item->GetId().id);
-        entry[8] = uint8_t(item->GetInven());
-        entry[9] = uint8_t(item->GetSlot());
-    }
-    if (count == 0) return ShowNotice(kNothingToDonate), false;
-    block[0] = uint8_t(count);
-    return SendPending(kDonation, 0x211C, block);
+    std::vector<GuildDonatedItem> items;
+    for (NuvorItem* item : m_slots)
+        if (item) items.push_back({item->GetId().type, item->GetId().id, uint8_t(item->GetInven()), uint8_t(item->GetSlot())});
+    if (items.empty()) return ShowNotice(kNothingToDonate), false;
+    return SendPending(kDonation, SendGuildDonation(items));
 }
 
 bool CUIGuildMsgManager::SendClearDonationLog() {
     if (AuthorityByte() != 0xFF) return PostMessage(kNoRightText), false;
     if (IsPending(kLogClear)) return ShowNotice(kStillPending), false;
     if (m_log.empty()) return false;
-    const uint8_t block[1] = {0};
-    return SendPending(kLogClear, 0x211D, block);
+    return SendPending(kLogClear, SendGuildDonationLogClear());
 }
 
 bool CUIGuildMsgManager::RequestDonationLog() {
     if (IsPending(kLogRequest)) return ShowNotice(kStillPending), false;
-    const uint8_t block[1] = {0};
-    return SendPending(kLogRequest, 0x211E, block);
+    return SendPending(kLogRequest, SendGuildDonationLogRequest());
 }
 
 bool CUIGuildMsgManager::RequestRankEntries() {
     if (IsPending(kRankRequest)) return ShowNotice(kStillPending), false;
-    const uint8_t block[1] = {0};
-    return SendPending(kRankRequest, 0x211A, block);
+    return SendPending(kRankRequest, SendGuildRankEntriesRequest());
 }
 
 bool CUIGuildMsgManager::SendAddRankEntry(const GuildRankEntry& entry) {
     if (AuthorityByte() != 0xFF) return PostMessage(kNoRightText), false;
     if (IsPending(kRankAdd)) return ShowNotice(kStillPending), false;
     if (m_rankEntries.size() >= size_t(kRankMax)) return ShowNotice(kRankFull), false;
-    uint8_t block[124] = {};
-    GuildDataManager::CopyTextField(block, 20, entry.name);
-    block[21] = uint8_t(entry.level);
-    block[22] = uint8_t(entry.classIndex);
-    GuildDataManager::CopyTextField(block + 23, 100, entry.text);
-    return SendPending(kRankAdd, 0x2118, block);
+    return SendPending(kRankAdd, SendGuildRankAdd(entry.name, uint8_t(entry.level), uint8_t(entry.classIndex), entry.text));
 }
 
 bool CUIGuildMsgManager::SendDeleteRankEntry(const GuildRankEntry& entry) {
     if (AuthorityByte() != 0xFF) return PostMessage(kNoRightText), false;
     if (IsPending(kRankDelete)) return ShowNotice(kStillPending), false;
-    uint8_t block[21] = {};
-    GuildDataManager::CopyTextField(block, 20, entry.name);
-    return SendPending(kRankDelete, 0x2119, block);
+    return SendPending(kRankDelete, SendGuildRankDelete(entry.name));
 }
 
 // ---------------------------------------------------------------- answers
@@ -618,4 +596,38 @@ void CUIGuildMsgManager::DrawDonationItem(const NuvorItem* item, int x, int y) {
     if (item->inUse && IsPending(kDonation))
         render->DrawTextureRectColor(icon, source, float(x), float(y), 2, 0xAA646464u, 0.0f, 1.0f);
     else render->DrawTextureRect(icon, source, float(x), float(y), 2);
+}
+
+void CUIGuildMsgManager::OnModelChanged(int change) {
+    const MessageBody in(screens::KeptAnswer(screens::kGuildWindow, change));
+    // The lists: {result, count (held to what came), the entries}.
+    const auto list = [&in](CUIGuildMsgManager& page, void (CUIGuildMsgManager::*take)(int, int, const uint8_t*), int size) {
+        if (!in.Has(0, 2)) return;
+        const int count = in.U8(1);
+        if (!in.Has(2, count * size)) return;
+        (page.*take)(in.U8(0), count, count > 0 ? in.Bytes(2) : nullptr);
+    };
+    switch (change) {
+    case guildmsg::kGuildTextsChanged: OnGuildDataChanged(); break;
+    case guildmsg::kGuildNoticeCame:
+        OnGuildDataChanged();
+        if (g_pGuildDataMgr) PostGuildNotice(g_pGuildDataMgr->guildMessage);
+        break;
+    case guildmsg::kGuildBroadcastCame: {
+        const std::span<const uint8_t> text = screens::KeptAnswer(screens::kGuildWindow, change);
+        PostGuildBroadcast(std::string(text.begin(), text.end()));
+        break;
+    }
+    case guildmsg::kMessageAnswered:
+        if (in.Has(0, 5)) OnResultAnswer(in.U32(0), in.U8(4));
+        break;
+    case guildmsg::kRankEntriesListed: list(*this, &CUIGuildMsgManager::OnRankEntries, guildmsg::kRankEntrySize); break;
+    case guildmsg::kDonationAnswered: list(*this, &CUIGuildMsgManager::OnDonationAnswer, guildmsg::kDonationEntrySize); break;
+    case guildmsg::kDonationLogListed: list(*this, &CUIGuildMsgManager::OnDonationLog, guildmsg::kDonationLogEntrySize); break;
+    case guildmsg::kRateAnswered:
+        if (in.Has(0, 5)) OnRateAnswer(in.U8(0), in.I32(1));
+        break;
+    case guildmsg::kRankEntriesChanged: RequestRankEntries(); break;
+    default: break;
+    }
 }

@@ -4,6 +4,7 @@
 // slots and the donation log), sends the eleven 0x21xx requests with one pending bit per kind, takes
 // their answers and shows them on its three sub-pages (292, 467 and 293).
 #include "Interface/UIBase.h"
+#include "Network/GuildMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@ class NuvorItem;
 
 // A 131-byte rank entry record of the 0x211A answer.
 struct GuildRankEntry {
-    static constexpr int kWireSize = 131;
+    static constexpr int kWireSize = guildmsg::kRankEntrySize;
     std::string name;
     int level = 0;
     int32_t classIndex = 0;
@@ -27,7 +28,7 @@ struct GuildRankEntry {
 
 // A 42-byte donation log record of the 0x211E answer.
 struct GuildDonationLogEntry {
-    static constexpr int kWireSize = 42;
+    static constexpr int kWireSize = guildmsg::kDonationLogEntrySize;
     std::string donor;
     uint32_t itemType = 0;
     int32_t time = 0;  // seconds since 1970
@@ -37,15 +38,12 @@ struct GuildDonationLogEntry {
 class CUIGuildMsgManager : public CUIBase {
 public:
     static constexpr int kWindowId = 291;
-    static constexpr int kRankMax = 10, kLogMax = 30, kSlotCount = 10;
-    static constexpr int kDonationBlockSize = 121, kDonationEntrySize = 10;
+    static constexpr int kRankMax = guildmsg::kRankMax, kLogMax = guildmsg::kLogMax, kSlotCount = guildmsg::kDonationSlots;
+    static constexpr int kDonationBlockSize = 121, kDonationEntrySize = guildmsg::kDonationEntrySize;
     static constexpr int kBroadcastWaitMs = 300000;
     // One pending bit per request kind; the bit value also picks the kind's texts.
-    enum Pending : uint32_t {
-        kRate = 0x001, kNotice = 0x002, kBroadcast = 0x004, kBulletin = 0x008, kBulletinClear = 0x010,
-        kDonation = 0x020, kLogRequest = 0x040, kLogClear = 0x080, kRankAdd = 0x100, kRankDelete = 0x200,
-        kRankRequest = 0x400,
-    };
+    using Pending = guildmsg::MessageKind;
+    using enum guildmsg::MessageKind;
     // Notices 1-9: empty input, still pending, refused by the network, nothing to donate, rank list
     // full, bad level, bad broadcast number, bad class, no item script.
     enum Notice { kEmpty = 1, kStillPending, kRefused, kNothingToDonate, kRankFull, kBadLevel, kBadNumber,
@@ -88,8 +86,8 @@ public:
     bool RequestRankEntries();
     bool SendAddRankEntry(const GuildRankEntry& entry);
     bool SendDeleteRankEntry(const GuildRankEntry& entry);
-    // Sends a block for a pending kind: refused posts notice 3, sent sets the bit.
-    bool SendPending(uint32_t kind, uint32_t opcode, const uint8_t* block);
+    // A pending kind's request went out (sent 0) or was refused: refused posts notice 3, sent sets the bit.
+    bool SendPending(uint32_t kind, int sent);
 
     // ---- answers (the 0x21xx handlers)
     void OnRateAnswer(int result, int32_t rate);
@@ -98,6 +96,8 @@ public:
     void OnDonationAnswer(int result, int count, const uint8_t* entries);
     void OnDonationLog(int result, int count, const uint8_t* records);
     void OnRankEntries(int result, int count, const uint8_t* records);
+    // A guild answer the model kept for window 287 that is the manager's (guildmsg::WindowChange).
+    void OnModelChanged(int change);
 
     // ---- texts
     void PostMessage(int textNumber) const;

@@ -9,6 +9,7 @@
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
 #include "tables/TextMgr.h"
 
 #include <cstdlib>
@@ -88,10 +89,7 @@ bool CUINewGuildSendMoney::Send() {
         Post(7619, 6);
         return false;
     }
-    uint8_t body[8];
-    for (int i = 0; i < 8; ++i) body[i] = uint8_t(uint64_t(amount) >> (8 * i));
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kSendMoneyOpcode, body, NuvorID2()) != 0) return false;
+    if (!SendGuildMoneyTransfer(amount)) return false;
     m_pendingAmount = amount;
     return true;
 }

@@ -14,7 +14,6 @@ public:
     static constexpr int kWindowId = 296;
     static constexpr int kControlCount = 3;
     enum Control { kAmountEdit = 0, kSendButton = 1, kCloseButton = 2 };
-    static constexpr uint32_t kSendMoneyOpcode = 0x2124;
 
     explicit CUINewGuildSendMoney(CUIBase* owner);
     ~CUINewGuildSendMoney() override;

@@ -7,7 +7,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/ItemUseMessages.h"
 #include "Text/FontClass.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 CUIObserverGuildWarBoard::CUIObserverGuildWarBoard(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("guildwar_info_ob.ui");

@@ -5,7 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Network/AreaWarShared.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 
 #include <cinttypes>
 #include <cstdio>

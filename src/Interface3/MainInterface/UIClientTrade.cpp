@@ -15,6 +15,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/Disposer.h"
+#include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -26,6 +27,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "utility/ScreenIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,6 +365,89 @@ void CUIClientTrade::Complete(int64_t newMoney, const uint8_t* records, int coun
     }
     hud::ChatLine(hud::GameText(1006), 6);
     CloseTradeWindow();
+}
+
+void CUIClientTrade::OnModelChanged(int change) {
+    const MessageBody in(screens::KeptAnswer(kWindowId, change));
+    switch (change) {
+    case trademsg::kTradeAsked:
+        if (in.Has(0, 8)) OnTradeRequest(NuvorID2(0, in.U32(0)), NuvorID2(0, in.U32(4)));
+        break;
+    case trademsg::kTradeAnswered: {
+        if (!in.Has(0, 10)) break;
+        if (const uint8_t result = in.U8(0); result != 0) {
+            screens::CloseBoxes(screens::kTradeBoxWindow, screens::kTradeBoxKind, true);
+            ShowTradeError(result);
+            break;
+        }
+        if (in.U8(1) == 0) {
+            screens::PostLine(hud::GameText(1005), 6);
+            break;
+        }
+        const uint32_t first = in.U32(2), second = in.U32(6);
+        const bool selfFirst = g_pPlayerEntity && g_pPlayerEntity->GetId() == first;
+        partnerKey = NuvorID2(0, selfFirst ? second : first);
+        if (m_manager) m_manager->OpenWindow(kWindowId, 0);
+        break;
+    }
+    case trademsg::kTradeItemAdded: {
+        if (!in.Has(0, 67)) break;
+        if (const uint8_t result = in.U8(0); result != 0) {
+            SendCancel();
+            EndWithError(result);
+            break;
+        }
+        if (g_pPlayerEntity && g_pPlayerEntity->GetId() == in.U32(1)) {
+            requestPending = false;
+            break;
+        }
+        QR_ITEM record;
+        NuvorItemManager* items = NuvorItemManager::GetInstance();
+        if (!QR_ITEM::Read(in.Bytes(6), QR_ITEM::kSize, record) || !items) break;
+        if (NuvorItem* copy = items->CreateItem(record)) {
+            copy->SetSlot(in.U8(5));
+            AddPartnerItem(copy);
+        }
+        break;
+    }
+    case trademsg::kTradeMoneySet:
+        if (!in.Has(0, 13)) break;
+        if (const uint8_t result = in.U8(0); result != 0) {
+            SendCancel();
+            EndWithError(result);
+        } else if (g_pPlayerEntity && g_pPlayerEntity->GetId() == in.U32(1)) {
+            requestPending = false;
+        } else {
+            SetPartnerMoney(int64_t(in.U64(5)));
+        }
+        break;
+    case trademsg::kTradeItemRemoved:
+        if (!in.Has(0, 6)) break;
+        if (const uint8_t result = in.U8(0); result != 0) {
+            EndWithError(result);
+            break;
+        }
+        if (in.U8(5) < kMaxItems) RemoveItem(in.U8(5), in.U32(1));
+        requestPending = false;
+        break;
+    case trademsg::kTradeCancelled:
+        // Only an open trade ends.
+        if (in.Has(0, 1) && m_manager && m_manager->IsWindowOpen(kWindowId)) EndWithError(in.U8(0) == 0 ? 15 : in.U8(0));
+        break;
+    case trademsg::kTradeConfirmed:
+        if (in.Has(0, 5)) OnPartnerConfirmed(in.U32(1));
+        break;
+    case trademsg::kTradeCompleted: {
+        if (!in.Has(0, 12)) break;
+        // The count is held to 30 and to the records the body carries.
+        const int carried = (in.Size() - 12) / int(QR_ITEM::kSize);
+        const int count = std::clamp(in.I32(8), 0, std::min(carried, int(kMaxItems)));
+        Complete(int64_t(in.U64(0)), in.Bytes(12), count);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // ---- mouse ----

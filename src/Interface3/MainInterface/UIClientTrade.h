@@ -3,7 +3,10 @@
 // players. Both offers stay on the client only as shown; the server carries out the exchange and
 // its notices (0x1901-0x1908) fill both sides.
 #include "Interface/UIBase.h"
+#include "Network/InvitationProtocols.h"
 #include "Network/NuvorID.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -15,18 +18,10 @@ class CUIItemCountInput;
 class CUIMgr;
 class NuvorItem;
 
-constexpr uint32_t kTradeRequestOpcode = 0x1901;
-constexpr uint32_t kTradeAnswerOpcode = 0x1902;
-constexpr uint32_t kTradeAddItemOpcode = 0x1903;
-constexpr uint32_t kTradeSetMoneyOpcode = 0x1904;
-constexpr uint32_t kTradeRemoveItemOpcode = 0x1905;
-constexpr uint32_t kTradeCancelOpcode = 0x1906;
-constexpr uint32_t kTradeConfirmOpcode = 0x1907;
-constexpr uint32_t kTradeCompleteOpcode = 0x1908;
 
-class CUIClientTrade : public CUIBase {
+class CUIClientTrade : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 35;
+    static constexpr int kWindowId = screens::kClientTradeWindow;
     static constexpr int kControlCount = 33;
     static constexpr int kMaxItems = 30;
     static constexpr int kCellsPerSide = 9;
@@ -78,6 +73,8 @@ public:
     // The exchange was carried out: new money and the received item records.
     void Complete(int64_t newMoney, const uint8_t* records, int count);
     void OnPartnerConfirmed(uint32_t playerId);
+    // A trade notice the model kept for the window (trademsg::Change).
+    void OnModelChanged(int change) override;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

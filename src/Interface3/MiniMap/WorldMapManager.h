@@ -9,6 +9,7 @@
 #include "Interface3/MiniMap/MapMarkRecord.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/MiniMap/WorldMapParent.h"
+#include "Network/WorldStateMessages.h"
 
 #include <cstdint>
 #include <deque>
@@ -24,21 +25,6 @@ class CUIWorldMapMemo;
 class CUIWorldMapStoreSearch;
 struct SearchResult;
 
-// One memo on the world map (39 bytes on the wire: u16 x, u16 y, u32 map number, char[31] text).
-struct MapMemo {
-    static constexpr int kSize = 39;
-    static constexpr int kMaxCoordinate = 512;
-    static constexpr int kTextSize = 31;
-    static constexpr int kMaxTextLength = 30;
-    int map = 0;
-    int x = 0, y = 0;  // offsets from the map origin
-    std::string text;
-
-    static MapMemo FromBytes(const uint8_t* bytes);
-    // The block zero-filled; the text cut to 30 bytes.
-    void ToBytes(uint8_t* out) const;
-    bool SameKey(const MapMemo& other) const { return map == other.map && x == other.x && y == other.y; }
-};
 
 // A memo of the list with its marker on the map.
 struct WorldMapMemo {
@@ -238,7 +224,8 @@ private:
     void SetTarget(const Vector3& position, int number, int npcTemplate, int npcId);
     void ShowNoTargetBox();
     static void PlayOpenSound();
-    void SendMemo(uint32_t opcode, const MapMemo& memo, std::deque<MapMemo>& sent);
+    // The memo goes out by its request and waits among the sent ones for its answer.
+    void SendMemo(int (*send)(const MapMemo&), const MapMemo& memo, std::deque<MapMemo>& sent);
     static bool TakeSentMemo(std::deque<MapMemo>& sent, MapMemo& out);
     int FindMemo(const MapMemo& key) const;
     void DeleteMemoMarkers();

@@ -15,24 +15,9 @@
 
 namespace {
 
-constexpr uint32_t kMemoAddRequest = 0x1E01, kMemoDeleteRequest = 0x1E02, kMemoListRequest = 0x1E03,
-                   kMemoChangeRequest = 0x1E04;
 // A user cannot have more requests than this on their way; older ones are forgotten first.
 constexpr size_t kMaxSentMemos = 32;
 constexpr int kMemoListFullText = 2521;
-
-void PutMemoU16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void PutMemoU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-void SendMemoBlock(uint32_t opcode, const uint8_t* body) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, body, g_NullNuvorID2);
-}
 
 void PlaceMemoMarker(CUIControlButton* marker, int x, int y) {
     marker->SetPosition(x - marker->GetWidth() / 2, y - marker->GetHeight() / 2);
@@ -41,38 +26,14 @@ void PlaceMemoMarker(CUIControlButton* marker, int x, int y) {
 
 }  // namespace
 
-MapMemo MapMemo::FromBytes(const uint8_t* b) {
-    MapMemo memo;
-    memo.x = int(uint16_t(b[0] | b[1] << 8));
-    memo.y = int(uint16_t(b[2] | b[3] << 8));
-    memo.map = int32_t(uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24);
-    const char* text = reinterpret_cast<const char*>(b + 8);
-    memo.text.assign(text, strnlen(text, kTextSize));
-    if (memo.text.size() > size_t(kTextSize - 1)) memo.text.resize(size_t(kTextSize - 1));
-    return memo;
-}
-
-void MapMemo::ToBytes(uint8_t* out) const {
-    std::memset(out, 0, kSize);
-    PutMemoU16(out, uint16_t(x));
-    PutMemoU16(out + 2, uint16_t(y));
-    PutMemoU32(out + 4, uint32_t(map));
-    std::memcpy(out + 8, text.data(), std::min(text.size(), size_t(kMaxTextLength)));
-}
-
 bool CWorldMapManager::MemoWindowOpen() const { return memoWindow && memoWindow->IsActive(); }
 
 void CWorldMapManager::RequestMemoList() {
-    uint8_t body[4] = {};
-    PutMemoU32(body, g_pPlayerEntity ? g_pPlayerEntity->key.id : 0);
-    SendMemoBlock(kMemoListRequest, body);
+    SendMemoListRequest(g_pPlayerEntity ? g_pPlayerEntity->key.id : 0);
 }
 
-void CWorldMapManager::SendMemo(uint32_t opcode, const MapMemo& memo, std::deque<MapMemo>& sent) {
-    uint8_t body[MapMemo::kSize];
-    memo.ToBytes(body);
-    // The delete request is the first 8 bytes of the same block.
-    SendMemoBlock(opcode, body);
+void CWorldMapManager::SendMemo(int (*send)(const MapMemo&), const MapMemo& memo, std::deque<MapMemo>& sent) {
+    send(memo);
     if (sent.size() >= kMaxSentMemos) sent.pop_front();
     sent.push_back(memo);
 }
@@ -149,20 +110,20 @@ void CWorldMapManager::SubmitMemo() {
                 pendingMemo.x = x;
                 pendingMemo.y = y;
                 pendingMemo.text = text;
-                SendMemo(kMemoAddRequest, pendingMemo, m_sentAdds);
+                SendMemo(&SendMemoAdd, pendingMemo, m_sentAdds);
             }
         } else if (text.empty()) {
-            SendMemo(kMemoDeleteRequest, pendingMemo, m_sentDeletes);
+            SendMemo(&SendMemoDelete, pendingMemo, m_sentDeletes);
         } else {
             pendingMemo.text = text.substr(0, size_t(MapMemo::kMaxTextLength));
-            SendMemo(kMemoChangeRequest, pendingMemo, m_sentChanges);
+            SendMemo(&SendMemoChange, pendingMemo, m_sentChanges);
         }
     }
     memoWindow->Deactivate();
 }
 
 void CWorldMapManager::RequestDeleteMemo() {
-    SendMemo(kMemoDeleteRequest, pendingMemo, m_sentDeletes);
+    SendMemo(&SendMemoDelete, pendingMemo, m_sentDeletes);
     CloseMemoWindow();
 }
 
@@ -256,9 +217,9 @@ void CWorldMapManager::OnMemoDeleteFailed() {
 
 void CWorldMapManager::DropSentMemo(uint32_t opcode) {
     MapMemo sent;
-    if (opcode == kMemoAddRequest) TakeSentMemo(m_sentAdds, sent);
-    else if (opcode == kMemoChangeRequest) TakeSentMemo(m_sentChanges, sent);
-    else if (opcode == kMemoDeleteRequest) TakeSentMemo(m_sentDeletes, sent);
+    if (opcode == kMemoAddOpcode) TakeSentMemo(m_sentAdds, sent);
+    else if (opcode == kMemoChangeOpcode) TakeSentMemo(m_sentChanges, sent);
+    else if (opcode == kMemoDeleteOpcode) TakeSentMemo(m_sentDeletes, sent);
 }
 
 void CWorldMapManager::OnMemoListFailed() {

@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPartyWindow.h"
+#include "Network/MessengerMessages.h"
 #include "Network/PartyMessages.h"
 
 #include "Actor/SceneGraph.h"
@@ -322,9 +323,7 @@ void CUIPartyWindow::FindMember() {
 }
 
 void CUIPartyWindow::SendFindPlayer(const std::string& name) {
-    std::vector<uint8_t> body(name.begin(), name.begin() + std::min(name.size(), size_t(kFindNameLength)));
-    body.resize(size_t(kFindNameLength) + 1, 0);
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kFindPlayerOpcode, body.data(), g_NullNuvorID2);
+    messenger::SendAddFriendByName(name);
 }
 
 void CUIPartyWindow::CloseFindDialog() {

@@ -24,7 +24,6 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr size_t kControls = 57;
-    static constexpr uint32_t kFindPlayerOpcode = 0x1002;
     static constexpr int kFindNameLength = 20;
     enum Control { kTitle = 0, kClose = 1, kInvite = 2, kLeave = 3, kExpel = 4, kDistribution = 5, kLeader = 6,
                    kLootDivision = 7, kFirstRowButton = 8, kFirstRowText = 14, kFirstBar = 38, kFirstSecondLine = 50,

@@ -25,6 +25,19 @@ bool JournalGroupName(const CQuestInfo& record, std::string& out) {
     return KavelUIHelper::CUIQuestAlarmList::GroupNameOf(record, out);
 }
 
+// A quest's description rows into the list, shown from the top; timeRow takes the list's row count
+// once the first header rows stand (where the time row goes).
+void ShowTextRows(CUIControlListBox& list, const QuestTextRows& rows, size_t header, int* timeRow) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (timeRow && i == header) *timeRow = list.GetCount();
+        const QuestTextRow& row = rows[i];
+        list.AddString(row.text.empty() ? " " : row.text.c_str(), row.style, false, 0, 15, 0, row.spacing);
+    }
+    if (timeRow && header == rows.size()) *timeRow = list.GetCount();
+    list.RebuildRows();
+    list.SetScrollPos(0);
+}
+
 }  // namespace
 
 // ---- the pages' common part ----
@@ -181,7 +194,12 @@ void CUIQuestWindowTab1::ShowDescription() {
     CUIControlListBox* list = GetDescription();
     if (!node || !list) return;
     list->ResetContent();
-    reinterpret_cast<QuestSystem*>(node->GetValue())->FillJournal(*list, m_timeRow);
+    QuestTextRows rows;
+    size_t header = rows.max_size();
+    reinterpret_cast<QuestSystem*>(node->GetValue())->FillJournal(rows, header);
+    if (header <= rows.size()) {
+        ShowTextRows(*list, rows, header, &m_timeRow);
+    }
     list->SetScrollPos(list->GetScrollPos());
 }
 
@@ -300,7 +318,9 @@ void CUIQuestWindowTab2::ShowDescription() {
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     if (!node || node->GetFlag() != 1 || !node->GetValue() || !list || !quests) return;
     list->ResetContent();
-    quests->FillAvailableQuestInfo(*list, reinterpret_cast<const CQuestInfo*>(node->GetValue()));
+    QuestTextRows rows;
+    quests->FillAvailableQuestInfo(rows, reinterpret_cast<const CQuestInfo*>(node->GetValue()));
+    if (!rows.empty()) ShowTextRows(*list, rows, rows.size(), nullptr);
     list->SetScrollPos(list->GetScrollPos());
 }
 

@@ -530,7 +530,7 @@ TEST_F(AchievePopups, TheExplanationCountsObjectivesOnlyWhileUnderWay) {
 
 TEST_F(AchievePopups, TheSecondTimerShowsAQueuedPopup) {
     kit::MainLoopTimers timers;
-    achievements->Init(images.root.Path() + "\\data\\questAch.bin", nullptr, 1);
+    achievements->Init(images.root.Path() + "\\data\\questAch.bin", 1);
     ASSERT_TRUE(achievements->IsTimerRunning());
     achievements->AcceptAchievement(5001);
     achievements->FindAcceptedQuest(5001)->SetState(QuestSystem::kCompleting);

@@ -1,4 +1,4 @@
-#include "rules/QuestLevelNotice.h"
+#include "Interface3/Quest/QuestLevelNotice.h"
 
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EntityObject/PlayerEntity.h"
@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "quest/QuestSystemManager.h"
-#include "rules/EventWindowParts.h"
+#include "Interface3/MainInterface/EventWindowKit.h"
 #include "tables/RegionMgr.h"
 
 #include <cstdio>
