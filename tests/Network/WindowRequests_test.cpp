@@ -25,6 +25,7 @@
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@
 
 namespace {
 
-std::vector<uint8_t> RequestBody(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+constexpr auto RequestBody = kit::BodyOf;
 
 class WindowRequests : public ::testing::Test {
 protected:
@@ -49,12 +50,6 @@ protected:
 };
 
 TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
-    struct Case {
-        const char* name;
-        std::function<int()> send;
-        uint32_t opcode;
-        std::vector<uint8_t> body;
-    };
     lowering::ItemPlace coupon, pet;
     coupon.type = 0x2C0005;
     coupon.id = 71;
@@ -75,7 +70,7 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     scroll.SetSlot(5);
     bound.SetInven(2);
     bound.SetSlot(6);
-    const std::vector<Case> cases = {
+    const std::vector<kit::SentRequestCase> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
         {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
@@ -166,14 +161,7 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.send(), 0);
-        const auto frames = kit::TakeSentFrames(core, server, 1);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].opcode, c.opcode);
-        EXPECT_EQ(frames[0].body, c.body);
-    }
+    kit::ExpectSentRequests(core, server, cases);
 }
 
 }  // namespace
