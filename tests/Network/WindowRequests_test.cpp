@@ -37,6 +37,7 @@
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@
 
 namespace {
 
-std::vector<uint8_t> RequestBody(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+constexpr auto RequestBody = kit::BodyOf;
 
 class WindowRequests : public ::testing::Test {
 protected:
@@ -61,12 +62,6 @@ protected:
 };
 
 TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
-    struct Case {
-        const char* name;
-        std::function<int()> send;
-        uint32_t opcode;
-        std::vector<uint8_t> body;
-    };
     lowering::ItemPlace coupon, pet;
     coupon.type = 0x2C0005;
     coupon.id = 71;
@@ -120,7 +115,7 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     memo.map = 0x01020304;
     memo.text = "A memo longer than its thirty bytes";
     const auto memoBlock = kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304).Text("A memo longer than its thirty b", 30).U8(0);
-    const std::vector<Case> cases = {
+    const std::vector<kit::SentRequestCase> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
         {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
@@ -391,14 +386,7 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          [] { return SendRemoteStallBuy({"Seller", NuvorID2(0x2C0010, 12), 1, 3}); }, 0x144A,
          RequestBody(kit::LeBytes().Text("Seller", 21).U32(0x2C0010).U32(12).U8(1).U8(3))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.send(), 0);
-        const auto frames = kit::TakeSentFrames(core, server, 1);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].opcode, c.opcode);
-        EXPECT_EQ(frames[0].body, c.body);
-    }
+    kit::ExpectSentRequests(core, server, cases);
 }
 
 // The account link's login and authentication go out on link 3, whole and zero-padded.
