@@ -254,6 +254,68 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// The composer's weapon upgrade: the rare sword (composed from the merchant's swords) in the first cell
+// and the supplier's ancient stone in the second make the ancient blade (success code 8); anything else
+// is refused (1) and changes nothing.
+TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncientStone) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Upgrader", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kMerchant = 0x50003, kShortSword = 3001, kRareSword = 3950, kAncientStone = 3966, kAncientBlade = 3965;
+    const Bought shortSword = Buy(link, kMerchant, 603, kShortSword, 1), training = Buy(link, kMerchant, 603, kTrainingSword, 1);
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    const Bought stone = Buy(link, kSupplier, 630, kAncientStone, 1), other = Buy(link, kSupplier, 630, kAncientStone, 1);
+    ASSERT_EQ(stone.result, 0);
+    ASSERT_EQ(other.result, 0);
+    ASSERT_TRUE(GoTo(game, kComposer));
+    const std::vector<uint8_t> rare = Ask(link, 0x1427, Body(kit::LeBytes(62).At(0).U32(kComposer).U32(634).U32(kRareSword)
+                                                                 .U32(kShortSword).U32(shortSword.id).U8(1).U8(shortSword.slot)
+                                                                 .U32(kTrainingSword).U32(training.id).U8(1).U8(training.slot)));
+    ASSERT_EQ(rare.size(), 64u);
+    ASSERT_EQ(rare[0], 2);
+    const kit::LeView r(rare);
+    const uint32_t rareId = r.U32(3 + 4);
+    const uint8_t rareSlot = rare[3 + 51];
+
+    // 0x1429: the composer's id word, the product, the two cells' references and the third's (none).
+    struct Ref {
+        uint32_t type, id;
+        uint8_t slot;
+    };
+    const Ref sword{kRareSword, rareId, rareSlot}, a{kAncientStone, stone.id, stone.slot}, b{kAncientStone, other.id, other.slot};
+    auto upgrade = [&](uint16_t opcode, uint32_t npcId, uint32_t product, const Ref& first, const Ref& second, const Ref* third) {
+        kit::LeBytes m(38);
+        m.At(0).U32(npcId).U32(product).U32(first.type).U32(first.id).U8(1).U8(first.slot).U32(second.type).U32(second.id).U8(1)
+            .U8(second.slot);
+        if (third) m.U32(third->type).U32(third->id).U8(1).U8(third->slot);
+        return Ask(link, opcode, Body(m));
+    };
+    const struct {
+        std::vector<uint8_t> answer;
+        const char* why;
+    } refusals[] = {
+        {Ask(link, 0x1429, std::vector<uint8_t>(37, 0)), "a short body"},
+        {upgrade(0x1429, 633, kAncientBlade, sword, a, nullptr), "another NPC's id"},
+        {upgrade(0x1429, 634, kRareSword, sword, a, nullptr), "not an upgrade of the table"},
+        {upgrade(0x1429, 634, kAncientBlade, a, sword, nullptr), "the cells swapped"},
+        {upgrade(0x1429, 634, kAncientBlade, sword, Ref{kAncientStone, stone.id, uint8_t(stone.slot + 1)}, nullptr),
+         "not where the stone lies"},
+        {upgrade(0x1429, 634, kAncientBlade, sword, a, &b), "a third material"},
+    };
+    for (const auto& f : refusals) {
+        ASSERT_EQ(f.answer.size(), 64u) << f.why;
+        EXPECT_EQ(f.answer[0], 1) << f.why;
+    }
+    const std::vector<uint8_t> made = upgrade(0x143D, 634, kAncientBlade, sword, a, nullptr);
+    ASSERT_EQ(made.size(), 64u);
+    EXPECT_EQ(made[0], 8) << "the upgrade's success";
+    EXPECT_EQ(kit::LeView(made).U32(3), kAncientBlade);
+    EXPECT_EQ(made[3 + 50], 1) << "in the bags";
+    EXPECT_EQ(upgrade(0x1429, 634, kAncientBlade, sword, b, nullptr).at(0), 1) << "the rare sword is used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
 // The merchant's veteran blade needs level 10 (its records' attribute 5); the level lowerer takes it down 1
 // to 3 levels for that many levels' price, never below 1, until a new character can wear it. A
 // request away from the level lowerer, naming another NPC, another item or a change out of range is refused

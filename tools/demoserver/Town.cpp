@@ -192,6 +192,13 @@ void TakeFromBags(Character& c, uint32_t type, int count) {
                   c.items.end());
 }
 
+// Takes the items of the ids out of the character's items.
+void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
+                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
+                  c.items.end());
+}
+
 // A new bag item in the first free slot; false when the bags are full or no id is left.
 bool PutInBags(Session& s, uint32_t type, uint8_t stack, Item& made) {
     const int slot = s.me.FreeSlot(kBag);
@@ -425,6 +432,27 @@ const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
     return "composition";
 }
 
+// 0x1429 / 0x143D: at the composer (its id word), the upgrade's two materials in their cells and no
+// third make its product.
+const char* Upgrade(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const rules::UpgradeRule* u = in.Has(0, 38) ? rules::FindUpgrade(in.U32(4)) : nullptr;
+    Item* a = u ? BagItem(s, in, 8) : nullptr;
+    Item* b = u ? BagItem(s, in, 18) : nullptr;
+    bool ok = a && b && a->type == u->first && b->type == u->second && in.U32(28) == 0 && in.U32(32) == 0 &&
+              AtTownNpc(s, rules::kComposerType, rules::kComposerType, in.U32(0));
+    Item made;
+    if (ok) {
+        const Character before = s.me;
+        RemoveItems(s.me, {a->id, b->id});
+        ok = PutInBags(s, u->product, 1, made) && Commit(s, before);
+        if (!ok) s.me = before;
+    }
+    s.Send(opcode, kit::ComposeAnswer(false, ok ? rules::kUpgradeDone : rules::kComposeRefused, ok ? Record(s.store, made) : kit::QrItemBytes()));
+    if (!ok) return "upgrade composition refused";
+    Log("%s upgraded to item %u (type %u)", s.me.name.c_str(), made.id, made.type);
+    return "upgrade composition";
+}
+
 // 0x2309: a weapon, at the extractor, gives back iron ore.
 const char* Extract(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 18) ? BagItem(s, in, 0) : nullptr;
@@ -553,12 +581,6 @@ std::vector<uint32_t> DistinctOfType(const std::vector<Item*>& items, uint32_t t
     return ids;
 }
 
-void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
-    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
-                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
-                  c.items.end());
-}
-
 // 0x144D: at the option composer, a recipe of its table with its materials (one QR_ITEM record each,
 // from +8) and its fee: the materials and the fee go, the product comes, in one step.
 const char* ComposeOptionItem(Session& s, const kit::LeView& in) {
@@ -675,8 +697,6 @@ constexpr Refused kRefused[] = {
     {0x1432, 21, "ability lowering refused: none in the demo"},
     {0x1428, 308, "multi composition refused: none in the demo"},
     {0x143C, 311, "multi composition refused: none in the demo"},
-    {0x1429, 64, "upgrade composition refused: none in the demo"},
-    {0x143D, 64, "upgrade composition refused: none in the demo"},
     {0x1440, 62, "option composition refused: none in the demo"},
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
@@ -759,6 +779,8 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x230A: return Produce(s, in);
         case 0x1427:
         case 0x143B: return Compose(s, opcode, in);
+        case 0x1429:
+        case 0x143D: return Upgrade(s, opcode, in);
         case 0x2309: return Extract(s, in);
         case 0x1453: return Reinforce(s, in);
         case 0x1458: return ReleaseBinding(s, in);
