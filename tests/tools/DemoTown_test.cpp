@@ -54,6 +54,18 @@ std::vector<uint8_t> Ask(GameLink& link, uint16_t opcode, const std::vector<uint
 
 std::vector<uint8_t> Recipe(uint32_t id) { return Body(kit::LeBytes().U32(id)); }
 
+// A table of refused requests: each answer of the size, with the refusal's result.
+struct Refused {
+    std::vector<uint8_t> answer;
+    const char* why;
+};
+void ExpectRefused(const std::vector<Refused>& cases, size_t size, uint8_t result) {
+    for (const Refused& r : cases) {
+        ASSERT_EQ(r.answer.size(), size) << r.why;
+        EXPECT_EQ(r.answer[0], result) << r.why;
+    }
+}
+
 // A town NPC's place, from the start point.
 struct Place {
     float dx, dz;
@@ -291,10 +303,7 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
         if (third) m.U32(third->type).U32(third->id).U8(1).U8(third->slot);
         return Ask(link, opcode, Body(m));
     };
-    const struct {
-        std::vector<uint8_t> answer;
-        const char* why;
-    } refusals[] = {
+    ExpectRefused({
         {Ask(link, 0x1429, std::vector<uint8_t>(37, 0)), "a short body"},
         {upgrade(0x1429, 633, kAncientBlade, sword, a, nullptr), "another NPC's id"},
         {upgrade(0x1429, 634, kRareSword, sword, a, nullptr), "not an upgrade of the table"},
@@ -302,11 +311,7 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
         {upgrade(0x1429, 634, kAncientBlade, sword, Ref{kAncientStone, stone.id, uint8_t(stone.slot + 1)}, nullptr),
          "not where the stone lies"},
         {upgrade(0x1429, 634, kAncientBlade, sword, a, &b), "a third material"},
-    };
-    for (const auto& f : refusals) {
-        ASSERT_EQ(f.answer.size(), 64u) << f.why;
-        EXPECT_EQ(f.answer[0], 1) << f.why;
-    }
+    }, 64, 1);
     const std::vector<uint8_t> made = upgrade(0x143D, 634, kAncientBlade, sword, a, nullptr);
     ASSERT_EQ(made.size(), 64u);
     EXPECT_EQ(made[0], 8) << "the upgrade's success";
@@ -472,26 +477,19 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     const Named a = named(shards[0], kShard), b = named(shards[1], kShard), c = named(shards[2], kShard);
     EXPECT_EQ(option(636, {a, b, c}, kBlade, 3).at(0), 13) << "far from the option composer";
     ASSERT_TRUE(GoTo(game, kOptionComposer));
-    const struct {
-        std::vector<uint8_t> answer;
-        uint8_t result;
-        const char* why;
-    } refusals[] = {
-        {Ask(link, 0x144D, std::vector<uint8_t>(622, 0)), 13, "a short body"},
-        {option(635, {a, b, c}, kBlade, 3), 13, "another NPC's id"},
-        {option(636, {a, b, c}, kAxe, 11), 13, "eleven shards do not fit the request"},
-        {option(636, {a, b, c}, 3001, 3), 13, "not a recipe of the table"},
-        {option(636, {a, b, c}, kBlade, 2), 13, "another count than the recipe's"},
-        {option(636, {a, b}, kBlade, 3), 5, "a record empty"},
-        {option(636, {a, b, b}, kBlade, 3), 5, "a shard named twice"},
-        {option(636, {a, b, Named{kShard, c.id, uint8_t(c.slot + 1)}}, kBlade, 3), 5, "not where the shard lies"},
-        {option(636, {a, b, named(stones[0], kAscentStone)}, kBlade, 3), 5, "an ascent stone is no shard"},
-    };
-    for (const auto& r : refusals) {
-        ASSERT_EQ(r.answer.size(), 682u) << r.why;
-        EXPECT_EQ(r.answer[0], r.result) << r.why;
-        EXPECT_EQ(r.answer[1], 0) << r.why;
-    }
+    ExpectRefused({
+        {Ask(link, 0x144D, std::vector<uint8_t>(622, 0)), "a short body"},
+        {option(635, {a, b, c}, kBlade, 3), "another NPC's id"},
+        {option(636, {a, b, c}, kAxe, 11), "eleven shards do not fit the request"},
+        {option(636, {a, b, c}, 3001, 3), "not a recipe of the table"},
+        {option(636, {a, b, c}, kBlade, 2), "another count than the recipe's"},
+    }, 682, 13);
+    ExpectRefused({
+        {option(636, {a, b}, kBlade, 3), "a record empty"},
+        {option(636, {a, b, b}, kBlade, 3), "a shard named twice"},
+        {option(636, {a, b, Named{kShard, c.id, uint8_t(c.slot + 1)}}, kBlade, 3), "not where the shard lies"},
+        {option(636, {a, b, named(stones[0], kAscentStone)}, kBlade, 3), "an ascent stone is no shard"},
+    }, 682, 5);
     const std::vector<uint8_t> made = option(636, {a, b, c}, kBlade, 3);
     ASSERT_EQ(made.size(), 682u);
     EXPECT_EQ(made[0], 0);
@@ -512,21 +510,14 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     std::vector<Named> five;
     for (const Bought& s : stones) five.push_back(named(s, kAscentStone));
     std::vector<Named> four(five.begin(), five.begin() + 4);
-    const struct {
-        std::vector<uint8_t> answer;
-        const char* why;
-    } ascentRefusals[] = {
+    ExpectRefused({
         {Ask(link, 0x1442, std::vector<uint8_t>(58, 0)), "a short body"},
         {ascent(635, kSkillStone, 5, five), "another NPC's id"},
         {ascent(636, kShard, 5, five), "another product"},
         {ascent(636, kSkillStone, 4, five), "another count"},
         {ascent(636, kSkillStone, 5, four), "four stones"},
         {ascent(636, kSkillStone, 5, {five[0], five[1], five[2], five[3], five[3]}), "a stone named twice"},
-    };
-    for (const auto& r : ascentRefusals) {
-        ASSERT_EQ(r.answer.size(), 63u) << r.why;
-        EXPECT_EQ(r.answer[0], 1) << r.why;
-    }
+    }, 63, 1);
     const std::vector<uint8_t> skill = ascent(636, kSkillStone, 5, five);
     ASSERT_EQ(skill.size(), 63u);
     EXPECT_EQ(skill[0], 0);
@@ -544,21 +535,14 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     };
     const Named stone = named(transcendence, kTranscendenceStone), blade = named(practice, kPracticeBlade);
     const Named optionBlade{kBlade, kit::LeView(made).U32(7), made[3 + 51]};
-    const struct {
-        std::vector<uint8_t> answer;
-        const char* why;
-    } stoneRefusals[] = {
+    ExpectRefused({
         {Ask(link, 0x231F, std::vector<uint8_t>(23, 0)), "a short body"},
         {transcend(1001, stone, blade), "the recipe wants the short sword"},
         {transcend(7777, stone, blade), "no such recipe"},
         {transcend(1003, stone, optionBlade), "not the recipe's material"},
         {transcend(1003, optionBlade, blade), "the option blade is no stone"},
         {transcend(1003, stone, stone), "the stone itself"},
-    };
-    for (const auto& r : stoneRefusals) {
-        ASSERT_EQ(r.answer.size(), 82u) << r.why;
-        EXPECT_EQ(r.answer[0], 1) << r.why;
-    }
+    }, 82, 1);
     const std::vector<uint8_t> veteran = transcend(1003, stone, blade);
     ASSERT_EQ(veteran.size(), 82u);
     EXPECT_EQ(veteran[0], 0);
