@@ -72,7 +72,7 @@ struct Place {
 };
 const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
                                          {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}},
-                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}};
+                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}, {0x50033, {1280, -60}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;
@@ -92,7 +92,7 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     std::vector<uint8_t> body;
     while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
     for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
-                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u})
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u, 0x50033u})
         EXPECT_TRUE(seen.count(type)) << std::hex << type;
     EXPECT_EQ(seen[kSupplier], 630u);
     EXPECT_EQ(seen[kSmith], 632u);
@@ -318,6 +318,60 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
     EXPECT_EQ(kit::LeView(made).U32(3), kAncientBlade);
     EXPECT_EQ(made[3 + 50], 1) << "in the bags";
     EXPECT_EQ(upgrade(0x1429, 634, kAncientBlade, sword, b, nullptr).at(0), 1) << "the rare sword is used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// The potion composer: each row of two full stacks of the supplier's herbs makes a great potion; a
+// stack not full, one named twice, another product or NPC, or a count outside 1 to 10 is refused (1).
+TEST(DemoTown, ThePotionComposerMakesAGreatPotionFromTwoFullStacksOfHerbs) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Brewer", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kPotionComposer = 0x50033, kHerb = 3967, kGreatPotion = 0x2B0002;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    const Bought a = Buy(link, kSupplier, 630, kHerb, 20), b = Buy(link, kSupplier, 630, kHerb, 20),
+                 short19 = Buy(link, kSupplier, 630, kHerb, 19);
+    ASSERT_EQ(a.result, 0);
+    ASSERT_EQ(b.result, 0);
+    ASSERT_EQ(short19.result, 0);
+    struct Row {
+        uint32_t product;
+        const Bought* first;
+        const Bought* second;
+        uint8_t secondSlot;
+    };
+    // 0x1D29: the composer's id word, the row count, rows {product, two references, 20 zero bytes}.
+    auto compose = [&](uint32_t npcId, uint8_t count, const std::vector<Row>& rows) {
+        kit::LeBytes m(445);
+        m.At(0).U32(npcId).U8(count);
+        for (const Row& r : rows)
+            m.U32(r.product).U32(kHerb).U32(r.first->id).U8(1).U8(r.first->slot).U32(kHerb).U32(r.second->id).U8(1).U8(r.secondSlot)
+                .Zeros(20);
+        return Ask(link, 0x1D29, Body(m));
+    };
+    const Row good{kGreatPotion, &a, &b, b.slot};
+    EXPECT_EQ(compose(648, 1, {good}).at(0), 1) << "far from the potion composer";
+    ASSERT_TRUE(GoTo(game, kPotionComposer));
+    ExpectRefused({
+        {Ask(link, 0x1D29, std::vector<uint8_t>(444, 0)), "a short body"},
+        {compose(647, 1, {good}), "another NPC's id"},
+        {compose(648, 0, {good}), "no row"},
+        {compose(648, 11, {good}), "more rows than the request holds"},
+        {compose(648, 2, {good}), "a second row empty"},
+        {compose(648, 1, {Row{3001, &a, &b, b.slot}}), "not a potion recipe"},
+        {compose(648, 1, {Row{kGreatPotion, &a, &short19, short19.slot}}), "a stack not full"},
+        {compose(648, 1, {Row{kGreatPotion, &a, &a, a.slot}}), "a stack named twice"},
+        {compose(648, 1, {Row{kGreatPotion, &a, &b, uint8_t(b.slot + 1)}}), "not where the stack lies"},
+    }, 613, 1);
+    const std::vector<uint8_t> made = compose(648, 1, {good});
+    ASSERT_EQ(made.size(), 613u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(made[1], 1) << "made";
+    EXPECT_EQ(made[2], 1) << "one product";
+    EXPECT_EQ(kit::LeView(made).U32(3), kGreatPotion);
+    EXPECT_EQ(made[3 + 50], 1) << "in the bags";
+    EXPECT_EQ(compose(648, 1, {good}).at(0), 1) << "the herbs are used";
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

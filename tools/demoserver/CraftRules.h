@@ -34,6 +34,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
         {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
+        {0x50033, 648, 1280, -60, "the potion composer: potion composition"},
     };
     return town;
 }
@@ -49,9 +50,11 @@ constexpr uint32_t kReinforceStoneType = 0x2F1201;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
 // composition page counts items, not stacks): one a purchase.
 constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientStoneType = 3966;
+constexpr uint32_t kHerbType = 3967;
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,          kReinforceStoneType,
-                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kAncientStoneType};
+                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kAncientStoneType,
+                                                kHerbType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
@@ -111,6 +114,21 @@ inline const UpgradeRule* FindUpgrade(uint32_t product) {
     return nullptr;
 }
 constexpr uint8_t kUpgradeDone = 8;
+
+// ---- Potion composition (ItemCombination.tsv row 2004, the potion composer's page): each row of the
+// request, two full stacks of herbs, makes a great potion; at most ten rows at once.
+constexpr uint32_t kPotionComposerType = 0x50033;
+struct PotionRule {
+    uint32_t product, first, second;
+    uint8_t fullStack;  // the materials go in whole stacks only
+};
+inline const PotionRule* FindPotionRecipe(uint32_t product) {
+    static const PotionRule potions[] = {{0x2B0002, kHerbType, kHerbType, kMaterialStack}};
+    for (const PotionRule& p : potions)
+        if (p.product == product) return &p;
+    return nullptr;
+}
+constexpr int kPotionRowsMost = 10;
 
 // ---- Extraction: a weapon of the shop or the smith gives back two iron ore.
 // The demo's weapons: the shop's, the smith's, the reinforcer's and the composer's (kinds 1 and 2).

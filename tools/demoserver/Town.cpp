@@ -453,6 +453,49 @@ const char* Upgrade(Session& s, uint16_t opcode, const kit::LeView& in) {
     return "upgrade composition";
 }
 
+// 0x1D29 / 0x1D2C: at the potion composer (its id word), up to ten rows {product, first material,
+// second material}, each a recipe's two full stacks, every material named once: all of them go and
+// each row's product comes, in one step. The answer counts the products (+2) and lists their records.
+const char* ComposePotions(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool extended = opcode == 0x1D2C;
+    const int rows = in.Has(0, 445) ? in.U8(4) : 0;
+    bool ok = rows >= 1 && rows <= rules::kPotionRowsMost &&
+              AtTownNpc(s, rules::kPotionComposerType, rules::kPotionComposerType, in.U32(0));
+    std::vector<uint32_t> used, products;
+    for (int k = 0; ok && k < rows; ++k) {
+        const size_t at = 5 + 44 * size_t(k);
+        const rules::PotionRule* p = rules::FindPotionRecipe(in.U32(at));
+        const Item* a = p ? BagItem(s, in, at + 4) : nullptr;
+        const Item* b = p ? BagItem(s, in, at + 14) : nullptr;
+        ok = a && b && a != b && a->type == p->first && b->type == p->second && a->stack == p->fullStack &&
+             b->stack == p->fullStack && std::find(used.begin(), used.end(), a->id) == used.end() &&
+             std::find(used.begin(), used.end(), b->id) == used.end();
+        if (!ok) break;
+        used.push_back(a->id);
+        used.push_back(b->id);
+        products.push_back(p->product);
+    }
+    std::vector<kit::QrItemBytes> made;
+    if (ok) {
+        const Character before = s.me;
+        RemoveItems(s.me, used);
+        for (uint32_t product : products) {
+            Item item;
+            ok = ok && PutInBags(s, product, 1, item);
+            if (ok) made.push_back(Record(s.store, item));
+        }
+        ok = ok && Commit(s, before);
+        if (!ok) {
+            s.me = before;
+            made.clear();
+        }
+    }
+    s.Send(opcode, kit::PotionComposeAnswer(extended, ok ? 0 : rules::kComposeRefused, made));
+    if (!ok) return "potion composition refused";
+    Log("%s composed %zu potions", s.me.name.c_str(), made.size());
+    return "potion composition";
+}
+
 // 0x2309: a weapon, at the extractor, gives back iron ore.
 const char* Extract(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 18) ? BagItem(s, in, 0) : nullptr;
@@ -698,8 +741,6 @@ constexpr Refused kRefused[] = {
     {0x1428, 308, "multi composition refused: none in the demo"},
     {0x143C, 311, "multi composition refused: none in the demo"},
     {0x1440, 62, "option composition refused: none in the demo"},
-    {0x1D29, 613, "potion composition refused: none in the demo"},
-    {0x1D2C, 614, "potion composition refused: none in the demo"},
     {0x1467, 62, "recycling refused: none in the demo"},
     {0x146C, 67, "recycling refused: none in the demo"},
     {0x1472, 23, "safe reinforcement refused: none in the demo"},
@@ -781,6 +822,8 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x143B: return Compose(s, opcode, in);
         case 0x1429:
         case 0x143D: return Upgrade(s, opcode, in);
+        case 0x1D29:
+        case 0x1D2C: return ComposePotions(s, opcode, in);
         case 0x2309: return Extract(s, in);
         case 0x1453: return Reinforce(s, in);
         case 0x1458: return ReleaseBinding(s, in);
