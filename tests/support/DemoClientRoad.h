@@ -7,6 +7,7 @@
 // pointer helpers act as a person's hand: an item carried between cells, an icon found in the bags.
 #include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
 
 #include <signal.h>
 
@@ -104,6 +105,36 @@ struct DemoGameClient {
     // The inventory at the right edge (I): the icons in its cells.
     std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }
 };
+
+// Before the client comes, the account's first character (as a client's bytes) buys in the town:
+// it walks to each purchase's place (from the start point), buys there count of the goods, times
+// over, and at the end stands where the walk begins.
+struct TownPurchase {
+    float dx, dz;
+    uint32_t npcType, npcId, goods;
+    uint8_t count;
+    int times;
+};
+inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purchases, float dx, float dz, std::string& why) {
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    const InGame start;
+    auto moveTo = [&](float x, float z) {
+        return link.Send(0x1207, Body(LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
+    };
+    for (const TownPurchase& p : purchases) {
+        if (!moveTo(start.x + p.dx, start.z + p.dz)) return why = "no move", false;
+        for (int k = 0; k < p.times; ++k) {
+            std::vector<uint8_t> b;
+            if (!link.Ask(0x1513, Body(LeBytes(20).At(0).U32(p.npcType).U32(p.npcId).U32(p.goods).At(16).U8(p.count)), b) ||
+                b.empty() || b[0] != 0)
+                return why = "not bought\n" + demo.process.Stderr(), false;
+        }
+    }
+    return moveTo(start.x + dx, start.z + dz) || (why = "no move", false);
+}
 
 // A window opened by using an item of the bags, in the middle of the screen, that takes another bag
 // item onto a place and sends with OK (the release scroll's, the transcendence stone's).

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,33 +22,17 @@ constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kStone = 0x2F1008;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
 constexpr uint32_t kStoneIcon = 0xF0DC28;              // food_icon.qtx (the blade has the sample icon)
 
-bool BuyTheBladeAndTheStone(kit::DemoServer& demo, std::string& why) {
-    kit::GameLink link(kit::GatePort(demo));
-    std::map<int32_t, std::string> listed;
-    int64_t money = 0;
-    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
-    auto buy = [&](uint32_t npc, uint32_t npcId, uint32_t goods) {
-        std::vector<uint8_t> b;
-        return link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(1)), b) && b.at(0) == 0;
-    };
-    // The supplier sells within its reach: the player walks up to it, and back to the start point.
-    const kit::InGame start;
-    auto moveTo = [&](float x, float z) {
-        return link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
-    };
-    if (!buy(kMerchant, kMerchantId, kBlade) || !moveTo(start.x + kSupplierDx, start.z + kSupplierDz + 60) ||
-        !buy(kSupplier, kSupplierId, kStone) || !moveTo(start.x, start.z))
-        return why = "not bought\n" + demo.process.Stderr(), false;
-    return true;
-}
-
 TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOntoItIntoTheVeteranBlade) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(BuyTheBladeAndTheStone(demo, why)) << why;
+    // The merchant's blade at the start point, a stone at the supplier; then back at the start point.
+    ASSERT_TRUE(kit::BuyAndStand(demo, {{0, 0, kMerchant, kMerchantId, kBlade, 1, 1},
+                                        {kSupplierDx, kSupplierDz + 60, kSupplier, kSupplierId, kStone, 1, 1}},
+                                 0, 0, why))
+        << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     // The stone's window: revivestone.ui, 200 x 140; its place at (84, 40), OK (20, 104; 70 x 22).
