@@ -72,7 +72,7 @@ void LinkBlockOf(const CChattingLinkInfo* links, uint8_t kinds[3], Body& block) 
 
 const ChatRequest* LineRequest(const void* argumentBlock) {
     const auto* request = static_cast<const ChatRequest*>(argumentBlock);
-    return request && request->text.size() <= size_t(CChatWindows::kMaxChatText) ? request : nullptr;
+    return request && request->text.size() <= size_t(kChatSendTextMax) ? request : nullptr;
 }
 
 // Reads the fields of a received record, remembering a short body.
@@ -300,6 +300,20 @@ int Unflat_ChatLoginResult(CProtocolData* body) {
 
 }  // namespace
 
+bool SendChatLine(short type, uint32_t characterId, const std::string& text, const std::string& whisperName,
+                  const CChattingLinkInfo* links) {
+    const uint32_t opcode = ChatRequestOpcode(type);
+    if (opcode == 0 || text.size() > size_t(kChatSendTextMax)) return false;
+    if (type == 5 && (whisperName.empty() || whisperName.size() > size_t(kWhisperNameMax))) return false;
+    ChatRequest request;
+    request.characterId = characterId;
+    request.text = text;
+    request.name = whisperName;
+    request.links = links;
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, &request, g_NullNuvorID2) == 0;
+}
+
 uint32_t ChatRequestOpcode(int chatType) {
     switch (chatType) {
     case 0: return 0x1F03;
@@ -359,7 +373,7 @@ int Flat_ChatShortLineIfPlayer(CProtocolData* packet, const void* argumentBlock)
 
 int Flat_ChatWhisper(CProtocolData* packet, const void* argumentBlock) {
     const ChatRequest* request = LineRequest(argumentBlock);
-    if (!request || request->name.empty() || request->name.size() > size_t(CChatWindows::kMaxWhisperName)) return 1;
+    if (!request || request->name.empty() || request->name.size() > size_t(kWhisperNameMax)) return 1;
     uint8_t kinds[3];
     Body block;
     LinkBlockOf(request->links, kinds, block);
@@ -376,7 +390,7 @@ int Flat_ChatWhisper(CProtocolData* packet, const void* argumentBlock) {
 
 int Flat_ChatGmNotice(CProtocolData* packet, const void* argumentBlock) {
     const auto* request = static_cast<const ChatGmNoticeRequest*>(argumentBlock);
-    if (!request || request->text.size() > size_t(CChatWindows::kMaxChatText)) return 1;
+    if (!request || request->text.size() > size_t(kChatSendTextMax)) return 1;
     Body out;
     out.U8(request->kind);
     out.U16(uint32_t(request->text.size()));

@@ -3,6 +3,7 @@
 #include "Network/Disposer.h"
 #include "Network/AppearanceRequests.h"
 #include "Network/CardGameRequests.h"
+#include "Network/ChatProtocols.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
 #include "Network/GmCommandMessages.h"
@@ -243,6 +244,8 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().Text(std::string(39, 'a'), 41))},
         {"party matching page", [] { return SendPartyMatchingList(4, 0x0102); }, 0x1710, RequestBody(kit::LeBytes().U8(4).U16(0x0102))},
         {"party matching withdrawn", [] { return SendPartyMatchingWithdraw(); }, 0x1713, RequestBody(kit::LeBytes().U8(0))},
+        {"chat line of the server-wide channel", [] { return SendChatLine(17, 0x77, "hey", "", nullptr) ? 0 : 1; }, 0x1F1D,
+         RequestBody(kit::LeBytes().U32(0x77).U16(3).Bytes("hey"))},
         {"map memo added", [&] { return SendMemoAdd(memo); }, 0x1E01, RequestBody(memoBlock)},
         {"map memo changed", [&] { return SendMemoChange(memo); }, 0x1E04, RequestBody(memoBlock)},
         {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
@@ -257,6 +260,16 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         EXPECT_EQ(frames[0].opcode, c.opcode);
         EXPECT_EQ(frames[0].body, c.body);
     }
+}
+
+// Lines the chat refuses before anything goes out: a type without a request, a text above 160 bytes, a
+// whisper without its addressee or with one above 20 characters.
+TEST_F(WindowRequests, ChatLinesThatSendNothing) {
+    EXPECT_FALSE(SendChatLine(6, 1, "x", "", nullptr));
+    EXPECT_FALSE(SendChatLine(17, 1, std::string(161, 'x'), "", nullptr));
+    EXPECT_FALSE(SendChatLine(5, 1, "x", "", nullptr));
+    EXPECT_FALSE(SendChatLine(5, 1, "x", std::string(21, 'n'), nullptr));
+    EXPECT_TRUE(kit::TakeSentFrames(core, server, 0, 150).empty());
 }
 
 }  // namespace

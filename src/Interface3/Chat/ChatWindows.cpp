@@ -287,17 +287,8 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
 
 bool CChatWindows::SendChatRequest(short type, const std::string& text, const std::string& whisperName,
                                    CChattingLinkInfo* links) {
-    const uint32_t opcode = ChatRequestOpcode(type);
-    if (opcode == 0 || text.size() > size_t(kMaxChatText)) return false;
-    if (type == 5 && (whisperName.empty() || whisperName.size() > size_t(kMaxWhisperName))) return false;
     const CPlayer* player = g_pPlayerEntity;
-    ChatRequest request;
-    request.characterId = player ? player->GetCharacterId() : 0;
-    request.text = text;
-    request.name = whisperName;
-    request.links = links;
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, &request, g_NullNuvorID2) == 0;
+    return ::SendChatLine(type, player ? player->GetCharacterId() : 0, text, whisperName, links);
 }
 
 void CChatWindows::SubmitChatLine(const std::string& line) {

@@ -3,6 +3,7 @@
 // its style (a row colour of the list box's colour table) and hands it to every registered chat
 // window; it owns no window. It also keeps the chat input's whisper partner, the whisper switch, the
 // chat block and the client-side flood limit, and hosts the result-text and attribute-line builders.
+#include "Network/ChatProtocols.h"
 #include "app/base/Singleton.h"
 
 #include <cstdint>
@@ -86,8 +87,8 @@ public:
     const std::vector<Message>& History() const { return m_history; }
     static constexpr size_t kHistory = 200;
 
-    static constexpr int kMaxChatText = 160;
-    static constexpr int kMaxWhisperName = 20;
+    static constexpr int kMaxChatText = kChatSendTextMax;
+    static constexpr int kMaxWhisperName = kWhisperNameMax;
     static constexpr size_t kFormatBuffer = 512;
 
     // A link record of the links typed into the input (null when it holds none); the caller owns it.
