@@ -16,6 +16,7 @@
 #include "Interface/UIMgr.h"
 #include "app/GameClientManager.h"
 #include "platform/FileSystem.h"
+#include "utility/TextureHandles.h"
 #include "platform/gfx/RenderDevice.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ bool CUIBase::IsMouseInRect() const {
     return IsPointInside(x, y);
 }
 
-std::string CUIBase::ClientRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
+std::string CUIBase::ClientRoot() { return textures::ClientRoot(); }
 
 std::string CUIBase::LayoutPath(const char* file) {
     const std::string root = ClientRoot();
