@@ -8,6 +8,7 @@
 #include "Interface3/MainInterface/OptionConfig.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "platform/FileSystem.h"
+#include "Frame/GateInfoFile.h"
 #include "FuzzItems.h"
 #include "FuzzMessageGroup.h"
 #include "FuzzWorld.h"
@@ -1131,6 +1132,20 @@ void WaveSeeds(const fs::path& dir) {
         }
 }
 
+// Sound files of every format the decoders read, mono and stereo, each whole (byte 0 even, the second
+// mixed to mono) and as a stream (byte 0 odd).
+void SoundSeeds(const fs::path& dir) {
+    for (const char* format : {"wav", "wav-adpcm", "wav-float", "ogg", "mp3"})
+        for (int channels : {1, 2}) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (!plat::EncodeSound(plat::MakeTone(channels, 8000, 400, 440.0), format, bytes, error)) continue;
+            const std::string name = std::string(format) + "-" + std::to_string(channels);
+            Seed(dir, "clip-" + name, channels == 2 ? 0x02 : 0x00, bytes);
+            Seed(dir, "stream-" + name, 0x01, bytes);
+        }
+}
+
 // Race clips: a 322-pixel frame with a tone, two frames, seven video streams, audio only.
 void VideoSeeds(const fs::path& dir) {
     auto frame = [](int32_t w, int32_t h, uint32_t colour) {
@@ -1159,6 +1174,36 @@ void NaviSeeds(const fs::path& dir) {
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The screens' smaller files (byte 0 the reader, byte 1 its option): the data's charInfos.xml for
+// a kind of each race and for no kind, a gate information file whole and one byte short through
+// the packed-file system and from the disk, and a board-game program under its own digest (in
+// capitals too) and another.
+void ScreenFileSeeds(const fs::path& dir, const fs::path& source) {
+    std::error_code ec;
+    const fs::path infos = source / "charinfo" / "charInfos.xml";
+    if (fs::exists(infos, ec)) {
+        std::vector<uint8_t> xml = ReadFile(infos);
+        for (uint8_t kind : {0, 5, 12, 15}) {
+            std::vector<uint8_t> rest{kind};
+            rest.insert(rest.end(), xml.begin(), xml.end());
+            Seed(dir, "charinfos-" + std::to_string(kind), 0, rest);
+        }
+    }
+    for (uint8_t reader : {1, 2}) {
+        std::vector<uint8_t> gate(kGateInfoFileSize);
+        for (size_t i = 0; i < gate.size(); ++i) gate[i] = uint8_t(i * 7);
+        Seed(dir, "gateinfo-" + std::to_string(reader), reader, gate);
+        gate.pop_back();
+        Seed(dir, "gateinfo-short-" + std::to_string(reader), reader, gate);
+    }
+    const std::string program = "#!/bin/sh\nexit 0\n";
+    for (uint8_t option : {0, 1, 3}) {
+        std::vector<uint8_t> rest{option};
+        rest.insert(rest.end(), program.begin(), program.end());
+        Seed(dir, "boardgame-" + std::to_string(option), 3, rest);
+    }
 }
 
 // A valid mark with and without its footer, and one of another size.
@@ -2608,6 +2653,7 @@ int main(int argc, char** argv) {
     ChallengeSeeds(out / "fuzz_challenge");
     TerrainSeeds(out / "fuzz_terrain");
     WaveSeeds(out / "fuzz_wave");
+    SoundSeeds(out / "fuzz_sound");
     VideoSeeds(out / "fuzz_video");
     CollisionSeeds(out / "fuzz_collision");
     if (argc == 4) GameFolderSeeds(out, argv[3]);
@@ -2632,6 +2678,7 @@ int main(int argc, char** argv) {
     HuntSettingsSeeds(out / "fuzz_huntsettings");
     DevFileSeeds(out / "fuzz_devfiles");
     ConsignPageSeeds(out / "fuzz_consignpage");
+    if (argc >= 3) ScreenFileSeeds(out / "fuzz_screenfiles", argv[2]);
     MessageGroupSeeds(out);
     PetGroupSeeds(out / "fuzz_group_01");
     if (argc == 4) SkillGroupSeeds(out / "fuzz_group_16", argv[3]);

@@ -7,8 +7,8 @@
 # game's layout gives them (UI*.h, UI*.cpp) belong to the screens and are not checked; model classes it
 # files among the windows (the guild data and its warehouse, the fish manager, the option settings, targeting, what the
 # mouse carries, the test service's options, the net commands, the entities' state machine and its messages, the arena's
-# schedule, the character types' index, the two-card game's room record, the baccarat hall's model, the dungeon's fading
-# pictures) belong to the model:
+# schedule, the character types' index, the two-card game's room record, the baccarat hall's model, the textures made
+# in memory of utility/UITextureHelper, the dungeon's fading pictures) belong to the model:
 # including them is no screen include, and their own includes are checked as the model's.
 # Windows send their requests through typed request functions of the model, never through the raw
 # send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
@@ -25,12 +25,13 @@ model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishMana
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
   Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
-  Interface3/PvpDungeon/IndunImageOverlay)
+  utility/UITextureHelper Interface3/PvpDungeon/IndunImageOverlay)
 model_files=()
 for name in "${model_in_screens[@]}"; do
   for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done
 done
-screens='(Interface|Interface3|Frame|Sheet3)/'
+# The windows the layout files in a model folder (rules/UI*, utility/UI*) are screen headers too.
+screens='((Interface|Interface3|Frame|Sheet3)/|(rules|utility)/UI[A-Z])'
 includes() {
   grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" "${model_files[@]}" \
     --include='*.h' --include='*.cpp' | grep -vE '(^|/)UI[A-Z][^/:]*:' |

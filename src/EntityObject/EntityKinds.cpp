@@ -56,6 +56,20 @@ bool IsMonsterOrTrapKind(const EntityKey& key) {
 
 bool IsPetKind(const EntityKey& key) { return key.Kind() == EntityKinds::kPet; }
 
+int ClassCodeToRace(uint32_t classCode) {
+    switch (classCode & 0xFF00) {
+        case 0x0100: return 0;
+        case 0x0200: return 1;
+        case 0x0400: return 2;
+        case 0x0800: return 3;
+        case 0x1000: return 4;
+        case 0x2000: return 5;
+        case 0x4000: return 6;
+        case 0x8000: return 7;
+        default: return 100;
+    }
+}
+
 bool IsServerCharacterKind(int kind) {
     switch (kind) {
         case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 71: case 76: return true;

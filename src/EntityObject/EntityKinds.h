@@ -66,3 +66,5 @@ constexpr uint32_t kHuman = 0x0100, kElf = 0x0200, kHalfElf = 0x0400, kDan = 0x0
 inline bool PlayerHasRace(uint32_t typeWord, uint32_t raceBit) {
     return IsPlayerTypeWord(typeWord) && (typeWord & raceBit) != 0;
 }
+// Race number of a class code by its high byte (0 human ... 7 dekan); 100 for none.
+int ClassCodeToRace(uint32_t classCode);

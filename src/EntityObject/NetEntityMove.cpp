@@ -8,8 +8,6 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/CharacterBoard.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/AniSFManager.h"
@@ -22,6 +20,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/NetCommand.h"
 #include "Network/NetLocker.h"
+#include "Network/SkillMessages.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -34,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "EntityObject/NetEntityHelpers.h"
 #include "utility/ScreenIds.h"
@@ -628,17 +628,6 @@ float NetEntityClass2::GetAdditiveMoveSpeed(bool byState) {
 
 // ---- gathering and fishing ----
 
-namespace {
-
-CUISkillStateMgr* SkillStateWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUISkillStateMgr*>(ui->FindWindowById(CUISkillStateMgr::kWindowId)) : nullptr;
-}
-
-constexpr int kGatheringTimer = 1;  // the skill-state window's second timed bar
-
-}  // namespace
-
 void NetEntityClass2::StartGathering() {
     if (!IsLocalPlayer()) return;
     gatheringPosition = position;
@@ -648,9 +637,12 @@ void NetEntityClass2::StartGathering() {
     const NuvorItem* gear = GetEquippedItem(22);
     const double toolBonus = gear ? double(gear->GetAttribute(104)) * 0.001 : 0.0;
     const double seconds = (script ? double(script->GatheringTime) * 0.001 : 0.0) - toolBonus;
-    CUISkillStateMgr* window = SkillStateWindow();
-    if (seconds > 0.0 && window && !window->GetTimedGauge(kGatheringTimer)) {
-        window->AddTimedGauge(kGatheringTimer, float(seconds));
+    // Without the skill state window, or with its bar already running, nothing is gathered.
+    if (seconds > 0.0 && screens::AskWindow(screens::kSkillStateWindow, screens::kAskGatherGaugeFree)) {
+        const float barSeconds = float(seconds);
+        uint8_t kept[4];
+        std::memcpy(kept, &barSeconds, sizeof kept);
+        screens::Deliver(screens::kSkillStateWindow, screens::kGatherGaugeStarted, kept, sizeof kept);
         if (auto* player = dynamic_cast<CPlayer*>(this)) player->StartGatheringEffect(script->GatheringToolKind);
         gatheringPhase = 3;
         return;
@@ -666,7 +658,7 @@ void NetEntityClass2::SendGatheringDone() {
 }
 
 void NetEntityClass2::EndGathering() {
-    if (CUISkillStateMgr* window = SkillStateWindow()) window->RemoveTimedGauge(kGatheringTimer);
+    screens::TellWindow(screens::kSkillStateWindow, skillmsg::kGatherGaugeEnded);
     if (NetLocker* locker = g_pNetLocker; locker && locker->IsLocked(0x2303)) locker->Unlock(0x2303);
     if (IsLocalPlayer())
         if (auto* player = dynamic_cast<CPlayer*>(this)) player->StopGatheringEffects();

@@ -2,8 +2,6 @@
 // player's position sync, emotes, seats, shops, revival, fishing and gathering; the attack states,
 // battle stances, the chase, dying, death and the struck reaction. Also the idle choice, the local
 // player's pending action on its selection, its attack request and the attack permission rules.
-#include "Interface3/NpcService/UIMyClientStore.h"
-#include "Interface3/NpcService/UIOtherClientStore.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
@@ -18,11 +16,6 @@
 #include "EntityObject/PvPLevels.h"
 #include "Frame/NetCommandManager.h"
 #include "Frame/NuvorMessage.h"
-#include "Interface/UIMgr.h"
-#include "Interface3/MainInterface/NpcFloatMenu.h"
-#include "Interface3/MainInterface/UIJukeBox.h"
-#include "Interface3/Character/AutoBattleMgr.h"
-#include "Interface3/Character/AutoControlSystem.h"
 #include "rules/IndunSystem.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/MiniGame/FishManager.h"
@@ -278,9 +271,7 @@ bool NetEntityClass2::DoPendingTargetAction() {
             const EntityKey shop = targetSelect->GetAttackTargetId();
             SendShopVisitRequest(shop.id);
             // The goods list's answer opens the stall window; it shows this seller's stall.
-            if (CUIMgr* ui = CUIMgr::GetInstance())
-                if (auto* stall = dynamic_cast<CUIOtherClientStore*>(ui->FindWindowById(CUIOtherClientStore::kWindowId)))
-                    stall->sellerId = shop.id;
+            screens::Deliver(screens::kOtherStallWindow, screens::kOtherStallSellerChosen, int(shop.id));
             targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
             targetSelect->StopAttack();
             return false;
@@ -429,8 +420,7 @@ bool NetEntityClass2::InteractWithTarget() {
                 }
             } else {
                 gatheringPhase = 0;
-                CUIMgr* ui = CUIMgr::GetInstance();
-                if (ui && ui->IsWindowOpen(20)) {
+                if (screens::IsWindowOpen(screens::kTargetWindow)) {
                     const int text = !tool ? 6500 : need != gatheringToolKind ? 6501 : 6502;
                     PrintGameText(text, 12);
                 }
@@ -450,9 +440,7 @@ bool NetEntityClass2::InteractWithTarget() {
             return finish();
         }
         case EntityKinds::kSiegeBuilding:
-            if (CUIMgr* ui = CUIMgr::GetInstance(); ui && target && SiegeBuildings::IsSiegeBuilding(targetKey))
-                if (auto* menu = dynamic_cast<CNpcFloatMenu*>(ui->FindWindowById(CNpcFloatMenu::kWindowId)))
-                    menu->ShowFor(target);
+            if (target && SiegeBuildings::IsSiegeBuilding(targetKey)) screens::ShowSiegeMenu(target);
             targetSelect->SetAttackMode(TargetSelectClass::kModeNone);
             return finish();
         default:
@@ -587,7 +575,7 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                     weaponsBack();
                     ClearActionCommands();
                     // The juke box's song ends with the local player's dance.
-                    if (IsLocalPlayer()) CUIJukeBox::StopSongOf(CUIMgr::GetInstance());
+                    if (IsLocalPlayer()) screens::TellWindow(screens::kJukeBoxWindow, screens::kJukeBoxSongStopped);
                     return true;
             }
         case 0x80003:
@@ -629,11 +617,8 @@ bool NetEntityClass2::ProcessBasicState(int event, NuvorMessage* message, StateI
                         SetNextState(0x6001C);
                     // The own stall stopped selling while its window is closed: the list goes.
                     if (s == 0xD0006 && local)
-                        if (CUIMgr* ui = CUIMgr::GetInstance(); ui && !ui->IsWindowOpen(CUIMyClientStore::kWindowId))
-                            if (auto* stall = dynamic_cast<CUIMyClientStore*>(ui->FindWindowById(CUIMyClientStore::kWindowId))) {
-                                stall->ClearStall();
-                                ui->CloseWindowLater(CUIMyClientStore::kWindowId);
-                            }
+                        if (screens::WindowsStand() && !screens::IsWindowOpen(screens::kMyStallWindow))
+                            screens::TellWindow(screens::kMyStallWindow, screens::kMyStallSellingStopped);
                     return true;
             }
         case 0xD0003: case 0x100001:
@@ -1171,7 +1156,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (IsMonster()) StartCatalogEffect(0, 115);
                     if (local) {
                         if (HasItemPet(player)) RequestItemPetDismiss();
-                        CUIMgr* ui = CUIMgr::GetInstance();
+                        const bool ui = screens::WindowsStand();
                         const bool inDungeon = ActiveIndun() != nullptr;
                         if (inDungeon && CRegionMgr::IsOnTile65(position.x, position.z)) {
                             // A party dungeon tells its own death notice; there is no revive window.
@@ -1180,11 +1165,11 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                                 screens::TellWindow(screens::kIndunMsgBoxWindow, screens::kIndunDeathDialog);
                             }
                         } else if (!PvPBattlefieldState::OnOwnDeath()) {
-                            if (ui) ui->OpenWindow(85, 0);
+                            if (ui) screens::OpenWindow(screens::kRespawnWindow);
                         }
                         // The auto-control settings stop running; the player's active flag stays.
                         if (ContentOn(155))
-                            if (CAutoControlSystem* autoControl = CAutoBattleMgr::FindControlPage()) autoControl->StopRunning();
+                            screens::TellWindow(screens::kAutoControlWindow, screens::kAutoControlStopped);
                         // A dead player walks no further along its path.
                         if (PathFindManager* paths = PathFindManager::GetInstance()) paths->CancelPath();
                     }

@@ -13,6 +13,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "Frame/DocFrameManager.h"
+#include "Frame/GateInfoFile.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIIMEManager.h"
 #include "Sheet3/GateSceneLoadingThread.h"
@@ -226,26 +227,12 @@ void GateDocFrameClass2::ConnectGate() {
         // Nothing goes out on a connection that was refused.
         return;
     }
-    core->SendProtocol(RCM_GATE_HELLO, nullptr, NuvorID2());
+    SendGateHello();
 }
 
 void GateDocFrameClass2::LoadGateInfo() {
-    m_gateInfoRead = false;
-    if (g_pNuvor3D) {
-        // The gate information is read as the scene is set up; its words are not used.
-        const std::string path = std::string(g_pNuvor3D->GetRootPath()) + "\\world\\region\\GateInfo.gat";
-        if (CTamFileSystem* files = CTamFileSystem::GetInstance()) {
-            if (TamFileHandle* file = files->Open(path.c_str())) {
-                uint8_t scratch[kGateInfoSize];
-                m_gateInfoRead = files->Read(file, scratch, int32_t(sizeof scratch));
-                files->Close(file);
-            }
-        } else {
-            // Before the packed file system exists the file is read from the disk.
-            std::vector<uint8_t> bytes;
-            m_gateInfoRead = plat::ReadWholeFile(path, bytes, 1 << 20) && bytes.size() >= kGateInfoSize;
-        }
-    }
+    m_gateInfoRead = g_pNuvor3D &&
+                     ReadGateInfoFile(std::string(g_pNuvor3D->GetRootPath()) + "\\world\\region\\GateInfo.gat");
     for (int i = 0; i < kPlacementCount; ++i)
         m_placements[size_t(i)] = gfx::Vector3(kPlacements[i][0], kPlacements[i][1], kPlacements[i][2]);
 }

@@ -5,6 +5,7 @@
 // choice, creation, connect and loading, drives them and the network at a limited rate, and shows
 // the error boxes of the gate stage.
 #include "Frame/DocFrame.h"
+#include "Frame/GateInfoFile.h"
 #include "Frame/SheetManager.h"
 #include "platform/gfx/Math.h"
 
@@ -40,7 +41,7 @@ public:
     static constexpr int kFrontSpot = 4;     // where the chosen character steps
     static constexpr int kCameraPosition = 5;  // the world is loaded around it
     static constexpr int kCameraAngles = 6;
-    static constexpr size_t kGateInfoSize = 324;
+    static constexpr size_t kGateInfoSize = kGateInfoFileSize;
     static constexpr int32_t kSceneTileX = 5, kSceneTileY = 2;
     static constexpr int kLoadingPollMs = 100;
     static constexpr int kLocalModeCharacter = 27;

@@ -195,3 +195,40 @@ int SendGuildSummaryRequest(uint32_t guildId) {
     b.U32(guildId);
     return b.Send(kGuildSummaryOpcode);
 }
+
+namespace {
+bool AutoOptionByte(uint32_t options, int bit) { return (options >> bit) & 1u; }
+void PutAt(std::vector<uint8_t>& out, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeAutoControlSettings(const AutoControlSettings& s) {
+    std::vector<uint8_t> out(AutoControlSettings::kSize, 0);
+    out[0] = s.active;
+    PutAt(out, 1, 1, 4);
+    out[5] = AutoOptionByte(s.options, 13);
+    out[6] = AutoOptionByte(s.options, 14);
+    out[7] = AutoOptionByte(s.options, 15);
+    for (size_t k = 0; k < 2; ++k) {
+        const size_t at = 8 + 15 * k;
+        out[at] = AutoOptionByte(s.options, 11 + int(k));
+        PutAt(out, at + 1, s.itemType[k], 4);
+        PutAt(out, at + 5, s.itemId[k], 4);
+        PutAt(out, at + 9, uint32_t(s.itemValue[k]), 2);
+        PutAt(out, at + 11, uint32_t(s.itemInterval[k]), 4);
+    }
+    for (size_t i = 0; i < size_t(AutoControlSettings::kSkillSlots); ++i) {
+        const size_t at = 38 + 7 * i;
+        out[at] = AutoOptionByte(s.options, 1 + int(i));
+        PutAt(out, at + 1, s.skillIds[i], 2);
+        PutAt(out, at + 3, uint32_t(s.skillInterval[i]), 4);
+    }
+    return out;
+}
+
+int SendAutoControlSettings(const AutoControlSettings& settings) {
+    CDisposer* core = CDisposer::GetInstance();
+    const std::vector<uint8_t> body = EncodeAutoControlSettings(settings);
+    return core ? core->SendProtocol(kAutoControlOpcode, body.data(), g_NullNuvorID2) : 1;
+}

@@ -3,6 +3,9 @@
 // path move (0x1211) and the pull and push reports (0x8003). Bodies are written field by field.
 #include "Network/Disposer.h"
 
+#include <cstdint>
+#include <vector>
+
 constexpr uint32_t kMoveReportOpcode = 0x1207;
 constexpr uint32_t kFacingReportOpcode = 0x120F;
 constexpr uint32_t kPathMoveReportOpcode = 0x1211;
@@ -48,3 +51,20 @@ void SendObjectUseRequest(const EntityKey& object);
 void SendShopVisitRequest(uint32_t ownerId);
 // 4 bytes: the guild id whose summary (its name) is asked for; 0 when it went out.
 int SendGuildSummaryRequest(uint32_t guildId);
+
+// What 0x1A1B carries, the auto-control window's settings: u8 active, u32 1, the option bits 13-15 as
+// bytes, two item entries of 15 bytes from byte 8 (u8 option bit 11 or 12, u32 type, u32 id, u16 value,
+// u32 interval), ten skill entries of 7 bytes from byte 38 (u8 option bit 1-10, u16 skill, u32
+// interval); bytes 108 on carry no field and are zero.
+struct AutoControlSettings {
+    static constexpr int kSkillSlots = 10;
+    static constexpr size_t kSize = 205;
+    uint8_t active = 0;
+    uint32_t options = 0;
+    uint32_t itemType[2] = {}, itemId[2] = {};
+    int32_t itemValue[2] = {}, itemInterval[2] = {};
+    uint16_t skillIds[kSkillSlots] = {};
+    int32_t skillInterval[kSkillSlots] = {};
+};
+std::vector<uint8_t> EncodeAutoControlSettings(const AutoControlSettings& settings);
+int SendAutoControlSettings(const AutoControlSettings& settings);

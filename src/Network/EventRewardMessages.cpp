@@ -9,9 +9,6 @@
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "rules/EventWindowParts.h"
-#include "rules/UIAttendanceDlg.h"
-#include "rules/UILuckyNumberDlg.h"
-#include "rules/UILuckyRewardDlg.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -31,7 +28,6 @@ bool EventRewardShort(const MessageBody& body, uint32_t opcode, int32_t needed) 
     return MessageBodyTooShort(body, opcode, needed, "Event Reward Error");
 }
 
-static_assert(eventreward::kLuckyRows == CUILuckyNumberDlg::kRows && eventreward::kLuckyRows == CUILuckyRewardDlg::kRows);
 
 void CopyLuckyRows(uint8_t (&to)[eventreward::kLuckyRows], const uint8_t* from) { std::copy_n(from, eventreward::kLuckyRows, to); }
 
@@ -81,13 +77,13 @@ int Unflat_Attendance(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_ATTENDANCE, kAttendanceSize)) return 0;
     const uint8_t result = body.U8(0);
-    if (!screens::WindowExists(CUIAttendanceDlg::kWindowId) || (result != 0 && result != 3)) return 0;
-    if (result == 0) screens::OpenWindow(CUIAttendanceDlg::kWindowId);
+    if (!screens::WindowExists(screens::kAttendanceWindow) || (result != 0 && result != 3)) return 0;
+    if (result == 0) screens::OpenWindow(screens::kAttendanceWindow);
     auto& card = eventreward::GetBoard().attendance;
     card.id = body.U16(2);
     card.count = body.U8(1);
     card.stampToday = body.U8(4) != 0;
-    screens::TellWindow(CUIAttendanceDlg::kWindowId, eventreward::kAttendanceAnswered);
+    screens::TellWindow(screens::kAttendanceWindow, eventreward::kAttendanceAnswered);
     return 0;
 }
 
@@ -100,7 +96,7 @@ int Unflat_LuckyNumber(CProtocolData* packet) {
     CopyLuckyRows(numbers.eventNumbers, body.Bytes(1));
     CopyLuckyRows(numbers.picks, body.Bytes(8));
     numbers.remaining = body.I32(18);
-    screens::TellWindow(CUILuckyNumberDlg::kWindowId, eventreward::kLuckyNumbersAnswered);
+    screens::TellWindow(screens::kLuckyNumberWindow, eventreward::kLuckyNumbersAnswered);
     return 0;
 }
 
@@ -111,15 +107,15 @@ int Unflat_LuckyNumberPick(CProtocolData* packet) {
     pick.number = body.U8(1);
     pick.row = body.U8(2);
     // A row beyond the seven or a number beyond the wheels is refused like a failed pick.
-    pick.spin = body.U8(0) == 0 && pick.row < CUILuckyNumberDlg::kRows && pick.number <= eventui::kMaxShownNumber;
-    screens::TellWindow(CUILuckyNumberDlg::kWindowId, eventreward::kLuckyPickAnswered);
+    pick.spin = body.U8(0) == 0 && pick.row < eventreward::kLuckyRows && pick.number <= eventui::kMaxShownNumber;
+    screens::TellWindow(screens::kLuckyNumberWindow, eventreward::kLuckyPickAnswered);
     return 0;
 }
 
 int Unflat_LuckyReward(CProtocolData* packet) {
     const MessageBody body(packet);
     if (EventRewardShort(body, RCM_MAP_LUCKY_REWARD, kLuckyRewardSize)) return 0;
-    if (!screens::WindowExists(CUILuckyRewardDlg::kWindowId)) return 0;
+    if (!screens::WindowExists(screens::kLuckyRewardWindow)) return 0;
     auto& reward = eventreward::GetBoard().reward;
     reward.ok = body.U8(0) == 0;
     if (reward.ok) {
@@ -129,9 +125,9 @@ int Unflat_LuckyReward(CProtocolData* packet) {
         CopyLuckyRows(reward.eventNumbers, body.Bytes(3));
         CopyLuckyRows(reward.picks, body.Bytes(10));
         reward.claimable = body.U8(1);
-        screens::OpenWindow(CUILuckyRewardDlg::kWindowId);
+        screens::OpenWindow(screens::kLuckyRewardWindow);
     }
-    screens::TellWindow(CUILuckyRewardDlg::kWindowId, eventreward::kLuckyRewardAnswered);
+    screens::TellWindow(screens::kLuckyRewardWindow, eventreward::kLuckyRewardAnswered);
     return 0;
 }
 
@@ -141,7 +137,7 @@ int Unflat_LuckyRewardPick(CProtocolData* packet) {
     auto& claim = eventreward::GetBoard().claim;
     claim.ok = body.U8(0) == 0;
     claim.number = body.U8(1);
-    screens::TellWindow(CUILuckyRewardDlg::kWindowId, eventreward::kLuckyClaimAnswered);
+    screens::TellWindow(screens::kLuckyRewardWindow, eventreward::kLuckyClaimAnswered);
     return 0;
 }
 

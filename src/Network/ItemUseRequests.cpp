@@ -1,6 +1,7 @@
 #include "Network/ItemUseRequests.h"
 
 #include "Network/CraftMessages.h"
+#include "Network/EventRewardMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/MsgBoxRequestMessages.h"
@@ -23,6 +24,28 @@ void PutItemPlace(worldmsg::Request& request, const NuvorItem& item) {
 }
 
 }  // namespace
+
+int SendAutoCheckAccuse(const NuvorItem& scroll, uint32_t playerId) {
+    worldmsg::Request request;
+    PutItemPlace(request, scroll);
+    return request.U32(playerId).Send(RCM_ITEM_AUTO_CHECK);
+}
+
+int SendAutoCheckReport(uint32_t playerId) { return worldmsg::Request().U32(playerId).Send(RCM_MAP_AUTO_CHECK); }
+
+int SendAutoSystemAnswer(uint32_t challengeId, uint32_t characterId, const std::string& answer) {
+    constexpr size_t kText = kAutoSystemAnswerSize - 8;
+    uint8_t text[kText] = {};
+    // Always zero-terminated.
+    std::copy_n(answer.data(), std::min(answer.size(), kText - 1), text);
+    return worldmsg::Request().U32(challengeId).U32(characterId).Bytes(text, kText).Send(RCM_AUTO_SYSTEM_SETTINGS);
+}
+
+int SendGmReportPlayer(const std::string& name) {
+    uint8_t field[21] = {};
+    std::copy_n(name.data(), std::min<size_t>(name.size(), 20), field);
+    return worldmsg::Request().Bytes(field, sizeof field).Send(RCM_GM_REPORT_PLAYER);
+}
 
 int SendReleaseMurdererItem(const NuvorID2& item, uint8_t inventory, uint8_t slot) {
     return SendItemAtPlace(kReleaseMurdererOpcode, item, inventory, slot);

@@ -17,7 +17,6 @@
 #include "tables/TextMgr.h"
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/CharacterInfo.h"
-#include "Interface3/MainInterface/MersTrialMgr.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "Interface3/Guild/GuildDataManager.h"
@@ -34,16 +33,13 @@
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
-#include "Sheet3/LoadingSheet.h"
 #include "Skill/SkillData.h"
 #include "app/AliveCallIndex.h"
 #include "app/LoginSteps.h"
 #include "app/ServerTime.h"
-#include "Interface3/MainInterface/MainInterface3.h"
 #include "app/base/BugReport.h"
 #include "app/ClientLoginInfo.h"
 #include "app/DeveloperTrace.h"
@@ -101,7 +97,7 @@ void PutF32(uint8_t* out, float value) {
 
 // Marks the step as the loading sheet's pending one; without the sheet the login cannot go on.
 int MarkStep(uint32_t opcode) {
-    if (CLoadingSheet* sheet = CLoadingSheet::Find()) {
+    if (screens::LoginSteps* sheet = screens::LoadingSheet()) {
         sheet->SetLoginStep(int(opcode));
         return 0;
     }
@@ -158,8 +154,7 @@ int Flat_BlockList(CProtocolData* packet, const void*) {
 }
 
 int Flat_AliveCall(CProtocolData* packet, const void*) {
-    GameDocFrameClass* frame = g_pGameDocFrame;
-    AliveCallIndex* index = frame ? frame->GetAliveCallIndex() : nullptr;
+    AliveCallIndex* index = screens::AliveCalls();
     uint8_t body[8];
     PutU32(body, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0);
     PutU32(body + 4, index ? index->Next() : 0);
@@ -256,8 +251,8 @@ void FailWithoutSheet(const char* subject) {
 
 // The loading sheet of a step answer, its pending step cleared; null (and the login stopped) when
 // there is none.
-CLoadingSheet* TakeStepAnswer(const char* subject) {
-    CLoadingSheet* sheet = CLoadingSheet::Find();
+screens::LoginSteps* TakeStepAnswer(const char* subject) {
+    screens::LoginSteps* sheet = screens::LoadingSheet();
     if (!sheet) {
         FailWithoutSheet(subject);
         return nullptr;
@@ -267,7 +262,7 @@ CLoadingSheet* TakeStepAnswer(const char* subject) {
 }
 
 // A refused step: the sheet reports it and the chain stops (unless content 162 keeps quiet).
-int RefuseStep(CLoadingSheet* sheet, uint32_t opcode, int result) {
+int RefuseStep(screens::LoginSteps* sheet, uint32_t opcode, int result) {
     if (!LoginContentOn(kContentNoGateLoginBox)) sheet->LoginFail(int(opcode), result);
     return 1;
 }
@@ -288,16 +283,16 @@ bool ListTooShort(const MessageBody& body, uint32_t opcode, int32_t first, int32
 // would never run: the login ends here with the failure box, whatever content 162 says.
 constexpr int kUnreadableAnswer = -1;
 
-bool RefuseUnreadable(CLoadingSheet* sheet, uint32_t opcode) {
+bool RefuseUnreadable(screens::LoginSteps* sheet, uint32_t opcode) {
     sheet->LoginFail(int(opcode), kUnreadableAnswer);
     return true;
 }
 
-bool StepTooShort(CLoadingSheet* sheet, const MessageBody& body, uint32_t opcode, int32_t needed) {
+bool StepTooShort(screens::LoginSteps* sheet, const MessageBody& body, uint32_t opcode, int32_t needed) {
     return TooShort(body, opcode, needed) && RefuseUnreadable(sheet, opcode);
 }
 
-bool StepListTooShort(CLoadingSheet* sheet, const MessageBody& body, uint32_t opcode, int32_t first,
+bool StepListTooShort(screens::LoginSteps* sheet, const MessageBody& body, uint32_t opcode, int32_t first,
                       int32_t recordSize, int32_t& count, int32_t bound) {
     return ListTooShort(body, opcode, first, recordSize, count, bound) && RefuseUnreadable(sheet, opcode);
 }
@@ -316,7 +311,7 @@ CPlayer* LocalPlayer() { return g_pPlayerEntity; }
 }  // namespace
 
 int Unflat_MapLogin(CProtocolData*) {
-    CLoadingSheet* sheet = CLoadingSheet::Find();
+    screens::LoginSteps* sheet = screens::LoadingSheet();
     if (!sheet) {
         FailWithoutSheet("error RCM_MAP_LOGIN");
         return 1;
@@ -327,7 +322,7 @@ int Unflat_MapLogin(CProtocolData*) {
 
 int Unflat_GetCharacter(CProtocolData* packet) {
     if (Unflat_MapLogin(packet) != 0) return 1;
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETCHARACTER ");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_GETCHARACTER ");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_MAP_GETCHARACTER, kCharacterAnswerSize)) return 1;
@@ -384,7 +379,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
     reporter.ServerName = reporter.ServerName.substr(0, reporter.ServerName.find('\t')) + "\t" + info.name;
 
     const Vector3 position(info.x, info.y, info.z);
-    if (GameDocFrameClass* frame = g_pGameDocFrame) frame->EnterWorld(position);
+    screens::EnterWorld(position.x, position.y, position.z);
     CPlayer* player = LocalPlayer();
     if (!player && g_pSceneGraph) {
         EntityAppearRecord record;
@@ -413,12 +408,11 @@ int Unflat_GetCharacter(CProtocolData* packet) {
         }
         player->SetAuraGrade(auraGrade);
         if (info.mapNumber == 191 && LoginContentOn(158))
-            if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorialMgr();
-        if (info.mapNumber == 446) CMersTrialMgr::GetInstance().Start(player->GetTypeWord());
+            screens::StartTutorial();
+        if (info.mapNumber == 446) screens::StartTrial(player->GetTypeWord());
         if (CharacterStatusRecord* status = player->GetStatus())
             for (int i = 0; i < 6; ++i) status->baseValues[i] = info.baseAttributes[i];
-        if (GameDocFrameClass* frame = g_pGameDocFrame)
-            if (AliveCallIndex* alive = frame->GetAliveCallIndex()) alive->Init(info.environment[2], info.characterId);
+        if (AliveCallIndex* alive = screens::AliveCalls()) alive->Init(info.environment[2], info.characterId);
         if (info.timedDuration > 0) info.timedStateEnd = plat::TickCount() + uint32_t(info.timedDuration) * 1000u;
     }
     if (CDisposer* core = CDisposer::GetInstance())
@@ -430,7 +424,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
 }
 
 int Unflat_GetItemOfCharacter(CProtocolData* packet) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETITEMOFCHARACTER ");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_GETITEMOFCHARACTER ");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_MAP_GETITEMOFCHARACTER, 6)) return 1;
@@ -456,7 +450,7 @@ int Unflat_GetItemOfCharacter(CProtocolData* packet) {
 }
 
 int Unflat_GetSkillList(CProtocolData* packet) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_SKILL_GETSKILLLIST ");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_SKILL_GETSKILLLIST ");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_SKILL_GETSKILLLIST, 8)) return 1;
@@ -489,7 +483,7 @@ int Unflat_GetSkillList(CProtocolData* packet) {
 }
 
 int Unflat_GetAffectSkillList(CProtocolData* packet) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_SKILL_GETAFFECTSKILLLIST ");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_SKILL_GETAFFECTSKILLLIST ");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_SKILL_GETAFFECTSKILLLIST, 8)) return 1;
@@ -512,7 +506,7 @@ int Unflat_ServerTime(CProtocolData* packet) {
     if (CContentsManager* contents = CContentsManager::GetInstance(); contents && contents->IsContentEnabled(134))
         screens::TellWindow(screens::kSkillWindow, skillmsg::kExpiryCheck);
     // A save waiting for the server's time (the exit dialog or the restart window opened) runs now.
-    if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
+    screens::ServerTimeArrived();
     return 0;
 }
 
@@ -584,8 +578,7 @@ int Unflat_SetFileTime(CProtocolData* packet) {
     if (!in.Has(0, 1)) return 0;
     const uint8_t code = in.U8(0);
     const size_t size = size_t(std::min<int32_t>(in.Size() - 1, int32_t(kSetFileCopyMax)));
-    if (MainInterfaceClass* ui = GetMainInterface()) {
-        ui->LoadSetFile(code, in.Bytes(1), size);
+    if (screens::LoadSetFile(code, in.Bytes(1), size)) {
         DeveloperTrace("set file: answer laid out\n");
         return 0;
     }
@@ -611,7 +604,7 @@ int Unflat_AliveCall(CProtocolData* packet) {
 namespace {
 
 int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_COMPLETION_QUEST_LIST ");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_COMPLETION_QUEST_LIST ");
     if (!sheet) return 1;
     if (!LoginContentOn(kContentQuests)) {
         TryLoginStepByStep();
@@ -627,7 +620,7 @@ int CompletionQuestList(CProtocolData* packet, uint32_t opcode) {
 }
 
 int CharQuestList(CProtocolData* packet, uint32_t opcode, int32_t first, int32_t recordSize, int32_t bound) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_CHAR_QUEST_LIST");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_CHAR_QUEST_LIST");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, opcode, first)) return 1;
@@ -657,7 +650,7 @@ int Unflat_CharQuestList(CProtocolData* packet) { return CharQuestList(packet, R
 int Unflat_CharQuestList2(CProtocolData* packet) { return CharQuestList(packet, RCM_MAP_CHAR_QUEST_LIST2, 9, 95, 30); }
 
 int Unflat_GetGuild(CProtocolData* packet) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETGUILD");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_GETGUILD");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_MAP_GETGUILD, kGuildAnswerSize)) return 1;
@@ -673,7 +666,7 @@ int Unflat_GetGuild(CProtocolData* packet) {
 }
 
 int Unflat_GetCastleInfo(CProtocolData* packet) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_GETCASTLEINFO");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_GETCASTLEINFO");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_MAP_GETCASTLEINFO, 1)) return 1;
@@ -736,7 +729,7 @@ int Unflat_LoginBlockList(CProtocolData* packet) {
 }
 
 int Unflat_StartGame(CProtocolData* packet) {
-    CLoadingSheet* sheet = TakeStepAnswer("recv RCM_MAP_STARTGAME");
+    screens::LoginSteps* sheet = TakeStepAnswer("recv RCM_MAP_STARTGAME");
     if (!sheet) return 1;
     MessageBody body(packet);
     if (StepTooShort(sheet, body, RCM_MAP_STARTGAME, kStartGameAnswerSize)) return 1;
@@ -756,7 +749,7 @@ int Unflat_StartGame(CProtocolData* packet) {
         player->ApplyCharacterStatus(&status);
         player->SetExperience(body.U32(181), body.U32(185));
         // The party windows follow the player's party from now on.
-        if (MainInterfaceClass* ui = GetMainInterface()) ui->InitParty();
+        screens::FollowParty();
     }
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->OnGameStart();
     return 0;
@@ -822,7 +815,7 @@ namespace {
 
 void TryLoginStepByStep() {
     const uint32_t opcode = GetLoginStepCode(GetLoginStepIndex());
-    CLoadingSheet* sheet = CLoadingSheet::Find();
+    screens::LoginSteps* sheet = screens::LoadingSheet();
     CDisposer* core = CDisposer::GetInstance();
     const bool sendable = opcode >= RCM_MAP_GETCHARACTER && opcode <= RCM_MAP_ACHIEVE_PROGRESS_LIST && opcode != RCM_MAP_LOGIN;
     // After a failed login nothing more is sent.
@@ -882,6 +875,51 @@ void RegisterMapLoginRequests(CDisposer& core) {
 int SendSummonAnswer(const SummonAnswer& answer) {
     CDisposer* core = CDisposer::GetInstance();
     return core ? core->SendProtocol(RCM_MAP_SUMMON_ANSWER, &answer, g_NullNuvorID2) : 1;
+}
+
+void SetFileUploadPart::Pack(uint8_t (&out)[kRecordBytes]) const {
+    out[0] = index;
+    out[1] = last;
+    for (int i = 0; i < 4; ++i) {
+        out[2 + i] = uint8_t(timeLow >> (8 * i));
+        out[6 + i] = uint8_t(timeHigh >> (8 * i));
+    }
+    std::memcpy(out + 10, data, kDataBytes);
+}
+
+std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>& file) {
+    std::vector<SetFileUploadPart> parts;
+    if (file.empty() || file.size() > kSetFileCopyMax) return parts;
+    uint32_t low = 0, high = 0;
+    if (file.size() >= 12) {
+        for (int i = 0; i < 4; ++i) {
+            low |= uint32_t(file[size_t(4 + i)]) << (8 * i);
+            high |= uint32_t(file[size_t(8 + i)]) << (8 * i);
+        }
+    }
+    const size_t count = (file.size() + SetFileUploadPart::kDataBytes - 1) / SetFileUploadPart::kDataBytes;
+    parts.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        SetFileUploadPart& part = parts[i];
+        part.index = uint8_t(i);
+        part.last = uint8_t(count - 1);
+        const size_t from = i * SetFileUploadPart::kDataBytes;
+        const size_t n = std::min(SetFileUploadPart::kDataBytes, file.size() - from);
+        std::memcpy(part.data, file.data() + from, n);
+        if (i + 1 == count) {
+            part.timeLow = low;
+            part.timeHigh = high;
+        }
+    }
+    return parts;
+}
+
+int SendSetFileUploadPart(const SetFileUploadPart& part) {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return 1;
+    uint8_t record[SetFileUploadPart::kRecordBytes];
+    part.Pack(record);
+    return core->SendProtocol(RCM_MAP_SET_FILE_UPLOAD, record, NuvorID2());
 }
 
 int SendServerTimeRequest() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDisposer;
 class CProtocolData;
@@ -104,6 +105,25 @@ int SendAliveCall();
 
 constexpr size_t kSetFileCopyMax = 2500;
 constexpr uint8_t kSetFileCopyCode = 200;
+
+// One part of the set-file upload (message 0x1A2F): part index, last part index, the save time in
+// the last part only, 1000 data bytes.
+struct SetFileUploadPart {
+    static constexpr size_t kDataBytes = 1000;
+    static constexpr size_t kRecordBytes = 1010;
+    uint8_t index = 0, last = 0;
+    uint32_t timeLow = 0, timeHigh = 0;
+    uint8_t data[kDataBytes] = {};
+    // The 1010 bytes as they go on the wire.
+    void Pack(uint8_t (&out)[kRecordBytes]) const;
+};
+
+// The upload of a set file's bytes: at most three parts; none for an empty file or one above the
+// 2500 bytes the server keeps (such a file stays local).
+std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>& file);
+// One part (RCM_MAP_SET_FILE_UPLOAD, its 1010 bytes); 0 when the network core took it.
+int SendSetFileUploadPart(const SetFileUploadPart& part);
+
 
 // The character's set file, "<server number>_<character id>.set" beside the game data (a write
 // lands in the user's data folder, and so the file is looked for there). The separator keeps

@@ -232,3 +232,10 @@ void RegisterQuestProgressProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kSetTitleOpcode, Flat_Bytes4, Unflat_SetTitle, kProtoFlagLink0);
     RegisterProtocolKind(core, kSetTitleNoticeOpcode, nullptr, Unflat_SetTitleNotice, kProtoFlagLink0);
 }
+
+int SendSetTitle(int32_t titleId) {
+    CDisposer* core = CDisposer::GetInstance();
+    uint8_t block[4];
+    for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(titleId) >> (8 * i));
+    return core ? core->SendProtocol(kSetTitleOpcode, block, g_NullNuvorID2) : 1;
+}

@@ -55,3 +55,6 @@ enum Change : int { kStarted, kGivenUp, kClaimed, kRemoved, kLoginListsReady };
 }  // namespace achieve
 
 void RegisterQuestProgressProtocols(CDisposer& core);
+
+// The title worn (kSetTitleOpcode), 4 bytes: i32 the title's id (-1 none); 0 when the core took it.
+int SendSetTitle(int32_t titleId);

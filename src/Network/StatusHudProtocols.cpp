@@ -18,8 +18,6 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "quest/QuestSystemManager.h"
-#include "rules/UIQuestLevelNotyDlg.h"
-#include "rules/UIQuestLevelNotyDlg2.h"
 #include "tables/ReservedDef.h"
 #include "utility/LittleEndian.h"
 
@@ -61,6 +59,12 @@ int SendStatPointUse(int32_t statCode) {
     const uint32_t v = uint32_t(statCode);
     const uint8_t block[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
     return SendStatus(kStatPointUseOpcode, block);
+}
+
+int SendStatPointsUse(uint32_t stat, uint16_t points) {
+    const uint8_t block[6] = {uint8_t(stat), uint8_t(stat >> 8), uint8_t(stat >> 16), uint8_t(stat >> 24),
+                              uint8_t(points), uint8_t(points >> 8)};
+    return SendStatus(kStatPointsUseOpcode, block);
 }
 
 void HandStatusRecordStats(const CPlayer& player, const uint8_t* record);
@@ -293,12 +297,13 @@ int Unflat_CharLevel(CProtocolData* packet) {
     StartCatalogEffect(entity, 0, 112);
     if (!local) return 0;
     if (level < 116) {
-        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg>()) notice->SetLevel(level);
-        OpenWindow(CUIQuestLevelNotyDlg::kWindowId);
+        screens::Deliver(screens::kLevelNoticeWindow, screens::kLevelNoticeLevel, level);
+        OpenWindow(screens::kLevelNoticeWindow);
     } else {
-        if (auto* notice = FindWindow<CUIQuestLevelNotyDlg2>())
-            notice->SetLevel(level, player && CPlayer::IsSecondTierClass(player->GetTypeWord()) ? 1 : 0);
-        OpenWindow(CUIQuestLevelNotyDlg2::kWindowId);
+        const int tier = player && CPlayer::IsSecondTierClass(player->GetTypeWord()) ? 1 : 0;
+        screens::KeepAnswer(screens::kLevelNotice2Window, screens::kLevelNoticeTier, tier);
+        screens::Deliver(screens::kLevelNotice2Window, screens::kLevelNoticeLevel, level);
+        OpenWindow(screens::kLevelNotice2Window);
     }
     if (g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->RefreshQuestTracker();

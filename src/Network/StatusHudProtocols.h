@@ -29,6 +29,8 @@ void RegisterStatusHudProtocols(CDisposer& core);
 // 0 when the request went out (or was queued).
 int SendCancelAffect(uint16_t affectKind);
 int SendStatPointUse(int32_t statCode);
+// 0x1844, 6 bytes: u32 the stat, u16 the points put on it.
+int SendStatPointsUse(uint32_t stat, uint16_t points);
 // 0x1808: +0 u32 type word, +4 u32 id, +8 the 192-byte status record.
 int Unflat_CharStatusUpdate(CProtocolData* body);
 

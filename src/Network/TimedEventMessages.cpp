@@ -10,3 +10,13 @@ void RegisterTimedEventRequests(CDisposer& core) {
     RegisterProtocolKind(core, kServicePeriodOpcode, Flat_Bytes1, Unflat_CostumeTimeState, kProtoFlagLink0);
     RegisterProtocolKind(core, kDailyRequestOpcode, Flat_Bytes1, Unflat_Attendance, kProtoFlagLink0);
 }
+
+int SendServicePeriodRequest(uint8_t kind) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(kServicePeriodOpcode, &kind, NuvorID2()) : 1;
+}
+
+int SendDailyRequest(uint8_t kind) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(kDailyRequestOpcode, &kind, NuvorID2()) : 1;
+}

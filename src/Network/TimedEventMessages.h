@@ -7,3 +7,7 @@ constexpr uint32_t kServicePeriodOpcode = 0x1D34;
 constexpr uint32_t kDailyRequestOpcode = 0x1849;
 
 void RegisterTimedEventRequests(CDisposer& core);
+// One byte each: the service periods asked (0 the costume timers, 1 with the reminder) and the daily
+// request (0).
+int SendServicePeriodRequest(uint8_t kind);
+int SendDailyRequest(uint8_t kind);

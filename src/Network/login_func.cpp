@@ -1,19 +1,13 @@
 #include "Network/login_func.h"
 #include "Network/MessageBody.h"
+#include "Network/LoginScreens.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
-#include "Frame/DocFrameManager.h"
-#include "Frame/GateDocFrame.h"
 #include "Network/Disposer.h"
 #include "Network/NetLocker.h"
 #include "Network/PayloadCipher.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
-#include "Sheet3/LoginSheetClass3.h"
-#include "Sheet3/SelectServerSheet.h"
-#include "Sheet3/UISelectServer.h"
-#include "Sheet3/PlayerCreateSheet.h"
-#include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/LoginSteps.h"
@@ -69,47 +63,37 @@ void Unlock(int32_t opcode) {
     if (g_pNetLocker) g_pNetLocker->Unlock(opcode);
 }
 
-bool InFrame(int kind) {
-    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
-    return frames && frames->GetCurrentFrameId() == kind;
+bool InGateFrame() {
+    LoginScreens* screens = GetLoginScreens();
+    return screens && screens->InGateFrame();
 }
-bool InGateFrame() { return InFrame(DOCFRAME_GATE); }
-bool InSystemFrame() { return InFrame(DOCFRAME_SYSTEM); }
-
-GateDocFrameClass2* GateFrame() {
-    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
-    return frames ? dynamic_cast<GateDocFrameClass2*>(frames->GetCurrentFrame()) : nullptr;
+bool InSystemFrame() {
+    LoginScreens* screens = GetLoginScreens();
+    return screens && screens->InSystemFrame();
 }
 
-// A sheet of the current frame by its id; null outside the system and gate frames.
-template <class Sheet>
-Sheet* FindSheet(int id) {
-    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
-    return frames ? dynamic_cast<Sheet*>(frames->FindSheet(id)) : nullptr;
+// Nothing outside the gate frame.
+void ShowGateError(int code) {
+    if (LoginScreens* screens = GetLoginScreens()) screens->ShowGateError(code);
 }
-SelectPlayerSheetClass3* SelectSheet() { return FindSheet<SelectPlayerSheetClass3>(SHEET_SELECT_PLAYER); }
-PlayerCreateSheet* CreateSheet() { return FindSheet<PlayerCreateSheet>(SHEET_PLAYER_CREATE); }
+
+// The character choice, found in the frame in use; null outside the system and gate frames.
+CharacterChoice* SelectSheet() {
+    LoginScreens* screens = GetLoginScreens();
+    return screens ? screens->ChoiceSheet() : nullptr;
+}
 // The login sheet, only while the system frame is current.
-LoginSheetClass3* SystemLoginSheet() { return InSystemFrame() ? FindSheet<LoginSheetClass3>(SHEET_LOGIN) : nullptr; }
-// The character-select sheet, only while the gate frame is current.
-SelectPlayerSheetClass3* GateSelectSheet() { return InGateFrame() ? SelectSheet() : nullptr; }
-
-int CurrentSheetId() {
-    DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
-    DocFrameClass* frame = frames ? frames->GetCurrentFrame() : nullptr;
-    SheetManagerClass* sheets = frame ? frame->GetSheetManager() : nullptr;
-    SheetClass* sheet = sheets ? sheets->GetCurrentSheet() : nullptr;
-    return sheet ? sheet->GetId() : SHEET_NONE;
+AccountLogin* SystemLoginSheet() {
+    LoginScreens* screens = GetLoginScreens();
+    return screens ? screens->LoginSheet() : nullptr;
 }
-
-void RequestSheet(int id) {
-    if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(id);
-}
+// The character choice, only while the gate frame is current.
+CharacterChoice* GateSelectSheet() { return InGateFrame() ? SelectSheet() : nullptr; }
 
 // Set-state answers and the check answers that fall through to them.
-int ApplySetStateAnswer(SelectPlayerSheetClass3& sheet, int32_t result, int32_t characterId, int which) {
+int ApplySetStateAnswer(CharacterChoice& sheet, int32_t result, int32_t characterId, int which) {
     if (sheet.FindSlotById(characterId) < 0) {
-        if (GateDocFrameClass2* gate = GateFrame()) gate->ShowError(20);
+        ShowGateError(20);
         return 0;
     }
     sheet.ApplyStateResult(result, characterId, which);
@@ -118,20 +102,20 @@ int ApplySetStateAnswer(SelectPlayerSheetClass3& sheet, int32_t result, int32_t 
 
 int SetStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
     Body body(packet);
-    SelectPlayerSheetClass3* select = GateSelectSheet();
+    CharacterChoice* select = GateSelectSheet();
     if (!select) return 1;
     if (BodyTooShort(body, opcode, 8)) return 1;
-    SelectPlayerSheetClass3& sheet = *select;
+    CharacterChoice& sheet = *select;
     sheet.waiting = false;
     return ApplySetStateAnswer(sheet, body.I32(0), body.I32(4), which);
 }
 
 int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
     Body body(packet);
-    SelectPlayerSheetClass3* select = GateSelectSheet();
+    CharacterChoice* select = GateSelectSheet();
     if (!select) return 1;
     if (BodyTooShort(body, opcode, 16)) return 1;
-    SelectPlayerSheetClass3& sheet = *select;
+    CharacterChoice& sheet = *select;
     sheet.waiting = false;
     int32_t result = body.I32(0);
     if (result == 0) {
@@ -149,7 +133,8 @@ int CheckStateAnswer(CProtocolData* packet, uint32_t opcode, int which) {
 int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
     Body body(packet);
     // The list fills the server choice's window in use.
-    auto* choice = InSystemFrame() ? FindSheet<SelectServerSheetClass2>(SHEET_SELECT_SERVER) : nullptr;
+    LoginScreens* screens = GetLoginScreens();
+    ServerChoice* choice = screens ? screens->ServerChoiceSheet() : nullptr;
     if (!choice) return 1;
     if (BodyTooShort(body, opcode, kServerListHeaderSize)) return 1;
     int32_t count = body.I32(4);
@@ -177,7 +162,7 @@ int ServerListAnswer(CProtocolData* packet, uint32_t opcode) {
         item.furtherWord = body.U16(at + 160);
         servers.push_back(std::move(item));
     }
-    choice->Window()->ShowServers(std::move(servers), count);
+    choice->ShowServers(std::move(servers), count);
     return 0;
 }
 
@@ -214,6 +199,48 @@ int SendCharRename(int32_t characterId, const std::string& name) {
     WriteTextField(field, kNameField, name);
     return worldmsg::Request().U32(uint32_t(characterId)).Bytes(field, kNameField).Send(RCM_GATE_RENAME_CHARACTER);
 }
+
+int SendAccountLogin(const std::string& account, const char* password, const std::string& nation) {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return 1;
+    uint8_t block[kAccountLoginSize] = {};
+    WriteTextField(block, 21, account);
+    WriteTextField(block + 21, 51, password ? password : "");
+    WriteTextField(block + 72, 3, nation);
+    // block + 75: char[16], an empty text
+    const int result = core->SendProtocol(RCM_ACCOUNT_LOGIN, block, g_NullNuvorID2);
+    WipeBytes(block, sizeof(block));
+    return result;
+}
+
+int SendAccountAuth(const std::string& account, const char* secondText, const std::string& nation,
+                    const std::string& version, uint8_t testClient) {
+    CDisposer* core = CDisposer::GetInstance();
+    if (!core) return 1;
+    uint8_t block[kAccountAuthSize] = {};
+    WriteTextField(block, 21, account);
+    WriteTextField(block + 21, 51, secondText ? secondText : "");
+    WriteTextField(block + 72, 3, nation);
+    WriteTextField(block + 75, 31, version);
+    block[106] = testClient;
+    // block + 107: char[16] empty text; block + 123: i32 0
+    const int result = core->SendProtocol(RCM_ACCOUNT_AUTH, block, g_NullNuvorID2);
+    WipeBytes(block, sizeof(block));
+    return result;
+}
+
+int SendGateHello() {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(RCM_GATE_HELLO, nullptr, NuvorID2()) : 1;
+}
+
+namespace {
+LoginScreens* g_loginScreens = nullptr;
+}
+
+LoginScreens* GetLoginScreens() { return g_loginScreens; }
+void SetLoginScreens(LoginScreens* screens) { g_loginScreens = screens; }
+uint32_t g_ChosenCharacterType = 0;
 
 // ---- pack handlers ----
 
@@ -297,14 +324,14 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
         ReportGate("It's not gate frame in ALLCHARACTER_1");
         return 1;
     }
-    SelectPlayerSheetClass3* sheet = SelectSheet();
+    CharacterChoice* sheet = SelectSheet();
     if (!sheet) return 1;
     if (BodyTooShort(body, RCM_GATE_ALLCHARACTER, kCharacterListHeaderSize)) return 1;
     int32_t result = body.I32(0);
     int32_t count = body.I32(4);
     if (result >= 0) {
         // Everything is checked before the sheet changes.
-        if (count < 0 || count > SelectPlayerSheetClass3::kSlotCount) {
+        if (count < 0 || count > CharacterChoice::kSlotCount) {
             char text[96];
             std::snprintf(text, sizeof(text), "Character count out of range (%d)", count);
             ReportGate(text);
@@ -365,7 +392,7 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
             slot.equipment[equipmentSlot] = {itemType, body.U32(entry + 4)};
         }
     }
-    for (int32_t i = count; i < SelectPlayerSheetClass3::kSlotCount; ++i) sheet->EmptySlot(i);
+    for (int32_t i = count; i < CharacterChoice::kSlotCount; ++i) sheet->EmptySlot(i);
     if (ContentOn(kContentLastCharacter)) {
         uint8_t block[4];
         PutU32(block, static_cast<uint32_t>(ClientLoginInfo.AccountNo));
@@ -379,7 +406,7 @@ int Unflat_GateAllCharacter(CProtocolData* packet) {
 
 int Unflat_GateLastCharacter(CProtocolData* packet) {
     Body body(packet);
-    SelectPlayerSheetClass3* select = SelectSheet();
+    CharacterChoice* select = SelectSheet();
     if (!select) return 1;
     if (BodyTooShort(body, RCM_GATE_LAST_CHARACTER, 8)) return 1;
     if (body.I32(0) == 0) select->preselectId = body.I32(4);
@@ -395,23 +422,23 @@ int Unflat_GateMsgE005(CProtocolData* packet) {
 
 int Unflat_GateMsgE006(CProtocolData*) {
     // The select sheet is found only in the system and gate frames, never in the game frame.
-    if (SelectPlayerSheetClass3* select = SelectSheet()) select->listMark = true;
+    if (CharacterChoice* select = SelectSheet()) select->listMark = true;
     return 0;
 }
 
 int Unflat_GateRenameCharacter(CProtocolData* packet) {
     Body body(packet);
-    SelectPlayerSheetClass3* select = SelectSheet();
+    CharacterChoice* select = SelectSheet();
     if (!select) return 1;
     if (BodyTooShort(body, RCM_GATE_RENAME_CHARACTER, 4)) return 1;
-    SelectPlayerSheetClass3& sheet = *select;
+    CharacterChoice& sheet = *select;
     sheet.waiting = false;
     int32_t result = body.I32(0);
     if (result != 0) {
-        if (GateDocFrameClass2* gate = GateFrame()) gate->ShowError(result);
+        ShowGateError(result);
         return 0;
     }
-    if (sheet.renameSlot >= 0 && sheet.renameSlot < SelectPlayerSheetClass3::kSlotCount)
+    if (sheet.renameSlot >= 0 && sheet.renameSlot < CharacterChoice::kSlotCount)
         sheet.slots[static_cast<size_t>(sheet.renameSlot)].name = sheet.renameName;
     sheet.CloseRenameWindow();
     return 0;
@@ -419,7 +446,7 @@ int Unflat_GateRenameCharacter(CProtocolData* packet) {
 
 int Unflat_GateMsgE008(CProtocolData* packet) {
     Body body(packet);
-    SelectPlayerSheetClass3* select = GateSelectSheet();
+    CharacterChoice* select = GateSelectSheet();
     if (!select) return 1;
     if (BodyTooShort(body, RCM_GATE_MSG_E008, 1)) return 1;
     select->ShowWaitCount(body.U8(0));
@@ -431,19 +458,20 @@ int Unflat_GateMsgE008(CProtocolData* packet) {
 int Unflat_CharCreate(CProtocolData* packet) {
     Body body(packet);
     Unlock(RCM_CHAR_CREATE);
-    PlayerCreateSheet* creating = CurrentSheetId() == SHEET_PLAYER_CREATE ? CreateSheet() : nullptr;
+    LoginScreens* screens = GetLoginScreens();
+    CharacterCreation* creating = screens ? screens->CreationSheet() : nullptr;
     if (!creating) {
         RaiseEngineError("current sheet is wrong", kLoginSource, __LINE__);
         return 1;
     }
     if (BodyTooShort(body, RCM_CHAR_CREATE, 8)) return 1;
-    PlayerCreateSheet& create = *creating;
+    CharacterCreation& create = *creating;
     int32_t result = body.I32(0);
     if (result != 0) {
         create.OnCreateFailed(result);
         return 0;
     }
-    SelectPlayerSheetClass3* select = GateSelectSheet();
+    CharacterChoice* select = GateSelectSheet();
     if (!select) return 0;
     int index = select->FirstFreeSlot();
     if (index < 0) {
@@ -454,7 +482,7 @@ int Unflat_CharCreate(CProtocolData* packet) {
     slot = CharacterSlot();
     slot.id = body.I32(4);
     slot.typeWord = g_ChosenCharacterType;
-    slot.name = create.GetName().substr(0, PlayerCreateSheet::kNameCopyMax);
+    slot.name = create.GetName().substr(0, CharacterCreation::kNameCopyMax);
     slot.level = 1;
     slot.inUse = true;
     slot.style = uint8_t(create.GetFirstVariant());
@@ -468,10 +496,10 @@ int Unflat_CharCreate(CProtocolData* packet) {
 
 int Unflat_CharDelete(CProtocolData* packet) {
     Body body(packet);
-    SelectPlayerSheetClass3* select = GateSelectSheet();
+    CharacterChoice* select = GateSelectSheet();
     if (!select) return 1;
     if (BodyTooShort(body, RCM_CHAR_DELETE, 4)) return 1;
-    SelectPlayerSheetClass3& sheet = *select;
+    CharacterChoice& sheet = *select;
     int32_t result = body.I32(0);
     if (result == 0) {
         sheet.RemoveSelected();
@@ -497,7 +525,7 @@ int Unflat_AccountHello(CProtocolData* packet) {
     Body body(packet);
     if (BodyTooShort(body, RCM_ACCOUNT_HELLO, kAccountHelloKeySize)) return 1;
     PayloadCipher::SetKeyFromText(body.Raw(0), kAccountHelloKeySize);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     login->SendAccountLogin();
     return 0;
@@ -505,7 +533,7 @@ int Unflat_AccountHello(CProtocolData* packet) {
 
 int Unflat_AccountLogin(CProtocolData* packet) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_LOGIN, 4)) return 1;
     login->OnAccountLoginAnswer(body.I32(0));
@@ -514,7 +542,7 @@ int Unflat_AccountLogin(CProtocolData* packet) {
 
 int Unflat_AccountAuth(CProtocolData* packet) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_AUTH, kAccountAuthAnswerSize)) return 1;
     int32_t result = body.I32(0);
@@ -531,16 +559,16 @@ int Unflat_AccountServerList2(CProtocolData* packet) { return ServerListAnswer(p
 
 int Unflat_AccountMsgC008(CProtocolData* packet) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_MSG_C008, 4)) return 1;
-    if (body.I32(0) == 0) login->popupOpen = false;
+    if (body.I32(0) == 0) login->OnCodeAccepted();
     return 0;
 }
 
 int Unflat_AccountWaitStart(CProtocolData* packet) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_WAIT_START, 5)) return 1;
     login->StartWait(body.U8(0), body.I32(1));
@@ -552,29 +580,29 @@ int Unflat_AccountEnterGate(CProtocolData* packet) {
     if (!InSystemFrame()) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_ENTER_GATE, 4)) return 1;
     ClientLoginInfo.EnterGateValue = body.I32(0);
-    DocFrameManagerClass2::GetInstance()->RequestFrame(DOCFRAME_GATE);
+    GetLoginScreens()->EnterGate();
     return 0;
 }
 
 int Unflat_AccountWaitUpdate(CProtocolData* packet) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_WAIT_UPDATE, 4)) return 1;
-    LoginSheetClass3& sheet = *login;
-    if (!sheet.waitOpen) sheet.ShowWaitMessage(50);
+    AccountLogin& sheet = *login;
+    if (!sheet.IsWaitShown()) sheet.ShowWaitMessage(50);
     sheet.UpdateWait(body.I32(0));
     return 0;
 }
 
 int Unflat_AccountMsgC00D(CProtocolData* packet) {
     Body body(packet);
-    LoginSheetClass3* login = SystemLoginSheet();
+    AccountLogin* login = SystemLoginSheet();
     if (!login) return 1;
     if (BodyTooShort(body, RCM_ACCOUNT_MSG_C00D, 1)) return 1;
     if (body.U8(0) == 0) {
-        login->currentWindow = 0;
-        RequestSheet(SHEET_SELECT_SERVER);
+        login->LeaveForServerChoice();
+        if (LoginScreens* screens = GetLoginScreens()) screens->ShowServerChoice();
     }
     return 0;
 }

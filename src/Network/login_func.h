@@ -111,3 +111,14 @@ int SendCharCheckState(int which, int32_t characterId);
 int SendCharSetState(int which, int32_t characterId);
 // 25 bytes: the character's id, the new name's 21-byte field.
 int SendCharRename(int32_t characterId, const std::string& name);
+// 0xC004, 91 bytes: the account's 21-byte field, the password's 51, the nation's 3, an empty 16. The
+// block is wiped once it went out.
+constexpr int kAccountLoginSize = 91;
+int SendAccountLogin(const std::string& account, const char* password, const std::string& nation);
+// 0xC005, 127 bytes: the account's 21-byte field, the second text's 51, the nation's 3, the client
+// version's 31, u8 the test client's flag, an empty 16, i32 0. Wiped as the login's.
+constexpr int kAccountAuthSize = 127;
+int SendAccountAuth(const std::string& account, const char* secondText, const std::string& nation,
+                    const std::string& version, uint8_t testClient);
+// The gate's greeting, no body: its answer carries the gate's key.
+int SendGateHello();

@@ -5,6 +5,7 @@
 // answer, and hands over to the game frame once the server has started the game.
 #include "Frame/SheetManager.h"
 #include "Sheet3/NuvorClientThread.h"
+#include "utility/ScreenPort.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ class DocFrameClass;
 class GameDocFrameClass;
 class CUILoading;
 
-class CLoadingSheet : public SheetClass {
+class CLoadingSheet : public SheetClass, public screens::LoginSteps {
 public:
     static constexpr double kTimeout = 40.0;
     static constexpr uint32_t kWaitSleepMs = 100;
@@ -29,11 +30,11 @@ public:
     void Render(double stepSeconds) override;
 
     // The map-login request whose answer is awaited; 0 when none. 0 restarts the time-out.
-    void SetLoginStep(int step);
+    void SetLoginStep(int step) override;
     // Reports a failed map-login and opens the critical box of the protocol; nothing more is sent.
-    void LoginFail(int protocol, int err);
+    void LoginFail(int protocol, int err) override;
     // Hands over to the game frame; the option window's pages reload the stored options.
-    void EnterGame();
+    void EnterGame() override;
 
     int GetLoginStep() const { return m_loginStep; }
     double GetElapsed() const { return m_elapsed; }
@@ -41,7 +42,7 @@ public:
     GameDocFrameClass* GetGameFrame() const { return m_gameFrame; }
     CUILoading* GetLoadingWindow() const { return m_window.get(); }
     // True after a LoginFail until a new game frame is built: the map-login sends nothing more.
-    bool HasFailed() const { return m_failed; }
+    bool HasFailed() const override { return m_failed; }
 
     // The loading sheet of the current frame, null when none.
     static CLoadingSheet* Find();

@@ -2,7 +2,7 @@
 // The texts the web login service answers, read without side effects: the login answer
 // ("key|account|tag"), the token authentication answer ("code|name") and the server list (ten
 // "|"-separated fields per server). Every reader takes untrusted text and bounds what it keeps.
-#include "Sheet3/ServerItem.h"
+#include "app/ServerItem.h"
 
 #include <cstdint>
 #include <string>

@@ -26,34 +26,19 @@
 #include <cstring>
 
 bool LoginSheetClass3::SendAccountLogin() {
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core) return false;
+    if (!CDisposer::GetInstance()) return false;
     CClientLoginInfo& v = ClientLoginInfo;
-    uint8_t block[kAccountLoginSize] = {};
-    WriteTextField(block, 21, v.LoginId);
-    WriteTextField(block + 21, 51, v.LoginPassword.Get());
-    WriteTextField(block + 72, 3, v.NationCode);
-    // block + 75: char[16], an empty text
-    int result = core->SendProtocol(RCM_ACCOUNT_LOGIN, block, g_NullNuvorID2);
+    const int result = ::SendAccountLogin(v.LoginId, v.LoginPassword.Get(), v.NationCode);
     // The password is needed for this one request only.
-    WipeBytes(block, sizeof(block));
     v.LoginPassword.Clear();
     return result == 0;
 }
 
 bool LoginSheetClass3::SendAccountAuth() {
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core) return false;
+    if (!CDisposer::GetInstance()) return false;
     CClientLoginInfo& v = ClientLoginInfo;
-    uint8_t block[kAccountAuthSize] = {};
-    WriteTextField(block, 21, v.LoginId);
-    WriteTextField(block + 21, 51, v.LoginSecondText.Get());
-    WriteTextField(block + 72, 3, v.NationCode);
-    WriteTextField(block + 75, 31, v.ClientVersion);
-    block[106] = static_cast<uint8_t>(v.TestClient);
-    // block + 107: char[16] empty text; block + 123: i32 0
-    int result = core->SendProtocol(RCM_ACCOUNT_AUTH, block, g_NullNuvorID2);
-    WipeBytes(block, sizeof(block));
+    const int result = ::SendAccountAuth(v.LoginId, v.LoginSecondText.Get(), v.NationCode, v.ClientVersion,
+                                         static_cast<uint8_t>(v.TestClient));
     v.LoginSecondText.Clear();
     return result == 0;
 }

@@ -3,7 +3,8 @@
 // the error popup, the web login's security-code request and the texts of every login result;
 // also the account login of the account link and its wait display.
 #include "Frame/SheetManager.h"
-#include "Sheet3/ServerItem.h"
+#include "Network/LoginScreens.h"
+#include "app/ServerItem.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,13 +22,11 @@ class SystemDocFrameClass2;
 // its first ":" on (login requests always go over https); empty when the address has no ":".
 std::string LoginBaseAddress();
 
-class LoginSheetClass3 : public SheetClass {
+class LoginSheetClass3 : public SheetClass, public AccountLogin {
 public:
     static constexpr int kLoginWindow = 242;
     static constexpr int kSecondLoginWindow = 243;
     static constexpr int kDuplicateLoginDialog = 134;
-    static constexpr int kAccountLoginSize = 91;
-    static constexpr int kAccountAuthSize = 127;
     // SendCodeRequest: a transport failure (its box is shown), an empty answer.
     static constexpr int kCodeRequestFailed = -100001;
     static constexpr int kEmptyAnswer = 4636;
@@ -54,7 +53,7 @@ public:
     // The code request's address and body for the debug display; the password shows as "***".
     bool BuildSendCodeRequestText(std::string& out) const;
     // The popup texts of a login result (web login and code window); -202/-201, -99 and -23 act.
-    void ShowLoginError(int32_t code);
+    void ShowLoginError(int32_t code) override;
     void ShowTokenLoginError(int32_t code);
     void ShowHttpError(int32_t code);
     // The dialog shown when the account is logged in elsewhere; OK removes that login (and, for the
@@ -82,15 +81,18 @@ public:
     static const ErrorRow* FindTokenErrorRow(int32_t code);
 
     // Builds and sends the account login; the password is wiped from memory once built.
-    bool SendAccountLogin();
+    bool SendAccountLogin() override;
     bool SendAccountAuth();
-    void OnAccountLoginAnswer(int32_t result);
-    void OnAuthAnswer(int32_t accountNumber, const std::string& loginKey, int32_t mark);
+    void OnAccountLoginAnswer(int32_t result) override;
+    void OnAuthAnswer(int32_t accountNumber, const std::string& loginKey, int32_t mark) override;
+    void OnCodeAccepted() override { popupOpen = false; }
+    void LeaveForServerChoice() override { currentWindow = 0; }
 
     // Wait queue display.
-    void StartWait(uint8_t code, int32_t value);
-    void ShowWaitMessage(int code);
-    void UpdateWait(int32_t value);
+    void StartWait(uint8_t code, int32_t value) override;
+    bool IsWaitShown() const override { return waitOpen; }
+    void ShowWaitMessage(int code) override;
+    void UpdateWait(int32_t value) override;
     static int WaitMessageText(int code);
 
     // Shows the popup with up to three lines (and a link for the login table); fit: long lines

@@ -32,7 +32,6 @@
 
 #include <algorithm>
 
-uint32_t g_ChosenCharacterType = 0;
 
 namespace {
 

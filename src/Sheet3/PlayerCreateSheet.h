@@ -3,6 +3,7 @@
 // the gate world, a camera placed for the race that turns and zooms, the creation window, and the
 // creation request with its answer.
 #include "Frame/SheetManager.h"
+#include "Network/LoginScreens.h"
 #include "platform/gfx/Math.h"
 
 #include <cstdint>
@@ -14,12 +15,8 @@ class CUICreateChar;
 class GateDocFrameClass2;
 class PlayerDisplayClass;
 
-// The type word chosen on the race sheet (10), read by the creation sheet; 0 when none.
-extern uint32_t g_ChosenCharacterType;
-
-class PlayerCreateSheet : public SheetClass {
+class PlayerCreateSheet : public SheetClass, public CharacterCreation {
 public:
-    static constexpr size_t kNameCopyMax = 15;
     static constexpr int kFirstVariantCount = 6;
     static constexpr int kSecondVariantCount = 20;
     static constexpr double kHeldZoomDelay = 0.3;
@@ -77,14 +74,14 @@ public:
     // u8 second variant, i32 start location.
     void GoToChoice();
     void BackToSelection();
-    void OnCreateSucceeded();
-    void OnCreateFailed(int32_t code);
+    void OnCreateSucceeded() override;
+    void OnCreateFailed(int32_t code) override;
     static int CreateFailureText(int32_t code);
     // A box of kind 9 with one button, centred on the screen.
     void ShowMessage(const std::string& text);
 
-    int GetFirstVariant() const { return m_firstVariant; }
-    int GetSecondVariant() const { return m_secondVariant; }
+    int GetFirstVariant() const override { return m_firstVariant; }
+    int GetSecondVariant() const override { return m_secondVariant; }
     int GetZoomSteps() const { return m_zoomSteps; }
     bool IsZoomingIn() const { return m_zoomingIn; }
     bool IsZoomingOut() const { return m_zoomingOut; }
@@ -93,7 +90,7 @@ public:
     // The start location the request carries (the creation window sets it).
     int32_t GetStartLocation() const { return m_startLocation; }
     void SetStartLocation(int32_t id) { m_startLocation = id; }
-    const std::string& GetName() const { return m_name; }
+    const std::string& GetName() const override { return m_name; }
     CUICreateChar* GetWindow() const { return m_window.get(); }
     PlayerDisplayClass* GetPreview() const { return m_preview.get(); }
     GateDocFrameClass2* GetFrame() const { return m_frame; }

@@ -2,6 +2,8 @@
 // The character-select sheet: four character slots filled from the gate's character list, the
 // selection, and the requests that change a character (delete, state changes, rename).
 #include "Frame/SheetManager.h"
+#include "Network/NetGameFunction.h"
+#include "Network/LoginScreens.h"
 #include "Network/NuvorID.h"
 
 #include "Interface3/MainInterface/PlayerDisplay.h"
@@ -19,41 +21,13 @@ class CUIControlButton;
 class CUIMsgBox;
 class GateDocFrameClass2;
 
-struct CharacterSlot {
-    static constexpr int kEquipmentSlots = 30;
-    static constexpr size_t kNameMax = 20;
-    struct Equipment {
-        uint32_t itemType = 0;
-        uint32_t itemValue = 0;
-    };
-
-    bool inUse = false;
-    int32_t id = 0;
-    uint32_t typeWord = 0;
-    std::string name;
-    uint16_t level = 0;
-    uint8_t style = 0;
-    uint8_t variant = 0;
-    uint8_t appearance1 = 0xFF;
-    uint8_t appearance2 = 0xFF;
-    uint8_t state = 0;  // 0 selectable; 1, 2 and 101 refuse selection
-    uint8_t furtherByte = 0;
-    int32_t furtherValue = 0;
-    Vector3 position;
-    std::array<Equipment, kEquipmentSlots> equipment{};
-    // The slot's model at the gate frame's place for the slot.
-    bool modelShown = false;
-    int modelAnimation = 0;
-};
-
-class SelectPlayerSheetClass3 : public SheetClass {
+class SelectPlayerSheetClass3 : public SheetClass, public CharacterChoice {
 public:
-    static constexpr int kSlotCount = 4;
     static constexpr int kChildDialogWaitCount = 134;
     static constexpr int kPopupKind = 9;
 
     static constexpr int kLocalModeCharacter = 27;
-    static constexpr uint32_t kStartLoginStep = 0xD110;
+    static constexpr uint32_t kStartLoginStep = RCM_MAP_LOGIN;
     static constexpr int kContentRename = 200;
     static constexpr size_t kRenameField = 21;
     static constexpr int kWaitText = 41;
@@ -94,25 +68,25 @@ public:
     int lastNameError = 0;
 
     // Places each used slot's model, closes the sheet's message box, clears the waiting mark.
-    virtual void Refresh();
+    void Refresh() override;
     // Empties slot i (name and texts empty, id, type word and level 0, not in use).
-    void EmptySlot(int index);
+    void EmptySlot(int index) override;
     // Empties the selected slot the way a deletion does, clears the selection and the waiting mark.
-    void RemoveSelected();
+    void RemoveSelected() override;
     // A message box of kind 9 with a text.
-    virtual void ShowPopup(const std::string& text);
+    void ShowPopup(const std::string& text) override;
     // A select-sheet message code (state-change results and the like).
     // An error code of the gate stage: shown through the gate frame's error boxes.
     virtual void ShowMessage(int code);
     // Answer of a state change: result, character id, which state (1 or 2).
-    void ApplyStateResult(int32_t result, int32_t characterId, int which);
+    void ApplyStateResult(int32_t result, int32_t characterId, int which) override;
     // Selects the slot of that character with a model animation; refuses states 1, 2 and 101.
     bool SelectById(int32_t characterId, int animation);
     bool SelectSlot(int index, int animation);
     // Texts 2068-2070 with the count in child dialog 134.
-    void ShowWaitCount(int value);
+    void ShowWaitCount(int value) override;
     // The rename went through (or was cancelled): the dialog closes.
-    void CloseRenameWindow();
+    void CloseRenameWindow() override;
     // The character screen shows its own time of day: fixed daylight is off while it is open.
     void Enter() override;
     void Leave() override;
@@ -154,30 +128,20 @@ public:
     // The Create button: character creation while a slot is free.
     void RequestCreation();
     CUISelectCharacter* GetWindow() const { return m_window.get(); }
-    int FindSlotById(int32_t characterId) const;
-    int FirstFreeSlot() const;
+    int FindSlotById(int32_t characterId) const override;
+    int FirstFreeSlot() const override;
 
     // Requests, all on the selected slot; false when not sent.
     bool SendDelete();
     bool SendCheckState(int which);
-    bool SendSetState(int which);
+    bool SendSetState(int which) override;
     bool SendRename(const std::string& newName);
     static bool IsNameAcceptable(const std::string& name);
 
-    std::array<CharacterSlot, kSlotCount> slots{};
     int selected = -1;
-    int selectionMode = 0;
-    bool waiting = false;
-    bool listMark = false;
-    int32_t keptListValue = 0;
-    int32_t preselectId = 0;
-    std::array<int32_t, 3> keptValues{};
-    int confirmationPage = 0;  // of the select window: 1 or 2 while one is open
     double deleteSentAt = 0.0;
 
     bool renameWindowOpen = false;
-    std::string renameName;
-    int renameSlot = -1;
 
     bool messageBoxOpen = false;
     struct Popup {

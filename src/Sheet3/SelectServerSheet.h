@@ -2,6 +2,7 @@
 // Sheet 8 of the system frame: the server choice. Content switch 94 decides, at every call, which
 // of its two windows is in use.
 #include "Frame/SheetManager.h"
+#include "Network/LoginScreens.h"
 
 #include <memory>
 
@@ -9,12 +10,14 @@ class CUISelectServerBase;
 class CUISelectServer;
 class CUISelectServer2;
 
-class SelectServerSheetClass2 : public SheetClass {
+class SelectServerSheetClass2 : public SheetClass, public ServerChoice {
 public:
     explicit SelectServerSheetClass2(int sheetId = SHEET_SELECT_SERVER);
     ~SelectServerSheetClass2() override;
 
     CUISelectServerBase* Window() const;
+    // The list goes to the window in use.
+    void ShowServers(std::vector<CServerItem> servers, int records) override;
     CUISelectServer* GetFirstWindow() const { return m_first.get(); }
     CUISelectServer2* GetSecondWindow() const { return m_second.get(); }
 

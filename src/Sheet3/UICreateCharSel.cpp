@@ -9,12 +9,9 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
 
-#include <tinyxml.h>
-#include "utility/XmlText.h"
 
 namespace {
 
@@ -51,21 +48,6 @@ constexpr ChoiceButton kChoices[] = {
 };
 
 }  // namespace
-
-const std::vector<CharacterKind>& CharacterKinds() {
-    static const std::vector<CharacterKind> kinds = {
-        {196992, "Hm"},  {196868, "Hw"},  {197256, "Em"},  {197132, "Ew"},  {197776, "HEm"},
-        {197652, "HEw"}, {198808, "Dm"},  {198684, "Dw"},  {200864, "Gm"},  {200740, "Gw"},
-        {204968, "DEm"}, {204844, "DEw"}, {213044, "Tr"},  {229560, "DKm"}, {229436, "DKw"},
-    };
-    return kinds;
-}
-
-std::string CharInfoCode(uint32_t typeWord) {
-    for (const CharacterKind& kind : CharacterKinds())
-        if (kind.typeWord == typeWord) return kind.xmlCode;
-    return {};
-}
 
 // ---- the race and gender choice ----
 
@@ -176,23 +158,15 @@ bool CUICharInfoPopUp::LoadCharInfo(uint32_t typeWord) {
 }
 
 bool CUICharInfoPopUp::LoadCharInfoText(uint32_t typeWord, const std::string& xml) {
-    TiXmlDocument document;
-    ParseXmlText(document, xml, TIXML_ENCODING_UTF8);
-    if (document.Error()) return false;
-    const TiXmlElement* infos = document.FirstChildElement("CharInfos");
-    if (!infos) return true;
-    const std::string code = CharInfoCode(typeWord);
-    const TiXmlElement* detailed = infos->FirstChildElement("DetailedInfo");
-    const TiXmlElement* entry = detailed && !code.empty() ? detailed->FirstChildElement(code.c_str()) : nullptr;
-    const char* text = entry ? entry->GetText() : nullptr;
-    if (text) AddInfoRows(text);
+    std::string shown;
+    if (!ReadCharInfoText(xml, typeWord, shown)) return false;
+    if (!shown.empty()) AddInfoRows(shown);
     return true;
 }
 
-void CUICharInfoPopUp::AddInfoRows(const std::string& utf8) {
+void CUICharInfoPopUp::AddInfoRows(const std::string& shown) {
     CUIControlListBox* list = GetInfoList();
     if (!list) return;
-    const std::string shown = plat::Utf16ToCodePage(plat::CP_SHIFT_JIS, plat::Utf8ToUtf16(utf8));
     list->AddString(shown.c_str(), 13);
     list->SetScrollPos(0);
 }

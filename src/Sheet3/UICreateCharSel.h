@@ -3,6 +3,7 @@
 // pop-up of each kind of character with its text from "\data\charInfos.xml", and the creation
 // window of the scene (sheet 9) with the look, the name and the start location.
 #include "Interface/UIBase.h"
+#include "Sheet3/CharInfoFile.h"
 
 #include <cstdint>
 #include <string>
@@ -13,15 +14,6 @@ class CUIControlListBox;
 class EditControlClass;
 class PlayerCreateSheet;
 class PlayerCreateSheet2;
-
-// The kinds of character the creation offers: the type word and the code charInfos.xml uses.
-struct CharacterKind {
-    uint32_t typeWord;
-    const char* xmlCode;
-};
-const std::vector<CharacterKind>& CharacterKinds();
-// The charInfos.xml code of a type word; empty for a word outside the table.
-std::string CharInfoCode(uint32_t typeWord);
 
 class CUICreateCharSel : public CUIBase {
 public:
@@ -78,7 +70,7 @@ public:
     void Show() override;
 
 private:
-    void AddInfoRows(const std::string& utf8);
+    void AddInfoRows(const std::string& shown);
 
     PlayerCreateSheet2* m_sheet;
 };

@@ -371,6 +371,10 @@ CUISelectServerBase* SelectServerSheetClass2::Window() const {
     return m_first.get();
 }
 
+void SelectServerSheetClass2::ShowServers(std::vector<CServerItem> servers, int records) {
+    Window()->ShowServers(std::move(servers), records);
+}
+
 void SelectServerSheetClass2::Enter() { Window()->Refresh(); }
 uint16_t SelectServerSheetClass2::Update(double stepSeconds) {
     Window()->Update(float(stepSeconds));

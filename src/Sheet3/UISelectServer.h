@@ -6,7 +6,7 @@
 // (Interface3/UISelectServer2.h) merges worlds hosted on another server into their host's values.
 #include "Interface/UIBase.h"
 #include "Sheet3/LoginAnswers.h"
-#include "Sheet3/ServerItem.h"
+#include "app/ServerItem.h"
 
 #include <cstdint>
 #include <string>

@@ -2,14 +2,12 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/GameDocFrame.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMgr.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/PvPActionMessages.h"
 #include "utility/ImageRegistry.h"
-#include "Interface3/MainInterface/UIClientTrade.h"
 #include "tables/RegionMgr.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -20,7 +18,6 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Frame/MsgRoute.h"
-#include "Interface3/MainInterface/UIJukeBox.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "effectengine/BgmMgr.h"
 #include "item/ItemScript.h"
@@ -33,7 +30,7 @@
 namespace {
 
 constexpr int kSystemMessage = 12, kRefusalMessage = 9;
-constexpr int kTargetWindow = 20, kMyStoreWindow = 33;
+constexpr int kTargetWindow = screens::kTargetWindow, kMyStoreWindow = screens::kMyStallWindow;
 // The production gauge, processing information, equipment extraction and reinforcement windows
 // hold the player's hands: no basic action runs while one is open.
 constexpr int kBusyWindows[] = {346, 359, 350, 349};
@@ -43,10 +40,7 @@ void PrintText(int textId, int type) {
     if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(textId), type);
 }
 
-bool WindowOpen(int id) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui && ui->IsWindowOpen(id);
-}
+bool WindowOpen(int id) { return screens::IsWindowOpen(id); }
 
 // The clock the target selection stamps its attack changes with.
 float EngineSeconds() { return float(FrameClockNow()); }
@@ -154,7 +148,7 @@ void SelectAndShowTarget(EntityObjectClass* entity) {
     TargetSelectClass* targets = Targets();
     if (!entity || !targets) return;
     targets->SelectTarget(entity);
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
+    screens::OpenWindow(kTargetWindow);
 }
 
 }  // namespace
@@ -213,7 +207,7 @@ void CBasicAction::DoAction(int action) {
             g_pPlayerEntity->basicActionFlag = 1;
             break;
         case kAutoRun:
-            if (PassesLock(false) && g_pGameDocFrame) g_pGameDocFrame->SetAutoRun(!g_pGameDocFrame->IsAutoRun());
+            if (PassesLock(false)) screens::ToggleAutoRun();
             break;
         case kMount:
             if (BasicContentOn(83)) Mount();
@@ -223,8 +217,7 @@ void CBasicAction::DoAction(int action) {
             break;
         case kJukeboxOrDance:
             if (BasicContentOn(27)) {
-                CUIMgr* ui = CUIMgr::GetInstance();
-                if (ui && ui->FindWindowById(CUIJukeBox::kWindowId)) ui->ToggleWindow(CUIJukeBox::kWindowId);
+                if (screens::WindowExists(screens::kJukeBoxWindow)) screens::ToggleWindow(screens::kJukeBoxWindow);
             } else if (PassesCommon(3601, 1400005)) {
                 Emote(528);
             }
@@ -311,9 +304,7 @@ void CBasicAction::Trade() {
         PrintText(996, kSystemMessage);
         return;
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (auto* trade = ui ? dynamic_cast<CUIClientTrade*>(ui->FindWindowById(CUIClientTrade::kWindowId)) : nullptr)
-        trade->RequestTrade(targets->GetTargetId());
+    screens::RequestTrade(targets->GetTargetId());
 }
 
 void CBasicAction::PersonalStore() {
@@ -337,7 +328,7 @@ void CBasicAction::PersonalStore() {
         PrintText(1931054, kSystemMessage);
         return;
     }
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kMyStoreWindow, 0);
+    screens::OpenWindow(kMyStoreWindow);
 }
 
 void CBasicAction::Mount() {
@@ -416,6 +407,6 @@ void CBasicAction::PickUpTarget() {
     TargetSelectClass* targets = Targets();
     if (!item || !targets) return;
     targets->SelectTarget(item);
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->OpenWindow(kTargetWindow, 0);
+    screens::OpenWindow(kTargetWindow);
     targets->SetAttackTarget(item);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The one record of start-up and login settings, and the client command line that fills it.
-#include "Sheet3/ServerItem.h"
+#include "app/ServerItem.h"
 #include "utility/SecretText.h"
 
 #include <cstdint>

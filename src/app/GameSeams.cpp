@@ -36,6 +36,16 @@
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
+#include "Interface3/MainInterface/NpcFloatMenu.h"
+#include "Interface3/MainInterface/UIClientTrade.h"
+#include "Sheet3/LoadingSheet.h"
+#include "Frame/DocFrameManager.h"
+#include "Frame/GateDocFrame.h"
+#include "Network/LoginScreens.h"
+#include "Sheet3/LoginSheetClass3.h"
+#include "Sheet3/PlayerCreateSheet.h"
+#include "Sheet3/SelectPlayerSheetClass3.h"
+#include "Sheet3/SelectServerSheet.h"
 
 #include <string>
 
@@ -414,5 +424,110 @@ void FillItemPort(screens::ItemScreenPort& port) {
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;
     port.setCursorKind = &SetScreenCursorKind;
 }
+
+}  // namespace
+
+// ---- wallnet: the game screen and the loading sheet the entities, the actions and the map login drive ----
+namespace {
+
+template <class Window>
+Window* ScreenWindowOf(int windowId) {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(windowId)) : nullptr;
+}
+
+[[maybe_unused]] const bool g_sessionPortInstalled = [] {
+    screens::SessionPort port;
+    port.enterWorld = [](float x, float y, float z) {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->EnterWorld(Vector3(x, y, z));
+    };
+    port.startTutorial = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->CreateTutorialMgr();
+    };
+    port.endTutorial = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->DeleteTutorialMgr();
+    };
+    port.toggleAutoRun = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->SetAutoRun(!frame->IsAutoRun());
+    };
+    port.aliveCalls = []() -> AliveCallIndex* {
+        GameDocFrameClass* frame = g_pGameDocFrame;
+        return frame ? frame->GetAliveCallIndex() : nullptr;
+    };
+    port.startTrial = [](uint32_t typeWord) { CMersTrialMgr::GetInstance().Start(typeWord); };
+    port.followParty = [] {
+        if (MainInterfaceClass* ui = GetMainInterface()) ui->InitParty();
+    };
+    port.serverTimeArrived = [] {
+        if (MainInterfaceClass* ui = GetMainInterface()) ui->OnServerTime();
+    };
+    port.loadSetFile = [](uint8_t code, const uint8_t* copy, size_t size) {
+        MainInterfaceClass* ui = GetMainInterface();
+        if (ui) ui->LoadSetFile(code, copy, size);
+        return ui != nullptr;
+    };
+    port.requestTrade = [](const NuvorID2& target) {
+        if (auto* trade = ScreenWindowOf<CUIClientTrade>(CUIClientTrade::kWindowId)) trade->RequestTrade(target);
+    };
+    port.showSiegeMenu = [](EntityObjectClass* entity) {
+        if (auto* menu = ScreenWindowOf<CNpcFloatMenu>(CNpcFloatMenu::kWindowId)) menu->ShowFor(entity);
+    };
+    port.loadingSheet = []() -> screens::LoginSteps* { return CLoadingSheet::Find(); };
+    screens::SetSessionPort(port);
+    return true;
+}();
+
+}  // namespace
+
+// ---- wallnet: the login's sheets, found in the frame in use ----
+namespace {
+
+class ScreenLoginScreens : public LoginScreens {
+public:
+    bool InSystemFrame() const override { return InFrame(DOCFRAME_SYSTEM); }
+    bool InGateFrame() const override { return InFrame(DOCFRAME_GATE); }
+    AccountLogin* LoginSheet() const override { return InSystemFrame() ? Find<LoginSheetClass3>(SHEET_LOGIN) : nullptr; }
+    ServerChoice* ServerChoiceSheet() const override {
+        return InSystemFrame() ? Find<SelectServerSheetClass2>(SHEET_SELECT_SERVER) : nullptr;
+    }
+    CharacterChoice* ChoiceSheet() const override { return Find<SelectPlayerSheetClass3>(SHEET_SELECT_PLAYER); }
+    CharacterCreation* CreationSheet() const override {
+        return CurrentSheetId() == SHEET_PLAYER_CREATE ? Find<PlayerCreateSheet>(SHEET_PLAYER_CREATE) : nullptr;
+    }
+    void ShowGateError(int code) override {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        if (auto* gate = frames ? dynamic_cast<GateDocFrameClass2*>(frames->GetCurrentFrame()) : nullptr) gate->ShowError(code);
+    }
+    void EnterGate() override {
+        if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestFrame(DOCFRAME_GATE);
+    }
+    void ShowServerChoice() override {
+        if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->RequestSheet(SHEET_SELECT_SERVER);
+    }
+
+private:
+    static bool InFrame(int kind) {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        return frames && frames->GetCurrentFrameId() == kind;
+    }
+    template <class Sheet>
+    static Sheet* Find(int id) {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        return frames ? dynamic_cast<Sheet*>(frames->FindSheet(id)) : nullptr;
+    }
+    static int CurrentSheetId() {
+        DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+        DocFrameClass* frame = frames ? frames->GetCurrentFrame() : nullptr;
+        SheetManagerClass* sheets = frame ? frame->GetSheetManager() : nullptr;
+        SheetClass* sheet = sheets ? sheets->GetCurrentSheet() : nullptr;
+        return sheet ? sheet->GetId() : SHEET_NONE;
+    }
+};
+
+ScreenLoginScreens g_screenLoginScreens;
+[[maybe_unused]] const bool g_loginScreensInstalled = [] {
+    SetLoginScreens(&g_screenLoginScreens);
+    return true;
+}();
 
 }  // namespace

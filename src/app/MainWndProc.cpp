@@ -17,6 +17,7 @@
 #include "platform/KeyboardLayout.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/KLogLibrary.h"
 
@@ -93,7 +94,10 @@ void HandleMouseMove(intptr_t lParam) {
 void HandleChatKey(uintptr_t ch) {
     if (ch != 13 && ch != 92) return;
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
-    if (!pool || !pool->GetCurrentInput() || !g_pPlayerEntity) return;
+    if (!pool || !pool->GetCurrentInput() || !g_pPlayerEntity) {
+        if (ch == 13) DeveloperTrace("chat input: Enter before the chat line exists");
+        return;
+    }
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("chat_up.wav", false, 0.0f);
     if (ch == 92) {
         pool->HandKeyToOwner(92);
@@ -107,6 +111,8 @@ void HandleChatKey(uintptr_t ch) {
         if (CUIChatWindow2* chat = MainChatWindow()) chat->OpenInput();
     EditTextInputClass* current = pool->GetCurrentInput();
     if (current && !current->HasFocus()) current->BeginInput();
+    // Said so a typed line can wait for the line to take its letters.
+    DeveloperTrace(current && current->HasFocus() ? "chat input: open" : "chat input: Enter not taken");
 }
 
 void PrintOutsideLogText() {

@@ -4,6 +4,8 @@
 // mute, priority, loop and 3D attributes, up to two listeners, room reverb and file streams.
 // Two devices: OpenAL Soft (libsndfile decodes WAV and Ogg, mpg123 MP3; streams decode on a worker
 // thread), and a silent device that records every call and whose state a test scripts.
+#include "platform/SoundFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,17 +16,6 @@
 
 namespace plat {
 
-struct SoundClip {
-    int channels = 0;
-    int sampleRate = 0;
-    std::vector<int16_t> samples;  // interleaved
-    size_t Frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
-    double Seconds() const { return sampleRate > 0 ? double(Frames()) / sampleRate : 0.0; }
-};
-
-// Decodes a whole sound file held in memory (WAV, Ogg Vorbis, MP3). False with a reason for
-// anything unreadable, empty, or with more than two channels.
-bool DecodeSound(const uint8_t* data, size_t size, SoundClip& out, std::string& error);
 // The clip's channels mixed down to one.
 void MixToMono(SoundClip& clip);
 // A sine tone at half of full scale.

@@ -5,13 +5,13 @@
 #include "Network/NetGameFunction.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
-#include "Interface3/MainInterface/HudHelpers.h"
 #include "quest/QuestSystemManager.h"
 #include "EntityManager/ClientWorld.h"
-#include "Frame/GameDocFrame.h"
-#include "Interface3/MainInterface/MersTrialMgr.h"
-#include "Interface3/Quest/TutorialScript.h"
+#include "EntityObject/EntityKinds.h"
 #include "Network/WorldMessageKit.h"
+#include "rules/IndunSystem.h"
+#include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
 #include "item/NuvorItemSlotManager.h"
@@ -165,8 +165,8 @@ bool RunWarp(const WarpRow& row, const std::string& name, uint8_t warZoneType = 
     if (row.departureFirst && IsZeroVector(to)) return false;
     if (!InTheWorld(to)) return false;
     if (row.questGate && !RequiredQuestCompleted(to)) {
-        const char* text = hud::GameText(kQuestRequiredText);
-        if (*text) hud::ChatLine(text, 12);
+        const char* text = texts::Text(kQuestRequiredText);
+        if (*text) screens::PostLine(text, 12);
         return false;
     }
     DismountForWarp(row.dismount, to, *player);
@@ -200,7 +200,7 @@ bool RunWarp(const WarpRow& row, const std::string& name, uint8_t warZoneType = 
             if (system) player->SetZoneTimerStart(float(system->GetElapsedTime()));
             break;
         case After::EndTutorial:
-            if (GameDocFrameClass* frame = g_pGameDocFrame) frame->DeleteTutorialMgr();
+            screens::EndTutorial();
             break;
         case After::WarZoneEntered:
             if (player->conditionWord & 0x40u) break;
@@ -236,7 +236,7 @@ bool PortalRules::LeaveTutorial() {
     const int race = ClassCodeToRace(uint16_t(player->GetTypeWord()));
     if (race < 0 || race > 7) return false;
     // The sixth race's home lies in the trial area, open only to those who pass its check.
-    if (race == 6 && !CMersTrialMgr::GetInstance().CanLeaveByTownPortal(player->GetLevel(), player->key.type)) return false;
+    if (race == 6 && !screens::MayLeaveByTownPortal(player->GetLevel(), player->key.type)) return false;
     player->revivePoint = kHomePortals[race];
     return ReturnToBoundPortal(kTutorialExit);
 }
@@ -254,7 +254,7 @@ bool PortalRules::WarpToPvpArena(int n) {
     char name[32];
     std::snprintf(name, sizeof name, "PORTAL_PVP_Arena_%c%02d", n < 5 ? 'A' : 'H', n % 5 + 1);
     CPortalMgr* portals = CPortalMgr::GetInstance();
-    GameDocFrameClass* frame = g_pGameDocFrame;
+    IndunHolder* frame = GetIndunHolder();
     if (portals && frame && frame->GetIndunLogic()) {
         // Out of the dungeon's instance zone first, straight into the arena's place.
         const gfx::Vector3 at = portals->GetPortalPosition(name);

@@ -3,6 +3,7 @@
 // The answer to 0x1849 fills it; when today was just counted the card waits three seconds of open
 // frames, plays the stamp sound, stamps today and names today's reward in the chat.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 class CUIMgr;
@@ -10,7 +11,7 @@ class NuvorItem;
 
 class CUIAttendanceDlg : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 561;
+    static constexpr int kWindowId = screens::kAttendanceWindow;
     static constexpr int kControlCount = 58;
     static constexpr int kDays = 28;
     static constexpr int kClose = 0, kTitle = 1, kFirstIcon = 2, kFirstStamp = 30;

@@ -12,6 +12,11 @@
 #include "item/NuvorItem.h"
 #include "Interface3/MainInterface/EventWindowKit.h"
 #include "rules/UILuckyRewardDlg.h"
+#include "utility/ScreenIds.h"
+
+// The model names these windows and keeps their rows by its own numbers.
+static_assert(CUILuckyNumberDlg::kWindowId == screens::kLuckyNumberWindow && CUILuckyRewardDlg::kWindowId == screens::kLuckyRewardWindow);
+static_assert(eventreward::kLuckyRows == CUILuckyNumberDlg::kRows && eventreward::kLuckyRows == CUILuckyRewardDlg::kRows);
 
 int g_LuckyNumberEventOn = 1;
 

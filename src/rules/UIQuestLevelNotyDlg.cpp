@@ -17,6 +17,10 @@ void CUIQuestLevelNotyDlg::SetLevel(int newLevel) {
     notice.Start(*this, newLevel, newLevel, false);
 }
 
+void CUIQuestLevelNotyDlg::OnModelChanged(int change) {
+    if (change == screens::kLevelNoticeLevel) SetLevel(screens::KeptValue(kWindowId, change));
+}
+
 void CUIQuestLevelNotyDlg::Update(float) { notice.CloseWhenDone(*this); }
 
 void CUIQuestLevelNotyDlg::Show() {

@@ -20,6 +20,11 @@ void CUIQuestLevelNotyDlg2::SetLevel(int newLevel, int tier) {
     eventui::SetControlVisible(*this, tier ? kTierTitle : kPlainTitle, false);
 }
 
+void CUIQuestLevelNotyDlg2::OnModelChanged(int change) {
+    if (change == screens::kLevelNoticeLevel)
+        SetLevel(screens::KeptValue(kWindowId, change), screens::KeptValue(kWindowId, screens::kLevelNoticeTier));
+}
+
 void CUIQuestLevelNotyDlg2::Update(float) { notice.CloseWhenDone(*this); }
 
 void CUIQuestLevelNotyDlg2::Show() {

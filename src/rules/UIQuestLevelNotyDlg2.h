@@ -3,12 +3,14 @@
 // (165 with the tier flag, 115 without); takes no mouse input.
 #include "Interface/UIBase.h"
 #include "Interface3/Quest/QuestLevelNotice.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 class CUIMgr;
 
-class CUIQuestLevelNotyDlg2 : public CUIBase {
+class CUIQuestLevelNotyDlg2 : public CUIBase, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 570;
+    static constexpr int kWindowId = screens::kLevelNotice2Window;
     static constexpr int kControlCount = 39;
     static constexpr int kTierTitle = 37, kPlainTitle = 38;
 
@@ -16,6 +18,8 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
 
     void SetLevel(int newLevel, int tier);
+    // Told the level the notice starts for (its tier flag kept beside it).
+    void OnModelChanged(int change) override;
 
     bool OnLButtonDown() override { return false; }
     bool OnLButtonUp() override { return false; }

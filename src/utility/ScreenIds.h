@@ -301,6 +301,36 @@ constexpr int kPetLootPickWindow = 279;     // the pet's loot options
 
 }  // namespace screens
 
+// wallnet: the windows and change kinds the entities, the actions, the portals and the login name.
+namespace screens {
+
+enum WallnetChange : int {
+    kGatherGaugeStarted = 170,     // the skill state window runs the gathering's timed bar (kept record: f32 seconds)
+    kAskGatherGaugeFree = 171,     // a question: 1 when its gathering bar is not running
+    kOtherStallSellerChosen = 172, // the other stall (34) shows this seller's stall (kept value: the seller's id)
+    kMyStallSellingStopped = 173,  // the own stall (33), closed, empties its list and goes
+    kJukeBoxSongStopped = 174,     // the jukebox's song ends with the player's dance
+    kAutoControlStopped = 175,     // the auto control stops running (the player died)
+};
+
+}  // namespace screens
+
+// shots: the windows and change kinds the model names as its last hidden reaches go behind the port.
+namespace screens {
+
+constexpr int kLevelNoticeWindow = 464;   // the level notice up to level 115
+constexpr int kLevelNotice2Window = 570;  // the level notice from level 116
+constexpr int kAttendanceWindow = 561;
+constexpr int kLuckyNumberWindow = 562;
+constexpr int kLuckyRewardWindow = 563;
+
+// A level notice starts for the level it is told (kept value: the player's level); the second notice
+// counts from its base by the tier flag kept beside it.
+constexpr int kLevelNoticeLevel = 600;
+constexpr int kLevelNoticeTier = 601;
+
+}  // namespace screens
+
 // people (wall): the windows the trade, guild, chat, quest and dungeon handlers tell.
 namespace screens {
 

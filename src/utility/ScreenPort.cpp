@@ -201,3 +201,46 @@ void CloseMail() {
 }
 
 }  // namespace screens
+
+// wallnet: the game screen and the loading sheet the entities, the actions and the map login drive.
+namespace screens {
+
+namespace {
+SessionPort g_session;
+}
+
+void SetSessionPort(const SessionPort& port) { g_session = port; }
+void EnterWorld(float x, float y, float z) {
+    if (g_session.enterWorld) g_session.enterWorld(x, y, z);
+}
+void StartTutorial() {
+    if (g_session.startTutorial) g_session.startTutorial();
+}
+void EndTutorial() {
+    if (g_session.endTutorial) g_session.endTutorial();
+}
+void ToggleAutoRun() {
+    if (g_session.toggleAutoRun) g_session.toggleAutoRun();
+}
+AliveCallIndex* AliveCalls() { return g_session.aliveCalls ? g_session.aliveCalls() : nullptr; }
+void StartTrial(uint32_t typeWord) {
+    if (g_session.startTrial) g_session.startTrial(typeWord);
+}
+void FollowParty() {
+    if (g_session.followParty) g_session.followParty();
+}
+void ServerTimeArrived() {
+    if (g_session.serverTimeArrived) g_session.serverTimeArrived();
+}
+bool LoadSetFile(uint8_t code, const uint8_t* copy, size_t size) {
+    return g_session.loadSetFile && g_session.loadSetFile(code, copy, size);
+}
+void RequestTrade(const NuvorID2& target) {
+    if (g_session.requestTrade) g_session.requestTrade(target);
+}
+void ShowSiegeMenu(EntityObjectClass* entity) {
+    if (g_session.showSiegeMenu) g_session.showSiegeMenu(entity);
+}
+LoginSteps* LoadingSheet() { return g_session.loadingSheet ? g_session.loadingSheet() : nullptr; }
+
+}  // namespace screens

@@ -358,3 +358,62 @@ bool ShowInfoText(const InfoText& text);
 const InfoText& KeptInfoText();
 
 }  // namespace screens
+
+// wallnet: the game screen, the loading sheet and the windows the entities, the actions and the map
+// login drive (the game frame's world entry, its tutorial and auto-run, the alive calls' index, the
+// trial, the party windows, a trade's request, the siege building's menu).
+class AliveCallIndex;
+namespace screens {
+
+// The loading sheet of the map login while it stands: the step the login waits for, a refused step
+// (its failure box), the way into the game, and whether the login failed.
+class LoginSteps {
+public:
+    virtual ~LoginSteps() = default;
+    virtual void SetLoginStep(int step) = 0;
+    virtual void LoginFail(int protocol, int err) = 0;
+    virtual void EnterGame() = 0;
+    virtual bool HasFailed() const = 0;
+};
+
+struct SessionPort {
+    // The game frame places the world around the character's position (nothing without the frame).
+    void (*enterWorld)(float x, float y, float z) = nullptr;
+    // The tutorial of the tutorial map is made, or ends.
+    void (*startTutorial)() = nullptr;
+    void (*endTutorial)() = nullptr;
+    // The player's auto-run turns on or off.
+    void (*toggleAutoRun)() = nullptr;
+    // The game frame's index of alive calls (null without it).
+    AliveCallIndex* (*aliveCalls)() = nullptr;
+    // The trial of a race starts for the player of a type word.
+    void (*startTrial)(uint32_t typeWord) = nullptr;
+    // The party windows follow the player's party from now on.
+    void (*followParty)() = nullptr;
+    // The server's time came: a save waiting for it runs.
+    void (*serverTimeArrived)() = nullptr;
+    // The interface lays out the server's copy of its set file; false without the interface.
+    bool (*loadSetFile)(uint8_t code, const uint8_t* copy, size_t size) = nullptr;
+    // The trade window asks a player to trade.
+    void (*requestTrade)(const NuvorID2& target) = nullptr;
+    // The siege building's menu opens on the entity.
+    void (*showSiegeMenu)(EntityObjectClass* entity) = nullptr;
+    // The loading sheet (null without it).
+    LoginSteps* (*loadingSheet)() = nullptr;
+};
+
+void SetSessionPort(const SessionPort& port);
+void EnterWorld(float x, float y, float z);
+void StartTutorial();
+void EndTutorial();
+void ToggleAutoRun();
+AliveCallIndex* AliveCalls();
+void StartTrial(uint32_t typeWord);
+void FollowParty();
+void ServerTimeArrived();
+bool LoadSetFile(uint8_t code, const uint8_t* copy, size_t size);
+void RequestTrade(const NuvorID2& target);
+void ShowSiegeMenu(EntityObjectClass* entity);
+LoginSteps* LoadingSheet();
+
+}  // namespace screens

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,9 +23,15 @@ constexpr uint16_t kFloodNewNpc = 0x1202, kFloodDelEntity = 0x1204, kFloodKeepAl
 constexpr uint32_t kFloodCount = 100000;
 // The second flood, for what each flood leaves: past the limit too, and quicker to send.
 constexpr uint32_t kSecondFloodCount = 20000;
-// Keep-alive rounds a second the client must still answer with its limit's worth of NPCs around it
-// (15 or more on an idle machine; a floor that a loaded one still reaches).
-constexpr double kFloodMinRounds = 6.0;
+// The frames a second the client keeps with its limit's worth of NPCs around it, by its own frame
+// counter: 15 or more on a quiet machine; on the software renderer of a loaded one 5-18, so the floor
+// is one that still tells a crowd that stops the frame (0.4-1.9 before the draw budget).
+constexpr double kFloodMinFrameRate = 3.0;
+constexpr const char* kFloodFrameRateTrace = "frame rate: ";
+// What the first flood may leave above the level before it: +10 to +14 % on the software renderer,
+// most of it the GL driver's own allocations made while it drew the crowd.
+constexpr long kFloodFirstLeftoverPercent = 20;
+constexpr const char* kFloodFrameRateSetting = "setvariable DeveloperFrameRateTrace 1\n";
 
 std::vector<uint8_t> FloodBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -81,29 +88,23 @@ long FloodSettledKb(pid_t pid, int ms) {
     return FloodResidentKb(pid);
 }
 
-// Keep-alive rounds a second over `ms`, each sent once the one before came back: the client echoes from
-// its frame loop, so this is a floor of its frames a second.
-double FloodRoundsPerSecond(kit::GameRoad& road, uint32_t& value, int ms) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto elapsedMs = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    int rounds = 0;
-    while (elapsedMs() < ms) {
-        size_t seen = road.server.ReceivedCount();
-        if (!road.server.SendFrame(kFloodKeepAlive, FloodBytes(kit::LeBytes().U32(++value).U32(0)))) break;
-        const std::vector<uint8_t> expected = FloodBytes(kit::LeBytes().U32(value));
-        bool echoed = false;
-        while (!echoed && road.server.WaitForFrames(seen + 1, 5000)) {
-            const std::vector<kit::GameServerDouble::Frame> frames = road.server.Received();
-            for (size_t i = seen; i < frames.size() && !echoed; ++i)
-                echoed = frames[i].opcode == kFloodKeepAlive && frames[i].body == expected;
-            seen = frames.size();
-        }
-        if (!echoed) break;
-        ++rounds;
+// The client's own frame rate (its per-second "frame rate:" traces): the mean of the next `seconds`
+// seconds it traces, 0 when they do not come.
+double FloodFrameRate(kit::ShownClient& client, size_t seconds) {
+    const size_t seen = client.process.CountInStderr(kFloodFrameRateTrace);
+    if (!kit::Eventually([&] { return client.process.CountInStderr(kFloodFrameRateTrace) >= seen + seconds; },
+                         int(seconds + 10) * 1000))
+        return 0.0;
+    const std::string err = client.Stderr();
+    double sum = 0.0;
+    size_t index = 0, taken = 0;
+    for (size_t at = err.find(kFloodFrameRateTrace); at != std::string::npos && taken < seconds;
+         at = err.find(kFloodFrameRateTrace, at + 1), ++index) {
+        if (index < seen) continue;
+        sum += std::strtod(err.c_str() + at + std::strlen(kFloodFrameRateTrace), nullptr);
+        ++taken;
     }
-    return rounds * 1000.0 / elapsedMs();
+    return taken ? sum / double(taken) : 0.0;
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     kit::TempDataRoot root;
     kit::GameRoad road;
     std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, kFloodFrameRateSetting)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
     const pid_t pid = client.process.Pid();
@@ -132,9 +133,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     ASSERT_TRUE(road.server.SendFrame(kFloodNewNpc, FloodNpcAppear(999, s.x + 30.0f, s.y, s.z + 30.0f)));
     EXPECT_TRUE(kit::Eventually([&] { return client.process.CountInStderr("model: ") > models; }, 20000))
         << "the merchant's model did not load";
-    FloodRoundsPerSecond(road, keepAlive, 1000);
     const long start = FloodSettledKb(pid, 5000);
-    std::printf("flood: %.1f keep-alive rounds a second before\n", FloodRoundsPerSecond(road, keepAlive, 2000));
+    std::printf("flood: %.1f frames a second before\n", FloodFrameRate(client, 2));
     std::fflush(stdout);
     const auto flood = [&](uint32_t first, uint32_t count, long& peak) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -145,13 +145,13 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         ASSERT_TRUE(client.process.WaitForStderr(refusal, 20000)) << client.Stderr().substr(0, 4000);
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the flood";
         // The crowd's frames, once the draw budget had a second to settle (before the budget they
-        // were 2-4 rounds a second; the client's frames are at least as many as the rounds).
-        FloodRoundsPerSecond(road, keepAlive, 1000);
-        const double rounds = FloodRoundsPerSecond(road, keepAlive, 2000);
-        std::printf("flood: %u appearances, %.1f keep-alive rounds a second with the crowd, %ld kB\n", count,
-                    rounds, FloodResidentKb(pid));
+        // were 0.4-1.9 a second).
+        FloodFrameRate(client, 1);
+        const double frames = FloodFrameRate(client, 3);
+        std::printf("flood: %u appearances, %.1f frames a second with the crowd, %ld kB\n", count, frames,
+                    FloodResidentKb(pid));
         std::fflush(stdout);
-        EXPECT_GE(rounds, kFloodMinRounds) << "the crowd took the frames";
+        EXPECT_GE(frames, kFloodMinFrameRate) << "the crowd took the frames";
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the deletes";
         // The high-water mark: the crowd's drawing goes on growing after any one sample.
@@ -160,18 +160,24 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
 
     long firstPeak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000, kFloodCount, firstPeak));
-    // The deleter destroys them 3 s after their release and trims the heap: the level settles.
+    // The deleter destroys them 3 s after their release and trims the heap. Until then the level
+    // stands still at the crowd's, so the settled level is taken once the crowd's memory has started
+    // to come back (halfway down from the peak), not at the first quiet second.
     long before = 0;
     EXPECT_TRUE(kit::Eventually(
         [&] {
             before = FloodResidentKb(pid);
-            return before > 0 && before < firstPeak;
+            return before > 0 && before < start + (firstPeak - start) / 2;
         },
-        15000))
-        << "nothing came back after the first flood: " << firstPeak << " kB with it, " << before << " kB after";
+        30000))
+        << "the first crowd's memory did not come back: " << start << " kB before it, " << firstPeak
+        << " kB with it, " << before << " kB after its deletes";
     before = FloodSettledKb(pid, 5000);
     std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes (%+.1f %%)\n",
                 start, firstPeak, before, (before - start) * 100.0 / double(start));
+    std::fflush(stdout);
+    EXPECT_LE(before, start + start * kFloodFirstLeftoverPercent / 100)
+        << "the first flood left more than " << kFloodFirstLeftoverPercent << " % of the level before it";
 
     long peak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, kSecondFloodCount, peak));
@@ -183,7 +189,7 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
             after = FloodResidentKb(pid);
             return after > 0 && after <= before + before / 10;
         },
-        15000))
+        30000))
         << "resident " << before << " kB before the second flood, " << peak << " kB with it, " << after
         << " kB after the deletes";
     std::printf("flood: the second flood's peak %ld kB, %ld kB settled after its deletes\n", peak,

@@ -42,6 +42,10 @@ TEST(EntityKeys, OrderAndPlayerRange) {
     EXPECT_FALSE(IsPlayerTypeWord(0x2FFFF));
     EXPECT_TRUE(PlayerHasRace(0x30480, PlayerRace::kHalfElf));
     EXPECT_FALSE(PlayerHasRace(0x40480, PlayerRace::kHalfElf));
+    // The race number by the high byte of the class code; 100 for none.
+    EXPECT_EQ(ClassCodeToRace(0x30400), 2);
+    EXPECT_EQ(ClassCodeToRace(0x38000), 7);
+    EXPECT_EQ(ClassCodeToRace(0x0300), 100);
 }
 
 TEST(EntityKeys, KindTable) {

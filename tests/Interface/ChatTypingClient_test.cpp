@@ -54,11 +54,11 @@ TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
         client.x.SendKey(client.window.window, "Shift_L", false);
     };
     hotKeys();
-    road.TypeChatLine("kavel");
+    ASSERT_TRUE(road.TypeChatLine("kavel"));
     ASSERT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "kavel"); }, 15000)) << client.Stderr();
     // The windows again (closing them), then a second line.
     hotKeys();
-    road.TypeChatLine("again");
+    ASSERT_TRUE(road.TypeChatLine("again"));
     ASSERT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "again"); }, 15000)) << client.Stderr();
     const auto lines = ChatFrames(road.server);
     ASSERT_EQ(lines.size(), 2u);

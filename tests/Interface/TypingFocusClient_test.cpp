@@ -109,7 +109,7 @@ TEST_F(TypingFocusClient, ATextBoxGivesTheHotKeysBackWhenItsWindowClosesOrTheWor
     Shot("focus-after-f");
 
     // The chat line: Enter opens it, the line goes out as the normal chat.
-    road.TypeChatLine("hello");
+    ASSERT_TRUE(road.TypeChatLine("hello"));
     EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : road.server.Received())
             if (frame.opcode == 0x1F03 && std::string(frame.body.begin(), frame.body.end()).find("hello") != std::string::npos)

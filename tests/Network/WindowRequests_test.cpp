@@ -4,6 +4,11 @@
 #include "Network/AppearanceRequests.h"
 #include "Network/CardGameRequests.h"
 #include "Network/ChatProtocols.h"
+#include "Network/EntityRequests.h"
+#include "Network/NetGameFunction.h"
+#include "Network/QuestProgressMessages.h"
+#include "Network/StatusHudProtocols.h"
+#include "Network/TimedEventMessages.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/HonorSoldierRequests.h"
 #include "Network/GmCommandMessages.h"
@@ -80,6 +85,33 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     scroll.SetSlot(5);
     bound.SetInven(2);
     bound.SetSlot(6);
+    // The auto control's settings: item slot 10 and skill slots 0 and 9 active, option 14.
+    AutoControlSettings autoControl;
+    autoControl.active = 1;
+    autoControl.options = (1u << 11) | (1u << 1) | (1u << 10) | (1u << 14);
+    autoControl.itemType[0] = 0x2C0011;
+    autoControl.itemId[0] = 81;
+    autoControl.itemValue[0] = 0x12345;  // the low 16 bits go
+    autoControl.itemInterval[0] = 30;
+    autoControl.skillIds[0] = 4101;
+    autoControl.skillInterval[0] = 20;
+    autoControl.skillIds[9] = 4109;
+    autoControl.skillInterval[9] = 7200;
+    kit::LeBytes autoBytes;
+    autoBytes.U8(1).U32(1).U8(0).U8(1).U8(0);
+    autoBytes.U8(1).U32(0x2C0011).U32(81).U16(0x2345).U32(30);
+    autoBytes.U8(0).Zeros(8).U16(0).U32(0);
+    autoBytes.U8(1).U16(4101).U32(20);
+    for (int i = 1; i < 9; ++i) autoBytes.U8(0).U16(0).U32(0);
+    autoBytes.U8(1).U16(4109).U32(7200).Zeros(97);
+    SetFileUploadPart upload;
+    upload.index = 1;
+    upload.last = 2;
+    upload.timeLow = 0x01020304;
+    upload.timeHigh = 0x05060708;
+    upload.data[0] = 0xAA;
+    upload.data[999] = 0xBB;
+    const std::string answer(170, 'q');  // more than the field holds: cut to it
     MapMemo memo;
     memo.x = 300;
     memo.y = 0x1FF;
@@ -176,6 +208,26 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().U32(0x10001).U32(5).U32(21))},
         {"pet style by coupon", [&] { return SendPetStyleCoupon(coupon, pet, 3, 2); }, 0x011F,
          RequestBody(kit::LeBytes().U32(0x2C0005).U32(71).U8(1).U8(4).U32(0x330001).U32(72).U8(2).U8(9).U8(3).U8(2))},
+        {"gate greeted", [] { return SendGateHello(); }, 0x2001, {}},
+        {"auto control's settings", [&] { return SendAutoControlSettings(autoControl); }, 0x1A1B, RequestBody(autoBytes)},
+        {"title worn", [] { return SendSetTitle(31); }, 0x1A2A, RequestBody(kit::LeBytes().U32(31))},
+        {"title taken off", [] { return SendSetTitle(-1); }, 0x1A2A, RequestBody(kit::LeBytes().U32(0xFFFFFFFF))},
+        {"stat points put on a stat", [] { return SendStatPointsUse(3, 0x0102); }, 0x1844,
+         RequestBody(kit::LeBytes().U32(3).U16(0x0102))},
+        {"player accused by the check scroll", [&] { return SendAutoCheckAccuse(scroll, 0x0A0B0C0D); }, 0x141E,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x0A0B0C0D))},
+        {"player reported to the auto check", [] { return SendAutoCheckReport(606); }, 0x182B,
+         RequestBody(kit::LeBytes().U32(606))},
+        {"image challenge answered", [] { return SendAutoSystemAnswer(17, 4444, "kavel"); }, 0x1420,
+         RequestBody(kit::LeBytes().U32(17).U32(4444).Text("kavel", 161))},
+        {"image challenge answer cut to its field", [&] { return SendAutoSystemAnswer(17, 4444, answer); }, 0x1420,
+         RequestBody(kit::LeBytes().U32(17).U32(4444).Text(std::string(160, 'q'), 161))},
+        {"game master reports a player", [] { return SendGmReportPlayer(std::string(24, 'n')); }, 0x1B25,
+         RequestBody(kit::LeBytes().Text(std::string(20, 'n'), 21))},
+        {"service periods asked for", [] { return SendServicePeriodRequest(1); }, 0x1D34, RequestBody(kit::LeBytes().U8(1))},
+        {"daily request", [] { return SendDailyRequest(0); }, 0x1849, RequestBody(kit::LeBytes().U8(0))},
+        {"set file part uploaded", [&] { return SendSetFileUploadPart(upload); }, 0x1A2F,
+         RequestBody(kit::LeBytes().U8(1).U8(2).U32(0x01020304).U32(0x05060708).U8(0xAA).Zeros(998).U8(0xBB))},
         {"guild money transfer", [] { return SendGuildMoneyTransfer(0x123456789LL) ? 0 : 1; }, 0x2124,
          RequestBody(kit::LeBytes().U32(0x23456789).U32(1))},
         {"guild member expelled", [] { return SendGuildExpel(0xA1B2C3D4); }, 0x1C07, RequestBody(kit::LeBytes().U32(0xA1B2C3D4))},
@@ -270,6 +322,30 @@ TEST_F(WindowRequests, ChatLinesThatSendNothing) {
     EXPECT_FALSE(SendChatLine(5, 1, "x", "", nullptr));
     EXPECT_FALSE(SendChatLine(5, 1, "x", std::string(21, 'n'), nullptr));
     EXPECT_TRUE(kit::TakeSentFrames(core, server, 0, 150).empty());
+}
+
+// The account link's login and authentication go out on link 3, whole and zero-padded.
+TEST_F(WindowRequests, TheAccountRequestsGoOutOnTheAccountLink) {
+    kit::GameServerDouble account;
+    CServerPacketManager* link = core.ReplaceLink(3);
+    link->address.SetAddress(account.HostPort().c_str());
+    ASSERT_TRUE(link->Connect(account.Port()));
+    ASSERT_TRUE(account.WaitForClient());
+    EXPECT_EQ(SendAccountLogin("kavelwright", "hunter2", "EN"), 0);
+    EXPECT_EQ(SendAccountAuth("kavelwright", "second", "EN", "1,2,3,4", 1), 0);
+    const auto frames = kit::TakeSentFrames(core, account, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].opcode, 0xC004u);
+    EXPECT_EQ(frames[0].body, RequestBody(kit::LeBytes().Text("kavelwright", 21).Text("hunter2", 51).Text("EN", 3).Zeros(16)));
+    EXPECT_EQ(frames[1].opcode, 0xC005u);
+    EXPECT_EQ(frames[1].body, RequestBody(kit::LeBytes()
+                                              .Text("kavelwright", 21)
+                                              .Text("second", 51)
+                                              .Text("EN", 3)
+                                              .Text("1,2,3,4", 31)
+                                              .U8(1)
+                                              .Zeros(16)
+                                              .U32(0)));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     const std::string saved = root.UserDataDir() + "/kavel/BookMark.xml";
     const auto file = [&] { return root.ReadFile("user/data/kavel/BookMark.xml"); };
     bool kept = false;
-    kit::TypeChatLine(client, "/bookmark camp");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/bookmark camp"));
     kept = kit::Eventually([&] { return file().find("NAME=\"camp\"") != std::string::npos; }, 15000);
     ASSERT_TRUE(kept) << saved << "\n" << client.Stderr();
     const float campX = Attribute(file(), "X"), campZ = Attribute(file(), "Z");
@@ -72,7 +72,7 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     // The cell word: the player leaves for the centre of cell (4, 1) and the jump says so.
     road.server.ClearReceived();
     bool sent = false;
-    kit::TypeChatLine(client, "/telenpc 4 1");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/telenpc 4 1"));
     sent = kit::Eventually([&] { return !Jumps(road.server).empty(); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
     const std::vector<uint8_t> jump = Jumps(road.server).front().body;
@@ -83,7 +83,7 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     // The list word opens window 451 with the mark's line.
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     bool shown = false;
-    kit::TypeChatLine(client, "/bookmarks");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/bookmarks"));
     shown = kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
                shot.BoxOf(kFrameColour, kFrameTolerance, left, top, right, bottom, count) && count > 240 * 150;

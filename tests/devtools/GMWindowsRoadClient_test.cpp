@@ -67,7 +67,7 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
 
     // "/gmwin" opens the main window (470 x 92).
     bool shown = false;
-    kit::TypeChatLine(client, "/gmwin");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
     shown = frame(88, 15000);
     ASSERT_TRUE(shown) << box.count << "\n" << client.Stderr();
     shot.SaveIfAsked("gmwin-main");

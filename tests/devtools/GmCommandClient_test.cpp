@@ -58,7 +58,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     // The create line: the item's word as typed (no underscores here) and the count 1 it leaves out.
     road.server.ClearReceived();
     bool sent = false;
-    kit::TypeChatLine(client, "/create 3001");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/create 3001"));
     sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
     const std::vector<uint8_t> request = Bytes(kit::LeBytes().Text("3001", 161).I32(1));
@@ -86,7 +86,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
 
     // The channel word with a text sends the chat core's request.
     road.server.ClearReceived();
-    kit::TypeChatLine(client, "/say hello");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/say hello"));
     ASSERT_TRUE(kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 5000)) << client.Stderr();
     EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "hello"));
     client.process.Kill();
@@ -104,8 +104,8 @@ TEST(GmCommandClient, AnOrdinaryPlayersCreateLineSendsNothing) {
     // The create line, then a chat line that must follow it out: once that is there, the create
     // line has been handled.
     bool said = false;
-    kit::TypeChatLine(client, "/create 3001");
-    kit::TypeChatLine(client, "/say done");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/create 3001"));
+    ASSERT_TRUE(kit::TypeChatLine(client, "/say done"));
     said = kit::Eventually([&] { return !FramesOf(road.server, 0x1F03).empty(); }, 15000);
     ASSERT_TRUE(said) << client.Stderr();
     EXPECT_EQ(FramesOf(road.server, 0x1F03).front().body, SayBody(road.scene.characterId, "done"));

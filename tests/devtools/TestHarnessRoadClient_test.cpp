@@ -57,8 +57,7 @@ protected:
     // Types the line once, as a person does; done answers true once it was taken.
     template <typename Done>
     bool Type(const std::string& line, Done done) {
-        kit::TypeChatLine(road.client, line);
-        return kit::Eventually(done, 10000);
+        return kit::TypeChatLine(road.client, line) && kit::Eventually(done, 10000);
     }
 
     kit::TempDataRoot root;

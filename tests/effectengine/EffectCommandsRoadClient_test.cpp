@@ -59,14 +59,14 @@ TEST(EffectCommandsRoad, CreateEffectTypedInChatPlaysTheEtcRowsOnThePlayerAndClo
     }, 10000)) << client.Stderr();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_EQ(GoldPixels(client), 0) << "gold before the command";
-    road.TypeChatLine("/createeffect etc 11");
+    ASSERT_TRUE(road.TypeChatLine("/createeffect etc 11"));
     int gold = 0;
     const bool shown = kit::Eventually([&] { return (gold = GoldPixels(client)) > 3000; }, 15000);
     kit::WindowShot shot;
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("createeffect-pillar");
     ASSERT_TRUE(shown) << "gold " << gold << "\n" << client.Stderr();
 
-    road.TypeChatLine("/createeffect close");
+    ASSERT_TRUE(road.TypeChatLine("/createeffect close"));
     EXPECT_TRUE(kit::Eventually([&] { return (gold = GoldPixels(client)) == 0; }, 15000)) << "gold " << gold;
     client.process.Kill();
 }

@@ -72,6 +72,24 @@ inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint3
 }
 // 0x1458, 1 byte: the binding release's result (0 released, else an item error).
 inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
+// 0x144D, 682 bytes: result, made flag, a byte, the made item's QR_ITEM at +3, 610 bytes, i64 the fee
+// charged at +674.
+inline std::vector<uint8_t> OptionItemAnswer(uint8_t result, bool made, const QrItemBytes& item, int64_t fee) {
+    return BytesOf(LeBytes(682).At(0).U8(result).U8(made ? 1 : 0).At(3).Bytes(item.Bytes()).At(674).I64(fee));
+}
+// 0x1442, 63 bytes: result, made flag (1), the new item's QR_ITEM at +2.
+inline std::vector<uint8_t> AscentSkillAnswer(uint8_t result, bool made, const QrItemBytes& item) {
+    return BytesOf(LeBytes(63).At(0).U8(result).U8(made ? 1 : 0).Bytes(item.Bytes()));
+}
+// 0x231F, 82 bytes: result, the two used items {u32 type, u32 id, 2 bytes} at +1 and +11, the
+// product's QR_ITEM at +21.
+inline std::vector<uint8_t> TranscendenceStoneAnswer(uint8_t result, uint32_t firstType, uint32_t firstId, uint32_t secondType,
+                                                     uint32_t secondId, const QrItemBytes& product) {
+    return BytesOf(LeBytes(82).At(0).U8(result).U32(firstType).U32(firstId).At(11).U32(secondType).U32(secondId).At(21)
+                       .Bytes(product.Bytes()));
+}
+// 0x2322, 2 bytes: result, the character's aura grade.
+inline std::vector<uint8_t> TranscendenceAnswer(uint8_t result, uint8_t grade) { return {result, grade}; }
 // A refusal of the given size: the result byte first, the rest zero.
 inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
     std::vector<uint8_t> body(size, 0);

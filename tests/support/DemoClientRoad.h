@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -81,6 +82,24 @@ struct DemoGameClient {
     // The OK of a message box that came (kit::MessageBoxOk).
     bool MessageBoxOk(const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
         return kit::MessageBoxOk(client, before, okX, okY, timeoutMs);
+    }
+    // A window's face opened over the band (x, y, width, height): one colour (face) over most of it,
+    // where before showed something else.
+    bool FaceCovers(const WindowShot& before, int x, int y, int width, int height, uint32_t& face, const std::string& shotName) {
+        WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        shot.SaveIfAsked(shotName);
+        std::map<uint32_t, int> colours;
+        int changed = 0;
+        for (int row = y; row < y + height; ++row)
+            for (int col = x; col < x + width; ++col) {
+                ++colours[shot.At(col, row)];
+                changed += shot.At(col, row) != before.At(col, row);
+            }
+        int most = 0;
+        for (const auto& [colour, n] : colours)
+            if (n > most) most = n, face = colour;
+        return most > width * height / 2 && changed > width * height / 2;
     }
     // The inventory at the right edge (I): the icons in its cells.
     std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }

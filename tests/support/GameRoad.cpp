@@ -91,7 +91,7 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 // Its release is waited for too: a click right after must not be taken as a Shift click.
 bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A up"); }
 
-void GameRoad::TypeChatLine(const std::string& line) { kit::TypeChatLine(client, line); }
+bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }
 
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     web.SetResponseFor("sendcode3.asp", 200, "-202");
@@ -331,19 +331,20 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
     return Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
 
-void TypeChatLine(ShownClient& client, const std::string& line) {
-    PressKeyAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
-    // The input opens on the client's next frames; letters taken before would be hot keys.
-    LetATickPass(client);
-    LetATickPass(client);
+bool TypeChatLine(ShownClient& client, const std::string& line) {
+    // Letters typed before the chat line has the focus would be hot keys, so the Enter that opens it is
+    // waited for by the client's own word, and the line's end by the line being entered.
+    const size_t opened = client.process.CountInStderr("chat input: open");
+    const size_t entered = client.process.CountInStderr("chat input: line entered");
+    PressKey(client, "Return");
+    if (!Eventually([&] { return client.process.CountInStderr("chat input: open") > opened; }, 10000)) return false;
     for (char c : line) {
         if (c == '/') PressKey(client, "slash");
         else if (c == ' ') PressKey(client, "space");
         else PressKey(client, std::string(1, c));
     }
-    LetATickPass(client);
-    PressKeyAndWaitTaken(client, "Return", "raw key DIK 0x1C down");
-    LetATickPass(client);
+    PressKey(client, "Return");
+    return Eventually([&] { return client.process.CountInStderr("chat input: line entered") > entered; }, 10000);
 }
 
 }  // namespace kit

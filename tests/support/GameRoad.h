@@ -97,7 +97,7 @@ public:
     ShownClient client;
     // A line typed into the chat as a person does in the game frame: Enter opens the input, the
     // line's keys (letters, digits, "/" and spaces), Enter sends it.
-    void TypeChatLine(const std::string& line);
+    bool TypeChatLine(const std::string& line);
     // Waits for the first frame with that opcode among the client's frames; false on time-out.
     bool WaitForRequest(uint16_t opcode, int timeoutMs);
     // The map-login steps answered on the way.
@@ -122,7 +122,8 @@ bool LetATickPass(ShownClient& client);
 // count from then on).
 inline constexpr const char* kWaitBoxClosedTrace = "character screen: wait box closed";
 // As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
-// their key names), Enter sends it.
-void TypeChatLine(ShownClient& client, const std::string& line);
+// their key names) once it has the focus, Enter sends it; false when the client never opened the line
+// or never took it.
+bool TypeChatLine(ShownClient& client, const std::string& line);
 
 }  // namespace kit

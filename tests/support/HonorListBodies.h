@@ -40,6 +40,22 @@ inline std::vector<uint8_t> KillListNotice(uint8_t result, uint8_t kind, int32_t
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// The honor reward pages. 0x1468 (2112 bytes): result, the item count, the owner's id, the money,
+// 30 item records (none here), then 265 bytes the pages do not read.
+inline std::vector<uint8_t> HonorRewardListAnswer(uint8_t result, uint32_t owner, int64_t money) {
+    return BytesOf(LeBytes(2112).At(0).U8(result).I32(0).U32(owner).I64(money));
+}
+// 0x1469 (3673 bytes): result, the item count, the money to take, 60 item records (none here).
+inline std::vector<uint8_t> HonorDecideListAnswer(uint8_t result, int64_t money) {
+    return BytesOf(LeBytes(3673).At(0).U8(result).I32(0).I64(money));
+}
+// 0x146A (9 bytes): result and the money taken.
+inline std::vector<uint8_t> HonorMoneyTakenAnswer(uint8_t result, int64_t amount) {
+    return BytesOf(LeBytes(9).At(0).U8(result).I64(amount));
+}
+// 0x1466 (21 bytes): result, the page's 10 bytes, the item's new type and id, its inventory and slot.
+inline std::vector<uint8_t> HonorItemDecideAnswer(uint8_t result) { return BytesOf(LeBytes(21).At(0).U8(result)); }
+
 // The 14-byte honor record of 0x1464.
 inline std::vector<uint8_t> HonorRecord(int16_t kills, int16_t deaths, int16_t gameTime, int64_t cron) {
     const std::string s = LeBytes().I16(kills).I16(deaths).I16(gameTime).I64(cron).Str();

@@ -1,7 +1,7 @@
 // The demo world's honor battlefield, as a client's bytes: the gates are open (the entry marks and a
 // schedule of this minute), an entry puts the player on team 1, its arrival at an arena portal brings
 // Bram in for team 2; the battle begins after the gates, Bram struck fights back and falls after three
-// blows: a PvP kill on the kill lists and the honor record, team 1's result and 5 honor medals, which
+// blows: a PvP kill on the kill lists, the honor record, the kill ranking and the honor rewards, team 1's result and 5 honor medals, which
 // buy a Battle Potion at the battlefield's mall, and the way back where the player came from. Entries twice, short, or an arrival away from the portals are
 // refused and change nothing.
 #include "support/AreaWarBodies.h"
@@ -10,6 +10,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/HonorListBodies.h"
 #include "support/LeBytes.h"
+#include "support/MercenaryBodies.h"
 #include "support/TravelBodies.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ bool Logged(InGame& game, const std::string& text, int timeoutMs = 8000) {
 TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillListsAndTheMedals) {
     InGame game;
     std::string why;
-    ASSERT_TRUE(game.Start("Gladia", why)) << why;
+    ASSERT_TRUE(game.Start("Gladia", why, {"--honor-cycle", "2"})) << why;
     GameLink& link = *game.link;
     std::vector<uint8_t> b;
     // The gates: the first mark, then the schedule of today, this minute, open for an hour.
@@ -108,6 +109,43 @@ TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillL
     EXPECT_EQ(kit::LeView(b).I32(2), 0) << "nobody felled the player";
     ASSERT_TRUE(link.Ask(0x1464, {0}, b));
     EXPECT_EQ(b, kit::HonorRecord(1, 0, 0, 0));
+    // The kill ranking: the player first with the one kill; a short request is refused.
+    ASSERT_TRUE(link.Ask(0x1462, std::vector<uint8_t>(8, 0), b));
+    kit::KillRankBytes first;
+    first.rank = 1;
+    first.name = "Gladia";
+    first.value = 1;
+    EXPECT_EQ(b, kit::KillRankingAnswer(0, 1, {first}));
+    ASSERT_TRUE(link.Ask(0x1462, {0, 0, 0}, b));
+    EXPECT_EQ(b, kit::KillRankingAnswer(1, 0, {}));
+    // The honor rewards: the kill's 100 honor money is accumulated in its cycle (2 s here), then decided
+    // and taken once into the money. Another's decided list, a short body or an item are refused.
+    const uint32_t me = uint32_t(game.id);
+    const std::vector<uint8_t> meTwice = Body(kit::LeBytes().U32(me).U32(me)), meOnce = Body(kit::LeBytes().U32(me));
+    std::vector<uint8_t> acc;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!link.Ask(0x1468, meTwice, acc) || !link.Ask(0x1469, meOnce, b)) return false;
+        // Still in the kill's cycle when the decided list was asked, so it was when the list was.
+        if (b == kit::HonorDecideListAnswer(0, 0)) EXPECT_EQ(acc, kit::HonorRewardListAnswer(0, me, 100));
+        return b == kit::HonorDecideListAnswer(0, 100);
+    }, 8000));
+    ASSERT_TRUE(link.Ask(0x1468, meTwice, b));
+    EXPECT_EQ(b, kit::HonorRewardListAnswer(0, me, 0)) << "the cycle is over";
+    ASSERT_TRUE(link.Ask(0x1469, Body(kit::LeBytes().U32(me + 1)), b));
+    EXPECT_EQ(b, kit::HonorDecideListAnswer(1, 0));
+    ASSERT_TRUE(link.Ask(0x146A, {1, 2}, b));
+    EXPECT_EQ(b, kit::HonorMoneyTakenAnswer(1, 0));
+    ASSERT_TRUE(link.Ask(0x146A, meOnce, b));
+    EXPECT_EQ(b, kit::HonorMoneyTakenAnswer(0, 100));
+    ASSERT_TRUE(link.Next(0x1506, b, 1000, [](const kit::LeView& v) { return v.I64(1) == 100; })) << "the money notice";
+    ASSERT_TRUE(link.Ask(0x146A, meOnce, b));
+    EXPECT_EQ(b, kit::HonorMoneyTakenAnswer(0, 0)) << "taken once";
+    ASSERT_TRUE(link.Ask(0x1469, meOnce, b));
+    EXPECT_EQ(b, kit::HonorDecideListAnswer(0, 0));
+    ASSERT_TRUE(link.Ask(0x1468, Body(kit::LeBytes().U32(0x7FFFFFF0).U32(0)), b));
+    EXPECT_EQ(b[0], 1) << "nobody of that id";
+    ASSERT_TRUE(link.Ask(0x1466, std::vector<uint8_t>(16, 0), b));
+    EXPECT_EQ(b, kit::HonorItemDecideAnswer(1));
 
     // The mall: a Battle Potion for 5 of the medals; the Battle Elixir (20) is too dear now, unknown
     // goods and another quantity are refused.
@@ -181,7 +219,7 @@ TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) 
     EXPECT_EQ(scores.I32(2), 1);
     EXPECT_GE(scores.I32(6), 1);
     EXPECT_LE(scores.I32(6), 2);
-    const uint32_t holder = scores.U32(10);
+    const uint32_t holder = scores.U32(12);
     EXPECT_NE(holder, 0u) << "the Wayfarers hold the areas";
     EXPECT_EQ(b, kit::AreaWarScoresNotice(scores.I32(6), {{holder, 0}}));
     ASSERT_TRUE(link.Next(0x2201, b, 4000));

@@ -76,23 +76,9 @@ TEST(DemoBindingReleaseRoadClient, TheReleaseScrollsWindowTakesTheBindingOffTheB
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrolls[0].first, scrolls[0].second));
     uint32_t frame = 0;
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        shot.SaveIfAsked("demo-binding-release-window");
-        // The window's face: one colour over most of a band below its title, where the player stood before.
-        std::map<uint32_t, int> colours;
-        int changed = 0;
-        for (int y = top + 30; y < top + 60; ++y)
-            for (int x = left + 4; x < left + 236; ++x) {
-                ++colours[shot.At(x, y)];
-                changed += shot.At(x, y) != before.At(x, y);
-            }
-        int most = 0;
-        for (const auto& [colour, n] : colours)
-            if (n > most) most = n, frame = colour;
-        return most > 30 * 232 / 2 && changed > 30 * 232 / 2;
-    }, 8000)) << "no release window\n" << client.Stderr();
+    // The window's face: one colour over most of a band below its title, where the player stood before.
+    ASSERT_TRUE(kit::Eventually([&] { return game.FaceCovers(before, left + 4, top + 30, 232, 30, frame, "demo-binding-release-window"); },
+                                8000)) << "no release window\n" << client.Stderr();
 
     // The blade carried from the bags onto the slot shows there.
     const int slotX = left + 104, slotY = top + 70;

@@ -6,7 +6,8 @@
 // the two cards show face up, the ping button bets and the demo plays the round to its result,
 // paying the pot into the character's row. Its baccarat button opens the baccarat hall; the first
 // table's row and Enter seat the player; once the demo opens the betting, a chip and the prince's
-// box bet 10,000, which the demo takes. No request of a walk goes unanswered.
+// box bet 10,000, which the demo takes; the round ends (the demo's reveal shortened) and the hall's
+// chat names the amount paid. No request of a walk goes unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace demo_cards_road {
 
@@ -41,7 +43,7 @@ protected:
     void SetUp() override {
         if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
         std::string why;
-        ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+        ASSERT_TRUE(demo.Start(serverOptions, why)) << why;
         ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
         ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kWaitMs)) << client.Stderr();
         ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kWaitMs)) << client.Stderr();
@@ -76,6 +78,7 @@ protected:
         kit::LetATickPass(client);
     }
 
+    std::vector<std::string> serverOptions{"--fresh"};
     kit::DemoServer demo;
     kit::TempDataRoot root;
     kit::ShownClient client;
@@ -84,7 +87,11 @@ protected:
 };
 
 class DemoCardsRoadClient : public DemoHallWalk {};
-class DemoBaccaratRoadClient : public DemoHallWalk {};
+// The reveal shortened to 2 s: the round's end comes while the client still turns the cards.
+class DemoBaccaratRoadClient : public DemoHallWalk {
+protected:
+    DemoBaccaratRoadClient() { serverOptions = {"--fresh", "--baccarat-reveal", "2"}; }
+};
 
 TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPlayedToItsResult) {
     ASSERT_NO_FATAL_FAILURE(OpenTheHall());
@@ -165,7 +172,7 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
 
     // Once the demo opens the betting: a 10,000 chip (10, 560; 80 x 30), then the prince's box
     // (20, 390; 200 x 40) bets it; the accepted bet's line shows in the hall's chat (box 38 at 520,
-    // 440; 270 x 100). (The round's reveal and its payout, some 25 s later: DemoBaccarat.)
+    // 440; 270 x 100).
     ASSERT_TRUE(Logged("'s baccarat round 1: betting open")) << demo.process.Stderr();
     kit::LetATickPass(client);
     kit::WindowShot before;
@@ -181,6 +188,21 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
         shot.SaveIfAsked("demo-baccarat-bet");
         return line >= 30;
     }, kWaitMs)) << line << "\n" << client.Stderr();
+
+    // The betting closes, the cards are dealt and the round ends: the demo pays the bet into the game
+    // money, and the hall's chat names the amount won or lost (a tie hands the bet back: no line).
+    kit::WindowShot betShown;
+    ASSERT_TRUE(betShown.Read(client.x, client.window));
+    ASSERT_TRUE(Logged("'s baccarat round 1: the ")) << demo.process.Stderr();
+    const std::string log = demo.process.Stderr();
+    const bool even = log.find("'s result 0, game money", log.find("'s baccarat round 1: the ")) != std::string::npos;
+    if (!even) {
+        EXPECT_TRUE(kit::Eventually([&] {
+            line = shot.Read(client.x, client.window) ? kit::ChangedIn(shot, betShown, tx + 520, ty + 440, 270, 100) : 0;
+            shot.SaveIfAsked("demo-baccarat-paid");
+            return line >= 30;
+        }, kWaitMs)) << line << "\n" << client.Stderr();
+    }
     const std::string unanswered = kit::DemoUnanswered(demo);
     EXPECT_TRUE(unanswered.empty()) << unanswered;
 }

@@ -996,7 +996,7 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
     // The whisper: "/w tamsin " picks the whisper and its addressee, the line goes to her, her answer
     // shows in the whisper row's colour below the own copy.
     constexpr uint32_t kWhisperPink = 0xFFA5B0, kPartyGreen = 0x42C762;
-    kit::TypeChatLine(client, "/w tamsin hello");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/w tamsin hello"));
     ASSERT_TRUE(client.process.WaitForStderr("whispers to tamsin", kStepWaitMs)) << client.Stderr();
     const int ownCopy = ChatListCount(client, kWhisperPink);
     ASSERT_TRUE(client.process.WaitForStderr("Tamsin answers ", kStepWaitMs)) << client.Stderr();
@@ -1048,7 +1048,7 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
     // the party row's colour; after the hot keys (inventory, character, skills, another quick-slot bar)
     // the next line still goes on it.
     const int greenBefore = ChatListCount(client, kPartyGreen);
-    kit::TypeChatLine(client, "/p hello party");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/p hello party"));
     ASSERT_TRUE(client.process.WaitForStderr("game 0x1F06 (22 bytes) chat (", kStepWaitMs)) << client.Stderr();
     int green = greenBefore;
     EXPECT_TRUE(kit::Eventually([&] { return (green = ChatListCount(client, kPartyGreen)) > greenBefore + 40; }, 5000))
@@ -1058,7 +1058,7 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
     client.x.SendKey(client.window.window, "Shift_L", true);
     kit::PressKeyAndWaitTaken(client, "3", "raw key DIK 0x04 down");
     client.x.SendKey(client.window.window, "Shift_L", false);
-    kit::TypeChatLine(client, "again");
+    ASSERT_TRUE(kit::TypeChatLine(client, "again"));
     ASSERT_TRUE(client.process.WaitForStderr("game 0x1F06 (16 bytes) chat (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-party-chat");
     EXPECT_FALSE(std::regex_search(client.Stderr(), std::regex(R"(game 0x(1F0[3-8]|100[0-9A-C]|17[0-9A-F]{2}) \(\d+ bytes\) not answered)")));
@@ -1357,13 +1357,13 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     EXPECT_NE(client.Stderr().find("character Warden entered the game"), std::string::npos) << client.Stderr();
-    kit::TypeChatLine(client, "/create coal 3");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/create coal 3"));
     ASSERT_TRUE(WaitForTrace("bytes) GM item (")) << client.Stderr();
     EXPECT_NE(client.Stderr().find("GM Warden made 3 of item 3084546"), std::string::npos);
-    kit::TypeChatLine(client, "/summon wolf");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/summon wolf"));
     ASSERT_TRUE(WaitForTrace("bytes) GM summon (")) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
-    kit::TypeChatLine(client, "/notice welcome to the town");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/notice welcome to the town"));
     ASSERT_TRUE(WaitForTrace("bytes) GM notice (")) << client.Stderr();
     EXPECT_NE(client.Stderr().find("GM Warden announces: welcome to the town"), std::string::npos);
     // The GM notice box (its blue, 0x1E4682) opens at the upper left with the line.
@@ -1496,7 +1496,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     // The line comes back to the guild's members, the speaker too: it shows in the guild row's colour.
     constexpr uint32_t kGuildTeal = 0x5EDBD6;
     const int tealBefore = ChatListCount(client, kGuildTeal);
-    kit::TypeChatLine(client, "/g hello guild");
+    ASSERT_TRUE(kit::TypeChatLine(client, "/g hello guild"));
     const std::regex guildLine(R"(game 0x1F07 \(\d+ bytes\) chat \()");
     ASSERT_TRUE(kit::Eventually([&] { return std::regex_search(client.Stderr(), guildLine); }, kStepWaitMs)) << client.Stderr();
     int teal = tealBefore;

@@ -60,7 +60,7 @@ struct Place {
 };
 const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
                                          {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}},
-                                         {kLevelLowerer, {1130, -300}}};
+                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;
@@ -80,7 +80,7 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     std::vector<uint8_t> body;
     while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
     for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
-                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u})
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u})
         EXPECT_TRUE(seen.count(type)) << std::hex << type;
     EXPECT_EQ(seen[kSupplier], 630u);
     EXPECT_EQ(seen[kSmith], 632u);
@@ -361,6 +361,159 @@ TEST(DemoTown, TheReleaseScrollTakesTheBindingOffABoundBladeOneScrollARelease) {
     EXPECT_EQ(release(kRelease, scrolls.id, scrolls.slot, kBlade, other.id, other.slot), refused) << "the scrolls are used up";
     const std::string log = game.demo.process.Stderr();
     EXPECT_NE(log.find("Binder released the binding of item"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+// The option composer's pages and the transcendence stone: each request is checked against the
+// town's recipes and the bags (a table of refusals that change nothing), then the materials and the
+// fee go and the product comes; the purse read back at the end shows each fee taken once.
+TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromTheBagsAndRefuseTheRest) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Optioner", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kOptionComposer = 0x5001A, kShard = 3960, kBlade = 3961, kAxe = 3963, kAscentStone = 3962,
+                       kSkillStone = 0x2C03E9, kTranscendenceStone = 0x2F1008, kMerchant = 0x50003, kPracticeBlade = 2622441;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    EXPECT_EQ(Buy(link, kSupplier, 630, kShard, 2).result, 1) << "one shard a purchase: they do not stack";
+    std::vector<Bought> shards, stones;
+    for (int k = 0; k < 3; ++k) shards.push_back(Buy(link, kSupplier, 630, kShard, 1));
+    for (int k = 0; k < 5; ++k) stones.push_back(Buy(link, kSupplier, 630, kAscentStone, 1));
+    const Bought transcendence = Buy(link, kSupplier, 630, kTranscendenceStone, 1);
+    const Bought practice = Buy(link, kMerchant, 603, kPracticeBlade, 1);
+    for (const Bought& b : shards) ASSERT_EQ(b.result, 0);
+    for (const Bought& b : stones) ASSERT_EQ(b.result, 0);
+    ASSERT_EQ(transcendence.result, 0);
+    ASSERT_EQ(practice.result, 0);
+    int64_t purse = practice.money;
+    EXPECT_EQ(purse, 10000 - 10 * 100);
+
+    // 0x144D: the NPC's key, ten QR_ITEM records (the unused ones empty, bag and slot 255), the
+    // product and the count.
+    struct Named {
+        uint32_t type, id;
+        uint8_t slot;
+    };
+    auto option = [&](uint32_t npcId, const std::vector<Named>& items, uint32_t product, uint8_t count) {
+        kit::LeBytes b(623);
+        b.At(0).U32(kOptionComposer).U32(npcId);
+        for (size_t k = 0; k < 10; ++k) {
+            kit::QrItemBytes r;
+            r.inventory = r.slot = 255;
+            if (k < items.size()) r.type = items[k].type, r.id = items[k].id, r.inventory = 1, r.slot = items[k].slot;
+            b.Bytes(r.Bytes());
+        }
+        b.U32(product).U8(count);
+        return Ask(link, 0x144D, Body(b));
+    };
+    auto named = [](const Bought& b, uint32_t type) { return Named{type, b.id, b.slot}; };
+    const Named a = named(shards[0], kShard), b = named(shards[1], kShard), c = named(shards[2], kShard);
+    EXPECT_EQ(option(636, {a, b, c}, kBlade, 3).at(0), 13) << "far from the option composer";
+    ASSERT_TRUE(GoTo(game, kOptionComposer));
+    const struct {
+        std::vector<uint8_t> answer;
+        uint8_t result;
+        const char* why;
+    } refusals[] = {
+        {Ask(link, 0x144D, std::vector<uint8_t>(622, 0)), 13, "a short body"},
+        {option(635, {a, b, c}, kBlade, 3), 13, "another NPC's id"},
+        {option(636, {a, b, c}, kAxe, 11), 13, "eleven shards do not fit the request"},
+        {option(636, {a, b, c}, 3001, 3), 13, "not a recipe of the table"},
+        {option(636, {a, b, c}, kBlade, 2), 13, "another count than the recipe's"},
+        {option(636, {a, b}, kBlade, 3), 5, "a record empty"},
+        {option(636, {a, b, b}, kBlade, 3), 5, "a shard named twice"},
+        {option(636, {a, b, Named{kShard, c.id, uint8_t(c.slot + 1)}}, kBlade, 3), 5, "not where the shard lies"},
+        {option(636, {a, b, named(stones[0], kAscentStone)}, kBlade, 3), 5, "an ascent stone is no shard"},
+    };
+    for (const auto& r : refusals) {
+        ASSERT_EQ(r.answer.size(), 682u) << r.why;
+        EXPECT_EQ(r.answer[0], r.result) << r.why;
+        EXPECT_EQ(r.answer[1], 0) << r.why;
+    }
+    const std::vector<uint8_t> made = option(636, {a, b, c}, kBlade, 3);
+    ASSERT_EQ(made.size(), 682u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(made[1], 1) << "made";
+    EXPECT_EQ(kit::LeView(made).U32(3), kBlade);
+    EXPECT_EQ(made[3 + 50], 1) << "in the bags";
+    EXPECT_EQ(kit::LeView(made).I64(674), 1000) << "the fee charged";
+    purse -= 1000;
+    EXPECT_EQ(option(636, {a, b, c}, kBlade, 3).at(0), 5) << "the shards are used";
+
+    // 0x1442: the composer's id word, the skill stone's type, five references of ascent stones.
+    auto ascent = [&](uint32_t npcId, uint32_t type, uint8_t count, const std::vector<Named>& items) {
+        kit::LeBytes m(59);
+        m.At(0).U32(npcId).U32(type).U8(count);
+        for (const Named& n : items) m.U32(n.type).U32(n.id).U8(1).U8(n.slot);
+        return Ask(link, 0x1442, Body(m));
+    };
+    std::vector<Named> five;
+    for (const Bought& s : stones) five.push_back(named(s, kAscentStone));
+    std::vector<Named> four(five.begin(), five.begin() + 4);
+    const struct {
+        std::vector<uint8_t> answer;
+        const char* why;
+    } ascentRefusals[] = {
+        {Ask(link, 0x1442, std::vector<uint8_t>(58, 0)), "a short body"},
+        {ascent(635, kSkillStone, 5, five), "another NPC's id"},
+        {ascent(636, kShard, 5, five), "another product"},
+        {ascent(636, kSkillStone, 4, five), "another count"},
+        {ascent(636, kSkillStone, 5, four), "four stones"},
+        {ascent(636, kSkillStone, 5, {five[0], five[1], five[2], five[3], five[3]}), "a stone named twice"},
+    };
+    for (const auto& r : ascentRefusals) {
+        ASSERT_EQ(r.answer.size(), 63u) << r.why;
+        EXPECT_EQ(r.answer[0], 1) << r.why;
+    }
+    const std::vector<uint8_t> skill = ascent(636, kSkillStone, 5, five);
+    ASSERT_EQ(skill.size(), 63u);
+    EXPECT_EQ(skill[0], 0);
+    EXPECT_EQ(skill[1], 1);
+    EXPECT_EQ(kit::LeView(skill).U32(2), kSkillStone);
+    purse -= 3000;
+    EXPECT_EQ(ascent(636, kSkillStone, 5, five).at(0), 1) << "the stones are used";
+
+    // 0x231F: the recipe, the stone, the material; anywhere (the stone is used from the bags).
+    ASSERT_TRUE(GoHome(game));
+    auto transcend = [&](uint32_t recipe, const Named& stone, const Named& target) {
+        kit::LeBytes t;
+        t.U32(recipe).U32(stone.type).U32(stone.id).U8(1).U8(stone.slot).U32(target.type).U32(target.id).U8(1).U8(target.slot);
+        return Ask(link, 0x231F, Body(t));
+    };
+    const Named stone = named(transcendence, kTranscendenceStone), blade = named(practice, kPracticeBlade);
+    const Named optionBlade{kBlade, kit::LeView(made).U32(7), made[3 + 51]};
+    const struct {
+        std::vector<uint8_t> answer;
+        const char* why;
+    } stoneRefusals[] = {
+        {Ask(link, 0x231F, std::vector<uint8_t>(23, 0)), "a short body"},
+        {transcend(1001, stone, blade), "the recipe wants the short sword"},
+        {transcend(7777, stone, blade), "no such recipe"},
+        {transcend(1003, stone, optionBlade), "not the recipe's material"},
+        {transcend(1003, optionBlade, blade), "the option blade is no stone"},
+        {transcend(1003, stone, stone), "the stone itself"},
+    };
+    for (const auto& r : stoneRefusals) {
+        ASSERT_EQ(r.answer.size(), 82u) << r.why;
+        EXPECT_EQ(r.answer[0], 1) << r.why;
+    }
+    const std::vector<uint8_t> veteran = transcend(1003, stone, blade);
+    ASSERT_EQ(veteran.size(), 82u);
+    EXPECT_EQ(veteran[0], 0);
+    EXPECT_EQ(kit::LeView(veteran).U32(1), kTranscendenceStone);
+    EXPECT_EQ(kit::LeView(veteran).U32(5), transcendence.id);
+    EXPECT_EQ(kit::LeView(veteran).U32(15), practice.id);
+    EXPECT_EQ(kit::LeView(veteran).U32(21), 2622442u) << "the veteran blade";
+    EXPECT_EQ(veteran[21 + 54], 10) << "its equip level";
+    EXPECT_EQ(transcend(1003, stone, blade).at(0), 1) << "both are used";
+
+    // The character's own transcendence wants level 165.
+    EXPECT_EQ(Ask(link, 0x2322, Body(kit::LeBytes().U32(0x50019).U32(642))), (std::vector<uint8_t>{1, 0}));
+    // Each fee was taken once: the purse read back with the next purchase.
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    EXPECT_EQ(Buy(link, kSupplier, 630, kOre, 1).money, purse - 100);
+    const std::string log = game.demo.process.Stderr();
+    EXPECT_NE(log.find("Optioner composed the option item"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 

@@ -200,6 +200,16 @@ const char* HandleBaccaratRequest(Session& s, uint16_t opcode, const std::vector
     }
 }
 
+namespace {
+int g_shortRevealMs = 0;  // 0: as long as the client shows it
+}
+
+bool SetBaccaratReveal(int seconds) {
+    if (seconds < rules::kBaccaratShortRevealMin || seconds > rules::kBaccaratShortRevealMax) return false;
+    g_shortRevealMs = seconds * 1000;
+    return true;
+}
+
 void BaccaratTurn(Session& s) {
     BaccaratState& b = s.baccarat;
     if (!b.seated) return;
@@ -222,8 +232,10 @@ void BaccaratTurn(Session& s) {
         case Phase::kBetting:
             if (now >= b.bettingEndsAt) {
                 b.phase = Phase::kReveal;
-                b.revealEndsAt = now + std::chrono::milliseconds(rules::kBaccaratRevealMs +
-                                                                  rules::kBaccaratThirdCardRevealMs * ((b.prince[5] != 0) + (b.bishop[5] != 0)));
+                const int revealMs = g_shortRevealMs ? g_shortRevealMs
+                                                     : rules::kBaccaratRevealMs + rules::kBaccaratThirdCardRevealMs *
+                                                                                      ((b.prince[5] != 0) + (b.bishop[5] != 0));
+                b.revealEndsAt = now + std::chrono::milliseconds(revealMs);
                 Areas(b, areas);
                 s.Send(0x0305, kit::BaccaratTick(0, areas));
                 s.Send(0x0306, kit::BaccaratCards(b.winner, b.princePoints, b.bishopPoints, b.prince, b.bishop));

@@ -22,6 +22,8 @@ struct BaccaratState {
 
 // The baccarat requests: what the request was, for the log, or nullptr when the opcode is not baccarat's.
 const char* HandleBaccaratRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
+// Every reveal lasts seconds (kBaccaratShortRevealMin to Max); false, changing nothing, outside them.
+bool SetBaccaratReveal(int seconds);
 // The running round's ticks, cards, reveal and payout, and the next round's start.
 void BaccaratTurn(Session& session);
 

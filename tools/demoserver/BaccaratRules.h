@@ -24,6 +24,9 @@ constexpr int64_t kWelcomeChips = 100000;
 // prince's and the bishop's bets back.
 constexpr int kBaccaratFirstRoundMs = 2000, kBaccaratNextRoundMs = 4000, kBaccaratBettingMs = 10000;
 constexpr int kBaccaratRevealMs = 17000, kBaccaratThirdCardRevealMs = 5000;
+// --baccarat-reveal SECONDS (1 to 17) ends every reveal after that long, third cards or not: the
+// round's end comes while the client still turns the cards, so a test sees the payout sooner.
+constexpr int kBaccaratShortRevealMin = 1, kBaccaratShortRevealMax = 17;
 constexpr int64_t kTownsmanPays = 8;
 
 // The round states of the client's table.

@@ -33,6 +33,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
         {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
+        {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
     };
     return town;
 }
@@ -45,11 +46,18 @@ constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC 
 constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201;
+// The option composer's shards, the ascent stones and the transcendence stones do not stack (a
+// composition page counts items, not stacks): one a purchase.
+constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008;
 inline const std::vector<uint32_t>& SupplierGoods() {
-    static const std::vector<uint32_t> goods = {kIronOreType, kCoalType, kWhetstoneType, kReinforceStoneType};
+    static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,         kReinforceStoneType,
+                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
+inline uint8_t SupplierStack(uint32_t type) {
+    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ? 1 : kMaterialStack;
+}
 
 // ---- Crafts (the second gathering kinds of the craft master's box): 5 the weaponsmith; the first
 // kinds (the gathering master's): 1 the miner. Giving a craft up costs kGiveUpCraftFee.
@@ -134,6 +142,52 @@ constexpr uint8_t kBindingOption = 76;
 constexpr int16_t kBindable = 1, kBound = 3;
 inline bool BoundWhenBought(uint32_t type) { return type == kPracticeBladeType; }
 constexpr uint8_t kReleaseRefused = 7;  // the item error the release answer carries
+
+// ---- Option items (ItemOptionCombination.tsv, the option composer's recipes): a number of items of
+// one type and a fee make one item of another; every composition succeeds. The answer's refusal is
+// the composition window's error (its "not composed" line).
+constexpr uint32_t kOptionComposerType = 0x5001A;
+struct OptionRecipe {
+    uint32_t product, material;
+    uint8_t count;
+    int64_t fee;
+};
+inline const std::vector<OptionRecipe>& OptionRecipes() {
+    // The option axe's eleven shards do not fit the request's ten records: it cannot be made.
+    static const std::vector<OptionRecipe> recipes = {{3961, kOptionShardType, 3, 1000}, {3964, kOptionShardType, 2, 2000}};
+    return recipes;
+}
+inline const OptionRecipe* FindOptionRecipe(uint32_t product) {
+    for (const OptionRecipe& r : OptionRecipes())
+        if (r.product == product) return &r;
+    return nullptr;
+}
+// The window's error lines: 13 "The composition cannot take that item.", 5 "Every row needs both
+// materials.", 25 "You do not have enough money."
+constexpr uint8_t kOptionNotTaken = 13, kOptionNoMaterials = 5, kOptionNoMoney = 25;
+
+// ---- The ascent skill (the option composer's other page): five ascent stones (kind 52) and the fee
+// (ReservedDef.tsv KEY_COMPOSITION_ANCIENT_SKILLSTONE) make the skill stone the request names.
+constexpr uint32_t kSkillStoneType = 0x2C03E9;
+constexpr uint8_t kAscentStones = 5;
+constexpr int64_t kAscentFee = 3000;
+constexpr uint8_t kAscentRefused = 1;
+
+// ---- Transcendence (TranscendenceRacipe.tsv): a transcendence stone (kind 243) turns the recipe's
+// material into its product; the demo's recipe turns the practice blade into the veteran blade. The
+// character's own transcendence wants level 165, which no demo character reaches.
+struct TranscendenceRecipe {
+    uint32_t id, material, product;
+};
+inline const TranscendenceRecipe* FindTranscendenceRecipe(uint32_t id) {
+    static const TranscendenceRecipe recipes[] = {{1003, kPracticeBladeType, kVeteranBladeType}};
+    for (const TranscendenceRecipe& r : recipes)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+constexpr uint32_t kTranscendenceKeeperType = 0x50019;
+constexpr uint8_t kTranscendenceRefused = 1;
+constexpr uint16_t kTranscendenceLevel = 165;
 
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.

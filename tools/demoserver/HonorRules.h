@@ -11,6 +11,19 @@ namespace demo::rules {
 constexpr uint8_t kKillsList = 1, kKillersList = 0;
 constexpr int kKillListMax = 50;
 constexpr uint8_t kHonorRefused = 1;
+// The kill ranking (0x1462, from a ranking NPC's menu): the characters by their PvP kills, the most
+// first (a tie: who reached it first), each with its guild; at most the ranking's 100 rows. A short
+// request is refused (result 1) with no rows.
+constexpr int kKillRankingRows = 100;
+// The honor rewards (the kill page's reward window): each PvP kill earns 100 honor money and no items.
+// The kills of the running half hour (cycles start at minute 1 and 31, as the window's gauge counts;
+// --honor-cycle SECONDS, 2 to 1800, shortens it) are the accumulated rewards, which cannot be taken;
+// the earlier kills' money not yet taken is the decided reward, which the take-money button pays
+// into the character's money at once. Any character's accumulated rewards may be asked by its id;
+// the decided list and the take are the player's own (another id, or a short body: result 1). With no
+// reward items in the demo, a decided item (0x1466) is refused (result 1).
+constexpr int64_t kHonorMoneyPerKill = 100;
+constexpr int kHonorCycleSeconds = 1800, kHonorCycleStart = 60, kHonorCycleMin = 2;
 
 // The battlefield for honor (map piece 4-5, rooms 1002-1006) keeps its gates open in the demo: each
 // schedule it sends starts this minute with the entry open for an hour. The entrance's first mark

@@ -532,6 +532,130 @@ const char* ReleaseBinding(Session& s, const kit::LeView& in) {
     return "binding release";
 }
 
+// ---- Option items, the ascent skill, transcendence ----
+
+// The bag item a QR_ITEM record at the offset names (type, id, inventory +50, slot +51); null when
+// the record does not match the bags.
+Item* BagItemOfRecord(Session& s, const kit::LeView& in, size_t at) {
+    Item* item = in.Has(at, 61) ? s.me.FindItem(in.U32(at + 4)) : nullptr;
+    return item && item->type == in.U32(at) && item->place == kBag && in.U8(at + 50) == kBag && item->slot == in.U8(at + 51)
+               ? item
+               : nullptr;
+}
+
+// The named bag items, each once and of the type; empty when one does not match.
+std::vector<uint32_t> DistinctOfType(const std::vector<Item*>& items, uint32_t type) {
+    std::vector<uint32_t> ids;
+    for (const Item* i : items) {
+        if (!i || i->type != type || std::find(ids.begin(), ids.end(), i->id) != ids.end()) return {};
+        ids.push_back(i->id);
+    }
+    return ids;
+}
+
+void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
+                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
+                  c.items.end());
+}
+
+// 0x144D: at the option composer, a recipe of its table with its materials (one QR_ITEM record each,
+// from +8) and its fee: the materials and the fee go, the product comes, in one step.
+const char* ComposeOptionItem(Session& s, const kit::LeView& in) {
+    const rules::OptionRecipe* r = in.Has(0, 623) ? rules::FindOptionRecipe(in.U32(618)) : nullptr;
+    uint8_t result = 0;
+    std::vector<uint32_t> used;
+    if (!r || in.U8(622) != r->count || !AtTownNpc(s, rules::kOptionComposerType, in.U32(0), in.U32(4))) {
+        result = rules::kOptionNotTaken;
+    } else {
+        std::vector<Item*> named;
+        for (size_t k = 0; k < r->count; ++k) named.push_back(BagItemOfRecord(s, in, 8 + 61 * k));
+        used = DistinctOfType(named, r->material);
+        if (used.empty()) result = rules::kOptionNoMaterials;
+        else if (s.me.money < r->fee) result = rules::kOptionNoMoney;
+    }
+    Item made;
+    if (result == 0) {
+        const Character before = s.me;
+        RemoveItems(s.me, used);
+        s.me.money -= r->fee;
+        if (!PutInBags(s, r->product, 1, made) || !Commit(s, before)) {
+            s.me = before;
+            result = rules::kOptionNotTaken;
+        }
+    }
+    if (result != 0) {
+        s.Send(0x144D, kit::OptionItemAnswer(result, false, kit::QrItemBytes(), 0));
+        Log("%s's option item refused: %u", s.me.name.c_str(), unsigned(result));
+        return "option item refused";
+    }
+    s.Send(0x144D, kit::OptionItemAnswer(0, true, Record(s.store, made), r->fee));
+    Log("%s composed the option item %u (type %u) for %lld", s.me.name.c_str(), made.id, made.type,
+        static_cast<long long>(r->fee));
+    return "option item";
+}
+
+// 0x1442: at the option composer (its id word), five ascent stones of the bags and the fee make the
+// skill stone.
+const char* ComposeAscentSkill(Session& s, const kit::LeView& in) {
+    bool ok = in.Has(0, 59) && in.U32(4) == rules::kSkillStoneType && in.U8(8) == rules::kAscentStones &&
+              AtTownNpc(s, rules::kOptionComposerType, rules::kOptionComposerType, in.U32(0)) && s.me.money >= rules::kAscentFee;
+    std::vector<uint32_t> used;
+    if (ok) {
+        std::vector<Item*> named;
+        for (size_t k = 0; k < rules::kAscentStones; ++k) named.push_back(BagItem(s, in, 9 + 10 * k));
+        used = DistinctOfType(named, rules::kAscentStoneType);
+        ok = !used.empty();
+    }
+    Item made;
+    if (ok) {
+        const Character before = s.me;
+        RemoveItems(s.me, used);
+        s.me.money -= rules::kAscentFee;
+        ok = PutInBags(s, rules::kSkillStoneType, 1, made) && Commit(s, before);
+        if (!ok) s.me = before;
+    }
+    s.Send(0x1442, kit::AscentSkillAnswer(ok ? 0 : rules::kAscentRefused, ok, ok ? Record(s.store, made) : kit::QrItemBytes()));
+    if (!ok) return "ascent skill refused";
+    Log("%s composed the skill stone %u for %lld", s.me.name.c_str(), made.id, static_cast<long long>(rules::kAscentFee));
+    return "ascent skill";
+}
+
+// 0x231F: a transcendence stone and its recipe's material, both in the bags: both go and the
+// recipe's product comes, in one step.
+const char* TranscendWithStone(Session& s, const kit::LeView& in) {
+    const rules::TranscendenceRecipe* r = in.Has(0, 24) ? rules::FindTranscendenceRecipe(in.U32(0)) : nullptr;
+    Item* stone = r ? BagItem(s, in, 4) : nullptr;
+    Item* target = r ? BagItem(s, in, 14) : nullptr;
+    bool ok = stone && target && stone != target && stone->type == rules::kTranscendenceStoneType && target->type == r->material;
+    const uint32_t stoneId = stone ? stone->id : 0, targetId = target ? target->id : 0;
+    Item made;
+    if (ok) {
+        const Character before = s.me;
+        RemoveItems(s.me, {stoneId, targetId});
+        ok = PutInBags(s, r->product, 1, made) && Commit(s, before, [&](sqlite3* db) {
+                 Statement w(db, "DELETE FROM item_bindings WHERE item = ?");
+                 return w.Bind(1, int64_t(targetId)).Run();
+             });
+        if (!ok) s.me = before;
+    }
+    if (!ok) {
+        s.Send(0x231F, kit::TranscendenceStoneAnswer(rules::kTranscendenceRefused, 0, 0, 0, 0, kit::QrItemBytes()));
+        return "transcendence stone refused";
+    }
+    s.Send(0x231F, kit::TranscendenceStoneAnswer(0, rules::kTranscendenceStoneType, stoneId, r->material, targetId,
+                                                 Record(s.store, made)));
+    Log("%s's transcendence stone made item %u (type %u) from item %u", s.me.name.c_str(), made.id, made.type, targetId);
+    return "transcendence stone";
+}
+
+// 0x2322: the character's own transcendence wants level 165 (no demo character reaches it).
+const char* Transcend(Session& s, const kit::LeView& in) {
+    const bool near = in.Has(0, 8) && AtTownNpc(s, rules::kTranscendenceKeeperType, in.U32(0), in.U32(4));
+    s.Send(0x2322, kit::TranscendenceAnswer(rules::kTranscendenceRefused, 0));
+    return near && s.me.level < rules::kTranscendenceLevel ? "transcendence refused: below level 165" : "transcendence refused";
+}
+
 // The town's other processing windows: the demo has no such service yet, and says so with each
 // answer's refusal (its size, result 1).
 struct Refused {
@@ -554,7 +678,6 @@ constexpr Refused kRefused[] = {
     {0x1429, 64, "upgrade composition refused: none in the demo"},
     {0x143D, 64, "upgrade composition refused: none in the demo"},
     {0x1440, 62, "option composition refused: none in the demo"},
-    {0x1442, 63, "ascent skill refused: none in the demo"},
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
     {0x1467, 62, "recycling refused: none in the demo"},
@@ -563,8 +686,6 @@ constexpr Refused kRefused[] = {
     {0x230F, 34, "equipment reinforcement refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
-    {0x231F, 82, "transcendence stone refused: none in the demo"},
-    {0x2322, 2, "transcendence refused: none in the demo"},
     {0x2324, 86, "accessory change refused: none in the demo"},
 };
 
@@ -599,7 +720,7 @@ void EnterTown(Session& s) {
 bool TownShopSells(Session& s, uint32_t npcType, uint32_t npcId, uint32_t goods, int count) {
     const auto& sold = rules::SupplierGoods();
     return npcType == rules::kSupplierType && npcId == rules::kSupplierId && AtTownNpc(s, npcType) &&
-           std::find(sold.begin(), sold.end(), goods) != sold.end() && count >= 1 && count <= rules::kMaterialStack;
+           std::find(sold.begin(), sold.end(), goods) != sold.end() && count >= 1 && count <= rules::SupplierStack(goods);
 }
 
 void SaveBinding(Session& s, const Item& item, BindingStep step) {
@@ -642,6 +763,10 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1453: return Reinforce(s, in);
         case 0x1458: return ReleaseBinding(s, in);
         case 0x1403: return LowerLevel(s, in);
+        case 0x144D: return ComposeOptionItem(s, in);
+        case 0x1442: return ComposeAscentSkill(s, in);
+        case 0x231F: return TranscendWithStone(s, in);
+        case 0x2322: return Transcend(s, in);
         case 0x1A24: return AchieveAccept(s, in);
         case 0x1A25: return AchieveDrop(s, in);
         case 0x1A27: return AchieveClaim(s, in);

@@ -8,7 +8,8 @@
 // drives (Residents.h): they see each other, chat, whisper and talk. Made from the test kit's loopback
 // servers and message bodies.
 //
-//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS]
+//   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
+//   [--baccarat-reveal SECONDS]
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
@@ -21,6 +22,7 @@
 #include "AreaWar.h"
 #include "Dungeon.h"
 #include "Gm.h"
+#include "Baccarat.h"
 #include "Honor.h"
 #include "Hub.h"
 #include "Residents.h"
@@ -58,8 +60,9 @@ void OnSignal(int) { g_stop = 1; }
 constexpr const char* kServiceTag = "KV_8.0.0.0";
 // 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
-// pet rebirth count-up window and the pets' rebirth counts (TravelRules.h).
-constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225";
+// pet rebirth count-up window and the pets' rebirth counts (TravelRules.h); 134 and 183: the option
+// composer's ascent skill and option item pages (CraftRules.h).
+constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
@@ -107,6 +110,16 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             const std::string value = argv[++i];
             if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
                 !demo::SetAreaWarPeriod(std::stoi(value)))
+                return false;
+        } else if (arg == "--honor-cycle" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos ||
+                !demo::SetHonorCycle(std::stoi(value)))
+                return false;
+        } else if (arg == "--baccarat-reveal" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+                !demo::SetBaccaratReveal(std::stoi(value)))
                 return false;
         } else if (arg == "--max-clients" && i + 1 < argc) {
             const std::string value = argv[++i];
@@ -178,7 +191,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
-                             "[--war-period SECONDS] (ID and "
+                             "[--war-period SECONDS] [--honor-cycle SECONDS] [--baccarat-reveal SECONDS] (ID and "
                              "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
         return 2;
     }

@@ -22,6 +22,7 @@ CAutoControlSystem* CAutoBattleMgr::FindControlPage() {
 }
 
 void CAutoBattleMgr::OnModelChanged(int change) {
+    if (change == screens::kAutoControlStopped) m_page->StopRunning();
     if (change != screens::kLearnedSkillRemoved) return;
     const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
     if (kept.size() >= 8) m_page->OnSkillRemoved(NuvorID2(le::U32(kept.data()), le::U32(kept.data() + 4)));

@@ -13,7 +13,8 @@ class CAutoControlSystem;
 class CAutoBattleMgr : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kAutoControlWindow;
-    // A learned skill removed: the page drops its icons (the kept record: its identity).
+    // A learned skill removed: the page drops its icons (the kept record: its identity); the player's
+    // death stops its running.
     void OnModelChanged(int change) override;
     explicit CAutoBattleMgr(CUIMgr* manager);
     ~CAutoBattleMgr() override;

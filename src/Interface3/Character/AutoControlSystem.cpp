@@ -31,43 +31,10 @@ constexpr int kItemValueEdits[2] = {CAutoControlSystem::kItem10ValueEdit, CAutoC
 
 bool AutoOptionBit(uint32_t options, int bit) { return (options >> bit) & 1u; }
 
-void PutAutoU16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    out[at] = uint8_t(v);
-    out[at + 1] = uint8_t(v >> 8);
-}
-
-void PutAutoU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
 // Item kinds the server can use on a timer: potions and food.
 bool IsTimedItemKind(int kind) { return (kind >= 24 && kind <= 27) || (kind >= 82 && kind <= 84); }
 
 }  // namespace
-
-std::vector<uint8_t> CAutoControlSystem::EncodeSettings(const Settings& s) {
-    std::vector<uint8_t> out(kSettingsSize, 0);
-    out[0] = s.active;
-    PutAutoU32(out, 1, 1);
-    out[5] = AutoOptionBit(s.options, 13);
-    out[6] = AutoOptionBit(s.options, 14);
-    out[7] = AutoOptionBit(s.options, 15);
-    for (size_t k = 0; k < 2; ++k) {
-        const size_t at = 8 + 15 * k;
-        out[at] = AutoOptionBit(s.options, 11 + int(k));
-        PutAutoU32(out, at + 1, s.itemType[k]);
-        PutAutoU32(out, at + 5, s.itemId[k]);
-        PutAutoU16(out, at + 9, uint32_t(s.itemValue[k]));
-        PutAutoU32(out, at + 11, uint32_t(s.itemInterval[k]));
-    }
-    for (size_t i = 0; i < size_t(kSkillSlots); ++i) {
-        const size_t at = 38 + 7 * i;
-        out[at] = AutoOptionBit(s.options, 1 + int(i));
-        PutAutoU16(out, at + 1, s.skillIds[i]);
-        PutAutoU32(out, at + 3, uint32_t(s.skillInterval[i]));
-    }
-    return out;
-}
 
 CAutoControlSystem::CAutoControlSystem(CAutoBattleMgr* owner) : CUIBase(kInnerWindowId), m_owner(owner) {
     LoadLayout("\\Bitmaps\\Interface4\\UI\\07_Auto1.ui");
@@ -220,8 +187,7 @@ CAutoControlSystem::Settings CAutoControlSystem::CollectSettings() const {
 }
 
 void CAutoControlSystem::SendSettings() {
-    const std::vector<uint8_t> body = EncodeSettings(CollectSettings());
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kSettingsOpcode, body.data(), g_NullNuvorID2);
+    SendAutoControlSettings(CollectSettings());
 }
 
 void CAutoControlSystem::Start() {

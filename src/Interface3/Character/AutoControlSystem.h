@@ -19,8 +19,6 @@ struct SkillSlotEntry;
 class CAutoControlSystem : public CUIBase {
 public:
     static constexpr size_t kControlCount = 83;
-    static constexpr uint32_t kSettingsOpcode = kAutoControlOpcode;
-    static constexpr size_t kSettingsSize = 205;
     static constexpr int kSkillSlots = 10, kFirstItemSlot = 10, kSlotCount = 12;
     static constexpr int kMaxInterval = 7200, kIntervalStep = 10;
     static constexpr int kRefusedItemKind = 81;
@@ -33,17 +31,8 @@ public:
     };
     enum Text : int { kStartedText = 9200, kStoppedText = 9201, kLockedText = 9202, kRefusedItemText = 1900071 };
 
-    // What 0x1A1B carries; the page fills it from its controls.
-    struct Settings {
-        uint8_t active = 0;
-        uint32_t options = 0;
-        uint32_t itemType[2] = {}, itemId[2] = {};
-        int32_t itemValue[2] = {}, itemInterval[2] = {};
-        uint16_t skillIds[kSkillSlots] = {};
-        int32_t skillInterval[kSkillSlots] = {};
-    };
-    // The 205-byte request body; bytes 108 on carry no field and are zero.
-    static std::vector<uint8_t> EncodeSettings(const Settings& settings);
+    // What the settings request carries; the page fills it from its controls.
+    using Settings = AutoControlSettings;
 
     explicit CAutoControlSystem(CAutoBattleMgr* owner);
     ~CAutoControlSystem() override;

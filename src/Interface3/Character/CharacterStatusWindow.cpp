@@ -1,4 +1,5 @@
 #include "Interface3/Character/CharacterStatusWindow.h"
+#include "Network/QuestProgressMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/GameKeyboard.h"
@@ -458,8 +459,5 @@ bool CCharacterStatusWindow::RequestTitle(int entry) {
     if (!StatusPageTitleWindow()) return false;
     int32_t id = -1;
     if (entry > 0 && size_t(entry - 1) < m_choices.size()) id = m_choices[size_t(entry - 1)].titleId;
-    uint8_t block[4];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(id) >> (8 * i));
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kSetTitleOpcode, block, g_NullNuvorID2) == 0;
+    return SendSetTitle(id) == 0;
 }

@@ -16,7 +16,6 @@ struct CharacterStatusRecord;
 
 class CCharacterStatusWindow : public CUIBase {
 public:
-    static constexpr uint32_t kSetTitleOpcode = 0x1A2A;
     static constexpr size_t kControlCount = 79;
     static constexpr int kClose = 1, kFirstRaise = 2, kLastRaise = 7, kFirstValue = 14, kLastBaseValue = 19;
     static constexpr int kTitleSelector = 50, kFrameOrigin = 51, kFirstTab = 52, kLastTab = 55;

@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIAutoCheckSystemMgr.h"
+#include "Network/ItemUseRequests.h"
 
 #include "Network/EventRewardMessages.h"
 #include "Network/WorldStateMessages.h"
@@ -178,9 +179,7 @@ void CUIAutoCheckSystemMgr::ReportTarget() {
         hud::ChatLine(hud::GameText(refusal), 6);
         return;
     }
-    const uint32_t id = target->key.id;
-    const uint8_t block[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kReportOpcode, block, g_NullNuvorID2);
+    SendAutoCheckReport(target->key.id);
 }
 
 void CUIAutoCheckSystemMgr::ShowReportResult(int result) {

@@ -53,7 +53,6 @@ public:
     static constexpr int kWindowId = screens::kAutoCheckSystemWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kReportOpcode = 0x182B;
     explicit CUIAutoCheckSystemMgr(CUIMgr* manager);
     ~CUIAutoCheckSystemMgr() override;
     CUIMgr* GetManager() const { return m_manager; }

@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIAutoCheckWindow.h"
+#include "Network/ItemUseRequests.h"
 
 #include "Network/ItemUseMessages.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -65,11 +66,8 @@ void CUIAutoCheckWindow::SetTarget() {
 bool CUIAutoCheckWindow::Accuse() {
     if (!checkItem) return false;
     AutoCheckSound("accusation.wav");
-    ItemRequestBlock block;
-    block.Ref(checkItem).U32(targetId);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kAccuseOpcode, block.Data(), NuvorID2()) != 0) return false;
-    if (g_pNetLocker) g_pNetLocker->Lock(int32_t(kAccuseOpcode));
+    if (SendAutoCheckAccuse(*checkItem, targetId) != 0) return false;
+    if (g_pNetLocker) g_pNetLocker->Lock(int32_t(RCM_ITEM_AUTO_CHECK));
     return true;
 }
 

@@ -16,7 +16,6 @@ public:
     static constexpr int kWindowId = screens::kAutoCheckWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kAccuseOpcode = 0x141E;
     enum Control { kTitle = 0, kClose = 1, kRules = 2, kAccuse = 3, kCancel = 4 };
     explicit CUIAutoCheckWindow(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }

@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIAutoSystem.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/ItemUseMessages.h"
 
 #include "EngineLib/Src/render/CompressedBlock.h"
@@ -98,12 +99,9 @@ bool CUIAutoChallengeBase::SubmitAnswer(int editIndex) {
         PostText(1900006, 9);
         return false;
     }
-    uint8_t block[kAnswerSize] = {};
-    le::PutU32(block, m_challengeId);
-    le::PutU32(block + 4, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0);
-    std::memcpy(block + 8, text, length);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kAnswerOpcode, block, g_NullNuvorID2) != 0) return false;
+    if (SendAutoSystemAnswer(m_challengeId, g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0,
+                             std::string(text, length)) != 0)
+        return false;
     if (EditControlClass* input = edit->GetInput()) input->ClearText();
     else edit->SetText("");
     return true;

@@ -20,9 +20,7 @@ public:
     static constexpr int kWindowId = screens::kAutoSystemWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kAnswerOpcode = 0x1420;
     static constexpr size_t kNoticeSize = 8012;
-    static constexpr size_t kAnswerSize = 169;
     static constexpr size_t kMaxAnswer = 159;
     // Bounds of what a notice may ask of the client; beyond them there is no picture.
     static constexpr uint32_t kMaxBlock = 8000;

@@ -1,4 +1,5 @@
 #include "Interface3/Character/UISetValueBox.h"
+#include "Network/StatusHudProtocols.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlEditBox.h"
@@ -80,10 +81,7 @@ void CUISetValueBox::Confirm() {
         hud::ChatLine(hud::GameText(kTooManyPointsText), 6);
         return;
     }
-    const uint32_t s = uint32_t(stat);
-    const uint8_t block[6] = {uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), uint8_t(s >> 24), uint8_t(amount),
-                              uint8_t(amount >> 8)};
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kStatPointsOpcode, block, g_NullNuvorID2);
+    SendStatPointsUse(uint32_t(stat), uint16_t(amount));
 }
 
 bool CUISetValueBox::OnLButtonUp() {

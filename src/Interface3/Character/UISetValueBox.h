@@ -10,7 +10,6 @@ public:
     static constexpr int kWindowId = 534;
     static constexpr size_t kControlCount = 4;
     static constexpr int kOk = 0, kCancel = 1, kEdit = 2, kTitle = 3;
-    static constexpr uint32_t kStatPointsOpcode = 0x1844;
     static constexpr int kTooManyPointsText = 2929;
 
     explicit CUISetValueBox(CUIMgr* manager);

@@ -1,6 +1,7 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 
 #include "devtools/DevCommandManager.h"
+#include "app/DeveloperTrace.h"
 
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -409,6 +410,7 @@ void CUIChatWindow2::ClearAndRestartInput() {
 void CUIChatWindow2::ProcessEditText() {
     if (!IsMain() || !m_input || !m_input->m_enterPressed) return;
     const std::string line = ReadInput(*m_input);
+    DeveloperTrace("chat input: line entered");
     if (!line.empty()) ProcessInputLine(line);
     m_input->ClearText();
     m_input->ResetLinks();

@@ -14,7 +14,7 @@
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/PetParty/PetServiceItems.h"
-#include "Network/Disposer.h"
+#include "Network/CompositionRequests.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
@@ -26,21 +26,6 @@
 #include "item/QrItem.h"
 
 namespace composition {
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutRef(std::vector<uint8_t>& out, const NuvorItem* item) {
-    if (!item) {
-        out.insert(out.end(), 10, 0);
-        return;
-    }
-    PutU32(out, item->GetId().type);
-    PutU32(out, item->GetId().id);
-    out.push_back(uint8_t(item->inven));
-    out.push_back(uint8_t(item->slot));
-}
 
 uint32_t U32At(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
 
@@ -522,19 +507,12 @@ bool CCompositionBase::SendCompositionRequest() {
         ClearAll(true);
         return false;
     }
-    std::vector<uint8_t> record;
-    if (!BuildRequest(record)) return false;
-    if (record.size() > m_spec.requestSize) {
-        ClearAll(true);
+    const bool ex = hud::ContentOn(121);
+    if (const int sent = SendRequest(ex); sent != 0) {
+        if (sent != kNotBuilt) ClearAll(true);
         return false;
     }
-    record.resize(m_spec.requestSize, 0);
-    const uint32_t opcode = hud::ContentOn(121) ? m_spec.opcodeEx : m_spec.opcode;
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(opcode, record.data(), g_NullNuvorID2) != 0) {
-        ClearAll(true);
-        return false;
-    }
+    const uint32_t opcode = ex ? m_spec.opcodeEx : m_spec.opcode;
     itemSlots->request.requestPending = 1;
     itemSlots->request.opcode = opcode;
     m_setBusy = true;

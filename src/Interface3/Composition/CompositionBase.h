@@ -4,6 +4,7 @@
 // and window 239, then the stored answer applied to the inventory. Each family (weapon and shield,
 // upgrade, armor, potion) fills in its layout, its column rules, its request record and its answer.
 #include "Interface/UIBase.h"
+#include "Network/CompositionRequests.h"
 #include "Network/NuvorID.h"
 #include "tables/ItemComposeTables.h"
 
@@ -36,7 +37,7 @@ struct CompositionPageSpec {
     int specialKind = 0;
     int interaction = 5;       // the slot manager's interaction state while the request runs
     uint32_t opcode = 0, opcodeEx = 0;
-    size_t requestSize = 0, answerSize = 0, answerExSize = 0;
+    size_t answerSize = 0, answerExSize = 0;
     int resultRecords = 1;     // QR_ITEM records of a success answer
     bool fixesRecipe = true;   // the first drop fixes the recipe the others follow
     bool pickupFallback = false;  // "pickup.wav" for an item without its own sound
@@ -105,8 +106,10 @@ public:
     virtual const CombinationEntry* RowRecipe(int row) const;
     // Slot of a visible row's column; -1 when the row holds no slots now.
     virtual int SlotOf(int row, int column) const;
-    // The 62/38/278/445-byte record; false sends nothing (the family posts why).
-    virtual bool BuildRequest(std::vector<uint8_t>& record) = 0;
+    // Sends the page's request (the second opcode of its pair when ex): 0 sent, 1 not sent, kNotBuilt
+    // when the page has nothing to send (the family posts why and clears what it must).
+    static constexpr int kNotBuilt = -1;
+    virtual int SendRequest(bool ex) = 0;
     // Slots consumed when the answer says the materials were kept.
     virtual bool ConsumedWhenKept(int column) const;
     // Whether the page's success answer has a result record i to create; fills it.
@@ -174,8 +177,6 @@ protected:
 // The request and answer records' common parts.
 namespace composition {
 // Appends the 10-byte item reference (type, id, inventory, slot) or ten zeros.
-void PutRef(std::vector<uint8_t>& out, const NuvorItem* item);
-void PutU32(std::vector<uint8_t>& out, uint32_t value);
 uint32_t U32At(const uint8_t* at);
 // A QR_ITEM record that names an item (type or id non-zero).
 bool ReadRecord(const std::vector<uint8_t>& answer, size_t offset, QR_ITEM& out);

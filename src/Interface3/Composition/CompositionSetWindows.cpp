@@ -30,7 +30,6 @@ CompositionPageSpec ArmorSpec(const char* layout, int tab, int partner, int spec
     s.specialColumn = 2, s.specialKind = specialKind, s.interaction = 6;
     s.opcode = CCompositionArmorFamily::kOpcode;
     s.opcodeEx = CCompositionArmorFamily::kOpcodeEx;
-    s.requestSize = CCompositionArmorFamily::kRequestSize;
     s.answerSize = CCompositionArmorFamily::kAnswerSize;
     s.answerExSize = CCompositionArmorFamily::kAnswerExSize;
     s.resultRecords = kSetRows;
@@ -46,7 +45,6 @@ CompositionPageSpec ArmorUpgradeSpec() {
     s.listBar = 32, s.resultIcon = 33, s.costBox = 38, s.specialColumn = 2, s.specialKind = 92, s.interaction = 6;
     s.opcode = CCompositionUpgradeFamily::kOpcode;
     s.opcodeEx = CCompositionUpgradeFamily::kOpcodeEx;
-    s.requestSize = CCompositionUpgradeFamily::kRequestSize;
     s.answerSize = s.answerExSize = CCompositionUpgradeFamily::kAnswerSize;
     s.fixesRecipe = false;
     return s;
@@ -60,7 +58,6 @@ CompositionPageSpec PotionSpec() {
     s.listBar = 22, s.resultIcon = 7, s.resultStride = 3, s.interaction = 8;
     s.opcode = CCompositionPotion::kOpcode;
     s.opcodeEx = CCompositionPotion::kOpcodeEx;
-    s.requestSize = CCompositionPotion::kRequestSize;
     s.answerSize = CCompositionPotion::kAnswerSize;
     s.answerExSize = CCompositionPotion::kAnswerExSize;
     s.resultRecords = CCompositionPotion::kRequestRows;
@@ -198,9 +195,8 @@ void CCompositionArmorFamily::Compose() {
     CCompositionBase::Compose();
 }
 
-bool CCompositionArmorFamily::BuildRequest(std::vector<uint8_t>& record) {
-    composition::PutU32(record, manager ? manager->npcKey.type : 0);
-    composition::PutU32(record, manager ? manager->npcKey.id : 0);
+int CCompositionArmorFamily::SendRequest(bool ex) {
+    std::vector<CompositionRow> rows;
     for (int row = 0; row < kSetRows; ++row) {
         NuvorItem* a = Slot(SlotOf(row, kColumnA));
         NuvorItem* b = Slot(SlotOf(row, kColumnB));
@@ -209,18 +205,14 @@ bool CCompositionArmorFamily::BuildRequest(std::vector<uint8_t>& record) {
         if (!a || !b || !recipe) {
             ClearAll(true);
             hud::ChatLine(hud::GameText(kSetTextMissing), 12);
-            return false;
+            return kNotBuilt;
         }
-        composition::PutU32(record, uint32_t(recipe->makeItem));
-        composition::PutRef(record, a);
-        composition::PutRef(record, b);
-        record.insert(record.end(), 20, 0);
-        composition::PutRef(record, hud::ContentOn(84) ? Slot(SlotOf(row, 2)) : nullptr);
+        rows.push_back({uint32_t(recipe->makeItem), a, b, hud::ContentOn(84) ? Slot(SlotOf(row, 2)) : nullptr});
     }
-    if (record.size() > 8) return true;
+    if (!rows.empty()) return SendMultiComposition(ex, manager ? manager->npcKey : EntityKey(), rows);
     ClearAll(true);
     hud::ChatLine(hud::GameText(kSetTextMissing), 12);
-    return false;
+    return kNotBuilt;
 }
 
 bool CCompositionArmorFamily::ResultRecord(int i, QR_ITEM& out) const {
@@ -268,23 +260,19 @@ bool CCompositionArmorUpgrade::CheckBeforeCompose() {
     return true;
 }
 
-bool CCompositionArmorUpgrade::BuildRequest(std::vector<uint8_t>& record) {
+int CCompositionArmorUpgrade::SendRequest(bool ex) {
     // The upgrade record names one row: the first complete one.
     for (int row = 0; row < kSetRows; ++row) {
         NuvorItem* a = Slot(SlotOf(row, kColumnA));
         NuvorItem* b = Slot(SlotOf(row, kColumnB));
         const CombinationEntry* recipe = RowRecipe(row);
         if (!a || !b || !recipe) continue;
-        composition::PutU32(record, manager ? manager->npcKey.id : 0);
-        composition::PutU32(record, uint32_t(recipe->makeItem));
-        composition::PutRef(record, a);
-        composition::PutRef(record, b);
-        composition::PutRef(record, Slot(SlotOf(row, 2)));
-        return true;
+        return SendUpgradeComposition(ex, manager ? manager->npcKey.id : 0,
+                                      {uint32_t(recipe->makeItem), a, b, Slot(SlotOf(row, 2))});
     }
     ClearAll(true);
     hud::ChatLine(hud::GameText(kSetTextMissing), 6);
-    return false;
+    return kNotBuilt;
 }
 
 void CCompositionArmorUpgrade::RecomputeCost() {
@@ -398,9 +386,8 @@ void CCompositionPotion::Compose() {
     hud::PlayUiSound("ing.wav");
 }
 
-bool CCompositionPotion::BuildRequest(std::vector<uint8_t>& record) {
-    std::vector<uint8_t> entries;
-    int count = 0;
+int CCompositionPotion::SendRequest(bool ex) {
+    std::vector<CompositionRow> rows;
     for (int listRow = 0; listRow < kListRows; ++listRow) {
         NuvorItem* a = Slot(2 * listRow);
         NuvorItem* b = Slot(2 * listRow + 1);
@@ -408,23 +395,17 @@ bool CCompositionPotion::BuildRequest(std::vector<uint8_t>& record) {
         const CombinationEntry* recipe = GetRecipe(listRow);
         if (!a || !b || !recipe) {
             ClearAll(false);
-            return false;
+            return kNotBuilt;
         }
         // The record holds ten entries: more rows are refused, never cut or written past its end.
-        if (++count > kRequestRows) {
+        if (rows.size() >= size_t(kRequestRows)) {
             if (manager) manager->ShowCompositionError(5, 0);
-            return false;
+            return kNotBuilt;
         }
-        composition::PutU32(entries, uint32_t(recipe->makeItem));
-        composition::PutRef(entries, a);
-        composition::PutRef(entries, b);
-        entries.insert(entries.end(), 20, 0);
+        rows.push_back({uint32_t(recipe->makeItem), a, b, nullptr});
     }
-    if (count == 0) return false;
-    composition::PutU32(record, manager ? manager->npcKey.id : 0);
-    record.push_back(uint8_t(count));
-    record.insert(record.end(), entries.begin(), entries.end());
-    return true;
+    if (rows.empty()) return kNotBuilt;
+    return SendPotionComposition(ex, manager ? manager->npcKey.id : 0, rows);
 }
 
 void CCompositionPotion::OnResult(const uint8_t* record, size_t size) {

@@ -14,7 +14,7 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
-#include "Network/Disposer.h"
+#include "Network/CompositionRequests.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
@@ -28,6 +28,7 @@
 #include "tables/TextMgr.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -249,16 +250,13 @@ void CCompositionAscentSkill::StartComposition() {
     hud::PlayUiSound("ing.wav");
 }
 
-bool CCompositionAscentSkill::BuildAscentRequest(std::vector<uint8_t>& record) const {
+int CCompositionAscentSkill::SendAscentRequest() const {
     CItemScriptManager* scripts = GetItemScriptManager();
     const CItemScript* script = scripts ? scripts->Find(int(kResultType)) : nullptr;
-    if (!script || !manager) return false;
-    record.clear();
-    composition::PutU32(record, manager->npcKey.id);
-    composition::PutU32(record, uint32_t(script->type));
-    record.push_back(uint8_t(kMaterials));
-    for (int i = 0; i < kMaterials; ++i) composition::PutRef(record, Material(i));
-    return record.size() == kRequestSize;
+    if (!script || !manager) return 1;
+    std::array<const NuvorItem*, kMaterials> items{};
+    for (int i = 0; i < kMaterials; ++i) items[size_t(i)] = Material(i);
+    return SendAscentSkillComposition(manager->npcKey.id, uint32_t(script->type), items);
 }
 
 bool CCompositionAscentSkill::SendCompositionRequest() {
@@ -268,10 +266,7 @@ bool CCompositionAscentSkill::SendCompositionRequest() {
         PostChat(kSubTextBusy, 6);
         return false;
     }
-    std::vector<uint8_t> record;
-    if (!BuildAscentRequest(record)) return false;
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, record.data(), g_NullNuvorID2) != 0) return false;
+    if (SendAscentRequest() != 0) return false;
     SetBusy(kOpcode, kAscentInteraction);
     requestPending = true;
     return true;
@@ -555,28 +550,18 @@ void CCompositionOptionItem::OnMsgBoxCancel() {
     selectedRecipe = nullptr;
 }
 
-bool CCompositionOptionItem::BuildOptionRequest(std::vector<uint8_t>& record) {
+bool CCompositionOptionItem::TakeMaterials(std::vector<const NuvorItem*>& items) {
     if (!manager || !selectedRecipe || materials.size() > size_t(kMaxMaterials)) return false;
-    std::vector<NuvorItem*> items;
+    std::vector<NuvorItem*> taken;
     for (size_t i = 0; i < materials.size(); ++i) {
         NuvorItem* item = Material(i);
         if (!item || item->inUse) return false;
+        taken.push_back(item);
+    }
+    for (NuvorItem* item : taken) {
+        item->inUse = true;
         items.push_back(item);
     }
-    record.assign(kRequestSize, 0);
-    for (int i = 0; i < 4; ++i) {
-        record[size_t(i)] = uint8_t(manager->npcKey.type >> (8 * i));
-        record[size_t(4 + i)] = uint8_t(manager->npcKey.id >> (8 * i));
-    }
-    const QR_ITEM empty = EmptyRecord();
-    for (size_t i = 0; i < size_t(kMaxMaterials); ++i) {
-        QR_ITEM qr = empty;
-        if (i < items.size()) items[i]->GetItemQR(qr);
-        qr.Write(record.data() + 8 + i * QR_ITEM::kSize);
-    }
-    for (int i = 0; i < 4; ++i) record[size_t(618 + i)] = uint8_t(uint32_t(selectedRecipe->makeItem) >> (8 * i));
-    record[622] = uint8_t(selectedRecipe->materialCount);
-    for (NuvorItem* item : items) item->inUse = true;
     m_marked = true;
     return true;
 }
@@ -588,13 +573,13 @@ bool CCompositionOptionItem::SendCompositionRequest() {
         ClearAll();
         return false;
     }
-    std::vector<uint8_t> record;
-    if (!BuildOptionRequest(record)) {
+    std::vector<const NuvorItem*> items;
+    if (!TakeMaterials(items)) {
         ClearAll();
         return false;
     }
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, record.data(), g_NullNuvorID2) != 0) {
+    if (SendOptionItemComposition(manager->npcKey, items, uint32_t(selectedRecipe->makeItem),
+                                  uint8_t(selectedRecipe->materialCount)) != 0) {
         ClearAll();
         return false;
     }

@@ -66,10 +66,7 @@ public:
 
     // The sub windows have no recipe rows of the base's kind.
     const CombinationList* RecipeList() const override { return nullptr; }
-    bool BuildRequest(std::vector<uint8_t>& record) override {
-        (void)record;
-        return false;
-    }
+    int SendRequest(bool) override { return kNotBuilt; }
 
     int hoveredControl = -1;
     std::string layoutName;
@@ -88,8 +85,8 @@ protected:
 class CCompositionAscentSkill : public CCompositionSubBase {
 public:
     static constexpr const char* kLayout = "07_Skill_A.ui";
-    static constexpr uint32_t kOpcode = 0x1442;
-    static constexpr size_t kRequestSize = 59, kAnswerSize = 63;
+    static constexpr uint32_t kOpcode = kComposeAscentSkillOpcode;
+    static constexpr size_t kAnswerSize = 63;
     static constexpr uint32_t kResultType = 0x2C03E9;
     static constexpr int kMaterialKind = 52, kMaterials = 5, kInfoList = 4;
 
@@ -115,8 +112,9 @@ public:
     void DragMove();
     // The reserved fee; -1 when the constant or the table is missing.
     static int64_t Fee();
-    // The 59-byte request of the gathered materials; false without the result's item script.
-    bool BuildAscentRequest(std::vector<uint8_t>& record) const;
+    // Sends the 59-byte request of the gathered materials: 0 sent, 1 not (nor without the result's
+    // item script).
+    int SendAscentRequest() const;
     NuvorItem* Material(int i) const;
 
     ControlEventTable<CCompositionAscentSkill> events{this};
@@ -132,8 +130,8 @@ class CCompositionOptionItem : public CCompositionSubBase {
 public:
     static constexpr const char* kLayout = "08_Trade_Collate_1.ui";
     static constexpr const char* kPage2Layout = "08_Trade_Collate_2.ui";
-    static constexpr uint32_t kOpcode = 0x144D;
-    static constexpr size_t kRequestSize = 623, kAnswerSize = 682;
+    static constexpr uint32_t kOpcode = kComposeOptionItemOpcode;
+    static constexpr size_t kAnswerSize = 682;
     static constexpr int kMaxMaterials = 10, kFirstRow = 4, kLastRow = 33, kFeeBox = 34, kPageButton = 36;
     static constexpr int kBoxKind = 60;
 
@@ -161,9 +159,9 @@ public:
     bool SendCompositionRequest();
     void ApplyResult() override;
     void ClearAll();
-    // The 623-byte request of the selected recipe and the gathered materials; false (nothing marked)
-    // when a material is missing or already in a composition.
-    bool BuildOptionRequest(std::vector<uint8_t>& record);
+    // The materials of the selected recipe's 623-byte request, marked as in this composition; false
+    // (nothing marked) when a material is missing or already in a composition.
+    bool TakeMaterials(std::vector<const NuvorItem*>& items);
 
     CCompositionSubBase& CurrentPage() const { return *currentPage; }
     std::vector<const OptionCombinationEntry*> GroupList(int group) const;

@@ -32,7 +32,6 @@ CompositionPageSpec WeaponSpec(const char* layout, int tab) {
     s.interaction = 5;
     s.opcode = CCompositionWeaponFamily::kOpcode;
     s.opcodeEx = CCompositionWeaponFamily::kOpcodeEx;
-    s.requestSize = CCompositionWeaponFamily::kRequestSize;
     s.answerSize = CCompositionWeaponFamily::kAnswerSize;
     s.answerExSize = CCompositionWeaponFamily::kAnswerExSize;
     s.pickupFallback = true;
@@ -70,7 +69,6 @@ CompositionPageSpec UpgradeSpec(const char* layout, int tab, int rows, int speci
     s.interaction = 5;
     s.opcode = CCompositionUpgradeFamily::kOpcode;
     s.opcodeEx = CCompositionUpgradeFamily::kOpcodeEx;
-    s.requestSize = CCompositionUpgradeFamily::kRequestSize;
     s.answerSize = s.answerExSize = CCompositionUpgradeFamily::kAnswerSize;
     s.pickupFallback = true;
     return s;
@@ -134,22 +132,16 @@ bool CCompositionWeaponFamily::CheckBeforeCompose() {
     return CCompositionBase::CheckBeforeCompose();
 }
 
-bool CCompositionWeaponFamily::BuildRequest(std::vector<uint8_t>& record) {
+int CCompositionWeaponFamily::SendRequest(bool ex) {
     NuvorItem* a = Slot(kColumnA);
     NuvorItem* b = Slot(kColumnB);
     if (!selectedRecipe || !a || !b) {
         ClearAll(true);
-        return false;
+        return kNotBuilt;
     }
-    composition::PutU32(record, manager ? manager->npcKey.type : 0);
-    composition::PutU32(record, manager ? manager->npcKey.id : 0);
-    composition::PutU32(record, uint32_t(selectedRecipe->makeItem));
-    composition::PutRef(record, a);
-    composition::PutRef(record, b);
-    composition::PutRef(record, Slot(Spec().charmColumns[0]));
-    composition::PutRef(record, Slot(Spec().charmColumns[1]));
-    composition::PutRef(record, Slot(Spec().specialColumn));
-    return true;
+    const CompositionRow row{uint32_t(selectedRecipe->makeItem), a, b, Slot(Spec().specialColumn)};
+    return SendRareComposition(ex, manager ? manager->npcKey : EntityKey(), row, Slot(Spec().charmColumns[0]),
+                               Slot(Spec().charmColumns[1]));
 }
 
 CCompositionWeaponRare::CCompositionWeaponRare(CCompositionWindowMgr* owner)
@@ -252,19 +244,15 @@ void CCompositionUpgradeFamily::RecomputeCost() {
         }
 }
 
-bool CCompositionUpgradeFamily::BuildRequest(std::vector<uint8_t>& record) {
+int CCompositionUpgradeFamily::SendRequest(bool ex) {
     NuvorItem* a = Slot(kColumnA);
     NuvorItem* b = Slot(kColumnB);
     if (!selectedRecipe || !a || !b) {
         ClearAll(true);
-        return false;
+        return kNotBuilt;
     }
-    composition::PutU32(record, manager ? manager->npcKey.id : 0);
-    composition::PutU32(record, uint32_t(selectedRecipe->makeItem));
-    composition::PutRef(record, a);
-    composition::PutRef(record, b);
-    composition::PutRef(record, Slot(Spec().specialColumn));
-    return true;
+    const CompositionRow row{uint32_t(selectedRecipe->makeItem), a, b, Slot(Spec().specialColumn)};
+    return SendUpgradeComposition(ex, manager ? manager->npcKey.id : 0, row);
 }
 
 uint32_t CCompositionUpgradeFamily::MaterialsKept() const {

@@ -11,8 +11,8 @@ class CItemSetInfo;
 // Tabs 1, 2, 6, 7: a list of (item kind, grade); the 62-byte request 0x1427 / 0x143B.
 class CCompositionWeaponFamily : public CCompositionBase {
 public:
-    static constexpr uint32_t kOpcode = 0x1427, kOpcodeEx = 0x143B;
-    static constexpr size_t kRequestSize = 62, kAnswerSize = 64, kAnswerExSize = 67;
+    static constexpr uint32_t kOpcode = kComposeRareOpcode, kOpcodeEx = kComposeRareExOpcode;
+    static constexpr size_t kAnswerSize = 64, kAnswerExSize = 67;
     struct KindButton {
         int control, kind;
     };
@@ -20,7 +20,7 @@ public:
     CCompositionWeaponFamily(CCompositionWindowMgr* manager, const CompositionPageSpec& spec, int grade,
                              const KindButton* buttons, int buttonCount, int fixedKind);
     const CombinationList* RecipeList() const override;
-    bool BuildRequest(std::vector<uint8_t>& record) override;
+    int SendRequest(bool ex) override;
     // The item kind of the selected kind button (the fixed kind of the shield pages).
     int GetWeaponKind() const;
     void SelectKind(int control);
@@ -78,11 +78,11 @@ public:
 // Tabs 8, 9: IUpgrade lists of grade 11; the 38-byte request 0x1429 / 0x143D.
 class CCompositionUpgradeFamily : public CCompositionWeaponFamily {
 public:
-    static constexpr uint32_t kOpcode = 0x1429, kOpcodeEx = 0x143D;
-    static constexpr size_t kRequestSize = 38, kAnswerSize = 64;
+    static constexpr uint32_t kOpcode = kComposeUpgradeOpcode, kOpcodeEx = kComposeUpgradeExOpcode;
+    static constexpr size_t kAnswerSize = 64;
     using CCompositionWeaponFamily::CCompositionWeaponFamily;
     const CombinationList* RecipeList() const override;
-    bool BuildRequest(std::vector<uint8_t>& record) override;
+    int SendRequest(bool ex) override;
     bool ColumnFits(int column, const CombinationEntry& recipe, NuvorItem* item) override;
     uint32_t MaterialsKept() const override;
     bool ResultRecord(int i, QR_ITEM& out) const override;
@@ -143,10 +143,10 @@ protected:
 
 class CCompositionArmorFamily : public CCompositionSetFamily {
 public:
-    static constexpr uint32_t kOpcode = 0x1428, kOpcodeEx = 0x143C;
-    static constexpr size_t kRequestSize = 278, kAnswerSize = 308, kAnswerExSize = 311;
+    static constexpr uint32_t kOpcode = kComposeMultiOpcode, kOpcodeEx = kComposeMultiExOpcode;
+    static constexpr size_t kAnswerSize = 308, kAnswerExSize = 311;
     using CCompositionSetFamily::CCompositionSetFamily;
-    bool BuildRequest(std::vector<uint8_t>& record) override;
+    int SendRequest(bool ex) override;
     bool ResultRecord(int i, QR_ITEM& out) const override;
     bool CheckSpecialColumn();
 
@@ -169,7 +169,7 @@ class CCompositionArmorUpgrade : public CCompositionSetFamily {
 public:
     explicit CCompositionArmorUpgrade(CCompositionWindowMgr* manager);
     const CombinationList* RecipeList() const override;
-    bool BuildRequest(std::vector<uint8_t>& record) override;
+    int SendRequest(bool ex) override;
     bool ColumnFits(int column, const CombinationEntry& recipe, NuvorItem* item) override;
     void RecomputeCost() override;
     uint32_t MaterialsKept() const override;
@@ -184,14 +184,14 @@ protected:
 // Tab 5: fifteen rows of a potion kind's list, any of them sent together (at most ten).
 class CCompositionPotion : public CCompositionBase {
 public:
-    static constexpr uint32_t kOpcode = 0x1D29, kOpcodeEx = 0x1D2C;
-    static constexpr size_t kRequestSize = 445, kAnswerSize = 613, kAnswerExSize = 614, kSingleSize = 62;
-    static constexpr int kListRows = 15, kRequestRows = 10;
+    static constexpr uint32_t kOpcode = kComposePotionOpcode, kOpcodeEx = kComposePotionExOpcode;
+    static constexpr size_t kAnswerSize = 613, kAnswerExSize = 614, kSingleSize = 62;
+    static constexpr int kListRows = 15, kRequestRows = int(kComposePotionRows);
     explicit CCompositionPotion(CCompositionWindowMgr* manager);
     const CombinationList* RecipeList() const override;
     int SlotOf(int row, int column) const override;
     bool CanPlaceItem(int column, int row, NuvorItem* item) override;
-    bool BuildRequest(std::vector<uint8_t>& record) override;
+    int SendRequest(bool ex) override;
     bool IsOverOptionLimit() override;
     void OnResult(const uint8_t* record, size_t size) override;
     void OnResultEx(const uint8_t* record, size_t size) override;

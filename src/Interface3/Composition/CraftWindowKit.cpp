@@ -5,7 +5,6 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
-#include "Network/Disposer.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -68,6 +67,22 @@ std::string BoxText(const CUIBase& window, int index) {
     return box ? box->GetText() : std::string();
 }
 
+bool PressEveryControl(const CUIBase& window, int titleBar, int& dragX, int& dragY, int watched) {
+    bool watchedTook = false;
+    for (size_t i = 0; i < window.GetControlCount(); ++i) {
+        if (!window.GetControl(int(i))->OnLButtonDown()) continue;
+        if (int(i) == titleBar) {
+            int x = 0, y = 0;
+            CUIControlBase::CursorPos(x, y);
+            dragX = x - window.GetX();
+            dragY = y - window.GetY();
+        } else if (int(i) == watched) {
+            watchedTook = true;
+        }
+    }
+    return watchedTook;
+}
+
 std::string Format(const char* format, ...) {
     char line[1024];
     va_list args;
@@ -92,16 +107,6 @@ int ProductionType() {
 int CraftLevel() {
     CPlayer* player = g_pPlayerEntity;
     return player ? player->craftLevel : 0;
-}
-
-int Send(uint32_t opcode, const std::vector<uint8_t>& body) {
-    CDisposer* core = CDisposer::GetInstance();
-    const uint8_t none = 0;
-    return core ? core->SendProtocol(opcode, body.empty() ? &none : body.data(), g_NullNuvorID2) : 1;
-}
-
-void PutU32(std::vector<uint8_t>& body, uint32_t value) {
-    for (int i = 0; i < 4; ++i) body.push_back(uint8_t(value >> (8 * i)));
 }
 
 uint32_t GetU32(const uint8_t* at) {

@@ -36,6 +36,9 @@ void DrawImagePartAt(const CUIControlBase* image, int x, int y, int width, uint3
 // Text box index of the window: its text and, when given, its colour.
 void SetBoxText(CUIBase& window, int index, const std::string& text, uint32_t colour = 0);
 std::string BoxText(const CUIBase& window, int index);
+// The press of a craft list window: every control that takes it sees it; one on the title bar keeps
+// the cursor's offset from the window for the drag. Whether the control at `watched` took it.
+bool PressEveryControl(const CUIBase& window, int titleBar, int& dragX, int& dragY, int watched = -1);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 CPlayer* LocalPlayer();
@@ -44,9 +47,6 @@ NuvorItemSlotManager* LocalSlots();
 int ProductionType();
 int CraftLevel();
 
-// Sends a body under the opcode; 0 when it went out.
-int Send(uint32_t opcode, const std::vector<uint8_t>& body);
-void PutU32(std::vector<uint8_t>& body, uint32_t value);
 uint32_t GetU32(const uint8_t* at);
 
 // Uses up count items of the type from the idle items of the player's inventories, first found

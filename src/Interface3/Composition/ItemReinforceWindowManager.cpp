@@ -14,8 +14,7 @@
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/PetParty/PetServiceItems.h"
-#include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
+#include "Network/CompositionRequests.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -342,19 +341,9 @@ bool CReinforceWinManagerBase::SendReinforceRequest() {
     NuvorItem* ticket = TicketItem();
     // Under switch 223 a request needs a ticket (the Trinity window never holds one).
     if (hud::ContentOn(reinforce::kContentTicket) && !(tickets && ticket)) return false;
-    const NuvorItem* side = SideItem();
-    ItemRequestBlock block;
-    block.Ref(work);
-    if (side) block.Ref(side);
-    else block.U32(0).U32(0).U8(0).U8(0);
     const int option = m_chosenRow >= 0 && m_chosenRow < kRows ? m_shownOptions[m_chosenRow] : 0;
-    block.U8(option).U16(option ? uint32_t(work->GetOption(option)) : 0u);
-    if (tickets && ticket)
-        block.U8(ticket->inven).U8(ticket->slot).U32(ticket->GetId().type).U32(ticket->GetId().id);
-    else
-        block.U8(0).U8(0).U32(0).U32(0);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) {
+    const uint16_t value = uint16_t(option ? uint32_t(work->GetOption(option)) : 0u);
+    if (SendItemReinforce(*work, SideItem(), uint8_t(option), value, tickets ? ticket : nullptr) != 0) {
         ReleaseItems();
         return false;
     }

@@ -100,7 +100,7 @@ class CReinforceWinManagerBase : public CUIBase, public NpcServiceWindow, public
 public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x1453;
+    static constexpr uint32_t kOpcode = RCM_ITEM_REINFORCE;
     static constexpr size_t kRequestSize = 33;
     static constexpr size_t kAnswerSize = 24;
     static constexpr int kRows = 12;           // option rows the layout holds

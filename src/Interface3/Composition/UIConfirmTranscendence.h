@@ -14,7 +14,6 @@ class CUIConfirmTranscendence : public CUIBase, public NpcServiceWindow {
 public:
     static constexpr int kWindowId = 568;
     static constexpr size_t kControls = 4;
-    static constexpr uint32_t kOpcode = 0x2322;
     static constexpr int kLevelNeeded = 165;
     static constexpr int kTextLevelTooLow = 9154, kTextAlreadyTranscended = 9155;
     enum Control { kTitle = 0, kClose = 1, kConfirm = 2, kCancel = 3 };

@@ -11,8 +11,7 @@
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/PetParty/PetServiceItems.h"
-#include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
+#include "Network/CraftRequests.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -172,13 +171,7 @@ void CUIEquipMentReinforce::ShowLevelWarning() {
 
 void CUIEquipMentReinforce::SendReinforce() {
     if (!targetItem || !boosterItem) return;
-    ItemRequestBlock block;
-    block.Ref(targetItem).Ref(boosterItem);
-    if (sideItem) block.Ref(sideItem);
-    else block.U32(0).U32(0).U8(0).U8(255);
-    block.U8(RequestedLevel(*targetItem, *boosterItem));
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) {
+    if (SendEquipReinforce(*targetItem, *boosterItem, sideItem, uint8_t(RequestedLevel(*targetItem, *boosterItem))) != 0) {
         ClearSlots();
         return;
     }

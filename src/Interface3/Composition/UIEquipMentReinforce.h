@@ -23,7 +23,6 @@ public:
     static constexpr int kWindowId = screens::kEquipReinforceWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x230F;
     static constexpr size_t kAnswerSize = kEquipReinforceAnswerSize;  // the answer to 0x230F
     static constexpr size_t kRequestSize = 31;
     static constexpr int kControls = 10;

@@ -8,8 +8,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/PetParty/PetServiceItems.h"
-#include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
+#include "Network/CraftRequests.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -136,10 +135,7 @@ void CUIEquipmentExtraction::SendExtraction() {
         Reset();
         return;
     }
-    ItemRequestBlock block;
-    block.Ref(extractItem).U32(npcKey.type).U32(npcKey.id);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) return;
+    if (::SendExtraction(*extractItem, npcKey) != 0) return;
     if (NuvorItemSlotManager* slots = craft::LocalSlots()) {
         slots->request.requestPending = 1;
         slots->SetInteractionState(kInteractionState);

@@ -22,7 +22,6 @@ public:
     static constexpr int kWindowId = screens::kEquipExtractionWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x2309;
     static constexpr size_t kAnswerSize = kExtractionAnswerSize;  // the answer to 0x2309
     static constexpr size_t kRequestSize = 18;
     static constexpr int kRecords = 19;

@@ -21,12 +21,12 @@
 #include "tables/ItemTableSchemas.h"
 #include "tables/TextMgr.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint32_t kProcessingRequestOpcode = 0x2315;
 constexpr int kProcessingRowImage = 648;
 
 int ProcessingScrollPos(const CUIBase& window, int index) {
@@ -146,17 +146,9 @@ void CUIProcessingList::Deactivate() {
 }
 
 bool CUIProcessingList::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        if (i == kTitleBar) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            dragX = x - m_x;
-            dragY = y - m_y;
-        } else if (i == kScroll) {
-            selectedRow = -1;
-            selectedRecipe = 0;
-        }
+    if (craft::PressEveryControl(*this, kTitleBar, dragX, dragY, kScroll)) {
+        selectedRow = -1;
+        selectedRecipe = 0;
     }
     return false;
 }
@@ -360,13 +352,7 @@ void CUIProcessingInfo::Deactivate() {
 bool CUIProcessingInfo::OnLButtonDblClk() { return ProcessingDoubleClick(*this); }
 
 bool CUIProcessingInfo::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown() || i != kTitleBar) continue;
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        dragX = x - m_x;
-        dragY = y - m_y;
-    }
+    craft::PressEveryControl(*this, kTitleBar, dragX, dragY);
     return false;
 }
 
@@ -446,12 +432,8 @@ void CUIProcessingInfo::Show() {
     gauge->Show();
     gauge->Update(frameTime);
     if (gauge->elapsed < gauge->total) return;
-    std::vector<uint8_t> body;
-    craft::PutU32(body, uint32_t(recipeId));
-    craft::PutU32(body, npcKey.type);
-    craft::PutU32(body, npcKey.id);
     // The lock stays until the answer: the request is in flight from here on.
-    if (craft::Send(kProcessingRequestOpcode, body) == 0) {
+    if (SendProcessingRequest(uint32_t(recipeId), npcKey) == 0) {
         SetRequestPending(true);
         sentRecipe = recipeId;
     }

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kGaugeActionItemsOpcode = 0x230D;
 
 // Process-wide, advanced once per drawn frame, never reset.
 CUIProductionGage::Blink g_gradeBlink{true, 0, 13};
@@ -450,8 +449,8 @@ void CUIProductionGage::ReportGradeMismatch() {
     reportLimit = reportEquipBonus = reportLevelPoint = alarmCount = 0;
 }
 
-bool CUIProductionGage::BuildActionBody(int slotIndex, std::array<uint8_t, 111>& body) const {
-    body.fill(0);
+bool CUIProductionGage::ActionItems(int slotIndex, std::vector<CraftActionItem>& items) const {
+    items.clear();
     const ActionSlot& slot = actionSlots[size_t(slotIndex)];
     NuvorItemSlotManager* slots = craft::LocalSlots();
     const int need = actionConsumption;
@@ -466,20 +465,11 @@ bool CUIProductionGage::BuildActionBody(int slotIndex, std::array<uint8_t, 111>&
             return false;
         }
         const int count = std::min(item->GetAttribute(9), need - taken);
-        uint8_t* entry = body.data() + 1 + 11 * n;
-        const NuvorID2& id = item->GetId();
-        for (int b = 0; b < 4; ++b) {
-            entry[b] = uint8_t(id.type >> (8 * b));
-            entry[4 + b] = uint8_t(id.id >> (8 * b));
-        }
-        entry[8] = uint8_t(item->GetInven());
-        entry[9] = uint8_t(item->GetSlot());
-        entry[10] = uint8_t(std::clamp(count, 0, 255));
+        items.push_back({item->GetId(), uint8_t(item->GetInven()), uint8_t(item->GetSlot()), uint8_t(std::clamp(count, 0, 255))});
         // A stack of 0 would never end the loop.
         taken += std::max(count, 1);
         ++n;
     }
-    body[0] = uint8_t(n);
     return true;
 }
 
@@ -493,9 +483,8 @@ bool CUIProductionGage::OnLButtonUp() {
     if (index >= kFirstAction && index < kFirstAction + 4) {
         hud::PlayUiSound("click_item.wav");
         if (m_manager && m_manager->IsWindowOpen(CUIProductionAction::kWindowId) && !actionRequested) {
-            std::array<uint8_t, 111> body{};
-            if (BuildActionBody(index - kFirstAction, body))
-                if (craft::Send(kGaugeActionItemsOpcode, std::vector<uint8_t>(body.begin(), body.end())) == 0) actionRequested = true;
+            std::vector<CraftActionItem> items;
+            if (ActionItems(index - kFirstAction, items) && SendCraftActionItems(items) == 0) actionRequested = true;
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <array>
 #include <cstdint>
@@ -54,9 +55,9 @@ public:
     void CheckTimeouts();
     void ReportGradeMismatch();
     void PlaceGradeMarks();
-    // The 0x230D body for the items of action slot j; false (the missing-item line posted) when
-    // the items are not there or would need more than 10 stacks.
-    bool BuildActionBody(int slot, std::array<uint8_t, 111>& body) const;
+    // The item stacks action slot j spends (its 0x230D request); false (the missing-item line posted)
+    // when the items are not there or would need more than 10 stacks.
+    bool ActionItems(int slot, std::vector<CraftActionItem>& items) const;
     // The gauge's zone of a value: 1..4 (t1, t2 and the maximum as bounds); 0 without a recipe.
     int GradeOf(int value) const;
     // Values the bar shows for a moment (now): the shown value S, the bar width B and the segment

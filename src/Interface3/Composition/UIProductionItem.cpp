@@ -13,14 +13,13 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr uint32_t kResultWatchTimeOpcode = 0x1827;
-constexpr uint32_t kResultRecipeStateOpcode = 0x2308;
 
 }  // namespace
 
@@ -91,12 +90,9 @@ void CUIProductionItem::Finish() {
     if (m_manager && m_manager->FindWindowById(CUIProductionGage::kWindowId) &&
         m_manager->IsWindowOpen(CUIProductionGage::kWindowId))
         m_manager->CloseWindow(CUIProductionGage::kWindowId);
-    craft::Send(kResultWatchTimeOpcode, {});
-    if (auto* info = m_manager ? dynamic_cast<CUIRecipeInfo*>(m_manager->FindWindowById(CUIRecipeInfo::kWindowId)) : nullptr) {
-        std::vector<uint8_t> body;
-        craft::PutU32(body, uint32_t(info->GetRecipeId()));
-        craft::Send(kResultRecipeStateOpcode, body);
-    }
+    SendCraftWatchTimeRequest();
+    if (auto* info = m_manager ? dynamic_cast<CUIRecipeInfo*>(m_manager->FindWindowById(CUIRecipeInfo::kWindowId)) : nullptr)
+        SendRecipeStateRequest(uint32_t(info->GetRecipeId()));
 }
 
 bool CUIProductionItem::OnLButtonUp() {

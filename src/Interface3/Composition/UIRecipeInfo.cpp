@@ -15,13 +15,13 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/TextMgr.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <algorithm>
 #include <cinttypes>
 
 namespace {
 
-constexpr uint32_t kProduceOpcode = 0x230A;
 constexpr int kCreateSwitch = 204;
 
 const TableRecord* RecipeRecordOf(int32_t id) {
@@ -172,9 +172,7 @@ bool CUIRecipeInfo::OnLButtonUp() {
             NuvorItemManager::ShowError(reason);
             return true;
         }
-        std::vector<uint8_t> body;
-        craft::PutU32(body, uint32_t(recipeId));
-        craft::Send(kProduceOpcode, body);
+        SendCraftStart(uint32_t(recipeId));
     } else if (index == kBack) {
         if (m_manager) {
             m_manager->CloseWindow(kWindowId);

@@ -15,6 +15,7 @@
 #include "tables/CraftTables.h"
 #include "tables/RuleTableSchemas.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kRecipeRowMarkImage = 648;
 constexpr int kCategoryMarkImage = 2106;
-constexpr uint32_t kTimeRequestOpcode = 0x1827;
-constexpr uint32_t kRecipeInfoOpcode = 0x2308;
 
 CUIControlScrollBar* SortListScroll(const CUIBase& window, int index) {
     return dynamic_cast<CUIControlScrollBar*>(window.GetControl(index));
@@ -153,17 +152,9 @@ void CUIRecipeSortList::Deactivate() {
 }
 
 bool CUIRecipeSortList::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        if (i == kTitleBar) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            dragX = x - m_x;
-            dragY = y - m_y;
-        } else if (i == kRowScroll) {
-            chosenRowControl = -1;
-            chosenRecipe = 0;
-        }
+    if (craft::PressEveryControl(*this, kTitleBar, dragX, dragY, kRowScroll)) {
+        chosenRowControl = -1;
+        chosenRecipe = 0;
     }
     return false;
 }
@@ -201,10 +192,8 @@ bool CUIRecipeSortList::OnLButtonUp() {
             info->SetMakeButtonEnabled(npcBound);
         }
         if (m_manager) m_manager->CloseWindowLater(kWindowId);
-        craft::Send(kTimeRequestOpcode, {});
-        std::vector<uint8_t> body;
-        craft::PutU32(body, uint32_t(chosenRecipe));
-        craft::Send(kRecipeInfoOpcode, body);
+        SendCraftWatchTimeRequest();
+        SendRecipeStateRequest(uint32_t(chosenRecipe));
     } else if (index >= kFirstRow && index <= kLastRow) {
         const size_t at = size_t(RowPosition() + (index - kFirstRow));
         chosenRecipe = at < recipes.size() ? recipes[at].value[0] : 0;

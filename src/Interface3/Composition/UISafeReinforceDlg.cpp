@@ -12,8 +12,7 @@
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIEffect_SF.h"
 #include "Interface3/PetParty/PetServiceItems.h"
-#include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
+#include "Network/CompositionRequests.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -99,10 +98,7 @@ bool CUISafeReinforceDlg::SendSafeReinforce() {
     int target = 0;
     if (grade == 17) target = work->GetOption(kSafeOptionProductReinforce) + 1;
     else target = work->GetOption(reinforce::LevelOption(work->GetAttribute(0))) + 1;
-    ItemRequestBlock block;
-    block.Ref(work).Ref(scroll).U8(target);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) {
+    if (::SendSafeReinforce(*work, *scroll, uint8_t(target)) != 0) {
         ForgetAll();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "Interface/UIBase.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NuvorID.h"
 
 #include <cstddef>
@@ -26,7 +27,7 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr size_t kControls = 5;
-    static constexpr uint32_t kOpcode = 0x1472;
+    static constexpr uint32_t kOpcode = RCM_ITEM_SAFE_REINFORCE;
     static constexpr size_t kRequestSize = 21;
     static constexpr size_t kAnswerSize = 23;
     static constexpr float kGaugeSeconds = 3.0f;

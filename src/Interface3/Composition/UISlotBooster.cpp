@@ -9,8 +9,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/PetParty/PetServiceItems.h"
-#include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
+#include "Network/CraftRequests.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -244,10 +243,7 @@ void CUISlotBooster::SendBoost() {
         ResetBooster();
         return;
     }
-    ItemRequestBlock block;
-    block.Ref(target).Ref(booster).U8(boostSocket);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(premium ? kPremiumOpcode : kNormalOpcode, block.Data(), g_NullNuvorID2) != 0) return;
+    if (SendSlotBoost(premium, *target, *booster, uint8_t(boostSocket)) != 0) return;
     slots->request.requestPending = 1;
     slots->SetInteractionState(kInteractionState);
     SetRequestPending(true);

@@ -25,7 +25,6 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr int kExplainWindow = 367;
-    static constexpr uint32_t kNormalOpcode = 0x2310, kPremiumOpcode = 0x2320;
     static constexpr size_t kAnswerSize = kSlotBoosterAnswerSize;  // the answer to 0x2310 and 0x2320
     static constexpr size_t kRequestSize = 21;
     static constexpr int kControls = 29;

@@ -16,6 +16,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "Network/CraftMessages.h"
+#include "Network/CraftRequests.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,10 +72,7 @@ bool CUIConfirmTranscendence::RequestTranscendence() {
         hud::ChatLine(hud::GameText(kTextAlreadyTranscended), 6);
         return false;
     }
-    std::vector<uint8_t> body;
-    craft::PutU32(body, npcKey.type);
-    craft::PutU32(body, npcKey.id);
-    return craft::Send(kOpcode, body) == 0;
+    return SendTranscendenceConfirm(npcKey) == 0;
 }
 
 bool CUIConfirmTranscendence::OnLButtonDown() { return PressAndStartDrag(m_dragX, m_dragY); }
@@ -199,15 +197,7 @@ bool CUITranscendenceStoneDlg::DropTarget() {
 
 bool CUITranscendenceStoneDlg::SendTranscendence() {
     if (!m_target || !m_stone || m_pending) return false;
-    std::vector<uint8_t> body;
-    craft::PutU32(body, uint32_t(m_recipeId));
-    for (const NuvorItem* item : {m_stone, m_target}) {
-        craft::PutU32(body, item->GetId().type);
-        craft::PutU32(body, item->GetId().id);
-        body.push_back(uint8_t(item->inven));
-        body.push_back(uint8_t(item->slot));
-    }
-    if (craft::Send(kOpcode, body) != 0) return false;
+    if (SendTranscendenceStone(uint32_t(m_recipeId), *m_stone, *m_target) != 0) return false;
     m_pending = true;
     return true;
 }

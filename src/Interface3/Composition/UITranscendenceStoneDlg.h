@@ -21,7 +21,6 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr size_t kControls = 5;
-    static constexpr uint32_t kOpcode = 0x231F;
     static constexpr size_t kAnswerSize = kStoneAnswerSize;  // the answer to 0x231F
     static constexpr size_t kRequestSize = 24;
     static constexpr int kWarningBoxKind = 87;

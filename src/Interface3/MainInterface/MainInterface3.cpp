@@ -110,43 +110,6 @@ float FileVersion(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-void SetFileUploadPart::Pack(uint8_t (&out)[kRecordBytes]) const {
-    out[0] = index;
-    out[1] = last;
-    for (int i = 0; i < 4; ++i) {
-        out[2 + i] = uint8_t(timeLow >> (8 * i));
-        out[6 + i] = uint8_t(timeHigh >> (8 * i));
-    }
-    std::memcpy(out + 10, data, kDataBytes);
-}
-
-std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>& file) {
-    std::vector<SetFileUploadPart> parts;
-    if (file.empty() || file.size() > SetFileManager::kServerCopySize) return parts;
-    uint32_t low = 0, high = 0;
-    if (file.size() >= 12) {
-        for (int i = 0; i < 4; ++i) {
-            low |= uint32_t(file[size_t(4 + i)]) << (8 * i);
-            high |= uint32_t(file[size_t(8 + i)]) << (8 * i);
-        }
-    }
-    const size_t count = (file.size() + SetFileUploadPart::kDataBytes - 1) / SetFileUploadPart::kDataBytes;
-    parts.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        SetFileUploadPart& part = parts[i];
-        part.index = uint8_t(i);
-        part.last = uint8_t(count - 1);
-        const size_t from = i * SetFileUploadPart::kDataBytes;
-        const size_t n = std::min(SetFileUploadPart::kDataBytes, file.size() - from);
-        std::memcpy(part.data, file.data() + from, n);
-        if (i + 1 == count) {
-            part.timeLow = low;
-            part.timeHigh = high;
-        }
-    }
-    return parts;
-}
-
 bool ZoneCountdownText(float seconds, float limit, const std::string& label, bool inWarRoom, std::string& text,
                        uint32_t& colour) {
     if (seconds < 0.0f || seconds > limit) return false;
@@ -499,13 +462,8 @@ bool MainInterfaceClass::UploadSetFile(std::string path) {
             DeveloperTrace("set file: larger than the server keeps; kept on this machine only");
         return false;
     }
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core) return false;
-    for (const SetFileUploadPart& part : parts) {
-        uint8_t record[SetFileUploadPart::kRecordBytes];
-        part.Pack(record);
-        core->SendProtocol(RCM_MAP_SET_FILE_UPLOAD, record, NuvorID2());
-    }
+    if (!CDisposer::GetInstance()) return false;
+    for (const SetFileUploadPart& part : parts) SendSetFileUploadPart(part);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // set file.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Interface3/MainInterface/SetFileManager.h"
+#include "Network/NetGameFunction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,22 +20,6 @@ class CUIChildDlg;
 class CQuestItemDisplayer;
 class CRegionNameDisplayer;
 class CGuildMsgDisplayer;
-
-// One part of the set-file upload (message 0x1A2F): part index, last part index, the save time in
-// the last part only, 1000 data bytes.
-struct SetFileUploadPart {
-    static constexpr size_t kDataBytes = 1000;
-    static constexpr size_t kRecordBytes = 1010;
-    uint8_t index = 0, last = 0;
-    uint32_t timeLow = 0, timeHigh = 0;
-    uint8_t data[kDataBytes] = {};
-    // The 1010 bytes as they go on the wire.
-    void Pack(uint8_t (&out)[kRecordBytes]) const;
-};
-
-// The upload of a set file's bytes: at most three parts; none for an empty file or one above the
-// 2500 bytes the server keeps (such a file stays local).
-std::vector<SetFileUploadPart> SplitSetFileForUpload(const std::vector<uint8_t>& file);
 
 // The zone countdown's text and colour at t seconds of a zone timer with the limit; false when
 // nothing is drawn.

@@ -1,6 +1,7 @@
 // The four float menus over another character: the player menu (193) and the party and dungeon
 // member menus (436, 437, 438).
 #include "Actor/SceneGraph.h"
+#include "Network/ItemUseRequests.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Interface/UIControlBase.h"
@@ -181,10 +182,7 @@ bool CPlayerFloatMenu::RunEntry(int entry) {
             const EntityKey selected = targets ? targets->GetTargetId() : g_NullNuvorID2;
             EntityObjectClass* player = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(selected.id) : nullptr;
             if (!player) break;
-            uint8_t body[21] = {};
-            std::memcpy(body, player->GetName().data(), std::min<size_t>(player->GetName().size(), 20));
-            CDisposer* core = CDisposer::GetInstance();
-            if (core && core->SendProtocol(RCM_GM_REPORT_PLAYER, body, g_NullNuvorID2) == 0 && m_manager)
+            if (SendGmReportPlayer(player->GetName()) == 0 && m_manager)
                 m_manager->ToggleWindow(274);
             break;
         }

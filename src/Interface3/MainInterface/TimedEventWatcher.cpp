@@ -15,15 +15,9 @@
 
 namespace {
 
-void Send(uint32_t opcode, const void* body) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, body, NuvorID2());
-}
-
-void SendByte(uint32_t opcode, uint8_t value) { Send(opcode, &value); }
-
 void RequestServerTime() {
     g_ServerTime.RequestPending = 1;
-    Send(RCM_MAP_SERVER_TIME, nullptr);
+    SendServerTimeRequest();
 }
 
 std::string TextWithNumber(int number, int value) {
@@ -62,14 +56,14 @@ void CTimedEventWatcher::Update() {
         case 2:
             // The answer to the time request clears the pending mark.
             if (g_ServerTime.RequestPending) return;
-            SendByte(kServicePeriodOpcode, 0);
+            SendServicePeriodRequest(0);
             m_startState = 3;
             return;
         case 3:
             m_startState = 4;
             return;
         case 4:
-            SendByte(kDailyRequestOpcode, 0);
+            SendDailyRequest(0);
             m_startState = 5;
             return;
         default: break;
@@ -159,7 +153,7 @@ void CTimedEventWatcher::RemindEntry(ServiceEntry& entry) {
     }
     if (entry.requestSent || entry.expired || entry.active != 1) return;
     entry.requestSent = 1;
-    SendByte(kServicePeriodOpcode, 1);
+    SendServicePeriodRequest(1);
 }
 
 void CTimedEventWatcher::WatchMidnight(int hour, int minute, int second) {
@@ -169,7 +163,7 @@ void CTimedEventWatcher::WatchMidnight(int hour, int minute, int second) {
             break;
         case 1:
             m_midnightState = 2;
-            SendByte(kDailyRequestOpcode, 0);
+            SendDailyRequest(0);
             break;
         default:
             if (second > 5) m_midnightState = 0;

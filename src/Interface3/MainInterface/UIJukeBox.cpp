@@ -52,10 +52,6 @@ void CUIJukeBox::StopSelectedStream() {
 
 void CUIJukeBox::StopSong() { StopSelectedStream(); }
 
-void CUIJukeBox::StopSongOf(CUIMgr* manager) {
-    if (auto* box = manager ? dynamic_cast<CUIJukeBox*>(manager->FindWindowById(kWindowId)) : nullptr) box->StopSong();
-}
-
 void CUIJukeBox::TakeListSelection() {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (list && list->GetCount() > 0) m_selectedSong = list->GetCurSel();

@@ -12,7 +12,7 @@
 
 class CUIMgr;
 
-class CUIJukeBox : public CUIBase, public screens::WindowQuestions {
+class CUIJukeBox : public CUIBase, public screens::WindowQuestions, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kJukeBoxWindow;
     static constexpr size_t kControls = 5;
@@ -36,12 +36,14 @@ public:
     void PlaySelected();
     // The selected song's stream stopped (the player left the dance).
     void StopSong();
-    // StopSong of window 254 of the window manager, when it exists.
-    static void StopSongOf(CUIMgr* manager);
     int GetSelectedSong() const { return m_selectedSong; }
     void SetSelectedSong(int song) { m_selectedSong = song; }
     bool IsPlaying() const { return m_playing; }
     int AnswerModel(int question) const override { return question == screens::kAskJukeBoxPlaying && m_playing; }
+    // The player's dance ended: the song stops.
+    void OnModelChanged(int change) override {
+        if (change == screens::kJukeBoxSongStopped) StopSong();
+    }
 
 private:
     bool LaidOut() const { return GetControlCount() == kControls; }

@@ -407,5 +407,11 @@ void CUISkillStateMgr::OnModelChanged(int change) {
     // The first timed bar runs for the mount's summoning.
     else if (change == pvpaction::kSummoningStarted) AddTimedGauge(0, float(screens::KeptValue(kWindowId, change)));
     else if (change == pvpaction::kSummoningEnded) RemoveTimedGauge(0);
-    else if (change == skillmsg::kGatherGaugeEnded) RemoveTimedGauge(1);
+    else if (change == skillmsg::kGatherGaugeEnded) RemoveTimedGauge(kGatheringBar);
+    else if (change == screens::kGatherGaugeStarted) {
+        const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);
+        float seconds = 0.0f;
+        if (kept.size() == sizeof seconds) std::memcpy(&seconds, kept.data(), sizeof seconds);
+        AddTimedGauge(kGatheringBar, seconds);
+    }
 }

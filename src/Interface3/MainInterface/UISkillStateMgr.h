@@ -18,7 +18,7 @@ class CUIGauge;
 class CPlayer;
 namespace gfx { class Texture; }
 
-class CUISkillStateMgr : public CUIBase, public screens::ModelListener {
+class CUISkillStateMgr : public CUIBase, public screens::ModelListener, public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = screens::kSkillStateWindow;
     static constexpr int kMiniMapWindowId = 12;
@@ -60,6 +60,11 @@ public:
 
     void SetCastGauge(int skillKind);
     void OnModelChanged(int change) override;
+    // The gathering asks whether its bar (the second timed bar) is free.
+    int AnswerModel(int question) const override {
+        return question == screens::kAskGatherGaugeFree && !GetTimedGauge(kGatheringBar);
+    }
+    static constexpr int kGatheringBar = 1;
     bool AddTimedGauge(int index, float seconds);
     bool RemoveTimedGauge(int index);
     void SetIconsPerRow(int n);

@@ -1,4 +1,5 @@
 #include "Interface3/NpcService/UIMyClientStore.h"
+#include "utility/ScreenIds.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -253,6 +254,12 @@ void CUIMyClientStore::OnGoodsSold(int slot, int64_t money) {
         if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = money;
     }
     slots->UpdateWeight(true);
+}
+
+void CUIMyClientStore::OnModelChanged(int change) {
+    if (change != screens::kMyStallSellingStopped) return;
+    ClearStall();
+    if (m_manager) m_manager->CloseWindowLater(kWindowId);
 }
 
 void CUIMyClientStore::ClearStall() {

@@ -3,6 +3,7 @@
 // inventory (marked in use while listed); the server runs the stall, this window keeps the list,
 // the prices and whether the stall is open.
 #include "Interface/UIBase.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ class CUIItemCountInput;
 class CUIMgr;
 class NuvorItem;
 
-class CUIMyClientStore : public CUIBase {
+class CUIMyClientStore : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 33;
     static constexpr int kSlots = 18;
@@ -65,6 +66,8 @@ public:
     void OnGoodsSold(int slot, int64_t money);
     void ResetStall();
     void ClearStall();
+    // The player stopped selling while the window is closed: the list goes, and the window with it.
+    void OnModelChanged(int change) override;
     static void ShowStoreError(int code);
 
     bool IsStallOpen() const { return m_open; }

@@ -4,6 +4,8 @@
 // the bought item into the inventory.
 #include "Interface/UIBase.h"
 #include "Network/StoreMessages.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +15,7 @@ class CMoneyExplain;
 class CUIMgr;
 class NuvorItem;
 
-class CUIOtherClientStore : public CUIBase {
+class CUIOtherClientStore : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 34;
     static constexpr int kSlots = 18;
@@ -30,6 +32,9 @@ public:
 
     // The seller whose stall the goods request asked for (the player's pending action sets it).
     uint32_t sellerId = 0;
+    void OnModelChanged(int change) override {
+        if (change == screens::kOtherStallSellerChosen) sellerId = uint32_t(screens::KeptValue(kWindowId, change));
+    }
 
     void FillGoods(const StallGoodsList& list);
     void ClearGoods();

@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -176,35 +175,16 @@ const IndunListEntry* EntryAt(int index) {
     return list && index >= 0 && index < list->GetCount() ? list->GetAt(index) : nullptr;
 }
 
-// A release on a room list: the closes, the page arrows within the pages, a row's button; every
-// control that takes the release acts (the page is read again after each).
-void TakeRelease(CUIBase& window, const int& page, int lastPage, const std::function<void()>& close,
-                 const std::function<void(int)>& showPage, const std::function<void(int)>& row) {
-    if (!window.IsMouseInRect() || window.GetControlCount() != kControls) return;
-    for (int c = 0; c < int(window.GetControlCount()); ++c) {
-        if (!window.GetControl(c)->OnLButtonUp()) continue;
-        if (c == kClose1 || c == kClose2) {
-            close();
-        } else if (c == kPrevPage) {
-            if (page - 1 >= 0) showPage(page - 1);
-        } else if (c == kNextPage) {
-            if (page + 1 <= lastPage) showPage(page + 1);
-        } else if (c >= kFirstButton && c < kFirstButton + kRowsPerPage) {
-            row(c - kFirstButton);
-        }
-    }
-}
-
 }  // namespace indunrooms
 
-// ---- room list (416) ----
+// ---- the two room lists ----
 
-CUIIndunList::CUIIndunList(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CIndunRoomListWindow::CIndunRoomListWindow(int windowId, CUIMgr* manager) : CUIBase(windowId), m_manager(manager) {
     LoadLayout("edungeon_list.ui");
     if (GetControlCount() != indunrooms::kControls) SetOpenable(false);
 }
 
-void CUIIndunList::ShowPage(int page) {
+void CIndunRoomListWindow::ShowPage(int page) {
     using namespace indunrooms;
     if (GetControlCount() != kControls) return;
     m_page = page;
@@ -214,9 +194,62 @@ void CUIIndunList::ShowPage(int page) {
         const IndunListEntry* entry = EntryAt(kRowsPerPage * page + r);
         if (!entry) break;
         FillRoomRow(*this, r, *entry);
-        ShowAndEnable(*this, kFirstButton + r, entry->state == 1);
+        ShowRowButton(r, *entry);
     }
     ShowPaging(*this, m_page, m_lastPage);
+}
+
+bool CIndunRoomListWindow::OnLButtonDown() { return m_drag.Down(*this); }
+bool CIndunRoomListWindow::OnMouseMove() { return m_drag.Move(*this); }
+
+// The closes, the page arrows within the pages, a row's button: every control that takes the release
+// acts (the page is read again after each).
+bool CIndunRoomListWindow::OnLButtonUp() {
+    using namespace indunrooms;
+    if (IsMouseInRect() && GetControlCount() == kControls)
+        for (int c = 0; c < int(GetControlCount()); ++c) {
+            if (!GetControl(c)->OnLButtonUp()) continue;
+            if (c == kClose1 || c == kClose2) {
+                CloseSelf();
+            } else if (c == kPrevPage) {
+                if (m_page - 1 >= 0) ShowPage(m_page - 1);
+            } else if (c == kNextPage) {
+                if (m_page + 1 <= m_lastPage) ShowPage(m_page + 1);
+            } else if (c >= kFirstButton && c < kFirstButton + kRowsPerPage) {
+                TakeRow(c - kFirstButton);
+            }
+        }
+    m_drag.End();
+    return false;
+}
+
+void CIndunRoomListWindow::Update(float seconds) {
+    m_seconds += seconds;
+    if (m_seconds <= 1.0f) return;
+    m_seconds = 0.0f;
+    SetText(*this, indunrooms::kPointsText, indunrooms::PointsText());
+}
+
+void CIndunRoomListWindow::OpenOnFirstPage(int otherList) {
+    CUIBase::Activate();
+    m_seconds = 0.0f;
+    m_page = 0;
+    ResetPosition();
+    ShowPage(0);
+    CUIMgr* ui = Ui(m_manager);
+    if (ui && ui->IsWindowOpen(otherList)) ui->CloseWindowLater(otherList);
+}
+
+void CIndunRoomListWindow::Deactivate() {
+    CUIBase::Deactivate();
+    m_seconds = 0.0f;
+    m_page = 0;
+}
+
+// ---- room list (416) ----
+
+void CUIIndunList::ShowRowButton(int row, const IndunListEntry& entry) {
+    ShowAndEnable(*this, indunrooms::kFirstButton + row, entry.state == 1);
 }
 
 bool CUIIndunList::RequestRoom(int row) {
@@ -225,66 +258,24 @@ bool CUIIndunList::RequestRoom(int row) {
     return SendIndunRoomRequest(uint32_t(entry->roomId)) == 0;
 }
 
-bool CUIIndunList::OnLButtonDown() { return m_drag.Down(*this); }
-bool CUIIndunList::OnMouseMove() { return m_drag.Move(*this); }
-
-bool CUIIndunList::OnLButtonUp() {
-    indunrooms::TakeRelease(
-        *this, m_page, m_lastPage,
-        [&] {
-            if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindow(kWindowId);
-        },
-        [&](int page) { ShowPage(page); }, [&](int row) { RequestRoom(row); });
-    m_drag.End();
-    return false;
+void CUIIndunList::CloseSelf() {
+    if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindow(kWindowId);
 }
 
-void CUIIndunList::Update(float seconds) {
-    m_seconds += seconds;
-    if (m_seconds <= 1.0f) return;
-    m_seconds = 0.0f;
-    SetText(*this, indunrooms::kPointsText, indunrooms::PointsText());
-}
-
-void CUIIndunList::Activate() {
-    CUIBase::Activate();
-    m_seconds = 0.0f;
-    m_page = 0;
-    ResetPosition();
-    ShowPage(0);
-    CUIMgr* ui = Ui(m_manager);
-    if (ui && ui->IsWindowOpen(CUIIndunRestrictDelete::kWindowId)) ui->CloseWindowLater(CUIIndunRestrictDelete::kWindowId);
-}
-
-void CUIIndunList::Deactivate() {
-    CUIBase::Deactivate();
-    m_seconds = 0.0f;
-    m_page = 0;
-}
+void CUIIndunList::Activate() { OpenOnFirstPage(CUIIndunRestrictDelete::kWindowId); }
 
 // ---- restriction reset (435) ----
 
-CUIIndunRestrictDelete::CUIIndunRestrictDelete(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
-    LoadLayout("edungeon_list.ui");
-    if (GetControlCount() != indunrooms::kControls) SetOpenable(false);
+void CUIIndunRestrictDelete::ShowRowButton(int row, const IndunListEntry& entry) {
+    const int button = indunrooms::kFirstButton + row;
+    const bool resetAble = ResetAble(entry.dungeonType);
+    ShowControl(*this, button, true);
+    if (CUIControlBase* control = GetControl(button)) control->SetEnabled(resetAble);
+    SetCaption(*this, button, hud::GameText(resetAble ? kResetLabel : kNoResetLabel));
 }
 
-void CUIIndunRestrictDelete::ShowPage(int page) {
-    using namespace indunrooms;
-    if (GetControlCount() != kControls) return;
-    m_page = page;
-    m_lastPage = LastPage(StoreCount());
-    ClearRoomRows(*this);
-    for (int r = 0; r < kRowsPerPage; ++r) {
-        const IndunListEntry* entry = EntryAt(kRowsPerPage * page + r);
-        if (!entry) break;
-        FillRoomRow(*this, r, *entry);
-        const bool resetAble = ResetAble(entry->dungeonType);
-        ShowControl(*this, kFirstButton + r, true);
-        if (CUIControlBase* button = GetControl(kFirstButton + r)) button->SetEnabled(resetAble);
-        SetCaption(*this, kFirstButton + r, hud::GameText(resetAble ? kResetLabel : kNoResetLabel));
-    }
-    ShowPaging(*this, m_page, m_lastPage);
+void CUIIndunRestrictDelete::CloseSelf() {
+    if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindowLater(kWindowId);
 }
 
 void CUIIndunRestrictDelete::AskReset(int row) {
@@ -316,43 +307,14 @@ bool CUIIndunRestrictDelete::SendReset() {
     return SendIndunTicketReset(reset) == 0;
 }
 
-bool CUIIndunRestrictDelete::OnLButtonDown() { return m_drag.Down(*this); }
-bool CUIIndunRestrictDelete::OnMouseMove() { return m_drag.Move(*this); }
-
-bool CUIIndunRestrictDelete::OnLButtonUp() {
-    indunrooms::TakeRelease(
-        *this, m_page, m_lastPage,
-        [&] {
-            if (CUIMgr* ui = Ui(m_manager)) ui->CloseWindowLater(kWindowId);
-        },
-        [&](int page) { ShowPage(page); }, [&](int row) { AskReset(row); });
-    m_drag.End();
-    return false;
-}
-
-void CUIIndunRestrictDelete::Update(float seconds) {
-    m_seconds += seconds;
-    if (m_seconds <= 1.0f) return;
-    m_seconds = 0.0f;
-    SetText(*this, indunrooms::kPointsText, indunrooms::PointsText());
-}
-
 void CUIIndunRestrictDelete::Activate() {
-    CUIBase::Activate();
-    m_seconds = 0.0f;
-    m_page = 0;
     m_chosenRow = 0;
-    ResetPosition();
-    ShowPage(0);
+    OpenOnFirstPage(CUIIndunList::kWindowId);
     SetCaption(*this, indunrooms::kClose2, hud::GameText(kCloseLabel));
-    CUIMgr* ui = Ui(m_manager);
-    if (ui && ui->IsWindowOpen(CUIIndunList::kWindowId)) ui->CloseWindowLater(CUIIndunList::kWindowId);
 }
 
 void CUIIndunRestrictDelete::Deactivate() {
-    CUIBase::Deactivate();
-    m_seconds = 0.0f;
-    m_page = 0;
+    CIndunRoomListWindow::Deactivate();
     // The restriction item waits on this window: closing it gives the item back.
     EndPendingItemUse();
 }

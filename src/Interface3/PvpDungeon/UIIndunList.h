@@ -27,15 +27,14 @@ std::string PointsText();
 const IndunListEntry* EntryAt(int index);
 }  // namespace indunrooms
 
-class CUIIndunList : public CUIBase {
+// The room list and the reset window: one layout, its pages of rooms, the drag and the points shown
+// anew each second; each shows a room's row button and takes its release in its own way.
+class CIndunRoomListWindow : public CUIBase {
 public:
-    static constexpr int kWindowId = 416;
-    explicit CUIIndunList(CUIMgr* manager);
+    CIndunRoomListWindow(int windowId, CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
 
     void ShowPage(int page);
-    // 0x251B with the room id of entry 5 x page + row; false when the store or the entry is missing.
-    bool RequestRoom(int row);
     int GetPage() const { return m_page; }
     int GetLastPage() const { return m_lastPage; }
 
@@ -44,15 +43,41 @@ public:
     bool OnMouseMove() override;
     void Update(float seconds) override;
     void Show() override { ShowImagesAndControls(); }
-    void Activate() override;
     void Deactivate() override;
     void SetPosition(int x, int y) override { SnapMoveAndPlace(x, y); }
     void ResetPosition() override { ResetToLayout(); }
 
-private:
+protected:
+    // The row button of a shown room.
+    virtual void ShowRowButton(int row, const IndunListEntry& entry) = 0;
+    virtual void TakeRow(int row) = 0;
+    // A close button released.
+    virtual void CloseSelf() = 0;
+    // Opened on its first page, the clock from 0; the other list (one of the two stands) closes.
+    void OpenOnFirstPage(int otherList);
+
     CUIMgr* m_manager;
+
+private:
     IndunWindowDrag m_drag;
     float m_seconds = 0.0f;
+
+protected:
     int m_page = 0;
     int m_lastPage = 0;
+};
+
+class CUIIndunList : public CIndunRoomListWindow {
+public:
+    static constexpr int kWindowId = 416;
+    explicit CUIIndunList(CUIMgr* manager) : CIndunRoomListWindow(kWindowId, manager) {}
+
+    // 0x251B with the room id of entry 5 x page + row; false when the store or the entry is missing.
+    bool RequestRoom(int row);
+    void Activate() override;
+
+private:
+    void ShowRowButton(int row, const IndunListEntry& entry) override;
+    void TakeRow(int row) override { RequestRoom(row); }
+    void CloseSelf() override;
 };

@@ -3,26 +3,9 @@
 // without reward items. Showing it claims the achievement (0x1A27), once per SetAchievement.
 #include "Interface3/Quest/AchievePopupBase.h"
 
-class QuestSystem;
-
-class CAchieveMainSuccess02Dlg : public CAchievePopupBase {
+class CAchieveMainSuccess02Dlg : public CAchieveSuccessPopup {
 public:
     static constexpr int kWindowId = 449;
     static constexpr size_t kControls = 5;
     explicit CAchieveMainSuccess02Dlg(CUIMgr* manager);
-
-    void SetAchievement(QuestSystem* quest);
-    void SetShownAchievement(QuestSystem* quest) override { SetAchievement(quest); }
-    void SendClaim();
-    void Activate() override;
-    bool OnLButtonUp() override;
-    bool IsClaimPending() const { return m_claimPending != 0; }
-    const std::string& GetName() const { return m_name; }
-    const std::string& GetTitleName() const { return m_titleName; }
-
-private:
-    int m_claimPending = 0;
-    QuestSystem* m_quest = nullptr;
-    std::string m_name, m_titleName;
 };
-

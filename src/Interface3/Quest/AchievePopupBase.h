@@ -52,3 +52,28 @@ public:
     const NuvorItem* GetRewardItem() const { return m_rewardItem.get(); }
     bool IsRewardHovered() const { return m_hover != 0; }
 };
+
+// The two success pop-ups (448 with reward items, 449 without): the achievement's name and title in
+// texts 3 and 4, the claim (0x1A27) sent once per SetAchievement as the window shows, closed by 1 or 2.
+class CAchieveSuccessPopup : public CAchievePopupBase {
+public:
+    using CAchievePopupBase::CAchievePopupBase;
+
+    void SetAchievement(QuestSystem* quest);
+    void SetShownAchievement(QuestSystem* quest) override { SetAchievement(quest); }
+    void SendClaim();
+    void Activate() override;
+    bool OnLButtonUp() override;
+    bool IsClaimPending() const { return m_claimPending != 0; }
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetTitleName() const { return m_titleName; }
+
+protected:
+    // The reward of the achievement being set, for the pop-up that shows one.
+    virtual void TakeReward(const CQuestInfo*) {}
+
+private:
+    int m_claimPending = 0;
+    QuestSystem* m_quest = nullptr;
+    std::string m_name, m_titleName;
+};

@@ -344,30 +344,44 @@ bool CAchieveSubSuccessDlg::OnLButtonUp() {
 
 // ---- 448, 449: success ----
 
-CAchieveMainSuccess01Dlg::CAchieveMainSuccess01Dlg(CUIMgr* manager)
-    : CAchievePopupBase(kWindowId, manager, "HCS_POP_03.ui", kControls) {}
-
-void CAchieveMainSuccess01Dlg::SetAchievement(QuestSystem* quest) {
+void CAchieveSuccessPopup::SetAchievement(QuestSystem* quest) {
     m_claimPending = 1;
-    m_hover = 0;
     m_quest = quest;
     const CQuestInfo* record = quest ? quest->GetRecord() : nullptr;
     m_name = record ? record->GetName() : std::string();
     m_titleName = AchievePopupTitleText(AchievePopupTitleRow(record), "KoreanName");
-    SetRewardItem(record);
+    TakeReward(record);
     SetText(3, m_name);
     SetText(4, m_titleName);
 }
 
-void CAchieveMainSuccess01Dlg::SendClaim() { SendAchieveClaim(m_quest ? m_quest->GetRecord() : nullptr); }
+void CAchieveSuccessPopup::SendClaim() { SendAchieveClaim(m_quest ? m_quest->GetRecord() : nullptr); }
 
-void CAchieveMainSuccess01Dlg::Activate() {
+void CAchieveSuccessPopup::Activate() {
     // One claim per achievement given: showing the window again sends nothing.
     if (m_claimPending) {
         m_claimPending = 0;
         SendClaim();
     }
     CUIBase::Activate();
+}
+
+bool CAchieveSuccessPopup::OnLButtonUp() {
+    const int control = ReleasedControl();
+    if (control < 0) return HitTest();
+    if (control == 1 || control == 2) {
+        hud::PlayUiSound("click.wav");
+        CloseSelf();
+    }
+    return true;
+}
+
+CAchieveMainSuccess01Dlg::CAchieveMainSuccess01Dlg(CUIMgr* manager)
+    : CAchieveSuccessPopup(kWindowId, manager, "HCS_POP_03.ui", kControls) {}
+
+void CAchieveMainSuccess01Dlg::TakeReward(const CQuestInfo* record) {
+    m_hover = 0;
+    SetRewardItem(record);
 }
 
 bool CAchieveMainSuccess01Dlg::OnMouseMove() {
@@ -388,45 +402,5 @@ void CAchieveMainSuccess01Dlg::Show() {
     DrawRewardItem(5);
 }
 
-bool CAchieveMainSuccess01Dlg::OnLButtonUp() {
-    const int control = ReleasedControl();
-    if (control < 0) return HitTest();
-    if (control == 1 || control == 2) {
-        hud::PlayUiSound("click.wav");
-        CloseSelf();
-    }
-    return true;
-}
-
 CAchieveMainSuccess02Dlg::CAchieveMainSuccess02Dlg(CUIMgr* manager)
-    : CAchievePopupBase(kWindowId, manager, "HCS_POP_04.ui", kControls) {}
-
-void CAchieveMainSuccess02Dlg::SetAchievement(QuestSystem* quest) {
-    m_claimPending = 1;
-    m_quest = quest;
-    const CQuestInfo* record = quest ? quest->GetRecord() : nullptr;
-    m_name = record ? record->GetName() : std::string();
-    m_titleName = AchievePopupTitleText(AchievePopupTitleRow(record), "KoreanName");
-    SetText(3, m_name);
-    SetText(4, m_titleName);
-}
-
-void CAchieveMainSuccess02Dlg::SendClaim() { SendAchieveClaim(m_quest ? m_quest->GetRecord() : nullptr); }
-
-void CAchieveMainSuccess02Dlg::Activate() {
-    if (m_claimPending) {
-        m_claimPending = 0;
-        SendClaim();
-    }
-    CUIBase::Activate();
-}
-
-bool CAchieveMainSuccess02Dlg::OnLButtonUp() {
-    const int control = ReleasedControl();
-    if (control < 0) return HitTest();
-    if (control == 1 || control == 2) {
-        hud::PlayUiSound("click.wav");
-        CloseSelf();
-    }
-    return true;
-}
+    : CAchieveSuccessPopup(kWindowId, manager, "HCS_POP_04.ui", kControls) {}

@@ -150,20 +150,6 @@ bool ReadScriptBytes(const std::string& dataRoot, const std::string& path, std::
 
 }  // namespace
 
-int ClassCodeToRace(uint32_t classCode) {
-    switch (classCode & 0xFF00) {
-        case 0x0100: return 0;
-        case 0x0200: return 1;
-        case 0x0400: return 2;
-        case 0x0800: return 3;
-        case 0x1000: return 4;
-        case 0x2000: return 5;
-        case 0x4000: return 6;
-        case 0x8000: return 7;
-        default: return 100;
-    }
-}
-
 CTutorialScript::CTutorialScript(CTutorialMgr* owner, const std::string& dataRoot)
     : m_owner(owner), m_firstChecker(dataRoot) {
     CReservedDef* reserved = CReservedDef::GetInstance();

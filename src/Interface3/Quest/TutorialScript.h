@@ -2,6 +2,7 @@
 // The tutorial of a new character: one text file, "tutorial.rsc", of ground rectangles per tutorial
 // room and rule blocks (conditions, then actions). Read once when the tutorial manager is made and
 // stepped by it; nothing of its state is kept on disk or sent.
+#include "EntityObject/EntityKinds.h"
 #include "item/FirstChecker.h"
 #include "Network/NuvorID.h"
 
@@ -33,9 +34,6 @@ struct TutorialBlock {
     std::vector<TutorialAction> actions;
     int32_t next = 0;
 };
-
-// Race number of a class code by its high byte; 100 for none.
-int ClassCodeToRace(uint32_t classCode);
 
 class CTutorialScript {
 public:

@@ -545,12 +545,12 @@ TEST_F(CraftWindows, AnActionOfMoreThanTenStacksIsRefused) {
     gauge->LoadRecipe(int32_t(kCraftSwordRecipe));
     gauge->actionConsumption = 11;
     for (uint32_t i = 0; i < 11; ++i) Give(kCraftStone, 0x60 + i, 1);
-    std::array<uint8_t, 111> body{};
-    EXPECT_FALSE(gauge->BuildActionBody(0, body));
+    std::vector<CraftActionItem> items;
+    EXPECT_FALSE(gauge->ActionItems(0, items));
     EXPECT_EQ(ChatLines().back(), "Etc" + std::to_string(kCraftStone) + "T70418/12");
     gauge->actionConsumption = 10;
-    EXPECT_TRUE(gauge->BuildActionBody(0, body));
-    EXPECT_EQ(body[0], 10);
+    EXPECT_TRUE(gauge->ActionItems(0, items));
+    EXPECT_EQ(items.size(), 10u);
 }
 
 // 348: the 70-byte answer before the window opens applies on activation; every closing sends

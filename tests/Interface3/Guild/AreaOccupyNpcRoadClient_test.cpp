@@ -6,6 +6,7 @@
 // statue's war-object notice (0x221C) gives it an owner the client asks about; the destruction of a
 // war object by the own guild shows window 204's notice across the screen while 204 is closed; the
 // war's start (0x2201 state 3) and a war object's notice (0x221D) show their banners (window 309).
+#include "support/AreaWarBodies.h"
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/GuildBodies.h"
@@ -373,7 +374,7 @@ TEST_F(AreaOccupyWarRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     ASSERT_TRUE(Asked(0x2223, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2223)->body, (std::vector<uint8_t>{1}));
 
-    // 0x2220, 40 bytes: a word, count 4 (three entries kept), an hour left, area/guild/points entries.
+    // 0x2220 with count 4 (three entries kept), an hour left, three guilds and their points.
     // The region's name shown on arrival passes over the time: the time is read once it has gone.
     const int timeX = scoreX + 96, timeY = scoreY + 76;
     kit::WindowShot before;
@@ -389,11 +390,8 @@ TEST_F(AreaOccupyWarRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
         return shot.Read(road.client.x, road.client.window) && shot.CountIn(kRegionName, 40, scoreX, scoreY, 256, 154) == 0 &&
                timeChanged(before, shot) == 0;
     }, 15000));
-    kit::LeBytes points;
-    points.U16(0).I32(4).I32(3600);
-    for (uint32_t k = 0; k < 3; ++k) points.U16(uint16_t(k + 1)).U32(uint32_t(road.scene.characterId) + k).U32(100 * k);
-    points.At(40);
-    ASSERT_TRUE(road.server.SendFrame(0x2220, RoadBytes(points)));
+    const uint32_t guild = uint32_t(road.scene.characterId);
+    ASSERT_TRUE(road.server.SendFrame(0x2220, kit::AreaWarScoresNotice(3600, {{guild, 0}, {guild + 1, 100}, {guild + 2, 200}}, 4)));
     int changed = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         if (!shot.Read(road.client.x, road.client.window)) return false;

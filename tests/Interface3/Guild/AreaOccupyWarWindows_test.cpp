@@ -35,6 +35,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "support/AreaWarBodies.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
@@ -58,13 +59,9 @@ constexpr uint32_t kMe = 100;
 
 std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
-// 0x2220, 40 bytes: first word, count, remaining seconds, three entries {word, guild id, points}.
+// 0x2220 as the demo sends it; the count may name more entries than the record holds.
 std::vector<uint8_t> Points(int32_t count, int32_t seconds, std::vector<std::pair<uint32_t, uint32_t>> entries) {
-    kit::LeBytes b;
-    b.U16(9).I32(count).I32(seconds);
-    for (auto [guild, points] : entries) b.U16(1).U32(guild).U32(points);
-    b.At(40);
-    return V(b);
+    return kit::AreaWarScoresNotice(seconds, entries, count);
 }
 
 std::string TextOf(CUIBase& window, int control) {

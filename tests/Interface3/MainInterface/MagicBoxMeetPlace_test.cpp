@@ -59,6 +59,9 @@
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/PortalMgr.h"
 
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -442,7 +445,7 @@ TEST_F(PeripheryWindows, TheJukeBoxDancesTellsTheServerThenPlaysAndOtherwiseOnly
     EXPECT_EQ(GetCurrentBgmName(), "JukeBox\\03_Dive_to_your_eyes.mp3");
     EXPECT_TRUE(juke->IsPlaying());
     // Leaving the dance stops it.
-    CUIJukeBox::StopSongOf(&ui);
+    screens::TellWindow(CUIJukeBox::kWindowId, screens::kJukeBoxSongStopped);
     EXPECT_FALSE(juke->IsPlaying());
     world.Scene().RemoveEntity(banker);
 }

@@ -119,8 +119,6 @@ TEST(TutorialScript, StepsBlocksInOrderWithRewindsAndWaits) {
     EXPECT_EQ(script.GetSwitch(4), 1);
     EXPECT_EQ(script.GetSwitch(6), 1);
     EXPECT_EQ(script.GetNavigationTarget().x, -1.0f);  // no rectangles, no target
-    EXPECT_EQ(ClassCodeToRace(0x30400), 2);
-    EXPECT_EQ(ClassCodeToRace(0x0300), 100);
 }
 
 // The server's objective answers as they arrive: result, quest id, index; quest id, index, count.
