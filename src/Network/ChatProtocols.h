@@ -38,6 +38,23 @@ struct ChatGmNoticeRequest {
     std::string text;
 };
 
+// Content switches the chat reads.
+inline constexpr int kContentGuildChat = 16;
+inline constexpr int kContentGuildLeaderChat = 29;
+inline constexpr int kContentBaccarat1 = 30;
+inline constexpr int kContentBaccarat2 = 31;
+inline constexpr int kContentCardGameNotice = 151;
+inline constexpr int kContentCardGameRoom = 153;
+inline constexpr int kContentChatSubmit = 204;
+
+// True while the card-game window (331) sits in a room and its content switch is on.
+bool InCardGameRoom(int content = kContentCardGameRoom);
+
+// A game text by number; empty when the text manager or the text is missing.
+std::string ChatText(int number);
+// True while the content switch is on.
+bool ChatContentOn(int content);
+
 // The request opcode of a chat type; 0 for a type that sends nothing.
 uint32_t ChatRequestOpcode(int chatType);
 // The longest line a player sends and the longest whisper addressee.

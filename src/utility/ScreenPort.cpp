@@ -244,3 +244,19 @@ void ShowSiegeMenu(EntityObjectClass* entity) {
 LoginSteps* LoadingSheet() { return g_session.loadingSheet ? g_session.loadingSheet() : nullptr; }
 
 }  // namespace screens
+
+// people (wall): the chat's lines and whisper switch.
+namespace screens {
+namespace {
+ChatPort g_chat;
+}  // namespace
+
+void SetChatPort(const ChatPort& port) { g_chat = port; }
+void PostChatLine(const ChatLine& line) {
+    if (g_chat.postChatLine) g_chat.postChatLine(line);
+}
+void SetWhisperAccept(bool accept) {
+    if (g_chat.setWhisperAccept) g_chat.setWhisperAccept(accept);
+}
+
+}  // namespace screens

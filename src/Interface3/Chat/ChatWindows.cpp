@@ -50,23 +50,6 @@ size_t WholeCharacters(const char* text, size_t length) {
 
 }  // namespace
 
-std::string ChatText(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ChatContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
-bool InCardGameRoom(int content) {
-    if (!ChatContentOn(content)) return false;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    const auto* cards = ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
-    return cards && cards->IsInRoom();
-}
 
 CChatWindows::CChatWindows() = default;
 
