@@ -8,7 +8,7 @@
 # files among the windows (the guild data and its warehouse, the fish manager, the option settings, targeting, what the
 # mouse carries, the test service's options, the net commands, the entities' state machine and its messages, the arena's
 # schedule, the character types' index, the two-card game's room record, the baccarat hall's model, the textures made
-# in memory of utility/UITextureHelper, the dungeon's fading pictures) belong to the model:
+# in memory of utility/UITextureHelper, the dungeon's fading pictures, the chat line's link record) belong to the model:
 # including them is no screen include, and their own includes are checked as the model's.
 # Windows send their requests through typed request functions of the model, never through the raw
 # send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
@@ -25,7 +25,7 @@ model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishMana
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
   Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
-  utility/UITextureHelper Interface3/PvpDungeon/IndunImageOverlay)
+  utility/UITextureHelper Interface3/PvpDungeon/IndunImageOverlay Interface/ChattingLinkInfo)
 model_files=()
 for name in "${model_in_screens[@]}"; do
   for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done
