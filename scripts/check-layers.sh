@@ -32,17 +32,19 @@ for name in "${model_in_screens[@]}"; do
 done
 # The windows the layout files in a model folder (rules/UI*, utility/UI*) are screen headers too.
 screens='((Interface|Interface3|Frame|Sheet3)/|(rules|utility)/UI[A-Z])'
+# None left is no failure (grep finds nothing).
 includes() {
   grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" "${model_files[@]}" \
     --include='*.h' --include='*.cpp' | grep -vE '(^|/)UI[A-Z][^/:]*:' |
     sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' |
-    grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u
+    grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u || true
 }
 screen_files() {
   find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \) | grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
 }
 raw_sends() {
-  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/'
+  # None left is no failure (grep finds nothing).
+  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/' || true
 }
 if [ "${1:-}" = "--list" ]; then
   includes
@@ -55,7 +57,8 @@ fi
 status=0
 allow="$here/cmake/layer-allow.txt"
 found="$(includes)"
-listed="$(grep -vE '^(#|$)' "$allow" | LC_ALL=C sort -u)"
+# An empty list is no failure (grep finds nothing).
+listed="$({ grep -vE '^(#|$)' "$allow" || true; } | LC_ALL=C sort -u)"
 new="$(LC_ALL=C comm -23 <(printf '%s\n' "$found") <(printf '%s\n' "$listed") | sed '/^$/d')"
 gone="$(LC_ALL=C comm -13 <(printf '%s\n' "$found") <(printf '%s\n' "$listed") | sed '/^$/d')"
 if [ -n "$new" ]; then
@@ -70,8 +73,8 @@ if [ -n "$gone" ]; then
 fi
 # Raw sends of screen files: none beyond the counts that stood before.
 sends="$(raw_sends)"
-sends_listed="$(grep -vE '^(#|$)' "$here/cmake/send-allow.txt" | LC_ALL=C sort -u)"
-sends_changed="$(LC_ALL=C comm -3 <(printf '%s\n' "$sends" | LC_ALL=C sort -u) <(printf '%s\n' "$sends_listed") | sed '/^$/d')"
+sends_listed="$({ grep -vE '^(#|$)' "$here/cmake/send-allow.txt" || true; } | LC_ALL=C sort -u)"
+sends_changed="$(LC_ALL=C comm -3 <(printf '%s\n' "$sends" | LC_ALL=C sort -u) <(printf '%s\n' "$sends_listed") | sed '/^[[:space:]]*$/d')"
 if [ -n "$sends_changed" ]; then
   echo "layers: raw sends of screen files differ from cmake/send-allow.txt (a window sends through a typed request"
   echo "function; a count that went down is written down, one that went up is a new raw send):"

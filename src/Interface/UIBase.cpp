@@ -16,8 +16,8 @@
 #include "Interface/UIMgr.h"
 #include "app/GameClientManager.h"
 #include "platform/FileSystem.h"
-#include "utility/TextureHandles.h"
 #include "platform/gfx/RenderDevice.h"
+#include "utility/ClientRoot.h"
 
 #include <algorithm>
 
@@ -113,7 +113,7 @@ bool CUIBase::IsMouseInRect() const {
     return IsPointInside(x, y);
 }
 
-std::string CUIBase::ClientRoot() { return textures::ClientRoot(); }
+std::string CUIBase::ClientRoot() { return ::ClientRoot(); }
 
 std::string CUIBase::LayoutPath(const char* file) {
     const std::string root = ClientRoot();

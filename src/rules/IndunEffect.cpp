@@ -1,19 +1,19 @@
 #include "rules/IndunEffect.h"
 
 #include "Actor/Physics.h"
+#include "app/GameClientManager.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
-#include "app/GameClientManager.h"
 #include "utility/ImageRegistry.h"
-#include "utility/TextureHandles.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"
 #include "rules/IndunSystem.h"
+#include "utility/ClientRoot.h"
 
 #include <cstdlib>
 
@@ -80,7 +80,7 @@ CIndunEffect::CIndunEffect()
     for (int n = 0; n < kMusicLists; ++n)
         for (const char* name : kMusicNames[size_t(n)]) musicLists[n].push_back(name);
     for (int n = 0; n < kImages; ++n) {
-        std::string path = textures::ClientRoot() + "\\bitmaps\\interface4\\Enchant\\" + IndunImageFile(n);
+        std::string path = ClientRoot() + "\\bitmaps\\interface4\\Enchant\\" + IndunImageFile(n);
         const ResHandle handle = CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
         images[n] = handle.IsNull() ? nullptr : CUITextureMgr::TextureOfHandle(handle);
     }

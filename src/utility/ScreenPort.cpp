@@ -260,3 +260,12 @@ void SetWhisperAccept(bool accept) {
 }
 
 }  // namespace screens
+
+// wallmodel: the bank windows.
+namespace screens {
+namespace {
+BankWindowState* (*g_bankFinder)(int) = nullptr;
+}  // namespace
+void SetBankWindowFinder(BankWindowState* (*finder)(int windowId)) { g_bankFinder = finder; }
+BankWindowState* FindBankWindow(int windowId) { return g_bankFinder ? g_bankFinder(windowId) : nullptr; }
+}  // namespace screens

@@ -1,15 +1,11 @@
 #include "utility/TextureHandles.h"
 
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
-#include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
-#include "platform/FileSystem.h"
 
 #include <cctype>
 
 namespace textures {
-
-std::string ClientRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
 
 ResHandle Load(std::string& path, int loadKind) {
     for (char& c : path) c = char(std::tolower(static_cast<unsigned char>(c)));

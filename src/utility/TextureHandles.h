@@ -10,9 +10,6 @@ namespace gfx { class Texture; }
 
 namespace textures {
 
-// The folder the client's data files lie under: the engine's root, else the game's folder.
-std::string ClientRoot();
-
 // How the interface's images and the item icons load.
 constexpr int kImageLoadKind = 4;
 

@@ -42,9 +42,9 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // the status exchange also its "Group1" row; the etc items last the transcendence stone, the transcendence recipes the
         // practice blade's.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 11 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 13 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin"                          ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 38 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 42 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
                               : name == "ItemCostume.bin"                                                  ? ": 4 records"

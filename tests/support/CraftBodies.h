@@ -72,6 +72,72 @@ inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint3
 }
 // 0x1458, 1 byte: the binding release's result (0 released, else an item error).
 inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
+// 0x230F, 34 bytes: result, success flag, destroyed flag (0: the demo destroys nothing), the
+// weapon's {type, id} at +3 with its inventory and slot, the booster's at +13 and +21, no side item
+// (+23 zero, slot 255), the weapon's level at +33.
+inline std::vector<uint8_t> EquipReinforceAnswer(uint8_t result, bool success, const ItemPartBytes& item,
+                                                 const ItemPartBytes& booster, uint8_t level) {
+    LeBytes b(34);
+    b.At(0).U8(result).U8(success ? 1 : 0).U8(0).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);
+    b.U32(booster.type).U32(booster.id).U8(booster.inventory).U8(booster.slot).At(32).U8(255).U8(level);
+    return BytesOf(b);
+}
+// 0x1472, 23 bytes: the safe reinforcement's result, success flag, the item's and the ticket's
+// references {type, id, inventory, slot} at +2 and +12, the item's level at +22.
+inline std::vector<uint8_t> SafeReinforceAnswer(uint8_t result, bool success, const ItemPartBytes& item,
+                                                const ItemPartBytes& ticket, uint8_t level) {
+    return BytesOf(LeBytes(23).At(0).U8(result).U8(success ? 1 : 0).U32(item.type).U32(item.id).U8(item.inventory)
+                       .U8(item.slot).U32(ticket.type).U32(ticket.id).U8(ticket.inventory).U8(ticket.slot).U8(level));
+}
+// 0x1467, 62 bytes: the recycling's result (0, else an item error) and the new item's QR_ITEM at +1.
+inline std::vector<uint8_t> RecycleAnswer(uint8_t result, const QrItemBytes& made) {
+    return BytesOf(LeBytes(62).At(0).U8(result).Bytes(made.Bytes()));
+}
+// 0x1416, 63 bytes: the point reset composition's error, success flag and the product's QR_ITEM at +2.
+inline std::vector<uint8_t> PointResetComposeAnswer(uint8_t error, bool success, const QrItemBytes& product) {
+    return BytesOf(LeBytes(63).At(0).U8(error).U8(success ? 1 : 0).Bytes(product.Bytes()));
+}
+// The point reset item uses: the used item's {type, id, inventory, slot}, then (with the stack
+// byte) the stack left, the 176-byte status record, i32 free points, the show flag and a tail.
+// 0x1417, 205 bytes (tail: six i16 base stats); 0x1433, 204 bytes, the same without the stack byte.
+inline std::vector<uint8_t> StatResetAnswer(bool withStack, uint8_t result, const ItemPartBytes& item,
+                                            const std::vector<uint8_t>& status, int32_t points, bool shown,
+                                            const int16_t (&base)[6]) {
+    const size_t shift = withStack ? 0 : 1;
+    LeBytes b(205 - shift);
+    b.At(0).U8(result).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);
+    if (withStack) b.U8(item.stack);
+    b.At(12 - shift).Bytes(std::string(status.begin(), status.begin() + std::min<size_t>(status.size(), 176)));
+    b.At(188 - shift).I32(points).U8(shown ? 1 : 0);
+    for (int16_t v : base) b.I16(v);
+    return BytesOf(b);
+}
+// 0x1418, 194 bytes: as 0x1417 up to the show flag at +192, then the reset-all flag at +193.
+inline std::vector<uint8_t> SkillResetAnswer(uint8_t result, const ItemPartBytes& item, const std::vector<uint8_t>& status,
+                                             int32_t points, bool shown, bool all) {
+    LeBytes b(194);
+    b.At(0).U8(result).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot).U8(item.stack);
+    b.At(12).Bytes(std::string(status.begin(), status.begin() + std::min<size_t>(status.size(), 176)));
+    b.At(188).I32(points).U8(shown ? 1 : 0).U8(all ? 1 : 0);
+    return BytesOf(b);
+}
+// 0x1404-0x1407, 34 bytes: result, success flag, the item's {type, id, inventory, slot} at +2, the
+// lowered value (i16) at +12, the purse (i64) at +14, the stone used {type, id, inventory, slot} at
+// +22 (zeroes without one) and the answered opcode at +32.
+inline std::vector<uint8_t> DownEnchantAnswer(uint8_t result, bool success, const ItemPartBytes& item, int16_t value,
+                                              int64_t money, const ItemPartBytes& stone, uint16_t opcode) {
+    LeBytes b(34);
+    b.At(0).U8(result).U8(success ? 1 : 0).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot).I16(value).I64(money);
+    b.U32(stone.type).U32(stone.id).U8(stone.inventory).U8(stone.slot).U16(opcode);
+    return BytesOf(b);
+}
+// 0x142F-0x1432 (21 bytes) and 0x142E (22 bytes), the lowerings' short form: result, the item's type
+// and id, the success flag at +9, its inventory and slot, the new value (a byte) at +12.
+inline std::vector<uint8_t> DownEnchantShortAnswer(size_t size, uint8_t result, const ItemPartBytes& item, bool success,
+                                                   uint8_t value) {
+    return BytesOf(LeBytes(size).At(0).U8(result).U32(item.type).U32(item.id).U8(success ? 1 : 0).U8(item.inventory)
+                       .U8(item.slot).U8(value));
+}
 // 0x144D, 682 bytes: result, made flag, a byte, the made item's QR_ITEM at +3, 610 bytes, i64 the fee
 // charged at +674.
 inline std::vector<uint8_t> OptionItemAnswer(uint8_t result, bool made, const QrItemBytes& item, int64_t fee) {

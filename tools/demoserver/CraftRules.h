@@ -24,10 +24,10 @@ inline const std::vector<TownNpc>& Town() {
         {0x50015, 634, 980, -60, "the composer: weapon composition"},
         {0x50017, 635, 380, -300, "the extractor: equipment extraction"},
         {0x5001A, 636, 530, -300, "the option composer: option items and the ascent skill"},
-        {0x50018, 637, 680, -300, "the lowerer: enchant lowering"},
+        {0x50018, 637, 680, -300, "the lowerer: rank and ability lowering"},
         {0x50032, 638, 830, -300, "the gathering master: the miner's craft"},
         {0x5000E, 639, 980, -300, "the refiner: processing ore"},
-        {0x5000F, 640, 380, -540, "the resetter: the stat point reset"},
+        {0x5000F, 640, 380, -540, "the resetter: the stat and skill reset scrolls from two reset materials"},
         {0x50019, 642, 530, -540, "the transcendence keeper: the transcendence mall"},
         {0x50013, 643, 680, -540, "the status exchanger: the status exchange"},
         {0x5000A, 644, 830, -540, "the ticket ferryman: the ticket window"},
@@ -45,13 +45,13 @@ constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC 
 // What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
 constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
-constexpr uint32_t kReinforceStoneType = 0x2F1201;
+constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
 // composition page counts items, not stacks): one a purchase.
 constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008;
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,         kReinforceStoneType,
-                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType};
+                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
@@ -112,7 +112,7 @@ constexpr uint8_t kReinforceNotReinforceable = 7, kReinforceNoStone = 8;  // ite
 inline bool ReinforceSucceeds(uint8_t level, uint32_t attempt) { return level < 3 || attempt % 2 == 1; }
 
 // ---- Lowering (the level lowerer, NPC.tsv job 1029: the equip-level window; the lowerer's own window,
-// rank and ability lowering, is not played): the veteran blade needs level 10 (ItemWeapon.tsv
+// rank and ability lowering, is below): the veteran blade needs level 10 (ItemWeapon.tsv
 // attribute 5); a lowering takes an item of the bags down 1, 2 or 3 levels, never below 1, for the
 // price of that many levels (its LevelEnchantPrice0-2), and always succeeds. An item's lowered level
 // is kept with it (table item_equip_levels); a character below an item's level cannot wear it.
@@ -143,6 +143,77 @@ constexpr int16_t kBindable = 1, kBound = 3;
 inline bool BoundWhenBought(uint32_t type) { return type == kPracticeBladeType; }
 constexpr uint8_t kReleaseRefused = 7;  // the item error the release answer carries
 
+// ---- The point reset. At the resetter (NPC job 1032; the demo's service has content switch 80 off,
+// so its row opens the composition window, 231) two reset materials make a stat or a skill reset
+// scroll: a material's reset value is InitItem.tsv's (the reset crystal 500,000), the chance is their
+// total over 1,000,000, and the demo's composition succeeds when the total reaches it (two crystals);
+// short of it the materials are used up and nothing is made. Both materials go, as the client deletes
+// them. The extractor gives a crystal for the merchant's veteran blade (DecompositionInfo.tsv).
+// The scrolls (no shop lists their kinds), used from the bags: the stat reset gives back
+// the points of every level (the demo spends none: base stats stay 10), the skill reset forgets the
+// skills learned for a point and gives the points back; the two known from the start stay.
+constexpr uint32_t kResetterType = 0x5000F;
+constexpr uint32_t kStatResetScrollType = 0x2C044D, kSkillResetScrollType = 0x2C0454;
+constexpr uint32_t kResetCrystalType = 0x2F1104;
+inline int32_t ResetValue(uint32_t type) { return type == kResetCrystalType ? 500000 : 0; }
+constexpr int64_t kResetCertain = 1000000;
+constexpr uint8_t kResetMaterialRefused = 78;  // "That item cannot be used for this composition."
+constexpr uint8_t kResetUseRefused = 1;        // the item answers' general refusal
+constexpr uint32_t kCrystalSourceType = kVeteranBladeType;  // what the extractor turns into a crystal
+
+// ---- Rank and ability lowering (the lowerer, NPC job 1031: window 40, its stat and rank pages).
+// The merchant's enchanted blade comes at rank 5 with strength, dexterity and intelligence levels 4
+// (its records' attributes 11, 6, 7, 8); a lowering takes the rank exactly one down (to 1-9) or a
+// level to a chosen 1-4 below it, for the Money of ItemEnchant.tsv's row for the target. It succeeds
+// when the row's SuccessRate and the lowering stone's bonus (attribute 143; the supplier sells it,
+// 10) reach 100: the rank rows say 100, the stat rows 90, so a level needs a stone. The price is taken
+// and a given stone used either way. The values are kept with the item (table item_enchants).
+constexpr uint32_t kLowererType = 0x50018, kEnchantedBladeType = 2622443;
+constexpr int kLoweringStoneBonus = 10;
+struct EnchantRule {
+    uint32_t type;
+    uint8_t rank, levels;                  // as bought: the rank and each of the three stat levels
+    int32_t rankRate, rankMoney;           // per rank: rate, the target rank's money is rankMoney x rank
+    int32_t statRate, statMoney;           // per stat level: the same
+};
+inline const EnchantRule* FindEnchant(uint32_t type) {
+    static const EnchantRule rules[] = {{kEnchantedBladeType, 5, 4, 100, 100, 90, 500}};
+    for (const EnchantRule& r : rules)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+constexpr int kMostRank = 9, kMostStatLevel = 4;
+
+// ---- Recycling (the recycle window of the mini map's menu, no NPC): 2 to 10 pieces of one demo
+// weapon of the bags give one new item, in the first free bag slot: short swords the training sword
+// the reinforcer takes. Anything else is refused with the composition's item error.
+//
+// Safe reinforcement: the reinforce ticket (ItemEtc.tsv kind 244, its cap 12 in attribute 170),
+// double-clicked, opens its window; the training sword carried onto it and Reinforce raise the
+// sword's reinforcement level by one, always, below the cap; the ticket is used. Refused with the
+// reinforcement's item error: another item or ticket, a level not the next, the cap reached.
+// Practice blades give a reinforce ticket (the safe reinforcement's, below).
+constexpr uint32_t kReinforceTicketType = 0x2F1205;
+// Veteran blades give a weapon booster (the equipment reinforcement's, below).
+constexpr uint32_t kWeaponBoosterType = 0x2F1206;
+inline uint32_t RecycledInto(uint32_t type) {
+    return type == 3001 ? kTrainingSwordType
+         : type == kPracticeBladeType ? kReinforceTicketType
+         : type == kVeteranBladeType ? kWeaponBoosterType
+                                     : 0;
+}
+constexpr int kFewestRecycled = 2, kMostRecycled = 10;
+constexpr uint8_t kRecycleRefused = kResetMaterialRefused;
+constexpr uint8_t kTicketCap = 12;
+
+// Equipment reinforcement: the weapon booster (ItemEtc.tsv kind 160, for weapons: attribute 120 = 1),
+// double-clicked, opens its window; the merchant's booster blade (a class 17 weapon, whose level is
+// its option 79) carried onto it and Reinforce: the booster is used and the level rises by the
+// reinforcer's rule (always up to 3, then on odd attempts; a failure keeps the level, nothing is
+// destroyed), at most kReinforceMax. The demo has no side item: a request naming one is refused.
+constexpr uint32_t kBoosterBladeType = 2622444;
+constexpr uint8_t kProductLevelOption = 79;
+constexpr uint8_t kNoSideSlot = 255;
 // ---- Option items (ItemOptionCombination.tsv, the option composer's recipes): a number of items of
 // one type and a fee make one item of another; every composition succeeds. The answer's refusal is
 // the composition window's error (its "not composed" line).
@@ -252,7 +323,9 @@ inline const MerchantGood* FindMerchantGood(uint32_t type) {
                                          {kPracticeBladeType, 100, 1},
                                          {3003, 10, 20},  // the throwing knives
                                          {kVeteranBladeType, 100, 1},
-                                         {kTrainingSwordType, 100, 1}};
+                                         {kTrainingSwordType, 100, 1},
+                                         {kEnchantedBladeType, 100, 1},
+                                         {kBoosterBladeType, 100, 1}};
     for (const MerchantGood& g : goods)
         if (g.type == type) return &g;
     return nullptr;

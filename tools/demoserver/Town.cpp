@@ -36,7 +36,9 @@ bool MakeTownTables(WorldStore& store) {
                             " ON DELETE CASCADE, id INTEGER NOT NULL, count INTEGER NOT NULL, state INTEGER NOT NULL,"
                             " time INTEGER NOT NULL, PRIMARY KEY (owner, id));"
                             "CREATE TABLE IF NOT EXISTS item_bindings (item INTEGER PRIMARY KEY, flags INTEGER NOT NULL);"
-                            "CREATE TABLE IF NOT EXISTS item_equip_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL);",
+                            "CREATE TABLE IF NOT EXISTS item_equip_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS item_enchants (item INTEGER PRIMARY KEY, rank INTEGER NOT NULL,"
+                            " strength INTEGER NOT NULL, dexterity INTEGER NOT NULL, intelligence INTEGER NOT NULL);",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -111,6 +113,34 @@ uint8_t EquipLevelOf(WorldStore& store, uint32_t item, uint32_t type) {
             return true;
         });
     return level;
+}
+
+// An item's rank and its three stat enchant levels (the rank lowering's attribute 11, the stat
+// lowering's 6, 7, 8): as lowered, else its type's; all 0 for an item without them.
+struct Enchant {
+    uint8_t values[4] = {0, 0, 0, 0};  // rank, strength, dexterity, intelligence
+};
+
+Enchant EnchantOf(WorldStore& store, uint32_t item, uint32_t type) {
+    Enchant e;
+    const rules::EnchantRule* rule = rules::FindEnchant(type);
+    if (!rule) return e;
+    e = Enchant{{rule->rank, rule->levels, rule->levels, rule->levels}};
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT rank, strength, dexterity, intelligence FROM item_enchants WHERE item = ?");
+        q.Bind(1, int64_t(item));
+        if (q.Step() == SQLITE_ROW)
+            for (int i = 0; i < 4; ++i) e.values[i] = uint8_t(q.Int(i));
+        return true;
+    });
+    return e;
+}
+
+bool WriteEnchant(sqlite3* db, uint32_t item, const Enchant& e) {
+    Statement w(db, "INSERT OR REPLACE INTO item_enchants (item, rank, strength, dexterity, intelligence) VALUES (?, ?, ?, ?, ?)");
+    w.Bind(1, int64_t(item));
+    for (int i = 0; i < 4; ++i) w.Bind(2 + i, int64_t(e.values[i]));
+    return w.Run();
 }
 
 // An achievement's progress: the objective's count, its state (counted, confirmed, claimed) and
@@ -212,6 +242,13 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
     }
     return ok;
 }
+
+// Takes the item out of the character's items (all of its stack).
+void RemoveItem(Character& c, uint32_t id) {
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(), [&](const Item& i) { return i.id == id; }), c.items.end());
+}
+
+kit::ItemPartBytes PartOf(const Item& i, uint8_t stackLeft) { return kit::ItemPartBytes{i.type, i.id, i.place, i.slot, stackLeft}; }
 
 // ---- Achievements of first acts: every character has them under way from the start; the act
 // counts the objective (the count notice), the client reports it met and the server confirms it, and
@@ -425,17 +462,18 @@ const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
     return "composition";
 }
 
-// 0x2309: a weapon, at the extractor, gives back iron ore.
+// 0x2309: a weapon, at the extractor, gives back iron ore; the veteran blade a reset crystal.
 const char* Extract(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 18) ? BagItem(s, in, 0) : nullptr;
     Item ore;
     const Character before = s.me;
-    bool ok = item && rules::Extractable(item->type) && AtTownNpc(s, rules::kExtractorType);
+    const bool crystal = item && item->type == rules::kCrystalSourceType;
+    bool ok = item && (crystal || rules::Extractable(item->type)) && AtTownNpc(s, rules::kExtractorType);
     if (ok) {
-        const uint32_t gone = item->id;
-        s.me.items.erase(std::remove_if(s.me.items.begin(), s.me.items.end(), [&](const Item& i) { return i.id == gone; }),
-                         s.me.items.end());
-        ok = PutInBags(s, rules::kIronOreType, rules::kExtractedOre, ore) && Commit(s, before);
+        RemoveItem(s.me, item->id);
+        ok = (crystal ? PutInBags(s, rules::kResetCrystalType, 1, ore)
+                      : PutInBags(s, rules::kIronOreType, rules::kExtractedOre, ore)) &&
+             Commit(s, before);
     }
     if (!ok) {
         s.me = before;
@@ -484,27 +522,34 @@ const char* Reinforce(Session& s, const kit::LeView& in) {
 
 // 0x1403: an item of the bags with an equip level, at the level lowerer: its level down by 1 to 3 (the
 // request carries the change negated; never below 1) for the price of that many levels, in one step.
-const char* LowerLevel(Session& s, const kit::LeView& in) {
-    Item* item = in.Has(0, 20) ? BagItem(s, in, 8) : nullptr;
+// 0x142E, its short form, is the same request with a stone's reference after it (the demo's lowering
+// needs none), answered in 22 bytes.
+const char* LowerLevel(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool shortForm = opcode == 0x142E;
+    Item* item = in.Has(0, shortForm ? 30 : 20) ? BagItem(s, in, 8) : nullptr;
     const rules::EquipLevelRule* rule = item ? rules::FindEquipLevel(item->type) : nullptr;
     const int down = -int(int16_t(in.U16(18)));
     const uint8_t level = rule ? EquipLevelOf(s.store, item->id, item->type) : 0;
     const int64_t price = rule && down >= 1 && down <= rules::kMostLevelsDown ? rule->prices[down - 1] : 0;
     bool ok = rule && price > 0 && level > down && s.me.money >= price &&
               AtTownNpc(s, rules::kLevelLowererType, in.U32(0), in.U32(4));
-    const uint32_t type = item ? item->type : 0, id = item ? item->id : 0;
+    const kit::ItemPartBytes part = item ? PartOf(*item, item->stack) : kit::ItemPartBytes{};
     const uint8_t now = ok ? uint8_t(level - down) : level;
     if (ok) {
         const Character before = s.me;
         s.me.money -= price;
         ok = Commit(s, before, [&](sqlite3* db) {
             Statement w(db, "INSERT OR REPLACE INTO item_equip_levels (item, level) VALUES (?, ?)");
-            return w.Bind(1, int64_t(id)).Bind(2, int64_t(now)).Run();
+            return w.Bind(1, int64_t(part.id)).Bind(2, int64_t(now)).Run();
         });
     }
-    s.Send(0x1403, kit::LevelDownAnswer(ok ? 0 : rules::kLoweringRefused, type, id, ok, ok ? now : level, s.me.money));
+    const uint8_t result = ok ? 0 : rules::kLoweringRefused;
+    if (shortForm) s.Send(opcode, kit::DownEnchantShortAnswer(22, result, part, ok, now));
+    else s.Send(opcode, kit::LevelDownAnswer(result, part.type, part.id, ok, now, s.me.money));
     if (!ok) return "enchant lowering refused";
-    Log("%s lowered item %u to level %u for %lld", s.me.name.c_str(), id, unsigned(now), static_cast<long long>(price));
+    // The short answer carries no purse.
+    if (shortForm) s.Send(0x1506, kit::MoneyNotice(0, -price, s.me.money));
+    Log("%s lowered item %u to level %u for %lld", s.me.name.c_str(), part.id, unsigned(now), static_cast<long long>(price));
     return "enchant lowering";
 }
 
@@ -530,6 +575,227 @@ const char* ReleaseBinding(Session& s, const kit::LeView& in) {
     if (!ok) return "binding release refused";
     Log("%s released the binding of item %u", s.me.name.c_str(), released);
     return "binding release";
+}
+
+// ---- The point reset ----
+
+// 0x1416: two reset materials of the bags, at the resetter, make the stat (product 0) or the skill
+// (product 1) reset scroll. The client's total at +29 must be the server's own; both materials go.
+const char* ComposePointReset(Session& s, const kit::LeView& in) {
+    Item* a = in.Has(0, 33) ? BagItem(s, in, 9) : nullptr;
+    Item* b = in.Has(0, 33) ? BagItem(s, in, 19) : nullptr;
+    const int64_t total = a && b ? int64_t(rules::ResetValue(a->type)) + rules::ResetValue(b->type) : 0;
+    const uint8_t product = in.U8(8);
+    bool ok = a && b && a != b && rules::ResetValue(a->type) > 0 && rules::ResetValue(b->type) > 0 &&
+              product <= 1 && int64_t(in.U32(29)) == total && AtTownNpc(s, rules::kResetterType, in.U32(0), in.U32(4));
+    const bool success = total >= rules::kResetCertain;
+    Item made;
+    const Character before = s.me;
+    if (ok) {
+        const uint32_t first = a->id, second = b->id;
+        RemoveItem(s.me, first);
+        RemoveItem(s.me, second);
+        ok = (!success || PutInBags(s, product ? rules::kSkillResetScrollType : rules::kStatResetScrollType, 1, made)) &&
+             Commit(s, before);
+    }
+    if (!ok) {
+        s.me = before;
+        s.Send(0x1416, kit::PointResetComposeAnswer(rules::kResetMaterialRefused, false, kit::QrItemBytes()));
+        return "point reset composition refused";
+    }
+    s.Send(0x1416, kit::PointResetComposeAnswer(0, success, success ? Record(s.store, made) : kit::QrItemBytes()));
+    Log("%s composed two reset materials: %s", s.me.name.c_str(),
+        !success ? "nothing made" : product ? "a skill reset scroll" : "a stat reset scroll");
+    return success ? "point reset composition" : "point reset composition: failure";
+}
+
+// A reset scroll of the type at the reference: one of its stack is used. Null when it is none.
+Item* UseResetScroll(Session& s, const kit::LeView& in, size_t size, uint32_t type, uint8_t& stackLeft) {
+    Item* scroll = in.Has(0, size) ? BagItem(s, in, 0) : nullptr;
+    if (!scroll || scroll->type != type) return nullptr;
+    stackLeft = uint8_t(scroll->stack - 1);
+    return scroll;
+}
+
+// 0x1417 / 0x1433: the stat reset scroll gives back the points of every level above the first.
+const char* ResetStats(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool withStack = opcode == 0x1417;
+    uint8_t left = 0;
+    Item* scroll = UseResetScroll(s, in, 10, rules::kStatResetScrollType, left);
+    const int16_t base[6] = {10, 10, 10, 10, 10, 10};
+    const kit::ItemPartBytes used = scroll ? PartOf(*scroll, left) : kit::ItemPartBytes{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0};
+    bool ok = scroll != nullptr;
+    if (ok) {
+        const Character before = s.me;
+        if (--scroll->stack == 0) RemoveItem(s.me, used.id);
+        s.me.statPoints = rules::kStatPointsPerLevel * (s.me.level - 1);
+        ok = Commit(s, before);
+    }
+    s.Send(opcode, kit::StatResetAnswer(withStack, ok ? 0 : rules::kResetUseRefused, used, s.StatusRecord(),
+                                        ok ? s.me.statPoints : 0, ok, base));
+    if (!ok) return "stat reset refused";
+    Log("%s reset the stat points: %d free", s.me.name.c_str(), s.me.statPoints);
+    return "stat reset";
+}
+
+// 0x1418: the skill reset scroll forgets the skills learned for a point and gives the points back;
+// the byte at +10 (the window's option) comes back as the answer's reset-all flag.
+const char* ResetSkills(Session& s, const kit::LeView& in) {
+    uint8_t left = 0;
+    Item* scroll = UseResetScroll(s, in, 11, rules::kSkillResetScrollType, left);
+    const kit::ItemPartBytes used = scroll ? PartOf(*scroll, left) : kit::ItemPartBytes{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0};
+    bool ok = scroll != nullptr && in.U8(10) <= 1;
+    int forgotten = 0;
+    if (ok) {
+        const Character before = s.me;
+        if (--scroll->stack == 0) RemoveItem(s.me, used.id);
+        for (const rules::SkillRule& r : rules::Skills())
+            if (!r.known && s.me.skills.erase(r.kind)) ++forgotten;
+        s.me.skillPoints = int16_t(s.me.skillPoints + forgotten);
+        ok = Commit(s, before);
+    }
+    s.Send(0x1418, kit::SkillResetAnswer(ok ? 0 : rules::kResetUseRefused, used, s.StatusRecord(), ok ? s.me.skillPoints : 0,
+                                         ok, ok && in.U8(10) == 1));
+    if (!ok) return "skill reset refused";
+    Log("%s reset the skills: %d forgotten, %d points free", s.me.name.c_str(), forgotten, int(s.me.skillPoints));
+    return "skill reset";
+}
+
+// ---- Rank and ability lowering ----
+
+// The lowerings of window 40 (0x1404 the rank, 0x1405-0x1407 strength, dexterity, intelligence) and
+// their short forms (0x142F-0x1432, the same order): {NPC id, the item, the target value, the
+// stone}; the short form {4 bytes, the item, the stone, the target value}. Checked against the
+// lowerer standing near, the item's values and the table's price and the purse; the price and the
+// stone are taken, and the value lowered when the rate with the stone's bonus reaches 100.
+const char* LowerEnchant(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool shortForm = opcode >= 0x142F;
+    const int which = shortForm ? opcode - 0x142F : opcode - 0x1404;  // 0 the rank, 1-3 a stat
+    const size_t stoneAt = shortForm ? 14 : 15, targetAt = shortForm ? 24 : 14;
+    const bool whole = in.Has(0, 25);
+    Item* item = whole ? BagItem(s, in, 4) : nullptr;
+    const bool withStone = whole && in.U32(stoneAt) != 0;
+    Item* stone = withStone ? BagItem(s, in, stoneAt) : nullptr;
+    const rules::EnchantRule* rule = item ? rules::FindEnchant(item->type) : nullptr;
+    Enchant e = item ? EnchantOf(s.store, item->id, item->type) : Enchant{};
+    const int target = whole ? in.U8(targetAt) : 0, now = e.values[which];
+    const bool fits = which == 0 ? target >= 1 && target <= rules::kMostRank && now - target == 1
+                                 : target >= 1 && target <= rules::kMostStatLevel && now > target;
+    const int64_t price = rule ? int64_t(which == 0 ? rule->rankMoney : rule->statMoney) * target : 0;
+    bool ok = rule && fits && (!withStone || (stone && stone != item && stone->type == rules::kLoweringStoneType)) &&
+              s.me.money >= price && AtTownNpc(s, rules::kLowererType, rules::kLowererType, in.U32(0));
+    const int rate = (rule ? (which == 0 ? rule->rankRate : rule->statRate) : 0) + (stone ? rules::kLoweringStoneBonus : 0);
+    const bool success = ok && rate >= 100;
+    const kit::ItemPartBytes part = item ? PartOf(*item, item->stack) : kit::ItemPartBytes{};
+    const kit::ItemPartBytes used = ok && stone ? PartOf(*stone, 0) : kit::ItemPartBytes{};
+    if (ok) {
+        const Character before = s.me;
+        const uint32_t id = item->id;
+        s.me.money -= price;
+        if (stone && --stone->stack == 0) RemoveItem(s.me, stone->id);
+        if (success) e.values[which] = uint8_t(target);
+        ok = Commit(s, before, [&](sqlite3* db) { return WriteEnchant(db, id, e); });
+    }
+    const uint8_t result = ok ? 0 : rules::kLoweringRefused;
+    if (shortForm) s.Send(opcode, kit::DownEnchantShortAnswer(21, result, part, success && ok, e.values[which]));
+    else s.Send(opcode, kit::DownEnchantAnswer(result, success && ok, part, e.values[which], s.me.money, used, opcode));
+    static const char* const names[] = {"rank", "strength", "dexterity", "intelligence"};
+    if (!ok) {
+        Log("%s's %s lowering refused", s.me.name.c_str(), names[which]);
+        return "lowering refused";
+    }
+    Log("%s's %s lowering of item %u to %d for %lld: %s", s.me.name.c_str(), names[which], part.id, target,
+        static_cast<long long>(price), success ? "lowered" : "failed");
+    return success ? "lowering" : "lowering: failure";
+}
+
+// 0x1472: {the item, the ticket, the level asked}: the training sword one level up with a ticket.
+const char* SafeReinforce(Session& s, const kit::LeView& in) {
+    Item* work = in.Has(0, 21) ? BagItem(s, in, 0) : nullptr;
+    Item* ticket = in.Has(0, 21) ? BagItem(s, in, 10) : nullptr;
+    Level level = work ? LevelOf(s.store, work->id) : Level{};
+    bool ok = work && ticket && work->type == rules::kTrainingSwordType && ticket->type == rules::kReinforceTicketType &&
+              level.level < rules::kTicketCap && in.U8(20) == level.level + 1;
+    if (ok) {
+        const Character before = s.me;
+        const uint32_t item = work->id, used = ticket->id;
+        ++level.level;
+        if (--ticket->stack == 0) RemoveItem(s.me, used);
+        ok = Commit(s, before, [&](sqlite3* db) {
+            Statement w(db, "INSERT OR REPLACE INTO item_levels (item, level, attempts) VALUES (?, ?, ?)");
+            return w.Bind(1, int64_t(item)).Bind(2, int64_t(level.level)).Bind(3, int64_t(level.attempts)).Run();
+        });
+    }
+    // The references as the request named them.
+    const kit::ItemPartBytes named{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0}, ticketNamed{in.U32(10), in.U32(14), in.U8(18), in.U8(19), 0};
+    s.Send(0x1472, kit::SafeReinforceAnswer(ok ? 0 : rules::kReinforceNotReinforceable, ok, named, ticketNamed, level.level));
+    if (!ok) return "safe reinforcement refused";
+    Log("%s reinforced the training sword with a ticket: level %u", s.me.name.c_str(), unsigned(level.level));
+    return "safe reinforcement";
+}
+
+// 0x230F: {the weapon, the booster, the side item (slot 255: none), a level}: the booster blade's
+// level by the reinforcer's rule, one booster used whatever comes of it.
+const char* ReinforceEquipment(Session& s, const kit::LeView& in) {
+    Item* work = in.Has(0, 31) ? BagItem(s, in, 0) : nullptr;
+    Item* booster = in.Has(0, 31) ? BagItem(s, in, 10) : nullptr;
+    const Level level = work ? LevelOf(s.store, work->id) : Level{};
+    bool ok = work && booster && work->type == rules::kBoosterBladeType && booster->type == rules::kWeaponBoosterType &&
+              in.U8(29) == rules::kNoSideSlot && level.level < rules::kReinforceMax;
+    Level next = level;
+    bool success = false;
+    const kit::ItemPartBytes part = work ? PartOf(*work, 1) : kit::ItemPartBytes{};
+    const kit::ItemPartBytes used = booster ? PartOf(*booster, 0) : kit::ItemPartBytes{};
+    if (ok) {
+        const Character before = s.me;
+        ++next.attempts;
+        success = rules::ReinforceSucceeds(level.level, next.attempts);
+        if (success) ++next.level;
+        if (--booster->stack == 0) RemoveItem(s.me, used.id);
+        ok = Commit(s, before, [&](sqlite3* db) {
+            Statement w(db, "INSERT OR REPLACE INTO item_levels (item, level, attempts) VALUES (?, ?, ?)");
+            return w.Bind(1, int64_t(part.id)).Bind(2, int64_t(next.level)).Bind(3, int64_t(next.attempts)).Run();
+        });
+    }
+    s.Send(0x230F, kit::EquipReinforceAnswer(ok ? 0 : rules::kCraftUnknownRecipe, ok && success, part, used,
+                                             ok ? next.level : level.level));
+    if (!ok) return "equipment reinforcement refused";
+    Log("%s reinforced the booster blade: %s, level %u", s.me.name.c_str(), success ? "success" : "failure",
+        unsigned(next.level));
+    return success ? "equipment reinforcement: success" : "equipment reinforcement: failure";
+}
+
+// ---- Recycling ----
+
+// 0x1467: {n, then n of ten item references} of one recyclable type in the bags, each once, give its
+// product; all n go.
+const char* Recycle(Session& s, const kit::LeView& in) {
+    const int n = in.Has(0, 101) ? in.U8(0) : 0;
+    std::vector<uint32_t> pieces;
+    uint32_t type = 0;
+    bool ok = n >= rules::kFewestRecycled && n <= rules::kMostRecycled;
+    for (int k = 0; ok && k < n; ++k) {
+        const Item* item = BagItem(s, in, size_t(1 + 10 * k));
+        ok = item && (k == 0 || item->type == type) &&
+             std::find(pieces.begin(), pieces.end(), item->id) == pieces.end();
+        if (ok) type = item->type, pieces.push_back(item->id);
+    }
+    const uint32_t product = ok ? rules::RecycledInto(type) : 0;
+    Item made;
+    const Character before = s.me;
+    ok = product != 0;
+    if (ok) {
+        for (uint32_t id : pieces) RemoveItem(s.me, id);
+        ok = PutInBags(s, product, 1, made) && Commit(s, before);
+    }
+    if (!ok) {
+        s.me = before;
+        s.Send(0x1467, kit::RecycleAnswer(rules::kRecycleRefused, kit::QrItemBytes()));
+        return "recycling refused";
+    }
+    s.Send(0x1467, kit::RecycleAnswer(0, Record(s.store, made)));
+    Log("%s recycled %d of item type %u into item %u", s.me.name.c_str(), n, type, made.id);
+    return "recycling";
 }
 
 // ---- Option items, the ascent skill, transcendence ----
@@ -664,15 +930,6 @@ struct Refused {
     const char* what;
 };
 constexpr Refused kRefused[] = {
-    {0x142E, 22, "enchant lowering refused: none in the demo"},
-    {0x1404, 34, "rank lowering refused: none in the demo"},
-    {0x1405, 34, "rank lowering refused: none in the demo"},
-    {0x1406, 34, "rank lowering refused: none in the demo"},
-    {0x1407, 34, "rank lowering refused: none in the demo"},
-    {0x142F, 21, "ability lowering refused: none in the demo"},
-    {0x1430, 21, "ability lowering refused: none in the demo"},
-    {0x1431, 21, "ability lowering refused: none in the demo"},
-    {0x1432, 21, "ability lowering refused: none in the demo"},
     {0x1428, 308, "multi composition refused: none in the demo"},
     {0x143C, 311, "multi composition refused: none in the demo"},
     {0x1429, 64, "upgrade composition refused: none in the demo"},
@@ -680,10 +937,7 @@ constexpr Refused kRefused[] = {
     {0x1440, 62, "option composition refused: none in the demo"},
     {0x1D29, 613, "potion composition refused: none in the demo"},
     {0x1D2C, 614, "potion composition refused: none in the demo"},
-    {0x1467, 62, "recycling refused: none in the demo"},
-    {0x146C, 67, "recycling refused: none in the demo"},
-    {0x1472, 23, "safe reinforcement refused: none in the demo"},
-    {0x230F, 34, "equipment reinforcement refused: none in the demo"},
+    {0x146C, 67, "the recycling window's combination refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
     {0x2324, 86, "accessory change refused: none in the demo"},
@@ -703,7 +957,14 @@ std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t
 
 void DescribeItem(WorldStore& store, kit::QrItemBytes& record) {
     record.options = ItemOptions(store, record.id);
+    // The booster blade's level is the class 17 items' option, not the weapons'.
+    if (record.type == rules::kBoosterBladeType)
+        for (auto& [kind, value] : record.options)
+            if (kind == rules::kWeaponLevelOption) kind = rules::kProductLevelOption;
     record.attribute5 = EquipLevelOf(store, record.id, record.type);
+    const Enchant e = EnchantOf(store, record.id, record.type);
+    record.attribute11 = e.values[0];
+    record.attribute6 = e.values[1], record.attribute7 = e.values[2], record.attribute8 = e.values[3];
 }
 
 uint8_t EquipLevel(WorldStore& store, const Item& item) { return EquipLevelOf(store, item.id, item.type); }
@@ -762,7 +1023,23 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x2309: return Extract(s, in);
         case 0x1453: return Reinforce(s, in);
         case 0x1458: return ReleaseBinding(s, in);
-        case 0x1403: return LowerLevel(s, in);
+        case 0x1403:
+        case 0x142E: return LowerLevel(s, opcode, in);
+        case 0x1404:
+        case 0x1405:
+        case 0x1406:
+        case 0x1407:
+        case 0x142F:
+        case 0x1430:
+        case 0x1431:
+        case 0x1432: return LowerEnchant(s, opcode, in);
+        case 0x1416: return ComposePointReset(s, in);
+        case 0x1417:
+        case 0x1433: return ResetStats(s, opcode, in);
+        case 0x1418: return ResetSkills(s, in);
+        case 0x1467: return Recycle(s, in);
+        case 0x1472: return SafeReinforce(s, in);
+        case 0x230F: return ReinforceEquipment(s, in);
         case 0x144D: return ComposeOptionItem(s, in);
         case 0x1442: return ComposeAscentSkill(s, in);
         case 0x231F: return TranscendWithStone(s, in);

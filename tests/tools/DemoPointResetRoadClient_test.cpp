@@ -1,0 +1,130 @@
+// The real client at the demo's resetter by clicks: Demo bought two veteran blades and had the
+// extractor turn them into reset crystals beforehand as a client's bytes, and stands before the
+// resetter. Right-clicked, its point reset row opens the composition window (Collate_Stat.ui, 260 x
+// 220, centred: the demo's service has content switch 80 off); I opens the bags; the crystals carried
+// onto its two material cells (30, 70 and 90, 70; the chance under them shows each) and Make (30, 184) have the demo make the stat
+// reset scroll, which comes into the bags as the crystals leave them once the window's gauge ran
+// out. The window's Close (160, 184) closes it; a double click on the scroll asks in a message box; its OK, three seconds on, has the demo
+// reset the stat points and take the scroll.
+#include "support/DemoClientRoad.h"
+#include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
+#include "support/RoadChecks.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace demo_point_reset_road {
+
+constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kVeteranBlade = 2622442;
+constexpr uint32_t kResetter = 0x5000F;
+constexpr float kExtractorDx = 380, kExtractorDz = -300, kResetterDx = 380, kResetterDz = -540;  // from the start point
+constexpr int kPointResetRow = 40;  // the resetter's menu action
+
+bool MakeTheCrystalsAndWalkUp(kit::DemoServer& demo, std::string& why) {
+    kit::GameLink link(kit::GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    const kit::InGame start;
+    auto moveTo = [&](float x, float z) {
+        return link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
+    };
+    std::vector<uint8_t> b;
+    std::vector<std::pair<uint32_t, uint8_t>> blades;  // id, slot
+    for (int i = 0; i < 2; ++i) {
+        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kMerchant).U32(kMerchantId).U32(kVeteranBlade).At(16).U8(1)), b) ||
+            b.size() != 70 || b[0] != 0)
+            return why = "not bought\n" + demo.process.Stderr(), false;
+        blades.push_back({kit::LeView(b).U32(5), b[1 + 51]});
+    }
+    if (!moveTo(start.x + kExtractorDx, start.z + kExtractorDz + 60)) return why = "no move", false;
+    for (const auto& [id, slot] : blades)
+        if (!link.Ask(0x2309, kit::Body(kit::LeBytes(18).At(0).U32(kVeteranBlade).U32(id).U8(1).U8(slot)), b) || b.at(0) != 0)
+            return why = "not extracted\n" + demo.process.Stderr(), false;
+    // In front of the resetter, a little nearer the camera.
+    const float x = start.x + kResetterDx, z = start.z + kResetterDz + 200;
+    return moveTo(x, z) || (why = "no move", false);
+}
+
+TEST(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWhichResetsThePoints) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(MakeTheCrystalsAndWalkUp(demo, why)) << why;
+    kit::DemoGameClient game;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+
+    ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
+    // The resetter stands between the camera and the player: its feet, below the middle, first.
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kResetter, 0, kPointResetRow, why, h * 3 / 10)) << why << "\n" << client.Stderr();
+    const int left = w / 2 - 130, top = h / 2 - 110;
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    // The potions and the town scroll every character starts with, then the two crystals.
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] {
+        icons = game.BagIcons();
+        return icons.size() == 4;
+    }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+    game.SaveShot("demo-point-reset-window");
+
+    // Each crystal on its cell adds its 50% to the chance the window shows under the cells (the cells
+    // draw over the icons).
+    const int cells[2][2] = {{left + 30, top + 70}, {left + 90, top + 70}};
+    for (int i = 0; i < 2; ++i) {
+        kit::WindowShot before;
+        ASSERT_TRUE(before.Read(client.x, client.window));
+        ASSERT_TRUE(game.Carry(icons[2 + i].first, icons[2 + i].second, cells[i][0] + 16, cells[i][1] + 16));
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, left + 30, top + 120, 200, 16) > 20;
+        }, 15000)) << "crystal " << i << " is not on its cell\n" << client.Stderr();
+    }
+    game.SaveShot("demo-point-reset-cells");
+
+    // Make: the demo makes the scroll; after the gauge the crystals leave the bags and the scroll comes.
+    ASSERT_TRUE(game.Press(left + 30 + 35, top + 184 + 11));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "point reset composition")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo composed two reset materials: a stat reset scroll"), std::string::npos)
+        << demo.process.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] {
+        icons = game.BagIcons();
+        return icons.size() == 3;
+    }, 15000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+    game.SaveShot("demo-point-reset-made");
+
+    // The window's Close closes it (while it is open the bags take no other use); the scroll,
+    // double-clicked, asks; OK starts the use, and the demo resets the points.
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(game.Press(left + 160 + 35, top + 184 + 11));
+    ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 10000)) << client.Stderr();
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
+    int okX = 0, okY = 0;
+    const bool asked = game.MessageBoxOk(before, okX, okY, 10000);
+    game.SaveShot("demo-point-reset-box");
+    ASSERT_TRUE(asked) << "no reset box\n" << client.Stderr();
+    ASSERT_TRUE(game.Press(okX, okY));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "stat reset")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo reset the stat points"), std::string::npos) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 2; }, 15000)) << "the scroll is still in the bags\n"
+                                                                                   << client.Stderr();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
+    client.process.Kill();
+}
+
+}  // namespace demo_point_reset_road
