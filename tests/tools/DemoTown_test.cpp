@@ -6,6 +6,7 @@
 // stone and refuses without a stone; the composer and the extractor answer; the level is kept; the
 // release scroll takes the binding off the merchant's bound blade.
 #include "support/DemoServerLink.h"
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
